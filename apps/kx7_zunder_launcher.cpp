@@ -1,0 +1,12 @@
+// KX7_Zunder_Launcher: restarts the main program. Started by the main program just before it
+// ends, it waits ten seconds and starts KX7_Zunder again from its own folder.
+#include <QApplication>
+
+#include "launcher/frm_main_launch.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Frm_Main_Launch window;
+    window.Form_Load();
+    return QApplication::exec();
+}

@@ -1,0 +1,116 @@
+// The error reporter: the one place where a trapped failure becomes visible, as one framed
+// English log line that is also an incident. A report made while another is in progress is
+// dropped, so a failing log can never make the reporter call itself without end.
+#include "core/error_reporter.h"
+
+#include <QCoreApplication>
+#include <new>
+#include <stdexcept>
+
+#include "core/blank_text.h"
+#include "core/log_writer.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+
+ErrObject LastError;
+
+namespace Lib_Public {
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Public:GestionDesErreurs");
+
+// Object-defined errors 0x80040001 to 0x8004FFFE are reported by their own number.
+int32_t RemappedNumber(int32_t number, bool& remapped) {
+    const int64_t difference = int64_t(number) - int64_t(int32_t(0x80040000u));
+    remapped = difference >= 1 && difference <= 0xFFFE;
+    return remapped ? int32_t(difference) : number;
+}
+
+QString ReportLine(int32_t number, const QString& label, bool remapped) {
+    QString description = LastError.ErrDescription;
+    if (description.size() > 100) description.replace(QStringLiteral(". "), QStringLiteral("\n "));
+    QString line = QStringLiteral("Err: %1 (%2)").arg(number).arg(description);
+    if (!BlankText::IsBlank(label)) {
+        line += QStringLiteral("\n\nSource:%1:%2").arg(label).arg(LastError.ErrLine);
+    }
+    if (remapped && !BlankText::IsBlank(LastError.ErrSource)) {
+        line += QStringLiteral("\n(Source: %1)").arg(LastError.ErrSource);
+    }
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+void ReportAutomationError() {
+    if (DevEnvironmentRun) {
+        MsgBox::Show(QStringLiteral("Automation Error !!!"), MsgBox::Buttons::Ok,
+                     MsgBox::Icon::Critical, Frm_Main_Shared::Caption);
+        return;
+    }
+    TraceLogEncadre(-1, -1, -1, QStringLiteral("Reboot the Computer because of Automation Error"),
+                    QStringLiteral(" = "), true);
+    // The machine is never restarted: the program restarts itself through the launcher, which
+    // waits as long as the restarted computer would have.
+    Frm_Main_Shared::RelancerApplication(0, kLabel);
+}
+
+}  // namespace
+
+void GestionDesErreurs(const QString& label) {
+    if (ProgramClosing) return;
+    if (DebugScreenActive) TraceDebugEcran(kLabel);
+    if (LogState.ReportBusy) return;
+    LogState.ReportBusy = true;
+    try {
+        bool remapped = false;
+        const int32_t number = RemappedNumber(LastError.ErrNumber, remapped);
+        if (number != 0) {
+            TraceLogEncadre(-1, -1, -1, ReportLine(number, label, remapped), QStringLiteral("="),
+                            true);
+            if (number == ErrNo::AutomationError) ReportAutomationError();
+        }
+    } catch (...) {
+        // A report that cannot be made is lost; the caller goes on all the same.
+    }
+    LastError = ErrObject();
+    try {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+    } catch (...) {
+    }
+    LogState.ReportBusy = false;
+}
+
+void ReportError(const QString& label, int32_t number, const QString& description,
+                 std::source_location where) {
+    LastError.ErrNumber = number;
+    LastError.ErrDescription = description;
+    LastError.ErrSource = QCoreApplication::applicationName();
+    LastError.ErrLine = int32_t(where.line());
+    GestionDesErreurs(label);
+}
+
+void ReportException(const QString& label, const std::exception* e, std::source_location where) {
+    int32_t number = ErrNo::InvalidCall;
+    if (dynamic_cast<const std::bad_alloc*>(e) != nullptr) {
+        number = ErrNo::OutOfMemory;
+    } else if (dynamic_cast<const std::out_of_range*>(e) != nullptr) {
+        number = ErrNo::OutOfRange;
+    } else if (dynamic_cast<const std::overflow_error*>(e) != nullptr) {
+        number = ErrNo::Overflow;
+    }
+    const QString description =
+        e != nullptr ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Unknown error");
+    ReportError(label, number, description, where);
+}
+
+void EntryTrace(const QString& label) {
+    if (TraceLogActive) TraceDebugLog(label);
+    if (DebugScreenActive) TraceDebugEcran(label);
+}
+
+void EntryTraceScreen(const QString& label) {
+    if (DebugScreenActive) TraceDebugEcran(label);
+}
+
+}  // namespace Lib_Public

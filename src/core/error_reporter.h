@@ -1,0 +1,69 @@
+// The error model of the program: a procedure traps its own failures, fills LastError and calls
+// Lib_Public::GestionDesErreurs with its label ("Module:Procedure"), then goes on with its next
+// step or returns its default. No exception leaves a procedure; ReportError and TrapStep are the
+// one way to end a trapped failure.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <source_location>
+
+// The last trapped failure.
+struct ErrObject {
+    int32_t ErrNumber = 0;
+    QString ErrSource;  // the component that raised the error
+    QString ErrDescription;
+    int32_t ErrLine = 0;  // source line of the failing statement
+};
+extern ErrObject LastError;
+
+// Error numbers the program raises itself, with the meaning the suite gives them.
+namespace ErrNo {
+inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
+inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t OutOfMemory = 7;
+inline constexpr int32_t OutOfRange = 9;  // subscript out of range
+inline constexpr int32_t BadFileName = 52;
+inline constexpr int32_t FileNotFound = 53;
+inline constexpr int32_t PathAccess = 75;  // path or file access error
+inline constexpr int32_t PathNotFound = 76;
+inline constexpr int32_t AutomationError = static_cast<int32_t>(0x80010108u);
+}  // namespace ErrNo
+
+namespace Lib_Public {
+
+// Reports the failure held in LastError under the caller's label, as one framed log line that is
+// also an incident. The automation error restarts the program through the launcher.
+void GestionDesErreurs(const QString& label);
+
+// Fills LastError (source: the program's name) and reports it under label.
+void ReportError(const QString& label, int32_t number, const QString& description,
+                 std::source_location where = std::source_location::current());
+
+// Reports an exception caught by a trap.
+void ReportException(const QString& label, const std::exception* e,
+                     std::source_location where = std::source_location::current());
+
+// Runs one step of a procedure: an exception escaping it is reported under label and the step is
+// skipped. Returns whether the step ran to its end.
+template <class Step>
+bool TrapStep(const QString& label, Step&& step,
+              std::source_location where = std::source_location::current()) noexcept {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(label, &e, where);
+    } catch (...) {
+        ReportException(label, nullptr, where);
+    }
+    return false;
+}
+
+// Entry traces: the log trace while "Mode Debug" is on, the screen trace while "Mode Debug Ecran"
+// is on. EntryTraceScreen writes only the screen trace.
+void EntryTrace(const QString& label);
+void EntryTraceScreen(const QString& label);
+
+}  // namespace Lib_Public

@@ -1,0 +1,30 @@
+// The debug screen: a window with one list where every procedure writes its label at its entry
+// while "Mode Debug Ecran" is on, newest line first. It opens on the first such line; closing it
+// switches the screen trace off.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QListWidget;
+
+class FrmDebugEcran : public QWidget {
+public:
+    // The loaded window, loaded and shown on first use; null when the program has no windows.
+    static FrmDebugEcran* Instance();
+
+    // Adds a line at the top; a list of more than 2,000 lines is cleared first.
+    void AddLine(const QString& line);
+    QListWidget* ListeDebug() const { return list_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FrmDebugEcran();
+    QListWidget* list_;
+    static QPointer<FrmDebugEcran> loaded_;
+};

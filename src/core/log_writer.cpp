@@ -1,0 +1,133 @@
+// The log writer and the entry-trace writers. Lines collect in the hidden helper window until the
+// options dialog is loaded, then in its log list, from which every flushed line goes on to the
+// daily file at once. Incident lines also go to the main window's incidents list of their zone.
+#include "core/log_writer.h"
+
+#include <QDateTime>
+
+#include "core/blank_text.h"
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/frm_debugecran.h"
+#include "core/number_text.h"
+#include "mainwindow/app_state.h"
+#include "options/setup_state.h"
+#include "system/frm_mainbis.h"
+#include "system/ticks.h"
+
+LogStateRecord LogState;
+
+namespace Lib_Public {
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Public:TraceLog");
+
+QString NumberColumn(int16_t value) {
+    return value < 0 ? QStringLiteral(" :") : QString::number(value) + u':';
+}
+
+// Streams above 9 are written as one character: 10 is "A", 35 is "Z".
+QString StreamColumn(int16_t stream) {
+    if (stream <= 9) return NumberColumn(stream);
+    const int code = stream + 55;
+    if (code > 255) {
+        ReportError(kLabel, ErrNo::InvalidCall,
+                    QStringLiteral("Invalid procedure call or argument"));
+        return {};
+    }
+    return QString(QChar(code)) + u':';
+}
+
+// The milliseconds since the reference point; lines within 20 ms share the reference point.
+QString ElapsedColumn() {
+    const int64_t now = GetTickCountMs();
+    if (LogState.LastLogTick <= 0) {
+        LogState.LastLogTick = now;
+        return QStringLiteral("    :");
+    }
+    const int64_t elapsed = now - LogState.LastLogTick;
+    if (elapsed > 9999) {
+        LogState.LastLogTick = now;
+        return QStringLiteral("xxxx:");
+    }
+    if (elapsed <= 20) return QStringLiteral("    :");
+    LogState.LastLogTick = now;
+    return QStringLiteral("%1:").arg(elapsed, 4);
+}
+
+void AddToLogList(const QString& line) {
+    if (!FrmSetupLoaded) {
+        Frm_MainBis::Instance().ListeLogTemp.append(line);
+        return;
+    }
+    if (Frm_MainBis::IsLoaded()) {
+        QStringList& waiting = Frm_MainBis::Instance().ListeLogTemp;
+        FrmSetup_Shared::ListeLog.append(waiting);
+        waiting.clear();
+    }
+    FrmSetup_Shared::ListeLog.append(line);
+}
+
+void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool flush) {
+    auto& lists = Frm_Main_Shared::ListeIncidents;
+    if (lists.empty()) lists.resize(1);
+    const size_t index = zone < 0 || size_t(zone) >= lists.size() ? 0 : size_t(zone);
+    if (lists[index].size() > 1000) lists[index].clear();
+    QString cleaned = BlankText::Trim(text);
+    while (cleaned.startsWith(u':')) cleaned = BlankText::Trim(cleaned.mid(1));
+    lists[index].append(Date2StringEx(QDateTime::currentDateTime(), QStringLiteral("dd/MM")) +
+                        u' ' + prefix + cleaned);
+    if (Frm_Main_Shared::CheckIncidents_Click) Frm_Main_Shared::CheckIncidents_Click(int(index));
+    if (FrmSetupLoaded && flush) TraceLogForce(FrmSetup_Shared::ListeLog);
+}
+
+}  // namespace
+
+void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, bool incident,
+              int16_t incidentNo, bool flush) {
+    if (ProgramClosing && !FrmSetupLoaded) return;
+    if (BlankText::IsBlank(text)) return;
+    TrapStep(kLabel, [&] {
+        QString prefix = Lib_Systeme::TimingMilliSec() + QStringLiteral(" :");
+        if (pipe == -2 && stream == -2) {
+            prefix += QStringLiteral("Debug:");
+        } else {
+            prefix += NumberColumn(zone) + NumberColumn(pipe) + StreamColumn(stream);
+        }
+        prefix += ElapsedColumn();
+        TrapStep(kLabel, [&] { AddToLogList(prefix + text); });
+        if (incident || incidentNo >= 0) AddIncident(zone, prefix, text, flush);
+        if (FrmSetupLoaded && !BlankText::IsBlank(TechLogFolder) && flush &&
+            !FrmSetup_Shared::ListeLog.isEmpty()) {
+            TraceLogForce(FrmSetup_Shared::ListeLog);
+        }
+    });
+}
+
+void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
+                     const QString& frame, bool incident) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
+    TrapStep(QStringLiteral("Lib_Public:TraceLogEncadre"), [&] {
+        const QString row(text.size(), frame.isEmpty() ? QChar(u' ') : frame.at(0));
+        TraceLog(zone, pipe, stream, row);
+        TraceLog(zone, pipe, stream, text, incident);
+        TraceLog(zone, pipe, stream, row);
+    });
+}
+
+}  // namespace Lib_Public
+
+void TraceDebugLog(const QString& label) {
+    try {
+        Lib_Public::TraceLog(-2, -2, -2, QStringLiteral("     ") + label);
+    } catch (...) {
+    }
+}
+
+void TraceDebugEcran(const QString& label) {
+    try {
+        FrmDebugEcran* screen = FrmDebugEcran::Instance();
+        if (screen != nullptr) screen->AddLine(Lib_Systeme::TimingMilliSec() + u' ' + label);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,41 @@
+// The log writer: every log line of the main program passes through Lib_Public::TraceLog, which
+// stamps it (time of day, zone, pipe and stream columns, milliseconds since the previous line),
+// keeps it in the in-memory log, copies incidents to the main window's incidents lists and has the
+// log appended to the daily file. Beside it: the framed writer and the two entry-trace writers.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace Lib_Public {
+
+// zone, pipe, stream: the three number columns (-1 when there is nothing to say; pipe and stream
+// -2 write "Debug:"). An incident goes to the main window's incidents list of the zone as well.
+// flush false keeps the line in memory (the daily file's own warnings use it).
+void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
+              bool incident = false, int16_t incidentNo = -1, bool flush = true);
+
+// A plain line: no columns, no incident.
+inline void TraceLog(const QString& text) {
+    TraceLog(-1, -1, -1, text);
+}
+
+// Three lines: a row of the frame's first character as long as the text, the text (an incident
+// when asked), the row again. Rows of blanks are not written.
+void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
+                     const QString& frame = QStringLiteral("="), bool incident = false);
+
+}  // namespace Lib_Public
+
+// The entry trace into the log ("Debug:" line) and onto the debug screen.
+void TraceDebugLog(const QString& label);
+void TraceDebugEcran(const QString& label);
+
+// State the core services keep for the whole run.
+struct LogStateRecord {
+    bool ReportBusy = false;  // a report is being made
+    int64_t LastLogTick = 0;  // reference point of the elapsed column
+    QString HeaderDay;        // day of the last header block of the daily log
+    QString PurgeDay;         // day of the last purge of old log files
+};
+extern LogStateRecord LogState;

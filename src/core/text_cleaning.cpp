@@ -1,0 +1,124 @@
+// Text, name and path cleaning of Lib_Public. Paths stay in Windows form here: only "\" separates
+// folders, and "/" or ":" are ordinary characters of a name.
+#include "core/text_cleaning.h"
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "platform/text/cp1252.h"
+
+PathPartsRecord PathParts;
+
+namespace Lib_Public {
+namespace {
+
+// Characters a folder name cannot hold; each becomes a blank.
+constexpr char16_t kFolderNameBlanked[] = u"/*?\"<>|,";
+
+// Characters a file name cannot hold, among those a whole path can: "<", ">", "/" and ":" are
+// left out on purpose, since callers pass paths with a drive and folders.
+constexpr char16_t kFileNameForbidden[] = u"*?\"|";
+
+// Accented letters of French texts that stay in a cleaned text, although some of them lie above
+// the code-page limit.
+constexpr char16_t kClearChaineKept[] = u"éèàçûôâëù";
+
+bool OneOf(QChar c, const char16_t* set) {
+    for (const char16_t* p = set; *p != 0; ++p) {
+        if (c == QChar(*p)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString CheckRep(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(u'\\')) return folder;
+    return folder + u'\\';
+}
+
+void EclateRepFicExt(const QString& path) {
+    const QString p = BlankText::Trim(path);
+    PathParts.Rep = p;
+    PathParts.Fic.clear();
+    PathParts.Ext.clear();
+    if (p.isEmpty()) return;
+
+    // Scanned from the end: the first dot met is the extension's, the first backslash ends the
+    // folder. A path starting with a dot and holding no backslash keeps itself as its folder.
+    qsizetype dot = -1;
+    for (qsizetype i = p.size() - 1; i >= 0; --i) {
+        const QChar c = p[i];
+        if (c == u'.') {
+            if (PathParts.Ext.isEmpty()) {
+                dot = i;
+                PathParts.Ext = p.mid(i);
+            }
+            continue;
+        }
+        if (c == u'\\' || i == 0) {
+            const qsizetype nameStart = c == u'\\' ? i + 1 : 0;
+            PathParts.Rep = p.left(nameStart);
+            PathParts.Fic = dot >= 0 ? p.mid(nameStart, dot - nameStart) : p.mid(nameStart);
+            return;
+        }
+    }
+}
+
+QString NettoieNomDeDossier(const QString& name) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:NettoieNomDeDossier"));
+    QString t = name;
+    for (QChar& c : t) {
+        if (OneOf(c, kFolderNameBlanked)) c = u' ';
+    }
+    t.remove(QStringLiteral("..."));
+    t.remove(QStringLiteral(".."));
+    t.remove(u'%');
+
+    // The first two characters may be a drive ("C:"), whose colon stays.
+    if (t.size() > 2) {
+        QString rest = t.mid(2);
+        rest.replace(u':', u' ');
+        rest.replace(QStringLiteral("   "), QStringLiteral(" "));
+        t = t.left(2) + rest;
+    }
+    while (t.contains(QStringLiteral(" \\")))
+        t.replace(QStringLiteral(" \\"), QStringLiteral("\\"));
+    return BlankText::Trim(t);
+}
+
+bool NomFichierCorrect(const QString& name) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:NomFichierCorrect"));
+    for (QChar c : name) {
+        if (OneOf(c, kFileNameForbidden)) return false;
+    }
+    return true;
+}
+
+QString ClearChaine(QString& text) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:ClearChaine"));
+    for (QChar& c : text) {
+        if (OneOf(c, kClearChaineKept)) continue;
+        // A character the code page cannot hold would be read as "?", which is kept.
+        const int code = Cp1252::ByteOf(c);
+        if (code >= 0 && (code < 32 || code > 250)) c = u' ';
+    }
+    return text;
+}
+
+QString TitreDuMorceau(const QString& title, const QString& version, bool withVersion,
+                       bool titleOnly) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:TitreDuMorceau"));
+    QString result = title;
+    if (!titleOnly && withVersion) {
+        // The version comes from a fixed-length record field that may hold characters of code 0.
+        QString v = version;
+        v.replace(QChar(0), u' ');
+        if (!BlankText::IsBlank(v)) {
+            result = BlankText::Trim(title) + QStringLiteral(" [") + BlankText::Trim(v) + u']';
+        }
+    }
+    result.replace(u'\\', u'/');
+    return result;
+}
+
+}  // namespace Lib_Public

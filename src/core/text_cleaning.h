@@ -1,0 +1,27 @@
+// Text, name and path cleaning: folder paths with their trailing backslash, the split of a path
+// into folder, name and extension, usable folder and file names, texts safe for a log line, and
+// the display title of a track. Paths here are in Windows form; only "\" separates folders.
+#pragma once
+
+#include <QString>
+
+// Folder, file name and extension of the last path split by Lib_Public::EclateRepFicExt.
+struct PathPartsRecord {
+    QString Rep;  // up to and including the last backslash
+    QString Fic;  // the name, without its extension
+    QString Ext;  // from the last dot of the name, dot included
+};
+extern PathPartsRecord PathParts;
+
+namespace Lib_Public {
+
+QString CheckRep(const QString& folder);
+void EclateRepFicExt(const QString& path);
+QString NettoieNomDeDossier(const QString& name);
+bool NomFichierCorrect(const QString& name);
+// Blanks out control characters and a few others, in place; also returns the text.
+QString ClearChaine(QString& text);
+QString TitreDuMorceau(const QString& title, const QString& version, bool withVersion,
+                       bool titleOnly);
+
+}  // namespace Lib_Public

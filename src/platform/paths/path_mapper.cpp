@@ -1,0 +1,285 @@
+// The drive and share mapping of path_mapper.h. ToNative runs wherever a path reaches the file
+// system, so a path that exists as given costs one stat; only a miss walks the folders and
+// compares names without case.
+#include "platform/paths/path_mapper.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <mutex>
+
+namespace Paths {
+
+namespace {
+
+std::mutex rootMutex;
+QString cachedRoot;
+
+bool IsSeparator(QChar c) {
+    return c == u'\\' || c == u'/';
+}
+
+bool IsAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool HasDrive(const QString& path) {
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == u':';
+}
+
+bool HasWildcard(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+bool Exists(const QString& nativePath) {
+    struct stat st;
+    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0;
+}
+
+// folder + "/" + name, where folder may be "" (relative) or end with "/" (the file-system root).
+QString Join(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith(u'/')) return folder + name;
+    return folder + u'/' + name;
+}
+
+// The entry of folder whose name equals name without case ("" when none). When several do, the
+// first in sorted order wins, so the answer does not depend on the directory's order.
+QString FindWithoutCase(const QString& folder, const QString& name) {
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    if (!dir) return {};
+    QString found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found)) {
+            found = candidate;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Whether path is folder or lies under it (both cleaned and absolute); rest gets what follows.
+bool IsUnder(const QString& path, const QString& folder, QString* rest) {
+    if (folder == u'/') {
+        *rest = path.mid(1);
+        return path.startsWith(u'/');
+    }
+    if (!path.startsWith(folder)) return false;
+    if (path.size() == folder.size()) {
+        rest->clear();
+        return true;
+    }
+    if (path[folder.size()] != u'/') return false;
+    *rest = path.mid(folder.size() + 1);
+    return true;
+}
+
+QString Backslashed(QString path) {
+    return path.replace(u'/', u'\\');
+}
+
+QString ShareForm(const QString& host, const QString& share) {
+    return QStringLiteral("\\\\") + host + u'\\' + share;
+}
+
+// "X:\rest" or "\\host\share\rest"; a drive root is always "X:\".
+QString WindowsForm(const QString& prefix, const QString& rest, bool trailing) {
+    const bool isDrive = prefix.endsWith(u':');
+    if (rest.isEmpty()) return (isDrive || trailing) ? prefix + u'\\' : prefix;
+    return prefix + u'\\' + Backslashed(rest) + (trailing ? QStringLiteral("\\") : QString());
+}
+
+// A folder of the root that stands for a drive or a share, and its Windows prefix.
+struct MappedFolder {
+    QString native;
+    QString prefix;
+};
+
+// The drive folders and share folders of the root, for the reverse mapping through their
+// symbolic links.
+QList<MappedFolder> MappedFolders(const QString& root) {
+    QList<MappedFolder> folders;
+    const QDir::Filters filter = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString& name : QDir(root).entryList(filter)) {
+        if (name.size() == 1 && name[0] >= u'a' && name[0] <= u'z') {
+            folders.append({Join(root, name), name.toUpper() + u':'});
+        }
+    }
+    const QString unc = Join(root, QStringLiteral("unc"));
+    for (const QString& host : QDir(unc).entryList(filter)) {
+        for (const QString& share : QDir(Join(unc, host)).entryList(filter)) {
+            folders.append({Join(Join(unc, host), share), ShareForm(host, share)});
+        }
+    }
+    return folders;
+}
+
+}  // namespace
+
+QString Root() {
+    std::lock_guard lock(rootMutex);
+    if (cachedRoot.isEmpty()) {
+        QString root = qEnvironmentVariable("KX7_ROOT");
+        if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/kx7");
+        cachedRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    }
+    return cachedRoot;
+}
+
+void ResetRoot() {
+    std::lock_guard lock(rootMutex);
+    cachedRoot.clear();
+}
+
+QString ToNative(const QString& windowsPath) {
+    // A path that is already native (a Qt path, the result of an earlier mapping) stays as it is.
+    if (windowsPath.isEmpty() || windowsPath.startsWith(u'/')) return windowsPath;
+
+    QString base;  // the native folder the components are found in; "" for a relative path
+    qsizetype start = 0;
+    bool isSystemDrive = false;
+    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
+        base = Join(Root(), QStringLiteral("unc"));
+        start = 2;
+    } else if (HasDrive(windowsPath)) {
+        const QChar letter = windowsPath[0].toLower();
+        base = Join(Root(), QString(letter));
+        if (letter == u'z' && !Exists(base)) base = QStringLiteral("/");
+        isSystemDrive = letter == u'c';
+        start = 2;
+    } else if (windowsPath[0] == u'\\') {
+        base = Join(Root(), QStringLiteral("c"));
+        isSystemDrive = true;
+    }
+
+    // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
+    // there, so no path leaves its drive (nor the root folder of the mapping).
+    const bool rooted = !base.isEmpty();
+    QStringList parts;
+    for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
+        if (i == windowsPath.size() || IsSeparator(windowsPath[i])) {
+            const QString part = windowsPath.mid(from, i - from);
+            from = i + 1;
+            if (part.isEmpty() || (rooted && part == u".")) continue;
+            if (rooted && part == u"..") {
+                const qsizetype keep = base.endsWith(u"/unc") ? 2 : 0;  // host and share stay
+                if (parts.size() > keep) parts.removeLast();
+                continue;
+            }
+            parts.append(part);
+        }
+    }
+    const bool trailing = IsSeparator(windowsPath.back());
+    auto finish = [trailing](QString path) {
+        if (trailing && !path.endsWith(u'/')) path += u'/';
+        return path;
+    };
+
+    QString exact = base;
+    QList<qsizetype> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
+    prefixEnds.reserve(parts.size());
+    for (const QString& part : parts) {
+        exact = Join(exact, part);
+        prefixEnds.append(exact.size());
+    }
+    if (Exists(exact)) return finish(exact);
+
+    // Most misses are a new name in an existing folder: look for the deepest folder that exists
+    // as given, then match the rest without case (parts[i] itself is known to be missing).
+    qsizetype i = std::max<qsizetype>(parts.size() - 1, 0);
+    while (i > 0 && !Exists(exact.left(prefixEnds[i - 1]))) --i;
+    // The system drive always exists; other drives and shares only when their folder does.
+    if (i == 0 && isSystemDrive && !Exists(base)) QDir().mkpath(base);
+    QString path = i > 0 ? exact.left(prefixEnds[i - 1]) : base;
+    for (bool missing = true; i < parts.size(); ++i, missing = false) {
+        if (HasWildcard(parts[i])) break;
+        const QString asGiven = Join(path, parts[i]);
+        if (!missing && Exists(asGiven)) {
+            path = asGiven;
+            continue;
+        }
+        const QString found = FindWithoutCase(path, parts[i]);
+        if (found.isEmpty()) break;
+        path = Join(path, found);
+    }
+    for (; i < parts.size(); ++i) path = Join(path, parts[i]);
+    return finish(path);
+}
+
+QString ToWindows(const QString& nativePath) {
+    if (nativePath.isEmpty()) return {};
+    const bool trailing = nativePath.size() > 1 && nativePath.endsWith(u'/');
+    if (!nativePath.startsWith(u'/')) return Backslashed(nativePath);
+
+    const QString path = QDir::cleanPath(nativePath);
+    const QString root = Root();
+    QStringList roots{root};
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (!canonicalRoot.isEmpty() && canonicalRoot != root) roots.append(canonicalRoot);
+
+    QString rest;
+    for (const QString& r : roots) {
+        if (!IsUnder(path, r, &rest) || rest.isEmpty()) continue;
+        const QStringList parts = rest.split(u'/');
+        const QString& first = parts[0];
+        if (first.size() == 1 && first[0] >= u'a' && first[0] <= u'z') {
+            return WindowsForm(first.toUpper() + u':', parts.mid(1).join(u'/'), trailing);
+        }
+        if (first == u"unc" && parts.size() >= 2) {
+            if (parts.size() == 2) {
+                return WindowsForm(QStringLiteral("\\\\") + parts[1], {}, trailing);
+            }
+            return WindowsForm(ShareForm(parts[1], parts[2]), parts.mid(3).join(u'/'), trailing);
+        }
+    }
+
+    // A drive or share folder that is a symbolic link claims the paths under its target; the
+    // deepest target wins when targets nest.
+    QString bestPrefix;
+    QString bestRest;
+    qsizetype bestLength = -1;
+    for (const MappedFolder& folder : MappedFolders(root)) {
+        const QFileInfo info(folder.native);
+        if (!info.isSymLink()) continue;
+        for (const QString& target :
+             {QDir::cleanPath(info.symLinkTarget()), info.canonicalFilePath()}) {
+            if (target.isEmpty() || target.size() <= bestLength) continue;
+            if (IsUnder(path, target, &rest)) {
+                bestPrefix = folder.prefix;
+                bestRest = rest;
+                bestLength = target.size();
+            }
+        }
+    }
+    if (bestLength >= 0) return WindowsForm(bestPrefix, bestRest, trailing);
+
+    if (Exists(Join(root, QStringLiteral("z")))) return {};
+    return WindowsForm(QStringLiteral("Z:"), path.mid(1), trailing);
+}
+
+bool IsVolumeRoot(const QString& windowsPath) {
+    if (HasDrive(windowsPath)) {
+        return windowsPath.size() == 2 || (windowsPath.size() == 3 && IsSeparator(windowsPath[2]));
+    }
+    if (windowsPath.size() < 3 || !IsSeparator(windowsPath[0]) || !IsSeparator(windowsPath[1])) {
+        return false;
+    }
+    // "\\host", "\\host\" and "\\host\share" with at most one trailing separator.
+    qsizetype end = windowsPath.size();
+    if (IsSeparator(windowsPath[end - 1])) --end;
+    int separators = 0;
+    for (qsizetype i = 2; i < end; ++i) {
+        if (!IsSeparator(windowsPath[i])) continue;
+        if (i == 2 || IsSeparator(windowsPath[i - 1]) || ++separators > 1) return false;
+    }
+    return end > 2;
+}
+
+}  // namespace Paths

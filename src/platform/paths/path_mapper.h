@@ -1,0 +1,33 @@
+// Windows-form paths of the suite ("C:\KX_Sons\", "\\SERVER\Sons\") mapped onto this computer's
+// file system, the way a Windows compatibility layer does it:
+//   drive X:          -> <KX7_ROOT>/x        (a folder or a symbolic link; C: is created on first
+//   use) Z:                -> /                   (unless <KX7_ROOT>/z exists)
+//   \\host\share\...  -> <KX7_ROOT>/unc/host/share/...
+// KX7_ROOT comes from the environment, default $HOME/.local/share/kx7. Existing names are matched
+// without case; names that do not exist yet are kept as given.
+#pragma once
+
+#include <QString>
+
+namespace Paths {
+
+// The root folder of the mapped drives and shares (native, no trailing slash).
+QString Root();
+// Forget the cached root, so that a changed KX7_ROOT takes effect (tests).
+void ResetRoot();
+
+// Windows form -> native path. A relative path stays relative (to the current folder); a path
+// beginning with a single backslash is taken on drive C:. A trailing backslash becomes a
+// trailing slash. Wildcards are passed through unchanged.
+QString ToNative(const QString& windowsPath);
+
+// Native path -> Windows form, for paths coming back from file dialogs. A path under a drive
+// folder or a share of the root maps back to it; any other absolute path maps onto Z: (empty
+// when Z: is itself mapped to a folder of the root and the path lies outside it).
+QString ToWindows(const QString& nativePath);
+
+// True for a Windows path that names a drive root or a share ("C:\", "\\host\share\"),
+// which a program can use but never create.
+bool IsVolumeRoot(const QString& windowsPath);
+
+}  // namespace Paths

@@ -1,0 +1,39 @@
+// File primitives: copy a file (or a folder's "*.*"), delete one file, test whether a file exists
+// and read its size, with the result codes and log lines of the shell file operations they
+// replace. A copy or delete that fails for lack of memory restarts the program through the
+// launcher.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace Lib_Systeme {
+
+// Option bits of a copy or delete request.
+namespace FileOp {
+inline constexpr int32_t Silent = 4;
+inline constexpr int32_t NoConfirmation = 16;
+inline constexpr int32_t FilesOnly = 128;
+inline constexpr int32_t NoConfirmMkDir = 512;
+inline constexpr int32_t NoErrorUi = 1024;
+inline constexpr int32_t NoRecursion = 4096;
+inline constexpr int32_t CopyDefault = 5764;
+inline constexpr int32_t DeleteDefault = 1168;
+}  // namespace FileOp
+
+// Paths are in Windows form. owner: the window that would own a progress or error window (0:
+// none); kept for the callers' sake, nothing is shown here.
+bool File_Copy(const QString& source, const QString& target, int32_t options, intptr_t owner);
+bool File_Delete(const QString& file, const QString& callerLabel, int32_t options, intptr_t owner);
+bool File_Exist(const QString& name, const QString& callerLabel, bool sizeCheck);
+int32_t TailleDuFichier(const QString& name);
+QString LibSize(double size);
+
+// The result code of the last File_Copy or File_Delete (0 success), for tests and callers that
+// need more than the flag.
+int32_t LastFileOpResult();
+
+}  // namespace Lib_Systeme
+
+// Free bytes on the drive whose root ("C:\") is given; 0 when it cannot be read.
+double EspaceLibreDisque(const QString& driveRoot);

@@ -1,0 +1,197 @@
+// The folder checks of folders.h. Every answer is remembered for the whole run, so a folder that
+// the program uses again and again costs one probe of the disk (or the network) per run. The
+// remembered folders are compared as whole paths: a folder only gets the answer given for itself.
+#include "system/folders.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <source_location>
+#include <utility>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/text_cleaning.h"
+#include "platform/paths/path_mapper.h"
+
+namespace Lib_Systeme {
+
+namespace {
+
+const QString kFolderFoundLabel = QStringLiteral("Lib_Systeme:FolderFound");
+const QString kCreateLabel = QStringLiteral("Lib_Systeme:VerificationEtCreationRepertoire");
+
+// A set of folders compared without case, where a trailing backslash makes no difference.
+class FolderSet {
+public:
+    bool Contains(const QString& folder) const { return keys_.contains(Key(folder)); }
+    void Add(const QString& folder) { keys_.insert(Key(folder)); }
+    void Clear() { keys_.clear(); }
+
+private:
+    static QString Key(QString folder) {
+        while (folder.endsWith(u'\\')) folder.chop(1);
+        return folder.toCaseFolded();
+    }
+    QSet<QString> keys_;
+};
+
+FolderSet FolderFoundList;     // folders that FolderFound found
+FolderSet FolderMissingList;   // folders that FolderFound found missing
+FolderSet ExistingFolderList;  // levels that the creation walk found present
+FolderSet MissingLevelList;    // levels that the creation walk could not create
+QString LastVerifiedFolder;    // the last folder walked (cleaned, trailing backslash)
+
+// The file-system errors that mean "this path cannot be reached" rather than a fault.
+constexpr int32_t kBadFileName = 52;
+constexpr int32_t kPathAccess = 75;
+constexpr int32_t kPathNotFound = 76;
+
+struct Probe {
+    enum State { Present, Absent, Failed };
+    Probe(State s, int32_t e = 0, QString d = {}) : state(s), error(e), description(std::move(d)) {}
+    State state;
+    int32_t error;  // for Failed: 52, 75, 76, or another number to report
+    QString description;
+};
+
+// Whether the path exists, as a folder or as a file.
+Probe ProbePath(const QString& windowsPath) {
+    QString native = Paths::ToNative(windowsPath);
+    while (native.size() > 1 && native.endsWith(u'/')) native.chop(1);
+    struct stat st;
+    if (::stat(QFile::encodeName(native).constData(), &st) == 0) return {Probe::Present};
+    const int err = errno;
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return {Probe::Absent};
+        case EOVERFLOW: return {Probe::Present};  // there, only too large to describe
+        case ENAMETOOLONG: return {Probe::Failed, kBadFileName};
+        case ELOOP: return {Probe::Failed, kPathNotFound};
+        // Not a question of reaching the path: a fault of its own, to be reported.
+        case ENOMEM: return {Probe::Failed, ErrNo::OutOfMemory, qt_error_string(err)};
+        default: return {Probe::Failed, kPathAccess};  // EACCES, EIO and the like
+    }
+}
+
+bool IsReachError(int32_t error) {
+    return error == kBadFileName || error == kPathAccess || error == kPathNotFound;
+}
+
+// The test of FolderFound. Returns false when the test itself failed on a path that cannot be
+// reached: that is logged and nothing is to be remembered.
+bool TestFolder(const QString& folder, bool* found,
+                std::source_location where = std::source_location::current()) {
+    const Probe probe = ProbePath(folder);
+    if (probe.state != Probe::Failed) {
+        *found = probe.state == Probe::Present;
+        return true;
+    }
+    if (IsReachError(probe.error)) {
+        Lib_Public::TraceLog(QStringLiteral("Err: Folder not found: ") + folder +
+                             QStringLiteral(" |Source: ") + kFolderFoundLabel + u':' +
+                             QString::number(where.line()) + QStringLiteral(" |Dossier: False"));
+        *found = false;
+        return false;
+    }
+    Lib_Public::ReportError(kFolderFoundLabel, probe.error, probe.description, where);
+    *found = true;
+    return true;
+}
+
+void LogWalkError(int32_t error, const QString& folder,
+                  std::source_location where = std::source_location::current()) {
+    Lib_Public::TraceLog(QStringLiteral("Err: ") + QString::number(error) +
+                         QStringLiteral(": Folder not found: ") + folder +
+                         QStringLiteral(" |Source: ") + kCreateLabel + u':' +
+                         QString::number(where.line()));
+}
+
+// One level of the creation walk; false when the level is missing and could not be made.
+bool MakeLevel(const QString& level, const QString& folder) {
+    const Probe probe = ProbePath(level);
+    if (probe.state == Probe::Present) {
+        ExistingFolderList.Add(level);
+        return true;
+    }
+    if (probe.state == Probe::Failed) {
+        if (IsReachError(probe.error)) {
+            LogWalkError(probe.error, folder);
+        } else {
+            Lib_Public::ReportError(kCreateLabel, probe.error, probe.description);
+        }
+    }
+    // A drive or a share is mounted, never made by the program.
+    if (Paths::IsVolumeRoot(level)) return false;
+    if (::mkdir(QFile::encodeName(Paths::ToNative(level)).constData(), 0777) == 0) return true;
+    const int err = errno;
+    LogWalkError(err == ENOENT || err == ENOTDIR ? kPathNotFound : kPathAccess, folder);
+    return false;
+}
+
+// Walks the folder's levels from the top; a level is a prefix ending with a backslash, longer
+// than a drive root. The server part of a network path is never a level worked on.
+void WalkLevels(const QString& folder, bool logMissing) {
+    const bool network = folder.startsWith(QStringLiteral("\\\\"));
+    int level = 0;
+    for (qsizetype i = 3; i < folder.size(); ++i) {
+        if (folder[i] != u'\\') continue;
+        ++level;
+        if (level == 1 && network) continue;
+        const QString prefix = folder.left(i + 1);
+        if (MakeLevel(prefix, folder)) continue;
+        // An administrative share ("$") and a level logged before do not stop the walk.
+        if (prefix.contains(u'$') || MissingLevelList.Contains(prefix)) continue;
+        if (logMissing) {
+            Lib_Public::TraceLog(QStringLiteral("Folder '") + prefix +
+                                 QStringLiteral("' not found"));
+        }
+        MissingLevelList.Add(prefix);
+        break;
+    }
+}
+
+}  // namespace
+
+bool FolderFound(const QString& folder) {
+    bool found = false;
+    Lib_Public::TrapStep(kFolderFoundLabel, [&] {
+        if (BlankText::IsBlank(folder)) return;
+        if (FolderFoundList.Contains(folder)) {
+            found = true;
+            return;
+        }
+        if (FolderMissingList.Contains(folder)) return;
+        if (!TestFolder(folder, &found)) return;
+        if (!found) {
+            VerificationEtCreationRepertoire(folder, true);
+            if (!TestFolder(folder, &found)) return;
+        }
+        (found ? FolderFoundList : FolderMissingList).Add(folder);
+    });
+    return found;
+}
+
+void VerificationEtCreationRepertoire(const QString& folder, bool logMissing) {
+    Lib_Public::TrapStep(kCreateLabel, [&] {
+        QString cleaned = Lib_Public::NettoieNomDeDossier(folder);
+        if (BlankText::IsBlank(cleaned)) return;
+        cleaned = Lib_Public::CheckRep(cleaned);
+        if (ExistingFolderList.Contains(cleaned) || cleaned == LastVerifiedFolder) return;
+        WalkLevels(cleaned, logMissing);
+        LastVerifiedFolder = cleaned;
+    });
+}
+
+void ResetFolderMemory() {
+    FolderFoundList.Clear();
+    FolderMissingList.Clear();
+    ExistingFolderList.Clear();
+    MissingLevelList.Clear();
+    LastVerifiedFolder.clear();
+}
+
+}  // namespace Lib_Systeme

@@ -1,0 +1,227 @@
+// The INI reader and writer of ini.h, with the private-profile rules of the suite's Windows
+// programs, and the read-only flag that a write clears when it stands in the way. The file is
+// parsed into lines that keep their own text and line end, so that a write changes one line and
+// leaves comments, blank lines and foreign lines exactly as they were.
+#include "system/ini.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/text_cleaning.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/text/cp1252.h"
+#include "system/files.h"
+#include "system/folders.h"
+
+namespace Lib_Systeme {
+
+namespace {
+
+const QString kReadLabel = QStringLiteral("Lib_Systeme:LectureIni");
+const QString kWriteLabel = QStringLiteral("Lib_Systeme:EcritureIni");
+const QString kRemoveFlagLabel = QStringLiteral("Lib_Systeme:File_RemoveFlag");
+
+// The suite's programs read values into a buffer of 255 characters, one of which holds the
+// terminating zero.
+constexpr qsizetype kValueMax = 254;
+
+constexpr int32_t kReadOnly = 1;
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+struct IniLine {
+    QString text;
+    QByteArray ending;  // "\r\n", "\n", or empty for a last line without one
+};
+
+QList<IniLine> SplitLines(const QByteArray& bytes) {
+    QList<IniLine> lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', from);
+        if (newline < 0) {
+            lines.append({Cp1252::Decode(bytes.mid(from)), {}});
+            break;
+        }
+        const bool crlf = newline > from && bytes[newline - 1] == '\r';
+        const qsizetype end = crlf ? newline - 1 : newline;
+        lines.append(
+            {Cp1252::Decode(bytes.mid(from, end - from)), crlf ? kCrLf : QByteArray("\n")});
+        from = newline + 1;
+    }
+    return lines;
+}
+
+QByteArray JoinLines(const QList<IniLine>& lines) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bytes += Cp1252::Encode(lines[i].text);
+        // A line that was last in the file and now has lines after it needs a line end.
+        bytes += (lines[i].ending.isEmpty() && i + 1 < lines.size()) ? kCrLf : lines[i].ending;
+    }
+    return bytes;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// "[name]" (blanks around the line and the name ignored).
+bool IsSectionLine(const QString& line, QString* name = nullptr) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'[')) return false;
+    if (name != nullptr) {
+        const qsizetype close = t.indexOf(u']');
+        *name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    }
+    return true;
+}
+
+// "key=value"; comments (";") and lines without "=" are not keys.
+bool IsKeyLine(const QString& line, QString* key = nullptr, QString* value = nullptr) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'[')) return false;
+    const qsizetype equals = t.indexOf(u'=');
+    if (equals < 0) return false;
+    if (key != nullptr) *key = t.left(equals).trimmed();
+    if (value != nullptr) *value = t.mid(equals + 1).trimmed();
+    return true;
+}
+
+// Where a key stands (or would go) in a parsed file.
+struct KeyPlace {
+    qsizetype sectionLine = -1;  // the first section of that name
+    qsizetype keyLine = -1;      // the first line of the key in it
+    qsizetype lastKeyLine = -1;  // the section's last key line, where a new key follows
+};
+
+KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QString& key) {
+    KeyPlace place;
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsSectionLine(lines[i].text, &name)) {
+            if (place.sectionLine >= 0) break;
+            if (SameName(name, section)) place.sectionLine = i;
+            continue;
+        }
+        if (place.sectionLine < 0 || !IsKeyLine(lines[i].text, &name)) continue;
+        place.lastKeyLine = i;
+        if (place.keyLine < 0 && SameName(name, key)) place.keyLine = i;
+    }
+    return place;
+}
+
+QString Unquoted(const QString& value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool IsReadOnly(const QString& nativePath) {
+    struct stat st;
+    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+// One write of one value, as the system's profile call makes it: the whole file is rewritten.
+// Fails on a missing folder and on a read-only file; the permission bit is checked here since a
+// rename over the file would not see it (nor would any write made by root).
+bool WriteValue(const QString& fileName, const QString& section, const QString& key,
+                const QString& value) {
+    const QString native = Paths::ToNative(fileName);
+    const QFileInfo info(native);
+    QList<IniLine> lines;
+    if (info.exists()) {
+        if (!info.isFile() || IsReadOnly(native)) return false;
+        QFile in(native);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        lines = SplitLines(in.readAll());
+    }
+
+    const KeyPlace place = FindKey(lines, section, key);
+    if (place.keyLine >= 0) {
+        QString name;
+        IsKeyLine(lines[place.keyLine].text, &name);
+        lines[place.keyLine] = {name + u'=' + value, kCrLf};
+    } else if (place.sectionLine >= 0) {
+        const qsizetype after = place.lastKeyLine >= 0 ? place.lastKeyLine : place.sectionLine;
+        lines.insert(after + 1, {key.trimmed() + u'=' + value, kCrLf});
+    } else {
+        lines.append({u'[' + section.trimmed() + u']', kCrLf});
+        lines.append({key.trimmed() + u'=' + value, kCrLf});
+    }
+
+    // A reader sees the old file or the new one, never a part of it; the permissions stay.
+    QSaveFile out(native);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(JoinLines(lines));
+    return out.commit();
+}
+
+}  // namespace
+
+QString LectureIni(const QString& fileName, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+    QString result = defaultValue;
+    Lib_Public::TrapStep(kReadLabel, [&] {
+        if (!Lib_Public::NomFichierCorrect(fileName)) return;
+        QFile in(Paths::ToNative(fileName));
+        if (!in.open(QIODevice::ReadOnly)) return;
+        const QList<IniLine> lines = SplitLines(in.readAll());
+        const KeyPlace place = FindKey(lines, section, key);
+        if (place.keyLine < 0) return;
+        QString value;
+        IsKeyLine(lines[place.keyLine].text, nullptr, &value);
+        result = Unquoted(value).left(kValueMax);
+    });
+    return result;
+}
+
+bool EcritureIni(const QString& fileName, const QString& section, const QString& key,
+                 const QString& value) {
+    bool written = false;
+    Lib_Public::TrapStep(kWriteLabel, [&] {
+        if (BlankText::IsBlank(section) || BlankText::IsBlank(key)) return;
+        if (!Lib_Public::NomFichierCorrect(fileName)) return;
+        written = WriteValue(fileName, section, key, value);
+        if (written) return;
+
+        // The two usual causes of a failed write: a missing folder, then a read-only file.
+        const qsizetype lastBackslash = fileName.lastIndexOf(u'\\');
+        if (lastBackslash >= 0) {
+            VerificationEtCreationRepertoire(fileName.left(lastBackslash + 1), true);
+            written = WriteValue(fileName, section, key, value);
+            if (written) return;
+        }
+        File_RemoveFlag(fileName, kReadOnly);
+        written = WriteValue(fileName, section, key, value);
+    });
+    return written;
+}
+
+void File_RemoveFlag(const QString& path, int32_t flags) {
+    if (BlankText::IsBlank(path)) return;
+    if (!File_Exist(path, kRemoveFlagLabel, true)) {
+        Lib_Public::TraceLog(QStringLiteral("Warning: File_RemoveFlag: File not found: ") + path);
+        return;
+    }
+    // Of the Windows attribute bits only read-only has a counterpart here, the write permission
+    // bits; hidden (2), system (4), archive (32) and the others have no meaning on this file
+    // system and are left alone. Failures are ignored, as the callers only try again.
+    if (!(flags & kReadOnly)) return;
+    const QByteArray native = QFile::encodeName(Paths::ToNative(path));
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (st.st_mode & S_IWUSR) return;  // not read-only: nothing is written
+    ::chmod(native.constData(), (st.st_mode | S_IWUSR) & 07777);
+}
+
+}  // namespace Lib_Systeme

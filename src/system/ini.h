@@ -1,0 +1,20 @@
+// The INI layer: every INI file of the system is read and written here, with the semantics of
+// the suite's Windows programs: sections and keys without case, values read back as at most 254
+// characters, Windows-1252 bytes on disk, other lines and comments kept. A write creates the
+// missing folders and clears a read-only flag when it has to, and replaces the file atomically.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace Lib_Systeme {
+
+QString LectureIni(const QString& fileName, const QString& section, const QString& key,
+                   const QString& defaultValue = {});
+bool EcritureIni(const QString& fileName, const QString& section, const QString& key,
+                 const QString& value);
+
+// Clears the given attribute flags of a file (1 = read-only: the file becomes writable).
+void File_RemoveFlag(const QString& path, int32_t flags);
+
+}  // namespace Lib_Systeme

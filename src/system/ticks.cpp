@@ -1,0 +1,96 @@
+// The tick counter, the waits that keep the event loop running, the time of day of the log lines
+// and the modifier keys of ticks.h.
+#include "system/ticks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <cstdlib>
+
+#include "core/error_reporter.h"
+#include "core/number_text.h"
+#include "mainwindow/app_state.h"
+#include "platform/clock/clock.h"
+
+bool CtrlKeyDown = false;
+bool AltKeyDown = false;
+bool ShiftKeyDown = false;
+
+namespace {
+TickSource tickSource = &Clock::BootMs;
+Clock::TickWrap tickWrap;
+}  // namespace
+
+void SetTickSource(TickSource source) {
+    tickSource = source != nullptr ? source : &Clock::BootMs;
+}
+
+// The boot clock is a 64-bit count and never wraps; the reader still guards against a source
+// that does.
+int64_t GetTickCountMs() {
+    return tickWrap.ReadUnsigned(tickSource());
+}
+
+namespace Lib_Systeme {
+
+bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs) {
+    if (done()) return true;
+    pollMs = qBound(1, pollMs, 1000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (QCoreApplication::instance() == nullptr) {
+        while (elapsed.elapsed() < timeoutMs) {
+            QThread::msleep(pollMs);
+            if (done()) return true;
+        }
+        return done();
+    }
+    // The loop sleeps in the event dispatcher until an event or the next poll arrives.
+    QEventLoop loop;
+    QTimer poll;
+    bool finished = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        finished = done();
+        if (finished || elapsed.elapsed() >= timeoutMs) loop.quit();
+    });
+    poll.start(pollMs);
+    loop.exec();
+    return finished;
+}
+
+void WaitOnDuration(int32_t duration) {
+    const int64_t start = GetTickCountMs();
+    PumpUntil(
+        [&] {
+            return ProgramClosing || QuitConfirmed ||
+                   std::llabs(GetTickCountMs() - start) > duration;
+        },
+        int64_t(qMax(duration, 0)) + 1000, qBound(1, duration, 10));
+}
+
+QString TimingMilliSec() {
+    QString result;
+    Lib_Public::TrapStep(QStringLiteral("Lib_Systeme:TimingMilliSec"), [&] {
+        const QDateTime now = QDateTime::currentDateTime();
+        result = Lib_Public::Date2StringEx(now, QStringLiteral("HH:MM:SS")) + u':' +
+                 Lib_Public::N2S(now.time().msec(), 3, 0, QStringLiteral("0"));
+    });
+    return result;
+}
+
+void TouchesEnfoncees(int16_t shift) {
+    CtrlKeyDown = (shift & 2) > 0;
+    AltKeyDown = (shift & 4) > 0;
+    ShiftKeyDown = (shift & 1) > 0;
+}
+
+int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers) {
+    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                   (modifiers & Qt::ControlModifier ? 2 : 0) |
+                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace Lib_Systeme

@@ -1,0 +1,41 @@
+// The millisecond tick counter every time-out is measured against, the waits that keep the event
+// loop running, the time of day with milliseconds of the log lines, and the modifier keys held.
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <cstdint>
+#include <functional>
+
+// Milliseconds since the computer started; never goes backwards.
+int64_t GetTickCountMs();
+
+// Where GetTickCountMs reads its milliseconds (the computer's boot clock); tests set their own.
+using TickSource = int64_t (*)();
+void SetTickSource(TickSource source);
+
+// The modifier keys last seen by a key event of the main window, debug screen, about box or
+// note editor.
+extern bool CtrlKeyDown;
+extern bool AltKeyDown;
+extern bool ShiftKeyDown;
+
+namespace Lib_Systeme {
+
+// Runs the event loop until done() is true or timeoutMs have passed, sleeping between polls
+// (every pollMs) instead of spinning. Returns done()'s last answer. Events of the whole program
+// run inside it, so callers keep their busy flags as the nesting requires.
+bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs = 10);
+
+// Waits duration ms with the event loop running; returns at once when the program closes.
+void WaitOnDuration(int32_t duration);
+
+// The time of day as "HH:MM:SS:mmm".
+QString TimingMilliSec();
+
+// shift: the key event's mask, 1 Shift, 2 Ctrl, 4 Alt.
+void TouchesEnfoncees(int16_t shift);
+// The mask of a Qt key event's modifiers.
+int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers);
+
+}  // namespace Lib_Systeme

@@ -1,0 +1,145 @@
+// The error reporter: the framed report line, what is and is not reported, and the automation
+// error's restart through the launcher.
+#include "core/error_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include "core/log_writer.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "support/temp_site.h"
+
+namespace {
+
+// The log lines without their time and number columns, which these tests do not look at.
+QStringList Texts(const TempSite& site) {
+    QStringList texts;
+    for (const QString& line : site.LogLines()) texts << line.mid(25);
+    return texts;
+}
+
+void Fail(int32_t number, const QString& description, const QString& source, int32_t line,
+          const QString& label) {
+    LastError = {number, source, description, line};
+    Lib_Public::GestionDesErreurs(label);
+}
+
+struct ReportCase {
+    int32_t number;
+    QString description;
+    QString source;
+    QString label;
+    QString expected;  // the report line; empty when nothing is reported
+};
+
+TEST(ErrorReporter, ReportLineFollowsNumberDescriptionLabelAndSource) {
+    const QString longText = QString(96, u'x') + QStringLiteral(". end");  // 101 characters
+    const QString exact = QString(95, u'x') + QStringLiteral(". end");     // 100 characters
+    const ReportCase cases[] = {
+        {0, "nothing", "Comp", "Lib_A:B", ""},
+        {int32_t(0x80040005u), "Bad", "Comp", "Lib_A:B",
+         "Err: 5 (Bad)  Source:Lib_A:B:12 (Source: Comp)"},
+        {int32_t(0x80040005u), "Bad", "   ", "Lib_A:B", "Err: 5 (Bad)  Source:Lib_A:B:12"},
+        {5, "Bad", "Comp", "Lib_A:B", "Err: 5 (Bad)  Source:Lib_A:B:12"},
+        {int32_t(0x8004FFFFu), "Bad", "Comp", "Lib_A:B",
+         "Err: -2147155969 (Bad)  Source:Lib_A:B:12"},
+        {int32_t(0x80040000u), "Bad", "Comp", "Lib_A:B",
+         "Err: -2147221504 (Bad)  Source:Lib_A:B:12"},
+        {53, "File not found", "Comp", "  ", "Err: 53 (File not found)"},
+        {int32_t(0x80040007u), "Bad", "Comp", "", "Err: 7 (Bad) (Source: Comp)"},
+        {9, exact, "", "L:P", "Err: 9 (" + exact + ")  Source:L:P:12"},
+        {9, longText, "", "L:P", "Err: 9 (" + QString(96, u'x') + "  end)  Source:L:P:12"},
+        {9, "a\nb", "", "L:P", "Err: 9 (a b)  Source:L:P:12"},
+    };
+    for (const ReportCase& c : cases) {
+        TempSite site;
+        Fail(c.number, c.description, c.source, 12, c.label);
+        const QStringList texts = Texts(site);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(texts.isEmpty()) << c.number;
+            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty());
+        } else {
+            ASSERT_EQ(texts.size(), 3) << c.expected.toStdString();
+            EXPECT_EQ(texts[0], QString(c.expected.size(), u'='));
+            EXPECT_EQ(texts[1], c.expected);
+            EXPECT_EQ(texts[2], QString(c.expected.size(), u'='));
+            // Only the report line is an incident.
+            ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1);
+            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith(c.expected));
+        }
+        EXPECT_FALSE(LogState.ReportBusy);
+        EXPECT_EQ(LastError.ErrNumber, 0) << "the caller resumes with no error pending";
+    }
+}
+
+TEST(ErrorReporter, RepeatedErrorsAreAllReported) {
+    TempSite site;
+    Fail(5, "Same", "", 1, "L:P");
+    Fail(5, "Same", "", 1, "L:P");
+    EXPECT_EQ(site.LogLinesWith("Err: 5 (Same)").size(), 2);
+}
+
+TEST(ErrorReporter, NothingIsReportedOnceTheProgramCloses) {
+    TempSite site;
+    FrmSetupLoaded = true;  // the log itself still writes
+    DebugScreenActive = true;
+    ProgramClosing = true;
+    Fail(5, "Late", "", 1, "L:P");
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    DebugScreenActive = false;
+}
+
+TEST(ErrorReporter, AReportMadeDuringAReportIsDropped) {
+    TempSite site;
+    // The incident handler fails while the first report is being written.
+    Frm_Main_Shared::CheckIncidents_Click = [](int) { Fail(6, "Nested", "", 2, "Frm_Main:Check"); };
+    Fail(5, "Outer", "", 1, "L:P");
+    EXPECT_EQ(site.LogLinesWith("Outer").size(), 1);
+    EXPECT_TRUE(site.LogLinesWith("Nested").isEmpty());
+    EXPECT_FALSE(LogState.ReportBusy);
+}
+
+TEST(ErrorReporter, ExceptionsBecomeReportsAndTheProcedureGoesOn) {
+    TempSite site;
+    bool after = false;
+    EXPECT_FALSE(Lib_Public::TrapStep("Lib_T:Step", [] { throw std::out_of_range("index 4"); }));
+    after = true;
+    EXPECT_TRUE(after);
+    ASSERT_EQ(site.LogLinesWith("Err: 9 (index 4)").size(), 1);
+    EXPECT_TRUE(site.LogLinesWith("Err: 9 (index 4)")[0].contains("Source:Lib_T:Step:"));
+}
+
+TEST(ErrorReporter, AutomationErrorInADevelopmentRunShowsAMessageOnly) {
+    TempSite site;
+    DevEnvironmentRun = true;
+    QString shown;
+    MsgBox::SetAnswerer([&](const MsgBox::Request& r) {
+        shown = r.text;
+        EXPECT_EQ(r.icon, MsgBox::Icon::Critical);
+        EXPECT_EQ(r.title, Frm_Main_Shared::Caption);
+        return MsgBox::Answer::Ok;
+    });
+    Fail(ErrNo::AutomationError, "Automation error", "", 3, "L:P");
+    EXPECT_EQ(shown, "Automation Error !!!");
+    EXPECT_EQ(site.LogLinesWith("Err: -2147417848 (Automation error)").size(), 1);
+    EXPECT_TRUE(site.LogLinesWith("Reboot").isEmpty());
+    EXPECT_TRUE(site.LogLinesWith("Application not found").isEmpty());
+}
+
+TEST(ErrorReporter, AutomationErrorRestartsTheProgramThroughTheLauncher) {
+    TempSite site;
+    RootFolder = QStringLiteral("C:\\Prog\\");
+    Fail(ErrNo::AutomationError, "Automation error", "", 3, "L:P");
+    const QStringList texts = Texts(site);
+    ASSERT_GE(texts.size(), 5);
+    EXPECT_EQ(texts[3], "Reboot the Computer because of Automation Error");
+    EXPECT_EQ(site.LogLinesWith("Reboot the Computer").size(), 1) << "no rows of blanks";
+    // Without a launcher beside the program, the restart is refused and the program runs on.
+    EXPECT_EQ(texts[4], "Err: Application not found: C:\\Prog\\KX7_Zunder_Launcher");
+    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 2);
+    RootFolder.clear();
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The log writer: the line's columns and elapsed field, incidents, the start-up list and its
+// hand-over to the options dialog's list and the daily file, the framed writer and the traces.
+#include "core/log_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QRegularExpression>
+
+#include "core/daily_log.h"
+#include "core/frm_debugecran.h"
+#include "core/number_text.h"
+#include "mainwindow/app_state.h"
+#include "options/setup_state.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_clock.h"
+#include "support/temp_site.h"
+#include "system/frm_mainbis.h"
+
+namespace {
+
+using Lib_Public::TraceLog;
+
+// A line less its time of day ("HH:MM:SS:mmm").
+QString AfterTime(const QString& line) {
+    return line.mid(12);
+}
+
+TEST(LogWriter, LineStartsWithTheTimeOfDayAndMilliseconds) {
+    TempSite site;
+    TraceLog(QStringLiteral("hello"));
+    ASSERT_EQ(site.LogLines().size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d : : : :    :hello$")
+                    .match(site.LogLines()[0])
+                    .hasMatch())
+        << site.LogLines()[0].toStdString();
+}
+
+TEST(LogWriter, NumberColumns) {
+    struct Case {
+        int16_t zone, pipe, stream;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, " : : :"}, {2, -1, 12, "2: :C:"}, {0, 1, 9, "0:1:9:"},   {5, 3, 10, "5:3:A:"},
+        {12, 0, 35, "12:0:Z:"}, {3, -2, -2, "Debug:"}, {-2, -2, 0, " : :0:"},
+    };
+    for (const Case& c : cases) {
+        TempSite site;
+        FakeClock clock;
+        TraceLog(c.zone, c.pipe, c.stream, QStringLiteral("text"));
+        ASSERT_EQ(site.LogLines().size(), 1);
+        EXPECT_EQ(AfterTime(site.LogLines()[0]), QStringLiteral(" :%1    :text").arg(c.columns));
+    }
+}
+
+TEST(LogWriter, AStreamWithoutACharacterIsReportedAndLeftOut) {
+    TempSite site;
+    TraceLog(1, 1, 300, QStringLiteral("odd stream"));
+    const QStringList lines = site.LogLinesWith("odd stream");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(AfterTime(lines[0]).startsWith(" :1:1:")) << lines[0].toStdString();
+    EXPECT_EQ(site.LogLinesWith("Source:Lib_Public:TraceLog:").size(), 1);
+}
+
+TEST(LogWriter, ElapsedColumnCountsFromTheLastReferencePoint) {
+    TempSite site;
+    FakeClock clock;
+    struct Step {
+        int advance;
+        const char* column;
+    };
+    // First line: blank. Within 20 ms: blank, and the reference point stays, so 15 + 25 = 40.
+    const Step steps[] = {{0, "    "},    {15, "    "},    {25, "  40"}, {21, "  21"},
+                          {9999, "9999"}, {10000, "xxxx"}, {20, "    "}};
+    for (const Step& s : steps) {
+        clock.Advance(s.advance);
+        TraceLog(QStringLiteral("x"));
+        EXPECT_EQ(site.LogLines().last().mid(20, 5), QString(s.column) + u':') << s.advance;
+    }
+}
+
+TEST(LogWriter, BlankTextWritesNothing) {
+    TempSite site;
+    TraceLog(-1, -1, -1, QStringLiteral("   "), true);
+    TraceLog(-1, -1, -1, QString(), true);
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty());
+}
+
+TEST(LogWriter, IncidentsGoToTheirZonesListWithoutLeadingBlanksAndColons) {
+    TempSite site;
+    FakeClock clock;
+    Frm_Main_Shared::ListeIncidents.assign(3, QStringList());
+    QList<int> signalled;
+    Frm_Main_Shared::CheckIncidents_Click = [&](int zone) { signalled << zone; };
+    TraceLog(2, -1, -1, QStringLiteral("  ::Disk full"), true);
+    TraceLog(5, -1, -1, QStringLiteral("Zone too high"), true);
+    TraceLog(-1, -1, -1, QStringLiteral("Asked by number"), false, 0);
+    TraceLog(-1, -1, -1, QStringLiteral("Not an incident"));
+    EXPECT_EQ(signalled, (QList<int>{2, 0, 0}));
+    const QString today = QDate::currentDate().toString("dd/MM");
+    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[2].size(), 1);
+    const QString line = Frm_Main_Shared::ListeIncidents[2][0];
+    EXPECT_TRUE(line.startsWith(today + u' '));
+    EXPECT_TRUE(line.endsWith(" :2: : :    :Disk full")) << line.toStdString();
+    EXPECT_TRUE(site.LogLines()[0].endsWith("  ::Disk full")) << "the log keeps the text";
+    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 2);
+    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith(":5: : :    :Zone too high"));
+}
+
+TEST(LogWriter, AFullIncidentsListIsClearedBeforeTheNextLine) {
+    TempSite site;
+    Frm_Main_Shared::ListeIncidents[0] = QStringList(1001, QStringLiteral("old"));
+    TraceLog(-1, -1, -1, QStringLiteral("new"), true);
+    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1);
+    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith("new"));
+    Frm_Main_Shared::ListeIncidents[0] = QStringList(1000, QStringLiteral("old"));
+    TraceLog(-1, -1, -1, QStringLiteral("kept"), true);
+    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1001);
+}
+
+TEST(LogWriter, StartUpLinesReachTheDailyFileFirstAndInOrder) {
+    TempSite site;
+    TraceLog(QStringLiteral("first"));
+    EXPECT_TRUE(Frm_MainBis::IsLoaded()) << "the first line loads the hidden window";
+    TraceLog(QStringLiteral("second é"));
+    EXPECT_EQ(Frm_MainBis::Instance().ListeLogTemp.size(), 2);
+
+    TechLogFolder = QStringLiteral("C:\\Logs\\");
+    QDir().mkpath(site.Native(TechLogFolder));
+    FrmSetupLoaded = true;
+    TraceLog(QStringLiteral("third"));
+    EXPECT_TRUE(Frm_MainBis::Instance().ListeLogTemp.isEmpty());
+    EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty()) << "flushed to the file";
+
+    QFile file(site.Native(TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4);  // three lines, each ended by CR LF
+    EXPECT_TRUE(lines[0].endsWith("first\r"));
+    EXPECT_TRUE(lines[1].endsWith("second \xE9\r")) << "Windows-1252 on disk";
+    EXPECT_TRUE(lines[2].endsWith("third\r"));
+}
+
+TEST(LogWriter, LinesWithoutFlushWaitInTheList) {
+    TempSite site;
+    TechLogFolder = QStringLiteral("C:\\Logs\\");
+    FrmSetupLoaded = true;
+    TraceLog(-1, -1, -1, QStringLiteral("kept in memory"), false, -1, false);
+    ASSERT_EQ(FrmSetup_Shared::ListeLog.size(), 1);
+}
+
+TEST(LogWriter, NothingIsLoggedAfterTheOptionsDialogUnloadedDuringClosing) {
+    TempSite site;
+    FrmSetupLoaded = true;
+    ProgramClosing = true;
+    TraceLog(QStringLiteral("last line"));
+    EXPECT_EQ(site.LogLines().size(), 1);
+    FrmSetupLoaded = false;
+    TraceLog(QStringLiteral("too late"));
+    EXPECT_EQ(site.LogLines().size(), 1);
+}
+
+TEST(LogWriter, FramedLines) {
+    TempSite site;
+    FakeClock clock;
+    const QString text(30, u'T');
+    Lib_Public::TraceLogEncadre(-1, -1, -1, text, QStringLiteral("="), true);
+    ASSERT_EQ(site.LogLines().size(), 3);
+    EXPECT_TRUE(site.LogLines()[0].endsWith(":" + QString(30, u'=')));
+    EXPECT_TRUE(site.LogLines()[1].endsWith(":" + text));
+    EXPECT_TRUE(site.LogLines()[2].endsWith(":" + QString(30, u'=')));
+    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1) << "rows are never incidents";
+
+    TempSite blankFrame;
+    Lib_Public::TraceLogEncadre(-1, -1, -1, text, QStringLiteral(" = "));
+    EXPECT_EQ(blankFrame.LogLines().size(), 1);
+}
+
+TEST(LogWriter, EntryTraceIntoTheLog) {
+    TempSite site;
+    FakeClock clock;
+    TraceDebugLog(QStringLiteral("Lib_X:Proc"));
+    ASSERT_EQ(site.LogLines().size(), 1);
+    EXPECT_EQ(AfterTime(site.LogLines()[0]), " :Debug:    :     Lib_X:Proc");
+}
+
+TEST(LogWriter, HiddenWindowLoadTracesItselfIntoItsOwnList) {
+    TempSite site;
+    TraceLogActive = true;
+    TraceLog(QStringLiteral("first"));
+    const QStringList lines = Frm_MainBis::Instance().ListeLogTemp;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("     Frm_MainBis:Form_Load"));
+    EXPECT_TRUE(lines[1].endsWith("first"));
+}
+
+TEST(DebugScreen, NewestLineFirstAndClearedPastTwoThousand) {
+    TempSite site;
+    TraceDebugEcran(QStringLiteral("Lib_X:One"));
+    TraceDebugEcran(QStringLiteral("Lib_X:Two"));
+    FrmDebugEcran* screen = FrmDebugEcran::Instance();
+    ASSERT_NE(screen, nullptr);
+    QListWidget* list = screen->ListeDebug();
+    EXPECT_TRUE(list->item(0)->text().endsWith(" Lib_X:Two"));
+    EXPECT_TRUE(list->item(1)->text().endsWith(" Lib_X:One"));
+    while (list->count() < 2001) list->addItem(QStringLiteral("filler"));
+    TraceDebugEcran(QStringLiteral("Lib_X:Three"));
+    EXPECT_EQ(list->count(), 1);
+
+    DebugScreenActive = true;
+    screen->close();  // closing the screen switches its trace off
+    EXPECT_FALSE(DebugScreenActive);
+}
+
+TEST(HiddenWindow, SortedListKeepsTextOrderWithoutCase) {
+    TempSite site;
+    auto& sorted = Frm_MainBis::Instance().ListeTriee;
+    for (const char* item : {"delta", "Alpha", "charlie", "Bravo", "alpha"}) sorted.AddItem(item);
+    QStringList items;
+    for (int i = 0; i < sorted.ListCount(); ++i) items << sorted.List(i);
+    EXPECT_EQ(items, (QStringList{"Alpha", "alpha", "Bravo", "charlie", "delta"}));
+    Frm_MainBis::Unload();
+    EXPECT_FALSE(Frm_MainBis::IsLoaded());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The Windows-form path mapper on a real temporary root: drives, Z:, shares, names matched
+// without case, new names kept as given, and the way back for paths from file dialogs.
+#include "platform/paths/path_mapper.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/temp_site.h"
+
+namespace {
+
+struct Row {
+    const char* input;
+    const char* expected;  // "<root>" and "<d>" stand for the site's root and drive D:'s target
+};
+
+class PathMapperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(driveD_.isValid());
+        ASSERT_TRUE(shareTarget_.isValid());
+        MakeFile(site_.Root() + "/c/KX_Sons/Jingles/Intro.mp3");
+        MakeFile(site_.Root() + QStringLiteral("/c/Été/Note.txt"));
+        MakeFile(site_.Root() + "/unc/server/Sons/Titre.mp3");
+        MakeFile(driveD_.path() + "/Music/Track.mp3");
+        ASSERT_TRUE(QFile::link(driveD_.path(), site_.Root() + "/d"));
+        ASSERT_TRUE(QDir().mkpath(site_.Root() + "/unc/nas"));
+        ASSERT_TRUE(QFile::link(shareTarget_.path(), site_.Root() + "/unc/nas/Media"));
+    }
+
+    static void MakeFile(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QString Expand(const char* text) const {
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("<root>"), site_.Root())
+            .replace(QStringLiteral("<d>"), driveD_.path())
+            .replace(QStringLiteral("<share>"), shareTarget_.path());
+    }
+
+    // The root in Windows form on Z: ("Z:\tmp\xyz").
+    QString RootOnZ() const { return "Z:" + QString(site_.Root()).replace('/', '\\'); }
+
+    TempSite site_;
+    QTemporaryDir driveD_;
+    QTemporaryDir shareTarget_;
+};
+
+TEST_F(PathMapperTest, ToNativeMapsDrivesSharesAndMatchesExistingNamesWithoutCase) {
+    const Row rows[] = {
+        // Drive letters, in either case, with either separator.
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", "<root>/c/KX_Sons/Jingles/Intro.mp3"},
+        {"c:\\kx_sons\\JINGLES\\intro.MP3", "<root>/c/KX_Sons/Jingles/Intro.mp3"},
+        {"C:/kx_sons/jingles", "<root>/c/KX_Sons/Jingles"},
+        {"C:\\kx_sons\\\\jingles", "<root>/c/KX_Sons/Jingles"},
+        {"C:\\ÉTÉ\\note.TXT", "<root>/c/Été/Note.txt"},
+        {"C:", "<root>/c"},
+        {"C:\\", "<root>/c/"},
+        {"C:kx_sons", "<root>/c/KX_Sons"},
+        // A single leading backslash is on C:.
+        {"\\kx_sons\\jingles\\", "<root>/c/KX_Sons/Jingles/"},
+        // A drive folder that is a symbolic link.
+        {"D:\\MUSIC\\track.mp3", "<root>/d/Music/Track.mp3"},
+        {"d:\\", "<root>/d/"},
+        // A missing component and everything after it are kept as given.
+        {"C:\\KX_SONS\\Nouveau\\Fichier.TXT", "<root>/c/KX_Sons/Nouveau/Fichier.TXT"},
+        {"C:\\kx_sons\\jingles\\New\\Intro.mp3", "<root>/c/KX_Sons/Jingles/New/Intro.mp3"},
+        {"E:\\Archives\\x.txt", "<root>/e/Archives/x.txt"},
+        // Trailing separators stay.
+        {"C:\\kx_sons\\", "<root>/c/KX_Sons/"},
+        {"C:\\kx_sons\\Neuf\\", "<root>/c/KX_Sons/Neuf/"},
+        // Wildcards pass through unchanged; the folders before them are matched.
+        {"C:\\kx_sons\\jingles\\*.mp3", "<root>/c/KX_Sons/Jingles/*.mp3"},
+        {"C:\\kx_sons\\jingles\\intr?.mp3", "<root>/c/KX_Sons/Jingles/intr?.mp3"},
+        {"C:\\kx_sons\\*\\intro.mp3", "<root>/c/KX_Sons/*/intro.mp3"},
+        // Shares.
+        {"\\\\SERVER\\sons\\titre.MP3", "<root>/unc/server/Sons/Titre.mp3"},
+        {"\\\\server\\Sons\\", "<root>/unc/server/Sons/"},
+        {"\\\\Other\\Share\\Dossier\\", "<root>/unc/Other/Share/Dossier/"},
+        {"\\\\nas\\media\\", "<root>/unc/nas/Media/"},
+        // Z: is the file-system root while the root has no z folder.
+        {"Z:\\", "/"},
+        {"Z:", "/"},
+        {"z:\\KX7_Absent_Folder\\", "/KX7_Absent_Folder/"},
+        // ".." never leaves its drive or share.
+        {"C:\\kx_sons\\..\\..\\..\\etc\\passwd", "<root>/c/etc/passwd"},
+        {"C:\\kx_sons\\.\\jingles\\..\\Jingles\\intro.mp3", "<root>/c/KX_Sons/Jingles/Intro.mp3"},
+        {"\\\\server\\sons\\..\\..\\x", "<root>/unc/server/Sons/x"},
+        // Relative paths stay relative; native paths stay as they are.
+        {"Sous\\Dossier\\f.txt", "Sous/Dossier/f.txt"},
+        {"..\\Haut\\", "../Haut/"},
+        {"/already/native", "/already/native"},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Paths::ToNative(QString::fromUtf8(row.input)), Expand(row.expected)) << row.input;
+    }
+}
+
+TEST_F(PathMapperTest, ZDriveMatchesNamesWithoutCaseFromTheFileSystemRoot) {
+    EXPECT_EQ(Paths::ToNative(RootOnZ() + "\\C\\KX_SONS\\jingles\\"),
+              site_.Root() + "/c/KX_Sons/Jingles/");
+}
+
+TEST_F(PathMapperTest, RelativePathsAreMatchedWithoutCaseFromTheCurrentFolder) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(site_.Root() + "/c"));
+    EXPECT_EQ(Paths::ToNative("kx_sons\\JINGLES\\intro.mp3"), "KX_Sons/Jingles/Intro.mp3");
+    EXPECT_EQ(Paths::ToNative("kx_sons\\Neuf\\"), "KX_Sons/Neuf/");
+    QDir::setCurrent(previous);
+}
+
+TEST(PathMapper, SystemDriveFolderIsCreatedOnFirstUseOtherDrivesAndSharesAreNot) {
+    TempSite site;
+    ASSERT_FALSE(QFileInfo::exists(site.Root() + "/c"));
+    EXPECT_EQ(Paths::ToNative("C:\\KX_Sons\\"), site.Root() + "/c/KX_Sons/");
+    EXPECT_TRUE(QFileInfo(site.Root() + "/c").isDir());
+    EXPECT_FALSE(QFileInfo::exists(site.Root() + "/c/KX_Sons"));
+
+    EXPECT_EQ(Paths::ToNative("F:\\Data"), site.Root() + "/f/Data");
+    EXPECT_EQ(Paths::ToNative("\\\\host\\share\\x"), site.Root() + "/unc/host/share/x");
+    EXPECT_FALSE(QFileInfo::exists(site.Root() + "/f"));
+    EXPECT_FALSE(QFileInfo::exists(site.Root() + "/unc"));
+}
+
+TEST(PathMapper, ZDriveIsTheRootsZFolderWhenThereIsOne) {
+    TempSite site;
+    ASSERT_TRUE(QDir().mkpath(site.Root() + "/z/Partage"));
+    EXPECT_EQ(Paths::ToNative("Z:\\partage\\Neuf.txt"), site.Root() + "/z/Partage/Neuf.txt");
+    EXPECT_EQ(Paths::ToNative("Z:\\"), site.Root() + "/z/");
+    EXPECT_EQ(Paths::ToWindows(site.Root() + "/z/Partage/a.txt"), "Z:\\Partage\\a.txt");
+    // A path outside every drive has no Windows form then.
+    EXPECT_EQ(Paths::ToWindows("/usr/share"), "");
+}
+
+TEST_F(PathMapperTest, ToWindowsMapsDialogPathsBackToDrivesSharesAndZ) {
+    const Row rows[] = {
+        {"<root>/c", "C:\\"},
+        {"<root>/c/", "C:\\"},
+        {"<root>/c/KX_Sons", "C:\\KX_Sons"},
+        {"<root>/c/KX_Sons/", "C:\\KX_Sons\\"},
+        {"<root>/c/KX_Sons/Jingles/Intro.mp3", "C:\\KX_Sons\\Jingles\\Intro.mp3"},
+        {"<root>/c/KX_Sons/../KX_Sons/x.txt", "C:\\KX_Sons\\x.txt"},
+        {"<root>/e/Neuf", "E:\\Neuf"},
+        {"<root>/unc/server/Sons/Titre.mp3", "\\\\server\\Sons\\Titre.mp3"},
+        {"<root>/unc/server/Sons", "\\\\server\\Sons"},
+        {"<root>/unc/server/Sons/", "\\\\server\\Sons\\"},
+        // Paths under a symbolic link's target map back to its drive or share.
+        {"<d>/Music/Track.mp3", "D:\\Music\\Track.mp3"},
+        {"<d>", "D:\\"},
+        {"<d>/Music/", "D:\\Music\\"},
+        {"<share>/Emission.mp3", "\\\\nas\\Media\\Emission.mp3"},
+        // Anything else is on Z:.
+        {"/usr/share/doc", "Z:\\usr\\share\\doc"},
+        {"/usr/share/", "Z:\\usr\\share\\"},
+        {"/", "Z:\\"},
+        // Relative paths stay relative.
+        {"a/b.txt", "a\\b.txt"},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Paths::ToWindows(Expand(row.input)), QString::fromUtf8(row.expected))
+            << row.input;
+    }
+}
+
+TEST_F(PathMapperTest, WindowsFormsOfExistingPathsSurviveARoundTrip) {
+    for (const char* path : {"C:\\KX_Sons\\Jingles\\Intro.mp3", "C:\\KX_Sons\\", "C:\\",
+                             "D:\\Music\\Track.mp3", "\\\\server\\Sons\\Titre.mp3"}) {
+        EXPECT_EQ(Paths::ToWindows(Paths::ToNative(path)), path) << path;
+    }
+}
+
+TEST(PathMapper, IsVolumeRootIsTrueForDriveRootsAndSharesOnly) {
+    const struct {
+        const char* path;
+        bool expected;
+    } rows[] = {
+        {"C:\\", true},
+        {"C:", true},
+        {"c:/", true},
+        {"\\\\host\\share", true},
+        {"\\\\host\\share\\", true},
+        {"\\\\host\\", true},
+        {"\\\\host", true},
+        {"C:\\x", false},
+        {"C:\\x\\", false},
+        {"\\\\host\\share\\x", false},
+        {"\\\\host\\share\\x\\", false},
+        {"\\\\", false},
+        {"\\", false},
+        {"", false},
+        {"x", false},
+        {"\\\\host\\\\share", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Paths::IsVolumeRoot(QString::fromUtf8(row.path)), row.expected) << row.path;
+    }
+}
+
+TEST(PathMapper, RootComesFromTheEnvironmentAndIsKeptUntilReset) {
+    const QByteArray saved = qgetenv("KX7_ROOT");
+    qputenv("KX7_ROOT", "/tmp/kx7-first/");
+    Paths::ResetRoot();
+    EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    qputenv("KX7_ROOT", "/tmp/kx7-second");
+    EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    Paths::ResetRoot();
+    EXPECT_EQ(Paths::Root(), "/tmp/kx7-second");
+
+    qunsetenv("KX7_ROOT");
+    Paths::ResetRoot();
+    EXPECT_EQ(Paths::Root(), QDir::homePath() + "/.local/share/kx7");
+
+    if (saved.isEmpty()) {
+        qunsetenv("KX7_ROOT");
+    } else {
+        qputenv("KX7_ROOT", saved);
+    }
+    Paths::ResetRoot();
+}
+
+}  // namespace

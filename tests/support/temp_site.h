@@ -1,0 +1,31 @@
+// A temporary installation for one test: KX7_ROOT points at a fresh temporary folder, and the
+// program-wide state (closing flags, log lists, incidents, remembered folders, last error) starts
+// as in a new run. Log lines written during the test can be read back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class TempSite {
+public:
+    TempSite();
+    ~TempSite();
+
+    // The native root folder (KX7_ROOT).
+    QString Root() const { return dir_.path(); }
+    // The native path of a Windows-form path under this root.
+    QString Native(const QString& windowsPath) const;
+
+    // Every log line written since the site was made, in order (start-up list, then log list).
+    QStringList LogLines() const;
+    // The log lines that contain text.
+    QStringList LogLinesWith(const QString& text) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previousRoot_;
+};
+
+// Program-wide state back to that of a new run.
+void ResetProgramState();

@@ -1,0 +1,99 @@
+// The tick counter, the waits that keep the event loop running without spinning the processor,
+// the time of day of the log lines and the modifier keys.
+#include "system/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTimer>
+#include <ctime>
+
+#include "mainwindow/app_state.h"
+#include "support/temp_site.h"
+
+namespace {
+
+double ProcessCpuMs() {
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+TEST(Ticks, CounterNeverGoesBackwards) {
+    int64_t previous = GetTickCountMs();
+    for (int i = 0; i < 10000; ++i) {
+        const int64_t now = GetTickCountMs();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+TEST(Waits, EndAfterTheirDurationWithEventsRunning) {
+    TempSite site;
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
+    const int64_t start = GetTickCountMs();
+    Lib_Systeme::WaitOnDuration(300);
+    EXPECT_GT(GetTickCountMs() - start, 300);
+    EXPECT_TRUE(timerRan);
+}
+
+TEST(Waits, ShortAndNegativeDurations) {
+    TempSite site;
+    int64_t start = GetTickCountMs();
+    Lib_Systeme::WaitOnDuration(-5);
+    EXPECT_LT(GetTickCountMs() - start, 1000);
+    start = GetTickCountMs();
+    Lib_Systeme::WaitOnDuration(0);
+    EXPECT_GE(GetTickCountMs() - start, 1);
+}
+
+TEST(Waits, DoNotSpinTheProcessor) {
+    TempSite site;
+    const double cpuBefore = ProcessCpuMs();
+    Lib_Systeme::WaitOnDuration(1000);
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 200) << "a wait sleeps between its polls";
+}
+
+TEST(Waits, EndAtOnceWhenTheProgramCloses) {
+    TempSite site;
+    ProgramClosing = true;
+    int64_t start = GetTickCountMs();
+    Lib_Systeme::WaitOnDuration(5000);
+    EXPECT_LT(GetTickCountMs() - start, 1000);
+
+    ProgramClosing = false;
+    QTimer::singleShot(100, [] { QuitConfirmed = true; });
+    start = GetTickCountMs();
+    Lib_Systeme::WaitOnDuration(5000);
+    EXPECT_LT(GetTickCountMs() - start, 2000);
+}
+
+TEST(PumpUntil, ReturnsWhenTheConditionHoldsOrTheTimeRunsOut) {
+    bool answered = false;
+    QTimer::singleShot(30, [&] { answered = true; });
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return answered; }, 5000));
+    EXPECT_FALSE(Lib_Systeme::PumpUntil([] { return false; }, 50));
+}
+
+TEST(Ticks, TimeOfDayWithMilliseconds) {
+    const QString text = Lib_Systeme::TimingMilliSec();
+    EXPECT_TRUE(
+        QRegularExpression("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d:\\d{3}$").match(text).hasMatch())
+        << text.toStdString();
+}
+
+TEST(ModifierKeys, FollowTheShiftMask) {
+    struct Case {
+        int16_t mask;
+        bool ctrl, alt, shift;
+    };
+    for (const Case& c : {Case{6, true, true, false}, Case{0, false, false, false},
+                          Case{1, false, false, true}, Case{7, true, true, true}}) {
+        Lib_Systeme::TouchesEnfoncees(c.mask);
+        EXPECT_EQ(CtrlKeyDown, c.ctrl) << c.mask;
+        EXPECT_EQ(AltKeyDown, c.alt) << c.mask;
+        EXPECT_EQ(ShiftKeyDown, c.shift) << c.mask;
+    }
+    EXPECT_EQ(Lib_Systeme::ShiftMaskOf(Qt::ControlModifier | Qt::AltModifier), 6);
+}
+
+}  // namespace
