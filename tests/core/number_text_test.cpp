@@ -9,28 +9,10 @@
 
 #include "core/frm_debugecran.h"
 #include "options/setup_state.h"
+#include "support/entry_traces.h"
 #include "support/temp_site.h"
 
 namespace {
-
-// Which entry traces a call writes: the log's and the debug screen's.
-struct Traces {
-    bool log;
-    bool screen;
-};
-
-Traces TracesOf(const QString& label, const std::function<void()>& call) {
-    TempSite site;
-    FrmDebugEcran* screen = FrmDebugEcran::Instance();
-    screen->ListeDebug()->clear();
-    TraceLogActive = true;
-    DebugScreenActive = true;
-    call();
-    TraceLogActive = false;
-    DebugScreenActive = false;
-    return {!site.LogLinesWith(label).isEmpty(),
-            !screen->ListeDebug()->findItems(label, Qt::MatchContains).isEmpty()};
-}
 
 struct N2SCase {
     double value;

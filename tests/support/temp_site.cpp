@@ -1,6 +1,10 @@
 // The temporary installation of temp_site.h.
 #include "support/temp_site.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "mainwindow/app_state.h"
@@ -58,4 +62,15 @@ QStringList TempSite::LogLines() const {
 
 QStringList TempSite::LogLinesWith(const QString& text) const {
     return LogLines().filter(text);
+}
+
+void WriteBytes(const QString& native, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(native).absolutePath());
+    QFile file(native);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& native) {
+    QFile file(native);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -27,5 +27,9 @@ private:
     QByteArray previousRoot_;
 };
 
+// A native file's bytes, written (with its folders) and read back; an unreadable file reads empty.
+void WriteBytes(const QString& native, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& native);
+
 // Program-wide state back to that of a new run.
 void ResetProgramState();

@@ -25,18 +25,6 @@ namespace FileOp = Lib_Systeme::FileOp;
 
 const QString kCaller = QStringLiteral("Test:Caller");
 
-void PutFile(const QString& native, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(native).absolutePath());
-    QFile file(native);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadBytes(const QString& native) {
-    QFile file(native);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QStringList& Incidents() {
     return Frm_Main_Shared::ListeIncidents.at(0);
 }
@@ -47,7 +35,7 @@ bool Copy(const QString& source, const QString& target) {
 
 TEST(FileCopy, CopiesOneFileAndCreatesTheMissingTargetFolders) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "ID3 jingle");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "ID3 jingle");
     const QString target = QStringLiteral("C:\\Export\\New\\Deeper\\Copy.mp3");
     EXPECT_TRUE(Copy(QStringLiteral("C:\\Sons\\Jingle.mp3"), target));
     EXPECT_EQ(LastFileOpResult(), 0);
@@ -61,7 +49,7 @@ TEST(FileCopy, CopiesOneFileAndCreatesTheMissingTargetFolders) {
 
 TEST(FileCopy, AnEmptySourceIsCopiedLikeAnyOtherFile) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Empty.wav")), QByteArray());
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Empty.wav")), QByteArray());
     EXPECT_TRUE(Copy(QStringLiteral("C:\\Sons\\Empty.wav"), QStringLiteral("C:\\Out\\Empty.wav")));
     EXPECT_TRUE(QFileInfo::exists(site.Native(QStringLiteral("C:\\Out\\Empty.wav"))));
     EXPECT_EQ(QFileInfo(site.Native(QStringLiteral("C:\\Out\\Empty.wav"))).size(), 0);
@@ -69,7 +57,7 @@ TEST(FileCopy, AnEmptySourceIsCopiedLikeAnyOtherFile) {
 
 TEST(FileCopy, ATargetFolderReceivesTheFileUnderItsOwnName) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
     QDir().mkpath(site.Native(QStringLiteral("C:\\Existing\\")));
     for (const char* target : {"C:\\Out\\", "C:\\Existing"}) {
         const QString folder = QString::fromLatin1(target);
@@ -83,8 +71,8 @@ TEST(FileCopy, AnExistingTargetIsReplacedAndTheModificationTimeKept) {
     TempSite site;
     const QString source = site.Native(QStringLiteral("C:\\Sons\\Track.mp3"));
     const QString target = site.Native(QStringLiteral("C:\\Out\\Track.mp3"));
-    PutFile(source, "new content");
-    PutFile(target, "old and longer content");
+    WriteBytes(source, "new content");
+    WriteBytes(target, "old and longer content");
     const QDateTime written = QDateTime::fromSecsSinceEpoch(1'600'000'000).addMSecs(250);
     {
         QFile file(source);
@@ -102,10 +90,10 @@ TEST(FileCopy, AnExistingTargetIsReplacedAndTheModificationTimeKept) {
 
 TEST(FileCopy, APatternCopiesEveryMatchingFileButNoFolder) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\a.mp3")), "a");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\B.MP3")), "b");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\notes")), "n");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Sub\\deep.mp3")), "d");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\a.mp3")), "a");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\B.MP3")), "b");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\notes")), "n");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Sub\\deep.mp3")), "d");
     struct Case {
         const char* pattern;
         QStringList copied;
@@ -158,7 +146,7 @@ TEST(FileCopy, AMissingSourceIsLoggedExceptAGpsTrack) {
 TEST(FileCopy, AFileOntoItselfIsCode113WithAFreeSpaceLine) {
     TempSite site;
     const QString file = QStringLiteral("C:\\Sons\\Jingle.mp3");
-    PutFile(site.Native(file), "jingle");
+    WriteBytes(site.Native(file), "jingle");
     EXPECT_FALSE(Copy(file, QStringLiteral("c:\\sons\\JINGLE.mp3")));
     EXPECT_EQ(LastFileOpResult(), 113);
     EXPECT_EQ(ReadBytes(site.Native(file)), "jingle");
@@ -175,7 +163,7 @@ TEST(FileCopy, AFileOntoItselfIsCode113WithAFreeSpaceLine) {
 
 TEST(FileCopy, ATargetOnAMissingShareIsCode53AnIncidentWithoutFreeSpace) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
     const QString target = QStringLiteral("\\\\server\\gone\\Jingle.mp3");
     EXPECT_FALSE(Copy(QStringLiteral("C:\\Sons\\Jingle.mp3"), target));
     EXPECT_EQ(LastFileOpResult(), 53);
@@ -191,7 +179,7 @@ TEST(FileCopy, ATargetOnAMissingShareIsCode53AnIncidentWithoutFreeSpace) {
 
 TEST(FileCopy, ACopyOntoAnExistingShareWorks) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
     QDir().mkpath(site.Root() + QStringLiteral("/unc/server/share"));
     EXPECT_TRUE(Copy(QStringLiteral("C:\\Sons\\Jingle.mp3"),
                      QStringLiteral("\\\\server\\share\\Pub\\Jingle.mp3")));
@@ -213,7 +201,7 @@ TEST(FileCopy, AFolderAsSourceIsRefused) {
 
 TEST(FileCopy, WithoutTheFolderBitAMissingTargetFolderIsNotMade) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Jingle.mp3")), "jingle");
     EXPECT_FALSE(File_Copy(QStringLiteral("C:\\Sons\\Jingle.mp3"),
                            QStringLiteral("C:\\Out\\Jingle.mp3"), FileOp::Silent, 0));
     EXPECT_EQ(LastFileOpResult(), 3);
@@ -223,7 +211,7 @@ TEST(FileCopy, WithoutTheFolderBitAMissingTargetFolderIsNotMade) {
 TEST(FileDelete, DeletesOneFile) {
     TempSite site;
     const QString file = QStringLiteral("C:\\Work\\Old.tmp");
-    PutFile(site.Native(file), "x");
+    WriteBytes(site.Native(file), "x");
     EXPECT_TRUE(File_Delete(file, kCaller, 0, 0));
     EXPECT_EQ(LastFileOpResult(), 0);
     EXPECT_FALSE(QFileInfo::exists(site.Native(file)));
@@ -254,7 +242,7 @@ TEST(FileDelete, FailuresGiveTheirCodeAndLine) {
     };
     for (const Case& c : cases) {
         TempSite site;
-        PutFile(site.Native(QStringLiteral("C:\\Work\\Kept1.tmp")), "kept");
+        WriteBytes(site.Native(QStringLiteral("C:\\Work\\Kept1.tmp")), "kept");
         QDir().mkpath(site.Native(QStringLiteral("C:\\Work\\Folder\\")));
         EXPECT_FALSE(File_Delete(QString::fromLatin1(c.file), kCaller, FileOp::DeleteDefault, 0));
         EXPECT_EQ(LastFileOpResult(), c.code) << c.file;
@@ -270,10 +258,10 @@ TEST(FileDelete, FailuresGiveTheirCodeAndLine) {
 
 TEST(FileExist, Table) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Full.mp3")), "data");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Empty.mp3")), QByteArray());
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Titre.mp3")), "data");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Only .wav")), "data");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Full.mp3")), "data");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Empty.mp3")), QByteArray());
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Titre.mp3")), "data");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Only .wav")), "data");
     QDir().mkpath(site.Native(QStringLiteral("C:\\Sons\\Album\\")));
     QDir().mkpath(site.Native(QStringLiteral("C:\\Folders\\Inner\\")));
     struct Case {
@@ -311,8 +299,8 @@ TEST(FileExist, Table) {
 
 TEST(FileSize, TheSizeOrMinusOne) {
     TempSite site;
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Five.bin")), "12345");
-    PutFile(site.Native(QStringLiteral("C:\\Sons\\Empty.bin")), QByteArray());
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Five.bin")), "12345");
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Empty.bin")), QByteArray());
     QDir().mkpath(site.Native(QStringLiteral("C:\\Sons\\Album\\")));
     struct Case {
         const char* name;

@@ -21,18 +21,6 @@ using Lib_Systeme::LectureIni;
 
 const QString kIni = QStringLiteral("C:\\Data\\Zones.ini");
 
-void WriteBytes(const QString& native, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(native).absolutePath());
-    QFile file(native);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadBytes(const QString& native) {
-    QFile file(native);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 mode_t ModeOf(const QString& native) {
     struct stat st {};
     ::stat(QFile::encodeName(native).constData(), &st);

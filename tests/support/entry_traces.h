@@ -1,0 +1,13 @@
+// Which entry traces a call writes: the log's ("Mode Debug") and the debug screen's
+// ("Mode Debug Ecran"), both switched on around the call.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct Traces {
+    bool log;
+    bool screen;
+};
+
+Traces TracesOf(const QString& label, const std::function<void()>& call);
