@@ -12,6 +12,7 @@ int16_t CurrentStation = 1;
 QString DateFormat = QStringLiteral("dd/MM/yyyy");
 QString TimeFormat = QStringLiteral("HH:MM:SS");
 int16_t WindowsThemeOn = 0;
+OsVersionInfoRecord OsVersionInfo;
 
 namespace Frm_Main_Shared {
 QString Caption = QStringLiteral("Ondivox: Zunder");

@@ -32,6 +32,18 @@ extern QString TimeFormat;
 // 1 when the desktop theme is active, else 0.
 extern int16_t WindowsThemeOn;
 
+// The operating system's version, in the layout the suite's programs have always kept: platform
+// id 2 is the family this platform stands for; 0 means not filled yet.
+struct OsVersionInfoRecord {
+    int32_t Size = 0;
+    int32_t MajorVersion = 0;
+    int32_t MinorVersion = 0;
+    int32_t BuildNumber = 0;
+    int32_t PlatformId = 0;
+    QString CsdVersion;  // service-pack text
+};
+extern OsVersionInfoRecord OsVersionInfo;
+
 namespace Frm_Main_Shared {
 
 // The main window's caption, which titles the program's message boxes.

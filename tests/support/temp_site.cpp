@@ -31,6 +31,7 @@ void ResetProgramState() {
     Frm_MainBis::Unload();
     Lib_Systeme::ResetFolderMemory();
     MsgBox::SetAnswerer(nullptr);
+    MsgBox::SetDialogAnswerer(nullptr);
 }
 
 TempSite::TempSite() : previousRoot_(qgetenv("KX7_ROOT")) {

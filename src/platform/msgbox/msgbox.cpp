@@ -2,6 +2,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -57,6 +58,17 @@ Answer AnswerOf(int button, Buttons buttons) {
     }
 }
 
+DialogAnswerer& CurrentDialogAnswerer() {
+    static DialogAnswerer answerer;
+    return answerer;
+}
+
+// Nobody can answer a box or a dialog without a screen.
+bool Unattended() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+           QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
 }  // namespace
 
 Answer DefaultAnswer(Buttons buttons) {
@@ -77,12 +89,25 @@ void SetAnswerer(Answerer answerer) {
 
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     if (const Answerer& answerer = CurrentAnswerer()) return answerer({text, title, buttons, icon});
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
-        QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        return DefaultAnswer(buttons);
-    }
+    if (Unattended()) return DefaultAnswer(buttons);
     QMessageBox box(QtIconOf(icon), title, text, StandardButtonsOf(buttons));
     return AnswerOf(box.exec(), buttons);
+}
+
+void SetDialogAnswerer(DialogAnswerer answerer) { CurrentDialogAnswerer() = std::move(answerer); }
+
+QString ChooseFolder(const QString& title, const QString& startFolder) {
+    const DialogRequest request{DialogKind::ChooseFolder, title, startFolder, {}};
+    if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
+    if (Unattended()) return {};
+    return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+}
+
+QString ChooseOpenFile(const QString& title, const QString& proposedFile, const QString& filter) {
+    const DialogRequest request{DialogKind::OpenFile, title, proposedFile, filter};
+    if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
+    if (Unattended()) return {};
+    return QFileDialog::getOpenFileName(nullptr, title, proposedFile, filter);
 }
 
 }  // namespace MsgBox

@@ -1,6 +1,6 @@
-// Every message box of the programs goes through here, so that an unattended run never blocks on
-// one: tests install an answerer; on the offscreen platform (no screen, nobody to answer) a box is
-// answered with its default button at once.
+// Every message box and file dialog of the programs goes through here, so that an unattended run
+// never blocks on one: tests install an answerer; on the offscreen platform (no screen, nobody to
+// answer) a box is answered with its default button and a dialog is cancelled at once.
 #pragma once
 
 #include <QString>
@@ -30,5 +30,19 @@ void SetAnswerer(Answerer answerer);
 
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
+
+// File dialogs, on native paths: the folder or file chosen, or an empty text when cancelled.
+enum class DialogKind { ChooseFolder, OpenFile };
+struct DialogRequest {
+    DialogKind kind;
+    QString title;
+    QString start;   // the folder (or proposed file) the dialog opens on
+    QString filter;  // OpenFile: "Logs (*.log)"
+};
+QString ChooseFolder(const QString& title, const QString& startFolder);
+QString ChooseOpenFile(const QString& title, const QString& proposedFile, const QString& filter);
+
+using DialogAnswerer = std::function<QString(const DialogRequest&)>;
+void SetDialogAnswerer(DialogAnswerer answerer);
 
 }  // namespace MsgBox

@@ -1,0 +1,25 @@
+// The sound output pipes: their state and the calls the rest of the program makes on them. The
+// sound layer opens pipe 0 when the sound card is active; until then nothing is initialised and
+// these calls have nothing to act on.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct OutputPipe {
+    bool Initialised = false;
+    int16_t DeviceIndex = 0;
+};
+extern std::array<OutputPipe, 4> OutputPipeTable;
+
+namespace Lib_DirectX {
+
+// Stops a stream of a pipe (fade-out in ms, 0: at once). True when done.
+bool DirectXOutStopSound(int16_t pipe, int16_t stream, int32_t fadeOutMs, const QString& caller);
+
+// Resets the pipe's sound system so that the sound card is left free (players: 1 at the first
+// initialisation, 4 before a retry or at exit).
+void ResetSoundSystem(int16_t pipe, int16_t players);
+
+}  // namespace Lib_DirectX

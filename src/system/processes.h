@@ -1,0 +1,35 @@
+// Work handed to the desktop: opening a web address or a file with the program the desktop
+// associates with it, waiting for a started process, the start-up entry that starts the program
+// with the session, the restart that replaces a restart of the computer, and the folder picker.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace Lib_Systeme {
+
+// Opens file (an http/https address, or an existing file that is not a program) with the
+// desktop's program for it. Returns a code above 32 on success, else the failure's code.
+int32_t ExecuterProgrammeExterne(QWidget* owner, const QString& verb, const QString& file,
+                                 const QString& parameters, const QString& folder,
+                                 int32_t showCommand);
+
+// The exit code of the process, or 259 while it still runs when the wait ends. timeOut > 0:
+// at most that long with the event loop running; 0: without limit, events running; < 0:
+// without limit, events held.
+int32_t AttenteFinProcessusExterne(int64_t processId, int32_t timeOut);
+
+// Writes (create) or removes the start-up entry "Ondivox - Zunder.desktop" that starts the
+// program with " /Wait=" and the start delay, brought into 1000..120000 and written back.
+void CreateShortCutStartUp(bool create, int32_t& startDelay, const QString& callerLabel);
+
+// The restart of the computer is replaced by a restart of this program through the launcher;
+// the computer itself is never restarted nor shut down.
+void ShutdownWindows(int32_t mode);
+
+// The folder chosen (Windows form, trailing backslash), or "*" when nothing was chosen.
+QString FolderSelect(QWidget* owner, const QString& startPath, const QString& prompt);
+
+}  // namespace Lib_Systeme
