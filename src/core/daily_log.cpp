@@ -1,34 +1,266 @@
-// The daily log file of daily_log.h: the in-memory list appended to the day's file.
+// The daily log file of daily_log.h. The file is opened, appended to and closed at each call, so
+// nothing stays open between log lines; lines that cannot reach it wait in the list (within a
+// bound) until the folder works again.
 #include "core/daily_log.h"
 
-#include <QDate>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/number_text.h"
+#include "core/site_model.h"
+#include "core/small_helpers.h"
+#include "core/text_cleaning.h"
+#include "mainwindow/app_state.h"
 #include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "system/files.h"
+#include "system/host.h"
+#include "system/processes.h"
+#include "system/registry.h"
+#include "system/ticks.h"
+#include "system/versions.h"
+
+DailyLogStateRecord DailyLogState;
 
 namespace Lib_Public {
+namespace {
 
-void TraceLogForce(QStringList& list) {
-    if (list.isEmpty()) return;
-    // The list is taken first: a report made while writing (a nested call) must not write the
-    // same lines twice.
-    const QStringList lines = std::exchange(list, QStringList());
-    const QString fileName = TechLogFolder + D2S(QDate::currentDate()) + QStringLiteral(".Log");
+const QString kLabel = QStringLiteral("Lib_Public:TraceLogForce");
+const QString kHeaderPrefix = QStringLiteral("==:==:==:====:=:=:=:");
+// The program's own file in this folder: programs have no extension here.
+const QString kProgramFile = QStringLiteral("KX7_Zunder");
+const QString kGridControlFile = QStringLiteral("fpSPR80.OCX");
+const QString kWow64Folder = QStringLiteral("C:\\Windows\\sysWOW64\\");
+const QString kThemeKey =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager");
+constexpr int kKeptDays = 45;
+
+// A write in progress: a call made meanwhile (a report, a warning of a file operation) leaves
+// its lines in the list for the next flush instead of writing the file a second time.
+bool writing = false;
+
+class WritingGuard {
+public:
+    WritingGuard() { writing = true; }
+    ~WritingGuard() { writing = false; }
+    WritingGuard(const WritingGuard&) = delete;
+    WritingGuard& operator=(const WritingGuard&) = delete;
+};
+
+struct Uptime {
+    int64_t days = 0;
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+};
+
+// The whole minutes, and the seconds rounded half to even, as the header has always shown them.
+Uptime UptimeOf(int64_t ms) {
+    int64_t roundedSeconds = ms / 1000;
+    const int64_t rest = ms % 1000;
+    if (rest > 500 || (rest == 500 && roundedSeconds % 2 != 0)) ++roundedSeconds;
+    Uptime u;
+    u.minutes = ms / 60000;
+    u.seconds = roundedSeconds % 60;
+    if (u.minutes >= 60) {
+        u.hours = u.minutes / 60;
+        u.minutes %= 60;
+        if (u.hours >= 24) {
+            u.days = u.hours / 24;
+            u.hours %= 24;
+        }
+    }
+    return u;
+}
+
+QString UptimeText(const Uptime& u) {
+    QString text;
+    if (u.days > 0) {
+        text = QStringLiteral("%1 D %2 H ").arg(u.days).arg(u.hours);
+    } else if (u.hours > 0) {
+        text = QStringLiteral("%1 H ").arg(u.hours);
+    }
+    return text + QStringLiteral("%1 Min %2 Sec").arg(u.minutes).arg(u.seconds);
+}
+
+QString ThemeText() {
+    QString value;
+    Lib_Systeme::Reg_GetValue(Lib_Systeme::RegRoot::CurrentUser, kThemeKey,
+                              QStringLiteral("ThemeActive"), value);
+    return Val(value) == 0 ? QStringLiteral("WinClassic") : QStringLiteral("WinXP");
+}
+
+// The grid control's file whose version the header names, or empty for no line. Asked after
+// the operating system's text, which settles the 64-bit flag and the version code.
+QString GridControlFile() {
+    const QString system = CheckRep(Lib_Systeme::GetWinSysDir()) + kGridControlFile;
+    const QString wow64 = kWow64Folder + kGridControlFile;
+    auto exists = [](const QString& file) { return Lib_Systeme::File_Exist(file, kLabel, false); };
+    if (Is64BitWindows) {
+        if (exists(system)) return system;
+        return exists(wow64) ? wow64 : QString();
+    }
+    if (WindowsVersionCode >= 7 && WindowsVersionCode <= 11) return exists(wow64) ? wow64 : system;
+    return exists(system) ? system : QString();
+}
+
+QStringList HeaderBlock(const Uptime& uptime) {
+    const QString separator = kHeaderPrefix + QString(43, u'=');
+    const QString station = Lib_Site::StationLabel(CurrentBase, CurrentStation);
+    QStringList lines{
+        separator,
+        kHeaderPrefix + QStringLiteral("System started since ") + UptimeText(uptime),
+        kHeaderPrefix + QStringLiteral("App.Version: ") + Lib_Systeme::VersionApplication(),
+        kHeaderPrefix + QStringLiteral("App.ExeName: ") + RootFolder + kProgramFile,
+        kHeaderPrefix + QStringLiteral("App.ProductName: ") + QCoreApplication::applicationName(),
+        kHeaderPrefix + QStringLiteral("Computer.Name: ") + Lib_Systeme::ComputerName(),
+        kHeaderPrefix + QStringLiteral("ActiveTheme: ") + ThemeText(),
+        kHeaderPrefix + QStringLiteral("Operating System: ") + Lib_Systeme::GetOSDisplayString(),
+        kHeaderPrefix + QStringLiteral("Id Radio: ") + station,
+    };
+    const QString gridFile = GridControlFile();
+    if (!gridFile.isEmpty()) {
+        Lib_Systeme::VersionFichier(gridFile);
+        lines << kHeaderPrefix + QStringLiteral("FPSpread.Version: ") + LastFileVersion;
+    }
+    // Qt draws the property sheets and gives the windows their look here: its version stands
+    // for both control libraries.
+    const QString toolkit = QString::fromLatin1(qVersion());
+    lines << kHeaderPrefix + QStringLiteral("PropertyGrid.Version: ") + toolkit
+          << kHeaderPrefix + QStringLiteral("SkinFramework.Version: ") + toolkit << separator
+          << kHeaderPrefix + station << separator;
+    return lines;
+}
+
+struct UptimeWarning {
+    int64_t days;
+    bool DailyLogStateRecord::*logged;
+    const char* text;
+};
+constexpr std::array kUptimeWarnings{
+    UptimeWarning{45, &DailyLogStateRecord::Uptime45Logged,
+                  "Reboot needed because computer started since more 45 days"},
+    UptimeWarning{48, &DailyLogStateRecord::Uptime48Logged,
+                  "Reboot needed because computer started since more 48 days"},
+};
+
+// Written without flush: they join the list that is being written.
+void LogUptimeWarnings(const Uptime& uptime) {
+    for (const UptimeWarning& warning : kUptimeWarnings) {
+        if (uptime.days <= warning.days || DailyLogState.*warning.logged) continue;
+        TraceLog(-1, -1, -1, QString::fromLatin1(warning.text), true, -1, false);
+        DailyLogState.*warning.logged = true;
+    }
+}
+
+QByteArray FileLine(const QString& line) {
+    return Cp1252::Encode(line) + "\r\n";
+}
+
+void BoundKeptLines(QStringList& list) {
+    if (list.size() > MaxKeptLogLines) list.remove(0, list.size() - MaxKeptLogLines);
+}
+
+// The lines stay for the next call; the failure is reported once until a write succeeds again,
+// so a folder that stays broken does not bury the log under the same report.
+void KeepForLater(QStringList& list, const QString& fileName) {
+    if (!DailyLogState.WriteFailing) {
+        DailyLogState.WriteFailing = true;
+        ReportError(kLabel, ErrNo::PathAccess,
+                    QStringLiteral("Path/File access error: ") + fileName);
+    }
+    BoundKeptLines(list);
+}
+
+void AppendToDailyFile(QStringList& list, const QDate& today, const QString& dayText) {
+    // Without a log folder (not set yet) there is no file to write, and nothing has failed.
+    if (BlankText::IsBlank(TechLogFolder)) {
+        BoundKeptLines(list);
+        return;
+    }
+    const QString fileName = TechLogFolder + D2S(today) + QStringLiteral(".Log");
     QFile file(Paths::ToNative(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        ReportError(QStringLiteral("Lib_Public:TraceLogForce"), ErrNo::PathAccess,
-                    QStringLiteral("Path/File access error: ") + fileName);
+        KeepForLater(list, fileName);
         return;
     }
     QByteArray bytes;
-    for (const QString& line : lines) bytes += Cp1252::Encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
-        ReportError(QStringLiteral("Lib_Public:TraceLogForce"), ErrNo::PathAccess,
-                    QStringLiteral("Path/File access error: ") + fileName);
+    const bool header = dayText != LogState.HeaderDay;
+    if (header) {
+        const Uptime uptime = UptimeOf(GetTickCountMs());
+        for (const QString& line : HeaderBlock(uptime)) bytes += FileLine(line);
+        LogUptimeWarnings(uptime);
+    }
+    const qsizetype count = list.size();
+    for (qsizetype i = 0; i < count; ++i) bytes += FileLine(list.at(i));
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        KeepForLater(list, fileName);
+        return;
+    }
+    file.close();
+    list.remove(0, count);
+    if (header) LogState.HeaderDay = dayText;
+    DailyLogState.WriteFailing = false;
+}
+
+// Only day files ("yyyymmdd.Log", any case of the extension) older than the kept days go;
+// other files of the folder are the user's.
+void PurgeOldLogs(const QDate& today) {
+    static const QRegularExpression dayFile(QStringLiteral("^([0-9]{8})\\.log$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString limit = D2S(today.addDays(-kKeptDays));
+    const QDir folder(Paths::ToNative(TechLogFolder));
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = dayFile.match(name);
+        if (!match.hasMatch() || match.captured(1) >= limit) continue;
+        Lib_Systeme::File_Delete(TechLogFolder + name, kLabel, Lib_Systeme::FileOp::DeleteDefault,
+                                 0);
+    }
+}
+
+}  // namespace
+
+void TraceLogForce(QStringList& list) {
+    if (writing) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString dayText = Date2StringEx(now, DateFormat);
+    if (list.isEmpty() && dayText == LogState.HeaderDay) return;
+    const WritingGuard guard;
+    TrapStep(kLabel, [&] { AppendToDailyFile(list, now.date(), dayText); });
+    if (dayText != LogState.PurgeDay && !BlankText::IsBlank(TechLogFolder)) {
+        TrapStep(kLabel, [&] { PurgeOldLogs(now.date()); });
+        LogState.PurgeDay = dayText;
+    }
+}
+
+void LectureLog(const QString& folder, const QString& prefix) {
+    EntryTraceScreen(QStringLiteral("Lib_Public:LectureLog"));
+    try {
+        TraceLogForce(FrmSetup_Shared::ListeLog);
+        const QString proposed =
+            folder + prefix + D2S(QDate::currentDate()) + QStringLiteral(".Log");
+        AfficherMessageBoxOuInputBox(-1);
+        // The day files end in ".Log": the filter takes every case of the extension.
+        const QString chosen = MsgBox::ChooseOpenFile(QString(), Paths::ToNative(proposed),
+                                                      QStringLiteral("Logs (*.log *.Log *.LOG)"));
+        AfficherMessageBoxOuInputBox(0);
+        if (chosen.isEmpty()) return;
+        Lib_Systeme::ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
+                                              Paths::ToWindows(chosen), QString(), QString(), 1);
+    } catch (...) {
+        // Nothing is reported: the user simply sees no log opened.
     }
 }
 

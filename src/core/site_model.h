@@ -32,7 +32,7 @@ struct BaseDescriptor {
     QString NotesFolder;
     QString ScheduleNotesFolder;
     std::array<::SoundSeries, 10> SoundSeries;  // by sound-folder number less 1
-    std::array<StationEntry, 10> Stations;     // by station number less 1
+    std::array<StationEntry, 10> Stations;      // by station number less 1
 };
 
 extern std::array<BaseDescriptor, 20> Bases;

@@ -6,9 +6,15 @@
 #include <QString>
 #include <cstdint>
 
+class QUrl;
 class QWidget;
 
 namespace Lib_Systeme {
+
+// What hands an address or a file to the desktop (QDesktopServices::openUrl); tests put their
+// own so that nothing is really opened. nullptr restores the desktop's.
+using UrlOpener = bool (*)(const QUrl& url);
+void SetUrlOpener(UrlOpener opener);
 
 // Opens file (an http/https address, or an existing file that is not a program) with the
 // desktop's program for it. Returns a code above 32 on success, else the failure's code.
@@ -16,9 +22,11 @@ int32_t ExecuterProgrammeExterne(QWidget* owner, const QString& verb, const QStr
                                  const QString& parameters, const QString& folder,
                                  int32_t showCommand);
 
-// The exit code of the process, or 259 while it still runs when the wait ends. timeOut > 0:
-// at most that long with the event loop running; 0: without limit, events running; < 0:
-// without limit, events held.
+// The exit code of the process, or 259 while it still runs when the wait ends; 0 for a process
+// that does not exist. timeOut > 0: at most that long with the event loop running; 0: without
+// limit, events running; < 0: without limit, events held. A child of this program is reaped
+// here (a child started by QProcess is waited for through its QProcess instead); of another
+// process only its end is seen, and its exit code reads as 0.
 int32_t AttenteFinProcessusExterne(int64_t processId, int32_t timeOut);
 
 // Writes (create) or removes the start-up entry "Ondivox - Zunder.desktop" that starts the

@@ -26,6 +26,7 @@ Clock::TickWrap tickWrap;
 
 void SetTickSource(TickSource source) {
     tickSource = source != nullptr ? source : &Clock::BootMs;
+    tickWrap = Clock::TickWrap();  // a new source starts its own count
 }
 
 // The boot clock is a 64-bit count and never wraps; the reader still guards against a source

@@ -139,8 +139,10 @@ TEST(LogWriter, StartUpLinesReachTheDailyFileFirstAndInOrder) {
 
     QFile file(site.Native(TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("==:==:==:====:=:=:=:")) lines << line;  // the day's header block
+    }
     ASSERT_EQ(lines.size(), 4);  // three lines, each ended by CR LF
     EXPECT_TRUE(lines[0].endsWith("first\r"));
     EXPECT_TRUE(lines[1].endsWith("second \xE9\r")) << "Windows-1252 on disk";

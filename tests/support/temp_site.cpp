@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "mainwindow/app_state.h"
@@ -28,6 +29,7 @@ void ResetProgramState() {
     Frm_Main_Shared::Quitter = nullptr;
     LastError = ErrObject();
     LogState = LogStateRecord();
+    DailyLogState = DailyLogStateRecord();
     Frm_MainBis::Unload();
     Lib_Systeme::ResetFolderMemory();
     MsgBox::SetAnswerer(nullptr);

@@ -94,7 +94,9 @@ Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     return AnswerOf(box.exec(), buttons);
 }
 
-void SetDialogAnswerer(DialogAnswerer answerer) { CurrentDialogAnswerer() = std::move(answerer); }
+void SetDialogAnswerer(DialogAnswerer answerer) {
+    CurrentDialogAnswerer() = std::move(answerer);
+}
 
 QString ChooseFolder(const QString& title, const QString& startFolder) {
     const DialogRequest request{DialogKind::ChooseFolder, title, startFolder, {}};

@@ -1,0 +1,27 @@
+// The two ends of a run of the main program: the single-instance test at start-up (one copy of
+// the program per user session, whatever its instance number) and the release of the sound
+// output at shutdown, which leaves the sound card free for the suite's other programs.
+#pragma once
+
+#include <cstdint>
+
+namespace Lib_Public {
+
+// -1: no other copy runs, this copy holds the instance lock for the rest of its life and goes on;
+// 0: another copy runs and this one must stop. When another copy runs, it is given waitMs (event
+// loop running) to end before the second test; then, unless killMode is -1, the refusal box is
+// shown. killMode -1 asks the other copy to quit instead.
+int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs);
+
+// Stops the streams of output pipe 0 and resets its sound system, when the pipe was opened.
+void CloseSoundRessource();
+
+}  // namespace Lib_Public
+
+namespace SingleInstance {
+
+// Gives the instance lock back. The program keeps it until the process ends; tests give it back
+// between cases.
+void ReleaseLock();
+
+}  // namespace SingleInstance

@@ -1,0 +1,102 @@
+// The sound details of sound_details.h, read with libavformat: the container's tags (or, where a
+// format keeps them on the stream, the sound stream's), its duration and the sound stream's bit
+// rate. A short synchronous read: the header and the first packets only.
+#include "platform/media/sound_details.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+}
+
+#include <QFile>
+#include <QStringDecoder>
+#include <memory>
+
+#include "platform/text/cp1252.h"
+
+namespace Media {
+namespace {
+
+// The sound containers worth opening; a playlist or concatenation format, which would open the
+// files it names, is never chosen.
+constexpr const char* kSoundFormats =
+    "mp3,wav,w64,asf,ogg,flac,mov,aac,aiff,matroska,wv,ape,au,amr,ac3,eac3,dts,caf,mpc,mpc8,tta,"
+    "voc";
+
+struct ContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using Context = std::unique_ptr<AVFormatContext, ContextCloser>;
+
+QString ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// Tags written by Windows programs are often Windows-1252 rather than UTF-8.
+QString TagText(const char* value) {
+    const QByteArray bytes(value);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) text = Cp1252::Decode(bytes);
+    return text;
+}
+
+QString Tag(const AVFormatContext* context, const AVStream* stream, const char* key) {
+    for (const AVDictionary* tags : {context->metadata, stream->metadata}) {
+        const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0);
+        if (entry != nullptr && entry->value != nullptr && entry->value[0] != '\0') {
+            return TagText(entry->value);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ReadSoundDetails(const QString& nativePath, SoundDetails& details, QString& error) {
+    details = SoundDetails();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kSoundFormats, 0);
+    // "file:" keeps a colon in the name from being taken for another protocol.
+    const QByteArray url = "file:" + QFile::encodeName(nativePath);
+    AVFormatContext* raw = nullptr;
+    const int opened = avformat_open_input(&raw, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        error = ErrorText(opened);
+        return false;
+    }
+    const Context context(raw);
+    const int found = avformat_find_stream_info(context.get(), nullptr);
+    if (found < 0) {
+        error = ErrorText(found);
+        return false;
+    }
+    const int index = av_find_best_stream(context.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        error = QStringLiteral("No sound stream");
+        return false;
+    }
+    const AVStream* stream = context->streams[index];
+    details.Title = Tag(context.get(), stream, "title");
+    details.Artist = Tag(context.get(), stream, "artist");
+    details.Album = Tag(context.get(), stream, "album");
+    details.Date = Tag(context.get(), stream, "date");
+    details.Track = Tag(context.get(), stream, "track");
+    details.Genre = Tag(context.get(), stream, "genre");
+    if (context->duration != AV_NOPTS_VALUE && context->duration >= 0) {
+        details.DurationMs = context->duration / (AV_TIME_BASE / 1000);
+    } else if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0) {
+        details.DurationMs = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+    }
+    details.BitRate =
+        stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : context->bit_rate;
+    if (details.BitRate < 0) details.BitRate = 0;
+    return true;
+}
+
+}  // namespace Media

@@ -1,0 +1,399 @@
+// The daily log file: the header block and its uptime text, appending across flushes, lines kept
+// while the folder cannot be written, the purge of old day files, and the log viewer.
+#include "core/daily_log.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/site_model.h"
+#include "mainwindow/app_state.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/text/cp1252.h"
+#include "support/entry_traces.h"
+#include "support/fake_clock.h"
+#include "support/temp_site.h"
+#include "system/host.h"
+#include "system/processes.h"
+#include "system/registry.h"
+#include "system/ticks.h"
+#include "system/versions.h"
+
+namespace {
+
+using Lib_Public::TraceLogForce;
+
+const QString kPrefix = QStringLiteral("==:==:==:====:=:=:=:");
+const QString kSeparator = kPrefix + QString(43, u'=');
+const QString kLogFolder = QStringLiteral("C:\\Logs\\");
+constexpr int64_t kDayMs = 86'400'000;
+constexpr int64_t kFakeStartMs = 1'000'000;  // where a new FakeClock starts
+const char* const kFreshTicks =
+    "the tick counter must read the fake clock as it is: a change of tick source is not a wrap "
+    "of the counter";
+
+QString DayFile(const QDate& day) {
+    return kLogFolder + Lib_Public::D2S(day) + QStringLiteral(".Log");
+}
+
+QStringList FileLines(const TempSite& site, const QString& windowsPath) {
+    QStringList lines = Cp1252::Decode(ReadBytes(site.Native(windowsPath))).split("\r\n");
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+qsizetype HeaderBlocks(const QStringList& lines) {
+    return lines.filter(QStringLiteral("System started since ")).size();
+}
+
+class DailyLog : public testing::Test {
+protected:
+    DailyLog() {
+        // As if this run had already warned: the machine's own uptime must not add lines to
+        // tests that are not about the warnings.
+        DailyLogState.Uptime45Logged = DailyLogState.Uptime48Logged = true;
+        TechLogFolder = kLogFolder;
+        QDir().mkpath(site.Native(kLogFolder));
+    }
+    ~DailyLog() override {
+        DailyLogState = DailyLogStateRecord();
+        Bases[0].Stations[0].Label.clear();
+        RootFolder.clear();
+    }
+
+    QStringList TodayLines() const { return FileLines(site, DayFile(QDate::currentDate())); }
+
+    TempSite site;
+};
+
+TEST_F(DailyLog, HeaderBlockDescribesTheMachineAndTheProgram) {
+    FakeClock clock;
+    ASSERT_EQ(GetTickCountMs(), kFakeStartMs) << kFreshTicks;
+    RootFolder = QStringLiteral("C:\\KX7\\");
+    CurrentBase = 0;
+    CurrentStation = 1;
+    Bases[0].Stations[0].Label = QStringLiteral("Radio Sud");
+    QStringList list{QStringLiteral("first line")};
+    TraceLogForce(list);
+
+    const QString toolkit = QString::fromLatin1(qVersion());
+    const QStringList expected{
+        kSeparator,
+        kPrefix + "System started since 16 Min 40 Sec",
+        kPrefix + "App.Version: " + Lib_Systeme::VersionApplication(),
+        kPrefix + "App.ExeName: C:\\KX7\\KX7_Zunder",
+        kPrefix + "App.ProductName: " + QCoreApplication::applicationName(),
+        kPrefix + "Computer.Name: " + Lib_Systeme::ComputerName(),
+        kPrefix + "ActiveTheme: WinClassic",
+        kPrefix + "Operating System: " + Lib_Systeme::GetOSDisplayString(),
+        kPrefix + "Id Radio: Radio Sud",
+        kPrefix + "PropertyGrid.Version: " + toolkit,
+        kPrefix + "SkinFramework.Version: " + toolkit,
+        kSeparator,
+        kPrefix + "Radio Sud",
+        kSeparator,
+        QStringLiteral("first line"),
+    };
+    EXPECT_EQ(TodayLines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(kSeparator.size(), 63);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(DailyLog, ThemeLineFollowsTheRegistryValue) {
+    struct Case {
+        const char* value;  // nullptr: no value at all
+        const char* theme;
+    };
+    const Case cases[] = {{nullptr, "WinClassic"}, {"0", "WinClassic"}, {"1", "WinXP"}};
+    for (const Case& c : cases) {
+        TempSite fresh;
+        TechLogFolder = kLogFolder;
+        QDir().mkpath(fresh.Native(kLogFolder));
+        if (c.value != nullptr) {
+            Lib_Systeme::Reg_SetValue(
+                Lib_Systeme::RegRoot::CurrentUser,
+                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
+                QStringLiteral("ThemeActive"), QString::fromLatin1(c.value),
+                Lib_Systeme::RegType::Number);
+        }
+        QStringList list;
+        TraceLogForce(list);
+        const QStringList lines = FileLines(fresh, DayFile(QDate::currentDate()));
+        EXPECT_EQ(lines.filter("ActiveTheme: ").value(0), kPrefix + "ActiveTheme: " + c.theme)
+            << (c.value ? c.value : "none");
+    }
+}
+
+TEST_F(DailyLog, UptimeText) {
+    struct Case {
+        int64_t uptimeMs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3 * kDayMs + 4 * 3'600'000 + 5 * 60'000 + 6'000, "3 D 4 H 5 Min 6 Sec"},
+        {4 * 3'600'000, "4 H 0 Min 0 Sec"},
+        {kDayMs, "1 D 0 H 0 Min 0 Sec"},
+        {17 * 60'000 + 6'000, "17 Min 6 Sec"},
+        {17 * 60'000 + 6'499, "17 Min 6 Sec"},
+        {17 * 60'000 + 6'500, "17 Min 6 Sec"},  // halves go to the even second
+        {17 * 60'000 + 7'500, "17 Min 8 Sec"},
+        {17 * 60'000 + 7'501, "17 Min 8 Sec"},
+    };
+    for (const Case& c : cases) {
+        TempSite fresh;
+        TechLogFolder = kLogFolder;
+        QDir().mkpath(fresh.Native(kLogFolder));
+        FakeClock clock;
+        clock.Advance(c.uptimeMs - kFakeStartMs);
+        ASSERT_EQ(GetTickCountMs(), c.uptimeMs) << kFreshTicks;
+        QStringList list;
+        TraceLogForce(list);
+        const QStringList lines = FileLines(fresh, DayFile(QDate::currentDate()));
+        EXPECT_EQ(lines.value(1).toStdString(),
+                  (kPrefix + "System started since " + c.text).toStdString());
+    }
+}
+
+TEST_F(DailyLog, UptimeWarningsAreWrittenOncePerRunInTheSamePass) {
+    struct Case {
+        int64_t days;
+        bool warns45;
+        bool warns48;
+    };
+    const Case cases[] = {{45, false, false}, {46, true, false}, {49, true, true}};
+    const QString warning45 =
+        QStringLiteral("Reboot needed because computer started since more 45 days");
+    const QString warning48 =
+        QStringLiteral("Reboot needed because computer started since more 48 days");
+    for (const Case& c : cases) {
+        TempSite fresh;
+        DailyLogState = DailyLogStateRecord();
+        TechLogFolder = kLogFolder;
+        QDir().mkpath(fresh.Native(kLogFolder));
+        FrmSetupLoaded = true;
+        FakeClock clock;
+        clock.Advance(c.days * kDayMs + 3'600'000 - kFakeStartMs);
+        ASSERT_EQ(GetTickCountMs(), c.days * kDayMs + 3'600'000) << kFreshTicks;
+        TraceLogForce(FrmSetup_Shared::ListeLog);
+        LogState.HeaderDay = QStringLiteral("another day");  // a second header block in the run
+        TraceLogForce(FrmSetup_Shared::ListeLog);
+
+        const QStringList lines = FileLines(fresh, DayFile(QDate::currentDate()));
+        EXPECT_EQ(HeaderBlocks(lines), 2);
+        EXPECT_EQ(lines.filter(warning45).size(), c.warns45 ? 1 : 0) << c.days;
+        EXPECT_EQ(lines.filter(warning48).size(), c.warns48 ? 1 : 0) << c.days;
+        if (c.warns45) {
+            // The warning follows the first header block, in the same write.
+            EXPECT_TRUE(lines.value(14).endsWith(warning45)) << lines.value(14).toStdString();
+            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].filter(warning45).size() == 1)
+                << "an incident";
+        }
+        EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty());
+    }
+}
+
+TEST_F(DailyLog, FlushesAppendToTheDaysFileWithOneHeaderPerRun) {
+    QStringList list{QStringLiteral("one"), QStringLiteral("deux é")};
+    TraceLogForce(list);
+    list << QStringLiteral("three");
+    TraceLogForce(list);
+
+    const QStringList lines = TodayLines();
+    EXPECT_EQ(HeaderBlocks(lines), 1);
+    EXPECT_EQ(
+        lines.mid(lines.size() - 3),
+        (QStringList{QStringLiteral("one"), QStringLiteral("deux é"), QStringLiteral("three")}));
+    const QByteArray bytes = ReadBytes(site.Native(DayFile(QDate::currentDate())));
+    EXPECT_TRUE(bytes.endsWith("one\r\ndeux \xE9\r\nthree\r\n")) << "Windows-1252, CR LF";
+}
+
+TEST_F(DailyLog, AnEmptyListOnTheSameDayLeavesTheFileAlone) {
+    QStringList list{QStringLiteral("one")};
+    TraceLogForce(list);
+    const QString native = site.Native(DayFile(QDate::currentDate()));
+    ASSERT_TRUE(QFile::remove(native));
+    TraceLogForce(list);
+    EXPECT_FALSE(QFile::exists(native));
+}
+
+TEST_F(DailyLog, FirstWriteOfARunAppendsItsHeaderAfterEarlierLines) {
+    WriteBytes(site.Native(DayFile(QDate::currentDate())), "earlier run\r\n");
+    QStringList list{QStringLiteral("this run")};
+    TraceLogForce(list);
+    const QStringList lines = TodayLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "earlier run");
+    EXPECT_EQ(lines[1], kSeparator);
+    EXPECT_EQ(lines.last(), "this run");
+}
+
+TEST_F(DailyLog, ANewDayWritesAHeaderBlockThenTheLinesThenPurges) {
+    QStringList list{QStringLiteral("before midnight")};
+    TraceLogForce(list);
+    const QString old = DayFile(QDate::currentDate().addDays(-100));
+    WriteBytes(site.Native(old), "old\r\n");
+    LogState.HeaderDay = LogState.PurgeDay = QStringLiteral("yesterday");
+    list << QStringLiteral("after midnight");
+    TraceLogForce(list);
+
+    const QStringList lines = TodayLines();
+    EXPECT_EQ(HeaderBlocks(lines), 2);
+    EXPECT_EQ(lines.last(), "after midnight");
+    EXPECT_EQ(lines[lines.size() - 2], kSeparator);
+    EXPECT_FALSE(QFile::exists(site.Native(old)));
+}
+
+TEST_F(DailyLog, PurgeDeletesOnlyDayFilesOlderThan45Days) {
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QString name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {Lib_Public::D2S(today) + ".Log", true},
+        {Lib_Public::D2S(today.addDays(-45)) + ".Log", true},
+        {Lib_Public::D2S(today.addDays(-46)) + ".Log", false},
+        {Lib_Public::D2S(today.addDays(-400)) + ".log", false},
+        {"19991231.LOG", false},
+        {"1999.Log", true},
+        {"Archive.Log", true},
+        {"2000010.Log", true},
+        {"200001011.Log", true},
+        {"x20000101.Log", true},
+        {"20000101.Log.bak", true},
+        {"20000101.txt", true},
+    };
+    for (const Case& c : cases) WriteBytes(site.Native(kLogFolder + c.name), "x\r\n");
+    QDir().mkpath(site.Native(kLogFolder + "20000102.Log"));  // a folder, not a day file
+
+    QStringList list{QStringLiteral("line")};
+    TraceLogForce(list);
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFile::exists(site.Native(kLogFolder + c.name)), c.kept) << c.name.toStdString();
+    }
+    EXPECT_TRUE(QDir(site.Native(kLogFolder + "20000102.Log")).exists());
+}
+
+TEST_F(DailyLog, PurgeRunsOncePerDay) {
+    QStringList list{QStringLiteral("line")};
+    TraceLogForce(list);
+    const QString old = kLogFolder + "20000101.Log";
+    WriteBytes(site.Native(old), "x\r\n");
+    list << QStringLiteral("later");
+    TraceLogForce(list);
+    EXPECT_TRUE(QFile::exists(site.Native(old)));
+}
+
+TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
+    TechLogFolder = QStringLiteral("C:\\NotYet\\");
+    FrmSetupLoaded = true;
+    Lib_Public::TraceLog(QStringLiteral("kept one"));
+    Lib_Public::TraceLog(QStringLiteral("kept two"));
+    EXPECT_EQ(FrmSetup_Shared::ListeLog.filter("kept").size(), 2);
+    EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1) << "reported once";
+
+    QDir().mkpath(site.Native(TechLogFolder));
+    Lib_Public::TraceLog(QStringLiteral("after"));
+    EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty());
+    const QStringList lines =
+        FileLines(site, TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log");
+    EXPECT_EQ(HeaderBlocks(lines), 1);
+    const QStringList written = lines.filter(QRegularExpression("kept|after|Path/File"));
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_TRUE(written[0].endsWith("kept one"));
+    EXPECT_TRUE(written[1].contains("Path/File access error"));
+    EXPECT_TRUE(written[2].endsWith("kept two"));
+    EXPECT_TRUE(written[3].endsWith("after"));
+
+    // A new failure after the folder worked again is reported again.
+    QDir(site.Native(TechLogFolder)).removeRecursively();
+    Lib_Public::TraceLog(QStringLiteral("lost folder"));
+    EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1);
+}
+
+TEST_F(DailyLog, KeptLinesAreBoundedDroppingTheOldest) {
+    TechLogFolder = QStringLiteral("C:\\NotThere\\");
+    FrmSetupLoaded = true;
+    QStringList& list = FrmSetup_Shared::ListeLog;
+    for (int i = 0; i < Lib_Public::MaxKeptLogLines + 5; ++i)
+        list << QStringLiteral("line %1").arg(i);
+    TraceLogForce(list);
+    EXPECT_EQ(list.size(), Lib_Public::MaxKeptLogLines);
+    EXPECT_FALSE(list.contains("line 0"));
+    EXPECT_TRUE(list.contains(QStringLiteral("line %1").arg(Lib_Public::MaxKeptLogLines + 4)));
+    EXPECT_EQ(list.filter("Path/File access error").size(), 1);
+}
+
+TEST_F(DailyLog, EntryTraces) {
+    QStringList list;
+    const Traces force =
+        TracesOf(QStringLiteral("Lib_Public:TraceLogForce"), [&] { TraceLogForce(list); });
+    EXPECT_FALSE(force.log);
+    EXPECT_FALSE(force.screen);
+    const Traces viewer = TracesOf(QStringLiteral("Lib_Public:LectureLog"),
+                                   [] { Lib_Public::LectureLog(kLogFolder, QString()); });
+    EXPECT_FALSE(viewer.log);
+    EXPECT_TRUE(viewer.screen);
+}
+
+// The desktop opener of this test: records what it was asked to open.
+QList<QUrl>& OpenedUrls() {
+    static QList<QUrl> urls;
+    return urls;
+}
+bool RecordOpen(const QUrl& url) {
+    OpenedUrls() << url;
+    return true;
+}
+
+class LogViewer : public DailyLog {
+protected:
+    LogViewer() {
+        OpenedUrls().clear();
+        Lib_Systeme::SetUrlOpener(&RecordOpen);
+    }
+    ~LogViewer() override { Lib_Systeme::SetUrlOpener(nullptr); }
+};
+
+TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
+    FrmSetupLoaded = true;
+    FrmSetup_Shared::ListeLog << QStringLiteral("waiting line");
+    MsgBox::DialogRequest asked{};
+    const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
+    WriteBytes(chosen, "yesterday\r\n");
+    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+        asked = request;
+        return chosen;
+    });
+    Lib_Public::LectureLog(kLogFolder, QStringLiteral("Q"));
+
+    EXPECT_TRUE(TodayLines().contains("waiting line")) << "flushed before the dialog";
+    EXPECT_EQ(asked.kind, MsgBox::DialogKind::OpenFile);
+    const QString proposed = kLogFolder + "Q" + Lib_Public::D2S(QDate::currentDate()) + ".Log";
+    EXPECT_EQ(asked.start, site.Native(proposed));
+    EXPECT_TRUE(asked.filter.contains("*.log"));
+    ASSERT_EQ(OpenedUrls().size(), 1);
+    EXPECT_EQ(QFileInfo(OpenedUrls()[0].toLocalFile()).canonicalFilePath(),
+              QFileInfo(chosen).canonicalFilePath());
+}
+
+TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
+    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    const QStringList before = site.LogLines();
+    Lib_Public::LectureLog(kLogFolder, QString());
+    EXPECT_TRUE(OpenedUrls().isEmpty());
+    EXPECT_EQ(site.LogLines(), before);
+    EXPECT_EQ(LastError.ErrNumber, 0);
+}
+
+}  // namespace

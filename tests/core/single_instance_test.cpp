@@ -1,0 +1,169 @@
+// The single-instance test against a real second copy (a child process holding the instance
+// lock), its refusal box after the wait, the kill mode in both directions, a lock left by a copy
+// that died, and the release of a sound output that was never opened.
+#include "core/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/app_state.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "sound/output_pipes.h"
+#include "support/temp_site.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kRefusal = QStringLiteral(
+    "Application encore chargée en mémoire.\r\n\r\n"
+    "Veuillez la quitter avant de relancer une autre instance de cette application.");
+const QString kKillLine =
+    QStringLiteral("Err: PrevInstance found in Windows memory. Prev-Instance try to kill |Hwnd:");
+
+// Each case gets its own runtime folder (inherited by the child copies), the boxes shown are
+// recorded, and the lock this process took is given back at the end.
+class SingleInstance : public ::testing::Test {
+protected:
+    SingleInstance() : previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes_.push_back(request);
+            return MsgBox::Answer::Ok;
+        });
+    }
+    ~SingleInstance() override {
+        for (auto& copy : copies_) {
+            copy->kill();
+            copy->waitForFinished(5000);
+        }
+        ::SingleInstance::ReleaseLock();
+        qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+    }
+
+    // Starts the helper copy and waits until it holds the lock.
+    QProcess* StartHolder(int runMs, bool deaf = false) {
+        QStringList arguments{QStringLiteral("hold"), QString::number(runMs)};
+        if (deaf) arguments << QStringLiteral("deaf");
+        QProcess* copy = Start(arguments);
+        EXPECT_TRUE(copy->waitForReadyRead(10000));
+        EXPECT_EQ(copy->readLine().trimmed(), QByteArray("ready"));
+        return copy;
+    }
+
+    QProcess* Start(const QStringList& arguments) {
+        copies_.push_back(std::make_unique<QProcess>());
+        QProcess* copy = copies_.back().get();
+        copy->start(QStringLiteral(KX7_INSTANCE_HELPER), arguments);
+        EXPECT_TRUE(copy->waitForStarted(10000));
+        return copy;
+    }
+
+    TempSite site_;
+    std::vector<MsgBox::Request> boxes_;
+
+private:
+    QTemporaryDir runtime_;
+    QByteArray previousRuntime_;
+    std::vector<std::unique_ptr<QProcess>> copies_;
+};
+
+TEST_F(SingleInstance, NoOtherCopyGoesOnAtOnce) {
+    const int64_t start = GetTickCountMs();
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 5000), -1);
+    EXPECT_LT(GetTickCountMs() - start, 1000);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SingleInstance, CopyStillRunningAfterTheWaitIsRefused) {
+    StartHolder(60000);
+    const QString caption = Frm_Main_Shared::Caption;
+    Frm_Main_Shared::Caption = QStringLiteral("Ondivox: Zunder (test)");
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    const int16_t result = Lib_Public::TesterPrevInstance(0, 5000);
+
+    const int64_t waited = elapsed.elapsed();
+    Frm_Main_Shared::Caption = caption;
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(waited, 5000);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, kRefusal);
+    EXPECT_EQ(boxes_[0].title, QStringLiteral("Ondivox: Zunder (test)"));
+    EXPECT_EQ(boxes_[0].icon, MsgBox::Icon::Critical);
+    EXPECT_EQ(boxes_[0].buttons, MsgBox::Buttons::Ok);
+}
+
+TEST_F(SingleInstance, NoWaitRefusesAtOnce) {
+    StartHolder(60000);
+    const int64_t start = GetTickCountMs();
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), 0);
+    EXPECT_LT(GetTickCountMs() - start, 1000);
+    EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(SingleInstance, CopyEndingDuringTheWaitLetsThisOneGoOnAfterTheWait) {
+    StartHolder(1000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 5000), -1);
+    EXPECT_GE(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
+    QProcess* copy = StartHolder(60000);
+    copy->kill();  // no chance to give the lock back
+    ASSERT_TRUE(copy->waitForFinished(5000));
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SingleInstance, KillModeAsksTenTimesThenGivesUp) {
+    QProcess* copy = StartHolder(60000, true);
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(-1, 0), 0);
+
+    const QString line = kKillLine + QString::number(copy->processId());
+    EXPECT_EQ(site_.LogLinesWith(line).size(), 10);
+    EXPECT_TRUE(boxes_.empty());
+    int requests = 0;
+    for (int round = 0; round < 50 && requests < 10; ++round) {
+        if (copy->canReadLine() || copy->waitForReadyRead(200)) {
+            while (copy->canReadLine()) requests += copy->readLine().trimmed() == "quit" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(requests, 10);
+}
+
+TEST_F(SingleInstance, RunningCopyQuitsWhenAnotherAsksInKillMode) {
+    ASSERT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+    bool forcedQuit = false;
+    Frm_Main_Shared::Quitter = [&](bool forced) { forcedQuit = forced; };
+    QProcess* copy = Start({QStringLiteral("kill")});
+
+    Lib_Systeme::PumpUntil([&] { return forcedQuit; }, 10000);
+
+    EXPECT_TRUE(forcedQuit);
+    ASSERT_TRUE(copy->waitForFinished(10000));
+    EXPECT_EQ(copy->exitCode(), 1) << "this copy never ended, so the other one stops";
+}
+
+TEST(SoundRelease, PipeNeverOpenedCallsNothing) {
+    TempSite site;
+    ASSERT_FALSE(OutputPipeTable[0].Initialised);
+    TraceLogActive = true;
+    Lib_Public::CloseSoundRessource();
+    TraceLogActive = false;
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Lib_Public:CloseSoundRessource")).isEmpty());
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Lib_DirectX:")).isEmpty());
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Sound stopped")).isEmpty());
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Err:")).isEmpty());
+}
+
+}  // namespace

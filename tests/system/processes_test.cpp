@@ -1,0 +1,396 @@
+// Work handed to the desktop: only web addresses and plain documents are opened (real files, a
+// recording opener instead of the desktop), waits on real child processes, the start-up entry in
+// a temporary autostart folder, the restart that replaces a restart of the computer, and the
+// folder picker answered by the tests.
+#include "system/processes.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <vector>
+
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/paths/path_mapper.h"
+#include "support/temp_site.h"
+
+extern char** environ;
+
+namespace {
+
+using Lib_Systeme::AttenteFinProcessusExterne;
+using Lib_Systeme::CreateShortCutStartUp;
+using Lib_Systeme::ExecuterProgrammeExterne;
+using Lib_Systeme::FolderSelect;
+using Lib_Systeme::ShutdownWindows;
+
+const QString kCaller = QStringLiteral("Test:Caller");
+
+QList<QUrl> openedUrls;
+bool openerSucceeds = true;
+
+bool RecordOpening(const QUrl& url) {
+    openedUrls.append(url);
+    return openerSucceeds;
+}
+
+int endedWith = -1;
+void RecordEnd(int code) {
+    endedWith = code;
+}
+
+void MakeFile(const QString& native, const QByteArray& bytes, QFile::Permissions permissions) {
+    WriteBytes(native, bytes);
+    QFile::setPermissions(native, permissions);
+}
+
+constexpr QFile::Permissions kReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+constexpr QFile::Permissions kExecutable = kReadWrite | QFile::ExeOwner | QFile::ExeGroup;
+
+pid_t Spawn(const std::vector<const char*>& arguments) {
+    std::vector<char*> argv;
+    for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+bool IsStillAChild(pid_t pid) {
+    return ::waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+class Processes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        previousRoot_ = RootFolder;
+        RootFolder = QStringLiteral("C:\\Zunder\\");
+        openedUrls.clear();
+        openerSucceeds = true;
+        Lib_Systeme::SetUrlOpener(&RecordOpening);
+        previousEnd_ = Frm_Main_Shared::EndProcess;
+        Frm_Main_Shared::EndProcess = &RecordEnd;
+        endedWith = -1;
+    }
+
+    void TearDown() override {
+        Lib_Systeme::SetUrlOpener(nullptr);
+        Frm_Main_Shared::EndProcess = previousEnd_;
+        RootFolder = previousRoot_;
+        if (previousConfig_.isEmpty()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", previousConfig_);
+        }
+    }
+
+    QString Entry() const {
+        return config_.path() + QStringLiteral("/autostart/Ondivox - Zunder.desktop");
+    }
+
+    TempSite site_;
+    QTemporaryDir config_;
+    QByteArray previousConfig_;
+    QString previousRoot_;
+    void (*previousEnd_)(int) = nullptr;
+};
+
+// --- Opening ---
+
+const QString kNoAssociation =
+    QStringLiteral("Err: 1079 (Il n'y a aucune application associée à ce type de fichier)");
+
+struct OpenCase {
+    const char* what;
+    const char* verb;
+    const char* file;  // a Windows path under the site, or an address
+    int32_t code;
+};
+
+TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\notes.txt")), "Notes\n", kReadWrite);
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\run")), "#!/bin/sh\necho run\n", kExecutable);
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\script.sh")), "#!/bin/sh\necho run\n",
+             kReadWrite);
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\Lanceur.desktop")),
+             "[Desktop Entry]\nType=Application\nExec=/bin/true\n", kReadWrite);
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\setup.exe")), QByteArray("MZ\x90\0", 4),
+             kReadWrite);
+
+    const OpenCase cases[] = {
+        {"a text file", "Open", "C:\\Docs\\notes.txt", 42},
+        {"an http address", "Open", "http://127.0.0.1/page?x=1", 42},
+        {"an https address", "open", "https://www.example.com/artiste", 42},
+        {"an executable script", "Open", "C:\\Docs\\run", 31},
+        {"a script without its exec bit", "Open", "C:\\Docs\\script.sh", 31},
+        {"a launcher entry", "Open", "C:\\Docs\\Lanceur.desktop", 31},
+        {"a Windows program", "Open", "C:\\Docs\\setup.exe", 31},
+        {"a folder", "Open", "C:\\Docs\\", 31},
+        {"a file address", "Open", "file:///etc/passwd", 31},
+        {"an ftp address", "Open", "ftp://127.0.0.1/sons/", 31},
+        {"a script address", "Open", "javascript:alert(1)", 31},
+        {"another verb", "Print", "C:\\Docs\\notes.txt", 31},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        openedUrls.clear();
+        const qsizetype reportsBefore = site_.LogLinesWith(kNoAssociation).size();
+        const QString file = QString::fromUtf8(c.file);
+        EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QString::fromUtf8(c.verb), file, {}, {}, 1),
+                  c.code);
+        if (c.code == 42) {
+            ASSERT_EQ(openedUrls.size(), 1);
+            const QUrl expected =
+                file.contains(u"://") ? QUrl(file) : QUrl::fromLocalFile(site_.Native(file));
+            EXPECT_EQ(openedUrls[0], expected);
+        } else {
+            EXPECT_TRUE(openedUrls.isEmpty());
+            EXPECT_EQ(site_.LogLinesWith(kNoAssociation).size(), reportsBefore + 1);
+        }
+    }
+}
+
+TEST_F(Processes, AMissingFileIsLoggedNotReported) {
+    const QString file = QStringLiteral("C:\\Docs\\absent.pdf");
+    EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), file, {}, {}, 1), 2);
+    EXPECT_TRUE(openedUrls.isEmpty());
+    const QStringList lines =
+        site_.LogLinesWith(QStringLiteral("Err: 53: Chemin d'accès non trouvé: ") + file +
+                           QStringLiteral(" |Source: Lib_Systeme:ExecuterProgrammeExterne:"));
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty()) << "nothing reported";
+}
+
+TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
+    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\notes.txt")), "Notes\n", kReadWrite);
+    openerSucceeds = false;
+    EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
+                                       QStringLiteral("C:\\Docs\\notes.txt"), {}, {}, 1),
+              31);
+    const QStringList reports = site_.LogLinesWith(kNoAssociation);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("KX7_Zunder.ExecuterProgrammeExterne")));
+}
+
+// --- Waiting ---
+
+TEST_F(Processes, AWaitGivesTheChildsExitCodeAndReapsIt) {
+    const pid_t pid = Spawn({"sh", "-c", "exit 3"});
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, 5000), 3);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "already reaped";
+}
+
+TEST_F(Processes, AWaitWithoutLimitRunsEvents) {
+    QTimer timer;
+    bool timerRan = false;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerRan = true; });
+    timer.start(10);
+    const pid_t pid = Spawn({"sh", "-c", "sleep 0.3; exit 4"});
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, 0), 4);
+    EXPECT_TRUE(timerRan);
+}
+
+TEST_F(Processes, ANegativeTimeOutHoldsEvents) {
+    QTimer timer;
+    bool timerRan = false;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerRan = true; });
+    timer.start(10);
+    const pid_t pid = Spawn({"sh", "-c", "sleep 0.3; exit 5"});
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, -1), 5);
+    EXPECT_FALSE(timerRan);
+}
+
+TEST_F(Processes, AWaitThatEndsFirstGives259AndLeavesTheProcessRunning) {
+    const pid_t pid = Spawn({"sleep", "30"});
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, 200), 259);
+    EXPECT_TRUE(IsStillAChild(pid));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(Processes, AChildEndedByASignalReadsAsTheShellsDo) {
+    const pid_t pid = Spawn({"sleep", "30"});
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, 5000), 128 + SIGTERM);
+}
+
+TEST_F(Processes, AProcessThatDoesNotExistGivesZero) {
+    const pid_t pid = Spawn({"true"});
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(AttenteFinProcessusExterne(pid, 1000), 0);
+    // Ids that name process groups are never waited for (nor signalled).
+    EXPECT_EQ(AttenteFinProcessusExterne(0, 1000), 0);
+    EXPECT_EQ(AttenteFinProcessusExterne(-1, 1000), 0);
+}
+
+TEST_F(Processes, AnotherProcessIsSeenRunning) {
+    EXPECT_EQ(AttenteFinProcessusExterne(1, 100), 259);
+}
+
+// --- Start-up entry ---
+
+TEST_F(Processes, TheStartUpEntryStartsTheProgramAfterItsDelay) {
+    int32_t delay = 15000;
+    CreateShortCutStartUp(true, delay, kCaller);
+    EXPECT_EQ(delay, 15000);
+    const QString folder = site_.Root() + QStringLiteral("/c/Zunder");
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(Entry())),
+              QStringLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Ondivox - Zunder\n"
+                             "Comment=Lancer le Zunder Ondivox\n"
+                             "Exec=\"%1/KX7_Zunder\" /Wait=15000\n"
+                             "Path=%1\n"
+                             "Icon=%1/KX7_Zunder\n")
+                  .arg(folder));
+    EXPECT_TRUE(site_.LogLines().isEmpty());
+}
+
+TEST_F(Processes, TheStartDelayIsBroughtIntoRangeAndWrittenBack) {
+    struct Case {
+        int32_t given;
+        int32_t kept;
+    };
+    for (const Case c : {Case{0, 1000}, Case{-5, 1000}, Case{500000, 120000}, Case{1000, 1000},
+                         Case{120000, 120000}}) {
+        SCOPED_TRACE(c.given);
+        int32_t delay = c.given;
+        CreateShortCutStartUp(true, delay, kCaller);
+        EXPECT_EQ(delay, c.kept);
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(Entry()))
+                        .contains(QStringLiteral(" /Wait=%1\n").arg(c.kept)));
+    }
+}
+
+TEST_F(Processes, AProgramFolderCannotChangeTheEntrysCommand) {
+    RootFolder = QStringLiteral("C:\\Zunder \"$HOME\" 100%\\");
+    int32_t delay = 1000;
+    CreateShortCutStartUp(true, delay, kCaller);
+    const QString folder = site_.Root() + QStringLiteral("/c/Zunder \"$HOME\" 100%");
+    const QString text = QString::fromUtf8(ReadBytes(Entry()));
+    // Quoted, with '"' and '$' escaped and '%' doubled; the file format then doubles backslashes.
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + site_.Root() +
+                              QStringLiteral("/c/Zunder \\\\\"\\\\$HOME\\\\\" 100%%/KX7_Zunder\" "
+                                             "/Wait=1000\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Path=") + folder + u'\n'));
+}
+
+TEST_F(Processes, TheStartUpEntryIsRemovedQuietly) {
+    int32_t delay = 5000;
+    CreateShortCutStartUp(true, delay, kCaller);
+    ASSERT_TRUE(QFileInfo::exists(Entry()));
+    CreateShortCutStartUp(false, delay, kCaller);
+    EXPECT_FALSE(QFileInfo::exists(Entry()));
+
+    CreateShortCutStartUp(false, delay, kCaller);
+    EXPECT_TRUE(site_.LogLines().isEmpty());
+}
+
+TEST_F(Processes, ADevelopmentRunLeavesTheStartUpEntryAlone) {
+    DevEnvironmentRun = true;
+    int32_t delay = 0;
+    CreateShortCutStartUp(true, delay, kCaller);
+    EXPECT_FALSE(QFileInfo::exists(Entry()));
+    EXPECT_EQ(delay, 0);
+
+    DevEnvironmentRun = false;
+    CreateShortCutStartUp(true, delay, kCaller);
+    DevEnvironmentRun = true;
+    CreateShortCutStartUp(false, delay, kCaller);
+    EXPECT_TRUE(QFileInfo::exists(Entry()));
+}
+
+TEST_F(Processes, AnEntryThatCannotBeWrittenIsReportedUnderTheCallersLabel) {
+    WriteBytes(config_.path() + QStringLiteral("/autostart"), "a file, not a folder");
+    int32_t delay = 1000;
+    CreateShortCutStartUp(true, delay, kCaller);
+    EXPECT_EQ(site_
+                  .LogLinesWith(QStringLiteral("Source:Test:Caller>Lib_Systeme:"
+                                               "CreateShortCutStartUp"))
+                  .size(),
+              1);
+}
+
+// --- Restart ---
+
+TEST_F(Processes, ARestartRequestRestartsThisProgramThroughTheLauncher) {
+    MakeFile(site_.Native(QStringLiteral("C:\\Zunder\\KX7_Zunder_Launcher")), "#!/bin/sh\nexit 0\n",
+             kExecutable);
+    bool quitForced = false;
+    Frm_Main_Shared::Quitter = [&](bool forced) { quitForced = forced; };
+    ShutdownWindows(2);
+    EXPECT_TRUE(quitForced);
+    EXPECT_EQ(endedWith, 0);
+}
+
+TEST_F(Processes, ARestartWithoutTheLauncherLogsItAndRunsOn) {
+    ShutdownWindows(2 | 4);
+    EXPECT_EQ(site_
+                  .LogLinesWith(QStringLiteral("Err: Application not found: C:\\Zunder\\"
+                                               "KX7_Zunder_Launcher"))
+                  .size(),
+              1);
+    EXPECT_EQ(endedWith, -1);
+}
+
+TEST_F(Processes, TheComputerIsNeverShutDown) {
+    MakeFile(site_.Native(QStringLiteral("C:\\Zunder\\KX7_Zunder_Launcher")), "#!/bin/sh\nexit 0\n",
+             kExecutable);
+    for (const int32_t mode : {0, 1, 1 | 4, 8}) {
+        SCOPED_TRACE(mode);
+        ShutdownWindows(mode);
+        EXPECT_EQ(endedWith, -1);
+    }
+    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("not done")).size(), 4);
+}
+
+// --- Folder picker ---
+
+TEST_F(Processes, TheFolderPickerOpensOnTheStartFolderAndCreatesTheChoice) {
+    QDir().mkpath(site_.Root() + QStringLiteral("/d"));  // drive D:
+    MsgBox::DialogRequest asked;
+    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+        asked = request;
+        return site_.Root() + QStringLiteral("/d/Music/Nouveau");
+    });
+    EXPECT_EQ(FolderSelect(nullptr, QStringLiteral("D:\\Music\\titre.mp3"), QString()),
+              QStringLiteral("D:\\Music\\Nouveau\\"));
+    EXPECT_EQ(asked.kind, MsgBox::DialogKind::ChooseFolder);
+    EXPECT_EQ(asked.title, QStringLiteral("Sélectionnez un dossier: "));
+    EXPECT_EQ(asked.start, Paths::ToNative(QStringLiteral("D:\\Music")));
+    EXPECT_TRUE(QFileInfo(site_.Root() + QStringLiteral("/d/Music/Nouveau")).isDir());
+}
+
+TEST_F(Processes, TheFolderPickerOpensOnTheProgramFolderWithoutAStart) {
+    MsgBox::DialogRequest asked;
+    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+        asked = request;
+        return site_.Root() + QStringLiteral("/c/Zunder");
+    });
+    EXPECT_EQ(FolderSelect(nullptr, QString(), QStringLiteral("Dossier d'export")),
+              QStringLiteral("C:\\Zunder\\"));
+    EXPECT_EQ(asked.title, QStringLiteral("Dossier d'export"));
+    EXPECT_EQ(asked.start, Paths::ToNative(QStringLiteral("C:\\Zunder")));
+}
+
+TEST_F(Processes, ACancelledFolderPickerGivesAStarAndCreatesNothing) {
+    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    EXPECT_EQ(FolderSelect(nullptr, QStringLiteral("D:\\Music\\"), QString()), QStringLiteral("*"));
+    EXPECT_FALSE(QFileInfo::exists(site_.Root() + QStringLiteral("/d")));
+}
+
+}  // namespace
