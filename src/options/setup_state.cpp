@@ -6,6 +6,11 @@ bool TraceLogActive = false;
 bool DebugScreenActive = false;
 QString TechLogFolder;
 
+ZoneSoundFolderTable ZoneSoundFolder;
+std::array<QString, 20> ZoneLocalFolder;
+
 namespace FrmSetup_Shared {
 QStringList ListeLog;
+bool StartWithSession = false;
+QString StartDelayText = QStringLiteral("10000");
 }  // namespace FrmSetup_Shared

@@ -1,0 +1,23 @@
+// The look of the windows: one of 20 skins (or none) chosen in the registry, turned into Qt style
+// sheets; each window applies the colours of its controls' types when it loads.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+// The skin number, 0 to 20 (20: no skin); 0 until the look is initialised.
+extern int32_t LookStyle;
+// The per-skin layout flag (0 or 1) the main window reads to size its tabs.
+extern int32_t LookVariant;
+// 1.25 on a screen of exactly 120 pixels per logical inch, else 1.0; 0 until initialised.
+extern float DisplayScale;
+
+namespace Lib_Look {
+
+// Reads the skin from the registry (writing "15" when blank) and applies it to the main window.
+void InitGeneralLook(QWidget* mainWindow);
+// Sets the colours, fonts and borders of the window's controls by their type and the skin.
+void LookFenetre(QWidget* window);
+
+}  // namespace Lib_Look
