@@ -1,9 +1,364 @@
-// The site model's tables of site_model.h.
+// The site model's tables of site_model.h and the start-up that fills them: the base in use is
+// settled, then its label, stations and folders are read from its site file and the folders are
+// created. The base in use keeps the sections its site file gives it ([Base_02] for base 2) even
+// though it becomes the model's only base.
 #include "core/site_model.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QSet>
+
+#include "core/blank_text.h"
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/migration.h"
+#include "core/number_text.h"
+#include "core/site_files.h"
+#include "core/text_cleaning.h"
+#include "dialogs/frm_selectbase.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/files.h"
+#include "system/folders.h"
+#include "system/frm_mainbis.h"
+#include "system/ini.h"
+#include "system/please_wait.h"
+#include "system/processes.h"
 
 std::array<BaseDescriptor, 20> Bases;
 int16_t SiteBaseCount = 0;
 int16_t SelectedBase = 0;
+int16_t SelectedStation = 0;
+
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Site:InitGeneralSite");
+const QString kSite = QStringLiteral("Site");
+const QString kDatabaseFile = QStringLiteral("FQDB000") + QStringLiteral(".bt6");
+
+// A user who keeps answering Yes and cancelling the picker gets the question this many times;
+// then the start-up goes on as if No had been answered (an unattended run answers Yes).
+constexpr int kMaxDatabaseQuestions = 50;
+
+// The sound categories, in the order of the sound-series tables, with their default folder.
+struct SoundCategory {
+    const char* name;
+    const char* defaultFolder;
+};
+constexpr std::array<SoundCategory, 8> kSoundCategories{{
+    {"Mus", "C:\\KX_Sons\\Musique\\"},
+    {"Jin", "C:\\KX_Sons\\Autre\\"},
+    {"Lin", "C:\\KX_Sons\\Autre\\"},
+    {"Rub", "C:\\KX_Sons\\Autre\\"},
+    {"Inf", "C:\\KX_Sons\\Autre\\"},
+    {"Pre", "C:\\KX_Sons\\Autre\\"},
+    {"Pub", "C:\\KX_Sons\\Autre\\"},
+    {"Tmp", "C:\\KX_Sons\\Autre\\"},
+}};
+constexpr int kSoundFolderNumbers = 10;
+
+QString TwoDigits(int value) {
+    return Lib_Public::N2S(value, 2, 0, QStringLiteral("0"));
+}
+
+void CreateFolder(const QString& folder) {
+    Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+}
+
+QString ReadSite(const QString& key, const QString& defaultValue = {}) {
+    return Lib_Systeme::LectureIni(ConfigIniPath, kSite, key, defaultValue);
+}
+
+// The start-up cannot go on: what is in the log so far is kept (as far as a log folder is known
+// yet), and the program ends without its shutdown sequence.
+void EndStartUp(const QString& reason) {
+    Lib_Public::TraceLog(reason);
+    Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog);
+    if (Frm_MainBis::IsLoaded()) Lib_Public::TraceLogForce(Frm_MainBis::Instance().ListeLogTemp);
+    Frm_Main_Shared::EndProcess(0);
+}
+
+// One base's site file, read in the sections that describe the base. A base without a
+// configuration folder has no file: reads give their defaults and nothing is written.
+class BaseFile {
+public:
+    BaseFile(const QString& path, int16_t baseNumber) : path_(path), usable_(path.contains(u'\\')) {
+        prefix_ = usable_ ? Lib_Site::BaseSection(path, baseNumber)
+                          : QStringLiteral("Base_") + TwoDigits(baseNumber);
+    }
+    QString Read(const QString& suffix, const QString& key, const QString& defaultValue) const {
+        if (!usable_) return defaultValue;
+        return Lib_Systeme::LectureIni(path_, prefix_ + suffix, key, defaultValue);
+    }
+    void Write(const QString& key, const QString& value) const {
+        if (usable_) Lib_Systeme::EcritureIni(path_, prefix_, key, value);
+    }
+
+private:
+    QString path_;
+    bool usable_;
+    QString prefix_;
+};
+
+// The label a base is listed under: its own in its site file, else that of the file's first
+// base, else "Base " and its number.
+QString ListedLabel(const QString& folder, int16_t n) {
+    const QString file = folder + QStringLiteral("KX7_Systeme.ini");
+    for (const QString& section :
+         {QStringLiteral("Base_") + TwoDigits(n), QStringLiteral("Base_01")}) {
+        const QString label = Lib_Systeme::LectureIni(file, section, QStringLiteral("Lib"));
+        if (!BlankText::IsBlank(label)) return label;
+    }
+    return QStringLiteral("Base ") + TwoDigits(n);
+}
+
+// Settles the base in use among two or more; false when the program ends.
+bool SettleBase() {
+    if (CommandLine.contains(QStringLiteral("/Base=Current"), Qt::CaseInsensitive)) {
+        int16_t number = 1;
+        Lib_Public::TrapStep(kLabel, [&] {
+            const QString current =
+                Lib_Public::CheckRep(ReadSite(QStringLiteral("Dossier_Config_Global")));
+            if (BlankText::IsBlank(current)) return;
+            BaseConfigFolders[0] = current;
+            // The number written with the folder when the base was chosen.
+            const int16_t chosen =
+                Lib_Site::NumericInt16(ReadSite(QStringLiteral("NoBase"), QStringLiteral("1")));
+            if (chosen >= 1 && chosen <= SiteBaseCount) number = chosen;
+        });
+        SettledBaseNumber = number;
+        SiteBaseCount = 1;
+        SelectedBase = 0;
+        return true;
+    }
+
+    FrmSelectBase dialog;
+    Lib_Public::TrapStep(kLabel, [&] {
+        dialog.ComboBase->clear();
+        const QString current =
+            Lib_Public::CheckRep(ReadSite(QStringLiteral("Dossier_Config_Global")));
+        int preselection = 0;
+        bool matched = false;
+        for (int16_t n = 1; n <= SiteBaseCount; ++n) {
+            const QString folder =
+                Lib_Public::DetermineDossierConfig_Bases_Dossier(ConfigIniPath, n);
+            if (BlankText::IsBlank(folder)) continue;
+            if (!matched && folder == current) {
+                preselection = dialog.ComboBase->count();
+                matched = true;
+            }
+            dialog.AddBase(ListedLabel(folder, n), int16_t(n - 1));
+        }
+        if (dialog.ComboBase->count() > 0) dialog.ComboBase->setCurrentIndex(preselection);
+    });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Main::AfficherFrmMsg(0, kLabel); });
+    Lib_Public::TraceLog(QStringLiteral("Open Modal Form: ") + dialog.objectName());
+    SelectedBase = -1;
+    Lib_Public::TrapStep(kLabel, [&] { dialog.ShowModal(); });
+
+    const int16_t base = SelectedBase == -1 ? int16_t(-1) : dialog.BaseIndexAt(SelectedBase);
+    if (base < 0) {
+        EndStartUp(QStringLiteral("Exit: no base chosen"));
+        return false;
+    }
+    Lib_Public::TrapStep(kLabel, [&] {
+        const QString folder =
+            Lib_Public::DetermineDossierConfig_Bases_Dossier(ConfigIniPath, int16_t(base + 1));
+        Lib_Systeme::EcritureIni(ConfigIniPath, kSite, QStringLiteral("Dossier_Config_Global"),
+                                 folder);
+        Lib_Systeme::EcritureIni(ConfigIniPath, kSite, QStringLiteral("NoBase"),
+                                 QString::number(base + 1));
+        // The dialog filled the entry when the base was selected; a list filled without it
+        // still has the folder just read.
+        const QString chosen = BaseConfigFolders[size_t(base)];
+        BaseConfigFolders[0] = BlankText::IsBlank(chosen) ? folder : chosen;
+    });
+    SettledBaseNumber = int16_t(base + 1);
+    SiteBaseCount = 1;
+    SelectedBase = 0;
+    return true;
+}
+
+QString DatabaseQuestion(const BaseDescriptor& base) {
+    return QStringLiteral("Impossible de trouver la base de données pour la base: ") + base.Label +
+           QStringLiteral("\r\n\r\nFichier '") + base.DataFolder + kDatabaseFile +
+           QStringLiteral("' non trouvé\r\n\r\n") +
+           QStringLiteral(
+               "Voulez-vous rechercher manuellement la localisation de la base de "
+               "données Ondivox ?");
+}
+
+// The database check of a base: false when the user cancelled and the program ends.
+bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
+    for (int asked = 0;; ++asked) {
+        if (Lib_Systeme::File_Exist(base.DataFolder + kDatabaseFile, kLabel, true)) return true;
+        if (asked == kMaxDatabaseQuestions) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Err: Database file not found, asked %1 times: ").arg(asked) +
+                base.DataFolder + kDatabaseFile);
+            return true;
+        }
+        const MsgBox::Answer answer =
+            MsgBox::Show(DatabaseQuestion(base), MsgBox::Buttons::YesNoCancel,
+                         MsgBox::Icon::Question, Frm_Main_Shared::Caption);
+        if (answer == MsgBox::Answer::No) return true;
+        if (answer != MsgBox::Answer::Yes) {
+            EndStartUp(QStringLiteral("Exit: database check cancelled"));
+            return false;
+        }
+        QString start = base.DataFolder;
+        if (start.size() > 1 && start.endsWith(u'\\')) start.chop(1);
+        QString picked = Lib_Systeme::FolderSelect(nullptr, start, QString());
+        if (picked != QStringLiteral("*")) {
+            picked = Lib_Public::CheckRep(picked);
+            if (Lib_Systeme::File_Exist(picked + kDatabaseFile, kLabel, true)) {
+                file.Write(QStringLiteral("Dossier_Data"), picked);
+            }
+            base.DataFolder = picked;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// A notes folder missing from the site file, taken from the old-format file of the
+// configuration folder, as read.
+QString OldNotesFolder(const QString& configFolder, const QString& defaultValue) {
+    const QString old = configFolder + QStringLiteral("QZ_SYS.ini");
+    const QString key = QStringLiteral("REPBLOCNOTES");
+    const bool unc = Lib_Systeme::LectureIni(old, QStringLiteral("UNC_Actif"), key,
+                                             QStringLiteral("0FF")) == QStringLiteral("ON");
+    return Lib_Systeme::LectureIni(
+        old, unc ? QStringLiteral("Repertoires_UNC") : QStringLiteral("Repertoires"), key,
+        defaultValue);
+}
+
+void ReadSoundFolders(BaseDescriptor& base, const BaseFile& file) {
+    QSet<QString> created;
+    for (int s = 1; s <= kSoundFolderNumbers; ++s) {
+        for (size_t c = 0; c < kSoundCategories.size(); ++c) {
+            const QString defaultFolder = QLatin1String(kSoundCategories[c].defaultFolder);
+            const QString key = QLatin1String(kSoundCategories[c].name) + u'_' + TwoDigits(s);
+            const QString value = Lib_Public::CheckRep(
+                file.Read(QStringLiteral("_Sounds_Folders"), key, defaultFolder));
+            // "1:" in use, "0:" not: either way the folder is the site's.
+            const bool stated =
+                value.startsWith(QStringLiteral("0:")) || value.startsWith(QStringLiteral("1:"));
+            const QString folder = stated ? value.mid(2) : defaultFolder;
+            base.SoundSeries[size_t(s - 1)].Folder[c] = folder;
+            if (BlankText::IsBlank(folder) || created.contains(folder.toCaseFolded())) continue;
+            CreateFolder(folder);
+            created.insert(folder.toCaseFolded());
+        }
+    }
+}
+
+// Reads base index b (and its number in the site files) into Bases; false when the program ends.
+bool BuildBase(int16_t b) {
+    const int16_t number = (b == 0 && SettledBaseNumber > 0) ? SettledBaseNumber : int16_t(b + 1);
+    BaseDescriptor& base = Bases[size_t(b)];
+    QString path;
+    Lib_Public::TrapStep(kLabel, [&] { path = Lib_Site::DetermineFichierSysteme(b); });
+    const BaseFile file(path, number);
+    auto folderOf = [&](const char* key, const char* defaultValue) {
+        return Lib_Public::CheckRep(
+            file.Read(QString(), QLatin1String(key), QLatin1String(defaultValue)));
+    };
+    auto step = [](auto&& f) { Lib_Public::TrapStep(kLabel, f); };
+
+    step([&] {
+        base.Label = file.Read(QString(), QStringLiteral("Lib"),
+                               QStringLiteral("Base ") + QString::number(number));
+    });
+    step([&] {
+        base.StationCount = Lib_Site::ClampToTable(
+            Lib_Site::NumericInt16(
+                file.Read(QString(), QStringLiteral("NbStation"), QStringLiteral("1"))),
+            Lib_Site::MaxStations, QStringLiteral("NbStation"));
+    });
+    step([&] {
+        base.ConfigFolder =
+            Lib_Public::DetermineDossierConfig_Fichier(Lib_Public::DetermineDossierConfig(), 1);
+    });
+    step([&] {
+        base.LogFolder = folderOf("Dossier_Log", "C:\\BrevLog\\");
+        CreateFolder(base.LogFolder);
+    });
+    step([&] {
+        base.LocalFolder = folderOf("Dossier_Local", "C:\\Brevanta\\Ondivox\\Settings\\_Local\\");
+        CreateFolder(base.LocalFolder);
+    });
+    step([&] {
+        base.LocalIniFolder =
+            base.LocalFolder + QStringLiteral("Serveur_Ini\\Zunder\\") + TwoDigits(b) + u'\\';
+        CreateFolder(base.LocalIniFolder);
+        Lib_Public::TraceLog(b, -1, -1, QStringLiteral("Local_INI_Folder: ") + base.LocalIniFolder);
+    });
+    step([&] {
+        base.SharedFolder = folderOf("Dossier_Shared", "C:\\Brevanta\\Ondivox\\Shared\\");
+        CreateFolder(base.SharedFolder);
+    });
+    step([&] {
+        const QString images = base.SharedFolder + QStringLiteral("Image\\");
+        base.ArtistImageFolder = images + QStringLiteral("Artiste\\");
+        CreateFolder(base.ArtistImageFolder);
+        base.TrackImageFolder = images + QStringLiteral("Morceau\\");
+        CreateFolder(base.TrackImageFolder);
+        base.CategoryImageFolder = images + QStringLiteral("Categorie\\");
+        CreateFolder(base.CategoryImageFolder);
+    });
+    step([&] {
+        base.DataFolder = folderOf("Dossier_Data", "C:\\KX_Data\\");
+        CreateFolder(base.DataFolder);
+    });
+    bool goOn = true;
+    step([&] { goOn = CheckDatabase(base, file); });
+    if (!goOn) return false;
+    step([&] {
+        base.BackupFolder = Lib_Public::CheckRep(file.Read(QStringLiteral("_Settings_Folders"),
+                                                           QStringLiteral("Backup"),
+                                                           QStringLiteral("C:\\KX_Data\\_Bkp\\")));
+        CreateFolder(base.BackupFolder);
+    });
+    step([&] {
+        base.NotesFolder = folderOf("Dossier_Notes", "");
+        if (base.NotesFolder.isEmpty()) {
+            base.NotesFolder =
+                OldNotesFolder(base.ConfigFolder, QStringLiteral("C:\\Brevanta\\Ondivox\\Notes\\"));
+            if (!base.NotesFolder.isEmpty())
+                file.Write(QStringLiteral("Dossier_Notes"), base.NotesFolder);
+        }
+        CreateFolder(base.NotesFolder);
+        Lib_Public::TraceLog(b, -1, -1, QStringLiteral("Notes_Folder: ") + base.NotesFolder);
+        CreateFolder(base.NotesFolder + QStringLiteral("Artiste\\"));
+        CreateFolder(base.NotesFolder + QStringLiteral("Disque\\"));
+    });
+    step([&] {
+        base.ScheduleNotesFolder = folderOf("Dossier_Notes_Schedule", "");
+        if (base.ScheduleNotesFolder.isEmpty()) {
+            base.ScheduleNotesFolder = OldNotesFolder(
+                base.ConfigFolder, QStringLiteral("C:\\Brevanta\\Ondivox\\Notes\\Conducteur\\"));
+            if (!base.ScheduleNotesFolder.isEmpty())
+                file.Write(QStringLiteral("Dossier_Notes_Schedule"), base.ScheduleNotesFolder);
+        }
+        CreateFolder(base.ScheduleNotesFolder);
+        Lib_Public::TraceLog(b, -1, -1,
+                             QStringLiteral("Schedule_Notes_Folder: ") + base.ScheduleNotesFolder);
+    });
+    step([&] { ReadSoundFolders(base, file); });
+    step([&] {
+        for (int16_t k = 0; k < base.StationCount; ++k) {
+            base.Stations[size_t(k)].Label =
+                file.Read(QStringLiteral("_Station_") + TwoDigits(k + 1), QStringLiteral("Lib"),
+                          QStringLiteral("Station ") + QString::number(k + 1));
+        }
+    });
+    return true;
+}
+
+}  // namespace
 
 namespace Lib_Site {
 
@@ -13,6 +368,32 @@ QString StationLabel(int16_t base, int16_t station) {
         return {};
     }
     return Bases[size_t(base)].Stations[size_t(station - 1)].Label;
+}
+
+void InitGeneralSite() {
+    Lib_Public::EntryTrace(kLabel);
+    Lib_Public::TrapStep(kLabel, [] { DetermineFichierSysteme(0); });
+    // A count beyond 16 bits is reported; the site then has the one base its file describes.
+    SiteBaseCount = 1;
+    Lib_Public::TrapStep(kLabel, [] {
+        int16_t count = NumericInt16(ReadSite(QStringLiteral("NbBase"), QStringLiteral("1")));
+        // A site file that counts no base still has the base its folders describe.
+        if (count < 1) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Warning: NbBase %1 below 1: base 1 is used").arg(count));
+            count = 1;
+        }
+        SiteBaseCount = ClampToTable(count, MaxBases, QStringLiteral("NbBase"));
+    });
+    if (SiteBaseCount >= 2 && !SettleBase()) return;
+    Lib_Public::TrapStep(kLabel, [] {
+        CreateFolder(Lib_Public::CheckRep(
+            ReadSite(QStringLiteral("Settings_Local_Folder"),
+                     QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\_Local\\"))));
+    });
+    for (int16_t b = 0; b < SiteBaseCount && b < MaxBases; ++b) {
+        if (!BuildBase(b)) return;
+    }
 }
 
 }  // namespace Lib_Site

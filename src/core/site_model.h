@@ -40,8 +40,16 @@ extern std::array<BaseDescriptor, 20> Bases;
 extern int16_t SiteBaseCount;
 // The base-selection dialog's answer: the chosen position, -1 when the user left it.
 extern int16_t SelectedBase;
+// The station list's position at validation in that dialog (-1 when empty); nothing reads it.
+extern int16_t SelectedStation;
 
 namespace Lib_Site {
+
+// Builds the site model at start-up: settles the base in use (from "/Base=Current" or the
+// base-selection dialog when the site has two bases or more), then reads that base's label,
+// stations and folders from its site file and creates the folders. Leaving the dialog, or
+// cancelling the database check, ends the program at once.
+void InitGeneralSite();
 
 // The label of a station of a base (station from 1), empty when there is none.
 QString StationLabel(int16_t base, int16_t station);

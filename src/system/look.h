@@ -15,9 +15,13 @@ extern float DisplayScale;
 
 namespace Lib_Look {
 
-// Reads the skin from the registry (writing "15" when blank) and applies it to the main window.
-void InitGeneralLook(QWidget* mainWindow);
+// Takes the skin (style -1: the one of the registry, "15" written there when blank; any other
+// value: that skin, the registry untouched) and applies it to the main window.
+void InitGeneralLook(QWidget* mainWindow, int32_t style = -1);
 // Sets the colours, fonts and borders of the window's controls by their type and the skin.
 void LookFenetre(QWidget* window);
+
+// The display scale of a screen with that many pixels per logical inch.
+float DisplayScaleFor(int32_t pixelsPerInch);
 
 }  // namespace Lib_Look

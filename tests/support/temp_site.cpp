@@ -8,14 +8,30 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/settings_files.h"
+#include "core/site_files.h"
+#include "core/site_model.h"
+#include "core/sound_folders.h"
+#include "dialogs/frm_selectbase.h"
 #include "mainwindow/app_state.h"
 #include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "system/folders.h"
 #include "system/frm_mainbis.h"
+#include "system/frm_menu.h"
+#include "system/frm_msg.h"
+#include "system/look.h"
+#include "system/systray.h"
 
 void ResetProgramState() {
+    // A program folder under the temporary root: nothing a test writes lands in the current folder.
+    RootFolder = QStringLiteral("C:\\Prog\\");
+    SettingsFolder.clear();
+    CommandLine.clear();
+    InstanceNo = 0;
+    CurrentBase = 0;
+    CurrentStation = 1;
     ProgramClosing = false;
     QuitConfirmed = false;
     DevEnvironmentRun = false;
@@ -31,29 +47,64 @@ void ResetProgramState() {
     LogState = LogStateRecord();
     DailyLogState = DailyLogStateRecord();
     Frm_MainBis::Unload();
+    FrmMsg::Unload();
+    FrmMenu::Unload();
+    // Before the tray unloads: a stand-by left open must not renew the start-up entry.
+    FrmSetup_Shared::StartWithSession = false;
+    FrmSetup_Shared::StartDelayText = QStringLiteral("10000");
+    FrmSysTray::Unload();
+    StandbyActive = false;
+    Lib_SysTray::SetTrayAvailability(nullptr);
+    LookStyle = 0;
+    LookVariant = 0;
+    DisplayScale = 0.0f;
     Lib_Systeme::ResetFolderMemory();
+    ZoneSoundFolder = ZoneSoundFolderTable();
+    ZoneLocalFolder.fill(QString());
+    Lib_Public::ResetSoundFolderState();
+    ConfigIniPath.clear();
+    BaseConfigFolders.fill(QString());
+    SettledBaseNumber = 0;
+    Bases.fill(BaseDescriptor());
+    SiteBaseCount = 0;
+    SelectedBase = 0;
+    SelectedStation = 0;
+    FrmSelectBase::OnShowModal = nullptr;
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);
 }
 
-TempSite::TempSite() : previousRoot_(qgetenv("KX7_ROOT")) {
+namespace {
+void RestoreEnv(const char* name, const QByteArray& value) {
+    if (value.isEmpty()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, value);
+    }
+}
+}  // namespace
+
+TempSite::TempSite()
+    : previousRoot_(qgetenv("KX7_ROOT")), previousConfig_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("KX7_ROOT", dir_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/config")).toUtf8());
     Paths::ResetRoot();
     ResetProgramState();
 }
 
 TempSite::~TempSite() {
     ResetProgramState();
-    if (previousRoot_.isEmpty()) {
-        qunsetenv("KX7_ROOT");
-    } else {
-        qputenv("KX7_ROOT", previousRoot_);
-    }
+    RestoreEnv("KX7_ROOT", previousRoot_);
+    RestoreEnv("XDG_CONFIG_HOME", previousConfig_);
     Paths::ResetRoot();
 }
 
 QString TempSite::Native(const QString& windowsPath) const {
     return Paths::ToNative(windowsPath);
+}
+
+QString TempSite::AutostartEntry() const {
+    return dir_.path() + QStringLiteral("/config/autostart/Ondivox - Zunder.desktop");
 }
 
 QStringList TempSite::LogLines() const {

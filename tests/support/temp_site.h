@@ -16,6 +16,9 @@ public:
     QString Root() const { return dir_.path(); }
     // The native path of a Windows-form path under this root.
     QString Native(const QString& windowsPath) const;
+    // The desktop's autostart entry of the program: XDG_CONFIG_HOME points into this site, so no
+    // test ever writes the user's own autostart folder.
+    QString AutostartEntry() const;
 
     // Every log line written since the site was made, in order (start-up list, then log list).
     QStringList LogLines() const;
@@ -25,6 +28,7 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray previousRoot_;
+    QByteArray previousConfig_;
 };
 
 // A native file's bytes, written (with its folders) and read back; an unreadable file reads empty.

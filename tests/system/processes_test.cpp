@@ -72,8 +72,6 @@ bool IsStillAChild(pid_t pid) {
 class Processes : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         previousRoot_ = RootFolder;
         RootFolder = QStringLiteral("C:\\Zunder\\");
         openedUrls.clear();
@@ -88,20 +86,11 @@ protected:
         Lib_Systeme::SetUrlOpener(nullptr);
         Frm_Main_Shared::EndProcess = previousEnd_;
         RootFolder = previousRoot_;
-        if (previousConfig_.isEmpty()) {
-            qunsetenv("XDG_CONFIG_HOME");
-        } else {
-            qputenv("XDG_CONFIG_HOME", previousConfig_);
-        }
     }
 
-    QString Entry() const {
-        return config_.path() + QStringLiteral("/autostart/Ondivox - Zunder.desktop");
-    }
+    QString Entry() const { return site_.AutostartEntry(); }
 
     TempSite site_;
-    QTemporaryDir config_;
-    QByteArray previousConfig_;
     QString previousRoot_;
     void (*previousEnd_)(int) = nullptr;
 };
@@ -315,7 +304,7 @@ TEST_F(Processes, ADevelopmentRunLeavesTheStartUpEntryAlone) {
 }
 
 TEST_F(Processes, AnEntryThatCannotBeWrittenIsReportedUnderTheCallersLabel) {
-    WriteBytes(config_.path() + QStringLiteral("/autostart"), "a file, not a folder");
+    WriteBytes(QFileInfo(Entry()).absolutePath(), "a file, not a folder");
     int32_t delay = 1000;
     CreateShortCutStartUp(true, delay, kCaller);
     EXPECT_EQ(site_

@@ -1,0 +1,34 @@
+// A start-up of the site set-up under test: a temporary site whose program folder is "C:\Prog\",
+// drives D: and E:, an empty command line, the version code of this platform and an end of the
+// program that is only recorded; everything changed is given back afterwards. Site INI files are
+// written as text.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "support/temp_site.h"
+
+class SiteRun {
+public:
+    SiteRun();
+    ~SiteRun();
+    SiteRun(const SiteRun&) = delete;
+    SiteRun& operator=(const SiteRun&) = delete;
+
+    // The code the program ended with, -1 while it has not ended.
+    static int EndedWith();
+
+    TempSite site;
+
+private:
+    QString rootFolder_;
+    QString commandLine_;
+    int32_t versionCode_;
+    void (*endProcess_)(int);
+};
+
+// Writes a Windows-form INI file (folders made) from lines separated by "\n", with CR LF ends.
+void WriteIni(const TempSite& site, const QString& windowsPath, const QString& text);
+// A key's value, or "<absent>" when the file has no such key.
+QString IniValue(const QString& windowsPath, const QString& section, const QString& key);
