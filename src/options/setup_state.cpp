@@ -8,6 +8,7 @@ QString TechLogFolder;
 
 ZoneSoundFolderTable ZoneSoundFolder;
 std::array<QString, 20> ZoneLocalFolder;
+std::array<QString, 8> ZoneDataFolder;
 
 namespace FrmSetup_Shared {
 QStringList ListeLog;

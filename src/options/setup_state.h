@@ -22,6 +22,9 @@ extern QString TechLogFolder;
 using ZoneSoundFolderTable = std::array<std::array<std::array<QString, 10>, 9>, 20>;
 extern ZoneSoundFolderTable ZoneSoundFolder;
 extern std::array<QString, 20> ZoneLocalFolder;
+// The folder of each zone in which the station database files are opened (REPBTR of the zone's
+// "QZ_SYS.ini"), with a trailing backslash.
+extern std::array<QString, 8> ZoneDataFolder;
 
 namespace FrmSetup_Shared {
 // The log list of the Log tab: the in-memory log once the dialog is loaded.

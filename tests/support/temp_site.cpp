@@ -61,6 +61,7 @@ void ResetProgramState() {
     Lib_Systeme::ResetFolderMemory();
     ZoneSoundFolder = ZoneSoundFolderTable();
     ZoneLocalFolder.fill(QString());
+    ZoneDataFolder.fill(QString());
     Lib_Public::ResetSoundFolderState();
     ConfigIniPath.clear();
     BaseConfigFolders.fill(QString());

@@ -1,0 +1,338 @@
+// The station database call of db_call.h: the call history, the refusals (station out of range,
+// file not open), the raw call on the file's record buffer and the status policy that retries
+// conflicts and locks, ignores the expected statuses and reports the others.
+#include "database/db_call.h"
+
+#include <QThread>
+#include <algorithm>
+
+#include "core/blank_text.h"
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/family_messages.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/text_cleaning.h"
+#include "database/db_errors.h"
+#include "database/db_state.h"
+#include "database/key_checks.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+
+namespace Lib_Data_BTrieve {
+namespace {
+
+namespace Op = RecordManager::Op;
+
+const QString kLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve");
+const QString kRawLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve_Reel");
+
+// The files that have a record type, hence a record buffer.
+constexpr int16_t kFilesWithBuffer[] = {0,  1,  2,  3,  4,  5,  6,  7,  17, 19, 20, 21, 22,
+                                        23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                        36, 37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+
+constexpr int16_t kConflict = 80;
+constexpr int16_t kDifferentKeyNumber = 7;
+constexpr int16_t kVariablePageError = 54;
+constexpr int16_t kFileNotOpen = 20;  // our own status for a file this program did not open
+constexpr int kConflictRetries = 10;
+constexpr int kQuietLockRetries = 10;  // lock waits before each wait is reported
+constexpr int kConflictPauseMs = 500;
+constexpr int kLockPauseMs = 1000;
+// A call gives up after this many attempts (about two minutes of lock waits): with nobody to
+// answer the reports, a record locked for good must not hold the program for ever.
+constexpr int kMaxAttempts = 120;
+constexpr int kEmptyKeyBlanks = 100;
+
+RecordManagerCall recordManagerCall;
+Pause pause;
+ErrorReport errorReport;
+
+int16_t CallRecordManager(int16_t op, char* position, void* data, uint32_t* length, char* key,
+                          uint8_t keyLength, int16_t keyNo) {
+    if (recordManagerCall)
+        return recordManagerCall(op, position, data, length, key, keyLength, keyNo);
+    return RecordManager::BTRCALL(op, position, data, length, key, keyLength, keyNo);
+}
+
+void PauseFor(int milliseconds) {
+    if (pause) {
+        pause(milliseconds);
+    } else {
+        QThread::msleep(milliseconds);
+    }
+}
+
+void Report(int16_t base, int16_t fileNo, const QString& key) {
+    if (errorReport) {
+        errorReport(base, fileNo, key, kLabel);
+    } else {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, kLabel);
+    }
+}
+
+// Statuses that say another user holds the record, the file or the transaction: worth waiting.
+bool IsLockStatus(int16_t status) {
+    return status == 81 || status == 84 || status == 85 || (status >= 36 && status <= 39) ||
+           status == 83 || status == 92;
+}
+
+bool BaseInRange(int16_t base) {
+    return base >= 0 && base < kDbBases;
+}
+
+bool FileInRange(int16_t fileNo) {
+    return fileNo >= 0 && fileNo < kDbFiles;
+}
+
+void ReportOutOfRange() {
+    Lib_Public::ReportError(kLabel, ErrNo::OutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+QString TwoDigits(int value) {
+    return Lib_Public::N2S(value, 2, 0, QStringLiteral("0"));
+}
+
+// The history line of a call, before its status is known. The key is shown cleaned; the key
+// itself goes to the record manager unchanged.
+QString HistoryLine(int16_t op, const QString& key, int16_t keyNo, int16_t fileNo, int32_t station,
+                    const QString& callerLabel) {
+    QString shownKey = key;
+    Lib_Public::ClearChaine(shownKey);
+    return QStringLiteral("File:") + TwoDigits(fileNo) + QStringLiteral(" Station:") +
+           QString::number(station) + QStringLiteral(" OP:") + TwoDigits(op) +
+           QStringLiteral(" K:") + TwoDigits(keyNo) + QStringLiteral(" [") + shownKey +
+           QStringLiteral("] [") + callerLabel + QStringLiteral("]");
+}
+
+void PushHistory(int16_t base, const QString& line) {
+    auto& history = DbCallHistory[base];
+    std::move_backward(history.begin(), history.end() - 1, history.end());
+    history[0] = line;
+}
+
+void PrefixStatus(int16_t base) {
+    if (!BaseInRange(base)) return;
+    QString& newest = DbCallHistory[base][0];
+    if (newest.startsWith(QStringLiteral("S:"))) return;
+    newest =
+        QStringLiteral("S:") + Lib_Public::N2S(DbStatus, 5, 0, QStringLiteral("0")) + u' ' + newest;
+}
+
+// One call in progress: its arguments and the working copies of the position block and data
+// length, which a re-read changes and the next attempt takes from the tables again.
+struct Call {
+    int16_t base;
+    int16_t op;
+    QString& key;
+    int16_t keyNo;
+    int16_t fileNo;
+    int32_t station;
+    const QString& callerLabel;
+    QByteArray position;
+    int32_t length = 0;
+    int retries = 0;
+};
+
+// A direct get equal on the call's key, which reads the stored record into the record buffer.
+int16_t ReRead(Call& call) {
+    return BTRieve_Reel(call.fileNo, Op::GetEqual, call.position, call.length, call.key,
+                        call.keyNo);
+}
+
+enum class Next { End, Repeat };
+
+// What a non-zero status of the record manager leads to.
+Next ApplyStatusPolicy(Call& call) {
+    const int16_t status = DbStatus;
+    const int16_t op = call.op;
+    const bool walk = op == Op::GetNext || op == Op::GetPrevious;
+    if (status == kConflict) {
+        // Out of retries the conflict stays a failure: the caller's change was not written.
+        if (++call.retries > kConflictRetries) {
+            Report(call.base, call.fileNo, call.key);
+            return Next::End;
+        }
+        PauseFor(kConflictPauseMs);
+        if (op == Op::Update || op == Op::Delete) ReRead(call);
+        return Next::Repeat;
+    }
+    if (IsLockStatus(status)) {
+        if (++call.retries > kQuietLockRetries) Report(call.base, call.fileNo, call.key);
+        PauseFor(kLockPauseMs);
+        return Next::Repeat;
+    }
+    if (status == kDifferentKeyNumber) {
+        // The callers of the two history files expect this status and handle it themselves.
+        if ((op == Op::Update && call.fileNo == 35) || (walk && call.fileNo == 34)) {
+            return Next::End;
+        }
+        if (walk && ReRead(call) == 0) return Next::End;
+        Report(call.base, call.fileNo, call.key);
+        return Next::Repeat;
+    }
+    if (status == kVariablePageError) {
+        if (op == Op::Update && call.fileNo == 35) {
+            DbStatus = 0;
+        } else {
+            Report(call.base, call.fileNo, call.key);
+        }
+        return Next::End;
+    }
+    // A change that did not happen is an error, a missing key included; only a duplicate is the
+    // caller's to handle. Reads expect "not found" and "end of file" as well.
+    const bool change = op == Op::Insert || op == Op::Update || op == Op::Delete;
+    const bool expected = status == 5 || (!change && (status == 4 || status == 9));
+    if (!expected) Report(call.base, call.fileNo, call.key);
+    return Next::End;
+}
+
+// The attempts of the record-manager call, until a status ends the call.
+void RunAttempts(Call& call) {
+    for (int attempt = 1;; ++attempt) {
+        call.position = DbPositionBlock[call.base][call.station][call.fileNo];
+        // A write always carries the whole record, whatever a failed read left as data length.
+        call.length = call.op == Op::Insert || call.op == Op::Update
+                          ? FileTable[call.fileNo].RecordLength
+                          : DbDataLength[call.fileNo];
+        if (call.key.isEmpty()) call.key = QString(kEmptyKeyBlanks, u' ');
+        DbStatus =
+            BTRieve_Reel(call.fileNo, call.op, call.position, call.length, call.key, call.keyNo);
+        DbDataLength[call.fileNo] = call.length;
+        DbPositionBlock[call.base][call.station][call.fileNo] = call.position;
+
+        if (DbStatus == 0) {
+            if (call.op == Op::BeginTransaction || call.op == Op::BeginConcurrentTransaction) {
+                DbInTransaction = true;
+            } else if (call.op == Op::EndTransaction || call.op == Op::AbortTransaction) {
+                DbInTransaction = false;
+            }
+            return;
+        }
+        if (ProgramClosing) return;
+        if (ApplyStatusPolicy(call) == Next::End) return;
+        if (attempt >= kMaxAttempts) {
+            Lib_Public::TraceLog(call.base, -1, -1,
+                                 QStringLiteral("Err: Database call abandoned after %1 attempts, "
+                                                "status %2: ")
+                                         .arg(kMaxAttempts)
+                                         .arg(DbStatus) +
+                                     HistoryLine(call.op, call.key, call.keyNo, call.fileNo,
+                                                 call.station, call.callerLabel),
+                                 true);
+            return;
+        }
+    }
+}
+
+// The refusal of a file that is not open: outside the closing, a program fault that ends the
+// program once it is reported.
+void RefuseClosedFile(int16_t base, int16_t fileNo, const QString& key,
+                      const QString& callerLabel) {
+    GestErrLangue(2003, QStringLiteral("#: ") + QString::number(fileNo),
+                  QStringLiteral("(Source:") + callerLabel + u')', false, QString());
+    DbStatus = kFileNotOpen;
+    Report(base, fileNo, key);
+    Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog);
+    Frm_Main_Shared::EndProcess(0);
+}
+
+}  // namespace
+
+bool HasRecordBuffer(int16_t fileNo) {
+    return std::find(std::begin(kFilesWithBuffer), std::end(kFilesWithBuffer), fileNo) !=
+           std::end(kFilesWithBuffer);
+}
+
+void SetRecordManagerCall(RecordManagerCall call) {
+    recordManagerCall = std::move(call);
+}
+
+void SetPause(Pause newPause) {
+    pause = std::move(newPause);
+}
+
+void SetErrorReport(ErrorReport report) {
+    errorReport = std::move(report);
+}
+
+void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo, int32_t station,
+             const QString& callerLabel) {
+    Lib_Public::EntryTraceScreen(kLabel);
+    if ((op == Op::EndTransaction || op == Op::AbortTransaction) && !DbInTransaction) return;
+    if (op == Op::GetLess || op == Op::GetLessOrEqual) key.replace(QChar(0xFF), u'z');
+    if (station < 1) station = 1;
+
+    if (!BlankText::IsBlank(callerLabel)) {
+        if (BaseInRange(base)) {
+            PushHistory(base, HistoryLine(op, key, keyNo, fileNo, station, callerLabel));
+        } else {
+            ReportOutOfRange();
+        }
+    }
+    BTrieveTestCle(op, key, keyNo, fileNo, callerLabel);
+
+    if (station > kDbStations) {
+        GestErrLangue(9, QString::number(station),
+                      QStringLiteral("BTrieve (Source:") + callerLabel + u')', false, QString());
+        DbStatus = op == Op::GetEqual ? 4 : 9;
+        return;
+    }
+    // No table has a slot for such a base or file: the call cannot be made.
+    if (!BaseInRange(base) || !FileInRange(fileNo)) {
+        ReportOutOfRange();
+        DbStatus = kFileNotOpen;
+        PrefixStatus(base);
+        return;
+    }
+    if (!DbFileOpen[base][station][fileNo]) {
+        if (!ProgramClosing) {
+            RefuseClosedFile(base, fileNo, key, callerLabel);
+            return;
+        }
+    } else {
+        Call call{base, op, key, keyNo, fileNo, station, callerLabel, {}};
+        RunAttempts(call);
+    }
+    PrefixStatus(base);
+}
+
+int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int32_t& dataLength,
+                     QString& key, int16_t keyNo) {
+    Lib_Public::EntryTraceScreen(kRawLabel);
+    if (!HasRecordBuffer(fileNo)) return 0;
+
+    // The record manager may use dataLength bytes, which can be more than the record: it works on
+    // a copy at least that long, and the record buffer takes back its own length.
+    QByteArray& record = DbRecordBuffer[fileNo];
+    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
+    if (record.size() != recordLength) record = record.leftJustified(recordLength, '\0', true);
+    QByteArray data = record.leftJustified(std::max(recordLength, dataLength), '\0');
+    uint32_t length = uint32_t(std::max(0, dataLength));
+
+    QByteArray position =
+        positionBlock.leftJustified(RecordManager::kPositionBlockSize, '\0', true);
+    const qsizetype keyChars = key.size();
+    QByteArray keyBuffer =
+        Cp1252::Encode(key).leftJustified(RecordManager::kMaxKeyLength, '\0', true);
+
+    // A record manager that fails inside is an I/O error to the callers.
+    int16_t status = RecordManager::Status::IoError;
+    Lib_Public::TrapStep(kRawLabel, [&] {
+        status = CallRecordManager(op, position.data(), data.data(), &length, keyBuffer.data(),
+                                   RecordManager::kMaxKeyLength, keyNo);
+    });
+
+    record = data.left(recordLength);
+    positionBlock = position;
+    dataLength = int32_t(length);
+    const qsizetype takenBack = std::min<qsizetype>(keyChars, RecordManager::kMaxKeyLength);
+    key = Cp1252::Decode(keyBuffer.left(takenBack)) + key.mid(takenBack);
+    return status;
+}
+
+}  // namespace Lib_Data_BTrieve

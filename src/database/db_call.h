@@ -1,0 +1,40 @@
+// The station database call: every record read and write of the program goes through
+// Lib_Data_BTrieve::BTRieve, which keeps the call history, refuses files that are not open,
+// hands the file's record buffer to the record manager and retries, waits or reports by status.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace Lib_Data_BTrieve {
+
+// One call of the record manager on file fileNo of base at station (1..10) with the caller's
+// procedure label. The outcome is DbStatus; key is changed in place (the key found by a read).
+void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo, int32_t station,
+             const QString& callerLabel);
+
+// The raw record-manager call on the record buffer of fileNo; returns the record manager's
+// status (0 without a call for a file that has no record buffer).
+int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int32_t& dataLength,
+                     QString& key, int16_t keyNo);
+
+// Whether the file number has a record buffer (DbRecordBuffer), that is, a record type.
+bool HasRecordBuffer(int16_t fileNo);
+
+// Replaceable parts, so that tests can script statuses and need not wait; nullptr restores the
+// real one. The record-manager call has the shape of RecordManager::BTRCALL.
+using RecordManagerCall = std::function<int16_t(
+    int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength, char* keyBuffer,
+    uint8_t keyLength, int16_t keyNumber)>;
+void SetRecordManagerCall(RecordManagerCall call);
+// A pause that blocks the thread without handling window events.
+using Pause = std::function<void(int milliseconds)>;
+void SetPause(Pause pause);
+// The error report run for a status the call does not accept (base, file, key, label).
+using ErrorReport = std::function<void(int16_t base, int16_t fileNo, const QString& key,
+                                       const QString& callerLabel)>;
+void SetErrorReport(ErrorReport report);
+
+}  // namespace Lib_Data_BTrieve

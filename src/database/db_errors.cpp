@@ -1,0 +1,176 @@
+// The database error report of db_errors.h: the report's text, the box and its two ways on, and
+// the restart through the launcher after a network failure of the record manager.
+#include "database/db_errors.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "core/blank_text.h"
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/labels.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/text_cleaning.h"
+#include "database/db_state.h"
+#include "database/status_texts.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/files.h"
+#include "system/ticks.h"
+
+namespace Lib_Data_BTrieve_2 {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieve");
+const QString kTextLabel = QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieveLibelle");
+
+// A network failure this soon after a start shows a message instead of restarting again, so a
+// server that stays away cannot make the program restart in a loop.
+constexpr int64_t kRestartAfterRunMs = 300'000;
+constexpr int16_t kConflict = 80;
+constexpr int16_t kLicences = 161;
+constexpr int16_t kDeleteOp = 4;
+constexpr int16_t kKeyNotFound = 4;
+
+bool IsNetworkFailure(int16_t status) {
+    return status >= 3000 && status <= 3132;
+}
+
+// Statuses after which the file itself is suspect.
+bool AdvisesRestore(int16_t status, int16_t op) {
+    switch (status) {
+        case 2:
+        case 14:
+        case 15:
+        case 19:
+        case 30: return true;
+        case kKeyNotFound: return op == kDeleteOp;
+        default: return false;
+    }
+}
+
+QString ProgramFileName() {
+    if (QCoreApplication::instance() == nullptr) return QStringLiteral("KX7_Zunder");
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString Now() {
+    return Lib_Public::Date2StringEx(QDateTime::currentDateTime(), DateFormat + u' ' + TimeFormat);
+}
+
+QString Heading(int16_t fileNo) {
+    if (fileNo < 0) return Now() + u'\n';
+    return LibelleLangue(QStringLiteral("Internet"), 8, 0) + QStringLiteral(" :") +
+           QStringLiteral("  (") + ProgramFileName() + u')' + QStringLiteral("  (") + Now() + u')' +
+           u'\n';
+}
+
+// The base's last calls, newest first; the newest gets the status in front when its call did not
+// finish with one (it failed before the call could write it).
+QString HistoryLines(int16_t base, int16_t status) {
+    if (base < 0 || base >= kDbBases) {
+        Lib_Public::ReportError(kLabel, ErrNo::OutOfRange,
+                                QStringLiteral("Subscript out of range"));
+        return {};
+    }
+    auto& history = DbCallHistory[base];
+    if (!history[0].startsWith(QStringLiteral("S:"))) {
+        history[0] = QStringLiteral("S:") + Lib_Public::N2S(status, 5, 0, QStringLiteral("0")) +
+                     u' ' + history[0];
+    }
+    QString lines;
+    for (int slot = 0; slot < kDbHistorySlots; ++slot) {
+        if (BlankText::IsBlank(history[slot])) continue;
+        lines += u' ' + QString::number(slot) + u'>' + history[slot] + u'\n';
+    }
+    return lines;
+}
+
+QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t status) {
+    QString text = Heading(fileNo);
+    text += ErreurBTrieveLibelle(status, key) + u'\n';
+    if (status != kLicences) text += HistoryLines(base, status);
+    if (AdvisesRestore(status, DbOp)) {
+        text += u'\n' + LibelleLangue(QStringLiteral("Divers00"), 34, 0) + u'\n';
+    }
+    return text;
+}
+
+MsgBox::Answer ShowReport(const QString& text) {
+    return MsgBox::Show(text, MsgBox::Buttons::AbortRetryIgnore, MsgBox::Icon::Critical,
+                        Frm_Main_Shared::Caption);
+}
+
+// The user chose to end the program: quit forced, keep the log, end at once.
+void EndProgram() {
+    Lib_Public::TrapStep(kLabel, [] {
+        if (Frm_Main_Shared::Quitter) Frm_Main_Shared::Quitter(true);
+    });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
+    Frm_Main_Shared::EndProcess(0);
+}
+
+QString LauncherPath() {
+    const QString folder =
+        DevEnvironmentRun ? QStringLiteral("C:\\Brevanta\\Ondivox\\") : RootFolder;
+    return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder_Launcher");
+}
+
+void FramedIncident(int16_t base, const QString& text) {
+    Lib_Public::TraceLogEncadre(base, -1, -1, text, QStringLiteral("="), true);
+}
+
+}  // namespace
+
+QString ErreurBTrieveLibelle(int16_t status) {
+    return ErreurBTrieveLibelle(status, QString());
+}
+
+QString ErreurBTrieveLibelle(int16_t status, const QString& key) {
+    Lib_Public::EntryTrace(kTextLabel);
+    QString text = QStringLiteral("Err: ") + QString::number(status) + u'\n';
+    Lib_Public::TrapStep(kTextLabel, [&] { text = StatusTexts::TextOf(status, key); });
+    return text;
+}
+
+void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& /*callerLabel*/,
+                   int16_t /*flag1*/, int16_t /*flag2*/) {
+    Lib_Public::EntryTraceScreen(kLabel);
+    const int16_t status = DbStatus;
+    if (status == 0) return;
+
+    QString text;
+    Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
+    // Conflicts are the database call's own business: it retries them.
+    if (status == kConflict) return;
+
+    if (IsNetworkFailure(status)) {
+        const QString number = QString::number(status);
+        if (GetTickCountMs() - ProgramStartTick > kRestartAfterRunMs) {
+            FramedIncident(
+                base, QStringLiteral("Reboot the Computer because of Pervasive Err: ") + number);
+            if (Lib_Systeme::File_Exist(LauncherPath(), kLabel, true)) {
+                Frm_Main_Shared::RelancerApplication(0, kLabel);
+                return;
+            }
+            // Without a launcher nobody would start the program again: it runs on, after the
+            // user has seen what happened.
+            ShowReport(text);
+            return;
+        }
+        FramedIncident(base, QStringLiteral("Err: Network Pervasive errors: ") + number);
+        text = QStringLiteral("Le programme a rencontré un problème de connexion au serveur.") +
+               QStringLiteral("\n\n") +
+               QStringLiteral("Veuillez vérifier la connectique de votre réseau.");
+    }
+
+    // Abort is the answer that keeps the program running.
+    if (ShowReport(text) != MsgBox::Answer::Abort) EndProgram();
+}
+
+}  // namespace Lib_Data_BTrieve_2

@@ -1,0 +1,23 @@
+// The station database's one error report: a status the caller does not accept becomes a report
+// (file, program, time, status text, the base's last calls, restore advice) shown in a box that
+// lets the user go on or end the program; a network failure after the first minutes of a run
+// restarts the program through the launcher instead.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace Lib_Data_BTrieve_2 {
+
+// Reports the status held in DbStatus (nothing for 0). fileNo below 0: the report concerns no
+// file. key: the record key of the failed call, or the file's full name for an open. flag1 and
+// flag2 are accepted for callers that pass more; they change nothing.
+void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& callerLabel,
+                   int16_t flag1 = 0, int16_t flag2 = 0);
+
+// The English text of a status, ending in a line feed. The file-name statuses 11 and 12 name the
+// key given in parentheses (empty in the one-argument form).
+QString ErreurBTrieveLibelle(int16_t status);
+QString ErreurBTrieveLibelle(int16_t status, const QString& key);
+
+}  // namespace Lib_Data_BTrieve_2

@@ -1,0 +1,300 @@
+// The open, create and close of station database files of db_files.h. The record manager is
+// called directly here (Open, Create, Stop); every record operation goes through the database call.
+#include "database/db_files.h"
+
+#include <algorithm>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/text_cleaning.h"
+#include "database/db_errors.h"
+#include "database/db_state.h"
+#include "options/setup_state.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+#include "system/files.h"
+
+namespace Lib_Data_BTrieve {
+
+namespace {
+
+const QString kOpenRangeLabel = QStringLiteral("Lib_Data_BTrieve:FichierPervasiveOuvrir");
+const QString kCloseRangeLabel = QStringLiteral("Lib_Data_BTrieve:FichierPervasiveFermer");
+const QString kOpenLabel = QStringLiteral("Lib_Data_BTrieve:OuvertureFichierBTrieve");
+const QString kCloseLabel = QStringLiteral("Lib_Data_BTrieve:FermetureFichierBTrieve");
+const QString kCreateLabel = QStringLiteral("Lib_Data_BTrieve:CreationStructureVide");
+const QString kSpecLabel = QStringLiteral("Lib_Data_BTrieve:InitStructureFichierBTR");
+const QString kNameLabel = QStringLiteral("Lib_Data_BTrieve:NomFichierBTR");
+
+constexpr int kCreateSpecSize = 160;  // a 16-byte file block and nine 16-byte segment blocks
+constexpr int kSegmentBlocks = 8;     // the ninth block stays zero
+constexpr int16_t kCompressionFlag = 8;
+constexpr int kDataFolders = 8;  // ZoneDataFolder holds one folder per zone
+constexpr int16_t kFileNotFound = RecordManager::Status::FileNotFound;
+
+RecordManagerCall& FileRecordManager() {
+    static RecordManagerCall call;
+    return call;
+}
+
+int16_t CallRecordManager(int16_t operation, char* positionBlock, void* dataBuffer,
+                          uint32_t* dataLength, char* keyBuffer, uint8_t keyLength,
+                          int16_t keyNumber) {
+    if (FileRecordManager()) {
+        return FileRecordManager()(operation, positionBlock, dataBuffer, dataLength, keyBuffer,
+                                   keyLength, keyNumber);
+    }
+    return RecordManager::BTRCALL(operation, positionBlock, dataBuffer, dataLength, keyBuffer,
+                                  keyLength, keyNumber);
+}
+
+// Missing or empty files of these numbers are created empty at opening.
+bool MayBeCreated(int16_t fileNo) {
+    return fileNo == 37 || (fileNo >= 40 && fileNo <= 49);
+}
+
+bool OutOfRange(const QString& label, bool outside) {
+    if (outside) {
+        Lib_Public::ReportError(label, ErrNo::OutOfRange, QStringLiteral("Subscript out of range"));
+    }
+    return outside;
+}
+
+bool IsFile(int fileNo) {
+    return fileNo >= 0 && fileNo < kDbFiles;
+}
+bool IsStation(int32_t station) {
+    return station >= 1 && station <= kDbStations;
+}
+
+QByteArray BlankPositionBlock() {
+    return QByteArray(RecordManager::kPositionBlockSize, ' ');
+}
+
+// The name as the record manager reads it: code-page bytes ending with a zero byte, in a buffer
+// of the full key length.
+QByteArray KeyBufferOf(const QString& fullName) {
+    QByteArray key = Cp1252::Encode(fullName).left(RecordManager::kMaxKeyLength - 1);
+    key.append(QByteArray(RecordManager::kMaxKeyLength - key.size(), '\0'));
+    return key;
+}
+
+int16_t Read16(const QByteArray& bytes, int offset) {
+    if (bytes.size() < offset + 2) return 0;
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
+                                (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+void Write16(QByteArray& bytes, int offset, int32_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// The record length last prepared in the create layout.
+int32_t PreparedRecordLength() {
+    return Read16(DbCreateSpec, 0);
+}
+
+// Open and Stop hand the file's record buffer over. The record manager may use dataLength bytes
+// of it, which can be more than the record (a close passes the last prepared length): the call
+// works on a copy at least that long, and the record takes back its own length.
+int16_t CallWithRecordBuffer(int16_t operation, int16_t fileNo, QByteArray& positionBlock,
+                             int32_t& dataLength, QByteArray& keyBuffer, int16_t keyNumber) {
+    QByteArray& record = DbRecordBuffer[fileNo];
+    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
+    if (record.size() != recordLength) record = record.leftJustified(recordLength, '\0', true);
+    QByteArray data = record.leftJustified(std::max(recordLength, dataLength), '\0');
+    auto length = static_cast<uint32_t>(std::max(dataLength, 0));
+    int16_t status = RecordManager::Status::IoError;
+    Lib_Public::TrapStep(operation == RecordManager::Op::Open ? kOpenLabel : kCloseLabel, [&] {
+        status = CallRecordManager(operation, positionBlock.data(), data.data(), &length,
+                                   keyBuffer.data(), RecordManager::kMaxKeyLength, keyNumber);
+    });
+    record = data.left(recordLength);
+    dataLength = static_cast<int32_t>(length);
+    return status;
+}
+
+// A file counts as there when it was opened in this run, or when it exists and is not empty.
+bool FileFound(const QString& fullName) {
+    if (DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
+    return Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true);
+}
+
+void PushHistory(int16_t base, const QString& line) {
+    auto& history = DbCallHistory[base];
+    std::move_backward(history.begin(), history.end() - 1, history.end());
+    history[0] = line;
+}
+
+QString FailedOpenLine(int16_t fileNo, const QString& fullName, int32_t station) {
+    QString cleaned = fullName;
+    QString line = QStringLiteral("File:") + Lib_Public::N2S(fileNo, 2, 0, QStringLiteral("0"));
+    if (DbStatus == kFileNotFound) line += QStringLiteral(" (") + fullName + u')';
+    return line + QStringLiteral(" Station:") + QString::number(station) +
+           QStringLiteral(" OP:00 K:00 [") + Lib_Public::ClearChaine(cleaned) + u']';
+}
+
+// The stations of a range that the tables can hold; an outside one is a caller's fault.
+bool ClampStations(const QString& label, int16_t& first, int16_t& last) {
+    if (last < first) return false;
+    OutOfRange(label, !IsStation(first) || !IsStation(last));
+    first = std::max<int16_t>(first, 1);
+    last = std::min<int16_t>(last, kDbStations);
+    return first <= last;
+}
+
+}  // namespace
+
+void SetFileRecordManager(RecordManagerCall call) {
+    FileRecordManager() = std::move(call);
+}
+
+QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {
+    if (OutOfRange(kNameLabel, !IsFile(fileNo))) return {};
+    const DefinitionFichierBTR& entry = FileTable[fileNo];
+    QString name = BlankText::Trim(entry.BaseName) + QStringLiteral(".bt6");
+    if (entry.PerStation == u"O" && name.size() > 4) {
+        if (OutOfRange(kNameLabel, stationIndex < 0 || stationIndex >= kDbStations)) return {};
+        name[4] = QChar(u'A' + stationIndex);
+    }
+    return name;
+}
+
+void InitStructureFichierBTR(int16_t fileNo, bool compression) {
+    if (OutOfRange(kSpecLabel, !IsFile(fileNo))) return;
+    const DefinitionFichierBTR& entry = FileTable[fileNo];
+    QByteArray spec(kCreateSpecSize, '\0');
+    Write16(spec, 0, entry.RecordLength);
+    Write16(spec, 2, entry.PageSize);
+    Write16(spec, 4, entry.KeyCount);
+    Write16(spec, 10, compression ? kCompressionFlag : 0);
+    for (int k = 0; k < kSegmentBlocks; ++k) {
+        const KeySegment& segment = entry.Segments[k];
+        const int block = 16 + 16 * k;
+        Write16(spec, block, segment.Position);
+        Write16(spec, block + 2, segment.Length);
+        Write16(spec, block + 4, segment.KeyFlags);
+    }
+    DbCreateSpec = spec;
+}
+
+int16_t CreationStructureVide(const QString& fullName) {
+    QByteArray positionBlock = BlankPositionBlock();
+    QByteArray keyBuffer = KeyBufferOf(fullName);
+    if (DbCreateSpec.size() < kCreateSpecSize) {
+        DbCreateSpec.append(QByteArray(kCreateSpecSize - DbCreateSpec.size(), '\0'));
+    }
+    uint32_t length = kCreateSpecSize;
+    const auto keyLength =
+        static_cast<uint8_t>(std::min<qsizetype>(fullName.size(), RecordManager::kMaxKeyLength));
+    int16_t status = RecordManager::Status::InvalidOperation;
+    Lib_Public::TrapStep(kCreateLabel, [&] {
+        status = CallRecordManager(RecordManager::Op::Create, positionBlock.data(),
+                                   DbCreateSpec.data(), &length, keyBuffer.data(), keyLength, 0);
+    });
+    DbStatus = status;
+    return status;
+}
+
+bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
+                             int32_t& dataLength, int32_t station, int16_t openMode) {
+    Lib_Public::EntryTraceScreen(kOpenLabel);
+    if (OutOfRange(kOpenLabel,
+                   base < 0 || base >= kDbBases || !IsFile(fileNo) || !IsStation(station))) {
+        return false;
+    }
+    QByteArray positionBlock = BlankPositionBlock();
+    if (!Lib_Systeme::File_Exist(fullName, kOpenLabel, false)) {
+        DbStatus = kFileNotFound;
+    } else if (HasRecordBuffer(fileNo)) {
+        QByteArray keyBuffer = KeyBufferOf(fullName);
+        DbStatus = CallWithRecordBuffer(RecordManager::Op::Open, fileNo, positionBlock, dataLength,
+                                        keyBuffer, openMode);
+    }
+    // A file number without a record buffer is never handed to the record manager: the status of
+    // the previous call decides, as it always has for these numbers.
+    if (DbStatus == 0) {
+        DbPositionBlock[base][station][fileNo] = positionBlock;
+        DbDataLength[fileNo] = dataLength;
+        return true;
+    }
+    PushHistory(base, FailedOpenLine(fileNo, fullName, station));
+    Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kOpenLabel);
+    return false;
+}
+
+bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
+                             int32_t& dataLength, int32_t station) {
+    Lib_Public::EntryTraceScreen(kCloseLabel);
+    if (OutOfRange(kCloseLabel,
+                   base < 0 || base >= kDbBases || !IsFile(fileNo) || !IsStation(station))) {
+        return false;
+    }
+    QByteArray positionBlock = BlankPositionBlock();
+    if (HasRecordBuffer(fileNo)) {
+        QByteArray keyBuffer = KeyBufferOf(fullName);
+        DbStatus = CallWithRecordBuffer(RecordManager::Op::Stop, fileNo, positionBlock, dataLength,
+                                        keyBuffer, 0);
+    }
+    if (DbStatus == 0) {
+        DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
+        return true;
+    }
+    Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kCloseLabel);
+    return false;
+}
+
+void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStation, int16_t fileNo,
+                            int16_t openMode) {
+    Lib_Public::EntryTraceScreen(kOpenRangeLabel);
+    if (!ClampStations(kOpenRangeLabel, firstStation, lastStation)) return;
+    if (OutOfRange(kOpenRangeLabel, base < 0 || base >= kDataFolders || !IsFile(fileNo))) return;
+    InitStructureFichierBTR(fileNo, true);
+    const QString folder = Lib_Public::CheckRep(ZoneDataFolder[base]);
+
+    for (int16_t station = firstStation; station <= lastStation; ++station) {
+        const QString fullName = folder + NomFichierBTR(fileNo, station - 1);
+        DbFileName[base][fileNo][station] = fullName;
+        DbFileOpen[base][station][fileNo] = false;
+
+        bool found = FileFound(fullName);
+        if (!found && MayBeCreated(fileNo)) {
+            Lib_Public::TraceLog(base, -1, -1,
+                                 QStringLiteral("File: ") + fullName +
+                                     QStringLiteral(" not found |Create empty structure"));
+            CreationStructureVide(fullName);
+            found = FileFound(fullName);
+        }
+        // Any other missing file is passed over quietly: the database call refuses it later.
+        if (!found) continue;
+
+        int32_t dataLength = PreparedRecordLength();
+        if (OuvertureFichierBTrieve(base, fileNo, fullName, dataLength, station, openMode)) {
+            DbFileOpen[base][station][fileNo] = true;
+            DbOpenedFileList += fullName + QStringLiteral("::");
+        }
+    }
+}
+
+void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStation,
+                            int16_t fileNo) {
+    Lib_Public::EntryTraceScreen(kCloseRangeLabel);
+    if (!ClampStations(kCloseRangeLabel, firstStation, lastStation)) return;
+    if (OutOfRange(kCloseRangeLabel, base < 0 || base >= kDbBases || !IsFile(fileNo))) return;
+
+    for (int16_t station = firstStation; station <= lastStation; ++station) {
+        if (!DbFileOpen[base][station][fileNo]) continue;
+        const QString fullName = DbFileName[base][fileNo][station];
+        int32_t dataLength = PreparedRecordLength();
+        if (FermetureFichierBTrieve(base, fileNo, fullName, dataLength, station)) {
+            DbFileOpen[base][station][fileNo] = false;
+        } else {
+            Lib_Public::TraceLog(base, -1, -1, QStringLiteral("Unable to close: ") + fullName);
+        }
+    }
+}
+
+}  // namespace Lib_Data_BTrieve

@@ -1,0 +1,41 @@
+// Opening, creating and closing the station database files of a base: the file names per station,
+// the empty structure created for the files that may be created, and the open state that the
+// database call reads (name, open flag and position block per base, station and file).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "database/db_call.h"
+
+namespace Lib_Data_BTrieve {
+
+// Opens file fileNo for every station of the range (none when last < first), creating it first
+// when it is missing or empty and is one of 37 and 40-49. openMode: 0 normal, -2 read-only. The
+// outcome is in DbFileOpen.
+void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStation, int16_t fileNo,
+                            int16_t openMode);
+// Closes file fileNo for every station of the range whose open flag is set.
+void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStation,
+                            int16_t fileNo);
+
+// One station's open and close; a failure is reported through the database error report.
+bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
+                             int32_t& dataLength, int32_t station, int16_t openMode);
+bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
+                             int32_t& dataLength, int32_t station);
+
+// Creates (or replaces) the file with the structure prepared in DbCreateSpec; the status is also
+// left in DbStatus.
+int16_t CreationStructureVide(const QString& fullName);
+// Prepares DbCreateSpec from the file's definition; compression sets the file flag 8.
+void InitStructureFichierBTR(int16_t fileNo, bool compression);
+// The file's name without folder: "FQDB037.bt6", or "FQDBA20.bt6" for station index 0 of a
+// per-station file.
+QString NomFichierBTR(int16_t fileNo, int16_t stationIndex);
+
+// The record manager these operations call (Open, Create, Stop); tests put a recording one in its
+// place. An empty function gives back the real one.
+void SetFileRecordManager(RecordManagerCall call);
+
+}  // namespace Lib_Data_BTrieve

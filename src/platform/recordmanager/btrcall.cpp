@@ -1,0 +1,39 @@
+// BTRCALL: the one entry of the record manager. It serialises calls (the program calls from
+// one thread, but nothing else may ever race the shared registry) and hands each operation to
+// its part of the engine.
+#include "platform/recordmanager/btrcall.h"
+
+#include <mutex>
+
+#include "platform/recordmanager/engine.h"
+
+namespace RecordManager {
+
+namespace {
+std::mutex callMutex;
+}
+
+int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                char* keyBuffer, uint8_t keyLength, int16_t keyNumber) {
+    std::lock_guard<std::mutex> lock(callMutex);
+    CallArgs call{positionBlock, static_cast<uint8_t*>(dataBuffer),
+                  dataLength,    reinterpret_cast<uint8_t*>(keyBuffer),
+                  keyLength,     keyNumber};
+    switch (operation) {
+        case Op::Open: return OpenOperation(call);
+        case Op::Close: return CloseOperation(call);
+        case Op::Create: return CreateOperation(call);
+        case Op::Stop: return StopOperation();
+        case Op::BeginTransaction:
+        case Op::BeginConcurrentTransaction:
+        case Op::EndTransaction:
+        case Op::AbortTransaction: return TransactionOperation(operation);
+        default:
+            if (operation >= Op::Insert && operation <= Op::GetLast) {
+                return RecordOperation(operation, call);
+            }
+            return Status::InvalidOperation;
+    }
+}
+
+}  // namespace RecordManager

@@ -1,0 +1,84 @@
+// The record manager of the station database: the calling shape of the suite's record manager
+// (operation, 128-byte position block, data buffer, data length, key buffer, key length, key
+// number -> status), kept in SQLite files of our own. One file per station-database file; its
+// key structure is stored in it by the create call. Statuses are the record manager's published
+// numbers, so the database layer above reads them as the suite always has.
+#pragma once
+
+#include <cstdint>
+
+namespace RecordManager {
+
+// Operations.
+namespace Op {
+inline constexpr int16_t Open = 0;
+inline constexpr int16_t Close = 1;
+inline constexpr int16_t Insert = 2;
+inline constexpr int16_t Update = 3;
+inline constexpr int16_t Delete = 4;
+inline constexpr int16_t GetEqual = 5;
+inline constexpr int16_t GetNext = 6;
+inline constexpr int16_t GetPrevious = 7;
+inline constexpr int16_t GetGreater = 8;
+inline constexpr int16_t GetGreaterOrEqual = 9;
+inline constexpr int16_t GetLess = 10;
+inline constexpr int16_t GetLessOrEqual = 11;
+inline constexpr int16_t GetFirst = 12;
+inline constexpr int16_t GetLast = 13;
+inline constexpr int16_t Create = 14;
+inline constexpr int16_t BeginTransaction = 19;
+inline constexpr int16_t EndTransaction = 20;
+inline constexpr int16_t AbortTransaction = 21;
+inline constexpr int16_t Stop = 25;
+inline constexpr int16_t BeginConcurrentTransaction = 1019;
+}  // namespace Op
+
+// Statuses.
+namespace Status {
+inline constexpr int16_t Ok = 0;
+inline constexpr int16_t InvalidOperation = 1;
+inline constexpr int16_t IoError = 2;
+inline constexpr int16_t FileNotOpen = 3;
+inline constexpr int16_t KeyNotFound = 4;
+inline constexpr int16_t DuplicateKey = 5;
+inline constexpr int16_t InvalidKeyNumber = 6;
+inline constexpr int16_t DifferentKeyNumber = 7;
+inline constexpr int16_t InvalidPositioning = 8;
+inline constexpr int16_t EndOfFile = 9;
+inline constexpr int16_t InvalidFileName = 11;
+inline constexpr int16_t FileNotFound = 12;
+inline constexpr int16_t DiskFull = 18;
+inline constexpr int16_t DataBufferTooShort = 22;
+inline constexpr int16_t NotARecordManagerFile = 30;
+inline constexpr int16_t TransactionError = 36;  // begin inside a transaction
+inline constexpr int16_t NoTransaction = 39;     // end or abort without a begin
+inline constexpr int16_t AccessDenied = 46;
+inline constexpr int16_t Conflict = 80;  // the record changed since it was read
+inline constexpr int16_t RecordInUse = 84;
+inline constexpr int16_t FileInUse = 85;
+}  // namespace Status
+
+inline constexpr int kPositionBlockSize = 128;
+inline constexpr int kMaxKeyLength = 255;
+
+// Key flags of the create layout.
+namespace KeyFlag {
+inline constexpr int16_t Duplicates = 1;
+inline constexpr int16_t Modifiable = 2;
+inline constexpr int16_t Segmented = 16;
+inline constexpr int16_t CaseInsensitive = 1024;
+}  // namespace KeyFlag
+
+// The one call.
+// - positionBlock: 128 bytes the caller keeps between calls on one open file (the whole cursor).
+// - Open: keyBuffer holds the file name (Windows form, Windows-1252, ended by a zero byte);
+//   keyNumber is the open mode (0 normal, -2 read-only).
+// - Create: dataBuffer holds the create layout (a 16-byte file block and 16-byte segment
+//   blocks), keyBuffer the file name; keyNumber 0 replaces an existing file.
+// - Record operations: dataBuffer/dataLength the record (in: its bytes or the buffer's size; out:
+//   the record read and its length), keyBuffer the key value (out: the key of the record found).
+// - Stop closes every file this process holds open.
+int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                char* keyBuffer, uint8_t keyLength, int16_t keyNumber);
+
+}  // namespace RecordManager

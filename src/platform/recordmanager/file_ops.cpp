@@ -1,0 +1,56 @@
+// Open, close and stop. An open finds the file's shared connection (or opens it) and gives the
+// caller a new handle in its position block; a close drops the handle; stop drops them all.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/file_names.h"
+#include "platform/recordmanager/position_block.h"
+#include "platform/recordmanager/registry.h"
+
+namespace RecordManager {
+
+int16_t OpenOperation(CallArgs& call) {
+    if (call.positionBlock == nullptr) return Status::FileNotOpen;
+    std::string native;
+    const int16_t nameStatus = NativeFileName(call.key, call.keyLength, native);
+    if (nameStatus != Status::Ok) return nameStatus;
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::FileNotFound;
+
+    const std::string path = CanonicalPath(native);
+    Registry& registry = Registry::Instance();
+    std::shared_ptr<OpenFile> file = registry.FileAt(path);
+    if (!file) {
+        const bool writable = ::access(path.c_str(), W_OK) == 0;
+        const int16_t status = OpenFile::Open(path, writable, file);
+        if (status != Status::Ok) return status;
+        registry.RememberFile(file);
+    }
+    const bool readOnly = call.keyNumber == kOpenReadOnly;
+    if (!readOnly && !file->Writable()) return Status::AccessDenied;
+
+    Cursor cursor;
+    cursor.handle = registry.Add(Handle{file, readOnly});
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+int16_t CloseOperation(CallArgs& call) {
+    Cursor cursor;
+    Registry& registry = Registry::Instance();
+    if (!ReadPositionBlock(call.positionBlock, cursor) || !registry.Find(cursor.handle)) {
+        return Status::FileNotOpen;
+    }
+    registry.Remove(cursor.handle);
+    ClearPositionBlock(call.positionBlock);
+    return Status::Ok;
+}
+
+int16_t StopOperation() {
+    Registry::Instance().CloseAll();
+    return Status::Ok;
+}
+
+}  // namespace RecordManager

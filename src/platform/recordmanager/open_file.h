@@ -1,0 +1,56 @@
+// One record-manager file open in this process: its SQLite connection, the structure read back
+// from it and the statements prepared on it (prepared on first use, then kept). Every handle of
+// the process on that file shares it; it closes with the last of them, or at the end of the
+// transaction that still holds it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recordmanager/create_layout.h"
+#include "platform/recordmanager/file_schema.h"
+#include "platform/recordmanager/sqlite_db.h"
+
+namespace RecordManager {
+
+class OpenFile {
+public:
+    // Opens an existing file. writable false opens the connection read-only (the file itself
+    // cannot be written). Returns 0, 30 (not one of our files), 85 (locked), 46 or 2.
+    static int16_t Open(const std::string& nativePath, bool writable,
+                        std::shared_ptr<OpenFile>& out);
+
+    const std::string& Path() const { return path_; }
+    const FileStructure& Structure() const { return structure_; }
+    bool Writable() const { return writable_; }
+    Connection& Db() { return db_; }
+
+    // Prepared statements; nullptr with *status set when preparing failed.
+    sqlite3_stmt* SeekStatement(int keyNumber, Seek seek, int16_t* status);
+    sqlite3_stmt* InsertStatement(int16_t* status);
+    sqlite3_stmt* UpdateStatement(int16_t* status);
+    sqlite3_stmt* DeleteStatement(int16_t* status);
+    sqlite3_stmt* RowStatement(int16_t* status);
+
+    // Room for the sort bytes of every key of one record (key k at k * kMaxKeyBytes).
+    uint8_t* SortScratch(int keyNumber) { return scratch_.data() + keyNumber * kMaxKeyBytes; }
+
+    // This file's connection has joined the process's open transaction.
+    bool inTransaction = false;
+
+private:
+    sqlite3_stmt* Prepared(Statement& slot, const std::string& sql, int16_t* status);
+
+    std::string path_;
+    bool writable_ = true;
+    Connection db_;
+    FileStructure structure_;
+    std::vector<std::array<Statement, static_cast<size_t>(Seek::Count)>> seeks_;
+    Statement insert_, update_, delete_, row_;
+    std::vector<uint8_t> scratch_;
+};
+
+}  // namespace RecordManager

@@ -1,0 +1,255 @@
+// Insert, update, delete and the reads. Every operation is one prepared statement, reset before
+// the call returns, so it is its own implicit transaction (or part of the process's open one).
+// The cursor is read from the position block and written back to it; nothing else remembers it.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/position_block.h"
+#include "platform/recordmanager/registry.h"
+#include "platform/recordmanager/sort_keys.h"
+
+namespace RecordManager {
+
+namespace {
+
+Seek SeekOf(int16_t operation) {
+    switch (operation) {
+        case Op::GetEqual: return Seek::Equal;
+        case Op::GetNext: return Seek::Next;
+        case Op::GetPrevious: return Seek::Previous;
+        case Op::GetGreater: return Seek::Greater;
+        case Op::GetGreaterOrEqual: return Seek::GreaterOrEqual;
+        case Op::GetLess: return Seek::Less;
+        case Op::GetLessOrEqual: return Seek::LessOrEqual;
+        case Op::GetFirst: return Seek::First;
+        default: return Seek::Last;
+    }
+}
+
+bool ValidKeyNumber(const FileStructure& s, int16_t keyNumber) {
+    return keyNumber >= 0 && static_cast<size_t>(keyNumber) < s.keys.size();
+}
+
+// The checks every operation that carries a record makes on its buffers.
+int16_t CheckBuffers(const CallArgs& call, const FileStructure& s, const Key& key) {
+    if (call.data == nullptr || call.dataLength == nullptr || *call.dataLength < s.recordLength) {
+        return Status::DataBufferTooShort;
+    }
+    if (call.key == nullptr || call.keyLength < key.length) return RecordStatus::KeyBufferTooShort;
+    return Status::Ok;
+}
+
+// The sort bytes where the cursor stands. A key longer than the block keeps whole is read
+// again from its record while that record is as it was read; once it has changed or gone, the
+// kept beginning stands for it, padded so that a walk may meet a record twice but never passes
+// one over.
+int16_t CursorSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, Seek seek,
+                        uint8_t* out) {
+    if (cursor.sortLength != key.length) return Status::InvalidPositioning;
+    if (cursor.SortBytesComplete()) {
+        std::memcpy(out, cursor.sortBytes, key.length);
+        return Status::Ok;
+    }
+    int16_t status = Status::Ok;
+    sqlite3_stmt* row = file.RowStatement(&status);
+    if (row == nullptr) return status;
+    ResetOnExit reset(row);
+    sqlite3_bind_int64(row, 1, cursor.rowid);
+    const int rc = sqlite3_step(row);
+    const int column = 1 + cursor.keyNumber;
+    if (rc == SQLITE_ROW && sqlite3_column_int64(row, 0) == cursor.version &&
+        sqlite3_column_bytes(row, column) == key.length) {
+        std::memcpy(out, sqlite3_column_blob(row, column), key.length);
+        return Status::Ok;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    std::memcpy(out, cursor.sortBytes, kInlineSortBytes);
+    std::memset(out + kInlineSortBytes, seek == Seek::Next ? 0x00 : 0xFF,
+                key.length - kInlineSortBytes);
+    return Status::Ok;
+}
+
+// Hands a found row (id, version, data, sort bytes) to the caller and stands the cursor on it.
+int16_t Deliver(sqlite3_stmt* row, const FileStructure& s, int16_t keyNumber, CallArgs& call,
+                Cursor& cursor) {
+    const Key& key = s.keys[keyNumber];
+    const int stored = sqlite3_column_bytes(row, 2);
+    const int copied = std::min<int>(stored, s.recordLength);
+    if (copied > 0) std::memcpy(call.data, sqlite3_column_blob(row, 2), copied);
+    std::memset(call.data + copied, 0, s.recordLength - copied);
+    *call.dataLength = s.recordLength;
+    KeyValueOfRecord(key, call.data, call.key);
+    const int sortLength = sqlite3_column_bytes(row, 3);
+    const auto* sort = static_cast<const uint8_t*>(sqlite3_column_blob(row, 3));
+    if (sortLength != key.length || sort == nullptr) return Status::IoError;
+    cursor.StandOn(keyNumber, sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1), sort,
+                   static_cast<uint8_t>(sortLength));
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, OpenFile& file) {
+    const FileStructure& s = file.Structure();
+    const int16_t keyNumber = call.keyNumber;
+    if (!ValidKeyNumber(s, keyNumber)) return Status::InvalidKeyNumber;
+    const Key& key = s.keys[keyNumber];
+    int16_t status = CheckBuffers(call, s, key);
+    if (status != Status::Ok) return status;
+
+    const Seek seek = SeekOf(operation);
+    uint8_t value[kMaxKeyBytes];
+    const bool fromCursor = seek == Seek::Next || seek == Seek::Previous;
+    if (fromCursor) {
+        if (!cursor.Positioned()) return Status::InvalidPositioning;
+        if (cursor.keyNumber != keyNumber) return Status::DifferentKeyNumber;
+        status = CursorSortBytes(file, cursor, key, seek, value);
+        if (status != Status::Ok) return status;
+    } else if (seek != Seek::First && seek != Seek::Last) {
+        SortBytesOfValue(key, call.key, value);
+    }
+
+    sqlite3_stmt* stmt = file.SeekStatement(keyNumber, seek, &status);
+    if (stmt == nullptr) return status;
+    ResetOnExit reset(stmt);
+    if (seek != Seek::First && seek != Seek::Last) {
+        sqlite3_bind_blob(stmt, 1, value, key.length, SQLITE_STATIC);
+        if (fromCursor && key.duplicates) sqlite3_bind_int64(stmt, 2, cursor.rowid);
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return Deliver(stmt, s, keyNumber, call, cursor);
+    if (rc == SQLITE_DONE) return seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
+    return StatusOf(rc, BusyMeans::RecordInUse);
+}
+
+// Binds the record as ?1 and every key's sort bytes from ?2 on.
+void BindRecord(sqlite3_stmt* stmt, OpenFile& file, const uint8_t* record) {
+    const FileStructure& s = file.Structure();
+    sqlite3_bind_blob(stmt, 1, record, s.recordLength, SQLITE_STATIC);
+    for (size_t k = 0; k < s.keys.size(); ++k) {
+        uint8_t* sort = file.SortScratch(static_cast<int>(k));
+        SortBytesOfRecord(s.keys[k], record, sort);
+        sqlite3_bind_blob(stmt, static_cast<int>(k) + 2, sort, s.keys[k].length, SQLITE_STATIC);
+    }
+}
+
+int16_t Insert(CallArgs& call, Cursor& cursor, Handle& handle) {
+    OpenFile& file = *handle.file;
+    const FileStructure& s = file.Structure();
+    if (handle.readOnly) return Status::AccessDenied;
+    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
+    const Key& key = s.keys[call.keyNumber];
+    int16_t status = CheckBuffers(call, s, key);
+    if (status != Status::Ok) return status;
+
+    sqlite3_stmt* stmt = file.InsertStatement(&status);
+    if (stmt == nullptr) return status;
+    ResetOnExit reset(stmt);
+    BindRecord(stmt, file, call.data);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+
+    *call.dataLength = s.recordLength;
+    KeyValueOfRecord(key, call.data, call.key);
+    cursor.StandOn(call.keyNumber, sqlite3_last_insert_rowid(file.Db().get()), 1,
+                   file.SortScratch(call.keyNumber), static_cast<uint8_t>(key.length));
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+// Why an update changed no row: the record changed or went since it was read (80), or the
+// update would have changed a key that may not change (10).
+int16_t WhyNotUpdated(OpenFile& file, const Cursor& cursor) {
+    const FileStructure& s = file.Structure();
+    if (std::all_of(s.keys.begin(), s.keys.end(), [](const Key& k) { return k.modifiable; })) {
+        return Status::Conflict;
+    }
+    int16_t status = Status::Ok;
+    sqlite3_stmt* row = file.RowStatement(&status);
+    if (row == nullptr) return status;
+    ResetOnExit reset(row);
+    sqlite3_bind_int64(row, 1, cursor.rowid);
+    const int rc = sqlite3_step(row);
+    if (rc == SQLITE_ROW && sqlite3_column_int64(row, 0) == cursor.version) {
+        return RecordStatus::KeyNotModifiable;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    return Status::Conflict;
+}
+
+int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
+    OpenFile& file = *handle.file;
+    const FileStructure& s = file.Structure();
+    if (handle.readOnly) return Status::AccessDenied;
+    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
+    if (!cursor.Current()) return Status::InvalidPositioning;
+    if (cursor.keyNumber != call.keyNumber) return Status::DifferentKeyNumber;
+    const Key& key = s.keys[call.keyNumber];
+    int16_t status = CheckBuffers(call, s, key);
+    if (status != Status::Ok) return status;
+
+    sqlite3_stmt* stmt = file.UpdateStatement(&status);
+    if (stmt == nullptr) return status;
+    {
+        ResetOnExit reset(stmt);
+        BindRecord(stmt, file, call.data);
+        const int keys = static_cast<int>(s.keys.size());
+        sqlite3_bind_int64(stmt, keys + 2, cursor.rowid);
+        sqlite3_bind_int64(stmt, keys + 3, cursor.version);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    }
+    if (sqlite3_changes(file.Db().get()) == 0) return WhyNotUpdated(file, cursor);
+
+    // The cursor keeps standing where the record was read: a walk goes on from there even when
+    // the update moved the record elsewhere in the key's order.
+    ++cursor.version;
+    *call.dataLength = s.recordLength;
+    KeyValueOfRecord(key, call.data, call.key);
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
+    OpenFile& file = *handle.file;
+    if (handle.readOnly) return Status::AccessDenied;
+    if (!cursor.Current()) return Status::InvalidPositioning;
+    int16_t status = Status::Ok;
+    sqlite3_stmt* stmt = file.DeleteStatement(&status);
+    if (stmt == nullptr) return status;
+    {
+        ResetOnExit reset(stmt);
+        sqlite3_bind_int64(stmt, 1, cursor.rowid);
+        sqlite3_bind_int64(stmt, 2, cursor.version);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    }
+    if (sqlite3_changes(file.Db().get()) == 0) return Status::Conflict;
+    // Still positioned where the record stood, so get next and previous continue from there.
+    cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+}  // namespace
+
+int16_t RecordOperation(int16_t operation, CallArgs& call) {
+    Cursor cursor;
+    if (!ReadPositionBlock(call.positionBlock, cursor)) return Status::FileNotOpen;
+    Registry& registry = Registry::Instance();
+    Handle* handle = registry.Find(cursor.handle);
+    if (handle == nullptr) return Status::FileNotOpen;
+    if (registry.InTransaction() && !handle->file->inTransaction) {
+        const int16_t status = registry.Join(handle->file);
+        if (status != Status::Ok) return status;
+    }
+    switch (operation) {
+        case Op::Insert: return Insert(call, cursor, *handle);
+        case Op::Update: return Update(call, cursor, *handle);
+        case Op::Delete: return Delete(call, cursor, *handle);
+        default: return Get(operation, call, cursor, *handle->file);
+    }
+}
+
+}  // namespace RecordManager

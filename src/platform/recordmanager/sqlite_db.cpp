@@ -1,0 +1,73 @@
+// The SQLite owners and the status translation of sqlite_db.h.
+#include "platform/recordmanager/sqlite_db.h"
+
+#include "platform/recordmanager/btrcall.h"
+
+namespace RecordManager {
+
+int Connection::Open(const std::string& path, int flags) {
+    Close();
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Close();
+        return rc;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return SQLITE_OK;
+}
+
+void Connection::Close() {
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+int Connection::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+int Connection::Prepare(const std::string& sql, Statement& out) {
+    Statement fresh;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
+                                      SQLITE_PREPARE_PERSISTENT, fresh.receive(), nullptr);
+    if (rc == SQLITE_OK) out = std::move(fresh);
+    return rc;
+}
+
+std::string Connection::QueryText(const char* sql, int* rc) {
+    Statement stmt;
+    *rc = Prepare(sql, stmt);
+    if (*rc != SQLITE_OK) return {};
+    std::string text;
+    *rc = sqlite3_step(stmt.get());
+    if (*rc == SQLITE_ROW) {
+        if (const unsigned char* value = sqlite3_column_text(stmt.get(), 0)) {
+            text = reinterpret_cast<const char*>(value);
+        }
+        *rc = SQLITE_OK;
+    } else if (*rc == SQLITE_DONE) {
+        *rc = SQLITE_OK;
+    }
+    return text;
+}
+
+int16_t StatusOf(int sqliteCode, BusyMeans busy) {
+    switch (sqliteCode & 0xFF) {
+        case SQLITE_OK: return Status::Ok;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return busy == BusyMeans::RecordInUse ? Status::RecordInUse : Status::FileInUse;
+        case SQLITE_FULL: return Status::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Status::AccessDenied;
+        case SQLITE_CONSTRAINT:
+            return sqliteCode == SQLITE_CONSTRAINT_UNIQUE ? Status::DuplicateKey : Status::IoError;
+        case SQLITE_NOTADB: return Status::NotARecordManagerFile;
+        default: return Status::IoError;
+    }
+}
+
+}  // namespace RecordManager

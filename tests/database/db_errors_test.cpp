@@ -1,0 +1,291 @@
+// The database error report: its status texts, the report's text and box, the two ways on that
+// the box offers, and the restart through the launcher after a network failure of the record
+// manager.
+#include "database/db_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <vector>
+
+#include "database/db_state.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "platform/msgbox/msgbox.h"
+#include "support/entry_traces.h"
+#include "support/fake_clock.h"
+#include "support/temp_site.h"
+#include "system/ticks.h"
+
+namespace {
+
+using Lib_Data_BTrieve_2::ErreurBTrieve;
+using Lib_Data_BTrieve_2::ErreurBTrieveLibelle;
+
+struct TextCase {
+    int16_t status;
+    QString key;
+    QString text;
+};
+
+TEST(StatusTexts, EachStatusHasItsTextEndingInALineFeed) {
+    const std::vector<TextCase> cases{
+        {1, {}, "Err: 1: The operation parameter is invalid\n"},
+        {5, {}, "Err: 5: The record has a key field containing a duplicate key value\n"},
+        {11, "C:\\X\\a.bt6", "Err: 11: The specified filename is invalid (C:\\X\\a.bt6)\n"},
+        {12, "ABC", "Err: 12: The MicroKernel cannot find the specified file (ABC)\n"},
+        {46, {}, "Err: 46: Access to the requested file is denied (File locked ?)\n"},
+        {161, {}, "Err: 161: The maximum number of user count licenses has been reached\n"},
+        {2007, {}, "Err: 2007: A pointer parameter is invalid\n"},
+        {3103, {}, "Err: 3103: Network error\n"},
+        {3132, {}, "Err: 3132: Network error\n"},
+        // Statuses without a text of their own: the number alone.
+        {9, "ignored", "Err: 9\n"},
+        {80, {}, "Err: 80\n"},
+        {3050, {}, "Err: 3050\n"},
+        {3102, {}, "Err: 3102\n"},
+        {3133, {}, "Err: 3133\n"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(ErreurBTrieveLibelle(c.status, c.key), c.text) << c.status;
+    }
+    EXPECT_EQ(ErreurBTrieveLibelle(12),
+              "Err: 12: The MicroKernel cannot find the specified file ()\n");
+}
+
+int endedWith = -1;
+
+// A run of the report under test: a temporary site, a clock moved by hand, boxes answered by the
+// test and recorded, and a quit and an end of the program that are only recorded.
+class ErrorReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        endedWith = -1;
+        previousEnd_ = Frm_Main_Shared::EndProcess;
+        Frm_Main_Shared::EndProcess = [](int code) { endedWith = code; };
+        for (auto& history : DbCallHistory) history.fill(QString());
+        DbStatus = 0;
+        DbOp = 0;
+        DateFormat = QStringLiteral("dd/MM/yyyy");
+        TimeFormat = QStringLiteral("HH:MM:SS");
+        Frm_Main_Shared::Caption = QStringLiteral("Zunder - Station 1");
+        Frm_Main_Shared::Quitter = [this](bool forced) { quits.push_back(forced); };
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes.push_back(request);
+            return answer;
+        });
+        ProgramStartTick = GetTickCountMs();
+    }
+    void TearDown() override {
+        Frm_Main_Shared::EndProcess = previousEnd_;
+        for (auto& history : DbCallHistory) history.fill(QString());
+        DbStatus = 0;
+        DbOp = 0;
+        ProgramStartTick = 0;
+        Frm_Main_Shared::Caption.clear();
+    }
+
+    void Report(int16_t status, int16_t fileNo = 22, const QString& key = QStringLiteral("KEY")) {
+        DbStatus = status;
+        ErreurBTrieve(0, fileNo, key, QStringLiteral("Lib_Data_BTrieve:BTRieve"));
+    }
+    static bool Ended() { return endedWith == 0; }
+    // Starts a new attempt of a loop over several reports.
+    void Again() {
+        endedWith = -1;
+        quits.clear();
+        boxes.clear();
+    }
+
+    TempSite site;
+    FakeClock clock;
+    MsgBox::Answer answer = MsgBox::Answer::Abort;
+    std::vector<MsgBox::Request> boxes;
+    std::vector<bool> quits;
+
+private:
+    void (*previousEnd_)(int) = nullptr;
+};
+
+const QString kDateTime = QStringLiteral(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
+const QString kNetworkText = QStringLiteral(
+    "Le programme a rencontré un problème de connexion au serveur.\n\n"
+    "Veuillez vérifier la connectique de votre réseau.");
+
+TEST_F(ErrorReportTest, StatusZeroReportsNothing) {
+    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]");
+    Report(0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    EXPECT_EQ(DbCallHistory[0][0], QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]"));
+}
+
+TEST_F(ErrorReportTest, ConflictOnlyMarksTheLastCallWithItsStatus) {
+    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:03 K:00 [A] [X:Y]");
+    Report(80);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    EXPECT_EQ(DbCallHistory[0][0],
+              QStringLiteral("S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]"));
+}
+
+TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
+    DbOp = 6;
+    DbCallHistory[0][0] =
+        QStringLiteral("File:22 Station:1 OP:06 K:00 [ABC] [Lib_Public:ChargerPointeur]");
+    Report(2);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    const MsgBox::Request& box = boxes[0];
+    EXPECT_EQ(box.title, QStringLiteral("Zunder - Station 1"));
+    EXPECT_EQ(box.icon, MsgBox::Icon::Critical);
+    EXPECT_EQ(box.buttons, MsgBox::Buttons::AbortRetryIgnore);
+    const QRegularExpression expected(
+        QStringLiteral(R"(^Fichier :  \([^()\\]+\)  \()") + kDateTime + QStringLiteral(R"(\)\n)") +
+        QRegularExpression::escape(
+            "Err: 2: The application encountered an I/O error\n\n"
+            " 0>S:00002 File:22 Station:1 OP:06 K:00 [ABC] [Lib_Public:ChargerPointeur]\n"
+            "\nFaîtes une restauration de ce fichier\n") +
+        u'$');
+    EXPECT_TRUE(expected.match(box.text).hasMatch()) << box.text.toStdString();
+    // The report itself writes nothing to the log for such a status.
+    EXPECT_TRUE(site.LogLines().isEmpty());
+}
+
+TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
+    DbCallHistory[0][0] = QStringLiteral("S:00004 newest");
+    DbCallHistory[0][1] = QStringLiteral("   ");
+    DbCallHistory[0][2] = QStringLiteral("S:00000 older");
+    DbCallHistory[0][5] = QStringLiteral("S:00000 oldest");
+    DbCallHistory[1][0] = QStringLiteral("S:00000 another base");
+    Report(4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.endsWith(" 0>S:00004 newest\n 2>S:00000 older\n 5>S:00000 oldest\n"));
+    EXPECT_FALSE(boxes[0].text.contains("another base"));
+}
+
+TEST_F(ErrorReportTest, LicenceStatusListsNoCalls) {
+    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
+    Report(161);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].text.contains(">"));
+    EXPECT_TRUE(boxes[0].text.endsWith(
+        "Err: 161: The maximum number of user count licenses has been reached\n\n"));
+}
+
+TEST_F(ErrorReportTest, KeyNotFoundAdvisesARestoreOnlyOnADelete) {
+    const QString advice = QStringLiteral("\nFaîtes une restauration de ce fichier\n");
+    for (int16_t op : {4, 5}) {
+        boxes.clear();
+        DbOp = op;
+        Report(4);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.endsWith(advice), op == 4) << op;
+    }
+}
+
+TEST_F(ErrorReportTest, NoFileMeansAHeadingOfDateAndTimeAlone) {
+    Report(46, -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QRegularExpression expected(u'^' + kDateTime + QStringLiteral(R"(\nErr: 46: )"));
+    EXPECT_TRUE(expected.match(boxes[0].text).hasMatch()) << boxes[0].text.toStdString();
+}
+
+TEST_F(ErrorReportTest, FailedOpenNamesTheFileInTheStatusText) {
+    Report(12, 44, QStringLiteral("C:\\BTRieve\\Data\\FQDBA44.bt6"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(
+        boxes[0].text.contains("Err: 12: The MicroKernel cannot find the specified file "
+                               "(C:\\BTRieve\\Data\\FQDBA44.bt6)\n\n"));
+}
+
+TEST_F(ErrorReportTest, AbortKeepsTheProgramRunningRetryAndIgnoreEndIt) {
+    for (MsgBox::Answer given :
+         {MsgBox::Answer::Abort, MsgBox::Answer::Retry, MsgBox::Answer::Ignore}) {
+        Again();
+        answer = given;
+        Report(2);
+        const bool ends = given != MsgBox::Answer::Abort;
+        EXPECT_EQ(Ended(), ends) << static_cast<int>(given);
+        EXPECT_EQ(quits, ends ? std::vector<bool>{true} : std::vector<bool>{});
+    }
+}
+
+TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
+    for (int16_t status : {3012, 3050, 3103}) {
+        Again();
+        answer = MsgBox::Answer::Abort;
+        ProgramStartTick = GetTickCountMs();
+        clock.Advance(2 * 60'000);
+        Report(status);
+
+        const QString entry =
+            QStringLiteral("Err: Network Pervasive errors: ") + QString::number(status);
+        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 3);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[0].endsWith(u':' + QString(entry.size(), u'=')));
+        EXPECT_TRUE(lines[1].endsWith(u':' + entry));
+        EXPECT_TRUE(lines[2].endsWith(u':' + QString(entry.size(), u'=')));
+        EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].filter(entry).size(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, kNetworkText);
+        EXPECT_FALSE(Ended());
+    }
+    Again();
+    answer = MsgBox::Answer::Retry;
+    Report(3012);
+    EXPECT_TRUE(Ended());
+}
+
+void WriteLauncher(const TempSite& site, const QString& marker) {
+    const QString folder = site.Native(RootFolder);
+    QDir().mkpath(folder);
+    QFile launcher(folder + "KX7_Zunder_Launcher");
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write(("#!/bin/sh\ntouch " + marker + "\n").toUtf8());
+    launcher.close();
+    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+}
+
+TEST_F(ErrorReportTest, NetworkFailureAfterSomeMinutesRestartsThroughTheLauncher) {
+    const QString marker = site.Root() + "/launcher-started";
+    WriteLauncher(site, marker);
+    clock.Advance(10 * 60'000);
+    Report(3012);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(site.LogLinesWith("Reboot the Computer because of Pervasive Err: 3012").size(), 1);
+    EXPECT_EQ(quits, std::vector<bool>{true});
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
+}
+
+TEST_F(ErrorReportTest, WithoutALauncherTheFullReportIsShownAndTheProgramRunsOn) {
+    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
+    clock.Advance(10 * 60'000);
+    answer = MsgBox::Answer::Retry;
+    Report(3012);
+
+    EXPECT_EQ(site.LogLinesWith("Reboot the Computer because of Pervasive Err: 3012").size(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 3012\n\n 0>S:03012 File:22"));
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(quits.empty());
+}
+
+TEST(ErrorReportTraces, TheReportTracesOnTheScreenAndTheStatusTextInBoth) {
+    const Traces report = TracesOf(QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieve"), [] {
+        DbStatus = 0;
+        ErreurBTrieve(0, 22, QString(), QStringLiteral("Lib_Test:Caller"));
+    });
+    EXPECT_FALSE(report.log);
+    EXPECT_TRUE(report.screen);
+    const Traces text = TracesOf(QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieveLibelle"),
+                                 [] { ErreurBTrieveLibelle(4); });
+    EXPECT_TRUE(text.log);
+    EXPECT_TRUE(text.screen);
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+// Opening, creating and closing station database files: the names per station, the create
+// layout, which missing files are created, what a failed open leaves in the call history
+// and the report, and the close. The record manager is a recording stand-in here, so every call
+// handed to it can be checked byte by byte.
+#include "database/db_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <vector>
+
+#include "database/db_state.h"
+#include "database/file_table.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+#include "support/entry_traces.h"
+#include "support/temp_site.h"
+
+namespace {
+
+using namespace Lib_Data_BTrieve;
+
+const QString kFolder = QStringLiteral("C:\\BTRieve\\Data\\");
+
+struct Call {
+    int16_t op;
+    QByteArray positionBlock;
+    QByteArray data;  // the bytes of the data buffer the call was allowed to read
+    uint32_t dataLength;
+    QString name;       // the key buffer up to its zero byte
+    int keyBufferSize;  // bytes readable in the key buffer as the call saw them
+    uint8_t keyLength;
+    int16_t keyNumber;
+};
+
+void ClearDatabaseState() {
+    DbOp = 0;
+    DbStatus = 0;
+    for (auto& history : DbCallHistory) history.fill(QString());
+    FileTable.fill(DefinitionFichierBTR());
+    for (auto& base : DbFileOpen) {
+        for (auto& station : base) station.fill(false);
+    }
+    for (auto& base : DbPositionBlock) {
+        for (auto& station : base) station.fill(QByteArray());
+    }
+    for (auto& base : DbFileName) {
+        for (auto& file : base) file.fill(QString());
+    }
+    DbDataLength.fill(0);
+    DbOpenedFileList.clear();
+    for (auto& buffer : DbRecordBuffer) buffer.clear();
+    DbCreateSpec.clear();
+}
+
+// The stand-in record manager: answers each operation with the status the test chose, gives every
+// successful open a position block of its own, and makes the file on disk when it creates one.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearDatabaseState();
+        Lib_Data_BTrieve_2::InitGeneralData();
+        ZoneDataFolder[0] = kFolder;
+        SetFileRecordManager([this](int16_t op, char* pb, void* data, uint32_t* length, char* key,
+                                    uint8_t keyLength, int16_t keyNumber) {
+            return Record(op, pb, data, length, key, keyLength, keyNumber);
+        });
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes.push_back(request);
+            return MsgBox::Answer::Abort;
+        });
+    }
+    void TearDown() override {
+        SetFileRecordManager(nullptr);
+        ClearDatabaseState();
+    }
+
+    int16_t Record(int16_t op, char* pb, void* data, uint32_t* length, char* key, uint8_t keyLength,
+                   int16_t keyNumber) {
+        // The key buffer of an open or close holds 255 bytes; a create reads the name's length.
+        const int keyBytes = op == RecordManager::Op::Create ? keyLength + 1 : 255;
+        const QByteArray keyBuffer(key, keyBytes);
+        Call call{op,
+                  QByteArray(pb, RecordManager::kPositionBlockSize),
+                  QByteArray(static_cast<const char*>(data), static_cast<int>(*length)),
+                  *length,
+                  Cp1252::Decode(keyBuffer.left(keyBuffer.indexOf('\0'))),
+                  keyBytes,
+                  keyLength,
+                  keyNumber};
+        calls.push_back(call);
+        const int16_t status = op == RecordManager::Op::Open   ? openStatus
+                               : op == RecordManager::Op::Stop ? stopStatus
+                                                               : 0;
+        if (status != 0) return status;
+        if (op == RecordManager::Op::Open) {
+            const QByteArray block = QByteArray("POS") + QByteArray::number(int(calls.size()));
+            std::copy(block.begin(), block.end(), pb);
+        }
+        if (op == RecordManager::Op::Create) WriteBytes(site.Native(call.name), "structure");
+        return 0;
+    }
+
+    void MakeFile(const QString& name, const QByteArray& bytes = "records") {
+        WriteBytes(site.Native(kFolder + name), bytes);
+    }
+    std::vector<Call> CallsOf(int16_t op) const {
+        std::vector<Call> found;
+        for (const Call& c : calls) {
+            if (c.op == op) found.push_back(c);
+        }
+        return found;
+    }
+
+    TempSite site;
+    std::vector<Call> calls;
+    std::vector<MsgBox::Request> boxes;
+    int16_t openStatus = 0;
+    int16_t stopStatus = 0;
+};
+
+const QByteArray kBlankBlock(128, ' ');
+
+struct NameCase {
+    int16_t file;
+    int16_t stationIndex;
+    const char* name;
+};
+
+TEST_F(FilesTest, PerStationFilesCarryTheStationLetter) {
+    const std::vector<NameCase> cases{
+        {22, 1, "FQDBB22.bt6"}, {22, 9, "FQDBJ22.bt6"}, {20, 0, "FQDBA20.bt6"},
+        {20, 1, "FQDBB20.bt6"}, {37, 0, "FQDB037.bt6"}, {37, 9, "FQDB037.bt6"},
+        {36, 0, "FQDB036.bt6"}, {47, 2, "FQDBC47.bt6"},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(NomFichierBTR(c.file, c.stationIndex), QString::fromLatin1(c.name))
+            << c.file << " " << c.stationIndex;
+    }
+}
+
+TEST_F(FilesTest, FolderWithoutBackslashGetsOneBeforeTheName) {
+    ZoneDataFolder[0] = QStringLiteral("C:\\BTRieve\\Data");
+    FichierPervasiveOuvrir(0, 2, 2, 22, 0);
+    EXPECT_EQ(DbFileName[0][22][2], QStringLiteral("C:\\BTRieve\\Data\\FQDBB22.bt6"));
+}
+
+TEST_F(FilesTest, CreateLayoutOfFile44MatchesTheRecordManagerLayout) {
+    InitStructureFichierBTR(44, true);
+    QByteArray expected(160, '\0');
+    const QByteArray head = QByteArray::fromHex("A00F0010030000000000080000000000");
+    expected.replace(0, head.size(), head);
+    expected.replace(16, 6, QByteArray::fromHex("010008000200"));
+    expected.replace(32, 6, QByteArray::fromHex("090015000300"));
+    expected.replace(48, 6, QByteArray::fromHex("1E003C000304"));
+    EXPECT_EQ(DbCreateSpec.toHex(' '), expected.toHex(' '));
+
+    InitStructureFichierBTR(44, false);
+    EXPECT_EQ(DbCreateSpec.mid(10, 2), QByteArray(2, '\0'));
+}
+
+TEST_F(FilesTest, MissingCreatableFileIsCreatedOnceAndEveryStationOpened) {
+    MakeFile("FQDBA44.bt6");
+    MakeFile("FQDBC44.bt6");
+    FichierPervasiveOuvrir(0, 1, 3, 44, -2);
+
+    const QString created = kFolder + "FQDBB44.bt6";
+    EXPECT_EQ(site.LogLinesWith("File: " + created + " not found |Create empty structure").size(),
+              1);
+    EXPECT_EQ(site.LogLinesWith("not found").size(), 1);
+    const auto creates = CallsOf(RecordManager::Op::Create);
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0].name, created);
+    EXPECT_EQ(creates[0].keyLength, created.size());
+    EXPECT_EQ(creates[0].keyNumber, 0);
+    EXPECT_EQ(creates[0].dataLength, 160u);
+    EXPECT_EQ(creates[0].data.left(2), QByteArray::fromHex("A00F"));
+    EXPECT_EQ(creates[0].positionBlock, kBlankBlock);
+
+    const auto opens = CallsOf(RecordManager::Op::Open);
+    ASSERT_EQ(opens.size(), 3u);
+    for (int s = 1; s <= 3; ++s) {
+        const Call& open = opens[s - 1];
+        const QString name = kFolder + "FQDB" + QChar(u'A' + s - 1) + "44.bt6";
+        EXPECT_EQ(open.name, name);
+        EXPECT_EQ(open.keyLength, 255);
+        EXPECT_EQ(open.keyNumber, -2);
+        EXPECT_EQ(open.dataLength, 4000u);
+        EXPECT_EQ(open.positionBlock, kBlankBlock);
+        EXPECT_TRUE(DbFileOpen[0][s][44]) << s;
+        EXPECT_EQ(DbFileName[0][44][s], name);
+        EXPECT_TRUE(DbPositionBlock[0][s][44].startsWith("POS"));
+    }
+    EXPECT_EQ(DbOpenedFileList,
+              kFolder + "FQDBA44.bt6::" + created + "::" + kFolder + "FQDBC44.bt6::");
+    EXPECT_EQ(DbDataLength[44], 4000);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesTest, EmptyFileFortyIsReplacedByAFreshStructureAndOpened) {
+    MakeFile("FQDBA40.bt6", QByteArray());
+    FichierPervasiveOuvrir(0, 1, 1, 40, 0);
+    ASSERT_EQ(CallsOf(RecordManager::Op::Create).size(), 1u);
+    EXPECT_EQ(CallsOf(RecordManager::Op::Open).size(), 1u);
+    EXPECT_TRUE(DbFileOpen[0][1][40]);
+}
+
+TEST_F(FilesTest, EmptyOrMissingFileTwentyIsPassedOverWithoutAMessage) {
+    for (bool empty : {true, false}) {
+        QFile::remove(site.Native(kFolder + "FQDBA20.bt6"));
+        if (empty) MakeFile("FQDBA20.bt6", QByteArray());
+        DbFileOpen[0][1][20] = true;
+        FichierPervasiveOuvrir(0, 1, 1, 20, 0);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_FALSE(DbFileOpen[0][1][20]);
+        EXPECT_EQ(DbFileName[0][20][1], kFolder + "FQDBA20.bt6");
+    }
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesTest, SharedFileIsOpenedOncePerStationWithItsOwnPositionBlock) {
+    MakeFile("FQDB037.bt6");
+    FichierPervasiveOuvrir(0, 1, 10, 37, 0);
+    const auto opens = CallsOf(RecordManager::Op::Open);
+    ASSERT_EQ(opens.size(), 10u);
+    for (int s = 1; s <= 10; ++s) {
+        EXPECT_EQ(opens[s - 1].name, kFolder + "FQDB037.bt6");
+        EXPECT_TRUE(DbFileOpen[0][s][37]);
+        for (int other = 1; other < s; ++other) {
+            EXPECT_NE(DbPositionBlock[0][s][37], DbPositionBlock[0][other][37]);
+        }
+    }
+}
+
+TEST_F(FilesTest, KnownNameWhoseFileWasDeletedFailsWithStatusTwelve) {
+    const QString name = kFolder + "FQDBA44.bt6";
+    DbOpenedFileList = name + "::";
+    DbCallHistory[0][0] = QStringLiteral("S:00000 an earlier call");
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(site.LogLinesWith("Create empty structure").isEmpty());
+    EXPECT_EQ(DbStatus, 12);
+    EXPECT_FALSE(DbFileOpen[0][1][44]);
+    const QString line =
+        "File:44 (C:\\BTRieve\\Data\\FQDBA44.bt6) Station:1 OP:00 K:00 "
+        "[C:\\BTRieve\\Data\\FQDBA44.bt6]";
+    EXPECT_EQ(DbCallHistory[0][0], "S:00012 " + line);
+    EXPECT_EQ(DbCallHistory[0][1], QStringLiteral("S:00000 an earlier call"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 12: The MicroKernel cannot find the specified file (" +
+                                       name + ")\n\n 0>S:00012 " + line + "\n"));
+}
+
+TEST_F(FilesTest, RefusedOpenNamesTheFileOnlyInBrackets) {
+    MakeFile("FQDBA44.bt6");
+    openStatus = RecordManager::Status::AccessDenied;
+    DbPositionBlock[0][1][44] = "before";
+    DbDataLength[44] = 77;
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+
+    EXPECT_EQ(DbCallHistory[0][0],
+              "S:00046 File:44 Station:1 OP:00 K:00 [C:\\BTRieve\\Data\\FQDBA44.bt6]");
+    EXPECT_FALSE(DbFileOpen[0][1][44]);
+    EXPECT_EQ(DbPositionBlock[0][1][44], QByteArray("before"));
+    EXPECT_EQ(DbDataLength[44], 77);
+    EXPECT_TRUE(DbOpenedFileList.isEmpty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 46: Access to the requested file is denied"));
+}
+
+TEST_F(FilesTest, ClosingStopsEachOpenStationAndBlanksItsPositionBlock) {
+    MakeFile("FQDBA47.bt6");
+    MakeFile("FQDBB47.bt6");
+    FichierPervasiveOuvrir(0, 1, 2, 47, 0);
+    calls.clear();
+    DbFileOpen[0][2][47] = false;
+    FichierPervasiveFermer(0, 1, 2, 47);
+
+    ASSERT_EQ(calls.size(), 1u);
+    const Call& stop = calls[0];
+    EXPECT_EQ(stop.op, RecordManager::Op::Stop);
+    EXPECT_EQ(stop.name, kFolder + "FQDBA47.bt6");
+    EXPECT_EQ(stop.positionBlock, kBlankBlock);
+    EXPECT_EQ(stop.keyLength, 255);
+    EXPECT_EQ(stop.keyNumber, 0);
+    EXPECT_EQ(stop.dataLength, 4082u);
+    EXPECT_FALSE(DbFileOpen[0][1][47]);
+    EXPECT_EQ(DbPositionBlock[0][1][47], kBlankBlock);
+    EXPECT_TRUE(site.LogLinesWith("Unable to close").isEmpty());
+}
+
+TEST_F(FilesTest, FailedCloseIsReportedAndTheFileStaysMarkedOpen) {
+    MakeFile("FQDBA47.bt6");
+    FichierPervasiveOuvrir(0, 1, 1, 47, 0);
+    stopStatus = RecordManager::Status::IoError;
+    FichierPervasiveFermer(0, 1, 1, 47);
+
+    EXPECT_TRUE(DbFileOpen[0][1][47]);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 2: The application encountered an I/O error"));
+    EXPECT_EQ(site.LogLinesWith("Unable to close: " + kFolder + "FQDBA47.bt6").size(), 1);
+}
+
+TEST_F(FilesTest, ClosingAFileNotOpenMakesNoCallAndWritesNothing) {
+    DbFileName[0][44][1] = kFolder + "FQDBA44.bt6";
+    FichierPervasiveFermer(0, 1, 10, 44);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(site.LogLines().isEmpty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesTest, RangeEndingBelowItsStartDoesNothing) {
+    MakeFile("FQDBB44.bt6");
+    DbFileOpen[0][2][44] = true;
+    FichierPervasiveOuvrir(0, 3, 2, 44, 0);
+    FichierPervasiveFermer(0, 3, 2, 44);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(DbFileName[0][44][2].isEmpty());
+    EXPECT_TRUE(DbFileOpen[0][2][44]);
+    EXPECT_TRUE(site.LogLines().isEmpty());
+}
+
+TEST_F(FilesTest, FileWithoutARecordBufferIsNeverHandedToTheRecordManager) {
+    MakeFile("FQDB038.bt6");
+    DbStatus = 0;
+    FichierPervasiveOuvrir(0, 1, 1, 38, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(DbFileOpen[0][1][38]);
+    EXPECT_EQ(DbPositionBlock[0][1][38], kBlankBlock);
+
+    // The status left by the previous call decides for such a file.
+    DbStatus = RecordManager::Status::IoError;
+    FichierPervasiveFermer(0, 1, 1, 38);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(DbFileOpen[0][1][38]);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The same opening on the real record manager, files on disk under the temporary site.
+class FilesOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NewRun();
+        QDir().mkpath(site.Native(kFolder));
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes.push_back(request);
+            return MsgBox::Answer::Abort;
+        });
+    }
+    void TearDown() override { ClearDatabaseState(); }
+
+    // The state of a new start of the program.
+    void NewRun() {
+        ClearDatabaseState();
+        Lib_Data_BTrieve_2::InitGeneralData();
+        ZoneDataFolder[0] = kFolder;
+    }
+    void OpenAll(int16_t last) {
+        for (int16_t file : kCreatable) FichierPervasiveOuvrir(0, 1, last, file, 0);
+    }
+    void CloseAll(int16_t last) {
+        for (int16_t file : kCreatable) FichierPervasiveFermer(0, 1, last, file);
+    }
+
+    static constexpr std::array<int16_t, 11> kCreatable{37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+    TempSite site;
+    std::vector<MsgBox::Request> boxes;
+};
+
+TEST_F(FilesOnDiskTest, OneMissingFileOfTheCreatableSetIsCreatedAndAllAreOpened) {
+    OpenAll(3);
+    CloseAll(3);
+    NewRun();
+    const QString missing = kFolder + "FQDBB44.bt6";
+    const QString native = site.Native(missing);
+    for (const QString& sidecar : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(native + sidecar);
+    }
+    const qsizetype createdBefore = site.LogLinesWith("Create empty structure").size();
+
+    OpenAll(3);
+
+    const QStringList created = site.LogLinesWith("Create empty structure");
+    ASSERT_EQ(created.size(), createdBefore + 1);
+    EXPECT_TRUE(created.last().endsWith("File: " + missing + " not found |Create empty structure"));
+    EXPECT_GT(QFileInfo(native).size(), 0);
+    for (int16_t file : kCreatable) {
+        for (int s = 1; s <= 3; ++s) EXPECT_TRUE(DbFileOpen[0][s][file]) << file << " " << s;
+    }
+    EXPECT_TRUE(boxes.empty());
+    CloseAll(3);
+    EXPECT_FALSE(DbFileOpen[0][2][44]);
+}
+
+TEST_F(FilesOnDiskTest, EmptyFileFortyIsReplacedAndOpenedReadOnly) {
+    const QString native = site.Native(kFolder + "FQDBA40.bt6");
+    WriteBytes(native, QByteArray());
+    FichierPervasiveOuvrir(0, 1, 1, 40, -2);
+    EXPECT_TRUE(DbFileOpen[0][1][40]);
+    EXPECT_GT(QFileInfo(native).size(), 0);
+    EXPECT_EQ(DbDataLength[40], 900);
+    EXPECT_NE(DbPositionBlock[0][1][40], kBlankBlock);
+    FichierPervasiveFermer(0, 1, 1, 40);
+    EXPECT_FALSE(DbFileOpen[0][1][40]);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilesOnDiskTest, FileThatIsNotADatabaseFailsToOpenAndIsReported) {
+    WriteBytes(site.Native(kFolder + "FQDBA20.bt6"), "not a database file at all");
+    FichierPervasiveOuvrir(0, 1, 1, 20, 0);
+    EXPECT_FALSE(DbFileOpen[0][1][20]);
+    EXPECT_NE(DbStatus, 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(DbCallHistory[0][0].contains("File:20 Station:1 OP:00 K:00 ["));
+}
+
+struct TraceCase {
+    const char* label;
+    std::function<void()> call;
+    bool screen;
+};
+
+TEST(FilesEntryTraces, OnlyTheOpenAndCloseTraceTheirEntryOnTheDebugScreen) {
+    int32_t length = 0;
+    const std::vector<TraceCase> cases{
+        {"Lib_Data_BTrieve:FichierPervasiveOuvrir", [] { FichierPervasiveOuvrir(0, 1, 1, 20, 0); },
+         true},
+        {"Lib_Data_BTrieve:FichierPervasiveFermer", [] { FichierPervasiveFermer(0, 1, 1, 20); },
+         true},
+        {"Lib_Data_BTrieve:OuvertureFichierBTrieve",
+         [&] { OuvertureFichierBTrieve(0, 20, "C:\\none.bt6", length, 1, 0); }, true},
+        {"Lib_Data_BTrieve:FermetureFichierBTrieve",
+         [&] { FermetureFichierBTrieve(0, 8, "C:\\none.bt6", length, 1); }, true},
+        {"Lib_Data_BTrieve:InitStructureFichierBTR", [] { InitStructureFichierBTR(20, true); },
+         false},
+        {"Lib_Data_BTrieve:NomFichierBTR", [] { NomFichierBTR(20, 0); }, false},
+    };
+    for (const TraceCase& c : cases) {
+        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Abort; });
+        const Traces traces = TracesOf(QString::fromLatin1(c.label), c.call);
+        EXPECT_FALSE(traces.log) << c.label;
+        EXPECT_EQ(traces.screen, c.screen) << c.label;
+    }
+    DbCallHistory[0].fill(QString());
+}
+
+}  // namespace

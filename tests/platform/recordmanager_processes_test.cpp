@@ -1,0 +1,159 @@
+// The record manager shared by two processes of this computer: a record rewritten by another
+// process is a conflict, another process's write lock is "in use" only while it lasts, a file
+// another process holds open is not replaced, and a writer killed mid-run loses nothing it
+// reported written.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <set>
+
+#include "platform/paths/path_mapper.h"
+#include "recordmanager_fixture.h"
+#include "support/temp_site.h"
+
+namespace {
+
+namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
+using namespace RmTest;
+
+// The peer process (recordmanager_peer.cpp); it inherits KX7_ROOT from the test's site.
+class Peer {
+public:
+    explicit Peer(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral(RECORDMANAGER_PEER));
+        process_.setArguments(arguments);
+        process_.start();
+        EXPECT_TRUE(process_.waitForStarted(10000));
+    }
+    ~Peer() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+
+    // The next line the peer prints, without its line end; empty when none came in time.
+    QByteArray ReadLine(int timeoutMs = 20000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!process_.canReadLine() && !deadline.hasExpired()) {
+            if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning) break;
+        }
+        return process_.canReadLine() ? process_.readLine().trimmed() : QByteArray();
+    }
+    void Tell(const char* line) {
+        process_.write(line);
+        process_.write("\n");
+        process_.waitForBytesWritten(5000);
+    }
+    bool Finished(int timeoutMs = 20000) {
+        return process_.waitForFinished(timeoutMs) &&
+               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+    void Kill() {
+        process_.kill();  // SIGKILL: no handler, no clean-up runs in the peer
+        process_.waitForFinished(10000);
+    }
+    QProcess& Process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+class RecordManagerProcessesTest : public ::testing::Test {
+protected:
+    RecordManagerProcessesTest() {
+        QDir().mkpath(Paths::ToNative(QStringLiteral("C:\\BTRieve\\Data")));
+        EXPECT_EQ(Create(kTracksName, kTracks), Status::Ok);
+    }
+    ~RecordManagerProcessesTest() override { Stop(); }
+
+    TempSite site;
+};
+
+const QString kName = QString::fromLatin1(kTracksName);
+
+TEST_F(RecordManagerProcessesTest, ARecordRewrittenByAnotherProcessSinceItWasReadIsAConflict) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "A"}})), Status::Ok);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+
+    Peer peer({QStringLiteral("update"), kName, QStringLiteral("A")});
+    EXPECT_EQ(peer.ReadLine(), "0");
+    ASSERT_TRUE(peer.Finished());
+
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Conflict);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+    EXPECT_EQ(tracks.record.at(99), 'P');
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Ok);
+}
+
+TEST_F(RecordManagerProcessesTest, AWriteBlockedByAnotherProcessIsInUseUntilItsLockIsReleased) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "BEFORE"}})), Status::Ok);
+
+    Peer peer({QStringLiteral("hold-write"), kName});
+    ASSERT_EQ(peer.ReadLine(), "holding");
+    const QByteArray mine = Record(kTracks, {{1, "MINE"}});
+    const int16_t blocked = tracks.Insert(mine);
+    EXPECT_TRUE(blocked == Status::RecordInUse || blocked == Status::FileInUse) << blocked;
+    // Reading goes on meanwhile, without the other process's unfinished write.
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("BEFORE", 8)), Status::Ok);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::KeyNotFound);
+
+    peer.Tell("release");
+    EXPECT_EQ(peer.ReadLine(), "released");
+    ASSERT_TRUE(peer.Finished());
+    EXPECT_EQ(tracks.Insert(mine), Status::Ok);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::Ok);
+}
+
+TEST_F(RecordManagerProcessesTest, AFileAnotherProcessHoldsOpenIsNotReplaced) {
+    Peer peer({QStringLiteral("hold-open"), kName});
+    ASSERT_EQ(peer.ReadLine(), "open");
+    EXPECT_EQ(Create(kTracksName, kTracks), Status::FileInUse);
+    {
+        Handle tracks(kTracks);
+        ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+        EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "STILL"}})), Status::Ok);
+        ASSERT_EQ(Stop(), Status::Ok);
+    }
+    peer.Tell("close");
+    ASSERT_TRUE(peer.Finished());
+    EXPECT_EQ(Create(kTracksName, kTracks), Status::Ok);
+}
+
+TEST_F(RecordManagerProcessesTest, AWriterKilledMidRunLosesNothingItReportedWritten) {
+    std::set<QByteArray> reported;
+    // Three writers in turn, each killed at another point of its run.
+    int first = 0;
+    for (const int killAfter : {50, 300, 1000}) {
+        SCOPED_TRACE(killAfter);
+        Peer peer({QStringLiteral("insert-loop"), kName, QString::number(first)});
+        first += 10000000;
+        int seen = 0;
+        for (; seen < killAfter; ++seen) {
+            const QByteArray code = peer.ReadLine();
+            if (code.isEmpty()) break;
+            reported.insert(code);
+        }
+        ASSERT_EQ(seen, killAfter) << "the writer stopped before it was killed";
+        peer.Kill();
+        // Whatever the peer printed before it died was written too.
+        for (const QByteArray& line : peer.Process().readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty()) reported.insert(line.trimmed());
+        }
+    }
+
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+    for (const QByteArray& code : reported) {
+        EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue(code, 8)), Status::Ok) << code.data();
+    }
+}
+
+}  // namespace
