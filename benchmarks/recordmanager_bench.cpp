@@ -278,6 +278,15 @@ int main(int argc, char** argv) {
         });
     Row(label, insertOurs, insertRaw);
 
+    // Both files start the reads from the same state: closing the last connection of a file
+    // checkpoints its journal, so neither side reads through a journal of a different length.
+    Check(ours.Call(Op::Stop, ours.buffer, 0), "stop after the inserts");
+    std::memset(ours.key, 0, sizeof ours.key);
+    std::strcpy(ours.key, "C:\\ours.bt6");
+    Check(ours.Call(Op::Open, ours.buffer, 0), "reopen ours");
+    raw.Close();
+    raw.Open(folder + "/raw.bt6");
+
     std::snprintf(label, sizeof label, "%s get equal on key 0 (random keys)",
                   Grouped(count).c_str());
     const double equalOurs = BestOfThree([&] {
