@@ -16,6 +16,7 @@
 #include "database/db_errors.h"
 #include "database/db_state.h"
 #include "database/key_checks.h"
+#include "database/record_image.h"
 #include "mainwindow/app_state.h"
 #include "mainwindow/restart.h"
 #include "options/setup_state.h"
@@ -29,11 +30,6 @@ namespace Op = RecordManager::Op;
 
 const QString kLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve");
 const QString kRawLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve_Reel");
-
-// The files that have a record type, hence a record buffer.
-constexpr int16_t kFilesWithBuffer[] = {0,  1,  2,  3,  4,  5,  6,  7,  17, 19, 20, 21, 22,
-                                        23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
-                                        36, 37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 
 constexpr int16_t kConflict = 80;
 constexpr int16_t kDifferentKeyNumber = 7;
@@ -244,8 +240,7 @@ void RefuseClosedFile(int16_t base, int16_t fileNo, const QString& key,
 }  // namespace
 
 bool HasRecordBuffer(int16_t fileNo) {
-    return std::find(std::begin(kFilesWithBuffer), std::end(kFilesWithBuffer), fileNo) !=
-           std::end(kFilesWithBuffer);
+    return LayoutOfFile(fileNo) != nullptr;
 }
 
 void SetRecordManagerCall(RecordManagerCall call) {
@@ -306,32 +301,39 @@ int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int3
     Lib_Public::EntryTraceScreen(kRawLabel);
     if (!HasRecordBuffer(fileNo)) return 0;
 
-    // The record manager may use dataLength bytes, which can be more than the record: it works on
-    // a copy at least that long, and the record buffer takes back its own length.
-    QByteArray& record = DbRecordBuffer[fileNo];
-    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
-    if (record.size() != recordLength) record = record.leftJustified(recordLength, '\0', true);
-    QByteArray data = record.leftJustified(std::max(recordLength, dataLength), '\0');
-    uint32_t length = uint32_t(std::max(0, dataLength));
-
-    QByteArray position =
-        positionBlock.leftJustified(RecordManager::kPositionBlockSize, '\0', true);
     const qsizetype keyChars = key.size();
-    QByteArray keyBuffer =
-        Cp1252::Encode(key).leftJustified(RecordManager::kMaxKeyLength, '\0', true);
-
-    // A record manager that fails inside is an I/O error to the callers.
-    int16_t status = RecordManager::Status::IoError;
-    Lib_Public::TrapStep(kRawLabel, [&] {
-        status = CallRecordManager(op, position.data(), data.data(), &length, keyBuffer.data(),
-                                   RecordManager::kMaxKeyLength, keyNo);
-    });
-
-    record = data.left(recordLength);
-    positionBlock = position;
-    dataLength = int32_t(length);
+    QByteArray keyBuffer = Cp1252::Encode(key);
+    const int16_t status = CallOnRecordBuffer(fileNo, CallRecordManager, op, positionBlock,
+                                              dataLength, keyBuffer, keyNo, kRawLabel);
     const qsizetype takenBack = std::min<qsizetype>(keyChars, RecordManager::kMaxKeyLength);
     key = Cp1252::Decode(keyBuffer.left(takenBack)) + key.mid(takenBack);
+    return status;
+}
+
+int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManager, int16_t op,
+                           QByteArray& positionBlock, int32_t& dataLength, QByteArray& keyBuffer,
+                           int16_t keyNo, const QString& label) {
+    if (!HasRecordBuffer(fileNo)) return 0;
+    QByteArray& record = DbRecordBuffer[fileNo];
+    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
+    const int32_t bufferLength = std::max(recordLength, RecordBufferLength(fileNo));
+    if (record.size() != bufferLength) record = record.leftJustified(bufferLength, '\0', true);
+    // The record manager may use dataLength bytes, which can be more than the record (a close
+    // passes the last prepared length): it works on a copy at least that long.
+    QByteArray data =
+        record.left(recordLength).leftJustified(std::max(recordLength, dataLength), '\0');
+    auto length = uint32_t(std::max(0, dataLength));
+    positionBlock = positionBlock.leftJustified(RecordManager::kPositionBlockSize, '\0', true);
+    keyBuffer = keyBuffer.leftJustified(RecordManager::kMaxKeyLength, '\0', true);
+
+    int16_t status = RecordManager::Status::IoError;
+    Lib_Public::TrapStep(label, [&] {
+        status = recordManager(op, positionBlock.data(), data.data(), &length, keyBuffer.data(),
+                               RecordManager::kMaxKeyLength, keyNo);
+    });
+
+    record.replace(0, recordLength, data.left(recordLength));
+    dataLength = int32_t(length);
     return status;
 }
 

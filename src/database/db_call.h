@@ -29,6 +29,16 @@ using RecordManagerCall = std::function<int16_t(
     int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength, char* keyBuffer,
     uint8_t keyLength, int16_t keyNumber)>;
 void SetRecordManagerCall(RecordManagerCall call);
+
+// One record-manager call on the record buffer of fileNo, for the database call and for the open
+// and close. The buffer is made RecordBufferLength(fileNo) long and only the file's record length
+// is handed over and taken back: the image bytes the file does not keep stay as they were. The
+// position block and key buffer are made 128 and 255 bytes. A failure inside the record manager
+// is reported under label and gives an I/O error.
+int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManager, int16_t op,
+                           QByteArray& positionBlock, int32_t& dataLength, QByteArray& keyBuffer,
+                           int16_t keyNo, const QString& label);
+
 // A pause that blocks the thread without handling window events.
 using Pause = std::function<void(int milliseconds)>;
 void SetPause(Pause pause);

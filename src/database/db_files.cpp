@@ -97,26 +97,6 @@ int32_t PreparedRecordLength() {
     return Read16(DbCreateSpec, 0);
 }
 
-// Open and Stop hand the file's record buffer over. The record manager may use dataLength bytes
-// of it, which can be more than the record (a close passes the last prepared length): the call
-// works on a copy at least that long, and the record takes back its own length.
-int16_t CallWithRecordBuffer(int16_t operation, int16_t fileNo, QByteArray& positionBlock,
-                             int32_t& dataLength, QByteArray& keyBuffer, int16_t keyNumber) {
-    QByteArray& record = DbRecordBuffer[fileNo];
-    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
-    if (record.size() != recordLength) record = record.leftJustified(recordLength, '\0', true);
-    QByteArray data = record.leftJustified(std::max(recordLength, dataLength), '\0');
-    auto length = static_cast<uint32_t>(std::max(dataLength, 0));
-    int16_t status = RecordManager::Status::IoError;
-    Lib_Public::TrapStep(operation == RecordManager::Op::Open ? kOpenLabel : kCloseLabel, [&] {
-        status = CallRecordManager(operation, positionBlock.data(), data.data(), &length,
-                                   keyBuffer.data(), RecordManager::kMaxKeyLength, keyNumber);
-    });
-    record = data.left(recordLength);
-    dataLength = static_cast<int32_t>(length);
-    return status;
-}
-
 // A file counts as there when it was opened in this run, or when it exists and is not empty.
 bool FileFound(const QString& fullName) {
     if (DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
@@ -166,19 +146,19 @@ QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {
 void InitStructureFichierBTR(int16_t fileNo, bool compression) {
     if (OutOfRange(kSpecLabel, !IsFile(fileNo))) return;
     const DefinitionFichierBTR& entry = FileTable[fileNo];
-    QByteArray spec(kCreateSpecSize, '\0');
-    Write16(spec, 0, entry.RecordLength);
-    Write16(spec, 2, entry.PageSize);
-    Write16(spec, 4, entry.KeyCount);
-    Write16(spec, 10, compression ? kCompressionFlag : 0);
+    QByteArray layout(kCreateSpecSize, '\0');
+    Write16(layout, 0, entry.RecordLength);
+    Write16(layout, 2, entry.PageSize);
+    Write16(layout, 4, entry.KeyCount);
+    Write16(layout, 10, compression ? kCompressionFlag : 0);
     for (int k = 0; k < kSegmentBlocks; ++k) {
         const KeySegment& segment = entry.Segments[k];
         const int block = 16 + 16 * k;
-        Write16(spec, block, segment.Position);
-        Write16(spec, block + 2, segment.Length);
-        Write16(spec, block + 4, segment.KeyFlags);
+        Write16(layout, block, segment.Position);
+        Write16(layout, block + 2, segment.Length);
+        Write16(layout, block + 4, segment.KeyFlags);
     }
-    DbCreateSpec = spec;
+    DbCreateSpec = layout;
 }
 
 int16_t CreationStructureVide(const QString& fullName) {
@@ -211,8 +191,8 @@ bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
         DbStatus = kFileNotFound;
     } else if (HasRecordBuffer(fileNo)) {
         QByteArray keyBuffer = KeyBufferOf(fullName);
-        DbStatus = CallWithRecordBuffer(RecordManager::Op::Open, fileNo, positionBlock, dataLength,
-                                        keyBuffer, openMode);
+        DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Open,
+                                      positionBlock, dataLength, keyBuffer, openMode, kOpenLabel);
     }
     // A file number without a record buffer is never handed to the record manager: the status of
     // the previous call decides, as it always has for these numbers.
@@ -236,8 +216,8 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     QByteArray positionBlock = BlankPositionBlock();
     if (HasRecordBuffer(fileNo)) {
         QByteArray keyBuffer = KeyBufferOf(fullName);
-        DbStatus = CallWithRecordBuffer(RecordManager::Op::Stop, fileNo, positionBlock, dataLength,
-                                        keyBuffer, 0);
+        DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Stop,
+                                      positionBlock, dataLength, keyBuffer, 0, kCloseLabel);
     }
     if (DbStatus == 0) {
         DbPositionBlock[base][station][fileNo] = BlankPositionBlock();

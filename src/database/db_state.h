@@ -59,8 +59,9 @@ extern std::array<int32_t, kDbFiles> DbDataLength;
 // Every full name opened during the run, each followed by "::".
 extern QString DbOpenedFileList;
 
-// The record buffer of each file that has one: the byte image of the file's current record, as
-// long as the file's record length. Files without a buffer hold an empty array.
+// The record buffer of each file that has one: the byte image of the file's current record,
+// RecordBufferLength(file) bytes long (the longer of its record and image lengths; only the
+// record's bytes reach the file). Files without a buffer hold an empty array.
 extern std::array<QByteArray, kDbFiles> DbRecordBuffer;
 
 // The create layout prepared for the next create (160 bytes).

@@ -515,18 +515,19 @@ TEST(DatabaseCall, RecordBufferGoesToTheRecordManagerAndTakesBackWhatItRead) {
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
         if (op == 5) std::memcpy(data, "FOUND", 5);
     };
-    DbRecordBuffer[22] = QByteArray(900, 'R');
+    // The image of file 22 is 908 bytes; the file keeps 900 of them.
+    DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray(8, 'T');
     QString key = QStringLiteral("00000001");
     Call(2, key);
     EXPECT_EQ(bench.calls.back().data, QByteArray(900, 'R'));
 
     Call(5, key);
-    EXPECT_EQ(DbRecordBuffer[22], QByteArray("FOUND") + QByteArray(895, 'R'));
+    EXPECT_EQ(DbRecordBuffer[22], QByteArray("FOUND") + QByteArray(895, 'R') + QByteArray(8, 'T'));
 
-    // A buffer not used yet gets the record length of its file.
+    // A buffer not used yet gets the length of its file's image.
     key = QStringLiteral("00000001");
     Call(2, key, 44);
-    EXPECT_EQ(DbRecordBuffer[44], QByteArray(4000, '\0'));
+    EXPECT_EQ(DbRecordBuffer[44], QByteArray(4008, '\0'));
 }
 
 TEST(DatabaseCall, ChangedKeyNumberOnGetNextLeavesTheReReadRecordInTheBuffer) {

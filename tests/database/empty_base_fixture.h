@@ -1,0 +1,100 @@
+// A temporary site holding a real empty station database for N stations in "C:\BTRieve\Data\"
+// (zone 0's data folder), made by EmptyBase::Create, with the database state of a fresh run.
+// Boxes are answered Abort and recorded; an end of the program is recorded, not carried out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "database/db_files.h"
+#include "database/db_state.h"
+#include "database/empty_base.h"
+#include "database/new_code.h"
+#include "mainwindow/restart.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "support/temp_site.h"
+
+// The station database layer's state back to that of a new run.
+inline void ResetDatabaseRunState() {
+    DbOp = 0;
+    DbKey.clear();
+    DbKeyNo = 0;
+    DbFileNo = 0;
+    DbStatus = 0;
+    DbInTransaction = false;
+    DbCallHistory = {};
+    FileTable = {};
+    DbFileOpen = {};
+    DbPositionBlock = {};
+    DbFileName = {};
+    DbDataLength.fill(0);
+    DbOpenedFileList.clear();
+    DbRecordBuffer = {};
+    DbCreateSpec.clear();
+    NumberingRanges = {};
+}
+
+class EmptyBaseSite {
+public:
+    static inline const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
+
+    explicit EmptyBaseSite(int stations, bool withSamples = false) : stations_(stations) {
+        ResetDatabaseRunState();
+        ZoneDataFolder[0] = kDataFolder;
+        endProcess_ = Frm_Main_Shared::EndProcess;
+        Frm_Main_Shared::EndProcess = [](int code) { EndedWith() = code; };
+        EndedWith() = -1;
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes.push_back(request);
+            return MsgBox::Answer::Abort;
+        });
+        outcome = EmptyBase::Create(kDataFolder, stations, withSamples);
+    }
+    ~EmptyBaseSite() {
+        CloseAll();
+        ResetDatabaseRunState();
+        Frm_Main_Shared::EndProcess = endProcess_;
+    }
+    EmptyBaseSite(const EmptyBaseSite&) = delete;
+    EmptyBaseSite& operator=(const EmptyBaseSite&) = delete;
+
+    // Opens files of base (its data folder set beforehand) for every station of the base.
+    void Open(std::initializer_list<int16_t> files, int16_t base = 0) {
+        for (int16_t fileNo : files) {
+            Lib_Data_BTrieve::FichierPervasiveOuvrir(base, 1, int16_t(stations_), fileNo, 0);
+            opened_.emplace_back(base, fileNo);
+        }
+    }
+    // Every file of the table.
+    void OpenAll(int16_t base = 0) {
+        for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
+            if (!FileTable[fileNo].BaseName.isEmpty()) Open({fileNo}, base);
+        }
+    }
+    void CloseAll() {
+        for (const auto& [base, fileNo] : opened_) {
+            Lib_Data_BTrieve::FichierPervasiveFermer(base, 1, int16_t(stations_), fileNo);
+        }
+        opened_.clear();
+    }
+
+    // The code the program would have ended with, -1 while it has not.
+    static int& EndedWith() {
+        static int code = -1;
+        return code;
+    }
+
+    TempSite site;  // first, so that the site exists before anything is made in it
+    EmptyBase::Outcome outcome;
+    std::vector<MsgBox::Request> boxes;
+
+private:
+    int stations_;
+    std::vector<std::pair<int16_t, int16_t>> opened_;
+    void (*endProcess_)(int) = nullptr;
+};

@@ -1,0 +1,127 @@
+// The empty base: every file of the table made for N stations and opened as the program opens
+// them, the sample records read back through the layouts, and the refusals that keep an existing
+// base and a wrong station count from making anything.
+#include "database/empty_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "database/db_call.h"
+#include "database/new_code.h"
+#include "database/pointer_records.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "database/records_sound.h"
+#include "empty_base_fixture.h"
+
+namespace {
+
+QString Name(const char* file) {
+    return EmptyBaseSite::kDataFolder + QString::fromLatin1(file);
+}
+
+void Db(int16_t op, int16_t fileNo, const QString& key, int16_t keyNo = 0) {
+    DbOp = op;
+    DbKey = key;
+    DbKeyNo = keyNo;
+    DbFileNo = fileNo;
+    Lib_Data_BTrieve::BTRieve(0, DbOp, DbKey, DbKeyNo, DbFileNo, 1, QStringLiteral("Test:Read"));
+}
+
+TEST(EmptyBase, OpensWithEveryFileOfTheTableForEachStation) {
+    EmptyBaseSite base(3);
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    // 48 files, 28 of them once per station.
+    EXPECT_EQ(base.outcome.Files.size(), 20 + 3 * 28);
+    for (const char* file : {"FQDB000.bt6", "FQDBA20.bt6", "FQDBC20.bt6", "FQDB037.bt6",
+                             "FQDBC49.bt6", "FQDB046.bt6"}) {
+        EXPECT_TRUE(base.outcome.Files.contains(Name(file))) << file;
+    }
+    for (const char* file : {"FQDBD20.bt6", "FQDB008.bt6", "FQDB018.bt6", "FQDBA37.bt6"}) {
+        EXPECT_FALSE(base.outcome.Files.contains(Name(file))) << file;
+    }
+
+    base.OpenAll();
+    for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
+        const bool defined = !FileTable[fileNo].BaseName.isEmpty();
+        for (int16_t station = 1; station <= 3; ++station) {
+            EXPECT_EQ(DbFileOpen[0][station][fileNo], defined)
+                << "file " << fileNo << " station " << station;
+        }
+    }
+    // Nothing was missing, so nothing was made at opening.
+    EXPECT_TRUE(base.site.LogLinesWith(QStringLiteral("Create empty structure")).isEmpty());
+    EXPECT_TRUE(base.boxes.empty());
+}
+
+TEST(EmptyBase, SamplesAreReadBackThroughTheLayouts) {
+    EmptyBaseSite base(2, true);
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    base.Open({20, 21, 22, 31, 43, 44});
+
+    Db(5, 20, QStringLiteral("00001"));
+    ASSERT_EQ(DbStatus, 0);
+    EXPECT_EQ(RecordImage(ArtistRecord::Layout, DbRecordBuffer[20]).Text(ArtistRecord::Label),
+              QStringLiteral("Les Ondes Claires").leftJustified(30));
+
+    Db(5, 22, QStringLiteral("00000002"));
+    ASSERT_EQ(DbStatus, 0);
+    EXPECT_EQ(
+        RecordImage(TrackRecord::Layout, DbRecordBuffer[22]).Text(TrackRecord::ArtistCodes, 0),
+        "00002");
+
+    Db(5, 21, QStringLiteral("CATEG00001"));
+    EXPECT_EQ(DbStatus, 0);
+
+    // The article hangs on the emission by key 1.
+    Db(5, 43, QStringLiteral("00000001"));
+    ASSERT_EQ(DbStatus, 0);
+    Db(9, 44, QStringLiteral("00000001").leftJustified(21), 1);
+    ASSERT_EQ(DbStatus, 0);
+    EXPECT_EQ(RecordImage(PodcastArticleRecord::Layout, DbRecordBuffer[44])
+                  .Text(PodcastArticleRecord::EmissionCode),
+              "00000001");
+
+    int32_t first = 0;
+    int32_t second = -1;
+    Lib_Public::ChargerPointeur(0, 1, QStringLiteral("00000001"), 0, first, second);
+    EXPECT_EQ(first, 1500);
+    EXPECT_EQ(second, 0);
+
+    // New codes go on from the samples; the second station's files stay empty.
+    EXPECT_EQ(Lib_Data_BTrieve_2::New_Code(0, 1, QString(), QStringLiteral("00001"),
+                                           QStringLiteral("99999"), 20),
+              "00003");
+    EXPECT_EQ(Lib_Data_BTrieve_2::New_Code(0, 2, QString(), QStringLiteral("00001"),
+                                           QStringLiteral("99999"), 20),
+              "00001");
+    EXPECT_TRUE(base.boxes.empty());
+}
+
+TEST(EmptyBase, LeavesAFolderThatHoldsABaseAsItIs) {
+    EmptyBaseSite base(1, true);
+    ASSERT_TRUE(base.outcome.Ok);
+
+    const EmptyBase::Outcome again = EmptyBase::Create(EmptyBaseSite::kDataFolder, 1, false);
+    EXPECT_FALSE(again.Ok);
+    EXPECT_TRUE(again.Files.isEmpty());
+    EXPECT_TRUE(again.Error.contains(QStringLiteral("exists already")))
+        << again.Error.toStdString();
+
+    base.Open({20});
+    Db(5, 20, QStringLiteral("00002"));
+    EXPECT_EQ(DbStatus, 0);
+}
+
+TEST(EmptyBase, MakesNothingForAStationCountOutsideOneToTen) {
+    for (int stations : {0, 11}) {
+        EmptyBaseSite base(stations);
+        EXPECT_FALSE(base.outcome.Ok) << stations;
+        EXPECT_TRUE(base.outcome.Files.isEmpty());
+        EXPECT_FALSE(base.outcome.Error.isEmpty());
+        EXPECT_FALSE(QDir(base.site.Native(EmptyBaseSite::kDataFolder)).exists());
+    }
+}
+
+}  // namespace
