@@ -12,6 +12,13 @@ int16_t CurrentStation = 1;
 QString DateFormat = QStringLiteral("dd/MM/yyyy");
 QString TimeFormat = QStringLiteral("HH:MM:SS");
 int16_t WindowsThemeOn = 0;
+int32_t CaptionExtraHeight = 0;
+QString TargetIpAddress;
+std::array<int32_t, 20> BaseCurrentStation{};
+QString MsDataFolder;
+QString MsBlankPage;
+bool StartupInProgress = false;
+bool FrmMainLoaded = false;
 OsVersionInfoRecord OsVersionInfo;
 
 namespace Frm_Main_Shared {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,6 +32,21 @@ extern QString DateFormat;
 extern QString TimeFormat;
 // 1 when the desktop theme is active, else 0.
 extern int16_t WindowsThemeOn;
+// The height (twips) a window's caption and borders add: 550 with the theme, 450 without.
+extern int32_t CaptionExtraHeight;
+// The address given with "/IP=" on the command line; only logged.
+extern QString TargetIpAddress;
+// The current station of each base (0..19), from 1.
+extern std::array<int32_t, 20> BaseCurrentStation;
+// The folder that keeps copies of the Music Story answers: "MusicStory\" under zone 0's database
+// folder, set whenever the Music Story tab is shown.
+extern QString MsDataFolder;
+// The blank page the Music Story detail panes show until they have a page of their own.
+extern QString MsBlankPage;
+// The main window's start-up is running (its steps show on the please-wait window).
+extern bool StartupInProgress;
+// The main window has finished loading; cleared at the end of the shutdown.
+extern bool FrmMainLoaded;
 
 // The operating system's version, in the layout the suite's programs have always kept: platform
 // id 2 is the family this platform stands for; 0 means not filled yet.

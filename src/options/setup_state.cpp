@@ -9,6 +9,15 @@ QString TechLogFolder;
 ZoneSoundFolderTable ZoneSoundFolder;
 std::array<QString, 20> ZoneLocalFolder;
 std::array<QString, 8> ZoneDataFolder;
+int16_t ZoneCount = 1;
+std::array<QString, 20> ZoneConfigFolder;
+std::array<int32_t, 20> ZoneStationCount{};
+std::array<QString, 20> ZoneLocalIniFolder;
+std::array<QString, 20> ZoneNotesFolder;
+std::array<QString, 20> ZoneSharedFolder;
+
+bool SetupLoading = false;
+SettingsDirtyFlagsRecord SettingsDirtyFlags;
 
 namespace FrmSetup_Shared {
 QStringList ListeLog;

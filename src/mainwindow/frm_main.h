@@ -1,0 +1,178 @@
+// The main window: the program's start object and the place its life passes through. It loads the
+// program (single instance, command line, main initialisation, the base's database), shows the
+// tabs "Bya", "Music Story", "Podcast" and "Incidents" with the menus, signals incidents, goes to
+// stand-by in the tray, and runs the shutdown sequence however the program is closed.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class QAction;
+class QComboBox;
+class QDateTimeEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+
+class Frm_Main : public QMainWindow {
+public:
+    // Creates the window (Form_Initialize) and installs the services lower layers call: the
+    // incident signal and the quit.
+    explicit Frm_Main(QWidget* parent = nullptr);
+    ~Frm_Main() override;
+
+    // The main window while one exists, else null.
+    static Frm_Main* Instance();
+
+    // The design caption, which titles the boxes shown before the caption is set.
+    static inline const QString DesignCaption = QStringLiteral("Ondivox: Zunder");
+
+    // --- Creation and start-up ---
+    // A component the program cannot work without is missing: the load ends at once.
+    bool ComponentsMissing = false;
+    // Why the load ended at once, for the terminal.
+    QString UnloadReason;
+    // The start-up sequence; false when the window unloaded at once (a component missing, or
+    // another copy of the program running) and the program must end.
+    bool Form_Load();
+    // The incidents list of every zone after the first.
+    void CreationDesObjets();
+    // System facts and date pictures, the settings folder when it is not known yet.
+    void InitGeneralSysteme();
+    // The main initialisation: site, options dialog, database, the tabs' controls.
+    void InitGeneral();
+    // The normal caption: "Ondivox: Zunder - <version> - <station label>".
+    QString NormalCaption() const;
+    // Sets the caption of the window and of the message boxes it titles.
+    void SetCaption(const QString& caption);
+
+    // --- The base's database ---
+    // Opens (and first closes, when the base was open) the base's files for stations
+    // firstStation..lastStation; fileNo -1 for the whole file list.
+    void PervasiveOuvertureFichiers(int16_t noBase, int16_t firstStation, int16_t lastStation,
+                                    int16_t fileNo);
+    void PervasiveFermetureFichiers(int16_t noBase, int16_t firstStation, int16_t lastStation,
+                                    int16_t fileNo);
+    // The base's file list was opened as a whole and not closed since.
+    bool BaseFilesOpen(int16_t noBase) const;
+    // The file numbers that make up a base's database, in opening order.
+    static std::span<const int16_t> BaseFileList();
+
+    // --- Shutdown and restart ---
+    // Closes the program: asks first unless forced or "/Auto:Bya" was given.
+    void Quitter(bool forcer);
+    // The close request; reason: 0 close box, 1 code, 2 session ending, 3 task manager, 4 parent,
+    // 5 owner.
+    void Form_QueryUnload(bool& cancel, int16_t unloadMode);
+    // The shutdown sequence, run once.
+    void Form_Unload();
+    void MnuQuitter_Click();
+    // The picture downloader is busy (a close is then refused); empty while there is none.
+    std::function<bool()> DownloaderBusy;
+
+    // --- Incidents ---
+    void CheckIncidents_Click(int index);
+    void TimerFlash_Timer();
+    void CommandIncidentsPurge_Click(int index);
+    bool FlashState = false;
+    // An incident arrived before the window finished loading; the end of the load replays it.
+    bool CheckIncidentsFeuilleNonChargee = false;
+
+    // --- Stand-by, tabs, keys, menus ---
+    void MiseEnVeilleForcee();
+    void TimerVeille_Timer();
+    void SftTabsMain_Switched();
+    void Mnu01Veille_Click();
+    void Mnu01Options_Click();
+    void Mnu01Log_Click();
+    void Mnu02Horloge_Click();
+    void MnuWhatNews_Click(int index);
+    void Mnu99APropos_Click();
+    bool StandbyRequested = false;
+    bool MsDataFolderChecked = false;
+
+    // Tabs are told apart by their keys, compared exactly: the index of the first tab with the
+    // key (-1 when none), and the current tab's key.
+    int TabIndexOfKey(const QString& key) const;
+    QString CurrentTabKey() const;
+    void SetTabShown(const QString& key, bool shown);
+
+    // --- Controls ---
+    QTabWidget* SftTabsMain = nullptr;
+    QTabWidget* SftTabsPodcast = nullptr;
+    // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
+    QListWidget* ListeIncidents = nullptr;
+    QPushButton* CommandIncidentsPurge = nullptr;
+    // Bya search bar: search kind, results per page, format, export folders.
+    std::array<QComboBox*, 2> ComboBya{};
+    QComboBox* ComboFormatBya = nullptr;
+    QComboBox* ComboDossierImportBya = nullptr;
+    // Music Story search bar: search by, and the search period.
+    QComboBox* ComboMS = nullptr;
+    std::array<QDateTimeEdit*, 2> DTPickerMSPeriode{};
+    // The four detail panes of the Music Story tab.
+    QTextBrowser* WebBrowserMSBio = nullptr;
+    QTextBrowser* WebBrowserMSNws = nullptr;
+    QTextBrowser* WebBrowserMSInformations = nullptr;
+    QTextBrowser* WebBrowserMSAlbumPresse = nullptr;
+
+    QTimer TimerFlash;
+    QTimer TimerVeille;
+
+    // Menus "Fichier", "Affichage", "Données", "Podcast", "?" and their items.
+    QMenu* Mnu01 = nullptr;
+    QMenu* Mnu02 = nullptr;
+    QMenu* Mnu04 = nullptr;
+    QMenu* Mnu03 = nullptr;
+    QMenu* Mnu99 = nullptr;
+    QAction* Mnu01Refresh = nullptr;
+    QAction* Mnu01Veille = nullptr;
+    QAction* Mnu01Options = nullptr;
+    QAction* Mnu01Log = nullptr;
+    QAction* MnuQuitter = nullptr;
+    QAction* Mnu02Horloge = nullptr;
+    QAction* MnuArtSaveAllStations = nullptr;
+    QAction* MnuMorSaveAllStations = nullptr;
+    QAction* Mnu03General = nullptr;
+    QAction* Mnu03GIEEnregistrer = nullptr;
+    std::array<QAction*, 2> MnuWhatNews{};
+    QAction* Mnu99APropos = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Initialize();
+    void BuildPages();
+    void BuildMenus();
+    void ConnectEvents();
+    void RefreshIncidentsList();
+    void StopFlashing();
+    // Unloads the window from code: a close request of reason 1, then the shutdown sequence.
+    void UnloadByCode();
+    // The start-up's and the initialisation's steps.
+    void WaitWindowStep(const QString& text, bool runEvents, bool logIt);
+    void RestorePlacement();
+    void FillExportFolders();
+    void WriteBlankPage();
+    // The shutdown's steps.
+    void CloseConnections();
+    void SaveExportFolders();
+    void SavePlacement();
+    void UnloadOtherWindows();
+
+    bool unloaded_ = false;
+    bool inCloseEvent_ = false;
+    bool dataLayerInitialised_ = false;
+    std::array<bool, 20> baseFilesOpen_{};
+    static QPointer<Frm_Main> instance_;
+};

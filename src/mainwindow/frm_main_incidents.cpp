@@ -1,0 +1,92 @@
+// The incident signal: a line the log marks as an incident puts "Err: " in front of the caption,
+// flashes the window (the desktop's attention request and a caption that blinks), shows the
+// Incidents tab and, in stand-by, swaps the tray icon for the error icon. It lasts until the user
+// looks at the Incidents tab or purges the list.
+#include <QApplication>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "core/error_reporter.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/frm_error.h"
+#include "mainwindow/frm_main.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/systray.h"
+
+namespace {
+
+const QString kSignalLabel = QStringLiteral("Frm_Main:CheckIncidents_Click");
+const QString kFlashLabel = QStringLiteral("Frm_Main:TimerFlash_Timer");
+const QString kPurgeLabel = QStringLiteral("Frm_Main:CommandIncidentsPurge_Click");
+
+const QString kIncidents = QStringLiteral("Incidents");
+
+}  // namespace
+
+// Runs inside the log writer's call that added the line: it writes no log line of its own.
+void Frm_Main::CheckIncidents_Click(int /*index*/) {
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kSignalLabel, work); };
+    step([this] { RefreshIncidentsList(); });
+    step([this] { SetCaption(QStringLiteral("Err: ") + NormalCaption()); });
+    step([this] {
+        TimerFlash.start();
+        QApplication::alert(this);
+    });
+    step([this] {
+        if (FrmMainLoaded) {
+            SetTabShown(kIncidents, true);
+        } else {
+            CheckIncidentsFeuilleNonChargee = true;
+        }
+    });
+    step([] {
+        if (!StandbyActive) return;
+        Lib_SysTray::UnHook();
+        Lib_SysTray::RemoveIconFromTray();
+        Lib_SysTray::MiseEnVeille(FrmError::Instance(), 0, Lib_SysTray::kTipIncidents);
+    });
+}
+
+// The caption blinks between the incident caption and the normal one, every 100 ms.
+void Frm_Main::TimerFlash_Timer() {
+    if (QuitConfirmed) return;
+    Lib_Public::TrapStep(kFlashLabel, [this] {
+        FlashState = !FlashState;
+        setWindowTitle(FlashState ? Frm_Main_Shared::Caption : NormalCaption());
+    });
+}
+
+void Frm_Main::StopFlashing() {
+    TimerFlash.stop();
+    FlashState = false;
+    SetCaption(NormalCaption());
+}
+
+void Frm_Main::CommandIncidentsPurge_Click(int index) {
+    MsgBox::Answer answer = MsgBox::Answer::No;
+    const bool asked = Lib_Public::TrapStep(kPurgeLabel, [&] {
+        answer =
+            MsgBox::Show(QStringLiteral("Voulez-vous purger la liste des incidents ?"),
+                         MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Frm_Main_Shared::Caption);
+    });
+    if (!asked || answer != MsgBox::Answer::Yes) return;
+    Lib_Public::TrapStep(kPurgeLabel, [this, index] {
+        auto& lists = Frm_Main_Shared::ListeIncidents;
+        if (index >= 0 && size_t(index) < lists.size()) lists[size_t(index)].clear();
+        RefreshIncidentsList();
+    });
+    Lib_Public::TrapStep(kPurgeLabel, [this] { StopFlashing(); });
+    Lib_Public::TrapStep(kPurgeLabel, [this] {
+        SetTabShown(kIncidents, false);
+        SftTabsMain->setCurrentIndex(0);
+    });
+}
+
+// The list shown on the Incidents tab mirrors zone 0's incidents.
+void Frm_Main::RefreshIncidentsList() {
+    const auto& lists = Frm_Main_Shared::ListeIncidents;
+    ListeIncidents->clear();
+    if (lists.empty()) return;
+    ListeIncidents->addItems(lists.front());
+    ListeIncidents->scrollToBottom();
+}

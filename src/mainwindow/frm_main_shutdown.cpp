@@ -1,0 +1,202 @@
+// How the program ends: the quit (asked unless forced or "/Auto:Bya"), the close request with its
+// reason, and the one shutdown sequence every way out passes through: closing flag, timers,
+// connections, a pause for their events, export folders and placement saved, sound released,
+// database files closed, the other windows unloaded, and last the options dialog, whose unload
+// writes the last log lines and ends the process.
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/settings_files.h"
+#include "core/single_instance.h"
+#include "core/site_model.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/frm_main.h"
+#include "options/frm_setup.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/frm_mainbis.h"
+#include "system/frm_menu.h"
+#include "system/frm_msg.h"
+#include "system/ini.h"
+#include "system/systray.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kQuitLabel = QStringLiteral("Frm_Main:Quitter");
+const QString kQueryLabel = QStringLiteral("Frm_Main:Form_QueryUnload");
+const QString kUnloadLabel = QStringLiteral("Frm_Main:Form_Unload");
+
+constexpr int64_t kClosingPauseMs = 500;
+
+// What the log says of a close, by its reason (the close box goes through the quit instead).
+constexpr std::array<const char*, 6> kCloseReasons{
+    nullptr,
+    "Form closed by code action",
+    "Form closed because Windows is shutting down",
+    "Form closed by the Taskmanager",
+    "Form closed because MDI Form closed",
+    "Form closed by the owner",
+};
+
+QString CloseReasonText(int16_t unloadMode) {
+    if (unloadMode >= 1 && unloadMode < int16_t(kCloseReasons.size())) {
+        return QString::fromLatin1(kCloseReasons[size_t(unloadMode)]);
+    }
+    return QStringLiteral("Form closed: Unknow mode: ") + QString::number(unloadMode);
+}
+
+}  // namespace
+
+void Frm_Main::MnuQuitter_Click() {
+    Quitter(false);
+}
+
+void Frm_Main::Quitter(bool forcer) {
+    Lib_Public::EntryTrace(kQuitLabel);
+    if (unloaded_) return;
+    QuitConfirmed = false;
+    Lib_Public::TrapStep(kQuitLabel, [&] {
+        if (Lib_CommandLine::Has(CommandLine, QStringLiteral("/Auto:Bya"))) forcer = true;
+    });
+    QString logged = QStringLiteral("Application closed by application (Forced=True)");
+    if (!forcer) {
+        MsgBox::Answer answer = MsgBox::Answer::No;
+        Lib_Public::TrapStep(kQuitLabel, [&] {
+            answer = MsgBox::Show(QStringLiteral("Voulez-vous quitter le programme ?"),
+                                  MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                  Frm_Main_Shared::Caption);
+        });
+        if (answer != MsgBox::Answer::Yes) return;
+        logged = QStringLiteral("Application closed by human action (Menu action)");
+    }
+    Lib_Public::TrapStep(
+        kQuitLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, logged, QStringLiteral("*")); });
+    QuitConfirmed = true;
+    Lib_Public::TrapStep(kQuitLabel, [this] { UnloadByCode(); });
+}
+
+void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
+    Lib_Public::EntryTrace(kQueryLabel);
+    bool busy = false;
+    Lib_Public::TrapStep(kQueryLabel, [&] { busy = DownloaderBusy && DownloaderBusy(); });
+    if (busy) {
+        cancel = true;
+        Lib_Public::TrapStep(kQueryLabel, [] {
+            MsgBox::Show(QStringLiteral("Download en cours, veuillez patienter"),
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Frm_Main_Shared::Caption);
+        });
+        return;
+    }
+    if (unloadMode == 0) {
+        Lib_Public::TrapStep(kQueryLabel, [this] { Quitter(false); });
+        if (!QuitConfirmed) cancel = true;
+        return;
+    }
+    Lib_Public::TrapStep(kQueryLabel, [&] {
+        Lib_Public::TraceLogEncadre(-1, -1, -1, CloseReasonText(unloadMode), QStringLiteral("="));
+    });
+    Lib_Public::TrapStep(kQueryLabel, [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
+}
+
+void Frm_Main::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    Lib_Public::EntryTrace(kUnloadLabel);
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kUnloadLabel, work); };
+
+    ProgramClosing = true;
+    step([this] {
+        TimerFlash.stop();
+        TimerVeille.stop();
+        for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
+    });
+    step([this] { CloseConnections(); });
+    step([] { Lib_Public::TraceLog(QStringLiteral("---------- Frm_Main: Form_Unload: Start")); });
+    step([] { Lib_Systeme::PumpUntil([] { return false; }, kClosingPauseMs); });
+    step([this] { SaveExportFolders(); });
+    step([this] { SavePlacement(); });
+    step([] { Lib_Public::CloseSoundRessource(); });
+    step([this] {
+        // Base 0 is the one opened at start, whatever the number of zones says.
+        const int16_t zones = qMax<int16_t>(ZoneCount, 1);
+        for (int16_t zone = 0; zone < zones; ++zone) {
+            PervasiveFermetureFichiers(zone, 1, Bases[size_t(zone)].StationCount, -1);
+        }
+    });
+    // The other windows go before the options dialog, whose unload ends the process: the clock
+    // window notes that it was open, the tray gives its windows back.
+    step([this] { UnloadOtherWindows(); });
+    step([] { Frm_MainBis::Unload(); });
+    step([] { FrmSysTray::Unload(); });
+    step([] { FrmSetup::Unload(); });
+
+    // Only a development run goes on from here.
+    FrmMainLoaded = false;
+    QCoreApplication::quit();
+}
+
+// The Bya, Music Story and GIE requests and the upload slots close their connections here once
+// they exist; nothing of the main window holds a connection yet.
+void Frm_Main::CloseConnections() {}
+
+void Frm_Main::SaveExportFolders() {
+    // A list that was never filled must not blank the folders kept in the file.
+    if (ComboDossierImportBya->count() == 0) return;
+    const QString file = Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
+    const QString section = QStringLiteral("ImportBya");
+    Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier"),
+                             ComboDossierImportBya->itemText(0));
+    for (int i = 1; i < ComboDossierImportBya->count(); ++i) {
+        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier_") + QString::number(i),
+                                 ComboDossierImportBya->itemText(i));
+    }
+}
+
+void Frm_Main::SavePlacement() {
+    const QString file =
+        Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
+    const QString section = QStringLiteral("FrmPos");
+    const int state = isMinimized() ? 1 : (isMaximized() || isFullScreen()) ? 2 : 0;
+    if (state == 0) {
+        QString noSuffix;
+        Lib_Public::PositionFeuilleSauvegarde(this, noSuffix);
+        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_Width"),
+                                 QString::number(width() * TwipsPerPixel));
+        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_Height"),
+                                 QString::number(height() * TwipsPerPixel));
+    }
+    Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_WindowState"),
+                             QString::number(state));
+}
+
+// Every window still loaded but this one and the options dialog (those the stand-by hid too), the
+// event loop running once after each so that its own unload runs.
+void Frm_Main::UnloadOtherWindows() {
+    FrmMsg::Unload();
+    FrmMenu::Unload();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) windows.append(window);
+    }
+    if (FrmSysTray::IsLoaded()) {
+        for (const QPointer<QWidget>& hidden : FrmSysTray::Instance().ListeFrm) {
+            if (!windows.contains(hidden)) windows.append(hidden);
+        }
+        // Closed here, they must not come back when the tray unloads.
+        FrmSysTray::Instance().ListeFrm.clear();
+    }
+    QWidget* setup = FrmSetup::Instance();
+    for (const QPointer<QWidget>& window : windows) {
+        if (window == nullptr || window == this || window == setup) continue;
+        Lib_Public::TrapStep(kUnloadLabel, [&window] { window->close(); });
+        QCoreApplication::processEvents();
+    }
+}

@@ -1,0 +1,165 @@
+// The main window's smaller behaviours: stand-by in the tray (from the menu, or once after start
+// when the command line asks for it), what a change of tab does, the modifier keys held, and the
+// menu commands that open the other windows and pages.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/number_text.h"
+#include "core/text_cleaning.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/frm_main.h"
+#include "options/frm_setup.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/files.h"
+#include "system/folders.h"
+#include "system/frm_about.h"
+#include "system/frm_chrono.h"
+#include "system/processes.h"
+#include "system/systray.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kStandbyLabel = QStringLiteral("Frm_Main:MiseEnVeilleForcee");
+const QString kVeilleMenuLabel = QStringLiteral("Frm_Main:Mnu01Veille_Click");
+const QString kVeilleTimerLabel = QStringLiteral("Frm_Main:TimerVeille_Timer");
+const QString kSwitchedLabel = QStringLiteral("Frm_Main:SftTabsMain_Switched");
+const QString kKeyLabel = QStringLiteral("Frm_Main:Form_KeyDown");
+const QString kOptionsLabel = QStringLiteral("Frm_Main:Mnu01Options_Click");
+const QString kClockLabel = QStringLiteral("Frm_Main:Mnu02Horloge_Click");
+const QString kWhatNewsLabel = QStringLiteral("Frm_Main:MnuWhatNews_Click");
+
+const QString kRevisionsPage = QStringLiteral("KX7_Zunder_Revisions.htm");
+
+// The modifier a key stands for; its own event reports the state from before it.
+Qt::KeyboardModifiers ModifierOfKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift: return Qt::ShiftModifier;
+        case Qt::Key_Control: return Qt::ControlModifier;
+        case Qt::Key_Alt: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+    }
+}
+
+}  // namespace
+
+void Frm_Main::MiseEnVeilleForcee() {
+    Lib_Public::EntryTrace(kStandbyLabel);
+    Lib_Public::TrapStep(kStandbyLabel,
+                         [this] { Lib_SysTray::MiseEnVeille(this, -1, Lib_SysTray::kTip); });
+}
+
+void Frm_Main::Mnu01Veille_Click() {
+    Lib_Public::EntryTrace(kVeilleMenuLabel);
+    MiseEnVeilleForcee();
+    if (QuitConfirmed) return;
+    Lib_Public::TrapStep(kVeilleMenuLabel, [] {
+        if (!FrmSetup_Shared::StartWithSession) return;
+        const double asked = Lib_Public::Val(FrmSetup_Shared::StartDelayText);
+        int32_t delay = int32_t(qRound64(qBound(double(INT32_MIN), asked, double(INT32_MAX))));
+        Lib_Systeme::CreateShortCutStartUp(false, delay, kVeilleMenuLabel);
+        Lib_Systeme::CreateShortCutStartUp(true, delay, kVeilleMenuLabel);
+    });
+}
+
+void Frm_Main::TimerVeille_Timer() {
+    if (QuitConfirmed) return;
+    if (!isVisible()) return;
+    if (StandbyRequested) {
+        Lib_Public::TrapStep(kVeilleTimerLabel, [this] { MiseEnVeilleForcee(); });
+        StandbyRequested = false;
+    }
+    TimerVeille.stop();
+}
+
+void Frm_Main::SftTabsMain_Switched() {
+    Lib_Public::EntryTrace(kSwitchedLabel);
+    Lib_Public::TrapStep(kSwitchedLabel, [this] {
+        const QString key = CurrentTabKey();
+        const bool known = key == QLatin1String("Bya") || key == QLatin1String("Music Story") ||
+                           key == QLatin1String("Podcast") || key == QLatin1String("Incidents");
+        if (known) Mnu03->menuAction()->setVisible(key == QLatin1String("Podcast"));
+        if (key == QLatin1String("Music Story")) {
+            // Before the options dialog knows zone 0's database folder there is no place for the
+            // copies: nothing is made in the current folder.
+            if (ZoneDataFolder[0].trimmed().isEmpty()) return;
+            MsDataFolder = Lib_Public::CheckRep(ZoneDataFolder[0]) + QStringLiteral("MusicStory\\");
+            if (!MsDataFolderChecked) {
+                MsDataFolderChecked = true;
+                Lib_Systeme::VerificationEtCreationRepertoire(MsDataFolder, true);
+            }
+        } else if (key == QLatin1String("Incidents")) {
+            StopFlashing();
+        }
+    });
+}
+
+// Every key pressed or released in this window, before the control that has the focus.
+bool Frm_Main::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        Lib_Public::TrapStep(kKeyLabel, [&] {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Qt::KeyboardModifiers held = key->modifiers();
+            const Qt::KeyboardModifiers own = ModifierOfKey(key->key());
+            held = type == QEvent::KeyPress ? (held | own) : (held & ~own);
+            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(held));
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Frm_Main::Mnu01Options_Click() {
+    Lib_Public::EntryTrace(kOptionsLabel);
+    if (QuitConfirmed) return;
+    Lib_Public::TrapStep(kOptionsLabel, [this] {
+        if (FrmSetup* setup = FrmSetup::Instance()) setup->ToggleShown(this);
+    });
+}
+
+void Frm_Main::Mnu01Log_Click() {
+    Lib_Public::LectureLog(TechLogFolder, QString());
+}
+
+void Frm_Main::Mnu02Horloge_Click() {
+    Lib_Public::EntryTrace(kClockLabel);
+    Lib_Public::TrapStep(kClockLabel, [this] { FrmChrono::Open(this); });
+}
+
+void Frm_Main::Mnu99APropos_Click() {
+    try {
+        FrmAbout::Open(this);
+    } catch (...) {
+    }
+}
+
+// The revision history: the local page when it is installed beside the program; there is no
+// update server to show it from the net.
+void Frm_Main::MnuWhatNews_Click(int index) {
+    Lib_Public::EntryTrace(kWhatNewsLabel);
+    Lib_Public::TrapStep(kWhatNewsLabel, [this, index] {
+        if (index == 0) {
+            const QString page = RootFolder + kRevisionsPage;
+            if (Lib_Systeme::File_Exist(page, kWhatNewsLabel, false)) {
+                Lib_Systeme::ExecuterProgrammeExterne(this, QStringLiteral("Open"), page, QString(),
+                                                      QString(), 1);
+                return;
+            }
+            MsgBox::Show(QStringLiteral("Le fichier: ") + page + QStringLiteral(" est absent.") +
+                             QStringLiteral("\r\n\r\n") +
+                             QStringLiteral("Veuillez le mettre en place à partir de la "
+                                            "mise-à-jour disponible sur le Net."),
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Frm_Main_Shared::Caption);
+        } else if (index == 1) {
+            MsgBox::Show(QStringLiteral("L'historique des révisions n'est pas disponible sur le "
+                                        "Net pour cette version du programme."),
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Frm_Main_Shared::Caption);
+        }
+    });
+}

@@ -1,0 +1,428 @@
+// The main window's start-up: the check of the components the program cannot work without, the
+// load (single instance, command line, look, main initialisation, placement, the clock, the
+// start-up duration), the per-zone incidents lists, the system facts and the main initialisation
+// that reads the site, loads the options dialog, opens the base's database and fills the tabs.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImageReader>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTranslator>
+#include <QUrl>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "bya/bya_setup.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/settings_files.h"
+#include "core/single_instance.h"
+#include "core/site_files.h"
+#include "core/site_model.h"
+#include "core/text_cleaning.h"
+#include "database/db_state.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/frm_main.h"
+#include "musicstory/html_head.h"
+#include "musicstory/musicstory_setup.h"
+#include "options/frm_setup.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/text/cp1252.h"
+#include "records/records_setup.h"
+#include "system/files.h"
+#include "system/folders.h"
+#include "system/frm_chrono.h"
+#include "system/frm_msg.h"
+#include "system/ini.h"
+#include "system/look.h"
+#include "system/please_wait.h"
+#include "system/registry.h"
+#include "system/ticks.h"
+#include "system/versions.h"
+#include "transfer/upload_setup.h"
+
+namespace {
+
+const QString kInitializeLabel = QStringLiteral("Frm_Main:Form_Initialize");
+const QString kLoadLabel = QStringLiteral("Frm_Main:Form_Load");
+const QString kObjectsLabel = QStringLiteral("Frm_Main:CreationDesObjets");
+const QString kSystemLabel = QStringLiteral("Frm_Main:InitGeneralSysteme");
+const QString kInitLabel = QStringLiteral("Frm_Main:InitGeneral");
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+constexpr int32_t kObjectNotSet = 91;
+
+// What the program cannot work without, beyond what Qt itself refuses to start without: the
+// picture formats of the covers and artist pictures. Only the first missing one is named.
+struct RequiredComponent {
+    const char* imageFormat;
+    const char* description;
+    const char* package;
+};
+constexpr std::array kRequiredComponents{
+    RequiredComponent{"jpeg", "du module d'images JPEG de Qt (pochettes et photos des artistes)",
+                      "libqt6gui6"},
+};
+
+const QString kComponentsTitle = QStringLiteral("Installation des composants Ondivox");
+
+// The search bars' fixed lists, and the entry each starts on.
+constexpr const char* kByaFormats[] = {"Tous les formats"};
+constexpr const char* kByaSearchKinds[] = {"Artiste", "Titre"};
+constexpr const char* kByaPageSizes[] = {"05", "10", "15", "20", "25", "30", "45", "50"};
+constexpr int kByaPageSizeFirst = 1;
+constexpr const char* kMusicStorySearchKinds[] = {"Libellé", "Id"};
+
+QString SettingsIni() {
+    return Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
+}
+
+QString PositionsIni() {
+    return Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
+}
+
+void Fill(QComboBox* combo, std::span<const char* const> entries, int selected = 0) {
+    combo->clear();
+    qsizetype longest = 0;
+    for (const char* entry : entries) {
+        combo->addItem(QString::fromUtf8(entry));
+        longest = qMax(longest, combo->itemText(combo->count() - 1).size());
+    }
+    combo->setCurrentIndex(selected);
+    combo->setMinimumContentsLength(int(longest) + 1);
+}
+
+QString StationLabel() {
+    return Lib_Site::StationLabel(CurrentBase, CurrentStation);
+}
+
+}  // namespace
+
+// The creation: the components the program needs, and Qt's own texts in French when Qt has them.
+void Frm_Main::Form_Initialize() {
+    Lib_Public::TrapStep(kInitializeLabel, [this] {
+        const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        QString message;
+        for (const RequiredComponent& component : kRequiredComponents) {
+            if (formats.contains(component.imageFormat)) continue;
+            message = QStringLiteral("Ce programme nécessite l'installation ") +
+                      QString::fromUtf8(component.description) + kCrLf2 +
+                      QStringLiteral(
+                          "Veuillez faire d'abord cette installation et relancer "
+                          "ensuite le programme") +
+                      kCrLf2 + QStringLiteral("Paquet pour faire cette installation:") + kCrLf2 +
+                      QStringLiteral("      ") + QString::fromLatin1(component.package) + kCrLf2;
+            break;
+        }
+        if (message.isEmpty()) return;
+        ComponentsMissing = true;
+        MsgBox::Show(message, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kComponentsTitle);
+    });
+    if (ComponentsMissing) return;
+    static bool translated = false;
+    if (translated) return;
+    translated = true;
+    Lib_Public::TrapStep(kInitializeLabel, [] {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"),
+                             QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    });
+}
+
+bool Frm_Main::Form_Load() {
+    Lib_Public::EntryTrace(kLoadLabel);
+    if (ProgramClosing) return false;
+    bool unload = ComponentsMissing;
+    if (!unload) {
+        // The single-instance lock stands for the suite's named mutex; it lives as long as the
+        // process, whatever instance number the copy carries.
+        Lib_Public::TrapStep(kLoadLabel, [&] {
+            if (Lib_Public::TesterPrevInstance(0, 5000) == 0) {
+                unload = true;
+                UnloadReason = QStringLiteral("another copy of the program is running");
+                Lib_Public::TraceLog(QStringLiteral("Start refused: ") + UnloadReason);
+            }
+        });
+    } else {
+        UnloadReason = QStringLiteral("a required component is missing");
+    }
+    // A start that ends here has loaded nothing: nothing is saved or closed on the way out.
+    if (unload) return false;
+
+    Lib_Public::TrapStep(kLoadLabel, [] { ProgramStartTick = GetTickCountMs(); });
+    Lib_Public::TrapStep(kLoadLabel, [] {
+        if (CommandLine.trimmed().isEmpty()) {
+            InstanceNo = 0;
+        } else {
+            Lib_CommandLine::AnalyseChaineCommand(CommandLine);
+        }
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::InitGeneralLook(this, -1); });
+    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneral(); });
+
+    WaitWindowStep(QStringLiteral("Zunder: Init: Create Object"), true, true);
+    Lib_Public::TrapStep(kLoadLabel, [this] { CreationDesObjets(); });
+    // The grids of the tabs are set up here, before and after the placement, once the pages
+    // have them.
+    WaitWindowStep(QStringLiteral("Zunder: Init: Tableur"), true, true);
+    WaitWindowStep(QStringLiteral("Zunder: Init: Display"), true, true);
+    Lib_Public::TrapStep(kLoadLabel, [this] { RestorePlacement(); });
+    Lib_Public::TrapStep(kLoadLabel, [] {
+        if (!StartupInProgress) return;
+        Lib_Main::AfficherFrmMsg(0, kLoadLabel);
+        StartupInProgress = false;
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        show();
+        QCoreApplication::processEvents();
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        const QString shown =
+            Lib_Systeme::LectureIni(SettingsIni(), QStringLiteral("Timing"),
+                                    QStringLiteral("Affiche"), QStringLiteral("0"));
+        if (shown == QLatin1String("1")) FrmChrono::Open(this);
+    });
+    FrmMainLoaded = true;
+    Lib_Public::TrapStep(kLoadLabel, [] {
+        const int64_t elapsed = GetTickCountMs() - ProgramStartTick;
+        Lib_Public::TraceLogEncadre(-1, -1, -1,
+                                    QStringLiteral("----- Init: Duration: ") +
+                                        QString::number(elapsed) + QStringLiteral(" ms"),
+                                    QStringLiteral("="));
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        if (!Lib_CommandLine::Has(CommandLine, QStringLiteral("/Veille=True"))) return;
+        StandbyRequested = true;
+        TimerVeille.start();
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        if (!CheckIncidentsFeuilleNonChargee) return;
+        CheckIncidentsFeuilleNonChargee = false;
+        CheckIncidents_Click(0);
+    });
+    return true;
+}
+
+void Frm_Main::WaitWindowStep(const QString& text, bool runEvents, bool logIt) {
+    if (!StartupInProgress) return;
+    Lib_Public::TrapStep(kLoadLabel, [&] {
+        if (runEvents) {
+            Lib_Main::SetFrmMsgText(text);
+        } else if (FrmMsg* window = FrmMsg::Loaded()) {
+            window->LabelMsgInit->setText(text);
+        }
+        if (logIt) Lib_Public::TraceLog(QStringLiteral("----- ") + text + QStringLiteral(" -----"));
+    });
+}
+
+void Frm_Main::RestorePlacement() {
+    QString noSuffix;
+    Lib_Public::PositionFeuille(this, noSuffix);
+    const QString file = PositionsIni();
+    const QString section = QStringLiteral("FrmPos");
+    const QSize screenSize = screen() != nullptr ? screen()->size() : QSize(1024, 768);
+    const double screenHeight = double(screenSize.height()) * TwipsPerPixel;
+    const double width = Lib_Public::Val(
+        Lib_Systeme::LectureIni(file, section, QStringLiteral("Frm_Main_Width"),
+                                QString::number(screenSize.width() * TwipsPerPixel)));
+    double height = Lib_Public::Val(Lib_Systeme::LectureIni(
+        file, section, QStringLiteral("Frm_Main_Height"), QString::number(screenHeight)));
+    if (height > screenHeight) height = screenHeight;
+    const double state = std::nearbyint(Lib_Public::Val(Lib_Systeme::LectureIni(
+        file, section, QStringLiteral("Frm_Main_WindowState"), QStringLiteral("2"))));
+    // A size no screen has is a damaged entry: it is kept within what a window can take.
+    constexpr double kLargest = 100000.0 * TwipsPerPixel;
+    resize(qRound(qBound(0.0, width, kLargest) / TwipsPerPixel),
+           qRound(qBound(0.0, height, kLargest) / TwipsPerPixel));
+    setWindowState(state == 1   ? Qt::WindowMinimized
+                   : state == 2 ? Qt::WindowMaximized
+                                : Qt::WindowNoState);
+}
+
+void Frm_Main::CreationDesObjets() {
+    Lib_Public::EntryTrace(kObjectsLabel);
+    if (QuitConfirmed) return;
+    Lib_Public::TrapStep(kObjectsLabel, [] {
+        auto& lists = Frm_Main_Shared::ListeIncidents;
+        const size_t zones = size_t(qMax<int16_t>(ZoneCount, 1));
+        if (lists.size() < zones) lists.resize(zones);
+    });
+}
+
+void Frm_Main::InitGeneralSysteme() {
+    Lib_Public::EntryTrace(kSystemLabel);
+    Lib_Public::TrapStep(kSystemLabel, [] {
+        QString theme;
+        Lib_Systeme::Reg_GetValue(Lib_Systeme::RegRoot::CurrentUser,
+                                  QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\"
+                                                 "ThemeManager"),
+                                  QStringLiteral("ThemeActive"), theme);
+        const double value = Lib_Public::Val(theme);
+        if (value == 0) {
+            WindowsThemeOn = 0;
+            CaptionExtraHeight = 450;
+        } else if (value == 1) {
+            WindowsThemeOn = 1;
+            CaptionExtraHeight = 550;
+        }
+    });
+    Lib_Public::TrapStep(kSystemLabel, [] { Lib_Systeme::FillOsVersionInfo(); });
+    DateFormat = QStringLiteral("dd/MM/yyyy");
+    TimeFormat = QStringLiteral("HH:MM:SS");
+    Lib_Public::TrapStep(kSystemLabel, [] {
+        if (SettingsFolder.trimmed().isEmpty()) Lib_Public::NomDossierSettings();
+    });
+}
+
+QString Frm_Main::NormalCaption() const {
+    return DesignCaption + QStringLiteral(" - ") + Lib_Systeme::VersionApplication() +
+           QStringLiteral(" - ") + StationLabel();
+}
+
+void Frm_Main::InitGeneral() {
+    Lib_Public::EntryTrace(kInitLabel);
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kInitLabel, work); };
+
+    step([] { Lib_Public::TraceLog(QStringLiteral("FrmMain: Init General: Start")); });
+    step([this] {
+        SetCaption(DesignCaption + QStringLiteral(" - ") + Lib_Systeme::VersionApplication());
+    });
+    step([this] {
+        Lib_Look::LookFenetre(this);
+        Lib_Main::AfficherFrmMsg(-1, kInitLabel);
+    });
+    StartupInProgress = true;
+    step([] { QCoreApplication::processEvents(); });
+    WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, false);
+    DateFormat = QStringLiteral("dd/MM/yyyy");
+    TimeFormat = QStringLiteral("HH:MM:SS");
+    step([this] { InitGeneralSysteme(); });
+
+    WaitWindowStep(QStringLiteral("Init: InitGeneralSite"), false, true);
+    step([] { Lib_Site::InitGeneralSite(); });
+    WaitWindowStep(QStringLiteral("Init: InitGeneralPath"), false, true);
+    step([] { Lib_Site::InitGeneralPath(-1); });
+
+    WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
+    step([this] { FrmSetup::Load(this); });
+
+    for (int32_t& station : BaseCurrentStation) {
+        if (station == 0) station = 1;
+    }
+    CurrentBase = 0;
+    CurrentStation = 1;
+
+    WaitWindowStep(QStringLiteral("Zunder: Open DataBase"), true, true);
+    step([this] {
+        PervasiveOuvertureFichiers(CurrentBase, 1, Bases[size_t(CurrentBase)].StationCount, -1);
+    });
+    step([this] { SetTabShown(QStringLiteral("Incidents"), false); });
+    step([this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        DTPickerMSPeriode[0]->setDateTime(now.addDays(-15));
+        DTPickerMSPeriode[1]->setDateTime(now.addDays(15));
+    });
+
+    WaitWindowStep(QStringLiteral("Zunder: InitLookTabs"), true, true);
+    step([this] {
+        Fill(ComboFormatBya, kByaFormats);
+        Fill(ComboBya[0], kByaSearchKinds);
+        Fill(ComboBya[1], kByaPageSizes, kByaPageSizeFirst);
+        Fill(ComboMS, kMusicStorySearchKinds);
+    });
+    step([] { Lib_Bya::EtatBouton(false); });
+    step([this] { FillExportFolders(); });
+    step([] { Lib_Production::InitGeneralUL(); });
+    step([] { Lib_Public::TraceLog(QStringLiteral("FrmMain: Init General: End")); });
+    step([this] { SetCaption(NormalCaption()); });
+    step([] {
+        Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Id Radio: ") + StationLabel(),
+                                    QStringLiteral("="));
+    });
+    step([] { Lib_MusicStory::EtatBouton(false); });
+    step([this] {
+        const QString file = SettingsIni();
+        const QString section = QStringLiteral("StationsAll");
+        MnuArtSaveAllStations->setChecked(
+            Lib_Systeme::LectureIni(file, section, QStringLiteral("Artiste"),
+                                    QStringLiteral("0")) == QLatin1String("1"));
+        MnuMorSaveAllStations->setChecked(
+            Lib_Systeme::LectureIni(file, section, QStringLiteral("Morceau"),
+                                    QStringLiteral("0")) == QLatin1String("1"));
+    });
+    step([] {
+        Lib_PropertyGrid::InitStructureData(-1, 0);
+        Lib_PropertyGrid::InitPropertyGrid(-1, 0);
+    });
+    step([] {
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
+        Lib_Records::InitGeneralMSTV();
+    });
+    step([this] { WriteBlankPage(); });
+}
+
+void Frm_Main::FillExportFolders() {
+    const QString file = SettingsIni();
+    const QString section = QStringLiteral("ImportBya");
+    ComboDossierImportBya->clear();
+    const QString first = Lib_Systeme::LectureIni(
+        file, section, QStringLiteral("Dossier"),
+        RootFolder + QStringLiteral("Local\\KX7_Production\\") + QStringLiteral("Import\\Bya\\"));
+    ComboDossierImportBya->addItem(first);
+    if (!first.trimmed().isEmpty()) Lib_Systeme::VerificationEtCreationRepertoire(first, true);
+    for (int i = 1; i <= 9; ++i) {
+        const QString folder = Lib_Systeme::LectureIni(
+            file, section, QStringLiteral("Dossier_") + QString::number(i), QString());
+        if (folder.trimmed().isEmpty()) break;
+        ComboDossierImportBya->addItem(folder);
+    }
+    Lib_Systeme::VerificationEtCreationRepertoire(
+        RootFolder + QStringLiteral("Local\\KX7_Zunder\\"), true);
+    ComboDossierImportBya->setCurrentIndex(0);
+}
+
+// The blank page of the Music Story detail panes, written once (an existing page that is not
+// empty is left as it is).
+void Frm_Main::WriteBlankPage() {
+    FrmSetup* setup = FrmSetup::Instance();
+    if (setup == nullptr) {
+        Lib_Public::ReportError(kInitLabel, kObjectNotSet,
+                                QStringLiteral("Object variable not set"));
+        return;
+    }
+    MsBlankPage =
+        Lib_Public::CheckRep(setup->TexteDossier(1)) + QStringLiteral("Fichier_Vide.html");
+    if (!Lib_Systeme::File_Exist(MsBlankPage, kInitLabel, true)) {
+        QStringList lines = Lib_MusicStory::CreerEnteteHTML();
+        lines << QStringLiteral("</body>") << QStringLiteral("</html>");
+        QSaveFile page(Paths::ToNative(MsBlankPage));
+        const bool written = page.open(QIODevice::WriteOnly) &&
+                             page.write(Cp1252::Encode(lines.join(QStringLiteral("\r\n")) +
+                                                       QStringLiteral("\r\n"))) >= 0 &&
+                             page.commit();
+        if (!written) {
+            Lib_Public::ReportError(kInitLabel, ErrNo::PathNotFound,
+                                    QStringLiteral("Path not found: ") + MsBlankPage);
+        }
+    }
+    const QUrl blank = QUrl::fromLocalFile(Paths::ToNative(MsBlankPage));
+    for (QTextBrowser* pane :
+         {WebBrowserMSBio, WebBrowserMSNws, WebBrowserMSInformations, WebBrowserMSAlbumPresse}) {
+        pane->setSource(blank);
+    }
+}

@@ -1,0 +1,394 @@
+// The options dialog of frm_setup.h: its life (the load running the settings groups in a fixed
+// order, showing and hiding, the save of the changed groups, the unload that ends the run), the
+// settings accessors, and the Log page's view of the log lines not yet written to the day's file.
+#include "options/frm_setup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "core/daily_log.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/settings_files.h"
+#include "core/small_helpers.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/restart.h"
+#include "options/box_values.h"
+#include "options/music_labels.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "system/frm_msg.h"
+#include "system/look.h"
+#include "system/please_wait.h"
+#include "system/versions.h"
+
+QPointer<FrmSetup> FrmSetup::loaded_;
+
+namespace {
+
+const QString kLoadLabel = QStringLiteral("FrmSetup:Form_Load");
+const QString kUnloadLabel = QStringLiteral("FrmSetup:Form_Unload");
+const QString kSaveLabel = QStringLiteral("FrmSetup:CommandSave_Click");
+const QString kTraceBoxesLabel = QStringLiteral("FrmSetup:ShowTraceSwitches");
+
+const QString kCaption = QStringLiteral("Options: Ondivox: Zunder - ");
+const QString kSaveQuestion = QStringLiteral("Voulez-vous enregistrer les options ?");
+constexpr int kLogRefreshMs = 1000;
+
+bool unloading = false;
+
+template <class Array>
+auto At(const Array& controls, int index) -> typename Array::value_type {
+    return index >= 0 && size_t(index) < controls.size() ? controls[size_t(index)] : nullptr;
+}
+
+// Shows a load step on the please-wait window and lets it paint (one pass of the event loop
+// either way).
+void ShowWaitText(const QString& text) {
+    if (FrmMsg::Loaded() != nullptr) {
+        Lib_Main::SetFrmMsgText(text);
+    } else {
+        QCoreApplication::processEvents();
+    }
+}
+
+QString WaitText(const QString& stepText) {
+    const FrmMsg* window = FrmMsg::Loaded();
+    return window != nullptr ? window->LabelMsgInit->text() : stepText;
+}
+
+bool AnyGroupChanged() {
+    const SettingsDirtyFlagsRecord& f = SettingsDirtyFlags;
+    return f.General || f.Udp || f.Effect || f.Podcast || f.Parameter;
+}
+
+}  // namespace
+
+FrmSetup::FrmSetup(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FrmSetup"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(false);
+    BuildPages();
+    ConnectHandlers();
+    logRefresh_ = new QTimer(this);
+    logRefresh_->setInterval(kLogRefreshMs);
+    connect(logRefresh_, &QTimer::timeout, this, [this] {
+        if (tabs_->currentIndex() != PageLog) return;
+        ShowTraceSwitches();
+        RefreshListeLog();
+    });
+}
+
+FrmSetup* FrmSetup::Load(QWidget* owner) {
+    if (loaded_ != nullptr) return loaded_;
+    auto* dialog = new FrmSetup(owner);
+    loaded_ = dialog;
+    dialog->Form_Load();
+    return dialog;
+}
+
+FrmSetup* FrmSetup::Instance() {
+    return loaded_;
+}
+
+void FrmSetup::Unload() {
+    if (loaded_ == nullptr || unloading) return;
+    unloading = true;
+    FrmSetup* dialog = loaded_;
+    dialog->Form_Unload();
+    loaded_ = nullptr;
+    delete dialog;
+    unloading = false;
+    // A development run ends as any program does; otherwise the process ends itself here, the
+    // database files being closed already.
+    if (DevEnvironmentRun) {
+        QCoreApplication::quit();
+        return;
+    }
+    Frm_Main_Shared::EndProcess(0);
+}
+
+void FrmSetup::Form_Load() {
+    Lib_Public::TrapStep(kLoadLabel,
+                         [this] { setWindowTitle(kCaption + Lib_Systeme::VersionApplication()); });
+    SetupLoading = true;
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        Lib_Look::LookFenetre(this);
+        // The look opens every strip on its first page; this one opens on "Podcast".
+        tabs_->setCurrentIndex(PagePodcast);
+    });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        QString prefix;
+        Lib_Public::PositionFeuille(this, prefix);
+    });
+
+    // The groups, in the one order that works: zones first (the log folder among them), then
+    // the general settings (which open the sound output), then the network rows, which start
+    // listening, and the rest.
+    struct Step {
+        const char* waitText;
+        void (FrmSetup::*run)();
+        bool logged;  // the step's text also goes to the log when it was shown
+    };
+    const std::array<Step, 9> steps{{
+        {"Zunder: Setup: Init: General", &FrmSetup::InitGeneral, false},
+        {"Zunder: Setup: Init: Settings", &FrmSetup::InitSettings, false},
+        {"Zunder: Setup: Init: Settings KX7", nullptr, false},
+        {"Options: Init: UDP", &FrmSetup::InitUDP, true},
+        {"Zunder: Setup: Init: SettingsPeripherique", &FrmSetup::InitSettingsPeripheriques, false},
+        {"Zunder: Setup: Init: SettingsConvert", &FrmSetup::InitSettingsConvert, false},
+        {"Zunder: Setup: Init: SettingsPodcast", &FrmSetup::InitSettingsPodcast, false},
+        {"Zunder: Setup: Init: RegisterConvert", &FrmSetup::InitRegisterConvert, false},
+        {"Zunder: Setup: End", nullptr, true},
+    }};
+    for (const Step& step : steps) {
+        const QString text = QLatin1String(step.waitText);
+        bool shown = false;
+        Lib_Public::TrapStep(kLoadLabel, [&] {
+            if (!StartupInProgress) return;
+            ShowWaitText(text);
+            shown = true;
+        });
+        if (shown && step.logged) {
+            Lib_Public::TrapStep(kLoadLabel, [&] {
+                Lib_Public::TraceLog(QStringLiteral("----- ") + WaitText(text) +
+                                     QStringLiteral(" -----"));
+            });
+        }
+        if (step.run != nullptr) Lib_Public::TrapStep(kLoadLabel, [&] { (this->*step.run)(); });
+    }
+    FrmSetupLoaded = true;
+    SetupLoading = false;
+}
+
+void FrmSetup::Form_Unload() {
+    logRefresh_->stop();
+    Lib_Public::TrapStep(kUnloadLabel, [this] {
+        QString prefix;
+        Lib_Public::PositionFeuilleSauvegarde(this, prefix);
+    });
+    if (AnyGroupChanged()) {
+        MsgBox::Answer answer = MsgBox::Answer::No;
+        const bool asked = Lib_Public::TrapStep(kUnloadLabel, [&] {
+            answer = MsgBox::Show(kSaveQuestion, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                  windowTitle());
+        });
+        if (asked && answer == MsgBox::Answer::Yes) {
+            QWidget* owner = parentWidget();
+            if (owner != nullptr) Lib_Public::SablierOn(owner);
+            Lib_Public::TrapStep(kUnloadLabel, [] { QCoreApplication::processEvents(); });
+            SaveChangedGroups();
+            if (owner != nullptr) Lib_Public::SablierOff(owner);
+        }
+        SettingsDirtyFlags = SettingsDirtyFlagsRecord();
+    }
+    Lib_Public::TrapStep(kUnloadLabel, [this] {
+        if (!DebugScreenActive) return;
+        BoxValues::SetValue(checkDebugEcran_, 0);
+        DebugScreenActive = false;
+    });
+    Lib_Public::TrapStep(kUnloadLabel, [this] {
+        Lib_Public::TraceLog(QStringLiteral("---------- ") + objectName() +
+                             QStringLiteral(": Form_Unload: End"));
+    });
+    Lib_Public::TrapStep(kUnloadLabel,
+                         [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
+    FrmSetupLoaded = false;
+    SetupLoading = false;
+}
+
+void FrmSetup::ToggleShown(QWidget* owner) {
+    if (QuitConfirmed) return;
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    if (owner != nullptr && parentWidget() != owner) setParent(owner, windowFlags());
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmSetup::CommandSave_Click() {
+    QWidget* owner = parentWidget();
+    if (owner != nullptr) Lib_Public::SablierOn(owner);
+    Lib_Public::TrapStep(kSaveLabel, [] { QCoreApplication::processEvents(); });
+    SaveChangedGroups();
+    if (owner != nullptr) Lib_Public::SablierOff(owner);
+}
+
+void FrmSetup::CommandFermer_Click() {
+    hide();
+}
+
+void FrmSetup::SaveChangedGroups() {
+    struct Group {
+        bool SettingsDirtyFlagsRecord::*changed;
+        void (FrmSetup::*save)();
+    };
+    const std::array<Group, 5> groups{{
+        {&SettingsDirtyFlagsRecord::General, &FrmSetup::SaveSettings},
+        {&SettingsDirtyFlagsRecord::Udp, &FrmSetup::SaveSettingsPeripheriques},
+        {&SettingsDirtyFlagsRecord::Effect, &FrmSetup::SaveSettingsConvert},
+        {&SettingsDirtyFlagsRecord::Podcast, &FrmSetup::SaveSettingsPodcast},
+        {&SettingsDirtyFlagsRecord::Parameter, &FrmSetup::SaveSettingsParametres},
+    }};
+    for (const Group& group : groups) {
+        if (!(SettingsDirtyFlags.*group.changed)) continue;
+        Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(); });
+    }
+}
+
+void FrmSetup::closeEvent(QCloseEvent* event) {
+    hide();
+    event->ignore();
+}
+
+void FrmSetup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowTraceSwitches();
+    RefreshListeLog();
+    logRefresh_->start();
+}
+
+void FrmSetup::hideEvent(QHideEvent* event) {
+    logRefresh_->stop();
+    QDialog::hideEvent(event);
+}
+
+void FrmSetup::SftTabsOptions_Switched() {
+    if (tabs_->currentIndex() == PageLog) RefreshListeLog();
+}
+
+void FrmSetup::ShowTraceSwitches() {
+    // The debug screen switches its trace off itself when it closes: the boxes follow.
+    Lib_Public::TrapStep(kTraceBoxesLabel, [this] {
+        BoxValues::SetValue(checkLogDebug_, TraceLogActive ? 1 : 0);
+        BoxValues::SetValue(checkDebugEcran_, DebugScreenActive ? 1 : 0);
+    });
+}
+
+void FrmSetup::RefreshListeLog() {
+    // The lines still waiting for the day's file; they leave the list once written.
+    const QStringList& lines = FrmSetup_Shared::ListeLog;
+    bool same = listeLog_->count() == lines.size();
+    for (int i = 0; same && i < listeLog_->count(); ++i)
+        same = listeLog_->item(i)->text() == lines[i];
+    if (same) return;
+    listeLog_->clear();
+    listeLog_->addItems(lines);
+    listeLog_->scrollToBottom();
+}
+
+// The settings accessors: the controls' values.
+
+QString FrmSetup::TexteDossier(int index) const {
+    QLineEdit* box = At(texteDossier_, index);
+    return box != nullptr ? box->text() : QString();
+}
+
+void FrmSetup::SetTexteDossier(int index, const QString& text) {
+    if (QLineEdit* box = At(texteDossier_, index)) box->setText(text);
+}
+
+QString FrmSetup::TexteMSDossier() const {
+    return texteMSDossier_->text();
+}
+
+void FrmSetup::SetTexteMSDossier(const QString& text) {
+    texteMSDossier_->setText(text);
+}
+
+QString FrmSetup::TexteMS(int index) const {
+    QLineEdit* box = At(texteMS_, index);
+    return box != nullptr ? box->text() : QString();
+}
+
+void FrmSetup::SetTexteMS(int index, const QString& text) {
+    if (QLineEdit* box = At(texteMS_, index)) box->setText(text);
+}
+
+int FrmSetup::CheckReboot(int index) const {
+    QCheckBox* box = At(checkReboot_, index);
+    return box != nullptr ? BoxValues::Value(box) : 0;
+}
+
+void FrmSetup::SetCheckReboot(int index, int value) {
+    if (QCheckBox* box = At(checkReboot_, index)) BoxValues::SetValue(box, value);
+}
+
+QString FrmSetup::TexteRebootTemporisation() const {
+    return texteRebootTemporisation_->text();
+}
+
+void FrmSetup::SetTexteRebootTemporisation(const QString& text) {
+    texteRebootTemporisation_->setText(text);
+}
+
+QString FrmSetup::TexteNbJoursHistorique() const {
+    return texteNbJoursHistorique_->text();
+}
+
+void FrmSetup::SetTexteNbJoursHistorique(const QString& text) {
+    texteNbJoursHistorique_->setText(text);
+}
+
+int FrmSetup::CheckSoundCard() const {
+    return BoxValues::Value(checkSoundCard_);
+}
+
+void FrmSetup::SetCheckSoundCard(int value) {
+    BoxValues::SetValue(checkSoundCard_, value);
+}
+
+int FrmSetup::ComboNatureTrancheOut() const {
+    return comboNature_->currentIndex();
+}
+
+void FrmSetup::SetComboNatureTrancheOut(int index) {
+    comboNature_->setCurrentIndex(index);
+}
+
+int FrmSetup::CheckLogDebug() const {
+    return BoxValues::Value(checkLogDebug_);
+}
+
+void FrmSetup::SetCheckLogDebug(int value) {
+    BoxValues::SetValue(checkLogDebug_, value);
+}
+
+int FrmSetup::CheckDebugEcran() const {
+    return BoxValues::Value(checkDebugEcran_);
+}
+
+void FrmSetup::SetCheckDebugEcran(int value) {
+    BoxValues::SetValue(checkDebugEcran_, value);
+}
+
+// The groups of the "Réseau", "Son" and "Podcast" pages, filled as those pages get their rows.
+
+// Shows the computer's name and local address on the "Réseau" page.
+void FrmSetup::InitUDP() {}
+// Loads the UDP receive and send rows; the rows stored active start listening.
+void FrmSetup::InitSettingsPeripheriques() {}
+// Writes the UDP receive and send rows.
+void FrmSetup::SaveSettingsPeripheriques() {}
+// Loads the silence-cut and normalisation settings.
+void FrmSetup::InitSettingsConvert() {}
+// Writes the silence-cut and normalisation settings.
+void FrmSetup::SaveSettingsConvert() {}
+// Loads the podcast and GIE settings of the current base.
+void FrmSetup::InitSettingsPodcast() {}
+// Writes the podcast and GIE settings of the current base.
+void FrmSetup::SaveSettingsPodcast() {}
+// Finds out which outside converter is installed.
+void FrmSetup::InitRegisterConvert() {}

@@ -1,0 +1,159 @@
+// The options dialog: loaded hidden during the main window's start-up and kept for the whole run,
+// its controls hold the program's live settings. Shown and hidden by the main window's menu
+// "Options..."; its unload at the end of the run saves changed settings when asked, writes the
+// last log lines and ends the process.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+
+class MusicLabels;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QTimer;
+
+class FrmSetup : public QDialog {
+public:
+    // Creates the dialog and runs its load (hidden); FrmSetupLoaded is set at its end.
+    static FrmSetup* Load(QWidget* owner);
+    // The loaded dialog, or null before the load and after the unload.
+    static FrmSetup* Instance();
+    // The unload at the end of the run: the question about changed settings, the last log line,
+    // the log flush, FrmSetupLoaded cleared; then the process ends (not in a development run).
+    static void Unload();
+
+    // The menu "Options...": shows the dialog modeless over the owner when hidden, hides it when
+    // shown; nothing once the exit was confirmed.
+    void ToggleShown(QWidget* owner);
+
+    // "Enregistrer" (button and menu): saves the changed settings groups, in order.
+    void CommandSave_Click();
+    // "Fermer" (button and menu): hides the dialog; nothing is saved.
+    void CommandFermer_Click();
+
+    // The pages of the tab strip, in their order.
+    enum Page { PageGeneral, PageBya, PageMusicStory, PagePodcast, PageReseau, PageSon, PageLog };
+    QTabWidget* SftTabsOptions() const { return tabs_; }
+
+    // The settings. Each value is the control's; a Set... changes the control as the user would,
+    // so the settings group is marked changed (unless the dialog is loading). Check boxes read
+    // 0 (clear), 1 (ticked) or 2 (grey); lists read the chosen entry's index, -1 for none.
+
+    // A work folder setting (0: Bya work, 1: Music Story work, 2: podcast work), Windows form
+    // with a trailing backslash as loaded (a folder typed by the user is kept as typed).
+    QString TexteDossier(int index) const;
+    void SetTexteDossier(int index, const QString& text);
+    // The folder shared with the other modules and workstations.
+    QString TexteMSDossier() const;
+    void SetTexteMSDossier(const QString& text);
+    // The Music Story key pair: 0 the public key, 1 the private key. Secrets: never logged, and
+    // shown masked in the dialog.
+    QString TexteMS(int index) const;
+    void SetTexteMS(int index, const QString& text);
+    // 0: "Mettre dans le groupe de démarrage Windows" (start with the session), 1: "Mettre en
+    // veille". Either change re-applies box 0 to the start-up entry at once.
+    int CheckReboot(int index) const;
+    void SetCheckReboot(int index, int value);
+    // The start delay of the start-up entry, in milliseconds, as typed.
+    QString TexteRebootTemporisation() const;
+    void SetTexteRebootTemporisation(const QString& text);
+    // The number of days the work files are kept, as typed.
+    QString TexteNbJoursHistorique() const;
+    void SetTexteNbJoursHistorique(const QString& text);
+    // "Carte son active", the nature of output pipe 0 ("________", "DirectX", "PCXTools") and
+    // its output device.
+    int CheckSoundCard() const;
+    void SetCheckSoundCard(int value);
+    int ComboNatureTrancheOut() const;
+    void SetComboNatureTrancheOut(int index);
+    // The device list: the sound output fills it with its devices.
+    QComboBox* ComboPeripheriqueOut() const { return comboDevice_; }
+    // The two entry-trace switches of the Log page, "Mode Debug" and "Mode Debug Ecran"; not
+    // stored, they start clear at every run.
+    int CheckLogDebug() const;
+    void SetCheckLogDebug(int value);
+    int CheckDebugEcran() const;
+    void SetCheckDebugEcran(int value);
+
+    // The base's music labels, in hidden boxes of the "Music Story" page.
+    const MusicLabels& MusLabels() const { return *musicLabels_; }
+
+    // The podcast and GIE settings of the current base.
+    void InitSettingsPodcast();
+
+protected:
+    explicit FrmSetup(QWidget* owner);
+    // The close box only hides the dialog: it stays loaded with its settings.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildPages();
+    void ConnectHandlers();
+    void Form_Load();
+    void Form_Unload();
+    void SaveChangedGroups();
+    void SftTabsOptions_Switched();
+    void ShowTraceSwitches();
+    void RefreshListeLog();
+
+    // Zones, bases and station folders.
+    void InitGeneral();
+    void InitGeneralDossiers(int16_t zone);
+    // General settings: the computer settings file, the base's Music Story keys and shared
+    // folder; the fifth group's save.
+    void InitSettings();
+    void SaveSettings();
+    void SaveSettingsParametres();
+    // The groups of the "Réseau", "Son" and "Podcast" pages.
+    void InitUDP();
+    void InitSettingsPeripheriques();
+    void SaveSettingsPeripheriques();
+    void InitSettingsConvert();
+    void SaveSettingsConvert();
+    void SaveSettingsPodcast();
+    void InitRegisterConvert();
+    // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
+    // shared by every instance; empty, after a report under label, when the base has no folder.
+    static QString ProgramSettingsFile(const QString& label);
+
+    // Change handlers of the general settings and the trace switches.
+    void MarkGeneralChanged();
+    void CheckReboot_Click(int index);
+    void TexteRebootTemporisation_Change();
+    void ComboNatureTrancheOut_Click();
+    void ComboPeripheriqueOut_Click();
+    void CheckLogDebug_Click();
+    void CheckDebugEcran_Click();
+
+    QTabWidget* tabs_ = nullptr;
+    // "Général"
+    std::array<QCheckBox*, 2> checkReboot_{};
+    QLineEdit* texteRebootTemporisation_ = nullptr;
+    QLineEdit* texteNbJoursHistorique_ = nullptr;
+    std::array<QLineEdit*, 3> texteDossier_{};
+    QLineEdit* texteMSDossier_ = nullptr;
+    // "Music Story"
+    std::array<QLineEdit*, 2> texteMS_{};
+    MusicLabels* musicLabels_ = nullptr;
+    // "Réseau": the computer's name (0) and address (1)
+    std::array<QLineEdit*, 2> texteComputerNameAdresse_{};
+    // "Son"
+    QCheckBox* checkSoundCard_ = nullptr;
+    QComboBox* comboNature_ = nullptr;
+    QComboBox* comboDevice_ = nullptr;
+    // "Log"
+    QListWidget* listeLog_ = nullptr;
+    QCheckBox* checkLogDebug_ = nullptr;
+    QCheckBox* checkDebugEcran_ = nullptr;
+    QLineEdit* texteLogNbMaxLignes_ = nullptr;
+    QTimer* logRefresh_ = nullptr;
+
+    static QPointer<FrmSetup> loaded_;
+};

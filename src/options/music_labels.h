@@ -1,0 +1,57 @@
+// The base's music labels: the display names of the tracks' coded attributes (colour, power,
+// style, type and tempo values, sub-categories, the three free lists) and the artist sort switch,
+// read once per run from "QZ_MUS.ini" into hidden boxes of the options dialog, where the track
+// editors read them. The boxes are never written back.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+class MusicLabels : public QWidget {
+public:
+    // The groups of name boxes, in the order they are filled.
+    enum Group { FreeLists, Colour, Power, Style, Type, Tempo, SubCategory, GroupCount };
+
+    // Hidden boxes holding their design values.
+    explicit MusicLabels(QWidget* parent);
+
+    // Refreshes the computer's copy of the base's labels file from the base's configuration
+    // folder (when the base has one), then fills the boxes from the computer's copy.
+    void InitGeneralMus();
+
+    // The name of value index of a group: FreeLists 0..2, Colour to Tempo 0..4 (values 1 to 5),
+    // SubCategory 0..8 (sub-categories 1 to 9). Empty for an index out of range.
+    QString Name(Group group, int index) const;
+    int Count(Group group) const;
+    QString TexteMusFCN(int index) const { return Name(FreeLists, index); }
+    QString TexteMusCouleur(int index) const { return Name(Colour, index); }
+    QString TexteMusPuissance(int index) const { return Name(Power, index); }
+    QString TexteMusStyle(int index) const { return Name(Style, index); }
+    QString TexteMusType(int index) const { return Name(Type, index); }
+    QString TexteMusTempo(int index) const { return Name(Tempo, index); }
+    QString TexteMusSSCat(int index) const { return Name(SubCategory, index); }
+
+    // 0: when ticked (1), an artist's sort label is built from the end of the artist's name.
+    int CheckMusDivers(int index) const;
+
+    // Design values only, for the track property sheet: the slice names (0..8) and short
+    // station labels (0..9), empty; the visible music tabs (0..21, "Morceau" ... "Podcast"),
+    // all ticked; the two lists of visible track data, empty.
+    QString TexteMusTranche(int index) const;
+    QString TexteLibelleStation(int index) const;
+    int CheckMusTabVisible(int index) const;
+    QListWidget* ListeMorceauxLigVisibles(int index) const;
+
+private:
+    std::array<std::vector<QLineEdit*>, GroupCount> names_;
+    std::array<QCheckBox*, 1> checkMusDivers_{};
+    std::array<QLineEdit*, 9> texteMusTranche_{};
+    std::array<QLineEdit*, 10> texteLibelleStation_{};
+    std::array<QCheckBox*, 22> checkMusTabVisible_{};
+    std::array<QListWidget*, 2> listeMorceauxLigVisibles_{};
+};

@@ -1,0 +1,283 @@
+// The general settings of the options dialog: the computer settings file (sound card and output
+// pipe 0, start with the session, stand-by, history days, the three work folders), the base's
+// Music Story key pair and shared folder, the change marks of these controls, the start-up entry
+// applied at once, and the two entry-trace switches, which are not stored.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <source_location>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "core/settings_files.h"
+#include "core/site_files.h"
+#include "core/text_cleaning.h"
+#include "mainwindow/app_state.h"
+#include "options/box_values.h"
+#include "options/frm_setup.h"
+#include "options/music_labels.h"
+#include "options/setup_state.h"
+#include "sound/output_pipes.h"
+#include "system/folders.h"
+#include "system/ini.h"
+#include "system/processes.h"
+
+namespace {
+
+const QString kInitLabel = QStringLiteral("FrmSetup:InitSettings");
+const QString kSaveLabel = QStringLiteral("FrmSetup:SaveSettings");
+const QString kParametersLabel = QStringLiteral("FrmSetup:SaveSettingsParametres");
+const QString kRebootLabel = QStringLiteral("FrmSetup:CheckReboot_Click");
+
+// Keys of the computer settings file.
+const QString kSoundCardSection = QStringLiteral("SoundCard");
+const QString kActiveKey = QStringLiteral("Active");
+const QString kOutSection = QStringLiteral("General_Out");
+const QString kPipeNatureKey = QStringLiteral("Pipe_00_Nature");
+const QString kPlayerSection = QStringLiteral("DirectX_Player_00");
+const QString kDeviceKey = QStringLiteral("Device");
+const QString kWindowsSection = QStringLiteral("Windows");
+const QString kRebootKey = QStringLiteral("Reboot");
+const QString kRebootTempoKey = QStringLiteral("RebootTempo");
+const QString kRebootVeilleKey = QStringLiteral("RebootVeille");
+const QString kHistorySection = QStringLiteral("Historique");
+const QString kHistoryKey = QStringLiteral("NbJours");
+const QString kFolderKey = QStringLiteral("Dossier");
+// Keys of the base's files.
+const QString kMsSection = QStringLiteral("MS");
+constexpr std::array kMsKeys{"PbKey", "PvKey"};
+const QString kSharedSection = QStringLiteral("MusicStory");
+const QString kSharedKey = QStringLiteral("DossierPartage");
+
+// The work folders, by index of TexteDossier: their section, their default under the program's
+// "Local\KX7_Zunder\" folder, and the log line that names them at load.
+struct WorkFolder {
+    const char* section;
+    const char* defaultFolder;
+    const char* logName;
+};
+constexpr std::array<WorkFolder, 3> kWorkFolders{{
+    {"Bya", "Bya\\", "Local_Web_Folder_Bya: "},
+    {"MusicStory", "MusicStory\\", "Local_Web_Folder_MusicStory: "},
+    {"Podcast", "Podcast\\", "Local_Web_Folder_Podcast: "},
+}};
+
+QString ComputerSettingsFile() {
+    return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
+}
+
+// The base's system file, or empty when the base has no configuration folder (a bare file name
+// would be looked for in the current folder).
+QString BaseSystemFile() {
+    const QString file = Lib_Site::DetermineFichierSysteme(CurrentBase);
+    return file.contains(u'\\') ? file : QString();
+}
+
+QString Read(const QString& file, const QString& section, const QString& key,
+             const QString& fallback) {
+    return Lib_Systeme::LectureIni(file, section, key, fallback);
+}
+
+void Write(const QString& file, const QString& section, const QString& key, const QString& value) {
+    Lib_Systeme::EcritureIni(file, section, key, value);
+}
+
+void ReadBox(QCheckBox* box, const QString& file, const QString& section, const QString& key,
+             const QString& fallback) {
+    BoxValues::SetValue(box, Lib_Site::NumericInt16(Read(file, section, key, fallback)));
+}
+
+void WriteBox(const QCheckBox* box, const QString& file, const QString& section,
+              const QString& key) {
+    Write(file, section, key, QString::number(BoxValues::Value(box)));
+}
+
+}  // namespace
+
+QString FrmSetup::ProgramSettingsFile(const QString& label) {
+    if (CurrentBase < 0 || CurrentBase >= Lib_Site::MaxBases) {
+        Lib_Public::ReportError(label, ErrNo::OutOfRange,
+                                QStringLiteral("Subscript out of range: base %1").arg(CurrentBase));
+        return {};
+    }
+    const QString& folder = BaseConfigFolders[size_t(CurrentBase)];
+    if (BlankText::IsBlank(folder)) Lib_Site::InitGeneralPath(CurrentBase);
+    if (BlankText::IsBlank(folder)) {
+        Lib_Public::ReportError(
+            label, ErrNo::PathNotFound,
+            QStringLiteral("Path not found: configuration folder of base %1").arg(CurrentBase));
+        return {};
+    }
+    return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder.Ini");
+}
+
+void FrmSetup::InitSettings() {
+    Lib_Public::EntryTrace(kInitLabel);
+    auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
+        Lib_Public::TrapStep(kInitLabel, body, where);
+    };
+
+    step([this] {
+        const QString systemFile = BaseSystemFile();
+        if (systemFile.isEmpty()) return;
+        texteMSDossier_->setText(
+            Lib_Public::CheckRep(Read(systemFile, kSharedSection, kSharedKey, {})));
+    });
+    const QString file = ComputerSettingsFile();
+    step([&] {
+        ReadBox(checkSoundCard_, file, kSoundCardSection, kActiveKey, QStringLiteral("1"));
+    });
+    if (BoxValues::Value(checkSoundCard_) == 1) {
+        // The nature comes first: choosing it prepares the device list. Either may be refused
+        // by its list; that is no fault of the settings.
+        try {
+            comboNature_->setCurrentIndex(Lib_Site::NumericInt16(
+                Read(file, kOutSection, kPipeNatureKey, QStringLiteral("0"))));
+        } catch (...) {
+        }
+        try {
+            comboDevice_->setCurrentIndex(Lib_Site::NumericInt16(
+                Read(file, kPlayerSection, kDeviceKey, QStringLiteral("0"))));
+        } catch (...) {
+        }
+    }
+    step([&] { ReadBox(checkReboot_[0], file, kWindowsSection, kRebootKey, QStringLiteral("0")); });
+    step([&] {
+        texteRebootTemporisation_->setText(
+            Read(file, kWindowsSection, kRebootTempoKey, QStringLiteral("10000")));
+    });
+    step([&] {
+        ReadBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey, QStringLiteral("0"));
+    });
+    step([&] {
+        texteNbJoursHistorique_->setText(
+            Read(file, kHistorySection, kHistoryKey, QStringLiteral("30")));
+    });
+    for (size_t i = 0; i < kWorkFolders.size(); ++i) {
+        step([&] {
+            const WorkFolder& work = kWorkFolders[i];
+            const QString fallback = Lib_Public::CheckRep(RootFolder) +
+                                     QStringLiteral("Local\\KX7_Zunder\\") +
+                                     QLatin1String(work.defaultFolder);
+            const QString folder =
+                Lib_Public::CheckRep(Read(file, QLatin1String(work.section), kFolderKey, fallback));
+            texteDossier_[i]->setText(folder);
+            if (!BlankText::IsBlank(folder)) {
+                Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+            }
+            Lib_Public::TraceLog(QLatin1String(work.logName) + folder);
+        });
+    }
+    step([this] {
+        const QString programFile = ProgramSettingsFile(kInitLabel);
+        if (programFile.isEmpty()) return;
+        for (size_t i = 0; i < kMsKeys.size(); ++i) {
+            texteMS_[i]->setText(Read(programFile, kMsSection, QLatin1String(kMsKeys[i]), {}));
+        }
+    });
+    step([this] { musicLabels_->InitGeneralMus(); });
+    SettingsDirtyFlags.General = false;
+}
+
+void FrmSetup::SaveSettings() {
+    Lib_Public::EntryTrace(kSaveLabel);
+    auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
+        Lib_Public::TrapStep(kSaveLabel, body, where);
+    };
+
+    step([this] {
+        // A blank shared folder is never written: the base keeps the one it has.
+        if (BlankText::IsBlank(texteMSDossier_->text())) return;
+        const QString systemFile = BaseSystemFile();
+        if (systemFile.isEmpty()) {
+            Lib_Public::ReportError(kSaveLabel, ErrNo::PathNotFound,
+                                    QStringLiteral("Path not found: KX7_Systeme.ini"));
+            return;
+        }
+        Write(systemFile, kSharedSection, kSharedKey, texteMSDossier_->text());
+    });
+    step([this] {
+        const QString programFile = ProgramSettingsFile(kSaveLabel);
+        if (programFile.isEmpty()) return;
+        for (size_t i = 0; i < kMsKeys.size(); ++i) {
+            Write(programFile, kMsSection, QLatin1String(kMsKeys[i]), texteMS_[i]->text());
+        }
+    });
+    const QString file = ComputerSettingsFile();
+    step([&] { WriteBox(checkReboot_[0], file, kWindowsSection, kRebootKey); });
+    step([&] { Write(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text()); });
+    step([&] { WriteBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey); });
+    step([&] { Write(file, kHistorySection, kHistoryKey, texteNbJoursHistorique_->text()); });
+    step([&] { WriteBox(checkSoundCard_, file, kSoundCardSection, kActiveKey); });
+    for (size_t i = 0; i < kWorkFolders.size(); ++i) {
+        step([&] {
+            Write(file, QLatin1String(kWorkFolders[i].section), kFolderKey,
+                  texteDossier_[i]->text());
+        });
+    }
+    if (BoxValues::Value(checkSoundCard_) == 1) {
+        step([&] {
+            Write(file, kOutSection, kPipeNatureKey, QString::number(comboNature_->currentIndex()));
+        });
+        step([&] {
+            Write(file, kPlayerSection, kDeviceKey,
+                  QString::number(OutputPipeTable[0].DeviceIndex));
+        });
+    }
+    SettingsDirtyFlags.General = false;
+}
+
+void FrmSetup::SaveSettingsParametres() {
+    Lib_Public::EntryTrace(kParametersLabel);
+    SettingsDirtyFlags.Parameter = false;
+}
+
+void FrmSetup::MarkGeneralChanged() {
+    if (!SetupLoading) SettingsDirtyFlags.General = true;
+}
+
+void FrmSetup::CheckReboot_Click(int /*index*/) {
+    FrmSetup_Shared::StartWithSession = BoxValues::Value(checkReboot_[0]) == 1;
+    if (SetupLoading) return;
+    // The start-up entry follows box 0 whichever box was clicked; its own failures are its
+    // routine's, and a failure here changes nothing worth a report.
+    try {
+        const double asked = std::nearbyint(Lib_Public::Val(texteRebootTemporisation_->text()));
+        int32_t delay = int32_t(std::clamp(asked, double(INT32_MIN), double(INT32_MAX)));
+        Lib_Systeme::CreateShortCutStartUp(FrmSetup_Shared::StartWithSession, delay, kRebootLabel);
+    } catch (...) {
+    }
+    SettingsDirtyFlags.General = true;
+}
+
+void FrmSetup::TexteRebootTemporisation_Change() {
+    FrmSetup_Shared::StartDelayText = texteRebootTemporisation_->text();
+    MarkGeneralChanged();
+}
+
+void FrmSetup::ComboNatureTrancheOut_Click() {
+    // The nature means nothing while the sound card is not used.
+    if (BoxValues::Value(checkSoundCard_) != 1) return;
+    MarkGeneralChanged();
+}
+
+void FrmSetup::ComboPeripheriqueOut_Click() {
+    constexpr int kDirectX = 1;
+    if (comboNature_->currentIndex() == kDirectX && comboDevice_->currentIndex() >= 0) {
+        OutputPipeTable[0].DeviceIndex = int16_t(comboDevice_->currentIndex());
+    }
+    MarkGeneralChanged();
+}
+
+void FrmSetup::CheckLogDebug_Click() {
+    TraceLogActive = BoxValues::Value(checkLogDebug_) == 1;
+}
+
+void FrmSetup::CheckDebugEcran_Click() {
+    DebugScreenActive = BoxValues::Value(checkDebugEcran_) == 1;
+}

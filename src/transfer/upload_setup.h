@@ -1,0 +1,10 @@
+// What the main window's start-up asks of the file transfer: the set-up of the FTP upload slots of
+// its upload panel.
+#pragma once
+
+namespace Lib_Production {
+
+// Prepares the upload slots: their state and the columns of each slot's remote file list.
+void InitGeneralUL();
+
+}  // namespace Lib_Production

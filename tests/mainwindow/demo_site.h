@@ -1,0 +1,99 @@
+// A demo site for the main window: a temporary site with an empty station database of one station
+// (with samples) in the default data folder, its own runtime folder for the single-instance lock,
+// boxes recorded and answered (the quit question as the test says), and an end of the program
+// that is only recorded. The window it starts is shut down, forced, when the test did not.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "core/single_instance.h"
+#include "database/empty_base_fixture.h"
+#include "mainwindow/app_state.h"
+#include "mainwindow/frm_main.h"
+#include "options/setup_state.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/text/cp1252.h"
+#include "support/temp_site.h"
+#include "system/systray.h"
+
+class DemoSite {
+public:
+    explicit DemoSite(const QString& commandLine = {})
+        : base(1, true), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+        CommandLine = commandLine;
+        ResetWindowState();
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes.push_back(request);
+            return request.buttons == MsgBox::Buttons::YesNo
+                       ? answer
+                       : MsgBox::DefaultAnswer(request.buttons);
+        });
+    }
+    ~DemoSite() {
+        if (window != nullptr && FrmMainLoaded) window->Quitter(true);
+        window.reset();
+        SingleInstance::ReleaseLock();
+        ResetWindowState();
+        qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+    }
+    DemoSite(const DemoSite&) = delete;
+    DemoSite& operator=(const DemoSite&) = delete;
+
+    // Creates the main window and runs its load.
+    Frm_Main* Start() {
+        window = std::make_unique<Frm_Main>();
+        loaded = window->Form_Load();
+        return window.get();
+    }
+
+    // The texts of the boxes shown so far.
+    QStringList BoxTexts() const {
+        QStringList texts;
+        for (const MsgBox::Request& box : boxes) texts << box.text;
+        return texts;
+    }
+
+    // The lines of today's daily log file.
+    QStringList DailyLogLines() const {
+        const QString file =
+            TechLogFolder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
+        return Cp1252::Decode(ReadBytes(base.site.Native(file))).split(QStringLiteral("\r\n"));
+    }
+
+    // Whether any file of the base's list is open for station 1 of base 0.
+    static bool AnyBaseFileOpen() {
+        for (int16_t file : Frm_Main::BaseFileList()) {
+            if (DbFileOpen[0][1][size_t(file)]) return true;
+        }
+        return false;
+    }
+
+    EmptyBaseSite base;
+    MsgBox::Answer answer = MsgBox::Answer::Yes;
+    std::vector<MsgBox::Request> boxes;
+    std::unique_ptr<Frm_Main> window;
+    bool loaded = false;
+
+private:
+    static void ResetWindowState() {
+        StartupInProgress = false;
+        FrmMainLoaded = false;
+        StandbyActive = false;
+        MsDataFolder.clear();
+        MsBlankPage.clear();
+        ZoneCount = 1;
+    }
+
+    QTemporaryDir runtime_;
+    QByteArray previousRuntime_;
+};
+
+// How many lines hold the text.
+inline qsizetype CountWith(const QStringList& lines, const QString& text) {
+    return lines.filter(text).size();
+}

@@ -1,0 +1,94 @@
+// The incident signal: an incident line puts "Err: " before the caption, flashes the window and
+// shows the Incidents tab with the line; looking at the tab ends the flashing; the purge empties
+// the list and hides the tab again; in stand-by only the tray icon changes.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/log_writer.h"
+#include "mainwindow/demo_site.h"
+#include "mainwindow/frm_error.h"
+#include "system/systray.h"
+
+namespace {
+
+int IncidentsTab(const Frm_Main* window) {
+    return window->TabIndexOfKey(QStringLiteral("Incidents"));
+}
+
+TEST(Incidents, AnIncidentFlashesAndShowsTheTabUntilTheTabIsLookedAt) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    const QString normal = window->NormalCaption();
+
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: the feed could not be sent"), true);
+
+    EXPECT_EQ(Frm_Main_Shared::Caption, QStringLiteral("Err: ") + normal);
+    EXPECT_TRUE(window->TimerFlash.isActive());
+    EXPECT_TRUE(window->SftTabsMain->isTabVisible(IncidentsTab(window)));
+    EXPECT_EQ(window->SftTabsMain->currentIndex(), 0);
+    ASSERT_EQ(window->ListeIncidents->count(), 1);
+    EXPECT_TRUE(window->ListeIncidents->item(0)->text().endsWith("the feed could not be sent"));
+
+    window->SftTabsMain->setCurrentIndex(IncidentsTab(window));
+    EXPECT_FALSE(window->TimerFlash.isActive());
+    EXPECT_EQ(window->windowTitle(), normal);
+    EXPECT_EQ(window->ListeIncidents->count(), 1);
+}
+
+TEST(Incidents, ThePurgeAnsweredYesEmptiesTheListAndHidesTheTab) {
+    for (MsgBox::Answer answer : {MsgBox::Answer::No, MsgBox::Answer::Yes}) {
+        DemoSite demo;
+        Frm_Main* window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: lost connection"), true);
+        window->SftTabsMain->setCurrentIndex(IncidentsTab(window));
+        Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: lost it again"), true);
+        demo.answer = answer;
+
+        window->CommandIncidentsPurge->click();
+
+        const bool purged = answer == MsgBox::Answer::Yes;
+        EXPECT_EQ(demo.BoxTexts().filter("Voulez-vous purger la liste des incidents ?").size(), 1);
+        EXPECT_EQ(window->ListeIncidents->count(), purged ? 0 : 2);
+        EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].isEmpty(), purged);
+        EXPECT_EQ(window->TimerFlash.isActive(), !purged);
+        EXPECT_EQ(window->SftTabsMain->isTabVisible(IncidentsTab(window)), !purged);
+        EXPECT_EQ(window->SftTabsMain->currentIndex(), purged ? 0 : IncidentsTab(window));
+    }
+}
+
+TEST(Incidents, InStandByOnlyTheTrayIconChanges) {
+    DemoSite demo;
+    Lib_SysTray::SetTrayAvailability([] { return true; });
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->Mnu01Veille->trigger();
+    ASSERT_TRUE(StandbyActive);
+    ASSERT_FALSE(window->isVisible());
+
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: upload failed"), true);
+
+    EXPECT_TRUE(StandbyActive);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(TrayIconData.Window.data(), FrmError::Instance());
+    EXPECT_EQ(TrayIconData.Tip, Lib_SysTray::kTipIncidents);
+}
+
+TEST(Incidents, FlashTicksStandDownOnceTheExitIsConfirmed) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: disk full"), true);
+    window->TimerFlash_Timer();
+    EXPECT_TRUE(window->FlashState);
+    QuitConfirmed = true;
+    window->TimerFlash_Timer();
+    EXPECT_TRUE(window->FlashState);
+    QuitConfirmed = false;
+}
+
+}  // namespace

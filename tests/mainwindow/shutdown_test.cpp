@@ -1,0 +1,199 @@
+// The end of the program: the quit from the menu asks, writes its log lines once, closes the
+// database files, saves the placement and unloads the options dialog, which flushes the log and
+// ends the process; the close box answered No changes nothing; "/Auto:Bya" quits without a
+// question; a restart starts the launcher and ends only after the shutdown sequence.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "mainwindow/demo_site.h"
+#include "mainwindow/restart.h"
+#include "options/frm_setup.h"
+#include "system/ini.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kPositions =
+    QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder_Positions.Ini");
+const QString kQuestion = QStringLiteral("Voulez-vous quitter le programme ?");
+
+// The index of the first line holding the text, -1 when none.
+qsizetype IndexOf(const QStringList& lines, const QString& text) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(text)) return i;
+    }
+    return -1;
+}
+
+TEST(Shutdown, QuitFromTheMenuRunsTheSequenceOnce) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(40, 60, 700, 500);
+
+    window->MnuQuitter->trigger();
+
+    EXPECT_EQ(demo.BoxTexts().filter(kQuestion).size(), 1);
+    EXPECT_TRUE(QuitConfirmed);
+    EXPECT_TRUE(ProgramClosing);
+    EXPECT_FALSE(FrmMainLoaded);
+    EXPECT_FALSE(FrmSetupLoaded);
+    EXPECT_EQ(FrmSetup::Instance(), nullptr);
+    EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+    EXPECT_FALSE(window->BaseFilesOpen(0));
+    EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+
+    const QStringList log = demo.DailyLogLines();
+    const QStringList inOrder{
+        QStringLiteral("Application closed by human action (Menu action)"),
+        QStringLiteral("Form closed by code action"),
+        QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
+        QStringLiteral("Pervasive Files: Closed"),
+        QStringLiteral("---------- FrmSetup: Form_Unload: End"),
+    };
+    qsizetype previous = -1;
+    for (const QString& text : inOrder) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(CountWith(log, text), 1);
+        const qsizetype at = IndexOf(log, text);
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_WindowState"), "0");
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_Width"), "10500");
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_Height"), "7500");
+    EXPECT_FALSE(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_Left").isEmpty());
+}
+
+TEST(Shutdown, ChangedSettingsAreSavedWhenTheUserSaysSo) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    FrmSetup::Instance()->SetTexteNbJoursHistorique(QStringLiteral("12"));
+
+    window->MnuQuitter->trigger();
+
+    EXPECT_EQ(demo.BoxTexts().filter("Voulez-vous enregistrer les options ?").size(), 1);
+    const QString settings =
+        demo.base.site.Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini"));
+    EXPECT_TRUE(QString::fromLatin1(ReadBytes(settings)).contains(QStringLiteral("=12\r\n")));
+}
+
+TEST(Shutdown, AMaximisedWindowKeepsItsNormalPlacement) {
+    DemoSite demo;
+    WriteBytes(demo.base.site.Native(kPositions),
+               "[FrmPos]\r\nFrm_Main_Left=300\r\nFrm_Main_Width=9000\r\n");
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_TRUE(window->isMaximized());
+
+    window->Quitter(true);
+
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_WindowState"), "2");
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_Left"), "300");
+    EXPECT_EQ(Lib_Systeme::LectureIni(kPositions, "FrmPos", "Frm_Main_Width"), "9000");
+}
+
+TEST(Shutdown, TheCloseBoxAnsweredNoLeavesEverythingAsItWas) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    demo.answer = MsgBox::Answer::No;
+
+    EXPECT_FALSE(window->close());
+
+    EXPECT_EQ(demo.BoxTexts().filter(kQuestion).size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QuitConfirmed);
+    EXPECT_FALSE(ProgramClosing);
+    EXPECT_TRUE(FrmSetupLoaded);
+    EXPECT_TRUE(window->BaseFilesOpen(0));
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed"), 0);
+    EXPECT_EQ(EmptyBaseSite::EndedWith(), -1);
+}
+
+TEST(Shutdown, TheCloseBoxAnsweredYesClosesOnce) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+
+    EXPECT_TRUE(window->close());
+
+    EXPECT_FALSE(window->isVisible());
+    const QStringList log = demo.DailyLogLines();
+    EXPECT_EQ(CountWith(log, "Application closed by human action (Menu action)"), 1);
+    EXPECT_EQ(CountWith(log, "---------- Frm_Main: Form_Unload: Start"), 1);
+    EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+}
+
+TEST(Shutdown, AutoByaQuitsWithoutAQuestion) {
+    DemoSite demo(QStringLiteral("/auto:bya"));
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+
+    window->MnuQuitter->trigger();
+
+    EXPECT_TRUE(demo.BoxTexts().filter(kQuestion).isEmpty());
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed by application (Forced=True)"),
+              1);
+    EXPECT_FALSE(FrmMainLoaded);
+}
+
+TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->DownloaderBusy = [] { return true; };
+
+    window->MnuQuitter->trigger();
+
+    EXPECT_EQ(demo.BoxTexts().filter("Download en cours, veuillez patienter").size(), 1);
+    EXPECT_TRUE(QuitConfirmed);
+    EXPECT_TRUE(FrmMainLoaded);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->BaseFilesOpen(0));
+    window->DownloaderBusy = nullptr;
+}
+
+// What each end of the process found when it was asked for.
+struct EndSeen {
+    int calls = 0;
+    bool shutdownDoneEachTime = true;
+};
+EndSeen endSeen;
+
+void RecordEnd(int /*code*/) {
+    ++endSeen.calls;
+    const bool done = ProgramClosing && !FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
+    endSeen.shutdownDoneEachTime = endSeen.shutdownDoneEachTime && done;
+}
+
+TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    const QString folder = demo.base.site.Native(RootFolder);
+    const QString marker = folder + "launcher_started";
+    QFile launcher(folder + "KX7_Zunder_Launcher");
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\ntouch launcher_started\n");
+    launcher.close();
+    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+
+    endSeen = EndSeen();
+    Frm_Main_Shared::EndProcess = &RecordEnd;
+    Frm_Main_Shared::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
+
+    EXPECT_GE(endSeen.calls, 1);
+    EXPECT_TRUE(endSeen.shutdownDoneEachTime);
+    EXPECT_FALSE(window->BaseFilesOpen(0));
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed by application (Forced=True)"),
+              1);
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Stand-by, tabs, keys and menus: "/Veille=True" sends the program to the tray once the window
+// is shown (refused, the window staying, without a tray); the Podcast menu follows the Podcast
+// tab; the Music Story tab makes its copy folder once; the modifier keys are recorded from any
+// control of the window; "Options..." shows and hides the options dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "mainwindow/demo_site.h"
+#include "options/frm_setup.h"
+#include "system/systray.h"
+#include "system/ticks.h"
+
+namespace {
+
+TEST(Standby, AskedOnTheCommandLineItHappensOnceTheWindowIsShown) {
+    for (bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        DemoSite demo(QStringLiteral("/veille=true"));
+        Lib_SysTray::SetTrayAvailability(tray ? +[] { return true; } : +[] { return false; });
+        Frm_Main* window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        EXPECT_TRUE(window->TimerVeille.isActive());
+
+        EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return !window->TimerVeille.isActive(); }, 5000));
+        EXPECT_FALSE(window->StandbyRequested);
+        EXPECT_EQ(StandbyActive, tray);
+        EXPECT_EQ(window->isVisible(), !tray);
+        if (!tray) {
+            EXPECT_EQ(CountWith(demo.DailyLogLines(), "stand-by refused"), 1);
+        }
+    }
+}
+
+TEST(Tabs, ThePodcastMenuFollowsThePodcastTab) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    QAction* podcastMenu = window->Mnu03->menuAction();
+    EXPECT_FALSE(podcastMenu->isVisible());
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Podcast"));
+    EXPECT_TRUE(podcastMenu->isVisible());
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Bya"));
+    EXPECT_FALSE(podcastMenu->isVisible());
+}
+
+TEST(Tabs, TheMusicStoryTabMakesItsCopyFolderOnce) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    const QString folder = QStringLiteral("C:\\BTRieve\\Data\\MusicStory\\");
+
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Music Story"));
+    EXPECT_EQ(MsDataFolder, folder);
+    EXPECT_TRUE(QDir(demo.base.site.Native(folder)).exists());
+
+    QDir(demo.base.site.Native(folder)).removeRecursively();
+    MsDataFolder.clear();
+    window->SftTabsMain->setCurrentIndex(0);
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Music Story"));
+    EXPECT_EQ(MsDataFolder, folder);
+    EXPECT_FALSE(QDir(demo.base.site.Native(folder)).exists());
+}
+
+TEST(Keys, TheModifiersHeldAreRecordedFromAnyControl) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(window->ListeIncidents, &ctrlDown);
+    EXPECT_TRUE(CtrlKeyDown);
+    QKeyEvent shiftA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(window->ListeIncidents, &shiftA);
+    EXPECT_TRUE(ShiftKeyDown);
+    EXPECT_FALSE(AltKeyDown);
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(window->ListeIncidents, &ctrlUp);
+    EXPECT_FALSE(CtrlKeyDown);
+    EXPECT_FALSE(ShiftKeyDown);
+}
+
+TEST(Menus, OptionsShowsThenHidesTheOptionsDialog) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    ASSERT_NE(FrmSetup::Instance(), nullptr);
+
+    window->Mnu01Options->trigger();
+    EXPECT_TRUE(FrmSetup::Instance()->isVisible());
+    window->Mnu01Options->trigger();
+    EXPECT_FALSE(FrmSetup::Instance()->isVisible());
+}
+
+TEST(Menus, TheLocalRevisionHistoryNamesItsMissingPage) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+
+    window->MnuWhatNews[0]->trigger();
+
+    EXPECT_EQ(
+        demo.BoxTexts().filter("Le fichier: C:\\Prog\\KX7_Zunder_Revisions.htm est absent.").size(),
+        1);
+}
+
+}  // namespace

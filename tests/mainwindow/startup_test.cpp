@@ -1,0 +1,90 @@
+// The start-up on a demo site: the main window is shown with the base's database files open, its
+// caption names the station and the start-up duration reaches the daily log; an instance number
+// moves every settings file to that instance's names; an incident during the start-up is shown
+// once the window is loaded.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "core/log_writer.h"
+#include "core/settings_files.h"
+#include "mainwindow/demo_site.h"
+#include "system/frm_chrono.h"
+#include "system/ini.h"
+#include "system/versions.h"
+
+namespace {
+
+TEST(StartUp, ReachesTheShownWindowWithTheBaseFilesOpen) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_TRUE(FrmMainLoaded);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(StartupInProgress);
+    EXPECT_TRUE(window->BaseFilesOpen(0));
+    for (int16_t file : Frm_Main::BaseFileList()) {
+        EXPECT_TRUE(DbFileOpen[0][1][size_t(file)]) << "file " << file;
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ondivox: Zunder - ") +
+                                         Lib_Systeme::VersionApplication() +
+                                         QStringLiteral(" - Station 01"));
+    EXPECT_EQ(window->TabIndexOfKey(QStringLiteral("Incidents")), 3);
+    EXPECT_FALSE(window->SftTabsMain->isTabVisible(3));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'|').toStdString();
+
+    const QStringList log = demo.DailyLogLines();
+    EXPECT_EQ(CountWith(log, QStringLiteral("Pervasive Files: Opened")), 1);
+    const QStringList duration = log.filter(QStringLiteral("----- Init: Duration: "));
+    ASSERT_EQ(duration.size(), 1);
+    EXPECT_TRUE(duration.front().endsWith(QStringLiteral(" ms")));
+}
+
+TEST(StartUp, AnInstanceNumberUsesThatInstancesSettingsFiles) {
+    DemoSite demo(QStringLiteral("/Instance=3"));
+    const QString settings = QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder_3.Ini");
+    const QString positions =
+        QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder_3_Positions.Ini");
+    WriteBytes(demo.base.site.Native(settings), "[Timing]\r\nAffiche=1\r\n");
+    WriteBytes(demo.base.site.Native(positions),
+               "[FrmPos]\r\nFrm_Main_Width=9000\r\nFrm_Main_Height=6000\r\n"
+               "Frm_Main_WindowState=0\r\n");
+
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_EQ(InstanceNo, 3);
+    EXPECT_NE(FrmChrono::Loaded(), nullptr);
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), QSize(600, 400));
+
+    window->resize(640, 480);
+    window->MnuQuitter->trigger();
+    EXPECT_EQ(Lib_Systeme::LectureIni(positions, "FrmPos", "Frm_Main_Width"), "9600");
+    EXPECT_EQ(Lib_Systeme::LectureIni(positions, "FrmPos", "Frm_Main_WindowState"), "0");
+    // The clock was open when the program ended: it comes back next time.
+    EXPECT_EQ(Lib_Systeme::LectureIni(settings, "Timing", "Affiche"), "1");
+    EXPECT_FALSE(QFile::exists(demo.base.site.Native(
+        QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder_Positions.Ini"))));
+}
+
+TEST(StartUp, AnIncidentBeforeTheEndOfTheLoadIsShownOnceLoaded) {
+    DemoSite demo;
+    demo.window = std::make_unique<Frm_Main>();
+    Frm_Main* window = demo.window.get();
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: early trouble"), true);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Err: ")));
+    EXPECT_TRUE(window->TimerFlash.isActive());
+    EXPECT_TRUE(window->CheckIncidentsFeuilleNonChargee);
+
+    demo.loaded = window->Form_Load();
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_FALSE(window->CheckIncidentsFeuilleNonChargee);
+    EXPECT_TRUE(window->SftTabsMain->isTabVisible(window->TabIndexOfKey("Incidents")));
+    EXPECT_TRUE(Frm_Main_Shared::Caption.startsWith(QStringLiteral("Err: Ondivox: Zunder - ")));
+    EXPECT_EQ(window->ListeIncidents->count(), 1);
+    EXPECT_TRUE(window->ListeIncidents->item(0)->text().endsWith("Err: early trouble"));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The options dialog's test run of setup_fixture.h.
+#include "setup_fixture.h"
+
+#include <QDate>
+
+#include "core/number_text.h"
+#include "core/settings_files.h"
+#include "core/site_files.h"
+#include "core/site_model.h"
+#include "mainwindow/app_state.h"
+#include "options/setup_state.h"
+#include "platform/text/cp1252.h"
+#include "sound/output_pipes.h"
+
+namespace {
+
+// The dialog's own state back to that of a new run (the shared reset leaves it alone).
+void ResetSetupState() {
+    ZoneCount = 1;
+    ZoneConfigFolder.fill(QString());
+    ZoneStationCount.fill(0);
+    ZoneLocalIniFolder.fill(QString());
+    ZoneNotesFolder.fill(QString());
+    ZoneSharedFolder.fill(QString());
+    SetupLoading = false;
+    SettingsDirtyFlags = SettingsDirtyFlagsRecord();
+    OutputPipeTable = {};
+    StartupInProgress = false;
+}
+
+}  // namespace
+
+SetupRun::SetupRun() {
+    PrepareSite();
+    WriteSiteIni(*this, QStringLiteral("C:\\Prog\\Settings\\KX7_Config.ini"),
+                 QStringLiteral("[Sites]\nNbBase=1\n[Site]\nNbBase=1\nDossier_Config_Global=") +
+                     kConfigFolder + u'\n');
+}
+
+SetupRun::~SetupRun() {
+    Unload();
+    ResetSetupState();
+}
+
+void SetupRun::PrepareSite() {
+    ResetSetupState();
+    // What the site set-up has filled before the dialog loads.
+    BaseConfigFolders[0] = kConfigFolder;
+    Bases[0].ConfigFolder = kConfigFolder;
+    Bases[0].LocalIniFolder = kLocalIniFolder;
+    MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        boxes.append(request);
+        return answer_;
+    });
+}
+
+QString SetupRun::SettingsFile() {
+    return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
+}
+
+QString SetupRun::ProgramFile() {
+    return kConfigFolder + QStringLiteral("KX7_Zunder.Ini");
+}
+
+QString SetupRun::SystemFile() {
+    return kConfigFolder + QStringLiteral("KX7_Systeme.ini");
+}
+
+FrmSetup& SetupRun::Load() {
+    return *FrmSetup::Load(nullptr);
+}
+
+FrmSetup& SetupRun::Restart() {
+    Unload();
+    ResetProgramState();
+    PrepareSite();
+    return Load();
+}
+
+void SetupRun::Unload(MsgBox::Answer answer) {
+    answer_ = answer;
+    FrmSetup::Unload();
+    answer_ = MsgBox::Answer::No;
+}
+
+QStringList SetupRun::LogLinesWith(const QString& text) const {
+    QStringList lines;
+    if (!TechLogFolder.isEmpty()) {
+        const QString day =
+            TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
+        lines = Cp1252::Decode(ReadBytes(run.site.Native(day))).split(QStringLiteral("\r\n"));
+    }
+    lines += run.site.LogLines();
+    return lines.filter(text);
+}
+
+void WriteSiteIni(const SetupRun& setup, const QString& windowsPath, const QString& text) {
+    WriteIni(setup.run.site, windowsPath, text);
+}
