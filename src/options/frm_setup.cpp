@@ -23,6 +23,9 @@
 #include "options/box_values.h"
 #include "options/music_labels.h"
 #include "options/setup_state.h"
+#include "options/sound_settings.h"
+#include "options/udp_hub.h"
+#include "options/work_folders.h"
 #include "platform/msgbox/msgbox.h"
 #include "system/frm_msg.h"
 #include "system/look.h"
@@ -79,6 +82,9 @@ FrmSetup::FrmSetup(QWidget* owner)
     setModal(false);
     BuildPages();
     ConnectHandlers();
+    workFolders_ = new WorkFolders(*this);
+    sound_ = new SoundSettings(*this);
+    udp_ = new UdpHub(*this);
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);
     connect(logRefresh_, &QTimer::timeout, this, [this] {
@@ -377,18 +383,38 @@ void FrmSetup::SetCheckDebugEcran(int value) {
 // The groups of the "Réseau", "Son" and "Podcast" pages, filled as those pages get their rows.
 
 // Shows the computer's name and local address on the "Réseau" page.
-void FrmSetup::InitUDP() {}
+void FrmSetup::InitUDP() {
+    udp_->InitUDP();
+}
 // Loads the UDP receive and send rows; the rows stored active start listening.
-void FrmSetup::InitSettingsPeripheriques() {}
+void FrmSetup::InitSettingsPeripheriques() {
+    udp_->InitSettingsPeripheriques();
+}
 // Writes the UDP receive and send rows.
-void FrmSetup::SaveSettingsPeripheriques() {}
+void FrmSetup::SaveSettingsPeripheriques() {
+    udp_->SaveSettingsPeripheriques();
+}
+// Sends a text to a UDP send row.
+void FrmSetup::SendMessageUDP(int16_t row, const QString& text) {
+    udp_->SendMessageUDP(row, text);
+}
+// Carries out a queued UDP command; until the podcast commands are carried out, it is logged.
+void FrmSetup::UDPArrival(QString message) {
+    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + message);
+}
 // Loads the silence-cut and normalisation settings.
-void FrmSetup::InitSettingsConvert() {}
+void FrmSetup::InitSettingsConvert() {
+    sound_->InitSettingsConvert();
+}
 // Writes the silence-cut and normalisation settings.
-void FrmSetup::SaveSettingsConvert() {}
+void FrmSetup::SaveSettingsConvert() {
+    sound_->SaveSettingsConvert();
+}
 // Loads the podcast and GIE settings of the current base.
 void FrmSetup::InitSettingsPodcast() {}
 // Writes the podcast and GIE settings of the current base.
 void FrmSetup::SaveSettingsPodcast() {}
 // Finds out which outside converter is installed.
-void FrmSetup::InitRegisterConvert() {}
+void FrmSetup::InitRegisterConvert() {
+    sound_->InitRegisterConvert();
+}

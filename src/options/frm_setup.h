@@ -16,6 +16,9 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class QTimer;
+class SoundSettings;
+class UdpHub;
+class WorkFolders;
 
 class FrmSetup : public QDialog {
 public:
@@ -85,6 +88,17 @@ public:
 
     // The podcast and GIE settings of the current base.
     void InitSettingsPodcast();
+    // Carries out one command taken from the UDP command queue.
+    void UDPArrival(QString message);
+    // Sends text to the UDP send row's one or two target ports.
+    void SendMessageUDP(int16_t row, const QString& text);
+    // The "Réseau" page's UDP rows, reception, command queue and sending.
+    UdpHub& Udp() const { return *udp_; }
+
+    // The work folders' "..." buttons and the daily purge of old work files.
+    WorkFolders& Dossiers() const { return *workFolders_; }
+    // The "Son" page: output levels and buffer, the conversion effects.
+    SoundSettings& Son() const { return *sound_; }
 
 protected:
     explicit FrmSetup(QWidget* owner);
@@ -154,6 +168,9 @@ private:
     QCheckBox* checkDebugEcran_ = nullptr;
     QLineEdit* texteLogNbMaxLignes_ = nullptr;
     QTimer* logRefresh_ = nullptr;
+    WorkFolders* workFolders_ = nullptr;
+    SoundSettings* sound_ = nullptr;
+    UdpHub* udp_ = nullptr;
 
     static QPointer<FrmSetup> loaded_;
 };

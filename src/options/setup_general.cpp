@@ -22,6 +22,7 @@
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
 #include "options/setup_state.h"
+#include "options/sound_settings.h"
 #include "sound/output_pipes.h"
 #include "system/folders.h"
 #include "system/ini.h"
@@ -264,14 +265,12 @@ void FrmSetup::ComboNatureTrancheOut_Click() {
     // The nature means nothing while the sound card is not used.
     if (BoxValues::Value(checkSoundCard_) != 1) return;
     MarkGeneralChanged();
+    if (sound_ != nullptr) sound_->ComboNatureTrancheOut_Click();
 }
 
 void FrmSetup::ComboPeripheriqueOut_Click() {
-    constexpr int kDirectX = 1;
-    if (comboNature_->currentIndex() == kDirectX && comboDevice_->currentIndex() >= 0) {
-        OutputPipeTable[0].DeviceIndex = int16_t(comboDevice_->currentIndex());
-    }
     MarkGeneralChanged();
+    if (sound_ != nullptr) sound_->ComboPeripheriqueOut_Click();
 }
 
 void FrmSetup::CheckLogDebug_Click() {

@@ -1,0 +1,20 @@
+// What the montage driver and the UDP reception share while the driver waits for the montage
+// program: the driver raises the waiting flag and reads the address, port and reply; the
+// reception fills them from the montage program's datagrams.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct MontageLinkRecord {
+    // The driver waits for a reply of the montage program; replies are dropped otherwise.
+    bool MontageWaiting = false;
+    // The montage program's UDP port and IPv4 address, from its "<Receipt:Ok>". The port is
+    // written first: the driver waits for the address and then reads both.
+    int32_t MontagePort = 0;
+    QString MontageAddress;
+    // The last reply received ("<Load:True>" ...), and the reply prefix the driver waits for.
+    QString MontageAnswer;
+    QString MontageExpected;
+};
+extern MontageLinkRecord MontageLink;

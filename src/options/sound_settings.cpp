@@ -1,0 +1,511 @@
+// The "Son" page of sound_settings.h: its level, buffer and effect controls, the table of the
+// effect keys with their defaults, the load and save of those keys, the output nature and device
+// choices, and the look for the outside converter.
+#include "options/sound_settings.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/settings_files.h"
+#include "core/site_files.h"
+#include "options/box_values.h"
+#include "options/frm_setup.h"
+#include "options/setup_state.h"
+#include "sound/output_pipes.h"
+#include "system/ini.h"
+
+int16_t OutputPipeNature = -1;
+std::array<int16_t, 1> OutputDeviceIndex{};
+
+namespace {
+
+const QString kInitLabel = QStringLiteral("FrmSetup:InitSettingsConvert");
+const QString kSaveLabel = QStringLiteral("FrmSetup:SaveSettingsConvert");
+const QString kRegisterLabel = QStringLiteral("FrmSetup:InitRegisterConvert");
+const QString kNatureLabel = QStringLiteral("FrmSetup:ComboNatureTrancheOut_Click");
+const QString kDeviceLabel = QStringLiteral("FrmSetup:ComboPeripheriqueOut_Click");
+const QString kAnalogLabel = QStringLiteral("FrmSetup:SliderAnalogLevelOut_Scroll");
+const QString kDigitalLabel = QStringLiteral("FrmSetup:SliderDigitalLevelOut_Scroll");
+const QString kTabsLabel = QStringLiteral("FrmSetup:SftTabsSon_Switched");
+const QString kTabsOutLabel = QStringLiteral("FrmSetup:SftTabsSonOut_Switched");
+
+const QString kConverterProgram = QStringLiteral("ffmpeg");
+
+// List indexes of the nature combo.
+constexpr int kNatureDirectX = 1;
+constexpr int kNaturePcxTools = 2;
+
+// A slider's range and steps.
+struct SliderDesign {
+    int minimum;
+    int maximum;
+    int largeStep;
+    int tickEvery;
+};
+constexpr SliderDesign kAnalogLevel{-100, 0, 10, 10};
+constexpr SliderDesign kDigitalLevel{-110, 18, 10, 10};
+constexpr std::array<SliderDesign, 2> kNormalisationSliders{{{-40, 0, 5, 5}, {-12, 12, 5, 5}}};
+
+// The effect keys in load and save order. control indexes the member array of its kind; a
+// slider's default is its current value (no fallback text).
+enum class Kind { Box, Text, Option, Slider };
+struct EffectKey {
+    const char* section;
+    const char* key;
+    const char* fallback;
+    Kind kind;
+    size_t control;
+};
+constexpr std::array<EffectKey, 11> kEffectKeys{{
+    {"Effet_Cut", "Active", "0", Kind::Box, 0},
+    {"Effet_Cut", "Debut", "0", Kind::Box, 1},
+    {"Effet_Cut", "Fin", "0", Kind::Box, 2},
+    {"Effet_Cut", "SeuildB", "-50", Kind::Text, 0},
+    {"Effet_Cut", "SeuilDuree", "100", Kind::Text, 1},
+    {"Effet_Cut", "Silence", "0", Kind::Option, 0},
+    {"Effet_Normalisation", "Active", "0", Kind::Box, 3},
+    {"Effet_Normalisation", "Nature", "0", Kind::Option, 1},
+    {"Effet_Normalisation", "ValeurDesiree", nullptr, Kind::Slider, 0},
+    {"Effet_Normalisation", "ValeurFixe", nullptr, Kind::Slider, 1},
+    {"Effet_Normalisation", "ValeurMax", "8", Kind::Text, 2},
+}};
+
+constexpr std::array kTrimCaptions{"Silence digital", "Toute valeur en dessous de"};
+constexpr std::array kNormaliseCaptions{
+    "Recherche de la valeur maximum et cette valeur est remontée à la valeur désirée (en dB)",
+    "Calcule le volume moyen et ce calcul est remonté à la valeur désirée (en dB)",
+    "Analyse et correction différenciée sur tout le fichier (remonte les parties calmes comme un "
+    "loudness)",
+    "Amplification fixe de -12 dB à + 12 dB"};
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString SettingsFile() {
+    return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
+}
+
+QSlider* Slider(const SliderDesign& design, const QString& name) {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(name);
+    slider->setRange(design.minimum, design.maximum);
+    slider->setSingleStep(1);
+    slider->setPageStep(design.largeStep);
+    slider->setTickInterval(design.tickEvery);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(0);
+    return slider;
+}
+
+QLineEdit* Box(const QString& name, const QString& text = {}) {
+    auto* box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->setMaximumWidth(80);
+    return box;
+}
+
+QCheckBox* Check(const char* caption, const QString& name) {
+    auto* box = new QCheckBox(Text(caption));
+    box->setObjectName(name);
+    return box;
+}
+
+// The panel that the page laid out empty for this group. Should the page lack it, the controls
+// still exist, unseen, so that the settings load and save all the same.
+QGroupBox* Panel(FrmSetup& dialog, const char* name) {
+    auto* panel = dialog.findChild<QGroupBox*>(QLatin1String(name));
+    if (panel != nullptr) return panel;
+    panel = new QGroupBox(&dialog);
+    panel->setObjectName(QLatin1String(name));
+    panel->hide();
+    return panel;
+}
+
+// A row of a label, a control and its unit.
+QHBoxLayout* Row(const char* label, QWidget* control, const char* unit) {
+    auto* row = new QHBoxLayout;
+    if (label != nullptr) row->addWidget(new QLabel(Text(label)));
+    row->addWidget(control);
+    if (unit != nullptr) row->addWidget(new QLabel(Text(unit)));
+    row->addStretch();
+    return row;
+}
+
+// A value the control cannot take is refused as an invalid property value (reported by the
+// caller's trap); the control keeps its state.
+[[noreturn]] void Refuse(const QString& what, int value) {
+    throw std::invalid_argument("Invalid property value: " + std::to_string(value) + " (" +
+                                what.toStdString() + ")");
+}
+
+}  // namespace
+
+SoundSettings::SoundSettings(FrmSetup& dialog) : QObject(&dialog), dialog_(dialog) {
+    comboNature_ = dialog.findChild<QComboBox*>(QStringLiteral("ComboNatureTrancheOut_0"));
+    BuildLevels();
+    BuildBuffer();
+    BuildEffects();
+    ConnectHandlers();
+}
+
+void SoundSettings::BuildLevels() {
+    sliderAnalog_ = Slider(kAnalogLevel, QStringLiteral("SliderAnalogLevelOut_0"));
+    sliderDigital_ = Slider(kDigitalLevel, QStringLiteral("SliderDigitalLevelOut_0"));
+    auto* levels = new QFormLayout(Panel(dialog_, "MyFrameSon_0"));
+    levels->addRow(QStringLiteral("Analogique"), sliderAnalog_);
+    levels->addRow(QStringLiteral("Numérique"), sliderDigital_);
+}
+
+void SoundSettings::BuildBuffer() {
+    texteTailleBuffer_ = Box(QStringLiteral("TexteTailleBuffer"), QStringLiteral("500"));
+    auto* directX = new QVBoxLayout(Panel(dialog_, "MyFrameSon_3"));
+    directX->addLayout(Row("Taille du buffer (de 100 à 5000)", texteTailleBuffer_, "ms"));
+    directX->addStretch();
+}
+
+void SoundSettings::BuildEffects() {
+    checks_[0] = Check("Actif", QStringLiteral("CheckEffectActif_0"));
+    checks_[1] =
+        Check("Couper le silence au début du fichier", QStringLiteral("CheckEffetCutDebut"));
+    checks_[2] = Check("Couper le silence à la fin du fichier", QStringLiteral("CheckEffetCutFin"));
+    checks_[3] = Check("Actif", QStringLiteral("CheckEffectActif_1"));
+    texts_[0] = Box(QStringLiteral("TexteEffetCutSeuil_0"));
+    texts_[1] = Box(QStringLiteral("TexteEffetCutSeuil_1"));
+    texts_[2] = Box(QStringLiteral("TexteEffetNormalisationMax"));
+    for (size_t i = 0; i < sliders_.size(); ++i) {
+        sliders_[i] =
+            Slider(kNormalisationSliders[i], QStringLiteral("SliderEffetNormalisation_%1").arg(i));
+    }
+    auto optionGroup = [this](const auto& captions, const QString& name) {
+        auto* group = new QButtonGroup(this);
+        group->setObjectName(name);
+        for (size_t i = 0; i < captions.size(); ++i) {
+            auto* button = new QRadioButton(Text(captions[i]));
+            button->setObjectName(name + QStringLiteral("_%1").arg(i));
+            group->addButton(button, int(i));
+        }
+        return group;
+    };
+    options_[0] = optionGroup(kTrimCaptions, QStringLiteral("OptionEffetTrim"));
+    options_[1] = optionGroup(kNormaliseCaptions, QStringLiteral("OptionEffetNormalise"));
+    options_[0]->button(0)->setChecked(true);
+
+    QGroupBox* cut = Panel(dialog_, "MyFrameSon_13");
+    auto* cutLayout = new QVBoxLayout(cut);
+    cutLayout->addWidget(checks_[0]);
+    cutLayout->addWidget(checks_[1]);
+    cutLayout->addWidget(checks_[2]);
+    cutLayout->addLayout(Row("Seuil de déclenchement", texts_[1], "ms"));
+    cutLayout->addWidget(new QLabel(QStringLiteral("Un silence correspond à:")));
+    cutLayout->addWidget(options_[0]->button(0));
+    QHBoxLayout* below = Row(nullptr, options_[0]->button(1), nullptr);
+    below->insertWidget(1, texts_[0]);
+    below->insertWidget(2, new QLabel(QStringLiteral("dB")));
+    cutLayout->addLayout(below);
+    cutLayout->addStretch();
+
+    QGroupBox* normalisation = Panel(dialog_, "MyFrameSon_14");
+    auto* normLayout = new QVBoxLayout(normalisation);
+    normLayout->addWidget(checks_[3]);
+    // The long captions wrap beside their buttons instead of running out of the panel.
+    for (QAbstractButton* button : options_[1]->buttons()) {
+        auto* caption = new QLabel(button->text());
+        caption->setWordWrap(true);
+        caption->setBuddy(button);
+        button->setAccessibleName(button->text());
+        button->setText({});
+        auto* line = new QHBoxLayout;
+        line->addWidget(button, 0, Qt::AlignTop);
+        line->addWidget(caption, 1);
+        normLayout->addLayout(line);
+    }
+    normLayout->addLayout(Row(nullptr, sliders_[1], "dB"));
+    normLayout->addLayout(Row("Valeur désirée (en dB)", sliders_[0], nullptr));
+    normLayout->addLayout(Row("Amplification maximale", texts_[2], "dB"));
+    normLayout->addStretch();
+    cut->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+
+    // Shown but not editable: the panels are disabled and so is every control in them, so that
+    // enabling a panel alone would still not open its controls.
+    for (QGroupBox* panel : {cut, normalisation}) {
+        panel->setEnabled(false);
+        for (QWidget* child : panel->findChildren<QWidget*>()) child->setEnabled(false);
+    }
+}
+
+void SoundSettings::ConnectHandlers() {
+    connect(sliderAnalog_, &QSlider::valueChanged, this, [this] { SliderAnalogLevelOut_Scroll(); });
+    connect(sliderDigital_, &QSlider::valueChanged, this,
+            [this] { SliderDigitalLevelOut_Scroll(); });
+    if (auto* tabs = dialog_.findChild<QTabWidget*>(QStringLiteral("SftTabsSon"))) {
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { SftTabsSon_Switched(); });
+    }
+    if (auto* tabs = dialog_.findChild<QTabWidget*>(QStringLiteral("SftTabsSonOut"))) {
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { SftTabsSonOut_Switched(); });
+    }
+
+    // Every effect control marks the effect settings changed, the start-of-file cut too: a
+    // change the user made must reach the file at the next save.
+    for (QCheckBox* box : checks_) {
+        connect(box, &QCheckBox::stateChanged, this, [this] { MarkEffectChanged(); });
+    }
+    for (QLineEdit* box : texts_) {
+        connect(box, &QLineEdit::textChanged, this, [this] { MarkEffectChanged(); });
+    }
+    for (QButtonGroup* group : options_) {
+        connect(group, &QButtonGroup::idToggled, this, [this] { MarkEffectChanged(); });
+    }
+    for (QSlider* slider : sliders_) {
+        connect(slider, &QSlider::valueChanged, this, [this] { MarkEffectChanged(); });
+    }
+}
+
+void SoundSettings::InitSettingsConvert() {
+    Lib_Public::EntryTrace(kInitLabel);
+    const QString file = SettingsFile();
+    for (size_t i = 0; i < kEffectKeys.size(); ++i) {
+        Lib_Public::TrapStep(kInitLabel, [&] { LoadKey(file, i); });
+    }
+}
+
+void SoundSettings::LoadKey(const QString& file, size_t index) {
+    const EffectKey& key = kEffectKeys[index];
+    const QString section = QLatin1String(key.section);
+    const QString name = QLatin1String(key.key);
+    switch (key.kind) {
+        case Kind::Box: {
+            const QString text = Lib_Systeme::LectureIni(file, section, name, Text(key.fallback));
+            BoxValues::SetValue(checks_[key.control], Lib_Site::NumericInt16(text));
+            break;
+        }
+        case Kind::Text:
+            texts_[key.control]->setText(
+                Lib_Systeme::LectureIni(file, section, name, Text(key.fallback)));
+            break;
+        case Kind::Option: {
+            const QString text = Lib_Systeme::LectureIni(file, section, name, Text(key.fallback));
+            SelectOption(key.control, Lib_Site::NumericInt16(text));
+            break;
+        }
+        case Kind::Slider: {
+            QSlider* slider = sliders_[key.control];
+            const QString text =
+                Lib_Systeme::LectureIni(file, section, name, QString::number(slider->value()));
+            const int value = Lib_Site::NumericInt16(text);
+            // The slider would quietly clamp a value out of its range: refuse it instead.
+            if (value < slider->minimum() || value > slider->maximum()) {
+                Refuse(slider->objectName(), value);
+            }
+            slider->setValue(value);
+            break;
+        }
+    }
+}
+
+void SoundSettings::SaveSettingsConvert() {
+    Lib_Public::EntryTrace(kSaveLabel);
+    const QString file = SettingsFile();
+    for (size_t i = 0; i < kEffectKeys.size(); ++i) {
+        Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(file, i); });
+    }
+    SettingsDirtyFlags.Effect = false;
+}
+
+void SoundSettings::SaveKey(const QString& file, size_t index) {
+    const EffectKey& key = kEffectKeys[index];
+    QString value;
+    switch (key.kind) {
+        case Kind::Box: value = QString::number(BoxValues::Value(checks_[key.control])); break;
+        case Kind::Text: value = texts_[key.control]->text(); break;
+        case Kind::Option: {
+            const int selected = options_[key.control]->checkedId();
+            // With no button selected the file keeps what it has.
+            if (selected < 0) return;
+            value = QString::number(selected);
+            break;
+        }
+        case Kind::Slider: value = QString::number(sliders_[key.control]->value()); break;
+    }
+    Lib_Systeme::EcritureIni(file, QLatin1String(key.section), QLatin1String(key.key), value);
+}
+
+void SoundSettings::SelectOption(size_t group, int index) {
+    QAbstractButton* button = options_[group]->button(index);
+    if (button == nullptr) Refuse(options_[group]->objectName(), index);
+    button->setChecked(true);
+}
+
+// The outside converter of this platform is the "ffmpeg" program; it reads the effect controls
+// whenever it converts, so finding it changes nothing on the page.
+void SoundSettings::InitRegisterConvert() {
+    Lib_Public::EntryTrace(kRegisterLabel);
+    Lib_Public::TrapStep(kRegisterLabel, [] {
+        const QString converter = QStandardPaths::findExecutable(kConverterProgram);
+        if (converter.isEmpty()) {
+            Lib_Public::TraceLog(QStringLiteral("Convert: No converter found: ") +
+                                 kConverterProgram + QStringLiteral(" is not in the PATH"));
+            return;
+        }
+        Lib_Public::TraceLog(QStringLiteral("Convert: Converter found: ") + converter);
+    });
+}
+
+void SoundSettings::ComboNatureTrancheOut_Click() {
+    Lib_Public::TrapStep(kNatureLabel, [this] {
+        // The nature means nothing while the sound card is not used.
+        if (dialog_.CheckSoundCard() != 1) return;
+        const int nature = comboNature_->currentIndex();
+        if (nature == kNatureDirectX) {
+            Lib_Public::TraceLogEncadre(-1, 0, -1, QStringLiteral("Pipe Nature: Set to DirectX"));
+            // The sound layer has no device list yet: the device combo stays empty and the
+            // output is not opened.
+            Lib_Public::TraceLog(QStringLiteral("Aucune carte son trouvée |DirectX OUT"));
+        }
+        OutputPipeNature = int16_t(nature);
+    });
+}
+
+void SoundSettings::ComboPeripheriqueOut_Click() {
+    Lib_Public::TrapStep(kDeviceLabel, [this] {
+        const int device = dialog_.ComboPeripheriqueOut()->currentIndex();
+        if (device < 0) return;
+        if (comboNature_->currentIndex() == kNatureDirectX) {
+            OutputPipeTable[0].DeviceIndex = int16_t(device);
+        } else if (comboNature_->currentIndex() == kNaturePcxTools) {
+            OutputDeviceIndex[0] = int16_t(device);
+        }
+    });
+}
+
+// The analog level reaches the sound when the sound layer loads it on the pipe (it adds the
+// slider's value); the digital level has no reader. Both are kept for the run only.
+void SoundSettings::SliderAnalogLevelOut_Scroll() {
+    Lib_Public::TrapStep(kAnalogLabel, [] {
+        if (!SetupLoading) SettingsDirtyFlags.General = true;
+    });
+}
+
+void SoundSettings::SliderDigitalLevelOut_Scroll() {
+    Lib_Public::TrapStep(kDigitalLabel, [] {
+        if (!SetupLoading) SettingsDirtyFlags.General = true;
+    });
+}
+
+// The tab strip draws its own page background: the two tab changes have nothing to lay out.
+void SoundSettings::SftTabsSon_Switched() {
+    Lib_Public::EntryTrace(kTabsLabel);
+}
+
+void SoundSettings::SftTabsSonOut_Switched() {
+    Lib_Public::EntryTrace(kTabsOutLabel);
+}
+
+void SoundSettings::MarkEffectChanged() {
+    if (!SetupLoading) SettingsDirtyFlags.Effect = true;
+}
+
+// The settings accessors.
+
+int SoundSettings::SliderAnalogLevelOut() const {
+    return sliderAnalog_->value();
+}
+
+void SoundSettings::SetSliderAnalogLevelOut(int value) {
+    sliderAnalog_->setValue(value);
+}
+
+int SoundSettings::SliderDigitalLevelOut() const {
+    return sliderDigital_->value();
+}
+
+void SoundSettings::SetSliderDigitalLevelOut(int value) {
+    sliderDigital_->setValue(value);
+}
+
+QString SoundSettings::TexteTailleBuffer() const {
+    return texteTailleBuffer_->text();
+}
+
+void SoundSettings::SetTexteTailleBuffer(const QString& text) {
+    texteTailleBuffer_->setText(text);
+}
+
+int SoundSettings::CheckEffectActif(int index) const {
+    return index == 0 ? BoxValues::Value(checks_[0]) : BoxValues::Value(checks_[3]);
+}
+
+void SoundSettings::SetCheckEffectActif(int index, int value) {
+    BoxValues::SetValue(index == 0 ? checks_[0] : checks_[3], value);
+}
+
+int SoundSettings::CheckEffetCutDebut() const {
+    return BoxValues::Value(checks_[1]);
+}
+
+void SoundSettings::SetCheckEffetCutDebut(int value) {
+    BoxValues::SetValue(checks_[1], value);
+}
+
+int SoundSettings::CheckEffetCutFin() const {
+    return BoxValues::Value(checks_[2]);
+}
+
+void SoundSettings::SetCheckEffetCutFin(int value) {
+    BoxValues::SetValue(checks_[2], value);
+}
+
+QString SoundSettings::TexteEffetCutSeuil(int index) const {
+    return texts_[index == 0 ? 0 : 1]->text();
+}
+
+void SoundSettings::SetTexteEffetCutSeuil(int index, const QString& text) {
+    texts_[index == 0 ? 0 : 1]->setText(text);
+}
+
+int SoundSettings::OptionEffetTrim() const {
+    return options_[0]->checkedId();
+}
+
+void SoundSettings::SetOptionEffetTrim(int index) {
+    SelectOption(0, index);
+}
+
+int SoundSettings::OptionEffetNormalise() const {
+    return options_[1]->checkedId();
+}
+
+void SoundSettings::SetOptionEffetNormalise(int index) {
+    SelectOption(1, index);
+}
+
+int SoundSettings::SliderEffetNormalisation(int index) const {
+    return sliders_[index == 0 ? 0 : 1]->value();
+}
+
+void SoundSettings::SetSliderEffetNormalisation(int index, int value) {
+    sliders_[index == 0 ? 0 : 1]->setValue(value);
+}
+
+QString SoundSettings::TexteEffetNormalisationMax() const {
+    return texts_[2]->text();
+}
+
+void SoundSettings::SetTexteEffetNormalisationMax(const QString& text) {
+    texts_[2]->setText(text);
+}

@@ -1,0 +1,70 @@
+// The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
+// oldest first, each followed by a pause with the event loop running (datagrams keep arriving,
+// checks keep being answered), until the queue is empty or the program closes.
+#include <QListWidget>
+#include <QTimer>
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "mainwindow/app_state.h"
+#include "options/frm_setup.h"
+#include "options/udp_hub.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
+
+QString Processing(const QString& command, const char* step) {
+    return QStringLiteral("Processing: ") + command + QLatin1String(step);
+}
+
+}  // namespace
+
+void UdpHub::TimerUDP_Timer() {
+    if (ProgramClosing) {
+        timerUDP_->stop();
+        LogCommandsLeft();
+        return;
+    }
+    if (queueBusy_) return;
+    // A tick inside the handling of a datagram (its reply or its error report lets events run)
+    // waits for the next one: a drain there would hold up the reading of that socket.
+    if (receiving_ > 0) return;
+    // Commands wait until the main window has opened the station database.
+    if (!FrmMainLoaded) return;
+
+    queueBusy_ = true;
+    timerUDP_->stop();
+    while (!queue_.isEmpty()) {
+        const QString command = queue_.takeFirst();
+        Lib_Public::TrapStep(kLabel, [this] { delete listeUL_->takeItem(0); });
+        Lib_Public::TrapStep(kLabel, [&] {
+            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start"));
+        });
+        Lib_Public::TrapStep(kLabel, [&] { setup_.UDPArrival(command); });
+        Lib_Public::TrapStep(
+            kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
+        Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
+        if (ProgramClosing) break;
+    }
+    if (queue_.isEmpty() || ProgramClosing) {
+        timerUDP_->stop();
+    } else if (!timerUDP_->isActive()) {
+        timerUDP_->start();
+    }
+    queueBusy_ = false;
+    if (ProgramClosing) LogCommandsLeft();
+}
+
+void UdpHub::LogCommandsLeft() {
+    // They will not run: the log keeps them, so that none is lost without a trace.
+    for (const QString& command : std::as_const(queue_)) {
+        Lib_Public::TrapStep(kLabel, [&] {
+            Lib_Public::TraceLog(QStringLiteral("UDP: Not processed, the program is closing: ") +
+                                 command);
+        });
+    }
+    queue_.clear();
+    listeUL_->clear();
+}

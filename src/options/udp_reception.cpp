@@ -1,0 +1,168 @@
+// What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
+// logged and dispatched: montage replies go to the waiting montage driver, a liveness check is
+// answered at once, anything else joins the command queue.
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+#include <array>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_tags.h"
+#include "options/montage_link.h"
+#include "options/udp_hub.h"
+#include "options/udp_socket_errors.h"
+#include "options/udp_values.h"
+#include "platform/text/cp1252.h"
+
+namespace {
+
+const QString kLabel = QStringLiteral("FrmSetup:SocketUDP_DataArrival");
+
+// Datagrams handled in one go: a flood is read in slices, so timers and windows keep running.
+constexpr int kDatagramsPerSlice = 64;
+
+const QString kReceipt = QStringLiteral("<Receipt:Ok>");
+const QString kCheck = QStringLiteral("<Do:Check>");
+// The montage program's replies to the driver's commands.
+constexpr std::array kMontageReplies{u"<Load:", u"<Mixe:", u"<SaveAs:", u"<Unload:"};
+
+bool Begins(const QString& text, QStringView kind) {
+    return text.startsWith(kind, Qt::CaseInsensitive);
+}
+
+bool IsMontageReply(const QString& text) {
+    for (const char16_t* reply : kMontageReplies) {
+        if (Begins(text, QStringView(reply))) return true;
+    }
+    return false;
+}
+
+// A check may name where its reply goes, but only its own sender or this computer: anything
+// else would let anyone turn the program against a third party.
+bool MayReplyTo(const QString& address, const QHostAddress& sender) {
+    QHostAddress named;
+    if (!named.setAddress(address)) return false;
+    return named.isLoopback() || named.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
+}
+
+QString AddressText(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+class Depth {
+public:
+    explicit Depth(int& depth) : depth_(depth) { ++depth_; }
+    ~Depth() { --depth_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+void UdpHub::ReadPendingDatagrams(int16_t index) {
+    QUdpSocket* socket = in_[size_t(index)].socket;
+    for (int n = 0; n < kDatagramsPerSlice && socket->hasPendingDatagrams(); ++n) {
+        SocketUDP_DataArrival(index);
+    }
+    if (socket->hasPendingDatagrams()) {
+        QTimer::singleShot(0, this, [this, index] { ReadPendingDatagrams(index); });
+    }
+}
+
+void UdpHub::SocketUDP_DataArrival(int16_t index) {
+    const Depth receiving(receiving_);
+    const ReceiveRow& row = in_[size_t(index)];
+    QNetworkDatagram datagram;
+    {
+        // A failed read leaves the text empty.
+        const UdpErrors::OwnSocketCall own(ownCall_);
+        datagram = row.socket->receiveDatagram();
+    }
+    QString text;
+    Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
+    if (BlankText::IsBlank(text)) return;
+
+    Lib_Public::TrapStep(
+        kLabel, [&] { Lib_Public::TraceLog(QStringLiteral("UDP: Data arrival: ") + text); });
+    Lib_Public::TrapStep(kLabel, [&] { row.received->setText(text); });
+
+    if (Begins(text, kReceipt)) {
+        if (!MontageLink.MontageWaiting) return;
+        // The port before the address: the driver takes both once the address is there.
+        Lib_Public::TrapStep(kLabel, [&] {
+            MontageLink.MontagePort =
+                UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<Port:")));
+        });
+        Lib_Public::TrapStep(kLabel, [&] {
+            MontageLink.MontageAddress = Lib_Public::ExtraireBalise(text, QStringLiteral("<IP:"));
+        });
+    } else if (IsMontageReply(text)) {
+        if (MontageLink.MontageWaiting) MontageLink.MontageAnswer = text;
+    } else if (Begins(text, kCheck)) {
+        AnswerCheck(text, datagram.senderAddress());
+    } else {
+        Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text); });
+    }
+}
+
+void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
+    QString address;
+    int32_t port = 0;
+    QString id;
+    Lib_Public::TrapStep(
+        kLabel, [&] { address = Lib_Public::ExtraireBalise(text, QStringLiteral("<Address:")); });
+    Lib_Public::TrapStep(kLabel, [&] {
+        port = UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<NoPort:")));
+    });
+    // A bare "Id:": the check's id token, or the first key ending in it.
+    Lib_Public::TrapStep(kLabel,
+                         [&] { id = Lib_Public::ExtraireBalise(text, QStringLiteral("Id:")); });
+    const QString reply = QStringLiteral("<Check:") + id + u'>';
+
+    QString target = address;
+    Lib_Public::TrapStep(kLabel, [&] {
+        if (BlankText::IsBlank(address) || MayReplyTo(address, sender)) return;
+        target = AddressText(sender);
+        Lib_Public::TraceLog(QStringLiteral("UDP: Check: ") + address +
+                             QStringLiteral(" is not the sender's address: reply to ") + target);
+    });
+    try {
+        SendFromSocket0(target, port, reply);
+    } catch (const SocketFailure& f) {
+        LastError = ErrObject{f.number, QStringLiteral("SocketUDP"), f.description, __LINE__};
+        Lib_Public::GestionDesErreurs(kLabel);
+    } catch (const std::exception& e) {
+        Lib_Public::ReportException(kLabel, &e);
+    }
+    Lib_Public::TrapStep(kLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + target + u':' +
+                             QString::number(port) + u' ' + reply);
+    });
+}
+
+void UdpHub::AppendCommand(const QString& text) {
+    if (queue_.size() >= kQueueBound) {
+        Lib_Public::TraceLog(
+            -1, -1, -1,
+            QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) + text,
+            true);
+        return;
+    }
+    queue_.append(text);
+    listeUL_->addItem(text);
+    // Started only when off: restarting it at every command would put its tick off for ever
+    // while commands keep coming.
+    if (!timerUDP_->isActive()) timerUDP_->start();
+}

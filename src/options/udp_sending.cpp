@@ -1,0 +1,128 @@
+// Sending from the options dialog: a text to a send row's first and second port, the rows' test
+// button, and the one way out of the hub, socket 0 (also the sender of the checks' replies).
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QUdpSocket>
+#include <array>
+#include <source_location>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/number_text.h"
+#include "options/udp_hub.h"
+#include "options/udp_socket_errors.h"
+#include "options/udp_values.h"
+#include "platform/text/cp1252.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kSendLabel = QStringLiteral("FrmSetup:SendMessageUDP");
+const QString kButtonLabel = QStringLiteral("FrmSetup:BtnUDPSend_Click");
+
+// The pause between the two datagrams of a row.
+constexpr int32_t kBetweenPortsMs = 10;
+
+constexpr int32_t kNoSuchRow = 340;
+
+// Failures of a send that get a log line of their own instead of a report; an empty text means
+// the failure is passed over.
+struct SendFailureLine {
+    int32_t number;
+    const char* text;
+};
+constexpr std::array<SendFailureLine, 3> kSendFailureLines{{
+    {UdpErrors::kAlreadyExists, ""},
+    {UdpErrors::kBadAddress, "Err: 10014: Invalid argument/Bad address |Source:"},
+    {UdpErrors::kHostUnreachable, "Err: 10065: The server is unreachable |Source:"},
+}};
+
+void ReportSendFailure(const SocketFailure& failure, std::source_location where) {
+    LastError = ErrObject{failure.number, QStringLiteral("SocketUDP"), failure.description,
+                          int32_t(where.line())};
+    for (const SendFailureLine& line : kSendFailureLines) {
+        if (line.number != failure.number) continue;
+        if (*line.text != '\0') {
+            Lib_Public::TraceLog(QLatin1String(line.text) + kSendLabel + u':' +
+                                 QString::number(where.line()));
+        }
+        LastError = ErrObject();
+        return;
+    }
+    Lib_Public::GestionDesErreurs(kSendLabel);
+}
+
+}  // namespace
+
+void UdpHub::SendMessageUDP(int16_t row, const QString& text) {
+    if (row < 0 || row >= kRowCount) {
+        Lib_Public::ReportError(
+            kSendLabel, kNoSuchRow,
+            QStringLiteral("Control array element '%1' doesn't exist").arg(row));
+        return;
+    }
+    const SendRow& target = out_[size_t(row)];
+    SendToPort(row, target.address->text(), target.port->text(), text);
+    Lib_Public::TrapStep(kSendLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::WaitOnDuration(kBetweenPortsMs); });
+    SendToPort(row, target.address->text(), target.portB->text(), text);
+}
+
+void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port,
+                        const QString& text) {
+    if (!(Lib_Public::Val(port) > 0)) return;
+    Lib_Public::TrapStep(kSendLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("UDP: NoAddress: ") + QString::number(row) +
+                             QStringLiteral("| ") + address + u':' + port + u' ' + text);
+    });
+    const auto where = std::source_location::current();
+    try {
+        SendFromSocket0(address, UdpValues::LongOf(port), text);
+    } catch (const SocketFailure& failure) {
+        ReportSendFailure(failure, where);
+    } catch (const std::exception& e) {
+        Lib_Public::ReportException(kSendLabel, &e, where);
+    }
+    Lib_Public::TrapStep(kSendLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kSendLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + address + u':' + port + u' ' +
+                             text);
+    });
+}
+
+void UdpHub::BtnUDPSend_Click(int16_t index) {
+    if (index < 0 || index >= kRowCount) return;
+    const SendRow& row = out_[size_t(index)];
+    Lib_Public::TrapStep(kButtonLabel, [&] {
+        if (BlankText::IsBlank(row.address->text())) return;
+        if (Lib_Public::Val(row.port->text()) == 0) return;
+        const QString text = BlankText::Trim(row.text->text());
+        if (text.isEmpty()) return;
+        SendMessageUDP(index, text);
+    });
+}
+
+void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString& text) {
+    QHostAddress host;
+    if (!host.setAddress(address)) {
+        throw SocketFailure(UdpErrors::kBadAddress, QStringLiteral("Bad address: ") + address);
+    }
+    if (port < 1 || port > 65535) {
+        throw SocketFailure(UdpErrors::kBadAddress,
+                            QStringLiteral("Bad port: ") + QString::number(port));
+    }
+    QUdpSocket* socket = in_[0].socket;
+    const UdpErrors::OwnSocketCall own(ownCall_);
+    // Not listening: a free port the system chooses, as the socket keeps afterwards.
+    if (socket->state() != QAbstractSocket::BoundState &&
+        !socket->bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) {
+        throw UdpErrors::FailureOf(*socket);
+    }
+    const QByteArray bytes = Cp1252::Encode(text);
+    if (socket->writeDatagram(bytes, host, quint16(port)) != bytes.size()) {
+        throw UdpErrors::FailureOf(*socket);
+    }
+}

@@ -1,0 +1,231 @@
+// A flood of ten thousand datagrams on 127.0.0.1 (commands, malformed tags, empty and 64 KiB
+// datagrams, bytes of every value) from a program of the suite running beside the options dialog:
+// the dialog keeps answering checks throughout, and every command either runs or, past the
+// queue's bound, is logged as dropped.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <atomic>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "mainwindow/app_state.h"
+#include "udp_peer.h"
+
+namespace {
+
+using namespace UdpTest;
+
+constexpr int kDatagrams = 10000;
+// The first part is sent while the database is not open: the queue fills up to its bound.
+constexpr int kHeldPart = 2000;
+// A check after every batch: its reply proves the batch was read, so the socket's buffer never
+// overflows and every datagram reaches the program. A batch holds at most one datagram of the
+// largest size (the buffer holds about three).
+constexpr int kBatch = 20;
+constexpr int kLargestDatagram = 65507;
+
+// The suite's program: a plain socket of its own thread, so it sends while the dialog works.
+class SuiteProgram {
+public:
+    SuiteProgram() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in self = Address(0);
+        bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self);
+        socklen_t length = sizeof self;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length);
+        port_ = ntohs(self.sin_port);
+        const timeval wait{10, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~SuiteProgram() { close(fd_); }
+    SuiteProgram(const SuiteProgram&) = delete;
+    SuiteProgram& operator=(const SuiteProgram&) = delete;
+
+    int Port() const { return port_; }
+    void Send(int port, const std::string& bytes) {
+        const sockaddr_in to = Address(port);
+        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    // The next datagram, or "<timed out>" after 10 s.
+    std::string Receive() {
+        std::string buffer(kLargestDatagram, '\0');
+        const ssize_t n = recv(fd_, buffer.data(), buffer.size(), 0);
+        return n < 0 ? std::string("<timed out>") : buffer.substr(0, size_t(n));
+    }
+
+private:
+    static sockaddr_in Address(int port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    int fd_;
+    int port_ = 0;
+};
+
+// What the flood sent and saw, shared with the test's thread.
+struct Flood {
+    std::atomic<bool> heldPartSent{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> done{false};
+    std::atomic<int> checksAnswered{0};
+    std::string firstWrongReply;  // written by the sender, read once it is done
+    std::vector<int> commands;    // the sequence numbers of the datagrams that must queue
+    int commandsWhileHeld = 0;
+};
+
+std::string Marker(int seq) {
+    return "<Seq:" + std::to_string(seq) + ">";
+}
+
+// Datagram number seq: a check at the end of each batch, else one of the kinds below.
+std::string Datagram(int seq, int replyPort, std::mt19937& random, bool& isCommand) {
+    auto bytes = [&random](size_t count, int low, int high) {
+        std::uniform_int_distribution<int> value(low, high);
+        std::string text(count, '\0');
+        for (char& c : text) c = char(value(random));
+        return text;
+    };
+    const std::string check = "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(replyPort) +
+                              "><Id:" + std::to_string(seq) + ">";
+    isCommand = true;
+    switch (seq % kBatch) {
+        case 1: return "<Do:Flood>" + Marker(seq) + "<EmissionId:POD00001><NoStation:1>";
+        case 2: return Marker(seq) + "<Do:Podcast<<EmissionId:>>:><<";
+        case 3: return "<Do:Chec" + Marker(seq) + "k>";
+        case 4: return Marker(seq) + bytes(200, 0x80, 0xFF);
+        case 5: return Marker(seq) + std::string("\0\r\n\t\x01\x7F", 6) + bytes(50, 0, 255);
+        case 6: return Marker(seq) + ">>>><<<<:::";
+        case 7: return "<Do:Flood>" + Marker(seq);
+        case 8: return Marker(seq) + bytes(30, 0x80, 0xFF);
+        case kBatch - 1:
+            // One batch in ten ends with a command of the largest size, of any bytes; another
+            // with a check of that size, answered like any other.
+            if (seq % (10 * kBatch) == kBatch - 1) {
+                return Marker(seq) + bytes(kLargestDatagram - Marker(seq).size(), 0, 255);
+            }
+            if (seq % (10 * kBatch) == 6 * kBatch - 1) {
+                isCommand = false;
+                return check + std::string(kLargestDatagram - check.size(), 'x');
+            }
+            break;
+    }
+    isCommand = false;
+    switch (seq % kBatch) {
+        case 9: return {};
+        case 10: return "   ";
+        case 11: return "<Load:True>";  // no montage waits: dropped
+        case 12: return "<Do:Check><Address:127.0.0.1><NoPort:none><Id:x>";  // no reply port
+        default: break;
+    }
+    if (seq % kBatch != 0) {
+        isCommand = true;
+        return "<Do:Flood>" + Marker(seq) + bytes(8, 0x20, 0x7E);
+    }
+    return check;
+}
+
+void SendFlood(Flood& flood, int hubPort) {
+    SuiteProgram program;
+    std::mt19937 random(20240601);
+    for (int seq = 1; seq <= kDatagrams && flood.firstWrongReply.empty(); ++seq) {
+        bool isCommand = false;
+        const std::string datagram = Datagram(seq, program.Port(), random, isCommand);
+        program.Send(hubPort, datagram);
+        if (isCommand) {
+            flood.commands.push_back(seq);
+            if (seq <= kHeldPart) ++flood.commandsWhileHeld;
+        }
+        const bool check = datagram.starts_with("<Do:Check><Address:127.0.0.1><NoPort:" +
+                                                std::to_string(program.Port()));
+        if (check) {
+            const std::string reply = program.Receive();
+            if (reply == "<Check:" + std::to_string(seq) + ">") {
+                ++flood.checksAnswered;
+            } else {
+                flood.firstWrongReply = "check " + std::to_string(seq) + ": " + reply.substr(0, 80);
+            }
+        }
+        if (seq == kHeldPart) {
+            flood.heldPartSent = true;
+            for (int i = 0; i < 3000 && !flood.released; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+    flood.done = true;
+}
+
+TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
+    SetupRun setup;
+    const quint16 port = FreeUdpPort();
+    UdpHub& udp = LoadListening(setup, {{0, port}}).Udp();
+    // The flood's own pause, so that thousands of commands run in seconds.
+    udp.SetCommandPause(1);
+    const MainWindowLoaded held(false);
+
+    Flood flood;
+    std::thread sender(SendFlood, std::ref(flood), int(port));
+    qsizetype queuedWhileHeld = -1;
+    const bool finished = WaitFor(
+        [&] {
+            // The rest of the flood comes once the drain has begun.
+            if (flood.heldPartSent && !FrmMainLoaded) {
+                queuedWhileHeld = udp.UdpCommandQueue().size();
+                FrmMainLoaded = true;
+            }
+            if (FrmMainLoaded && udp.UdpCommandQueue().size() < queuedWhileHeld) {
+                flood.released = true;
+            }
+            if (!flood.done) return false;
+            return !flood.firstWrongReply.empty() ||
+                   (udp.UdpCommandQueue().isEmpty() && !udp.TimerUDPActive());
+        },
+        600000);
+    sender.join();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(flood.firstWrongReply.empty()) << flood.firstWrongReply;
+    EXPECT_EQ(flood.checksAnswered, kDatagrams / kBatch + kDatagrams / (10 * kBatch));
+    EXPECT_EQ(queuedWhileHeld, UdpHub::kQueueBound);
+
+    // Every command ran (its start and end lines) or was logged as dropped, never both.
+    const QRegularExpression outcome(
+        QStringLiteral("(Processing|dropped): (?:<Do:Flood>|<Do:Chec)?<Seq:(\\d+)>"));
+    QHash<int, int> processed;
+    QHash<int, int> dropped;
+    for (const QString& line : setup.LogLinesWith(QStringLiteral("<Seq:"))) {
+        const QRegularExpressionMatch match = outcome.match(line);
+        if (!match.hasMatch()) continue;
+        auto& counts = match.captured(1) == QLatin1String("Processing") ? processed : dropped;
+        ++counts[match.captured(2).toInt()];
+    }
+    int runs = 0;
+    int drops = 0;
+    for (const int seq : flood.commands) {
+        const int p = processed.value(seq);
+        const int d = dropped.value(seq);
+        EXPECT_TRUE((p == 2 && d == 0) || (p == 0 && d == 1))
+            << "command " << seq << ": " << p << " processing lines, " << d << " dropped lines";
+        runs += p / 2;
+        drops += d;
+    }
+    EXPECT_EQ(runs + drops, int(flood.commands.size()));
+    EXPECT_GE(drops, flood.commandsWhileHeld - int(UdpHub::kQueueBound));
+
+    // Still listening and answering afterwards.
+    Peer peer;
+    peer.Send(port,
+              QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
+    EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
+// a time, with the full pause between them; they wait while the database is not open; the drain
+// stops when the program closes and says which commands did not run.
+#include <gtest/gtest.h>
+
+#include <QTime>
+
+#include "mainwindow/app_state.h"
+#include "udp_peer.h"
+
+namespace {
+
+using namespace UdpTest;
+
+struct QueueTest : ::testing::Test {
+    void TearDown() override { ProgramClosing = false; }
+    QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
+
+    SetupRun setup;
+    quint16 port = FreeUdpPort();
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    UdpHub& udp = dialog.Udp();
+    Peer peer;
+};
+
+TEST_F(QueueTest, CommandsRunInOrderOneAtATimeWithTheFullPauseBetween) {
+    const MainWindowLoaded loaded;
+    const QStringList commands{QStringLiteral("<Do:Test><N:1>"), QStringLiteral("<Do:Test><N:2>"),
+                               QStringLiteral("<Do:Test><N:3>")};
+    for (const QString& command : commands) peer.Send(port, command);
+
+    const QString lastEnd = QStringLiteral("Processing: <Do:Test><N:3>: End");
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(lastEnd).isEmpty(); }, 20000));
+    const QStringList lines = Processing();
+    ASSERT_EQ(lines.size(), 6) << lines.join(u'\n').toStdString();
+    for (int k = 0; k < commands.size(); ++k) {
+        EXPECT_TRUE(lines[2 * k].endsWith(QStringLiteral("Processing: ") + commands[k] +
+                                          QStringLiteral(": Start")));
+        EXPECT_TRUE(lines[2 * k + 1].endsWith(QStringLiteral("Processing: ") + commands[k] +
+                                              QStringLiteral(": End")));
+        if (k > 0) {
+            const int gap = LineTime(lines[2 * k - 1]).msecsTo(LineTime(lines[2 * k]));
+            EXPECT_GE(gap, UdpHub::kCommandPauseMs) << "before command " << k + 1;
+        }
+    }
+    EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+    EXPECT_FALSE(udp.TimerUDPActive());
+}
+
+TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
+    udp.SetCommandPause(50);
+    peer.Send(port, QStringLiteral("<Do:Test><N:held>"));
+    ASSERT_TRUE(WaitFor([&] { return !udp.UdpCommandQueue().isEmpty(); }, 5000));
+    // Two ticks of the queue timer go by.
+    WaitFor([] { return false; }, 2500);
+    EXPECT_EQ(udp.UdpCommandQueue(), QStringList{QStringLiteral("<Do:Test><N:held>")});
+    EXPECT_TRUE(udp.TimerUDPActive());
+    EXPECT_TRUE(Processing().isEmpty());
+
+    const MainWindowLoaded loaded;
+    ASSERT_TRUE(WaitFor([&] { return Processing().size() == 2; }, 5000));
+    EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+}
+
+TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
+    udp.SetCommandPause(300);
+    const MainWindowLoaded loaded;
+    for (const char* n : {"1", "2", "3"}) {
+        peer.Send(port, QStringLiteral("<Do:Test><N:%1>").arg(QLatin1String(n)));
+    }
+    const QString firstEnd = QStringLiteral("Processing: <Do:Test><N:1>: End");
+    // The close comes while the first command's pause runs.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!ProgramClosing && !setup.LogLinesWith(firstEnd).isEmpty()) ProgramClosing = true;
+            return ProgramClosing && !udp.TimerUDPActive();
+        },
+        10000));
+    EXPECT_EQ(Processing().size(), 2);
+    for (const char* n : {"2", "3"}) {
+        EXPECT_EQ(
+            setup
+                .LogLinesWith(
+                    QStringLiteral("UDP: Not processed, the program is closing: <Do:Test><N:%1>")
+                        .arg(QLatin1String(n)))
+                .size(),
+            1);
+    }
+    EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+}
+
+}  // namespace

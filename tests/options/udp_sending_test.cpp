@@ -1,0 +1,138 @@
+// Sending to a send row, for real on 127.0.0.1: one datagram to each port that counts, first port
+// first, from socket 0; the log lines of each send; the rows' test button; a failed send that
+// is logged and does not stop the second port.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "udp_peer.h"
+
+namespace {
+
+using namespace UdpTest;
+
+struct SendingTest : ::testing::Test {
+    // Row 0 of the send rows aims at 127.0.0.1 with the two ports given as texts.
+    UdpHub& Aim(const QString& port1, const QString& port2) {
+        UdpHub& udp = dialog.Udp();
+        udp.TexteUDPIPCible(0)->setText(QStringLiteral("127.0.0.1"));
+        udp.TexteUDPPortCible(0)->setText(port1);
+        udp.TexteUDPPortBCible(0)->setText(port2);
+        return udp;
+    }
+    QString P(const Peer& peer) const { return QString::number(peer.Port()); }
+
+    SetupRun setup;
+    FrmSetup& dialog = setup.Load();
+    Peer first;
+    Peer second;
+};
+
+TEST_F(SendingTest, BothPortsOfARowReceiveTheText) {
+    Aim(P(first), P(second));
+    const QString text = QStringLiteral("<Do:Import><Bya:C:\\Export\\Bya_été.ini>");
+    dialog.SendMessageUDP(0, text);
+
+    const auto one = first.Receive();
+    const auto two = second.Receive();
+    ASSERT_TRUE(one.has_value());
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(one->data(), QByteArray("<Do:Import><Bya:C:\\Export\\Bya_\xE9t\xE9.ini>"));
+    EXPECT_EQ(two->data(), one->data());
+    EXPECT_EQ(one->senderPort(), two->senderPort()) << "both leave from socket 0";
+    for (const Peer* peer : {&first, &second}) {
+        EXPECT_EQ(setup
+                      .LogLinesWith(QStringLiteral("UDP: NoAddress: 0| 127.0.0.1:") + P(*peer) +
+                                    u' ' + text)
+                      .size(),
+                  1);
+        EXPECT_EQ(
+            setup.LogLinesWith(QStringLiteral("UDP: Send to: 127.0.0.1:") + P(*peer) + u' ' + text)
+                .size(),
+            1);
+    }
+}
+
+TEST_F(SendingTest, OnlyThePortsThatCountAreSentTo) {
+    struct Case {
+        const char* name;
+        QString port1;
+        QString port2;
+        bool toFirst;
+        bool toSecond;
+        QString logged;  // the port text of the send lines
+    };
+    const Case cases[] = {
+        {"no second port", P(first), QString(), true, false, P(first)},
+        {"second port 0", P(first), QStringLiteral("0"), true, false, P(first)},
+        {"no first port", QString(), P(second), false, true, P(second)},
+        {"first port 0", QStringLiteral("0"), P(second), false, true, P(second)},
+        {"trailing characters", P(first) + QStringLiteral("abc"), QString(), true, false,
+         P(first) + QStringLiteral("abc")},
+        {"neither", QStringLiteral("abc"), QStringLiteral("-5"), false, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Aim(c.port1, c.port2);
+        const QString text = QStringLiteral("case ") + QLatin1String(c.name);
+        dialog.SendMessageUDP(0, text);
+        const auto one = first.ReceiveText(c.toFirst ? 5000 : 200);
+        const auto two = second.ReceiveText(c.toSecond ? 5000 : 200);
+        EXPECT_EQ(one.has_value(), c.toFirst);
+        EXPECT_EQ(two.has_value(), c.toSecond);
+        EXPECT_EQ(one.value_or(text), text);
+        EXPECT_EQ(two.value_or(text), text);
+        const QStringList lines = setup.LogLinesWith(text);
+        EXPECT_EQ(lines.size(), c.logged.isEmpty() ? 0 : 2);
+        for (const QString& line : lines) {
+            EXPECT_TRUE(line.contains(QStringLiteral("127.0.0.1:") + c.logged + u' ' + text));
+        }
+    }
+}
+
+TEST(Sending, WhileRowZeroListensTheTextLeavesFromItsPort) {
+    SetupRun setup;
+    const quint16 port = FreeUdpPort();
+    UdpHub& udp = LoadListening(setup, {{0, port}}).Udp();
+    Peer target;
+    udp.TexteUDPIPCible(4)->setText(QStringLiteral("127.0.0.1"));
+    udp.TexteUDPPortCible(4)->setText(QString::number(target.Port()));
+    udp.SendMessageUDP(4, QStringLiteral("hello"));
+    const auto datagram = target.Receive();
+    ASSERT_TRUE(datagram.has_value());
+    EXPECT_EQ(datagram->senderPort(), port);
+}
+
+TEST_F(SendingTest, TheTestButtonSendsTheTrimmedTextOfAnyRowWithATarget) {
+    UdpHub& udp = Aim(P(first), QString());
+    ASSERT_FALSE(udp.CheckUDPOutActif(0)->isChecked());
+    udp.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("   "));
+    udp.BtnUDPSend(0)->click();
+    EXPECT_FALSE(first.Receive(200).has_value());
+
+    udp.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("  <Test:1>  "));
+    udp.BtnUDPSend(0)->click();
+    EXPECT_EQ(first.ReceiveText().value_or(QString()), QStringLiteral("<Test:1>"));
+
+    udp.TexteUDPIPCible(0)->setText(QStringLiteral(" "));
+    udp.BtnUDPSend(0)->click();
+    EXPECT_FALSE(first.Receive(200).has_value());
+}
+
+TEST_F(SendingTest, ATargetThatCannotBeReachedIsLoggedAndTheSecondPortStillTried) {
+    UdpHub& udp = Aim(P(first), P(second));
+    udp.TexteUDPIPCible(0)->setText(QStringLiteral("not-an-address"));
+    dialog.SendMessageUDP(0, QStringLiteral("lost"));
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral(
+                      "Err: 10014: Invalid argument/Bad address |Source:FrmSetup:SendMessageUDP:"))
+                  .size(),
+              2);
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Send to: not-an-address:")).size(), 2);
+    EXPECT_FALSE(first.Receive(200).has_value());
+    EXPECT_FALSE(second.Receive(200).has_value());
+}
+
+}  // namespace
