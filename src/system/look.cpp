@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <cmath>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -81,10 +83,84 @@ const Skin& CurrentSkin() {
     return kSkins[size_t(qBound(0, LookStyle, kNoSkin))];
 }
 
-// Our rules go after the window's own, so that they win where both speak.
-void AddRules(QWidget* widget, const QString& rules) {
+// Our rules go after the widget's own, so that they win where both speak.
+void SetRulesOn(QWidget* widget, const QString& rules) {
     const QString own = widget->styleSheet();
     widget->setStyleSheet(own.isEmpty() ? rules : own + u'\n' + rules);
+}
+
+// The rules of one window's controls, gathered during its pass and set as one sheet on the
+// window: a sheet set on each control would make Qt rebuild the style of every widget below it
+// at each one, which made the options dialog slow to load. Each control's rules are narrowed to
+// it by a property naming its set of rules, unique to the pass.
+class WindowRules {
+public:
+    void Add(QWidget* control, const QString& rules) {
+        const auto found = index_.constFind(control);
+        if (found != index_.constEnd()) {
+            controls_[*found].second += u'\n' + rules;
+            return;
+        }
+        index_.insert(control, controls_.size());
+        controls_.append({control, rules});
+    }
+
+    void ApplyTo(QWidget* window) const {
+        static int passes = 0;
+        const QString pass = QStringLiteral("w%1_").arg(++passes);
+        QHash<QString, QString> names;  // a control's rules -> the name of that set
+        QString sheet;
+        for (const auto& [control, rules] : controls_) {
+            QString& name = names[rules];
+            if (name.isEmpty()) {
+                name = pass + QString::number(names.size());
+                sheet += Narrowed(rules, name);
+            }
+            control->setProperty(kControlProperty, name);
+        }
+        // A second pass over the window replaces the first one's rules.
+        QString own = window->styleSheet();
+        own.remove(window->property(kWindowSheetProperty).toString());
+        window->setProperty(kWindowSheetProperty, sheet);
+        window->setStyleSheet(own + sheet);
+        // Polished now: Qt drops its parsed copy of a window's sheet only when a polished window
+        // goes, and a later window at the same address would otherwise be read with it.
+        window->ensurePolished();
+    }
+
+private:
+    static constexpr char kControlProperty[] = "kx7Look";
+    static constexpr char kWindowSheetProperty[] = "kx7LookSheet";
+
+    // Each rule "Type::part:state { ... }" becomes "Type[kx7Look="name"]::part:state { ... }".
+    static QString Narrowed(const QString& rules, const QString& name) {
+        const QString attribute =
+            QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(kControlProperty), name);
+        QString sheet;
+        for (const QString& rule : rules.split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype brace = rule.indexOf(u'{');
+            const QString selector = rule.left(brace).trimmed();
+            const qsizetype colon = selector.indexOf(u':');
+            const qsizetype at = colon < 0 ? selector.size() : colon;
+            sheet +=
+                u'\n' + selector.left(at) + attribute + selector.mid(at) + u' ' + rule.mid(brace);
+        }
+        return sheet;
+    }
+
+    QList<std::pair<QWidget*, QString>> controls_;
+    QHash<QWidget*, qsizetype> index_;
+};
+
+// The window whose controls are being dressed, if any.
+WindowRules* dressing = nullptr;
+
+void AddRules(QWidget* widget, const QString& rules) {
+    if (dressing != nullptr) {
+        dressing->Add(widget, rules);
+    } else {
+        SetRulesOn(widget, rules);
+    }
 }
 
 QString Gradient(OleColour top, OleColour bottom) {
@@ -370,6 +446,8 @@ void LookFenetre(QWidget* window) {
     const Skin& skin = CurrentSkin();
     QList<QWidget*> controls;
     Lib_Public::TrapStep(kWindowLabel, [&] { CollectControls(window, controls); });
+    WindowRules rules;
+    dressing = &rules;
     for (QWidget* control : controls) {
         if (IsFramedPanel(control)) {
             Lib_Public::TrapStep(kWindowLabel, [&] { DressFramedPanel(control, skin); });
@@ -378,6 +456,8 @@ void LookFenetre(QWidget* window) {
     for (QWidget* control : controls) {
         Lib_Public::TrapStep(kWindowLabel, [&] { DressControl(control, skin); });
     }
+    dressing = nullptr;
+    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window); });
 }
 
 }  // namespace Lib_Look
