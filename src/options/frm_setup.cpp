@@ -75,8 +75,8 @@ bool AnyGroupChanged() {
 }  // namespace
 
 FrmSetup::FrmSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmSetup"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(false);
@@ -92,6 +92,9 @@ FrmSetup::FrmSetup(QWidget* owner)
         ShowTraceSwitches();
         RefreshListeLog();
     });
+    // Built before it joins its owner: under a window with a style sheet, every control added
+    // would have its style rebuilt for that sheet, which made the dialog slow to build.
+    setParent(owner, windowFlags());
 }
 
 FrmSetup* FrmSetup::Load(QWidget* owner) {

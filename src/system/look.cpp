@@ -429,9 +429,12 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style) {
             return;
         }
         mainWindow->setProperty(kMainWindowProperty, true);
+        // Selected by its type first: a rule on every type would make each widget below the
+        // main window look the property up whenever its style is worked out.
         AddRules(mainWindow,
-                 QStringLiteral("*[%1=\"true\"] { background-color: %2; }")
-                     .arg(QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face)));
+                 QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
+                     .arg(QLatin1String(mainWindow->metaObject()->className()),
+                          QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face)));
     });
     Lib_Public::TrapStep(kInitLabel,
                          [&] { DisplayScale = DisplayScaleFor(ScreenPixelsPerInch()); });
