@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -17,16 +18,27 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 
+// Asks the main program to close, as a second copy started with the kill mode does, so that it
+// closes its files and the next start finds them as a user's next start would.
+void AskToClose(const QString& runtimeFolder) {
+    QLocalSocket socket;
+    socket.connectToServer(runtimeFolder + QStringLiteral("/Ondivox 3.4.quit"));
+    if (!socket.waitForConnected(2000)) return;
+    socket.write("Quit\n");
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+}
+
 // Starts the program, returns the milliseconds until marker shows on its standard error (or -1),
-// then ends it.
-double TimeToShown(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment, const QByteArray& marker) {
+// then ends it: through its own close when runtimeFolder is given, else at once.
+double TimeToShown(const QString& program, const QProcessEnvironment& environment,
+                   const QByteArray& marker, const QString& runtimeFolder = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
+    process.start(program, {});
     QByteArray seen;
     double elapsed = -1;
     while (timer.elapsed() < kWaitMs && process.state() != QProcess::NotRunning) {
@@ -36,6 +48,10 @@ double TimeToShown(const QString& program, const QStringList& arguments,
             elapsed = double(timer.nsecsElapsed()) / 1e6;
             break;
         }
+    }
+    if (elapsed >= 0 && !runtimeFolder.isEmpty()) {
+        AskToClose(runtimeFolder);
+        if (process.waitForFinished(kWaitMs)) return elapsed;
     }
     process.kill();
     process.waitForFinished(5000);
@@ -79,16 +95,17 @@ int main(int argc, char** argv) {
     }
     const QByteArray shownMain("runs without a display");
     const QByteArray shownBare("shown");
-    if (TimeToShown(zunder, {}, environment, shownMain) < 0 ||
-        TimeToShown(bare, {}, environment, shownBare) < 0) {
+    const QString runtime = root.path() + QStringLiteral("/run");
+    if (TimeToShown(zunder, environment, shownMain, runtime) < 0 ||
+        TimeToShown(bare, environment, shownBare) < 0) {
         std::fprintf(stderr, "startup_bench: a program did not show its window\n");
         return 1;
     }
 
     std::vector<double> ours, reference;
     for (int i = 0; i < runs; ++i) {
-        ours.push_back(TimeToShown(zunder, {}, environment, shownMain));
-        reference.push_back(TimeToShown(bare, {}, environment, shownBare));
+        ours.push_back(TimeToShown(zunder, environment, shownMain, runtime));
+        reference.push_back(TimeToShown(bare, environment, shownBare));
     }
     const double a = Median(ours), b = Median(reference);
     std::printf("start to main window shown, median of %d runs (offscreen)\n", runs);
