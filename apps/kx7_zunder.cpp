@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "mainwindow/app_state.h"
 #include "mainwindow/frm_main.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,13 +13,13 @@ int main(int argc, char** argv) {
     // The program ends through its shutdown sequence only: a last window closing (the about box
     // while the program waits in the tray) must not end it on the way.
     QApplication::setQuitOnLastWindowClosed(false);
-    CommandLine = QApplication::arguments().mid(1).join(u' ');
+    Program.CommandLine = QApplication::arguments().mid(1).join(u' ');
 
     // A run from the build tree is a development run, on the fixed installation folder.
     const QString programFolder = QApplication::applicationDirPath();
-    DevEnvironmentRun = programFolder.startsWith(QStringLiteral(KX7_BUILD_DIR));
-    RootFolder = DevEnvironmentRun ? QStringLiteral("C:\\Brevanta\\Ondivox\\")
-                                   : Paths::ToWindows(programFolder + u'/');
+    Program.DevEnvironmentRun = programFolder.startsWith(QStringLiteral(KX7_BUILD_DIR));
+    Program.RootFolder = Program.DevEnvironmentRun ? QStringLiteral("C:\\Brevanta\\Ondivox\\")
+                                                   : Paths::ToWindows(programFolder + u'/');
 
     Frm_Main window;
     if (!window.Form_Load()) {

@@ -19,19 +19,18 @@
 #include "core/site_model.h"
 #include "core/small_helpers.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "state/log_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/files.h"
 #include "system/host.h"
 #include "system/processes.h"
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
-
-DailyLogStateRecord DailyLogState;
 
 namespace Lib_Public {
 namespace {
@@ -107,22 +106,23 @@ QString GridControlFile() {
     const QString system = CheckRep(Lib_Systeme::GetWinSysDir()) + kGridControlFile;
     const QString wow64 = kWow64Folder + kGridControlFile;
     auto exists = [](const QString& file) { return Lib_Systeme::File_Exist(file, kLabel, false); };
-    if (Is64BitWindows) {
+    if (Program.Is64BitWindows) {
         if (exists(system)) return system;
         return exists(wow64) ? wow64 : QString();
     }
-    if (WindowsVersionCode >= 7 && WindowsVersionCode <= 11) return exists(wow64) ? wow64 : system;
+    if (Program.WindowsVersionCode >= 7 && Program.WindowsVersionCode <= 11)
+        return exists(wow64) ? wow64 : system;
     return exists(system) ? system : QString();
 }
 
 QStringList HeaderBlock(const Uptime& uptime) {
     const QString separator = kHeaderPrefix + QString(43, u'=');
-    const QString station = Lib_Site::StationLabel(CurrentBase, CurrentStation);
+    const QString station = Lib_Site::StationLabel(Program.CurrentBase, Program.CurrentStation);
     QStringList lines{
         separator,
         kHeaderPrefix + QStringLiteral("System started since ") + UptimeText(uptime),
         kHeaderPrefix + QStringLiteral("App.Version: ") + Lib_Systeme::VersionApplication(),
-        kHeaderPrefix + QStringLiteral("App.ExeName: ") + RootFolder + kProgramFile,
+        kHeaderPrefix + QStringLiteral("App.ExeName: ") + Program.RootFolder + kProgramFile,
         kHeaderPrefix + QStringLiteral("App.ProductName: ") + QCoreApplication::applicationName(),
         kHeaderPrefix + QStringLiteral("Computer.Name: ") + Lib_Systeme::ComputerName(),
         kHeaderPrefix + QStringLiteral("ActiveTheme: ") + ThemeText(),
@@ -132,7 +132,7 @@ QStringList HeaderBlock(const Uptime& uptime) {
     const QString gridFile = GridControlFile();
     if (!gridFile.isEmpty()) {
         Lib_Systeme::VersionFichier(gridFile);
-        lines << kHeaderPrefix + QStringLiteral("FPSpread.Version: ") + LastFileVersion;
+        lines << kHeaderPrefix + QStringLiteral("FPSpread.Version: ") + Program.LastFileVersion;
     }
     // Qt draws the property sheets and gives the windows their look here: its version stands
     // for both control libraries.
@@ -145,22 +145,22 @@ QStringList HeaderBlock(const Uptime& uptime) {
 
 struct UptimeWarning {
     int64_t days;
-    bool DailyLogStateRecord::*logged;
+    bool LogStateRecord::*logged;
     const char* text;
 };
 constexpr std::array kUptimeWarnings{
-    UptimeWarning{45, &DailyLogStateRecord::Uptime45Logged,
+    UptimeWarning{45, &LogStateRecord::Uptime45Logged,
                   "Reboot needed because computer started since more 45 days"},
-    UptimeWarning{48, &DailyLogStateRecord::Uptime48Logged,
+    UptimeWarning{48, &LogStateRecord::Uptime48Logged,
                   "Reboot needed because computer started since more 48 days"},
 };
 
 // Written without flush: they join the list that is being written.
 void LogUptimeWarnings(const Uptime& uptime) {
     for (const UptimeWarning& warning : kUptimeWarnings) {
-        if (uptime.days <= warning.days || DailyLogState.*warning.logged) continue;
+        if (uptime.days <= warning.days || LogState.*warning.logged) continue;
         TraceLog(-1, -1, -1, QString::fromLatin1(warning.text), true, -1, false);
-        DailyLogState.*warning.logged = true;
+        LogState.*warning.logged = true;
     }
 }
 
@@ -175,8 +175,8 @@ void BoundKeptLines(QStringList& list) {
 // The lines stay for the next call; the failure is reported once until a write succeeds again,
 // so a folder that stays broken does not bury the log under the same report.
 void KeepForLater(QStringList& list, const QString& fileName) {
-    if (!DailyLogState.WriteFailing) {
-        DailyLogState.WriteFailing = true;
+    if (!LogState.WriteFailing) {
+        LogState.WriteFailing = true;
         ReportError(kLabel, ErrNo::PathAccess,
                     QStringLiteral("Path/File access error: ") + fileName);
     }
@@ -185,11 +185,11 @@ void KeepForLater(QStringList& list, const QString& fileName) {
 
 void AppendToDailyFile(QStringList& list, const QDate& today, const QString& dayText) {
     // Without a log folder (not set yet) there is no file to write, and nothing has failed.
-    if (BlankText::IsBlank(TechLogFolder)) {
+    if (BlankText::IsBlank(Settings.TechLogFolder)) {
         BoundKeptLines(list);
         return;
     }
-    const QString fileName = TechLogFolder + D2S(today) + QStringLiteral(".Log");
+    const QString fileName = Settings.TechLogFolder + D2S(today) + QStringLiteral(".Log");
     QFile file(Paths::ToNative(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         KeepForLater(list, fileName);
@@ -211,7 +211,7 @@ void AppendToDailyFile(QStringList& list, const QDate& today, const QString& day
     file.close();
     list.remove(0, count);
     if (header) LogState.HeaderDay = dayText;
-    DailyLogState.WriteFailing = false;
+    LogState.WriteFailing = false;
 }
 
 // Only day files ("yyyymmdd.Log", any case of the extension) older than the kept days go;
@@ -220,13 +220,13 @@ void PurgeOldLogs(const QDate& today) {
     static const QRegularExpression dayFile(QStringLiteral("^([0-9]{8})\\.log$"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QString limit = D2S(today.addDays(-kKeptDays));
-    const QDir folder(Paths::ToNative(TechLogFolder));
+    const QDir folder(Paths::ToNative(Settings.TechLogFolder));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = dayFile.match(name);
         if (!match.hasMatch() || match.captured(1) >= limit) continue;
-        Lib_Systeme::File_Delete(TechLogFolder + name, kLabel, Lib_Systeme::FileOp::DeleteDefault,
-                                 0);
+        Lib_Systeme::File_Delete(Settings.TechLogFolder + name, kLabel,
+                                 Lib_Systeme::FileOp::DeleteDefault, 0);
     }
 }
 
@@ -235,11 +235,11 @@ void PurgeOldLogs(const QDate& today) {
 void TraceLogForce(QStringList& list) {
     if (writing) return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString dayText = Date2StringEx(now, DateFormat);
+    const QString dayText = Date2StringEx(now, Program.DateFormat);
     if (list.isEmpty() && dayText == LogState.HeaderDay) return;
     const WritingGuard guard;
     TrapStep(kLabel, [&] { AppendToDailyFile(list, now.date(), dayText); });
-    if (dayText != LogState.PurgeDay && !BlankText::IsBlank(TechLogFolder)) {
+    if (dayText != LogState.PurgeDay && !BlankText::IsBlank(Settings.TechLogFolder)) {
         TrapStep(kLabel, [&] { PurgeOldLogs(now.date()); });
         LogState.PurgeDay = dayText;
     }
@@ -248,7 +248,7 @@ void TraceLogForce(QStringList& list) {
 void LectureLog(const QString& folder, const QString& prefix) {
     EntryTraceScreen(QStringLiteral("Lib_Public:LectureLog"));
     try {
-        TraceLogForce(FrmSetup_Shared::ListeLog);
+        TraceLogForce(Settings.ListeLog);
         const QString proposed =
             folder + prefix + D2S(QDate::currentDate()) + QStringLiteral(".Log");
         AfficherMessageBoxOuInputBox(-1);

@@ -7,14 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-// Run state of the daily log, beside LogState's HeaderDay and PurgeDay.
-struct DailyLogStateRecord {
-    bool Uptime45Logged = false;  // the 45-day reboot warning was written in this run
-    bool Uptime48Logged = false;  // the 48-day one
-    bool WriteFailing = false;    // a failure to write the day's file was reported, not yet cured
-};
-extern DailyLogStateRecord DailyLogState;
-
 namespace Lib_Public {
 
 // Lines kept in memory at most while the day's file cannot be written; the oldest go first.

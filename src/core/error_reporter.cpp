@@ -9,12 +9,11 @@
 
 #include "core/blank_text.h"
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
-
-ErrObject LastError;
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 
 namespace Lib_Public {
 namespace {
@@ -29,42 +28,42 @@ int32_t RemappedNumber(int32_t number, bool& remapped) {
 }
 
 QString ReportLine(int32_t number, const QString& label, bool remapped) {
-    QString description = LastError.ErrDescription;
+    QString description = Program.LastError.ErrDescription;
     if (description.size() > 100) description.replace(QStringLiteral(". "), QStringLiteral("\n "));
     QString line = QStringLiteral("Err: %1 (%2)").arg(number).arg(description);
     if (!BlankText::IsBlank(label)) {
-        line += QStringLiteral("\n\nSource:%1:%2").arg(label).arg(LastError.ErrLine);
+        line += QStringLiteral("\n\nSource:%1:%2").arg(label).arg(Program.LastError.ErrLine);
     }
-    if (remapped && !BlankText::IsBlank(LastError.ErrSource)) {
-        line += QStringLiteral("\n(Source: %1)").arg(LastError.ErrSource);
+    if (remapped && !BlankText::IsBlank(Program.LastError.ErrSource)) {
+        line += QStringLiteral("\n(Source: %1)").arg(Program.LastError.ErrSource);
     }
     line.replace(u'\n', u' ');
     return line;
 }
 
 void ReportAutomationError() {
-    if (DevEnvironmentRun) {
+    if (Program.DevEnvironmentRun) {
         MsgBox::Show(QStringLiteral("Automation Error !!!"), MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Critical, Frm_Main_Shared::Caption);
+                     MsgBox::Icon::Critical, Program.Caption);
         return;
     }
     TraceLogEncadre(-1, -1, -1, QStringLiteral("Reboot the Computer because of Automation Error"),
                     QStringLiteral(" = "), true);
     // The machine is never restarted: the program restarts itself through the launcher, which
     // waits as long as the restarted computer would have.
-    Frm_Main_Shared::RelancerApplication(0, kLabel);
+    emit ProgramNews::Instance().RestartAsked(0, kLabel);
 }
 
 }  // namespace
 
 void GestionDesErreurs(const QString& label) {
-    if (ProgramClosing) return;
-    if (DebugScreenActive) TraceDebugEcran(kLabel);
+    if (Program.ProgramClosing) return;
+    if (Settings.DebugScreenActive) TraceDebugEcran(kLabel);
     if (LogState.ReportBusy) return;
     LogState.ReportBusy = true;
     try {
         bool remapped = false;
-        const int32_t number = RemappedNumber(LastError.ErrNumber, remapped);
+        const int32_t number = RemappedNumber(Program.LastError.ErrNumber, remapped);
         if (number != 0) {
             TraceLogEncadre(-1, -1, -1, ReportLine(number, label, remapped), QStringLiteral("="),
                             true);
@@ -73,7 +72,7 @@ void GestionDesErreurs(const QString& label) {
     } catch (...) {
         // A report that cannot be made is lost; the caller goes on all the same.
     }
-    LastError = ErrObject();
+    Program.LastError = ErrObject();
     try {
         if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
     } catch (...) {
@@ -83,10 +82,10 @@ void GestionDesErreurs(const QString& label) {
 
 void ReportError(const QString& label, int32_t number, const QString& description,
                  std::source_location where) {
-    LastError.ErrNumber = number;
-    LastError.ErrDescription = description;
-    LastError.ErrSource = QCoreApplication::applicationName();
-    LastError.ErrLine = int32_t(where.line());
+    Program.LastError.ErrNumber = number;
+    Program.LastError.ErrDescription = description;
+    Program.LastError.ErrSource = QCoreApplication::applicationName();
+    Program.LastError.ErrLine = int32_t(where.line());
     GestionDesErreurs(label);
 }
 
@@ -105,12 +104,12 @@ void ReportException(const QString& label, const std::exception* e, std::source_
 }
 
 void EntryTrace(const QString& label) {
-    if (TraceLogActive) TraceDebugLog(label);
-    if (DebugScreenActive) TraceDebugEcran(label);
+    if (Settings.TraceLogActive) TraceDebugLog(label);
+    if (Settings.DebugScreenActive) TraceDebugEcran(label);
 }
 
 void EntryTraceScreen(const QString& label) {
-    if (DebugScreenActive) TraceDebugEcran(label);
+    if (Settings.DebugScreenActive) TraceDebugEcran(label);
 }
 
 }  // namespace Lib_Public

@@ -9,15 +9,6 @@
 #include <exception>
 #include <source_location>
 
-// The last trapped failure.
-struct ErrObject {
-    int32_t ErrNumber = 0;
-    QString ErrSource;  // the component that raised the error
-    QString ErrDescription;
-    int32_t ErrLine = 0;  // source line of the failing statement
-};
-extern ErrObject LastError;
-
 // Error numbers the program raises itself, with the meaning the suite gives them.
 namespace ErrNo {
 inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument

@@ -13,8 +13,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "platform/paths/path_mapper.h"
-
-int32_t LastFileSize = 0;
+#include "state/program_state.h"
 
 namespace Lib_Public {
 
@@ -29,7 +28,7 @@ QDateTime DateModificationFichier(int16_t /*zone*/, const QString& fileName,
         struct stat info {};
         if (::stat(QFile::encodeName(Paths::ToNative(fileName)).constData(), &info) != 0) {
             const int err = errno;
-            LastFileSize = 0;
+            Program.LastFileSize = 0;
             if (err == ENOENT || err == ENOTDIR) {
                 ReportError(label, ErrNo::FileNotFound,
                             QStringLiteral("File not found: ") + fileName);
@@ -41,7 +40,7 @@ QDateTime DateModificationFichier(int16_t /*zone*/, const QString& fileName,
             }
             return;
         }
-        LastFileSize = static_cast<int32_t>(static_cast<uint32_t>(info.st_size));
+        Program.LastFileSize = static_cast<int32_t>(static_cast<uint32_t>(info.st_size));
         const time_t seconds = useAccessTime == -1 ? info.st_atim.tv_sec : info.st_mtim.tv_sec;
         result = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
     });

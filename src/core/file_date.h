@@ -6,10 +6,6 @@
 #include <QString>
 #include <cstdint>
 
-// The size of the file last passed to Lib_Public::DateModificationFichier (its low 32 bits), or 0
-// when the file could not be read.
-extern int32_t LastFileSize;
-
 namespace Lib_Public {
 
 // The local date and time, to the second, at which fileName (Windows form) was last written, or

@@ -19,6 +19,7 @@
 #include "core/text_cleaning.h"
 #include "platform/media/sound_details.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "system/files.h"
 
 namespace Lib_Public {
@@ -195,8 +196,8 @@ void StorePaths(const FileReport& report, const QFileInfo& info, const QString& 
         folder.startsWith(QStringLiteral("\\\\")) && folder.size() > 2 && folder[2].isDigit();
     details.FullPath = numericHost ? folder + name : AbsolutePath(folder + name);
     details.ParentFolder = ParentOf(details.FullPath);
-    details.BaseName = PathParts.Fic;
-    details.ExtensionName = PathParts.Ext.mid(1);
+    details.BaseName = Program.PathParts.Fic;
+    details.ExtensionName = Program.PathParts.Ext.mid(1);
     details.ShortPath = details.FullPath;
     details.ShortName = name;
 }
@@ -209,8 +210,8 @@ void InformationsFichier(const QString& file, FileShellDetails& details, bool da
     const FileReport report(file);
     report.Trap([&] {
         EclateRepFicExt(file);
-        const QString folder = PathParts.Rep;
-        const QString name = PathParts.Fic + PathParts.Ext;
+        const QString folder = Program.PathParts.Rep;
+        const QString name = Program.PathParts.Fic + Program.PathParts.Ext;
         if (!Lib_Systeme::File_Exist(folder + name, kLabel, false)) {
             ResetForMissingFile(details);
             return;

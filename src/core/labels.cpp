@@ -6,7 +6,7 @@
 #include "core/error_reporter.h"
 #include "core/labels_table.h"
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 
 namespace Labels {
 namespace {
@@ -66,8 +66,9 @@ QString Libelle_Fra(const QString& category, int32_t number, int16_t option) {
                          u')';
                 break;
             case Labels::RowKind::NewBankStamp:
-                result = QStringLiteral("Nouvelle banque :") +
-                         Date2StringEx(Labels::Now(), DateFormat + u' ' + TimeFormat);
+                result =
+                    QStringLiteral("Nouvelle banque :") +
+                    Date2StringEx(Labels::Now(), Program.DateFormat + u' ' + Program.TimeFormat);
                 break;
         }
     });

@@ -1,4 +1,4 @@
-// The log writer and the entry-trace writers. Lines collect in the hidden helper window until the
+// The log writer and the entry-trace writers. Lines collect in LogState.ListeLogTemp until the
 // options dialog is loaded, then in its log list, from which every flushed line goes on to the
 // daily file at once. Incident lines also go to the main window's incidents list of their zone.
 #include "core/log_writer.h"
@@ -8,14 +8,12 @@
 #include "core/blank_text.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
-#include "core/frm_debugecran.h"
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
-#include "system/frm_mainbis.h"
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/ticks.h"
-
-LogStateRecord LogState;
 
 namespace Lib_Public {
 namespace {
@@ -56,20 +54,19 @@ QString ElapsedColumn() {
 }
 
 void AddToLogList(const QString& line) {
-    if (!FrmSetupLoaded) {
-        Frm_MainBis::Instance().ListeLogTemp.append(line);
+    if (!Settings.FrmSetupLoaded) {
+        LogState.ListeLogTemp.append(line);
         return;
     }
-    if (Frm_MainBis::IsLoaded()) {
-        QStringList& waiting = Frm_MainBis::Instance().ListeLogTemp;
-        FrmSetup_Shared::ListeLog.append(waiting);
-        waiting.clear();
+    if (!LogState.ListeLogTemp.isEmpty()) {
+        Settings.ListeLog.append(LogState.ListeLogTemp);
+        LogState.ListeLogTemp.clear();
     }
-    FrmSetup_Shared::ListeLog.append(line);
+    Settings.ListeLog.append(line);
 }
 
 void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool flush) {
-    auto& lists = Frm_Main_Shared::ListeIncidents;
+    auto& lists = Program.ListeIncidents;
     if (lists.empty()) lists.resize(1);
     const size_t index = zone < 0 || size_t(zone) >= lists.size() ? 0 : size_t(zone);
     if (lists[index].size() > 1000) lists[index].clear();
@@ -77,15 +74,15 @@ void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool 
     while (cleaned.startsWith(u':')) cleaned = BlankText::Trim(cleaned.mid(1));
     lists[index].append(Date2StringEx(QDateTime::currentDateTime(), QStringLiteral("dd/MM")) +
                         u' ' + prefix + cleaned);
-    if (Frm_Main_Shared::CheckIncidents_Click) Frm_Main_Shared::CheckIncidents_Click(int(index));
-    if (FrmSetupLoaded && flush) TraceLogForce(FrmSetup_Shared::ListeLog);
+    emit ProgramNews::Instance().IncidentLogged(int(index));
+    if (Settings.FrmSetupLoaded && flush) TraceLogForce(Settings.ListeLog);
 }
 
 }  // namespace
 
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, bool incident,
               int16_t incidentNo, bool flush) {
-    if (ProgramClosing && !FrmSetupLoaded) return;
+    if (Program.ProgramClosing && !Settings.FrmSetupLoaded) return;
     if (BlankText::IsBlank(text)) return;
     TrapStep(kLabel, [&] {
         QString prefix = Lib_Systeme::TimingMilliSec() + QStringLiteral(" :");
@@ -97,9 +94,9 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, b
         prefix += ElapsedColumn();
         TrapStep(kLabel, [&] { AddToLogList(prefix + text); });
         if (incident || incidentNo >= 0) AddIncident(zone, prefix, text, flush);
-        if (FrmSetupLoaded && !BlankText::IsBlank(TechLogFolder) && flush &&
-            !FrmSetup_Shared::ListeLog.isEmpty()) {
-            TraceLogForce(FrmSetup_Shared::ListeLog);
+        if (Settings.FrmSetupLoaded && !BlankText::IsBlank(Settings.TechLogFolder) && flush &&
+            !Settings.ListeLog.isEmpty()) {
+            TraceLogForce(Settings.ListeLog);
         }
     });
 }
@@ -126,8 +123,7 @@ void TraceDebugLog(const QString& label) {
 
 void TraceDebugEcran(const QString& label) {
     try {
-        FrmDebugEcran* screen = FrmDebugEcran::Instance();
-        if (screen != nullptr) screen->AddLine(Lib_Systeme::TimingMilliSec() + u' ' + label);
+        emit ProgramNews::Instance().DebugScreenLine(Lib_Systeme::TimingMilliSec() + u' ' + label);
     } catch (...) {
     }
 }

@@ -30,12 +30,3 @@ void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& 
 // The entry trace into the log ("Debug:" line) and onto the debug screen.
 void TraceDebugLog(const QString& label);
 void TraceDebugEcran(const QString& label);
-
-// State the core services keep for the whole run.
-struct LogStateRecord {
-    bool ReportBusy = false;  // a report is being made
-    int64_t LastLogTick = 0;  // reference point of the elapsed column
-    QString HeaderDay;        // day of the last header block of the daily log
-    QString PurgeDay;         // day of the last purge of old log files
-};
-extern LogStateRecord LogState;

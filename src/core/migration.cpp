@@ -15,8 +15,8 @@
 #include "core/number_text.h"
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini.h"
@@ -162,8 +162,9 @@ private:
 
     void MigrateFolder(const FolderRow& row) {
         const bool unc = Read(oldSys_, "UNC_Actif", row.oldKey, kOff) == kOn;
-        const QString defaultValue =
-            row.defaultValue != nullptr ? QString::fromLatin1(row.defaultValue) : RootFolder;
+        const QString defaultValue = row.defaultValue != nullptr
+                                         ? QString::fromLatin1(row.defaultValue)
+                                         : Program.RootFolder;
         const QString value =
             Read(oldSys_, unc ? QStringLiteral("Repertoires_UNC") : QStringLiteral("Repertoires"),
                  row.oldKey, defaultValue);
@@ -214,7 +215,7 @@ void MigrateSite(const QString& config) {
         const bool unc = readOld(QStringLiteral("UNC_Actif"), kOff) == kOn;
         firstFolder = Lib_Public::CheckRep(
             readOld(unc ? QStringLiteral("INI_ONDIVOX_UNC") : QStringLiteral("INI_ONDIVOX"),
-                    RootFolder + QStringLiteral("Config\\")));
+                    Program.RootFolder + QStringLiteral("Config\\")));
     });
     Lib_Public::TrapStep(kLabel, [&] {
         count = Lib_Site::NumericInt16(readOld(QStringLiteral("Nb_Base"), QStringLiteral("0")));
@@ -252,8 +253,7 @@ void AdviseThemedStyle(const QString& config) {
         QStringLiteral("0")) {
         return;
     }
-    MsgBox::Show(kStyleAdvice, MsgBox::Buttons::Ok, MsgBox::Icon::Information,
-                 Frm_Main_Shared::Caption);
+    MsgBox::Show(kStyleAdvice, MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
     Lib_Systeme::EcritureIni(config, section, QStringLiteral("Msg"), QStringLiteral("1"));
 }
 
@@ -263,19 +263,20 @@ namespace Lib_Public {
 
 QString DetermineDossierConfig() {
     EntryTrace(kLabel);
-    const QString config = RootFolder + QStringLiteral("Settings\\KX7_Config.ini");
+    const QString config = Program.RootFolder + QStringLiteral("Settings\\KX7_Config.ini");
     TrapStep(kLabel, [] {
-        if (WindowsVersionCode == 0) Lib_Systeme::GetOSDisplayString();
+        if (Program.WindowsVersionCode == 0) Lib_Systeme::GetOSDisplayString();
     });
     TrapStep(kLabel, [] {
-        Lib_Systeme::VerificationEtCreationRepertoire(RootFolder + QStringLiteral("Settings\\"),
-                                                      true);
+        Lib_Systeme::VerificationEtCreationRepertoire(
+            Program.RootFolder + QStringLiteral("Settings\\"), true);
     });
     bool exists = true;
     TrapStep(kLabel, [&] { exists = Lib_Systeme::File_Exist(config, kLabel, false); });
     if (!exists) MigrateSite(config);
     // The advice concerns the classic style of older systems only.
-    if (!IsVistaOrLater(WindowsVersionCode)) TrapStep(kLabel, [&] { AdviseThemedStyle(config); });
+    if (!IsVistaOrLater(Program.WindowsVersionCode))
+        TrapStep(kLabel, [&] { AdviseThemedStyle(config); });
     return config;
 }
 

@@ -11,13 +11,11 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini.h"
 #include "system/versions.h"
-
-QString SettingsFolder;
 
 namespace {
 
@@ -45,7 +43,8 @@ const QString kObjectNotSetText = QStringLiteral("Object variable or With block 
 
 // "KX7_Zunder", then "_" and the instance number for an instance.
 QString BaseName() {
-    return InstanceNo != 0 ? kProgramName + u'_' + QString::number(InstanceNo) : kProgramName;
+    return Program.InstanceNo != 0 ? kProgramName + u'_' + QString::number(Program.InstanceNo)
+                                   : kProgramName;
 }
 
 void PrefixSuffix(QString& suffix) {
@@ -76,19 +75,20 @@ namespace Lib_Public {
 void NomDossierSettings() {
     EntryTraceScreen(kFolderLabel);
     TrapStep(kFolderLabel, [] {
-        if (OsVersionInfo.PlatformId == 0) {
-            OsVersionInfo.Size = kOsVersionInfoSize;
+        if (Program.OsVersionInfo.PlatformId == 0) {
+            Program.OsVersionInfo.Size = kOsVersionInfoSize;
             Lib_Systeme::FillOsVersionInfo();
         }
     });
     TrapStep(kFolderLabel, [] {
-        const QString programFolder = DevEnvironmentRun ? kDevelopmentFolder : CheckRep(RootFolder);
-        SettingsFolder = programFolder + kSettingsSubFolder;
+        const QString programFolder =
+            Program.DevEnvironmentRun ? kDevelopmentFolder : CheckRep(Program.RootFolder);
+        Program.SettingsFolder = programFolder + kSettingsSubFolder;
     });
     TrapStep(kFolderLabel,
-             [] { Lib_Systeme::VerificationEtCreationRepertoire(SettingsFolder, true); });
+             [] { Lib_Systeme::VerificationEtCreationRepertoire(Program.SettingsFolder, true); });
     TrapStep(kFolderLabel, [] {
-        const QString current = SettingsFolder + BaseName() + kIniExtension;
+        const QString current = Program.SettingsFolder + BaseName() + kIniExtension;
         if (Lib_Systeme::File_Exist(current, kFolderLabel, false)) return;
         const QString old = CheckRep(Lib_Systeme::GetWinDir()) + BaseName() + kIniExtension;
         if (!Lib_Systeme::File_Exist(old, kFolderLabel, false)) return;
@@ -103,8 +103,8 @@ QString NomFichierSettings(const QString& suffix, const QString& extension) {
     EntryTraceScreen(kFileLabel);
     QString name;
     TrapStep(kFileLabel, [&] {
-        if (BlankText::IsBlank(SettingsFolder)) NomDossierSettings();
-        name = SettingsFolder + BaseName() + suffix + extension;
+        if (BlankText::IsBlank(Program.SettingsFolder)) NomDossierSettings();
+        name = Program.SettingsFolder + BaseName() + suffix + extension;
     });
     return name;
 }

@@ -11,9 +11,6 @@ class QWidget;
 // Positions are kept in twips, the unit the suite's files have always used: 15 twips per pixel.
 inline constexpr int32_t TwipsPerPixel = 15;
 
-// The settings folder (Windows form, trailing backslash); empty until first computed.
-extern QString SettingsFolder;
-
 namespace Lib_Public {
 
 // Computes SettingsFolder, creates it and moves in a settings file left in the Windows folder by

@@ -19,16 +19,15 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
-#include "sound/output_pipes.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/ticks.h"
 
 namespace {
 
 const QString kTestLabel = QStringLiteral("Lib_Public:TesterPrevInstance");
-const QString kSoundLabel = QStringLiteral("Lib_Public:CloseSoundRessource");
 
 const QString kStillRunning = QStringLiteral("Application encore chargée en mémoire.");
 const QString kQuitFirst = QStringLiteral(
@@ -41,10 +40,6 @@ const QString kLockName = QStringLiteral("Ondivox 3.4");
 const QByteArray kQuitRequest = "Quit\n";
 constexpr int kKillTries = 10;
 constexpr int kSocketWaitMs = 1000;
-constexpr int16_t kSoundPipe = 0;
-constexpr int16_t kStreamCount = 4;
-// Players reset at exit, as before a retry of the initialisation.
-constexpr int16_t kPlayersAtExit = 4;
 
 struct InstanceLock {
     std::unique_ptr<QLockFile> file;
@@ -68,7 +63,7 @@ QString LockFolder() {
 }
 
 void CallQuitter() {
-    if (Frm_Main_Shared::Quitter) Frm_Main_Shared::Quitter(true);
+    emit ProgramNews::Instance().QuitAsked(true);
 }
 
 void ServeQuitRequests(QLocalServer* server) {
@@ -148,7 +143,7 @@ int16_t EndOtherCopy() {
         if (TakeLock()) return -1;
         Lib_Public::TraceLogEncadre(-1, -1, -1, kKillLog + QString::number(OtherCopyPid()),
                                     QStringLiteral("="));
-        Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog);
+        Lib_Public::TraceLogForce(Settings.ListeLog);
         AskOtherCopyToQuit();
     }
     return 0;
@@ -173,24 +168,9 @@ int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs) {
             return;
         }
         MsgBox::Show(kStillRunning + QStringLiteral("\r\n\r\n") + kQuitFirst, MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Critical, Frm_Main_Shared::Caption);
+                     MsgBox::Icon::Critical, Program.Caption);
     });
     return result;
-}
-
-void CloseSoundRessource() {
-    EntryTrace(kSoundLabel);
-    TrapStep(kSoundLabel, [] {
-        if (!OutputPipeTable[kSoundPipe].Initialised) return;
-        // One stream that fails to stop must not keep the others or the reset from running.
-        for (int16_t stream = 0; stream < kStreamCount; ++stream) {
-            TrapStep(kSoundLabel, [&] {
-                Lib_DirectX::DirectXOutStopSound(kSoundPipe, stream, 0,
-                                                 kSoundLabel + QStringLiteral(":B"));
-            });
-        }
-        Lib_DirectX::ResetSoundSystem(kSoundPipe, kPlayersAtExit);
-    });
 }
 
 }  // namespace Lib_Public

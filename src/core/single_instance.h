@@ -1,6 +1,5 @@
-// The two ends of a run of the main program: the single-instance test at start-up (one copy of
-// the program per user session, whatever its instance number) and the release of the sound
-// output at shutdown, which leaves the sound card free for the suite's other programs.
+// The single-instance test at start-up: one copy of the program per user session, whatever its
+// instance number.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +11,6 @@ namespace Lib_Public {
 // loop running) to end before the second test; then, unless killMode is -1, the refusal box is
 // shown. killMode -1 asks the other copy to quit instead.
 int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs);
-
-// Stops the streams of output pipe 0 and resets its sound system, when the pipe was opened.
-void CloseSoundRessource();
 
 }  // namespace Lib_Public
 

@@ -13,13 +13,10 @@
 #include "core/number_text.h"
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
+#include "state/site_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
-
-QString ConfigIniPath;
-std::array<QString, 20> BaseConfigFolders;
-int16_t SettledBaseNumber = 0;
 
 namespace {
 
@@ -53,8 +50,9 @@ bool IsBaseIndex(int16_t index) {
 
 // Fills one entry and makes sure its folder exists.
 void FillBaseFolder(int16_t index) {
-    QString& folder = BaseConfigFolders[size_t(index)];
-    folder = Lib_Public::DetermineDossierConfig_Bases_Dossier(ConfigIniPath, int16_t(index + 1));
+    QString& folder = Site.BaseConfigFolders[size_t(index)];
+    folder =
+        Lib_Public::DetermineDossierConfig_Bases_Dossier(Site.ConfigIniPath, int16_t(index + 1));
     if (BlankText::IsBlank(folder)) return;
     if (!Lib_Systeme::FolderFound(folder)) {
         Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
@@ -102,10 +100,10 @@ QString DetermineFichierSysteme(int16_t noBase) {
     }
     QString folder;
     Lib_Public::TrapStep(kFichierSystemeLabel, [&] {
-        if (BlankText::IsBlank(BaseConfigFolders[size_t(noBase)])) InitGeneralPath(noBase);
+        if (BlankText::IsBlank(Site.BaseConfigFolders[size_t(noBase)])) InitGeneralPath(noBase);
     });
     Lib_Public::TrapStep(kFichierSystemeLabel, [&] {
-        folder = BaseConfigFolders[size_t(noBase)];
+        folder = Site.BaseConfigFolders[size_t(noBase)];
         if (BlankText::IsBlank(folder)) return;
         if (!Lib_Systeme::FolderFound(folder)) {
             Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
@@ -117,18 +115,18 @@ QString DetermineFichierSysteme(int16_t noBase) {
 void InitGeneralPath(int16_t noBase) {
     Lib_Public::EntryTrace(kInitPathLabel);
     Lib_Public::TrapStep(kInitPathLabel,
-                         [] { ConfigIniPath = Lib_Public::DetermineDossierConfig(); });
+                         [] { Site.ConfigIniPath = Lib_Public::DetermineDossierConfig(); });
 
     int16_t first = noBase;
     int16_t last = noBase;
     const bool ok = Lib_Public::TrapStep(kInitPathLabel, [&] {
         if (noBase != -1) return;
         first = 0;
-        last = int16_t(SiteBaseCount - 1);
+        last = int16_t(Site.SiteBaseCount - 1);
         if (last < 0) {
             // The site model is not built yet: the site configuration INI says how many bases.
             const int16_t count = NumericInt16(
-                Lib_Systeme::LectureIni(ConfigIniPath, QStringLiteral("Site"),
+                Lib_Systeme::LectureIni(Site.ConfigIniPath, QStringLiteral("Site"),
                                         QStringLiteral("NbBase"), QStringLiteral("1")));
             last = int16_t(ClampToTable(count, MaxBases, QStringLiteral("NbBase")) - 1);
         }
@@ -142,7 +140,7 @@ void InitGeneralPath(int16_t noBase) {
 
     for (int16_t index = first; index <= last && index < MaxBases; ++index) {
         // The base in use, once settled, stays in entry 0: base 1's folder would replace it.
-        if (index == 0 && noBase == -1 && SettledBaseNumber > 0) continue;
+        if (index == 0 && noBase == -1 && Site.SettledBaseNumber > 0) continue;
         Lib_Public::TrapStep(kInitPathLabel, [&] { FillBaseFolder(index); });
     }
 }
@@ -185,7 +183,7 @@ QString DetermineDossierConfig_Fichier(const QString& iniFile, int16_t noBase) {
     TrapStep(kFichierLabel, [&] {
         if (!BlankText::IsBlank(folder)) return;
         folder = CheckRep(Lib_Systeme::LectureIni(iniFile, BaseSectionName(noBase), kConfigKey,
-                                                  RootFolder + QStringLiteral("Config\\")));
+                                                  Program.RootFolder + QStringLiteral("Config\\")));
         TraceLog(QStringLiteral("Dossier_Config_Global: ") + folder + QStringLiteral(" /B"));
     });
     return CheckRep(folder);

@@ -7,17 +7,6 @@
 #include <array>
 #include <cstdint>
 
-// Full path of the site configuration INI (RootFolder + "Settings\KX7_Config.ini"); empty until
-// the first InitGeneralPath.
-extern QString ConfigIniPath;
-// The configuration folder of each base, by base index (base number less 1), with a trailing
-// backslash; empty until filled.
-extern std::array<QString, 20> BaseConfigFolders;
-// The number (from 1) of the base in use in the site files once the site set-up has settled it
-// among two or more bases, else 0. Entry 0 of BaseConfigFolders then holds that base's folder,
-// which a later InitGeneralPath keeps.
-extern int16_t SettledBaseNumber;
-
 namespace Lib_Site {
 
 // The tables' sizes: bases of a site, stations of a base.

@@ -4,7 +4,6 @@
 // though it becomes the model's only base.
 #include "core/site_model.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QSet>
 
@@ -16,22 +15,16 @@
 #include "core/number_text.h"
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
-#include "dialogs/frm_selectbase.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/files.h"
 #include "system/folders.h"
-#include "system/frm_mainbis.h"
 #include "system/ini.h"
-#include "system/please_wait.h"
 #include "system/processes.h"
-
-std::array<BaseDescriptor, 20> Bases;
-int16_t SiteBaseCount = 0;
-int16_t SelectedBase = 0;
-int16_t SelectedStation = 0;
 
 namespace {
 
@@ -69,16 +62,16 @@ void CreateFolder(const QString& folder) {
 }
 
 QString ReadSite(const QString& key, const QString& defaultValue = {}) {
-    return Lib_Systeme::LectureIni(ConfigIniPath, kSite, key, defaultValue);
+    return Lib_Systeme::LectureIni(Site.ConfigIniPath, kSite, key, defaultValue);
 }
 
 // The start-up cannot go on: what is in the log so far is kept (as far as a log folder is known
 // yet), and the program ends without its shutdown sequence.
 void EndStartUp(const QString& reason) {
     Lib_Public::TraceLog(reason);
-    Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog);
-    if (Frm_MainBis::IsLoaded()) Lib_Public::TraceLogForce(Frm_MainBis::Instance().ListeLogTemp);
-    Frm_Main_Shared::EndProcess(0);
+    Lib_Public::TraceLogForce(Settings.ListeLog);
+    Lib_Public::TraceLogForce(LogState.ListeLogTemp);
+    ProgramNews::Instance().EndProcess(0);
 }
 
 // One base's site file, read in the sections that describe the base. A base without a
@@ -103,82 +96,49 @@ private:
     QString prefix_;
 };
 
-// The label a base is listed under: its own in its site file, else that of the file's first
-// base, else "Base " and its number.
-QString ListedLabel(const QString& folder, int16_t n) {
-    const QString file = folder + QStringLiteral("KX7_Systeme.ini");
-    for (const QString& section :
-         {QStringLiteral("Base_") + TwoDigits(n), QStringLiteral("Base_01")}) {
-        const QString label = Lib_Systeme::LectureIni(file, section, QStringLiteral("Lib"));
-        if (!BlankText::IsBlank(label)) return label;
-    }
-    return QStringLiteral("Base ") + TwoDigits(n);
-}
-
 // Settles the base in use among two or more; false when the program ends.
 bool SettleBase() {
-    if (CommandLine.contains(QStringLiteral("/Base=Current"), Qt::CaseInsensitive)) {
+    if (Program.CommandLine.contains(QStringLiteral("/Base=Current"), Qt::CaseInsensitive)) {
         int16_t number = 1;
         Lib_Public::TrapStep(kLabel, [&] {
             const QString current =
                 Lib_Public::CheckRep(ReadSite(QStringLiteral("Dossier_Config_Global")));
             if (BlankText::IsBlank(current)) return;
-            BaseConfigFolders[0] = current;
+            Site.BaseConfigFolders[0] = current;
             // The number written with the folder when the base was chosen.
             const int16_t chosen =
                 Lib_Site::NumericInt16(ReadSite(QStringLiteral("NoBase"), QStringLiteral("1")));
-            if (chosen >= 1 && chosen <= SiteBaseCount) number = chosen;
+            if (chosen >= 1 && chosen <= Site.SiteBaseCount) number = chosen;
         });
-        SettledBaseNumber = number;
-        SiteBaseCount = 1;
-        SelectedBase = 0;
+        Site.SettledBaseNumber = number;
+        Site.SiteBaseCount = 1;
+        Site.SelectedBase = 0;
         return true;
     }
 
-    FrmSelectBase dialog;
-    Lib_Public::TrapStep(kLabel, [&] {
-        dialog.ComboBase->clear();
-        const QString current =
-            Lib_Public::CheckRep(ReadSite(QStringLiteral("Dossier_Config_Global")));
-        int preselection = 0;
-        bool matched = false;
-        for (int16_t n = 1; n <= SiteBaseCount; ++n) {
-            const QString folder =
-                Lib_Public::DetermineDossierConfig_Bases_Dossier(ConfigIniPath, n);
-            if (BlankText::IsBlank(folder)) continue;
-            if (!matched && folder == current) {
-                preselection = dialog.ComboBase->count();
-                matched = true;
-            }
-            dialog.AddBase(ListedLabel(folder, n), int16_t(n - 1));
-        }
-        if (dialog.ComboBase->count() > 0) dialog.ComboBase->setCurrentIndex(preselection);
-    });
-    Lib_Public::TrapStep(kLabel, [] { Lib_Main::AfficherFrmMsg(0, kLabel); });
-    Lib_Public::TraceLog(QStringLiteral("Open Modal Form: ") + dialog.objectName());
-    SelectedBase = -1;
-    Lib_Public::TrapStep(kLabel, [&] { dialog.ShowModal(); });
-
-    const int16_t base = SelectedBase == -1 ? int16_t(-1) : dialog.BaseIndexAt(SelectedBase);
+    // The window above lets the user choose; without one, no base is chosen.
+    Site.SelectedBase = -1;
+    Lib_Public::TrapStep(kLabel, [] { emit ProgramNews::Instance().BaseToChoose(); });
+    const int16_t base = Site.SelectedBase;
     if (base < 0) {
         EndStartUp(QStringLiteral("Exit: no base chosen"));
         return false;
     }
     Lib_Public::TrapStep(kLabel, [&] {
         const QString folder =
-            Lib_Public::DetermineDossierConfig_Bases_Dossier(ConfigIniPath, int16_t(base + 1));
-        Lib_Systeme::EcritureIni(ConfigIniPath, kSite, QStringLiteral("Dossier_Config_Global"),
+            Lib_Public::DetermineDossierConfig_Bases_Dossier(Site.ConfigIniPath, int16_t(base + 1));
+        Lib_Systeme::EcritureIni(Site.ConfigIniPath, kSite, QStringLiteral("Dossier_Config_Global"),
                                  folder);
-        Lib_Systeme::EcritureIni(ConfigIniPath, kSite, QStringLiteral("NoBase"),
+        Lib_Systeme::EcritureIni(Site.ConfigIniPath, kSite, QStringLiteral("NoBase"),
                                  QString::number(base + 1));
         // The dialog filled the entry when the base was selected; a list filled without it
         // still has the folder just read.
-        const QString chosen = BaseConfigFolders[size_t(base)];
-        BaseConfigFolders[0] = BlankText::IsBlank(chosen) ? folder : chosen;
+        const QString chosen = Site.BaseConfigFolders[size_t(base)];
+        Site.BaseConfigFolders[0] = BlankText::IsBlank(chosen) ? folder : chosen;
     });
-    SettledBaseNumber = int16_t(base + 1);
-    SiteBaseCount = 1;
-    SelectedBase = 0;
+    Site.SettledBaseNumber = int16_t(base + 1);
+    Site.SiteBaseCount = 1;
+    Site.SelectedBase = 0;
     return true;
 }
 
@@ -203,7 +163,7 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
         }
         const MsgBox::Answer answer =
             MsgBox::Show(DatabaseQuestion(base), MsgBox::Buttons::YesNoCancel,
-                         MsgBox::Icon::Question, Frm_Main_Shared::Caption);
+                         MsgBox::Icon::Question, Program.Caption);
         if (answer == MsgBox::Answer::No) return true;
         if (answer != MsgBox::Answer::Yes) {
             EndStartUp(QStringLiteral("Exit: database check cancelled"));
@@ -257,8 +217,9 @@ void ReadSoundFolders(BaseDescriptor& base, const BaseFile& file) {
 
 // Reads base index b (and its number in the site files) into Bases; false when the program ends.
 bool BuildBase(int16_t b) {
-    const int16_t number = (b == 0 && SettledBaseNumber > 0) ? SettledBaseNumber : int16_t(b + 1);
-    BaseDescriptor& base = Bases[size_t(b)];
+    const int16_t number =
+        (b == 0 && Site.SettledBaseNumber > 0) ? Site.SettledBaseNumber : int16_t(b + 1);
+    BaseDescriptor& base = Site.Bases[size_t(b)];
     QString path;
     Lib_Public::TrapStep(kLabel, [&] { path = Lib_Site::DetermineFichierSysteme(b); });
     const BaseFile file(path, number);
@@ -363,18 +324,18 @@ bool BuildBase(int16_t b) {
 namespace Lib_Site {
 
 QString StationLabel(int16_t base, int16_t station) {
-    if (base < 0 || size_t(base) >= Bases.size() || station < 1 ||
-        size_t(station) > Bases[size_t(base)].Stations.size()) {
+    if (base < 0 || size_t(base) >= Site.Bases.size() || station < 1 ||
+        size_t(station) > Site.Bases[size_t(base)].Stations.size()) {
         return {};
     }
-    return Bases[size_t(base)].Stations[size_t(station - 1)].Label;
+    return Site.Bases[size_t(base)].Stations[size_t(station - 1)].Label;
 }
 
 void InitGeneralSite() {
     Lib_Public::EntryTrace(kLabel);
     Lib_Public::TrapStep(kLabel, [] { DetermineFichierSysteme(0); });
     // A count beyond 16 bits is reported; the site then has the one base its file describes.
-    SiteBaseCount = 1;
+    Site.SiteBaseCount = 1;
     Lib_Public::TrapStep(kLabel, [] {
         int16_t count = NumericInt16(ReadSite(QStringLiteral("NbBase"), QStringLiteral("1")));
         // A site file that counts no base still has the base its folders describe.
@@ -383,15 +344,15 @@ void InitGeneralSite() {
                 QStringLiteral("Warning: NbBase %1 below 1: base 1 is used").arg(count));
             count = 1;
         }
-        SiteBaseCount = ClampToTable(count, MaxBases, QStringLiteral("NbBase"));
+        Site.SiteBaseCount = ClampToTable(count, MaxBases, QStringLiteral("NbBase"));
     });
-    if (SiteBaseCount >= 2 && !SettleBase()) return;
+    if (Site.SiteBaseCount >= 2 && !SettleBase()) return;
     Lib_Public::TrapStep(kLabel, [] {
         CreateFolder(Lib_Public::CheckRep(
             ReadSite(QStringLiteral("Settings_Local_Folder"),
                      QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\_Local\\"))));
     });
-    for (int16_t b = 0; b < SiteBaseCount && b < MaxBases; ++b) {
+    for (int16_t b = 0; b < Site.SiteBaseCount && b < MaxBases; ++b) {
         if (!BuildBase(b)) return;
     }
 }

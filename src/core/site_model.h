@@ -6,43 +6,6 @@
 #include <array>
 #include <cstdint>
 
-// Sound folders of one sound-folder number, by category: Mus, Jin, Lin, Rub, Inf, Pre, Pub, Tmp.
-struct SoundSeries {
-    std::array<QString, 8> Folder;
-};
-
-struct StationEntry {
-    QString Label;
-};
-
-// One base of the site; every folder with a trailing backslash.
-struct BaseDescriptor {
-    QString Label;
-    int16_t StationCount = 0;
-    QString ConfigFolder;
-    QString LogFolder;
-    QString LocalFolder;
-    QString LocalIniFolder;
-    QString SharedFolder;
-    QString TrackImageFolder;
-    QString ArtistImageFolder;
-    QString CategoryImageFolder;
-    QString DataFolder;
-    QString BackupFolder;
-    QString NotesFolder;
-    QString ScheduleNotesFolder;
-    std::array<::SoundSeries, 10> SoundSeries;  // by sound-folder number less 1
-    std::array<StationEntry, 10> Stations;      // by station number less 1
-};
-
-extern std::array<BaseDescriptor, 20> Bases;
-// The number of bases of the site model (1 once the base in use is settled).
-extern int16_t SiteBaseCount;
-// The base-selection dialog's answer: the chosen position, -1 when the user left it.
-extern int16_t SelectedBase;
-// The station list's position at validation in that dialog (-1 when empty); nothing reads it.
-extern int16_t SelectedStation;
-
 namespace Lib_Site {
 
 // Builds the site model at start-up: settles the base in use (from "/Base=Current" or the

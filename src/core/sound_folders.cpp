@@ -10,17 +10,12 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
-#include "options/setup_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
 
 namespace Lib_Public {
-
-std::array<QString, 9> SoundFoldersChecked;
-std::array<QString, 8> ZoneSoundExtension;
-std::array<bool, 8> ZoneSoundExtensionRead{};
-std::array<int32_t, 8> SoundFrequency{};
-std::array<bool, 8> SoundFrequencyRead{};
 
 namespace {
 
@@ -54,7 +49,7 @@ void ReportOutOfRange(const QString& label, const QString& what, int value) {
 // A value of the zone's sound format file, as a number; a zone without a local folder has no
 // format file and gets the defaults.
 double SoundFormatValue(int16_t zone, const QString& key) {
-    const QString folder = ZoneLocalFolder[zone];
+    const QString folder = Settings.ZoneLocalFolder[zone];
     if (BlankText::IsBlank(folder)) return 0;
     return Val(Lib_Systeme::LectureIni(CheckRep(folder) + QStringLiteral("QZ_PCX.ini"),
                                        QStringLiteral("Format_Son"), key, QStringLiteral("0")));
@@ -80,7 +75,7 @@ QString CheckDrive(int16_t zone, int16_t series, const QString& index, const QSt
         if (!InRange(series, kSeriesCount)) {
             return ReportOutOfRange(kCheckDriveLabel, "series", series);
         }
-        const auto& folders = ZoneSoundFolder[zone][series];
+        const auto& folders = Settings.ZoneSoundFolder[zone][series];
         const bool digit = held.size() == 1 && held[0] >= u'0' && held[0] <= u'9';
         if (digit && !folders[held[0].digitValue()].isEmpty()) return;
 
@@ -114,14 +109,14 @@ QString DetermineDossierSon(int16_t zone, int16_t series, int16_t number) {
         if (!InRange(number, kFolderCount)) {
             return ReportOutOfRange(kDossierSonLabel, "folder number", number);
         }
-        folder = CheckRep(ZoneSoundFolder[zone][series][number]);
+        folder = CheckRep(Settings.ZoneSoundFolder[zone][series][number]);
         if (BlankText::IsBlank(folder)) return;
-        if (!InRange(zone, SoundFoldersChecked.size())) {
+        if (!InRange(zone, Site.SoundFoldersChecked.size())) {
             return ReportOutOfRange(kDossierSonLabel, "zone", zone);
         }
         // A folder already checked (or a parent of one, which exists with it) needs no look at
         // the disk.
-        QString& checked = SoundFoldersChecked[zone];
+        QString& checked = Site.SoundFoldersChecked[zone];
         if (checked.contains(folder, Qt::CaseInsensitive)) return;
         Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
         checked += folder + u',';
@@ -131,11 +126,11 @@ QString DetermineDossierSon(int16_t zone, int16_t series, int16_t number) {
 
 QString DefaultExtension(int16_t zone, const QString& /*soundCode*/, const QString& /*other*/) {
     EntryTraceScreen(kExtensionLabel);
-    if (!InRange(zone, ZoneSoundExtension.size())) {
+    if (!InRange(zone, Site.ZoneSoundExtension.size())) {
         ReportOutOfRange(kExtensionLabel, "zone", zone);
         return {};
     }
-    if (ZoneSoundExtensionRead[zone]) return ZoneSoundExtension[zone];
+    if (Site.ZoneSoundExtensionRead[zone]) return Site.ZoneSoundExtension[zone];
     QString extension;
     TrapStep(kExtensionLabel, [&] {
         const double format = SoundFormatValue(zone, QStringLiteral("Format_Son_In"));
@@ -147,35 +142,35 @@ QString DefaultExtension(int16_t zone, const QString& /*soundCode*/, const QStri
             extension =
                 DefaultFrequency(zone) == 44100 ? QStringLiteral(".s44") : QStringLiteral(".s48");
         }
-        ZoneSoundExtension[zone] = extension;
-        ZoneSoundExtensionRead[zone] = true;
+        Site.ZoneSoundExtension[zone] = extension;
+        Site.ZoneSoundExtensionRead[zone] = true;
     });
     return extension;
 }
 
 int32_t DefaultFrequency(int16_t zone) {
     EntryTraceScreen(kFrequencyLabel);
-    if (!InRange(zone, SoundFrequency.size())) {
+    if (!InRange(zone, Site.SoundFrequency.size())) {
         ReportOutOfRange(kFrequencyLabel, "zone", zone);
         return 0;
     }
-    if (SoundFrequencyRead[zone]) return SoundFrequency[zone];
+    if (Site.SoundFrequencyRead[zone]) return Site.SoundFrequency[zone];
     int32_t frequency = 0;
     TrapStep(kFrequencyLabel, [&] {
         frequency =
             SoundFormatValue(zone, QStringLiteral("Format_Son_In_Freq")) == 1 ? 44100 : 48000;
-        SoundFrequency[zone] = frequency;
-        SoundFrequencyRead[zone] = true;
+        Site.SoundFrequency[zone] = frequency;
+        Site.SoundFrequencyRead[zone] = true;
     });
     return frequency;
 }
 
 void ResetSoundFolderState() {
-    for (QString& checked : SoundFoldersChecked) checked.clear();
-    for (QString& extension : ZoneSoundExtension) extension.clear();
-    ZoneSoundExtensionRead.fill(false);
-    SoundFrequency.fill(0);
-    SoundFrequencyRead.fill(false);
+    for (QString& checked : Site.SoundFoldersChecked) checked.clear();
+    for (QString& extension : Site.ZoneSoundExtension) extension.clear();
+    Site.ZoneSoundExtensionRead.fill(false);
+    Site.SoundFrequency.fill(0);
+    Site.SoundFrequencyRead.fill(false);
 }
 
 }  // namespace Lib_Public

@@ -9,16 +9,6 @@
 
 namespace Lib_Public {
 
-// The sound folders already checked in this run, per zone (0..8), each followed by a comma.
-extern std::array<QString, 9> SoundFoldersChecked;
-// Each zone's sound extension (0..7), read once per run.
-extern std::array<QString, 8> ZoneSoundExtension;
-extern std::array<bool, 8> ZoneSoundExtensionRead;
-// Each zone's sound frequency (44100 or 48000), read once per run. Zones may record at different
-// rates, so one zone's answer is never used for another.
-extern std::array<int32_t, 8> SoundFrequency;
-extern std::array<bool, 8> SoundFrequencyRead;
-
 // The series (0..8) of a sound code's three-letter prefix, matched with case; 0 for any other.
 int16_t SerieDeRepertoire(const QString& code);
 

@@ -5,8 +5,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "platform/text/cp1252.h"
-
-PathPartsRecord PathParts;
+#include "state/program_state.h"
 
 namespace Lib_Public {
 namespace {
@@ -38,9 +37,9 @@ QString CheckRep(const QString& folder) {
 
 void EclateRepFicExt(const QString& path) {
     const QString p = BlankText::Trim(path);
-    PathParts.Rep = p;
-    PathParts.Fic.clear();
-    PathParts.Ext.clear();
+    Program.PathParts.Rep = p;
+    Program.PathParts.Fic.clear();
+    Program.PathParts.Ext.clear();
     if (p.isEmpty()) return;
 
     // Scanned from the end: the first dot met is the extension's, the first backslash ends the
@@ -49,16 +48,16 @@ void EclateRepFicExt(const QString& path) {
     for (qsizetype i = p.size() - 1; i >= 0; --i) {
         const QChar c = p[i];
         if (c == u'.') {
-            if (PathParts.Ext.isEmpty()) {
+            if (Program.PathParts.Ext.isEmpty()) {
                 dot = i;
-                PathParts.Ext = p.mid(i);
+                Program.PathParts.Ext = p.mid(i);
             }
             continue;
         }
         if (c == u'\\' || i == 0) {
             const qsizetype nameStart = c == u'\\' ? i + 1 : 0;
-            PathParts.Rep = p.left(nameStart);
-            PathParts.Fic = dot >= 0 ? p.mid(nameStart, dot - nameStart) : p.mid(nameStart);
+            Program.PathParts.Rep = p.left(nameStart);
+            Program.PathParts.Fic = dot >= 0 ? p.mid(nameStart, dot - nameStart) : p.mid(nameStart);
             return;
         }
     }

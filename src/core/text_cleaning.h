@@ -5,14 +5,6 @@
 
 #include <QString>
 
-// Folder, file name and extension of the last path split by Lib_Public::EclateRepFicExt.
-struct PathPartsRecord {
-    QString Rep;  // up to and including the last backslash
-    QString Fic;  // the name, without its extension
-    QString Ext;  // from the last dot of the name, dot included
-};
-extern PathPartsRecord PathParts;
-
 namespace Lib_Public {
 
 QString CheckRep(const QString& folder);

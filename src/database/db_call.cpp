@@ -14,14 +14,14 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
-#include "database/db_state.h"
 #include "database/key_checks.h"
 #include "database/record_image.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 
 namespace Lib_Data_BTrieve {
 namespace {
@@ -106,17 +106,17 @@ QString HistoryLine(int16_t op, const QString& key, int16_t keyNo, int16_t fileN
 }
 
 void PushHistory(int16_t base, const QString& line) {
-    auto& history = DbCallHistory[base];
+    auto& history = Db.DbCallHistory[base];
     std::move_backward(history.begin(), history.end() - 1, history.end());
     history[0] = line;
 }
 
 void PrefixStatus(int16_t base) {
     if (!BaseInRange(base)) return;
-    QString& newest = DbCallHistory[base][0];
+    QString& newest = Db.DbCallHistory[base][0];
     if (newest.startsWith(QStringLiteral("S:"))) return;
-    newest =
-        QStringLiteral("S:") + Lib_Public::N2S(DbStatus, 5, 0, QStringLiteral("0")) + u' ' + newest;
+    newest = QStringLiteral("S:") + Lib_Public::N2S(Db.DbStatus, 5, 0, QStringLiteral("0")) + u' ' +
+             newest;
 }
 
 // One call in progress: its arguments and the working copies of the position block and data
@@ -144,7 +144,7 @@ enum class Next { End, Repeat };
 
 // What a non-zero status of the record manager leads to.
 Next ApplyStatusPolicy(Call& call) {
-    const int16_t status = DbStatus;
+    const int16_t status = Db.DbStatus;
     const int16_t op = call.op;
     const bool walk = op == Op::GetNext || op == Op::GetPrevious;
     if (status == kConflict) {
@@ -173,7 +173,7 @@ Next ApplyStatusPolicy(Call& call) {
     }
     if (status == kVariablePageError) {
         if (op == Op::Update && call.fileNo == 35) {
-            DbStatus = 0;
+            Db.DbStatus = 0;
         } else {
             Report(call.base, call.fileNo, call.key);
         }
@@ -190,33 +190,33 @@ Next ApplyStatusPolicy(Call& call) {
 // The attempts of the record-manager call, until a status ends the call.
 void RunAttempts(Call& call) {
     for (int attempt = 1;; ++attempt) {
-        call.position = DbPositionBlock[call.base][call.station][call.fileNo];
+        call.position = Db.DbPositionBlock[call.base][call.station][call.fileNo];
         // A write always carries the whole record, whatever a failed read left as data length.
         call.length = call.op == Op::Insert || call.op == Op::Update
-                          ? FileTable[call.fileNo].RecordLength
-                          : DbDataLength[call.fileNo];
+                          ? Db.FileTable[call.fileNo].RecordLength
+                          : Db.DbDataLength[call.fileNo];
         if (call.key.isEmpty()) call.key = QString(kEmptyKeyBlanks, u' ');
-        DbStatus =
+        Db.DbStatus =
             BTRieve_Reel(call.fileNo, call.op, call.position, call.length, call.key, call.keyNo);
-        DbDataLength[call.fileNo] = call.length;
-        DbPositionBlock[call.base][call.station][call.fileNo] = call.position;
+        Db.DbDataLength[call.fileNo] = call.length;
+        Db.DbPositionBlock[call.base][call.station][call.fileNo] = call.position;
 
-        if (DbStatus == 0) {
+        if (Db.DbStatus == 0) {
             if (call.op == Op::BeginTransaction || call.op == Op::BeginConcurrentTransaction) {
-                DbInTransaction = true;
+                Db.DbInTransaction = true;
             } else if (call.op == Op::EndTransaction || call.op == Op::AbortTransaction) {
-                DbInTransaction = false;
+                Db.DbInTransaction = false;
             }
             return;
         }
-        if (ProgramClosing) return;
+        if (Program.ProgramClosing) return;
         if (ApplyStatusPolicy(call) == Next::End) return;
         if (attempt >= kMaxAttempts) {
             Lib_Public::TraceLog(call.base, -1, -1,
                                  QStringLiteral("Err: Database call abandoned after %1 attempts, "
                                                 "status %2: ")
                                          .arg(kMaxAttempts)
-                                         .arg(DbStatus) +
+                                         .arg(Db.DbStatus) +
                                      HistoryLine(call.op, call.key, call.keyNo, call.fileNo,
                                                  call.station, call.callerLabel),
                                  true);
@@ -231,10 +231,10 @@ void RefuseClosedFile(int16_t base, int16_t fileNo, const QString& key,
                       const QString& callerLabel) {
     GestErrLangue(2003, QStringLiteral("#: ") + QString::number(fileNo),
                   QStringLiteral("(Source:") + callerLabel + u')', false, QString());
-    DbStatus = kFileNotOpen;
+    Db.DbStatus = kFileNotOpen;
     Report(base, fileNo, key);
-    Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog);
-    Frm_Main_Shared::EndProcess(0);
+    Lib_Public::TraceLogForce(Settings.ListeLog);
+    ProgramNews::Instance().EndProcess(0);
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void SetErrorReport(ErrorReport report) {
 void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo, int32_t station,
              const QString& callerLabel) {
     Lib_Public::EntryTraceScreen(kLabel);
-    if ((op == Op::EndTransaction || op == Op::AbortTransaction) && !DbInTransaction) return;
+    if ((op == Op::EndTransaction || op == Op::AbortTransaction) && !Db.DbInTransaction) return;
     if (op == Op::GetLess || op == Op::GetLessOrEqual) key.replace(QChar(0xFF), u'z');
     if (station < 1) station = 1;
 
@@ -274,18 +274,18 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     if (station > kDbStations) {
         GestErrLangue(9, QString::number(station),
                       QStringLiteral("BTrieve (Source:") + callerLabel + u')', false, QString());
-        DbStatus = op == Op::GetEqual ? 4 : 9;
+        Db.DbStatus = op == Op::GetEqual ? 4 : 9;
         return;
     }
     // No table has a slot for such a base or file: the call cannot be made.
     if (!BaseInRange(base) || !FileInRange(fileNo)) {
         ReportOutOfRange();
-        DbStatus = kFileNotOpen;
+        Db.DbStatus = kFileNotOpen;
         PrefixStatus(base);
         return;
     }
-    if (!DbFileOpen[base][station][fileNo]) {
-        if (!ProgramClosing) {
+    if (!Db.DbFileOpen[base][station][fileNo]) {
+        if (!Program.ProgramClosing) {
             RefuseClosedFile(base, fileNo, key, callerLabel);
             return;
         }
@@ -314,8 +314,8 @@ int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManage
                            QByteArray& positionBlock, int32_t& dataLength, QByteArray& keyBuffer,
                            int16_t keyNo, const QString& label) {
     if (!HasRecordBuffer(fileNo)) return 0;
-    QByteArray& record = DbRecordBuffer[fileNo];
-    const int32_t recordLength = std::max(0, FileTable[fileNo].RecordLength);
+    QByteArray& record = Db.DbRecordBuffer[fileNo];
+    const int32_t recordLength = std::max(0, Db.FileTable[fileNo].RecordLength);
     const int32_t bufferLength = std::max(recordLength, RecordBufferLength(fileNo));
     if (record.size() != bufferLength) record = record.leftJustified(bufferLength, '\0', true);
     // The record manager may use dataLength bytes, which can be more than the record (a close

@@ -13,12 +13,12 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
-#include "database/db_state.h"
 #include "database/status_texts.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
 
@@ -60,7 +60,8 @@ QString ProgramFileName() {
 }
 
 QString Now() {
-    return Lib_Public::Date2StringEx(QDateTime::currentDateTime(), DateFormat + u' ' + TimeFormat);
+    return Lib_Public::Date2StringEx(QDateTime::currentDateTime(),
+                                     Program.DateFormat + u' ' + Program.TimeFormat);
 }
 
 QString Heading(int16_t fileNo) {
@@ -78,7 +79,7 @@ QString HistoryLines(int16_t base, int16_t status) {
                                 QStringLiteral("Subscript out of range"));
         return {};
     }
-    auto& history = DbCallHistory[base];
+    auto& history = Db.DbCallHistory[base];
     if (!history[0].startsWith(QStringLiteral("S:"))) {
         history[0] = QStringLiteral("S:") + Lib_Public::N2S(status, 5, 0, QStringLiteral("0")) +
                      u' ' + history[0];
@@ -95,7 +96,7 @@ QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t sta
     QString text = Heading(fileNo);
     text += ErreurBTrieveLibelle(status, key) + u'\n';
     if (status != kLicences) text += HistoryLines(base, status);
-    if (AdvisesRestore(status, DbOp)) {
+    if (AdvisesRestore(status, Db.DbOp)) {
         text += u'\n' + LibelleLangue(QStringLiteral("Divers00"), 34, 0) + u'\n';
     }
     return text;
@@ -103,21 +104,19 @@ QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t sta
 
 MsgBox::Answer ShowReport(const QString& text) {
     return MsgBox::Show(text, MsgBox::Buttons::AbortRetryIgnore, MsgBox::Icon::Critical,
-                        Frm_Main_Shared::Caption);
+                        Program.Caption);
 }
 
 // The user chose to end the program: quit forced, keep the log, end at once.
 void EndProgram() {
-    Lib_Public::TrapStep(kLabel, [] {
-        if (Frm_Main_Shared::Quitter) Frm_Main_Shared::Quitter(true);
-    });
-    Lib_Public::TrapStep(kLabel, [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
-    Frm_Main_Shared::EndProcess(0);
+    Lib_Public::TrapStep(kLabel, [] { emit ProgramNews::Instance().QuitAsked(true); });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
+    ProgramNews::Instance().EndProcess(0);
 }
 
 QString LauncherPath() {
     const QString folder =
-        DevEnvironmentRun ? QStringLiteral("C:\\Brevanta\\Ondivox\\") : RootFolder;
+        Program.DevEnvironmentRun ? QStringLiteral("C:\\Brevanta\\Ondivox\\") : Program.RootFolder;
     return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder_Launcher");
 }
 
@@ -141,7 +140,7 @@ QString ErreurBTrieveLibelle(int16_t status, const QString& key) {
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& /*callerLabel*/,
                    int16_t /*flag1*/, int16_t /*flag2*/) {
     Lib_Public::EntryTraceScreen(kLabel);
-    const int16_t status = DbStatus;
+    const int16_t status = Db.DbStatus;
     if (status == 0) return;
 
     QString text;
@@ -151,11 +150,11 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
 
     if (IsNetworkFailure(status)) {
         const QString number = QString::number(status);
-        if (GetTickCountMs() - ProgramStartTick > kRestartAfterRunMs) {
+        if (GetTickCountMs() - Program.ProgramStartTick > kRestartAfterRunMs) {
             FramedIncident(
                 base, QStringLiteral("Reboot the Computer because of Pervasive Err: ") + number);
             if (Lib_Systeme::File_Exist(LauncherPath(), kLabel, true)) {
-                Frm_Main_Shared::RelancerApplication(0, kLabel);
+                emit ProgramNews::Instance().RestartAsked(0, kLabel);
                 return;
             }
             // Without a launcher nobody would start the program again: it runs on, after the

@@ -10,10 +10,10 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
-#include "database/db_state.h"
-#include "options/setup_state.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
 #include "system/files.h"
 
 namespace Lib_Data_BTrieve {
@@ -94,17 +94,17 @@ void Write16(QByteArray& bytes, int offset, int32_t value) {
 
 // The record length last prepared in the create layout.
 int32_t PreparedRecordLength() {
-    return Read16(DbCreateSpec, 0);
+    return Read16(Db.DbCreateSpec, 0);
 }
 
 // A file counts as there when it was opened in this run, or when it exists and is not empty.
 bool FileFound(const QString& fullName) {
-    if (DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
+    if (Db.DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
     return Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true);
 }
 
 void PushHistory(int16_t base, const QString& line) {
-    auto& history = DbCallHistory[base];
+    auto& history = Db.DbCallHistory[base];
     std::move_backward(history.begin(), history.end() - 1, history.end());
     history[0] = line;
 }
@@ -112,7 +112,7 @@ void PushHistory(int16_t base, const QString& line) {
 QString FailedOpenLine(int16_t fileNo, const QString& fullName, int32_t station) {
     QString cleaned = fullName;
     QString line = QStringLiteral("File:") + Lib_Public::N2S(fileNo, 2, 0, QStringLiteral("0"));
-    if (DbStatus == kFileNotFound) line += QStringLiteral(" (") + fullName + u')';
+    if (Db.DbStatus == kFileNotFound) line += QStringLiteral(" (") + fullName + u')';
     return line + QStringLiteral(" Station:") + QString::number(station) +
            QStringLiteral(" OP:00 K:00 [") + Lib_Public::ClearChaine(cleaned) + u']';
 }
@@ -134,7 +134,7 @@ void SetFileRecordManager(RecordManagerCall call) {
 
 QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {
     if (OutOfRange(kNameLabel, !IsFile(fileNo))) return {};
-    const DefinitionFichierBTR& entry = FileTable[fileNo];
+    const DefinitionFichierBTR& entry = Db.FileTable[fileNo];
     QString name = BlankText::Trim(entry.BaseName) + QStringLiteral(".bt6");
     if (entry.PerStation == u"O" && name.size() > 4) {
         if (OutOfRange(kNameLabel, stationIndex < 0 || stationIndex >= kDbStations)) return {};
@@ -145,7 +145,7 @@ QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {
 
 void InitStructureFichierBTR(int16_t fileNo, bool compression) {
     if (OutOfRange(kSpecLabel, !IsFile(fileNo))) return;
-    const DefinitionFichierBTR& entry = FileTable[fileNo];
+    const DefinitionFichierBTR& entry = Db.FileTable[fileNo];
     QByteArray layout(kCreateSpecSize, '\0');
     Write16(layout, 0, entry.RecordLength);
     Write16(layout, 2, entry.PageSize);
@@ -158,14 +158,14 @@ void InitStructureFichierBTR(int16_t fileNo, bool compression) {
         Write16(layout, block + 2, segment.Length);
         Write16(layout, block + 4, segment.KeyFlags);
     }
-    DbCreateSpec = layout;
+    Db.DbCreateSpec = layout;
 }
 
 int16_t CreationStructureVide(const QString& fullName) {
     QByteArray positionBlock = BlankPositionBlock();
     QByteArray keyBuffer = KeyBufferOf(fullName);
-    if (DbCreateSpec.size() < kCreateSpecSize) {
-        DbCreateSpec.append(QByteArray(kCreateSpecSize - DbCreateSpec.size(), '\0'));
+    if (Db.DbCreateSpec.size() < kCreateSpecSize) {
+        Db.DbCreateSpec.append(QByteArray(kCreateSpecSize - Db.DbCreateSpec.size(), '\0'));
     }
     uint32_t length = kCreateSpecSize;
     const auto keyLength =
@@ -173,9 +173,9 @@ int16_t CreationStructureVide(const QString& fullName) {
     int16_t status = RecordManager::Status::InvalidOperation;
     Lib_Public::TrapStep(kCreateLabel, [&] {
         status = CallRecordManager(RecordManager::Op::Create, positionBlock.data(),
-                                   DbCreateSpec.data(), &length, keyBuffer.data(), keyLength, 0);
+                                   Db.DbCreateSpec.data(), &length, keyBuffer.data(), keyLength, 0);
     });
-    DbStatus = status;
+    Db.DbStatus = status;
     return status;
 }
 
@@ -188,17 +188,18 @@ bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     }
     QByteArray positionBlock = BlankPositionBlock();
     if (!Lib_Systeme::File_Exist(fullName, kOpenLabel, false)) {
-        DbStatus = kFileNotFound;
+        Db.DbStatus = kFileNotFound;
     } else if (HasRecordBuffer(fileNo)) {
         QByteArray keyBuffer = KeyBufferOf(fullName);
-        DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Open,
-                                      positionBlock, dataLength, keyBuffer, openMode, kOpenLabel);
+        Db.DbStatus =
+            CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Open, positionBlock,
+                               dataLength, keyBuffer, openMode, kOpenLabel);
     }
     // A file number without a record buffer is never handed to the record manager: the status of
     // the previous call decides, as it always has for these numbers.
-    if (DbStatus == 0) {
-        DbPositionBlock[base][station][fileNo] = positionBlock;
-        DbDataLength[fileNo] = dataLength;
+    if (Db.DbStatus == 0) {
+        Db.DbPositionBlock[base][station][fileNo] = positionBlock;
+        Db.DbDataLength[fileNo] = dataLength;
         return true;
     }
     PushHistory(base, FailedOpenLine(fileNo, fullName, station));
@@ -216,11 +217,11 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     QByteArray positionBlock = BlankPositionBlock();
     if (HasRecordBuffer(fileNo)) {
         QByteArray keyBuffer = KeyBufferOf(fullName);
-        DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Stop,
-                                      positionBlock, dataLength, keyBuffer, 0, kCloseLabel);
+        Db.DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Stop,
+                                         positionBlock, dataLength, keyBuffer, 0, kCloseLabel);
     }
-    if (DbStatus == 0) {
-        DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
+    if (Db.DbStatus == 0) {
+        Db.DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
         return true;
     }
     Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kCloseLabel);
@@ -233,12 +234,12 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
     if (!ClampStations(kOpenRangeLabel, firstStation, lastStation)) return;
     if (OutOfRange(kOpenRangeLabel, base < 0 || base >= kDataFolders || !IsFile(fileNo))) return;
     InitStructureFichierBTR(fileNo, true);
-    const QString folder = Lib_Public::CheckRep(ZoneDataFolder[base]);
+    const QString folder = Lib_Public::CheckRep(Settings.ZoneDataFolder[base]);
 
     for (int16_t station = firstStation; station <= lastStation; ++station) {
         const QString fullName = folder + NomFichierBTR(fileNo, station - 1);
-        DbFileName[base][fileNo][station] = fullName;
-        DbFileOpen[base][station][fileNo] = false;
+        Db.DbFileName[base][fileNo][station] = fullName;
+        Db.DbFileOpen[base][station][fileNo] = false;
 
         bool found = FileFound(fullName);
         if (!found && MayBeCreated(fileNo)) {
@@ -253,8 +254,8 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
 
         int32_t dataLength = PreparedRecordLength();
         if (OuvertureFichierBTrieve(base, fileNo, fullName, dataLength, station, openMode)) {
-            DbFileOpen[base][station][fileNo] = true;
-            DbOpenedFileList += fullName + QStringLiteral("::");
+            Db.DbFileOpen[base][station][fileNo] = true;
+            Db.DbOpenedFileList += fullName + QStringLiteral("::");
         }
     }
 }
@@ -266,11 +267,11 @@ void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStat
     if (OutOfRange(kCloseRangeLabel, base < 0 || base >= kDbBases || !IsFile(fileNo))) return;
 
     for (int16_t station = firstStation; station <= lastStation; ++station) {
-        if (!DbFileOpen[base][station][fileNo]) continue;
-        const QString fullName = DbFileName[base][fileNo][station];
+        if (!Db.DbFileOpen[base][station][fileNo]) continue;
+        const QString fullName = Db.DbFileName[base][fileNo][station];
         int32_t dataLength = PreparedRecordLength();
         if (FermetureFichierBTrieve(base, fileNo, fullName, dataLength, station)) {
-            DbFileOpen[base][station][fileNo] = false;
+            Db.DbFileOpen[base][station][fileNo] = false;
         } else {
             Lib_Public::TraceLog(base, -1, -1, QStringLiteral("Unable to close: ") + fullName);
         }

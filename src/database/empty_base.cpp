@@ -11,14 +11,14 @@
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_files.h"
-#include "database/db_state.h"
 #include "database/file_table.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
-#include "options/setup_state.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
 #include "system/files.h"
 
 namespace EmptyBase {
@@ -75,7 +75,7 @@ QString Text(const char* text) {
 std::vector<std::pair<int16_t, QString>> BaseFiles(const QString& folder, int stations) {
     std::vector<std::pair<int16_t, QString>> files;
     for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
-        const DefinitionFichierBTR& entry = FileTable[fileNo];
+        const DefinitionFichierBTR& entry = Db.FileTable[fileNo];
         if (BlankText::IsBlank(entry.BaseName)) continue;
         const int copies = entry.PerStation == u"O" ? stations : 1;
         for (int16_t index = 0; index < copies; ++index) {
@@ -148,20 +148,21 @@ public:
 
 private:
     static RecordImage Fresh(const RecordLayout& layout) {
-        RecordImage image(layout, DbRecordBuffer[layout.fileNo]);
+        RecordImage image(layout, Db.DbRecordBuffer[layout.fileNo]);
         image.Clear();
         return image;
     }
 
     bool Insert(int16_t fileNo, const QString& key) {
-        DbOp = RecordManager::Op::Insert;
-        DbKey = key;
-        DbKeyNo = 0;
-        DbFileNo = fileNo;
-        Lib_Data_BTrieve::BTRieve(kBase, DbOp, DbKey, DbKeyNo, DbFileNo, kSampleStation, kLabel);
-        if (DbStatus != 0) {
+        Db.DbOp = RecordManager::Op::Insert;
+        Db.DbKey = key;
+        Db.DbKeyNo = 0;
+        Db.DbFileNo = fileNo;
+        Lib_Data_BTrieve::BTRieve(kBase, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, kSampleStation,
+                                  kLabel);
+        if (Db.DbStatus != 0) {
             outcome_.Error = QStringLiteral("Status %1 writing the sample %2 of file %3")
-                                 .arg(DbStatus)
+                                 .arg(Db.DbStatus)
                                  .arg(key)
                                  .arg(fileNo);
             return false;
@@ -176,12 +177,12 @@ private:
 // Opens the sample files of station 1 in folder through base 0, writes the samples and closes the
 // files again; base 0's data folder is given back as it was.
 void WriteSamples(const QString& folder, Outcome& outcome) {
-    const QString previousFolder = ZoneDataFolder[kBase];
-    ZoneDataFolder[kBase] = folder;
+    const QString previousFolder = Settings.ZoneDataFolder[kBase];
+    Settings.ZoneDataFolder[kBase] = folder;
     bool open = true;
     for (int16_t fileNo : kSampleFiles) {
         Lib_Data_BTrieve::FichierPervasiveOuvrir(kBase, kSampleStation, kSampleStation, fileNo, 0);
-        if (!DbFileOpen[kBase][kSampleStation][fileNo]) {
+        if (!Db.DbFileOpen[kBase][kSampleStation][fileNo]) {
             outcome.Error =
                 QStringLiteral("File %1 could not be opened for the samples").arg(fileNo);
             open = false;
@@ -192,7 +193,7 @@ void WriteSamples(const QString& folder, Outcome& outcome) {
     for (int16_t fileNo : kSampleFiles) {
         Lib_Data_BTrieve::FichierPervasiveFermer(kBase, kSampleStation, kSampleStation, fileNo);
     }
-    ZoneDataFolder[kBase] = previousFolder;
+    Settings.ZoneDataFolder[kBase] = previousFolder;
 }
 
 }  // namespace

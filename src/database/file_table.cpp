@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/error_reporter.h"
-#include "database/db_state.h"
+#include "state/db_state.h"
 
 namespace Lib_Data_BTrieve_2 {
 
@@ -190,9 +190,9 @@ void InitGeneralData() {
     const QString label = QStringLiteral("Lib_Data_BTrieve_2:InitGeneralData");
     Lib_Public::EntryTrace(label);
     Lib_Public::TrapStep(label, [] {
-        FileTable.fill(DefinitionFichierBTR());
+        Db.FileTable.fill(DefinitionFichierBTR());
         for (const FileRow& row : kFileRows) {
-            DefinitionFichierBTR& entry = FileTable.at(row.file);
+            DefinitionFichierBTR& entry = Db.FileTable.at(row.file);
             entry.Description = QString::fromUtf16(row.description);
             entry.BaseName = QString::fromUtf16(row.baseName);
             entry.PerStation = QChar(row.perStation);

@@ -7,8 +7,8 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_state.h"
 
 namespace Lib_Data_BTrieve {
 namespace {
@@ -102,7 +102,7 @@ void BTrieveTestCle(int16_t op, const QString& key, int16_t keyNo, int16_t fileN
                                  callerLabel,
                              true, -1, true);
     });
-    if (!DevEnvironmentRun) return;
+    if (!Program.DevEnvironmentRun) return;
     Lib_Public::TrapStep(kLabel, [&] {
         MsgBox::Show(QStringLiteral("Clé trop courte: Fichier: %1 NoCle: %2 Lng: %3 OP: %4")
                              .arg(fileNo)
@@ -111,7 +111,7 @@ void BTrieveTestCle(int16_t op, const QString& key, int16_t keyNo, int16_t fileN
                              .arg(op) +
                          u'\n' + QStringLiteral("Key:") + key + u'\n' + QStringLiteral(" Sub: ") +
                          callerLabel,
-                     MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Frm_Main_Shared::Caption);
+                     MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
     });
 }
 

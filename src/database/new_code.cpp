@@ -15,12 +15,12 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/recordmanager/btrcall.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/ini.h"
-
-std::array<NumberingRangeTable, kDbBases> NumberingRanges;
 
 namespace Lib_Data_BTrieve_2 {
 
@@ -152,14 +152,14 @@ constexpr CodedFile kCodedFiles[] = {
 QString StoredCode(int16_t fileNo) {
     for (const CodedFile& file : kCodedFiles) {
         if (file.fileNo == fileNo) {
-            return RecordImage(*file.layout, DbRecordBuffer[fileNo]).Text(*file.code);
+            return RecordImage(*file.layout, Db.DbRecordBuffer[fileNo]).Text(*file.code);
         }
     }
     return {};
 }
 
 QString StoredTableType() {
-    return RecordImage(CodeRecord::Layout, DbRecordBuffer[21]).Text(CodeRecord::TableType);
+    return RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[21]).Text(CodeRecord::TableType);
 }
 
 // value + 1 on width digits, keeping the rightmost ones. Ten-digit codes go past the 32-bit range
@@ -176,13 +176,13 @@ bool CountsAfterPrefix(int16_t fileNo) {
 // The configuration folder of a base. A base without one of its own shares the folder of the base
 // in use, as every zone of a one-base site does.
 QString ConfigFolderOf(int16_t base) {
-    const QString& own = Bases[base].ConfigFolder;
+    const QString& own = Site.Bases[base].ConfigFolder;
     if (!BlankText::IsBlank(own)) return Lib_Public::CheckRep(own);
-    return Lib_Public::CheckRep(Bases[CurrentBase].ConfigFolder);
+    return Lib_Public::CheckRep(Site.Bases[Program.CurrentBase].ConfigFolder);
 }
 
 void LoadRanges(int16_t base) {
-    NumberingRangeTable& table = NumberingRanges[base];
+    NumberingRangeTable& table = Db.NumberingRanges[base];
     if (table.Loaded) return;
     for (std::size_t i = 0; i < std::size(kRanges); ++i) {
         const QString range = DetermineNouveauCodePlage(
@@ -203,8 +203,8 @@ public:
         high_ = highBound;
         for (const bool restart : {false, true}) {
             if (range != kNoRange) {
-                low_ = NumberingRanges[base_].Ranges[range].Low;
-                high_ = NumberingRanges[base_].Ranges[range].High;
+                low_ = Db.NumberingRanges[base_].Ranges[range].Low;
+                high_ = Db.NumberingRanges[base_].Ranges[range].High;
             }
             // Numeric codes come first: a first pass looks only below the top numeric code.
             const bool twoPasses = !restart && IsNumericCode(low_) && !IsNumericCode(high_) &&
@@ -273,11 +273,12 @@ private:
     }
 
     void Call(int16_t op, const QString& key) {
-        DbOp = op;
-        DbKey = key;
-        DbKeyNo = 0;
-        DbFileNo = fileNo_;
-        Lib_Data_BTrieve::BTRieve(base_, DbOp, DbKey, DbKeyNo, DbFileNo, station_, kLabel);
+        Db.DbOp = op;
+        Db.DbKey = key;
+        Db.DbKeyNo = 0;
+        Db.DbFileNo = fileNo_;
+        Lib_Data_BTrieve::BTRieve(base_, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station_,
+                                  kLabel);
     }
     void Report() { ErreurBTrieve(base_, fileNo_, lastKey_, kLabel); }
 
@@ -288,12 +289,12 @@ private:
         QString key = upperKey;
         for (int attempt = 1;; ++attempt) {
             Call(op, key);
-            if (DbStatus == RecordManager::Status::EndOfFile) return low_;
-            if (DbStatus != 0) {
+            if (Db.DbStatus == RecordManager::Status::EndOfFile) return low_;
+            if (Db.DbStatus != 0) {
                 Report();
                 return std::nullopt;
             }
-            lastKey_ = DbKey;
+            lastKey_ = Db.DbKey;
             if (lastKey_ < lowerKey) return low_;
             const CodeRead read = ReadCode();
             if (IsNumericCode(read.code)) {
@@ -324,12 +325,12 @@ private:
         QString key = upperKey;
         for (;;) {
             Call(op, key);
-            if (DbStatus == RecordManager::Status::EndOfFile) return std::nullopt;
-            if (DbStatus != 0) {
+            if (Db.DbStatus == RecordManager::Status::EndOfFile) return std::nullopt;
+            if (Db.DbStatus != 0) {
                 Report();
                 return std::nullopt;
             }
-            lastKey_ = DbKey;
+            lastKey_ = Db.DbKey;
             if (lastKey_ < lowerKey) return low_;
             const CodeRead read = ReadCode();
             if (IsNumericCode(read.code)) return AfterNumber(read);
@@ -346,12 +347,12 @@ private:
             if (candidate.isEmpty()) return {};
             if (prefix_ + candidate > prefix_ + high_ || taken > kMaxTakenCandidates) return {};
             Call(Op::GetEqual, prefix_ + candidate);
-            if (DbStatus == RecordManager::Status::KeyNotFound) return candidate;
-            if (DbStatus != 0) {
+            if (Db.DbStatus == RecordManager::Status::KeyNotFound) return candidate;
+            if (Db.DbStatus != 0) {
                 Report();
                 return {};
             }
-            lastKey_ = DbKey;
+            lastKey_ = Db.DbKey;
             const CodeRead read = ReadCode();
             candidate = IsNumericCode(read.code) ? AfterNumber(read) : AfterLetters(read);
         }
@@ -398,10 +399,10 @@ QString DetermineNouveauCodePlage(int16_t base, const QString& section, const QS
             const QString configFile = ConfigFolderOf(base) + QStringLiteral("QZ_PRG.ini");
             const QString localSwitch = Lib_Systeme::LectureIni(
                 configFile, QStringLiteral("Mus_Numerotation_Local"), key, QStringLiteral("0FF"));
-            const QString file =
-                localSwitch == u"ON"
-                    ? Lib_Public::CheckRep(ZoneLocalFolder[base]) + QStringLiteral("QZ_LOC.ini")
-                    : configFile;
+            const QString file = localSwitch == u"ON"
+                                     ? Lib_Public::CheckRep(Settings.ZoneLocalFolder[base]) +
+                                           QStringLiteral("QZ_LOC.ini")
+                                     : configFile;
             value = Lib_Systeme::LectureIni(file, section, key, defaultValue);
         });
     }

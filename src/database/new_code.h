@@ -7,22 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "database/db_state.h"
-
-// One numbering range: low and high bound, 5 characters each.
-struct NumberingRange {
-    QString Low;
-    QString High;
-};
-
-// The 27 ranges of one base, read on the base's first allocation of the run.
-struct NumberingRangeTable {
-    std::array<NumberingRange, 27> Ranges;
-    bool Loaded = false;
-};
-
-// Per base: each base keeps the ranges of its own INI files.
-extern std::array<NumberingRangeTable, kDbBases> NumberingRanges;
+#include "state/db_state.h"
 
 namespace Lib_Data_BTrieve_2 {
 

@@ -9,10 +9,10 @@
 #include "core/number_text.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
-#include "database/db_state.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
+#include "state/db_state.h"
 
 namespace Lib_Public {
 
@@ -32,22 +32,22 @@ bool ReadFirstPointer(int16_t base, int16_t station, const QString& soundCode, i
     const QString typeKey = soundCode + N2S(pointerType, 1, 0, QStringLiteral("0"));
     const QString highKey = typeKey + QStringLiteral("99");
 
-    DbOp = RecordManager::Op::GetGreaterOrEqual;
-    DbKey = typeKey + QStringLiteral("00");
-    DbKeyNo = 0;
-    DbFileNo = kPointerFile;
-    Lib_Data_BTrieve::BTRieve(base, DbOp, DbKey, DbKeyNo, DbFileNo, station, label);
-    if (DbStatus == RecordManager::Status::EndOfFile) return false;
-    if (DbStatus != 0) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, kPointerFile, DbKey, label, 0, 0);
+    Db.DbOp = RecordManager::Op::GetGreaterOrEqual;
+    Db.DbKey = typeKey + QStringLiteral("00");
+    Db.DbKeyNo = 0;
+    Db.DbFileNo = kPointerFile;
+    Lib_Data_BTrieve::BTRieve(base, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station, label);
+    if (Db.DbStatus == RecordManager::Status::EndOfFile) return false;
+    if (Db.DbStatus != 0) {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, kPointerFile, Db.DbKey, label, 0, 0);
         return false;
     }
     // The record found belongs to a later type or another sound.
-    return DbKey <= highKey;
+    return Db.DbKey <= highKey;
 }
 
 QString PointerText(const FieldDef& field) {
-    return RecordImage(CuePointRecord::Layout, DbRecordBuffer[kPointerFile]).Text(field);
+    return RecordImage(CuePointRecord::Layout, Db.DbRecordBuffer[kPointerFile]).Text(field);
 }
 
 // A value field rounded to a whole number (halves to even); a value beyond 32 bits is a fault.

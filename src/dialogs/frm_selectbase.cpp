@@ -11,16 +11,21 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "core/site_model.h"
-#include "mainwindow/app_state.h"
+#include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/look.h"
+#include "shell/please_wait.h"
+#include "state/program_state.h"
+#include "state/shell_state.h"
+#include "state/site_state.h"
 #include "system/ini.h"
-#include "system/look.h"
 
 namespace {
 
@@ -28,6 +33,8 @@ const QString kLoadLabel = QStringLiteral("FrmSelectBase:Form_Load");
 const QString kClickLabel = QStringLiteral("FrmSelectBase:ComboBase_Click");
 const QString kCloseLabel = QStringLiteral("FrmSelectBase:CommandFermer_Click");
 const QString kQueryUnloadLabel = QStringLiteral("FrmSelectBase:Form_QueryUnload");
+
+const QString kChooseLabel = QStringLiteral("Lib_Site:InitGeneralSite");
 
 const QString kNoBaseMessage = QStringLiteral("Aucune base n'est définie.");
 
@@ -130,7 +137,8 @@ void FrmSelectBase::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
     Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::LookFenetre(this); });
     Lib_Public::TrapStep(kLoadLabel, [this] {
-        const double scale = (DisplayScale == 1.0f || DisplayScale == 0.0f) ? 1.0 : DisplayScale;
+        const double scale =
+            (Shell.DisplayScale == 1.0f || Shell.DisplayScale == 0.0f) ? 1.0 : Shell.DisplayScale;
         PlaceControls(scale);
     });
 }
@@ -153,6 +161,50 @@ void FrmSelectBase::PlaceControls(double scale) {
 
 void FrmSelectBase::AddBase(const QString& label, int16_t baseIndex) {
     ComboBase->addItem(label, QVariant::fromValue(int(baseIndex)));
+}
+
+namespace {
+
+// The label a base is listed under: its own in its site file, else that of the file's first
+// base, else "Base " and its number.
+QString ListedLabel(const QString& folder, int16_t n) {
+    const QString file = folder + QStringLiteral("KX7_Systeme.ini");
+    const QString number = Lib_Public::N2S(n, 2, 0, QStringLiteral("0"));
+    for (const QString& section : {QStringLiteral("Base_") + number, QStringLiteral("Base_01")}) {
+        const QString label = Lib_Systeme::LectureIni(file, section, QStringLiteral("Lib"));
+        if (!BlankText::IsBlank(label)) return label;
+    }
+    return QStringLiteral("Base ") + number;
+}
+
+}  // namespace
+
+void FrmSelectBase::ChooseBase() {
+    FrmSelectBase dialog;
+    Lib_Public::TrapStep(kChooseLabel, [&] {
+        dialog.ComboBase->clear();
+        const QString current = Lib_Public::CheckRep(Lib_Systeme::LectureIni(
+            Site.ConfigIniPath, QStringLiteral("Site"), QStringLiteral("Dossier_Config_Global")));
+        int preselection = 0;
+        bool matched = false;
+        for (int16_t n = 1; n <= Site.SiteBaseCount; ++n) {
+            const QString folder =
+                Lib_Public::DetermineDossierConfig_Bases_Dossier(Site.ConfigIniPath, n);
+            if (BlankText::IsBlank(folder)) continue;
+            if (!matched && folder == current) {
+                preselection = dialog.ComboBase->count();
+                matched = true;
+            }
+            dialog.AddBase(ListedLabel(folder, n), int16_t(n - 1));
+        }
+        if (dialog.ComboBase->count() > 0) dialog.ComboBase->setCurrentIndex(preselection);
+    });
+    Lib_Public::TrapStep(kChooseLabel, [] { Lib_Main::AfficherFrmMsg(0, kChooseLabel); });
+    Lib_Public::TraceLog(QStringLiteral("Open Modal Form: ") + dialog.objectName());
+    Site.SelectedBase = -1;
+    Lib_Public::TrapStep(kChooseLabel, [&] { dialog.ShowModal(); });
+    Site.SelectedBase =
+        Site.SelectedBase == -1 ? int16_t(-1) : dialog.BaseIndexAt(Site.SelectedBase);
 }
 
 int16_t FrmSelectBase::BaseIndexAt(int position) const {
@@ -193,7 +245,7 @@ void FrmSelectBase::ComboBase_Click() {
         section = Lib_Site::BaseSection(file, number);
     });
     Lib_Public::TrapStep(kClickLabel, [&] {
-        Bases[size_t(base)].Label =
+        Site.Bases[size_t(base)].Label =
             Lib_Systeme::LectureIni(file, section, QStringLiteral("Lib"),
                                     QStringLiteral("Base ") + QString::number(number));
     });
@@ -220,23 +272,23 @@ void FrmSelectBase::CommandFermer_Click(int index) {
     Lib_Public::EntryTrace(kCloseLabel);
     Lib_Public::TrapStep(kCloseLabel, [&] {
         if (index != 0) {
-            SelectedBase = -1;
+            Site.SelectedBase = -1;
             return;
         }
         // Without a base the program cannot start: say so rather than end without a word.
         if (ComboBase->count() == 0) {
             MsgBox::Show(kNoBaseMessage, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                         Frm_Main_Shared::Caption);
+                         Program.Caption);
         }
-        SelectedBase = int16_t(ComboBase->currentIndex());
-        SelectedStation = int16_t(ComboStation->currentIndex());
+        Site.SelectedBase = int16_t(ComboBase->currentIndex());
+        Site.SelectedStation = int16_t(ComboStation->currentIndex());
     });
     Lib_Public::TrapStep(kCloseLabel, [&] { done(index == 0 ? Accepted : Rejected); });
 }
 
 void FrmSelectBase::Form_QueryUnload() {
     Lib_Public::EntryTrace(kQueryUnloadLabel);
-    SelectedBase = -1;
+    Site.SelectedBase = -1;
 }
 
 void FrmSelectBase::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,6 @@
 // The base-selection dialog "Choix de la base", in which the user chooses at start-up the base the
-// program works on when the site has two bases or more. The site set-up fills the base list,
-// selects the current base, shows the dialog modally and reads SelectedBase (site_model.h).
+// program works on when the site has two bases or more. The site set-up asks for the choice
+// (ProgramNews::BaseToChoose); ChooseBase answers it with this dialog.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +18,10 @@ class FrmSelectBase : public QDialog {
 public:
     // Loads the dialog (Form_Load): the look, then the design geometry scaled by DisplayScale.
     explicit FrmSelectBase(QWidget* parent = nullptr);
+
+    // Lists the site's bases that have a configuration folder, selects the current one, shows
+    // the dialog modally and leaves the chosen base's index in Site.SelectedBase (-1: none).
+    static void ChooseBase();
 
     // Adds a base to the list: its label and its base index. Bases without a configuration
     // folder are not listed, so a position in the list is not always a base index.

@@ -6,7 +6,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "system/ticks.h"
 
 namespace Lib_CommandLine {
@@ -80,8 +80,8 @@ void AnalyseChaineCommand(const QString& commandLine) {
     });
     Lib_Public::TrapStep(kLabel, [&] { switches = Parse(commandLine); });
     Lib_Public::TrapStep(kLabel, [&] {
-        InstanceNo = switches.InstanceNo;
-        Lib_Public::TraceLog(QStringLiteral("Instance: ") + QString::number(InstanceNo));
+        Program.InstanceNo = switches.InstanceNo;
+        Lib_Public::TraceLog(QStringLiteral("Instance: ") + QString::number(Program.InstanceNo));
     });
     if (switches.WaitMs) {
         Lib_Public::TrapStep(kLabel, [&] {
@@ -92,8 +92,8 @@ void AnalyseChaineCommand(const QString& commandLine) {
     }
     if (switches.TargetIp) {
         Lib_Public::TrapStep(kLabel, [&] {
-            TargetIpAddress = *switches.TargetIp;
-            Lib_Public::TraceLog(QStringLiteral("Target IP Address: ") + TargetIpAddress);
+            Program.TargetIpAddress = *switches.TargetIp;
+            Lib_Public::TraceLog(QStringLiteral("Target IP Address: ") + Program.TargetIpAddress);
         });
     }
 }

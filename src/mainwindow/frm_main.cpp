@@ -20,7 +20,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "mainwindow/app_state.h"
+#include "dialogs/frm_selectbase.h"
+#include "shell/frm_debugecran.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 
 QPointer<Frm_Main> Frm_Main::instance_;
 
@@ -80,18 +83,26 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
 
-    Frm_Main_Shared::CheckIncidents_Click = [this](int zone) { CheckIncidents_Click(zone); };
-    Frm_Main_Shared::Quitter = [this](bool forced) { Quitter(forced); };
+    ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
     qApp->installEventFilter(this);
     Form_Initialize();
 }
 
-Frm_Main::~Frm_Main() {
-    if (instance_ == this) {
-        Frm_Main_Shared::CheckIncidents_Click = nullptr;
-        Frm_Main_Shared::Quitter = nullptr;
-    }
+Frm_Main::~Frm_Main() = default;
+
+// What the lower layers ask of the window. Each connection goes with this window.
+void Frm_Main::ConnectNews() {
+    ProgramNews& news = ProgramNews::Instance();
+    connect(&news, &ProgramNews::IncidentLogged, this,
+            [this](int zone) { CheckIncidents_Click(zone); });
+    connect(&news, &ProgramNews::QuitAsked, this, [this](bool forced) { Quitter(forced); });
+    connect(&news, &ProgramNews::RestartAsked, this,
+            [](int flag, const QString& label) { RelancerApplication(int16_t(flag), label); });
+    connect(&news, &ProgramNews::BaseToChoose, this, &FrmSelectBase::ChooseBase);
+    connect(&news, &ProgramNews::DebugScreenLine, this, [](const QString& line) {
+        if (FrmDebugEcran* screen = FrmDebugEcran::Instance()) screen->AddLine(line);
+    });
 }
 
 Frm_Main* Frm_Main::Instance() {
@@ -235,7 +246,7 @@ void Frm_Main::ConnectEvents() {
 }
 
 void Frm_Main::SetCaption(const QString& caption) {
-    Frm_Main_Shared::Caption = caption;
+    Program.Caption = caption;
     setWindowTitle(caption);
 }
 

@@ -66,6 +66,12 @@ public:
     // The file numbers that make up a base's database, in opening order.
     static std::span<const int16_t> BaseFileList();
 
+    // Restart through the launcher: starts RootFolder + "KX7_Zunder_Launcher", quits forced and
+    // ends the process; ten seconds later the launcher starts the program again with
+    // "/Base=Current". When the launcher is missing, logs "Err: Application not found: " with its
+    // path and returns. Lower layers ask for it through ProgramNews::RestartAsked.
+    static void RelancerApplication(int16_t flag, const QString& callerLabel);
+
     // --- Shutdown and restart ---
     // Closes the program: asks first unless forced or "/Auto:Bya" was given.
     void Quitter(bool forcer);
@@ -155,6 +161,7 @@ private:
     void BuildPages();
     void BuildMenus();
     void ConnectEvents();
+    void ConnectNews();
     void RefreshIncidentsList();
     void StopFlashing();
     // Unloads the window from code: a close request of reason 1, then the shutdown sequence.

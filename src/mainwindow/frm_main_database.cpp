@@ -7,8 +7,8 @@
 #include "core/log_writer.h"
 #include "database/db_files.h"
 #include "database/file_table.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/frm_main.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void Frm_Main::PervasiveFermetureFichiers(int16_t noBase, int16_t firstStation, 
                                           int16_t fileNo) {
     if (!BaseInRange(noBase, kCloseLabel)) return;
     // While the program closes, a failing step is passed over in silence.
-    const bool silent = ProgramClosing;
+    const bool silent = Program.ProgramClosing;
     auto step = [silent](auto&& work) {
         if (!silent) {
             Lib_Public::TrapStep(kCloseLabel, work);

@@ -7,11 +7,12 @@
 #include <QTabWidget>
 
 #include "core/error_reporter.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/frm_error.h"
 #include "mainwindow/frm_main.h"
 #include "platform/msgbox/msgbox.h"
-#include "system/systray.h"
+#include "shell/systray.h"
+#include "state/program_state.h"
+#include "state/shell_state.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ void Frm_Main::CheckIncidents_Click(int /*index*/) {
         QApplication::alert(this);
     });
     step([this] {
-        if (FrmMainLoaded) {
+        if (Program.FrmMainLoaded) {
             SetTabShown(kIncidents, true);
         } else {
             CheckIncidentsFeuilleNonChargee = true;
         }
     });
     step([] {
-        if (!StandbyActive) return;
+        if (!Shell.StandbyActive) return;
         Lib_SysTray::UnHook();
         Lib_SysTray::RemoveIconFromTray();
         Lib_SysTray::MiseEnVeille(FrmError::Instance(), 0, Lib_SysTray::kTipIncidents);
@@ -49,10 +50,10 @@ void Frm_Main::CheckIncidents_Click(int /*index*/) {
 
 // The caption blinks between the incident caption and the normal one, every 100 ms.
 void Frm_Main::TimerFlash_Timer() {
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     Lib_Public::TrapStep(kFlashLabel, [this] {
         FlashState = !FlashState;
-        setWindowTitle(FlashState ? Frm_Main_Shared::Caption : NormalCaption());
+        setWindowTitle(FlashState ? Program.Caption : NormalCaption());
     });
 }
 
@@ -65,13 +66,12 @@ void Frm_Main::StopFlashing() {
 void Frm_Main::CommandIncidentsPurge_Click(int index) {
     MsgBox::Answer answer = MsgBox::Answer::No;
     const bool asked = Lib_Public::TrapStep(kPurgeLabel, [&] {
-        answer =
-            MsgBox::Show(QStringLiteral("Voulez-vous purger la liste des incidents ?"),
-                         MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Frm_Main_Shared::Caption);
+        answer = MsgBox::Show(QStringLiteral("Voulez-vous purger la liste des incidents ?"),
+                              MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
     });
     if (!asked || answer != MsgBox::Answer::Yes) return;
     Lib_Public::TrapStep(kPurgeLabel, [this, index] {
-        auto& lists = Frm_Main_Shared::ListeIncidents;
+        auto& lists = Program.ListeIncidents;
         if (index >= 0 && size_t(index) < lists.size()) lists[size_t(index)].clear();
         RefreshIncidentsList();
     });
@@ -84,7 +84,7 @@ void Frm_Main::CommandIncidentsPurge_Click(int index) {
 
 // The list shown on the Incidents tab mirrors zone 0's incidents.
 void Frm_Main::RefreshIncidentsList() {
-    const auto& lists = Frm_Main_Shared::ListeIncidents;
+    const auto& lists = Program.ListeIncidents;
     ListeIncidents->clear();
     if (lists.empty()) return;
     ListeIncidents->addItems(lists.front());

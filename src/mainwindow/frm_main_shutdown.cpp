@@ -15,17 +15,19 @@
 #include "core/settings_files.h"
 #include "core/single_instance.h"
 #include "core/site_model.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
-#include "system/frm_mainbis.h"
-#include "system/frm_menu.h"
-#include "system/frm_msg.h"
+#include "shell/frm_mainbis.h"
+#include "shell/frm_menu.h"
+#include "shell/frm_msg.h"
+#include "shell/systray.h"
+#include "sound/output_pipes.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/ini.h"
-#include "system/systray.h"
 #include "system/ticks.h"
 
 namespace {
@@ -62,24 +64,23 @@ void Frm_Main::MnuQuitter_Click() {
 void Frm_Main::Quitter(bool forcer) {
     Lib_Public::EntryTrace(kQuitLabel);
     if (unloaded_) return;
-    QuitConfirmed = false;
+    Program.QuitConfirmed = false;
     Lib_Public::TrapStep(kQuitLabel, [&] {
-        if (Lib_CommandLine::Has(CommandLine, QStringLiteral("/Auto:Bya"))) forcer = true;
+        if (Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Auto:Bya"))) forcer = true;
     });
     QString logged = QStringLiteral("Application closed by application (Forced=True)");
     if (!forcer) {
         MsgBox::Answer answer = MsgBox::Answer::No;
         Lib_Public::TrapStep(kQuitLabel, [&] {
             answer = MsgBox::Show(QStringLiteral("Voulez-vous quitter le programme ?"),
-                                  MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
-                                  Frm_Main_Shared::Caption);
+                                  MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
         });
         if (answer != MsgBox::Answer::Yes) return;
         logged = QStringLiteral("Application closed by human action (Menu action)");
     }
     Lib_Public::TrapStep(
         kQuitLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, logged, QStringLiteral("*")); });
-    QuitConfirmed = true;
+    Program.QuitConfirmed = true;
     Lib_Public::TrapStep(kQuitLabel, [this] { UnloadByCode(); });
 }
 
@@ -91,19 +92,19 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
         cancel = true;
         Lib_Public::TrapStep(kQueryLabel, [] {
             MsgBox::Show(QStringLiteral("Download en cours, veuillez patienter"),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Frm_Main_Shared::Caption);
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
         });
         return;
     }
     if (unloadMode == 0) {
         Lib_Public::TrapStep(kQueryLabel, [this] { Quitter(false); });
-        if (!QuitConfirmed) cancel = true;
+        if (!Program.QuitConfirmed) cancel = true;
         return;
     }
     Lib_Public::TrapStep(kQueryLabel, [&] {
         Lib_Public::TraceLogEncadre(-1, -1, -1, CloseReasonText(unloadMode), QStringLiteral("="));
     });
-    Lib_Public::TrapStep(kQueryLabel, [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
+    Lib_Public::TrapStep(kQueryLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
 }
 
 void Frm_Main::Form_Unload() {
@@ -112,7 +113,7 @@ void Frm_Main::Form_Unload() {
     Lib_Public::EntryTrace(kUnloadLabel);
     auto step = [](auto&& work) { Lib_Public::TrapStep(kUnloadLabel, work); };
 
-    ProgramClosing = true;
+    Program.ProgramClosing = true;
     step([this] {
         TimerFlash.stop();
         TimerVeille.stop();
@@ -126,9 +127,9 @@ void Frm_Main::Form_Unload() {
     step([] { Lib_Public::CloseSoundRessource(); });
     step([this] {
         // Base 0 is the one opened at start, whatever the number of zones says.
-        const int16_t zones = qMax<int16_t>(ZoneCount, 1);
+        const int16_t zones = qMax<int16_t>(Settings.ZoneCount, 1);
         for (int16_t zone = 0; zone < zones; ++zone) {
-            PervasiveFermetureFichiers(zone, 1, Bases[size_t(zone)].StationCount, -1);
+            PervasiveFermetureFichiers(zone, 1, Site.Bases[size_t(zone)].StationCount, -1);
         }
     });
     // The other windows go before the options dialog, whose unload ends the process: the clock
@@ -139,7 +140,7 @@ void Frm_Main::Form_Unload() {
     step([] { FrmSetup::Unload(); });
 
     // Only a development run goes on from here.
-    FrmMainLoaded = false;
+    Program.FrmMainLoaded = false;
     QCoreApplication::quit();
 }
 

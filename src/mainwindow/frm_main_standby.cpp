@@ -10,17 +10,17 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/frm_about.h"
+#include "shell/frm_chrono.h"
+#include "shell/systray.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/files.h"
 #include "system/folders.h"
-#include "system/frm_about.h"
-#include "system/frm_chrono.h"
 #include "system/processes.h"
-#include "system/systray.h"
 #include "system/ticks.h"
 
 namespace {
@@ -57,10 +57,10 @@ void Frm_Main::MiseEnVeilleForcee() {
 void Frm_Main::Mnu01Veille_Click() {
     Lib_Public::EntryTrace(kVeilleMenuLabel);
     MiseEnVeilleForcee();
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     Lib_Public::TrapStep(kVeilleMenuLabel, [] {
-        if (!FrmSetup_Shared::StartWithSession) return;
-        const double asked = Lib_Public::Val(FrmSetup_Shared::StartDelayText);
+        if (!Settings.StartWithSession) return;
+        const double asked = Lib_Public::Val(Settings.StartDelayText);
         int32_t delay = int32_t(qRound64(qBound(double(INT32_MIN), asked, double(INT32_MAX))));
         Lib_Systeme::CreateShortCutStartUp(false, delay, kVeilleMenuLabel);
         Lib_Systeme::CreateShortCutStartUp(true, delay, kVeilleMenuLabel);
@@ -68,7 +68,7 @@ void Frm_Main::Mnu01Veille_Click() {
 }
 
 void Frm_Main::TimerVeille_Timer() {
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     if (!isVisible()) return;
     if (StandbyRequested) {
         Lib_Public::TrapStep(kVeilleTimerLabel, [this] { MiseEnVeilleForcee(); });
@@ -87,11 +87,12 @@ void Frm_Main::SftTabsMain_Switched() {
         if (key == QLatin1String("Music Story")) {
             // Before the options dialog knows zone 0's database folder there is no place for the
             // copies: nothing is made in the current folder.
-            if (ZoneDataFolder[0].trimmed().isEmpty()) return;
-            MsDataFolder = Lib_Public::CheckRep(ZoneDataFolder[0]) + QStringLiteral("MusicStory\\");
+            if (Settings.ZoneDataFolder[0].trimmed().isEmpty()) return;
+            Program.MsDataFolder =
+                Lib_Public::CheckRep(Settings.ZoneDataFolder[0]) + QStringLiteral("MusicStory\\");
             if (!MsDataFolderChecked) {
                 MsDataFolderChecked = true;
-                Lib_Systeme::VerificationEtCreationRepertoire(MsDataFolder, true);
+                Lib_Systeme::VerificationEtCreationRepertoire(Program.MsDataFolder, true);
             }
         } else if (key == QLatin1String("Incidents")) {
             StopFlashing();
@@ -117,14 +118,14 @@ bool Frm_Main::eventFilter(QObject* watched, QEvent* event) {
 
 void Frm_Main::Mnu01Options_Click() {
     Lib_Public::EntryTrace(kOptionsLabel);
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     Lib_Public::TrapStep(kOptionsLabel, [this] {
         if (FrmSetup* setup = FrmSetup::Instance()) setup->ToggleShown(this);
     });
 }
 
 void Frm_Main::Mnu01Log_Click() {
-    Lib_Public::LectureLog(TechLogFolder, QString());
+    Lib_Public::LectureLog(Settings.TechLogFolder, QString());
 }
 
 void Frm_Main::Mnu02Horloge_Click() {
@@ -145,7 +146,7 @@ void Frm_Main::MnuWhatNews_Click(int index) {
     Lib_Public::EntryTrace(kWhatNewsLabel);
     Lib_Public::TrapStep(kWhatNewsLabel, [this, index] {
         if (index == 0) {
-            const QString page = RootFolder + kRevisionsPage;
+            const QString page = Program.RootFolder + kRevisionsPage;
             if (Lib_Systeme::File_Exist(page, kWhatNewsLabel, false)) {
                 Lib_Systeme::ExecuterProgrammeExterne(this, QStringLiteral("Open"), page, QString(),
                                                       QString(), 1);
@@ -155,11 +156,11 @@ void Frm_Main::MnuWhatNews_Click(int index) {
                              QStringLiteral("\r\n\r\n") +
                              QStringLiteral("Veuillez le mettre en place à partir de la "
                                             "mise-à-jour disponible sur le Net."),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Frm_Main_Shared::Caption);
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
         } else if (index == 1) {
             MsgBox::Show(QStringLiteral("L'historique des révisions n'est pas disponible sur le "
                                         "Net pour cette version du programme."),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Frm_Main_Shared::Caption);
+                         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
         }
     });
 }

@@ -27,25 +27,26 @@
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
-#include "database/db_state.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "musicstory/html_head.h"
 #include "musicstory/musicstory_setup.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "records/records_setup.h"
+#include "shell/frm_chrono.h"
+#include "shell/frm_msg.h"
+#include "shell/look.h"
+#include "shell/please_wait.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/files.h"
 #include "system/folders.h"
-#include "system/frm_chrono.h"
-#include "system/frm_msg.h"
 #include "system/ini.h"
-#include "system/look.h"
-#include "system/please_wait.h"
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
@@ -103,7 +104,7 @@ void Fill(QComboBox* combo, std::span<const char* const> entries, int selected =
 }
 
 QString StationLabel() {
-    return Lib_Site::StationLabel(CurrentBase, CurrentStation);
+    return Lib_Site::StationLabel(Program.CurrentBase, Program.CurrentStation);
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ void Frm_Main::Form_Initialize() {
 
 bool Frm_Main::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
-    if (ProgramClosing) return false;
+    if (Program.ProgramClosing) return false;
     bool unload = ComponentsMissing;
     if (!unload) {
         // The single-instance lock stands for the suite's named mutex; it lives as long as the
@@ -164,12 +165,12 @@ bool Frm_Main::Form_Load() {
     // A start that ends here has loaded nothing: nothing is saved or closed on the way out.
     if (unload) return false;
 
-    Lib_Public::TrapStep(kLoadLabel, [] { ProgramStartTick = GetTickCountMs(); });
+    Lib_Public::TrapStep(kLoadLabel, [] { Program.ProgramStartTick = GetTickCountMs(); });
     Lib_Public::TrapStep(kLoadLabel, [] {
-        if (CommandLine.trimmed().isEmpty()) {
-            InstanceNo = 0;
+        if (Program.CommandLine.trimmed().isEmpty()) {
+            Program.InstanceNo = 0;
         } else {
-            Lib_CommandLine::AnalyseChaineCommand(CommandLine);
+            Lib_CommandLine::AnalyseChaineCommand(Program.CommandLine);
         }
     });
     Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::InitGeneralLook(this, -1); });
@@ -183,9 +184,9 @@ bool Frm_Main::Form_Load() {
     WaitWindowStep(QStringLiteral("Zunder: Init: Display"), true, true);
     Lib_Public::TrapStep(kLoadLabel, [this] { RestorePlacement(); });
     Lib_Public::TrapStep(kLoadLabel, [] {
-        if (!StartupInProgress) return;
+        if (!Program.StartupInProgress) return;
         Lib_Main::AfficherFrmMsg(0, kLoadLabel);
-        StartupInProgress = false;
+        Program.StartupInProgress = false;
     });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         show();
@@ -197,16 +198,16 @@ bool Frm_Main::Form_Load() {
                                     QStringLiteral("Affiche"), QStringLiteral("0"));
         if (shown == QLatin1String("1")) FrmChrono::Open(this);
     });
-    FrmMainLoaded = true;
+    Program.FrmMainLoaded = true;
     Lib_Public::TrapStep(kLoadLabel, [] {
-        const int64_t elapsed = GetTickCountMs() - ProgramStartTick;
+        const int64_t elapsed = GetTickCountMs() - Program.ProgramStartTick;
         Lib_Public::TraceLogEncadre(-1, -1, -1,
                                     QStringLiteral("----- Init: Duration: ") +
                                         QString::number(elapsed) + QStringLiteral(" ms"),
                                     QStringLiteral("="));
     });
     Lib_Public::TrapStep(kLoadLabel, [this] {
-        if (!Lib_CommandLine::Has(CommandLine, QStringLiteral("/Veille=True"))) return;
+        if (!Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Veille=True"))) return;
         StandbyRequested = true;
         TimerVeille.start();
     });
@@ -219,7 +220,7 @@ bool Frm_Main::Form_Load() {
 }
 
 void Frm_Main::WaitWindowStep(const QString& text, bool runEvents, bool logIt) {
-    if (!StartupInProgress) return;
+    if (!Program.StartupInProgress) return;
     Lib_Public::TrapStep(kLoadLabel, [&] {
         if (runEvents) {
             Lib_Main::SetFrmMsgText(text);
@@ -256,10 +257,10 @@ void Frm_Main::RestorePlacement() {
 
 void Frm_Main::CreationDesObjets() {
     Lib_Public::EntryTrace(kObjectsLabel);
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     Lib_Public::TrapStep(kObjectsLabel, [] {
-        auto& lists = Frm_Main_Shared::ListeIncidents;
-        const size_t zones = size_t(qMax<int16_t>(ZoneCount, 1));
+        auto& lists = Program.ListeIncidents;
+        const size_t zones = size_t(qMax<int16_t>(Settings.ZoneCount, 1));
         if (lists.size() < zones) lists.resize(zones);
     });
 }
@@ -274,18 +275,18 @@ void Frm_Main::InitGeneralSysteme() {
                                   QStringLiteral("ThemeActive"), theme);
         const double value = Lib_Public::Val(theme);
         if (value == 0) {
-            WindowsThemeOn = 0;
-            CaptionExtraHeight = 450;
+            Program.WindowsThemeOn = 0;
+            Program.CaptionExtraHeight = 450;
         } else if (value == 1) {
-            WindowsThemeOn = 1;
-            CaptionExtraHeight = 550;
+            Program.WindowsThemeOn = 1;
+            Program.CaptionExtraHeight = 550;
         }
     });
     Lib_Public::TrapStep(kSystemLabel, [] { Lib_Systeme::FillOsVersionInfo(); });
-    DateFormat = QStringLiteral("dd/MM/yyyy");
-    TimeFormat = QStringLiteral("HH:MM:SS");
+    Program.DateFormat = QStringLiteral("dd/MM/yyyy");
+    Program.TimeFormat = QStringLiteral("HH:MM:SS");
     Lib_Public::TrapStep(kSystemLabel, [] {
-        if (SettingsFolder.trimmed().isEmpty()) Lib_Public::NomDossierSettings();
+        if (Program.SettingsFolder.trimmed().isEmpty()) Lib_Public::NomDossierSettings();
     });
 }
 
@@ -306,11 +307,11 @@ void Frm_Main::InitGeneral() {
         Lib_Look::LookFenetre(this);
         Lib_Main::AfficherFrmMsg(-1, kInitLabel);
     });
-    StartupInProgress = true;
+    Program.StartupInProgress = true;
     step([] { QCoreApplication::processEvents(); });
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, false);
-    DateFormat = QStringLiteral("dd/MM/yyyy");
-    TimeFormat = QStringLiteral("HH:MM:SS");
+    Program.DateFormat = QStringLiteral("dd/MM/yyyy");
+    Program.TimeFormat = QStringLiteral("HH:MM:SS");
     step([this] { InitGeneralSysteme(); });
 
     WaitWindowStep(QStringLiteral("Init: InitGeneralSite"), false, true);
@@ -321,15 +322,16 @@ void Frm_Main::InitGeneral() {
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
     step([this] { FrmSetup::Load(this); });
 
-    for (int32_t& station : BaseCurrentStation) {
+    for (int32_t& station : Program.BaseCurrentStation) {
         if (station == 0) station = 1;
     }
-    CurrentBase = 0;
-    CurrentStation = 1;
+    Program.CurrentBase = 0;
+    Program.CurrentStation = 1;
 
     WaitWindowStep(QStringLiteral("Zunder: Open DataBase"), true, true);
     step([this] {
-        PervasiveOuvertureFichiers(CurrentBase, 1, Bases[size_t(CurrentBase)].StationCount, -1);
+        PervasiveOuvertureFichiers(Program.CurrentBase, 1,
+                                   Site.Bases[size_t(Program.CurrentBase)].StationCount, -1);
     });
     step([this] { SetTabShown(QStringLiteral("Incidents"), false); });
     step([this] {
@@ -380,9 +382,10 @@ void Frm_Main::FillExportFolders() {
     const QString file = SettingsIni();
     const QString section = QStringLiteral("ImportBya");
     ComboDossierImportBya->clear();
-    const QString first = Lib_Systeme::LectureIni(
-        file, section, QStringLiteral("Dossier"),
-        RootFolder + QStringLiteral("Local\\KX7_Production\\") + QStringLiteral("Import\\Bya\\"));
+    const QString first =
+        Lib_Systeme::LectureIni(file, section, QStringLiteral("Dossier"),
+                                Program.RootFolder + QStringLiteral("Local\\KX7_Production\\") +
+                                    QStringLiteral("Import\\Bya\\"));
     ComboDossierImportBya->addItem(first);
     if (!first.trimmed().isEmpty()) Lib_Systeme::VerificationEtCreationRepertoire(first, true);
     for (int i = 1; i <= 9; ++i) {
@@ -392,7 +395,7 @@ void Frm_Main::FillExportFolders() {
         ComboDossierImportBya->addItem(folder);
     }
     Lib_Systeme::VerificationEtCreationRepertoire(
-        RootFolder + QStringLiteral("Local\\KX7_Zunder\\"), true);
+        Program.RootFolder + QStringLiteral("Local\\KX7_Zunder\\"), true);
     ComboDossierImportBya->setCurrentIndex(0);
 }
 
@@ -405,22 +408,22 @@ void Frm_Main::WriteBlankPage() {
                                 QStringLiteral("Object variable not set"));
         return;
     }
-    MsBlankPage =
+    Program.MsBlankPage =
         Lib_Public::CheckRep(setup->TexteDossier(1)) + QStringLiteral("Fichier_Vide.html");
-    if (!Lib_Systeme::File_Exist(MsBlankPage, kInitLabel, true)) {
+    if (!Lib_Systeme::File_Exist(Program.MsBlankPage, kInitLabel, true)) {
         QStringList lines = Lib_MusicStory::CreerEnteteHTML();
         lines << QStringLiteral("</body>") << QStringLiteral("</html>");
-        QSaveFile page(Paths::ToNative(MsBlankPage));
+        QSaveFile page(Paths::ToNative(Program.MsBlankPage));
         const bool written = page.open(QIODevice::WriteOnly) &&
                              page.write(Cp1252::Encode(lines.join(QStringLiteral("\r\n")) +
                                                        QStringLiteral("\r\n"))) >= 0 &&
                              page.commit();
         if (!written) {
             Lib_Public::ReportError(kInitLabel, ErrNo::PathNotFound,
-                                    QStringLiteral("Path not found: ") + MsBlankPage);
+                                    QStringLiteral("Path not found: ") + Program.MsBlankPage);
         }
     }
-    const QUrl blank = QUrl::fromLocalFile(Paths::ToNative(MsBlankPage));
+    const QUrl blank = QUrl::fromLocalFile(Paths::ToNative(Program.MsBlankPage));
     for (QTextBrowser* pane :
          {WebBrowserMSBio, WebBrowserMSNws, WebBrowserMSInformations, WebBrowserMSAlbumPresse}) {
         pane->setSource(blank);

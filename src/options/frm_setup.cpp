@@ -18,18 +18,18 @@
 #include "core/log_writer.h"
 #include "core/settings_files.h"
 #include "core/small_helpers.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
 #include "options/box_values.h"
 #include "options/music_labels.h"
-#include "options/setup_state.h"
 #include "options/sound_settings.h"
 #include "options/udp_hub.h"
 #include "options/work_folders.h"
 #include "platform/msgbox/msgbox.h"
-#include "system/frm_msg.h"
-#include "system/look.h"
-#include "system/please_wait.h"
+#include "shell/frm_msg.h"
+#include "shell/look.h"
+#include "shell/please_wait.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/versions.h"
 
 QPointer<FrmSetup> FrmSetup::loaded_;
@@ -68,7 +68,7 @@ QString WaitText(const QString& stepText) {
 }
 
 bool AnyGroupChanged() {
-    const SettingsDirtyFlagsRecord& f = SettingsDirtyFlags;
+    const SettingsDirtyFlagsRecord& f = Settings.SettingsDirtyFlags;
     return f.General || f.Udp || f.Effect || f.Podcast || f.Parameter;
 }
 
@@ -119,17 +119,17 @@ void FrmSetup::Unload() {
     unloading = false;
     // A development run ends as any program does; otherwise the process ends itself here, the
     // database files being closed already.
-    if (DevEnvironmentRun) {
+    if (Program.DevEnvironmentRun) {
         QCoreApplication::quit();
         return;
     }
-    Frm_Main_Shared::EndProcess(0);
+    ProgramNews::Instance().EndProcess(0);
 }
 
 void FrmSetup::Form_Load() {
     Lib_Public::TrapStep(kLoadLabel,
                          [this] { setWindowTitle(kCaption + Lib_Systeme::VersionApplication()); });
-    SetupLoading = true;
+    Settings.SetupLoading = true;
     Lib_Public::TrapStep(kLoadLabel, [this] {
         Lib_Look::LookFenetre(this);
         // The look opens every strip on its first page; this one opens on "Podcast".
@@ -163,7 +163,7 @@ void FrmSetup::Form_Load() {
         const QString text = QLatin1String(step.waitText);
         bool shown = false;
         Lib_Public::TrapStep(kLoadLabel, [&] {
-            if (!StartupInProgress) return;
+            if (!Program.StartupInProgress) return;
             ShowWaitText(text);
             shown = true;
         });
@@ -175,8 +175,8 @@ void FrmSetup::Form_Load() {
         }
         if (step.run != nullptr) Lib_Public::TrapStep(kLoadLabel, [&] { (this->*step.run)(); });
     }
-    FrmSetupLoaded = true;
-    SetupLoading = false;
+    Settings.FrmSetupLoaded = true;
+    Settings.SetupLoading = false;
 }
 
 void FrmSetup::Form_Unload() {
@@ -198,25 +198,24 @@ void FrmSetup::Form_Unload() {
             SaveChangedGroups();
             if (owner != nullptr) Lib_Public::SablierOff(owner);
         }
-        SettingsDirtyFlags = SettingsDirtyFlagsRecord();
+        Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
     }
     Lib_Public::TrapStep(kUnloadLabel, [this] {
-        if (!DebugScreenActive) return;
+        if (!Settings.DebugScreenActive) return;
         BoxValues::SetValue(checkDebugEcran_, 0);
-        DebugScreenActive = false;
+        Settings.DebugScreenActive = false;
     });
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         Lib_Public::TraceLog(QStringLiteral("---------- ") + objectName() +
                              QStringLiteral(": Form_Unload: End"));
     });
-    Lib_Public::TrapStep(kUnloadLabel,
-                         [] { Lib_Public::TraceLogForce(FrmSetup_Shared::ListeLog); });
-    FrmSetupLoaded = false;
-    SetupLoading = false;
+    Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
+    Settings.FrmSetupLoaded = false;
+    Settings.SetupLoading = false;
 }
 
 void FrmSetup::ToggleShown(QWidget* owner) {
-    if (QuitConfirmed) return;
+    if (Program.QuitConfirmed) return;
     if (isVisible()) {
         hide();
         return;
@@ -252,7 +251,7 @@ void FrmSetup::SaveChangedGroups() {
         {&SettingsDirtyFlagsRecord::Parameter, &FrmSetup::SaveSettingsParametres},
     }};
     for (const Group& group : groups) {
-        if (!(SettingsDirtyFlags.*group.changed)) continue;
+        if (!(Settings.SettingsDirtyFlags.*group.changed)) continue;
         Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(); });
     }
 }
@@ -281,14 +280,14 @@ void FrmSetup::SftTabsOptions_Switched() {
 void FrmSetup::ShowTraceSwitches() {
     // The debug screen switches its trace off itself when it closes: the boxes follow.
     Lib_Public::TrapStep(kTraceBoxesLabel, [this] {
-        BoxValues::SetValue(checkLogDebug_, TraceLogActive ? 1 : 0);
-        BoxValues::SetValue(checkDebugEcran_, DebugScreenActive ? 1 : 0);
+        BoxValues::SetValue(checkLogDebug_, Settings.TraceLogActive ? 1 : 0);
+        BoxValues::SetValue(checkDebugEcran_, Settings.DebugScreenActive ? 1 : 0);
     });
 }
 
 void FrmSetup::RefreshListeLog() {
     // The lines still waiting for the day's file; they leave the list once written.
-    const QStringList& lines = FrmSetup_Shared::ListeLog;
+    const QStringList& lines = Settings.ListeLog;
     bool same = listeLog_->count() == lines.size();
     for (int i = 0; same && i < listeLog_->count(); ++i)
         same = listeLog_->item(i)->text() == lines[i];

@@ -15,7 +15,8 @@
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
 #include "options/box_values.h"
-#include "options/setup_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/files.h"
 #include "system/ini.h"
 
@@ -124,8 +125,8 @@ void MusicLabels::InitGeneralMus() {
     QString source;
     QString target;
     Lib_Public::TrapStep(kLabel, [&] {
-        source = FileIn(Bases[0].ConfigFolder);
-        target = FileIn(Bases[0].LocalIniFolder);
+        source = FileIn(Site.Bases[0].ConfigFolder);
+        target = FileIn(Site.Bases[0].LocalIniFolder);
     });
     // The base's copy is the reference: it replaces the computer's copy at every start.
     Lib_Public::TrapStep(kLabel, [&] {
@@ -135,8 +136,8 @@ void MusicLabels::InitGeneralMus() {
     });
     Lib_Public::TrapStep(kLabel, [] { QCoreApplication::processEvents(); });
 
-    const bool wasLoading = SetupLoading;
-    SetupLoading = true;
+    const bool wasLoading = Settings.SetupLoading;
+    Settings.SetupLoading = true;
     auto fillGroup = [&](size_t g) {
         const NameGroup& group = kNameGroups[g];
         for (int i = 0; i < group.count; ++i) {
@@ -156,7 +157,7 @@ void MusicLabels::InitGeneralMus() {
         });
     }
     fillGroup(SubCategory);
-    SetupLoading = wasLoading;
+    Settings.SetupLoading = wasLoading;
 }
 
 QString MusicLabels::Name(Group group, int index) const {

@@ -17,13 +17,14 @@
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "options/box_values.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
-#include "options/setup_state.h"
 #include "options/sound_settings.h"
 #include "sound/output_pipes.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
 #include "system/processes.h"
@@ -75,7 +76,7 @@ QString ComputerSettingsFile() {
 // The base's system file, or empty when the base has no configuration folder (a bare file name
 // would be looked for in the current folder).
 QString BaseSystemFile() {
-    const QString file = Lib_Site::DetermineFichierSysteme(CurrentBase);
+    const QString file = Lib_Site::DetermineFichierSysteme(Program.CurrentBase);
     return file.contains(u'\\') ? file : QString();
 }
 
@@ -101,17 +102,18 @@ void WriteBox(const QCheckBox* box, const QString& file, const QString& section,
 }  // namespace
 
 QString FrmSetup::ProgramSettingsFile(const QString& label) {
-    if (CurrentBase < 0 || CurrentBase >= Lib_Site::MaxBases) {
-        Lib_Public::ReportError(label, ErrNo::OutOfRange,
-                                QStringLiteral("Subscript out of range: base %1").arg(CurrentBase));
+    if (Program.CurrentBase < 0 || Program.CurrentBase >= Lib_Site::MaxBases) {
+        Lib_Public::ReportError(
+            label, ErrNo::OutOfRange,
+            QStringLiteral("Subscript out of range: base %1").arg(Program.CurrentBase));
         return {};
     }
-    const QString& folder = BaseConfigFolders[size_t(CurrentBase)];
-    if (BlankText::IsBlank(folder)) Lib_Site::InitGeneralPath(CurrentBase);
+    const QString& folder = Site.BaseConfigFolders[size_t(Program.CurrentBase)];
+    if (BlankText::IsBlank(folder)) Lib_Site::InitGeneralPath(Program.CurrentBase);
     if (BlankText::IsBlank(folder)) {
-        Lib_Public::ReportError(
-            label, ErrNo::PathNotFound,
-            QStringLiteral("Path not found: configuration folder of base %1").arg(CurrentBase));
+        Lib_Public::ReportError(label, ErrNo::PathNotFound,
+                                QStringLiteral("Path not found: configuration folder of base %1")
+                                    .arg(Program.CurrentBase));
         return {};
     }
     return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder.Ini");
@@ -162,7 +164,7 @@ void FrmSetup::InitSettings() {
     for (size_t i = 0; i < kWorkFolders.size(); ++i) {
         step([&] {
             const WorkFolder& work = kWorkFolders[i];
-            const QString fallback = Lib_Public::CheckRep(RootFolder) +
+            const QString fallback = Lib_Public::CheckRep(Program.RootFolder) +
                                      QStringLiteral("Local\\KX7_Zunder\\") +
                                      QLatin1String(work.defaultFolder);
             const QString folder =
@@ -182,7 +184,7 @@ void FrmSetup::InitSettings() {
         }
     });
     step([this] { musicLabels_->InitGeneralMus(); });
-    SettingsDirtyFlags.General = false;
+    Settings.SettingsDirtyFlags.General = false;
 }
 
 void FrmSetup::SaveSettings() {
@@ -230,34 +232,34 @@ void FrmSetup::SaveSettings() {
                   QString::number(OutputPipeTable[0].DeviceIndex));
         });
     }
-    SettingsDirtyFlags.General = false;
+    Settings.SettingsDirtyFlags.General = false;
 }
 
 void FrmSetup::SaveSettingsParametres() {
     Lib_Public::EntryTrace(kParametersLabel);
-    SettingsDirtyFlags.Parameter = false;
+    Settings.SettingsDirtyFlags.Parameter = false;
 }
 
 void FrmSetup::MarkGeneralChanged() {
-    if (!SetupLoading) SettingsDirtyFlags.General = true;
+    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.General = true;
 }
 
 void FrmSetup::CheckReboot_Click(int /*index*/) {
-    FrmSetup_Shared::StartWithSession = BoxValues::Value(checkReboot_[0]) == 1;
-    if (SetupLoading) return;
+    Settings.StartWithSession = BoxValues::Value(checkReboot_[0]) == 1;
+    if (Settings.SetupLoading) return;
     // The start-up entry follows box 0 whichever box was clicked; its own failures are its
     // routine's, and a failure here changes nothing worth a report.
     try {
         const double asked = std::nearbyint(Lib_Public::Val(texteRebootTemporisation_->text()));
         int32_t delay = int32_t(std::clamp(asked, double(INT32_MIN), double(INT32_MAX)));
-        Lib_Systeme::CreateShortCutStartUp(FrmSetup_Shared::StartWithSession, delay, kRebootLabel);
+        Lib_Systeme::CreateShortCutStartUp(Settings.StartWithSession, delay, kRebootLabel);
     } catch (...) {
     }
-    SettingsDirtyFlags.General = true;
+    Settings.SettingsDirtyFlags.General = true;
 }
 
 void FrmSetup::TexteRebootTemporisation_Change() {
-    FrmSetup_Shared::StartDelayText = texteRebootTemporisation_->text();
+    Settings.StartDelayText = texteRebootTemporisation_->text();
     MarkGeneralChanged();
 }
 
@@ -274,9 +276,9 @@ void FrmSetup::ComboPeripheriqueOut_Click() {
 }
 
 void FrmSetup::CheckLogDebug_Click() {
-    TraceLogActive = BoxValues::Value(checkLogDebug_) == 1;
+    Settings.TraceLogActive = BoxValues::Value(checkLogDebug_) == 1;
 }
 
 void FrmSetup::CheckDebugEcran_Click() {
-    DebugScreenActive = BoxValues::Value(checkDebugEcran_) == 1;
+    Settings.DebugScreenActive = BoxValues::Value(checkDebugEcran_) == 1;
 }

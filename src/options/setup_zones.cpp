@@ -14,9 +14,9 @@
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/folders.h"
 #include "system/host.h"
 #include "system/ini.h"
@@ -50,7 +50,7 @@ int ClampedNumber(const QString& text, int low, int high) {
 }
 
 QString ZoneFile(int16_t zone) {
-    const QString folder = ZoneConfigFolder[size_t(zone)];
+    const QString folder = Settings.ZoneConfigFolder[size_t(zone)];
     // A zone without a configuration folder reads the defaults, never a file of the current
     // folder.
     return BlankText::IsBlank(folder) ? QString() : Lib_Public::CheckRep(folder) + kZoneFile;
@@ -101,7 +101,7 @@ void FrmSetup::InitGeneral() {
 
     step([] { Lib_Public::TraceLog(QStringLiteral("FrmSetup: Init General: Start")); });
     step([] {
-        if (BlankText::IsBlank(SettingsFolder)) Lib_Public::NomDossierSettings();
+        if (BlankText::IsBlank(Program.SettingsFolder)) Lib_Public::NomDossierSettings();
     });
 
     QString siteFile;
@@ -112,32 +112,35 @@ void FrmSetup::InitGeneral() {
         Lib_Public::TraceLog(QStringLiteral("KX7_Config.ini: ") + siteFile +
                              QStringLiteral(" |Nb Base: ") + QString::number(bases));
     });
-    step([] { CurrentStation = 1; });
-    step([&] { ZoneConfigFolder[0] = Lib_Public::DetermineDossierConfig_Fichier(siteFile, 1); });
+    step([] { Program.CurrentStation = 1; });
+    step([&] {
+        Settings.ZoneConfigFolder[0] = Lib_Public::DetermineDossierConfig_Fichier(siteFile, 1);
+    });
     step([&] {
         for (int z = 1; z < kMaxZones; ++z) {
-            if (!BlankText::IsBlank(ZoneConfigFolder[size_t(z)])) continue;
+            if (!BlankText::IsBlank(Settings.ZoneConfigFolder[size_t(z)])) continue;
             // With several bases each zone is its own base, whose folder the site file gives.
-            ZoneConfigFolder[size_t(z)] =
+            Settings.ZoneConfigFolder[size_t(z)] =
                 bases <= 1
-                    ? ZoneConfigFolder[0]
+                    ? Settings.ZoneConfigFolder[0]
                     : Lib_Public::DetermineDossierConfig_Bases_Dossier(siteFile, int16_t(z + 1));
         }
     });
     step([] {
         const QString settings = Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
-        ZoneCount = int16_t(
+        Settings.ZoneCount = int16_t(
             ClampedNumber(Lib_Systeme::LectureIni(settings, QStringLiteral("General_Out"),
                                                   QStringLiteral("NbZones"), QStringLiteral("1")),
                           1, kMaxZones));
     });
     step([] {
-        CreateFolder(Lib_Public::CheckRep(RootFolder) + QStringLiteral("Settings\\_Local\\"));
+        CreateFolder(Lib_Public::CheckRep(Program.RootFolder) +
+                     QStringLiteral("Settings\\_Local\\"));
     });
 
-    for (int16_t zone = 0; zone < ZoneCount; ++zone) {
+    for (int16_t zone = 0; zone < Settings.ZoneCount; ++zone) {
         step([&] {
-            ZoneStationCount[size_t(zone)] = ClampedNumber(
+            Settings.ZoneStationCount[size_t(zone)] = ClampedNumber(
                 Lib_Systeme::LectureIni(ZoneFile(zone), QStringLiteral("Stations"),
                                         QStringLiteral("NB_MAX"), QStringLiteral("1")),
                 1, kMaxStations);
@@ -147,14 +150,14 @@ void FrmSetup::InitGeneral() {
 
     QString computer;
     step([&] { computer = Lib_Systeme::ComputerName(); });
-    const QString station = Lib_Public::N2S(CurrentStation, 3, 0, QStringLiteral("0"));
+    const QString station = Lib_Public::N2S(Program.CurrentStation, 3, 0, QStringLiteral("0"));
     const QString switches = QStringLiteral("UNC_Actif") + station;
     const QString localSection = QStringLiteral("Repertoire_Station_") + station;
     const QString uncSection = QStringLiteral("Repertoire_Station_UNC_") + station;
-    for (int16_t zone = 0; zone < ZoneCount; ++zone) {
+    for (int16_t zone = 0; zone < Settings.ZoneCount; ++zone) {
         const QString file = ZoneFile(zone);
         for (size_t c = 0; c < kCategoryCodes.size(); ++c) {
-            auto& folders = ZoneSoundFolder[size_t(zone)][c];
+            auto& folders = Settings.ZoneSoundFolder[size_t(zone)][c];
             folders.fill(QString());
             int active = -1;
             for (int k = 0; k < kFoldersPerCategory; ++k) {
@@ -165,7 +168,7 @@ void FrmSetup::InitGeneral() {
                         Lib_Systeme::LectureIni(file, switches, key, kSwitchDefault) == kSwitchOn;
                     QString entry =
                         Lib_Systeme::LectureIni(file, unc ? uncSection : localSection, key);
-                    const QString local = ZoneLocalFolder[size_t(zone)];
+                    const QString local = Settings.ZoneLocalFolder[size_t(zone)];
                     if (BlankText::IsBlank(entry) && c == kRecorderCategory && k == 0) {
                         entry = QStringLiteral("O,") + local + QStringLiteral("Sons_Recorder\\");
                     }
@@ -186,7 +189,7 @@ void FrmSetup::InitGeneral() {
 
 void FrmSetup::InitGeneralDossiers(int16_t zone) {
     Lib_Public::EntryTrace(kDossiersLabel);
-    if (zone < 0 || size_t(zone) >= ZoneLocalFolder.size()) {
+    if (zone < 0 || size_t(zone) >= Settings.ZoneLocalFolder.size()) {
         Lib_Public::ReportError(kDossiersLabel, ErrNo::OutOfRange,
                                 QStringLiteral("Subscript out of range: zone %1").arg(zone));
         return;
@@ -200,33 +203,36 @@ void FrmSetup::InitGeneralDossiers(int16_t zone) {
     QString computer;
     step([&] { computer = Lib_Systeme::ComputerName(); });
     step([&] {
-        ZoneLocalFolder[z] = ZoneFolder(file, QStringLiteral("REPLOCAL"), RootFolder);
-        if (zone == 0) ZoneLog(zone, QStringLiteral("Local_Folder: ") + ZoneLocalFolder[z]);
+        Settings.ZoneLocalFolder[z] =
+            ZoneFolder(file, QStringLiteral("REPLOCAL"), Program.RootFolder);
+        if (zone == 0)
+            ZoneLog(zone, QStringLiteral("Local_Folder: ") + Settings.ZoneLocalFolder[z]);
     });
     step([&] {
-        QString folder = ZoneLocalFolder[z] + QStringLiteral("Serveur_Ini\\Zunder\\") +
+        QString folder = Settings.ZoneLocalFolder[z] + QStringLiteral("Serveur_Ini\\Zunder\\") +
                          Lib_Public::N2S(zone, 2, 0, QStringLiteral("0"));
-        if (InstanceNo != 0) folder += QStringLiteral("_Instance_") + QString::number(InstanceNo);
-        ZoneLocalIniFolder[z] = folder + u'\\';
-        CreateFolder(ZoneLocalIniFolder[z]);
-        ZoneLog(zone, QStringLiteral("Local_INI_Folder: ") + ZoneLocalIniFolder[z]);
+        if (Program.InstanceNo != 0)
+            folder += QStringLiteral("_Instance_") + QString::number(Program.InstanceNo);
+        Settings.ZoneLocalIniFolder[z] = folder + u'\\';
+        CreateFolder(Settings.ZoneLocalIniFolder[z]);
+        ZoneLog(zone, QStringLiteral("Local_INI_Folder: ") + Settings.ZoneLocalIniFolder[z]);
     });
     step([&] {
         const QString folder =
             ZoneFolder(file, QStringLiteral("REPBTR"), QStringLiteral("C:\\BTRieve\\Data\\"));
-        if (z < ZoneDataFolder.size()) ZoneDataFolder[z] = folder;
+        if (z < Settings.ZoneDataFolder.size()) Settings.ZoneDataFolder[z] = folder;
         ZoneLog(zone, QStringLiteral("Data_Folder: ") + folder);
     });
     step([&] {
         QString folder =
             ZoneFolder(file, QStringLiteral("REPLOG"), QStringLiteral("C:\\BrevLog\\")) +
             QStringLiteral("Histo_KX7_Zunder\\");
-        if (InstanceNo != 0) {
-            folder += QStringLiteral("Instance_") + QString::number(InstanceNo) + u'\\';
+        if (Program.InstanceNo != 0) {
+            folder += QStringLiteral("Instance_") + QString::number(Program.InstanceNo) + u'\\';
         }
-        TechLogFolder = folder;
-        CreateFolder(TechLogFolder);
-        if (zone == 0) ZoneLog(zone, QStringLiteral("Log_Tech_Folder: ") + TechLogFolder);
+        Settings.TechLogFolder = folder;
+        CreateFolder(Settings.TechLogFolder);
+        if (zone == 0) ZoneLog(zone, QStringLiteral("Log_Tech_Folder: ") + Settings.TechLogFolder);
     });
     struct OtherFolder {
         const char* key;
@@ -234,14 +240,14 @@ void FrmSetup::InitGeneralDossiers(int16_t zone) {
         const char* logName;
     };
     const std::array<OtherFolder, 2> others{{
-        {"REPBLOCNOTES", &ZoneNotesFolder, "Folder_Notes: "},
-        {"REPPARTAGE", &ZoneSharedFolder, "Folder_Shared: "},
+        {"REPBLOCNOTES", &Settings.ZoneNotesFolder, "Folder_Notes: "},
+        {"REPPARTAGE", &Settings.ZoneSharedFolder, "Folder_Shared: "},
     }};
     for (const OtherFolder& other : others) {
         step([&] {
             QString& folder = (*other.table)[z];
-            folder = LocalWhenOwnShare(zone, ZoneFolder(file, QLatin1String(other.key), RootFolder),
-                                       computer);
+            folder = LocalWhenOwnShare(
+                zone, ZoneFolder(file, QLatin1String(other.key), Program.RootFolder), computer);
             CreateFolder(folder);
             ZoneLog(zone, QLatin1String(other.logName) + folder);
         });

@@ -25,12 +25,9 @@
 #include "core/site_files.h"
 #include "options/box_values.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "sound/output_pipes.h"
+#include "state/settings_state.h"
 #include "system/ini.h"
-
-int16_t OutputPipeNature = -1;
-std::array<int16_t, 1> OutputDeviceIndex{};
 
 namespace {
 
@@ -324,7 +321,7 @@ void SoundSettings::SaveSettingsConvert() {
     for (size_t i = 0; i < kEffectKeys.size(); ++i) {
         Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(file, i); });
     }
-    SettingsDirtyFlags.Effect = false;
+    Settings.SettingsDirtyFlags.Effect = false;
 }
 
 void SoundSettings::SaveKey(const QString& file, size_t index) {
@@ -377,7 +374,7 @@ void SoundSettings::ComboNatureTrancheOut_Click() {
             // output is not opened.
             Lib_Public::TraceLog(QStringLiteral("Aucune carte son trouvée |DirectX OUT"));
         }
-        OutputPipeNature = int16_t(nature);
+        Settings.OutputPipeNature = int16_t(nature);
     });
 }
 
@@ -388,7 +385,7 @@ void SoundSettings::ComboPeripheriqueOut_Click() {
         if (comboNature_->currentIndex() == kNatureDirectX) {
             OutputPipeTable[0].DeviceIndex = int16_t(device);
         } else if (comboNature_->currentIndex() == kNaturePcxTools) {
-            OutputDeviceIndex[0] = int16_t(device);
+            Settings.OutputDeviceIndex[0] = int16_t(device);
         }
     });
 }
@@ -397,13 +394,13 @@ void SoundSettings::ComboPeripheriqueOut_Click() {
 // slider's value); the digital level has no reader. Both are kept for the run only.
 void SoundSettings::SliderAnalogLevelOut_Scroll() {
     Lib_Public::TrapStep(kAnalogLabel, [] {
-        if (!SetupLoading) SettingsDirtyFlags.General = true;
+        if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.General = true;
     });
 }
 
 void SoundSettings::SliderDigitalLevelOut_Scroll() {
     Lib_Public::TrapStep(kDigitalLabel, [] {
-        if (!SetupLoading) SettingsDirtyFlags.General = true;
+        if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.General = true;
     });
 }
 
@@ -417,7 +414,7 @@ void SoundSettings::SftTabsSonOut_Switched() {
 }
 
 void SoundSettings::MarkEffectChanged() {
-    if (!SetupLoading) SettingsDirtyFlags.Effect = true;
+    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Effect = true;
 }
 
 // The settings accessors.

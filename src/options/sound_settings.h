@@ -16,12 +16,6 @@ class QLineEdit;
 class QSlider;
 class QTabWidget;
 
-// The nature chosen for output pipe 0: the list index of the nature combo (0 none, 1 DirectX,
-// 2 PCXTools, -1 none chosen). The Bya pre-listening plays through pipe 0 only while it is 1.
-extern int16_t OutputPipeNature;
-// The device chosen for each pipe while its nature is PCXTools.
-extern std::array<int16_t, 1> OutputDeviceIndex;
-
 class SoundSettings : public QObject {
 public:
     // Fills the "Niveaux", "DirectX", "Cut" and "Normalisation" panels of the dialog's "Son" page

@@ -6,9 +6,9 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
+#include "state/program_state.h"
 #include "system/ticks.h"
 
 namespace {
@@ -22,7 +22,7 @@ QString Processing(const QString& command, const char* step) {
 }  // namespace
 
 void UdpHub::TimerUDP_Timer() {
-    if (ProgramClosing) {
+    if (Program.ProgramClosing) {
         timerUDP_->stop();
         LogCommandsLeft();
         return;
@@ -32,7 +32,7 @@ void UdpHub::TimerUDP_Timer() {
     // waits for the next one: a drain there would hold up the reading of that socket.
     if (receiving_ > 0) return;
     // Commands wait until the main window has opened the station database.
-    if (!FrmMainLoaded) return;
+    if (!Program.FrmMainLoaded) return;
 
     queueBusy_ = true;
     timerUDP_->stop();
@@ -46,15 +46,15 @@ void UdpHub::TimerUDP_Timer() {
         Lib_Public::TrapStep(
             kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
         Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
-        if (ProgramClosing) break;
+        if (Program.ProgramClosing) break;
     }
-    if (queue_.isEmpty() || ProgramClosing) {
+    if (queue_.isEmpty() || Program.ProgramClosing) {
         timerUDP_->stop();
     } else if (!timerUDP_->isActive()) {
         timerUDP_->start();
     }
     queueBusy_ = false;
-    if (ProgramClosing) LogCommandsLeft();
+    if (Program.ProgramClosing) LogCommandsLeft();
 }
 
 void UdpHub::LogCommandsLeft() {

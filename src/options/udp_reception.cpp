@@ -19,6 +19,7 @@
 #include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/text/cp1252.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
     try {
         SendFromSocket0(target, port, reply);
     } catch (const SocketFailure& f) {
-        LastError = ErrObject{f.number, QStringLiteral("SocketUDP"), f.description, __LINE__};
+        Program.LastError =
+            ErrObject{f.number, QStringLiteral("SocketUDP"), f.description, __LINE__};
         Lib_Public::GestionDesErreurs(kLabel);
     } catch (const std::exception& e) {
         Lib_Public::ReportException(kLabel, &e);

@@ -17,14 +17,14 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/settings_files.h"
-#include "mainwindow/app_state.h"
 #include "options/box_values.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "options/udp_hub.h"
 #include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/host.h"
 #include "system/ini.h"
 
@@ -189,7 +189,7 @@ void UdpHub::ConnectRow(int index) {
 }
 
 void UdpHub::MarkChanged() {
-    if (!SetupLoading) SettingsDirtyFlags.Udp = true;
+    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Udp = true;
 }
 
 QString UdpHub::ComputerAddress() const {
@@ -237,7 +237,7 @@ void UdpHub::InitSettingsPeripheriques() {
                              [&] { row.portB->setText(read(kOutSection, kPortBKey, i, {})); });
         Lib_Public::TrapStep(kInitLabel, [&] { readBox(row.active, kOutSection, i); });
     }
-    SettingsDirtyFlags.Udp = false;
+    Settings.SettingsDirtyFlags.Udp = false;
 }
 
 void UdpHub::SaveSettingsPeripheriques() {
@@ -263,7 +263,7 @@ void UdpHub::SaveSettingsPeripheriques() {
         write(kOutSection, kPortBKey, i, row.portB->text());
         write(kOutSection, kActiveKey, i, boxText(row.active));
     }
-    SettingsDirtyFlags.Udp = false;
+    Settings.SettingsDirtyFlags.Udp = false;
 }
 
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
@@ -294,14 +294,14 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     // must still say so and leave the boxes editable.
     int32_t failure = 0;
     QString description;
-    LastError.ErrNumber = 0;
+    Program.LastError.ErrNumber = 0;
     row.socket->close();
     try {
         BindRow(index, address, port);
     } catch (const SocketFailure& f) {
         failure = f.number;
         description = f.description;
-        LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
+        Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
         ReportBindFailure(index, address, port);
     }
     Lib_Public::TraceLog(QStringLiteral("Local IP: ") + ComputerAddress() +
@@ -320,13 +320,13 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
 }
 
 void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port) {
-    const int32_t number = LastError.ErrNumber;
+    const int32_t number = Program.LastError.ErrNumber;
     const QString context = address + u':' + port + QStringLiteral(" |Idx: ") +
                             QString::number(index) + QStringLiteral(" |") + kClickLabel;
     const QString name = LibSockectErr(number);
     if (number == UdpErrors::kAddressNotAvailable && setup_.isVisible()) {
         MsgBox::Show(QStringLiteral("Adresse d'écoute non valide."), MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Exclamation, Frm_Main_Shared::Caption);
+                     MsgBox::Icon::Exclamation, Program.Caption);
     } else if (!name.isEmpty()) {
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);

@@ -16,6 +16,7 @@
 #include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/text/cp1252.h"
+#include "state/program_state.h"
 #include "system/ticks.h"
 
 namespace {
@@ -41,15 +42,15 @@ constexpr std::array<SendFailureLine, 3> kSendFailureLines{{
 }};
 
 void ReportSendFailure(const SocketFailure& failure, std::source_location where) {
-    LastError = ErrObject{failure.number, QStringLiteral("SocketUDP"), failure.description,
-                          int32_t(where.line())};
+    Program.LastError = ErrObject{failure.number, QStringLiteral("SocketUDP"), failure.description,
+                                  int32_t(where.line())};
     for (const SendFailureLine& line : kSendFailureLines) {
         if (line.number != failure.number) continue;
         if (*line.text != '\0') {
             Lib_Public::TraceLog(QLatin1String(line.text) + kSendLabel + u':' +
                                  QString::number(where.line()));
         }
-        LastError = ErrObject();
+        Program.LastError = ErrObject();
         return;
     }
     Lib_Public::GestionDesErreurs(kSendLabel);

@@ -22,10 +22,10 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/processes.h"
@@ -228,7 +228,7 @@ void WorkFolders::Timer60s_Timer() {
     Lib_Public::EntryTrace(kPurgeLabel);
     QString today;
     if (!Lib_Public::TrapStep(kPurgeLabel, [&] {
-            today = Lib_Public::Date2StringEx(QDateTime::currentDateTime(), DateFormat);
+            today = Lib_Public::Date2StringEx(QDateTime::currentDateTime(), Program.DateFormat);
         })) {
         return;
     }
@@ -284,10 +284,10 @@ void WorkFolders::PurgeFolder(const QString& folder, const QDateTime& limit) {
                 return;
             }
             if (modified >= limit) return;
-            Lib_Public::TraceLog(
-                QStringLiteral("Delete: ") + folder + name +
-                QStringLiteral(" |Modification date: ") +
-                Lib_Public::Date2StringEx(modified, DateFormat + u' ' + TimeFormat));
+            Lib_Public::TraceLog(QStringLiteral("Delete: ") + folder + name +
+                                 QStringLiteral(" |Modification date: ") +
+                                 Lib_Public::Date2StringEx(
+                                     modified, Program.DateFormat + u' ' + Program.TimeFormat));
             goOn = Lib_Systeme::File_Delete(folder + name, kPurgeLabel,
                                             Lib_Systeme::FileOp::DeleteDefault, 0);
         });

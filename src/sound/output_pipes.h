@@ -23,3 +23,11 @@ bool DirectXOutStopSound(int16_t pipe, int16_t stream, int32_t fadeOutMs, const 
 void ResetSoundSystem(int16_t pipe, int16_t players);
 
 }  // namespace Lib_DirectX
+
+namespace Lib_Public {
+
+// Stops the streams of output pipe 0 and resets its sound system, when the pipe was opened, so
+// that the sound card is left free for the suite's other programs at shutdown.
+void CloseSoundRessource();
+
+}  // namespace Lib_Public

@@ -20,8 +20,8 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/restart.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_news.h"
 #include "system/ticks.h"
 
 namespace Lib_Systeme {
@@ -370,7 +370,7 @@ bool File_Copy(const QString& source, const QString& target, int32_t options, in
                                  target,
                              text.incident);
         if (lastResult == Result::OutOfMemory) {
-            Frm_Main_Shared::RelancerApplication(0, kCopyLabel);
+            emit ProgramNews::Instance().RestartAsked(0, kCopyLabel);
         }
         if (!target.startsWith(QStringLiteral("\\\\"))) {
             const QString root = target.left(3);
@@ -406,7 +406,7 @@ bool File_Delete(const QString& file, const QString& callerLabel, int32_t /*opti
                                  label,
                              text.incident);
         if (lastResult == Result::OutOfMemory) {
-            Frm_Main_Shared::RelancerApplication(0, kDeleteLabel);
+            emit ProgramNews::Instance().RestartAsked(0, kDeleteLabel);
         }
     });
     return deleted;

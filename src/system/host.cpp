@@ -12,8 +12,8 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "system/folders.h"
 
 namespace Lib_Systeme {
@@ -113,7 +113,7 @@ int32_t ListePartagesReseau(QList<ShareEntry>& shares, const QString& server) {
 }
 
 int32_t ListePartagesReseauNT(QList<ShareEntry>& shares, const QString& server) {
-    if (OsVersionInfo.PlatformId != kPlatformNt) return 0;
+    if (Program.OsVersionInfo.PlatformId != kPlatformNt) return 0;
     return ListePartagesReseau(shares, server);
 }
 

@@ -6,11 +6,8 @@
 #include <array>
 
 #include "core/error_reporter.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "system/versions.h"
-
-int32_t WindowsVersionCode = 0;
-bool Is64BitWindows = false;
 
 namespace Lib_Systeme {
 
@@ -44,24 +41,24 @@ QString GetOSDisplayString() {
         text = QSysInfo::prettyProductName() +
                (is64 ? QStringLiteral(", 64-bit") : QStringLiteral(", 32-bit")) +
                QStringLiteral(" (build ") + QSysInfo::kernelVersion() + u')';
-        WindowsVersionCode = kVersionCode;
-        if (is64) Is64BitWindows = true;
+        Program.WindowsVersionCode = kVersionCode;
+        if (is64) Program.Is64BitWindows = true;
     });
     return text;
 }
 
 void FillOsVersionInfo() {
     Lib_Public::TrapStep(kFillLabel, [] {
-        OsVersionInfo = OsVersionInfoRecord();
-        OsVersionInfo.Size = kRecordSize;
-        OsVersionInfo.MajorVersion = kVersionCode;
-        OsVersionInfo.MinorVersion = 0;
-        OsVersionInfo.PlatformId = kPlatformNt;
+        Program.OsVersionInfo = OsVersionInfoRecord();
+        Program.OsVersionInfo.Size = kRecordSize;
+        Program.OsVersionInfo.MajorVersion = kVersionCode;
+        Program.OsVersionInfo.MinorVersion = 0;
+        Program.OsVersionInfo.PlatformId = kPlatformNt;
         // Three groups of three digits: 6.1.119 gives 6001119.
         const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());
         int32_t build = 0;
         for (int i = 0; i < 3; ++i) build = build * 1000 + qBound(0, kernel.segmentAt(i), 999);
-        OsVersionInfo.BuildNumber = build;
+        Program.OsVersionInfo.BuildNumber = build;
     });
 }
 

@@ -27,10 +27,10 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "system/folders.h"
 #include "system/open_errors.h"
 #include "system/ticks.h"
@@ -140,11 +140,11 @@ void ReportOpenFailure(int32_t code, const QString& file,
                              QString::number(where.line()));
         return;
     }
-    LastError.ErrNumber = error.number != 0 ? error.number : kApplicationErrorBase + code;
-    LastError.ErrSource =
+    Program.LastError.ErrNumber = error.number != 0 ? error.number : kApplicationErrorBase + code;
+    Program.LastError.ErrSource =
         QCoreApplication::applicationName() + QStringLiteral(".ExecuterProgrammeExterne");
-    LastError.ErrDescription = text;
-    LastError.ErrLine = int32_t(where.line());
+    Program.LastError.ErrDescription = text;
+    Program.LastError.ErrLine = int32_t(where.line());
     Lib_Public::GestionDesErreurs(kOpenLabel);
 }
 
@@ -228,7 +228,7 @@ int32_t AttenteFinProcessusExterne(int64_t processId, int32_t timeOut) {
 void ShutdownWindows(int32_t mode) {
     Lib_Public::TrapStep(kShutdownLabel, [&] {
         if ((mode & ~kModeForce) == kModeReboot) {
-            Frm_Main_Shared::RelancerApplication(0, kShutdownLabel);
+            emit ProgramNews::Instance().RestartAsked(0, kShutdownLabel);
             return;
         }
         Lib_Public::TraceLog(QStringLiteral("ShutdownWindows: mode ") + QString::number(mode) +
@@ -241,8 +241,8 @@ QString FolderSelect(QWidget* /*owner*/, const QString& startPath, const QString
     QString result = QStringLiteral("*");
     Lib_Public::TrapStep(kFolderLabel, [&] {
         Lib_Public::EclateRepFicExt(startPath);
-        folderSelectStart = PathParts.Rep;
-        if (BlankText::IsBlank(folderSelectStart)) folderSelectStart = RootFolder;
+        folderSelectStart = Program.PathParts.Rep;
+        if (BlankText::IsBlank(folderSelectStart)) folderSelectStart = Program.RootFolder;
 
         // The picker opens on the start folder itself, not inside it.
         QString start = folderSelectStart;

@@ -8,8 +8,8 @@
 
 #include "core/error_reporter.h"
 #include "core/text_cleaning.h"
-#include "mainwindow/app_state.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "system/files.h"
 #include "system/processes.h"
 #include "system/versions.h"
@@ -59,8 +59,8 @@ QString ExecArgument(const QString& argument) {
 }
 
 QByteArray EntryText(int32_t startDelay) {
-    const QString program = Paths::ToNative(RootFolder + QStringLiteral("KX7_Zunder"));
-    const QString folder = QDir::cleanPath(Paths::ToNative(RootFolder));
+    const QString program = Paths::ToNative(Program.RootFolder + QStringLiteral("KX7_Zunder"));
+    const QString folder = QDir::cleanPath(Paths::ToNative(Program.RootFolder));
     const QStringList lines{
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
@@ -90,7 +90,7 @@ void WriteEntry(const QString& entry, int32_t startDelay, const QString& label) 
 }  // namespace
 
 void CreateShortCutStartUp(bool create, int32_t& startDelay, const QString& callerLabel) {
-    if (DevEnvironmentRun) return;
+    if (Program.DevEnvironmentRun) return;
     const QString label = callerLabel + u'>' + kLabel;
     Lib_Public::TrapStep(label, [&] {
         const QString folder = Lib_Public::CheckRep(GetSpecialFolderLocation(Csidl::Startup));

@@ -12,12 +12,8 @@
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
 #include "platform/clock/clock.h"
-
-bool CtrlKeyDown = false;
-bool AltKeyDown = false;
-bool ShiftKeyDown = false;
+#include "state/program_state.h"
 
 namespace {
 TickSource tickSource = &Clock::BootMs;
@@ -66,7 +62,7 @@ void WaitOnDuration(int32_t duration) {
     const int64_t start = GetTickCountMs();
     PumpUntil(
         [&] {
-            return ProgramClosing || QuitConfirmed ||
+            return Program.ProgramClosing || Program.QuitConfirmed ||
                    std::llabs(GetTickCountMs() - start) > duration;
         },
         int64_t(qMax(duration, 0)) + 1000, qBound(1, duration, 10));
@@ -83,9 +79,9 @@ QString TimingMilliSec() {
 }
 
 void TouchesEnfoncees(int16_t shift) {
-    CtrlKeyDown = (shift & 2) > 0;
-    AltKeyDown = (shift & 4) > 0;
-    ShiftKeyDown = (shift & 1) > 0;
+    Program.CtrlKeyDown = (shift & 2) > 0;
+    Program.AltKeyDown = (shift & 4) > 0;
+    Program.ShiftKeyDown = (shift & 1) > 0;
 }
 
 int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers) {

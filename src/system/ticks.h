@@ -14,12 +14,6 @@ int64_t GetTickCountMs();
 using TickSource = int64_t (*)();
 void SetTickSource(TickSource source);
 
-// The modifier keys last seen by a key event of the main window, debug screen, about box or
-// note editor.
-extern bool CtrlKeyDown;
-extern bool AltKeyDown;
-extern bool ShiftKeyDown;
-
 namespace Lib_Systeme {
 
 // Runs the event loop until done() is true or timeoutMs have passed, sleeping between polls

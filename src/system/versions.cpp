@@ -9,8 +9,7 @@
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
-
-QString LastFileVersion;
+#include "state/program_state.h"
 
 namespace Lib_Systeme {
 
@@ -97,7 +96,7 @@ QString VersionApplication() {
 
 // Program files of this platform carry no version resource.
 void VersionFichier(const QString& /*file*/) {
-    Lib_Public::TrapStep(kFileLabel, [] { LastFileVersion.clear(); });
+    Lib_Public::TrapStep(kFileLabel, [] { Program.LastFileVersion.clear(); });
 }
 
 QString ProductVersionText(int32_t a, int32_t b, int32_t /*c*/, int32_t d) {

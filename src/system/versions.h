@@ -7,14 +7,6 @@
 #include <QString>
 #include <cstdint>
 
-// The product version of the file last read by Lib_Systeme::VersionFichier ("07.01.025"), or
-// empty when that file has no version.
-extern QString LastFileVersion;
-// The code of the operating system's version (10 on this platform once determined; 0 before).
-extern int32_t WindowsVersionCode;
-// True on a 64-bit system, once determined.
-extern bool Is64BitWindows;
-
 namespace Lib_Systeme {
 
 // The build moment, and the version text "yyyy.MMdd.hhmm" made from it.

@@ -15,10 +15,12 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/site_model.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
+#include "state/log_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
@@ -60,14 +62,14 @@ protected:
     DailyLog() {
         // As if this run had already warned: the machine's own uptime must not add lines to
         // tests that are not about the warnings.
-        DailyLogState.Uptime45Logged = DailyLogState.Uptime48Logged = true;
-        TechLogFolder = kLogFolder;
+        LogState.Uptime45Logged = LogState.Uptime48Logged = true;
+        Settings.TechLogFolder = kLogFolder;
         QDir().mkpath(site.Native(kLogFolder));
     }
     ~DailyLog() override {
-        DailyLogState = DailyLogStateRecord();
-        Bases[0].Stations[0].Label.clear();
-        RootFolder.clear();
+        LogState = LogStateRecord();
+        Site.Bases[0].Stations[0].Label.clear();
+        Program.RootFolder.clear();
     }
 
     QStringList TodayLines() const { return FileLines(site, DayFile(QDate::currentDate())); }
@@ -78,10 +80,10 @@ protected:
 TEST_F(DailyLog, HeaderBlockDescribesTheMachineAndTheProgram) {
     FakeClock clock;
     ASSERT_EQ(GetTickCountMs(), kFakeStartMs) << kFreshTicks;
-    RootFolder = QStringLiteral("C:\\KX7\\");
-    CurrentBase = 0;
-    CurrentStation = 1;
-    Bases[0].Stations[0].Label = QStringLiteral("Radio Sud");
+    Program.RootFolder = QStringLiteral("C:\\KX7\\");
+    Program.CurrentBase = 0;
+    Program.CurrentStation = 1;
+    Site.Bases[0].Stations[0].Label = QStringLiteral("Radio Sud");
     QStringList list{QStringLiteral("first line")};
     TraceLogForce(list);
 
@@ -116,7 +118,7 @@ TEST_F(DailyLog, ThemeLineFollowsTheRegistryValue) {
     const Case cases[] = {{nullptr, "WinClassic"}, {"0", "WinClassic"}, {"1", "WinXP"}};
     for (const Case& c : cases) {
         TempSite fresh;
-        TechLogFolder = kLogFolder;
+        Settings.TechLogFolder = kLogFolder;
         QDir().mkpath(fresh.Native(kLogFolder));
         if (c.value != nullptr) {
             Lib_Systeme::Reg_SetValue(
@@ -150,7 +152,7 @@ TEST_F(DailyLog, UptimeText) {
     };
     for (const Case& c : cases) {
         TempSite fresh;
-        TechLogFolder = kLogFolder;
+        Settings.TechLogFolder = kLogFolder;
         QDir().mkpath(fresh.Native(kLogFolder));
         FakeClock clock;
         clock.Advance(c.uptimeMs - kFakeStartMs);
@@ -176,16 +178,16 @@ TEST_F(DailyLog, UptimeWarningsAreWrittenOncePerRunInTheSamePass) {
         QStringLiteral("Reboot needed because computer started since more 48 days");
     for (const Case& c : cases) {
         TempSite fresh;
-        DailyLogState = DailyLogStateRecord();
-        TechLogFolder = kLogFolder;
+        LogState = LogStateRecord();
+        Settings.TechLogFolder = kLogFolder;
         QDir().mkpath(fresh.Native(kLogFolder));
-        FrmSetupLoaded = true;
+        Settings.FrmSetupLoaded = true;
         FakeClock clock;
         clock.Advance(c.days * kDayMs + 3'600'000 - kFakeStartMs);
         ASSERT_EQ(GetTickCountMs(), c.days * kDayMs + 3'600'000) << kFreshTicks;
-        TraceLogForce(FrmSetup_Shared::ListeLog);
+        TraceLogForce(Settings.ListeLog);
         LogState.HeaderDay = QStringLiteral("another day");  // a second header block in the run
-        TraceLogForce(FrmSetup_Shared::ListeLog);
+        TraceLogForce(Settings.ListeLog);
 
         const QStringList lines = FileLines(fresh, DayFile(QDate::currentDate()));
         EXPECT_EQ(HeaderBlocks(lines), 2);
@@ -194,10 +196,9 @@ TEST_F(DailyLog, UptimeWarningsAreWrittenOncePerRunInTheSamePass) {
         if (c.warns45) {
             // The warning follows the first header block, in the same write.
             EXPECT_TRUE(lines.value(14).endsWith(warning45)) << lines.value(14).toStdString();
-            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].filter(warning45).size() == 1)
-                << "an incident";
+            EXPECT_TRUE(Program.ListeIncidents[0].filter(warning45).size() == 1) << "an incident";
         }
-        EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty());
+        EXPECT_TRUE(Settings.ListeLog.isEmpty());
     }
 }
 
@@ -295,18 +296,18 @@ TEST_F(DailyLog, PurgeRunsOncePerDay) {
 }
 
 TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
-    TechLogFolder = QStringLiteral("C:\\NotYet\\");
-    FrmSetupLoaded = true;
+    Settings.TechLogFolder = QStringLiteral("C:\\NotYet\\");
+    Settings.FrmSetupLoaded = true;
     Lib_Public::TraceLog(QStringLiteral("kept one"));
     Lib_Public::TraceLog(QStringLiteral("kept two"));
-    EXPECT_EQ(FrmSetup_Shared::ListeLog.filter("kept").size(), 2);
+    EXPECT_EQ(Settings.ListeLog.filter("kept").size(), 2);
     EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1) << "reported once";
 
-    QDir().mkpath(site.Native(TechLogFolder));
+    QDir().mkpath(site.Native(Settings.TechLogFolder));
     Lib_Public::TraceLog(QStringLiteral("after"));
-    EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty());
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
     const QStringList lines =
-        FileLines(site, TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log");
+        FileLines(site, Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log");
     EXPECT_EQ(HeaderBlocks(lines), 1);
     const QStringList written = lines.filter(QRegularExpression("kept|after|Path/File"));
     ASSERT_EQ(written.size(), 4);
@@ -316,15 +317,15 @@ TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
     EXPECT_TRUE(written[3].endsWith("after"));
 
     // A new failure after the folder worked again is reported again.
-    QDir(site.Native(TechLogFolder)).removeRecursively();
+    QDir(site.Native(Settings.TechLogFolder)).removeRecursively();
     Lib_Public::TraceLog(QStringLiteral("lost folder"));
     EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1);
 }
 
 TEST_F(DailyLog, KeptLinesAreBoundedDroppingTheOldest) {
-    TechLogFolder = QStringLiteral("C:\\NotThere\\");
-    FrmSetupLoaded = true;
-    QStringList& list = FrmSetup_Shared::ListeLog;
+    Settings.TechLogFolder = QStringLiteral("C:\\NotThere\\");
+    Settings.FrmSetupLoaded = true;
+    QStringList& list = Settings.ListeLog;
     for (int i = 0; i < Lib_Public::MaxKeptLogLines + 5; ++i)
         list << QStringLiteral("line %1").arg(i);
     TraceLogForce(list);
@@ -366,8 +367,8 @@ protected:
 };
 
 TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
-    FrmSetupLoaded = true;
-    FrmSetup_Shared::ListeLog << QStringLiteral("waiting line");
+    Settings.FrmSetupLoaded = true;
+    Settings.ListeLog << QStringLiteral("waiting line");
     MsgBox::DialogRequest asked{};
     const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
     WriteBytes(chosen, "yesterday\r\n");
@@ -393,7 +394,7 @@ TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
     Lib_Public::LectureLog(kLogFolder, QString());
     EXPECT_TRUE(OpenedUrls().isEmpty());
     EXPECT_EQ(site.LogLines(), before);
-    EXPECT_EQ(LastError.ErrNumber, 0);
+    EXPECT_EQ(Program.LastError.ErrNumber, 0);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "core/log_writer.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -22,7 +25,7 @@ QStringList Texts(const TempSite& site) {
 
 void Fail(int32_t number, const QString& description, const QString& source, int32_t line,
           const QString& label) {
-    LastError = {number, source, description, line};
+    Program.LastError = {number, source, description, line};
     Lib_Public::GestionDesErreurs(label);
 }
 
@@ -59,18 +62,18 @@ TEST(ErrorReporter, ReportLineFollowsNumberDescriptionLabelAndSource) {
         const QStringList texts = Texts(site);
         if (c.expected.isEmpty()) {
             EXPECT_TRUE(texts.isEmpty()) << c.number;
-            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty());
+            EXPECT_TRUE(Program.ListeIncidents[0].isEmpty());
         } else {
             ASSERT_EQ(texts.size(), 3) << c.expected.toStdString();
             EXPECT_EQ(texts[0], QString(c.expected.size(), u'='));
             EXPECT_EQ(texts[1], c.expected);
             EXPECT_EQ(texts[2], QString(c.expected.size(), u'='));
             // Only the report line is an incident.
-            ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1);
-            EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith(c.expected));
+            ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+            EXPECT_TRUE(Program.ListeIncidents[0][0].endsWith(c.expected));
         }
         EXPECT_FALSE(LogState.ReportBusy);
-        EXPECT_EQ(LastError.ErrNumber, 0) << "the caller resumes with no error pending";
+        EXPECT_EQ(Program.LastError.ErrNumber, 0) << "the caller resumes with no error pending";
     }
 }
 
@@ -83,18 +86,19 @@ TEST(ErrorReporter, RepeatedErrorsAreAllReported) {
 
 TEST(ErrorReporter, NothingIsReportedOnceTheProgramCloses) {
     TempSite site;
-    FrmSetupLoaded = true;  // the log itself still writes
-    DebugScreenActive = true;
-    ProgramClosing = true;
+    Settings.FrmSetupLoaded = true;  // the log itself still writes
+    Settings.DebugScreenActive = true;
+    Program.ProgramClosing = true;
     Fail(5, "Late", "", 1, "L:P");
     EXPECT_TRUE(site.LogLines().isEmpty());
-    DebugScreenActive = false;
+    Settings.DebugScreenActive = false;
 }
 
 TEST(ErrorReporter, AReportMadeDuringAReportIsDropped) {
     TempSite site;
     // The incident handler fails while the first report is being written.
-    Frm_Main_Shared::CheckIncidents_Click = [](int) { Fail(6, "Nested", "", 2, "Frm_Main:Check"); };
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::IncidentLogged,
+                     [](int) { Fail(6, "Nested", "", 2, "Frm_Main:Check"); });
     Fail(5, "Outer", "", 1, "L:P");
     EXPECT_EQ(site.LogLinesWith("Outer").size(), 1);
     EXPECT_TRUE(site.LogLinesWith("Nested").isEmpty());
@@ -113,12 +117,12 @@ TEST(ErrorReporter, ExceptionsBecomeReportsAndTheProcedureGoesOn) {
 
 TEST(ErrorReporter, AutomationErrorInADevelopmentRunShowsAMessageOnly) {
     TempSite site;
-    DevEnvironmentRun = true;
+    Program.DevEnvironmentRun = true;
     QString shown;
     MsgBox::SetAnswerer([&](const MsgBox::Request& r) {
         shown = r.text;
         EXPECT_EQ(r.icon, MsgBox::Icon::Critical);
-        EXPECT_EQ(r.title, Frm_Main_Shared::Caption);
+        EXPECT_EQ(r.title, Program.Caption);
         return MsgBox::Answer::Ok;
     });
     Fail(ErrNo::AutomationError, "Automation error", "", 3, "L:P");
@@ -128,18 +132,15 @@ TEST(ErrorReporter, AutomationErrorInADevelopmentRunShowsAMessageOnly) {
     EXPECT_TRUE(site.LogLinesWith("Application not found").isEmpty());
 }
 
-TEST(ErrorReporter, AutomationErrorRestartsTheProgramThroughTheLauncher) {
+TEST(ErrorReporter, AutomationErrorAsksForARestartThroughTheLauncher) {
     TempSite site;
-    RootFolder = QStringLiteral("C:\\Prog\\");
+    QSignalSpy restarts(&ProgramNews::Instance(), &ProgramNews::RestartAsked);
     Fail(ErrNo::AutomationError, "Automation error", "", 3, "L:P");
     const QStringList texts = Texts(site);
-    ASSERT_GE(texts.size(), 5);
+    ASSERT_GE(texts.size(), 4);
     EXPECT_EQ(texts[3], "Reboot the Computer because of Automation Error");
     EXPECT_EQ(site.LogLinesWith("Reboot the Computer").size(), 1) << "no rows of blanks";
-    // Without a launcher beside the program, the restart is refused and the program runs on.
-    EXPECT_EQ(texts[4], "Err: Application not found: C:\\Prog\\KX7_Zunder_Launcher");
-    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 2);
-    RootFolder.clear();
+    EXPECT_EQ(restarts.size(), 1);
 }
 
 }  // namespace

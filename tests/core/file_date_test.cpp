@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -50,12 +51,12 @@ private:
 
 TEST(FileDate, BlankNameGivesNowAndLeavesTheSize) {
     TempSite site;
-    LastFileSize = 1234;
+    Program.LastFileSize = 1234;
     const QDateTime before = QDateTime::currentDateTime();
     const QDateTime result = DateModificationFichier(0, QStringLiteral("   "), 0);
     EXPECT_GE(result, before);
     EXPECT_LE(result, QDateTime::currentDateTime());
-    EXPECT_EQ(LastFileSize, 1234);
+    EXPECT_EQ(Program.LastFileSize, 1234);
 }
 
 TEST(FileDate, WriteOrAccessTimeAndSize) {
@@ -70,10 +71,10 @@ TEST(FileDate, WriteOrAccessTimeAndSize) {
     };
     const Case cases[] = {{0, written.addMSecs(-890)}, {1, written.addMSecs(-890)}, {-1, read}};
     for (const Case& c : cases) {
-        LastFileSize = -7;
+        Program.LastFileSize = -7;
         EXPECT_EQ(DateModificationFichier(0, kFile, c.useAccessTime), c.expected)
             << c.useAccessTime;
-        EXPECT_EQ(LastFileSize, 5);
+        EXPECT_EQ(Program.LastFileSize, 5);
     }
 }
 
@@ -82,9 +83,9 @@ TEST(FileDate, EmptyFileGivesItsDateAndSizeZero) {
     const QDateTime written(QDate(2020, 1, 2), QTime(3, 4, 5));
     WriteBytes(site.Native(kFile), "");
     SetTimes(site.Native(kFile), written, written);
-    LastFileSize = 99;
+    Program.LastFileSize = 99;
     EXPECT_EQ(DateModificationFichier(0, kFile, 0), written);
-    EXPECT_EQ(LastFileSize, 0);
+    EXPECT_EQ(Program.LastFileSize, 0);
 }
 
 TEST(FileDate, EachMomentIsConvertedWithTheOffsetOfItsOwnDay) {
@@ -117,7 +118,7 @@ TEST(FileDate, ReadOnlyFileIsReadAsItIsWithoutAWorkCopy) {
     ASSERT_TRUE(heldByAnother.open(QIODevice::ReadOnly));
 
     EXPECT_EQ(DateModificationFichier(0, kFile, 0), written);
-    EXPECT_EQ(LastFileSize, 3);
+    EXPECT_EQ(Program.LastFileSize, 3);
     const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     EXPECT_FALSE(QFile::permissions(native) & writable) << "still read-only";
     EXPECT_EQ(QDir(QFileInfo(native).absolutePath()).entryList(QDir::Files),
@@ -127,12 +128,12 @@ TEST(FileDate, ReadOnlyFileIsReadAsItIsWithoutAWorkCopy) {
 
 TEST(FileDate, MissingFileGivesNowAndSizeZeroAndIsReported) {
     TempSite site;
-    LastFileSize = 55;
+    Program.LastFileSize = 55;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QDateTime result = DateModificationFichier(0, kFile, 0);
     EXPECT_GE(result, before);
     EXPECT_LE(result, QDateTime::currentDateTime());
-    EXPECT_EQ(LastFileSize, 0);
+    EXPECT_EQ(Program.LastFileSize, 0);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("File not found: ") + kFile).size(), 1);
 }
 

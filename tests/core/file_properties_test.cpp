@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/error_reporter.h"
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -106,7 +107,7 @@ TEST(FileProperties, EverythingOfASoundFile) {
     EXPECT_EQ(d.ExtensionName, "wav");
     EXPECT_EQ(d.ShortPath, kJingle);
     EXPECT_EQ(d.ShortName, "Jingle.wav");
-    EXPECT_EQ(LastError.ErrNumber, 0);
+    EXPECT_EQ(Program.LastError.ErrNumber, 0);
     EXPECT_TRUE(site.LogLines().isEmpty());
 }
 
@@ -131,7 +132,7 @@ TEST(FileProperties, AFileThatOnlyBearsASoundNameHasNoMediaDetails) {
     EXPECT_EQ(d.Title, "caller");
     EXPECT_TRUE(d.Duration.isEmpty());
     EXPECT_EQ(d.Size, 4000);
-    EXPECT_EQ(LastError.ErrNumber, 0);
+    EXPECT_EQ(Program.LastError.ErrNumber, 0);
     EXPECT_TRUE(site.LogLines().isEmpty());
 }
 

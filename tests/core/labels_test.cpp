@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -112,20 +112,20 @@ class NewBank : public ::testing::Test {
 protected:
     ~NewBank() override {
         Labels::SetNowSource(nullptr);
-        DateFormat = QStringLiteral("dd/MM/yyyy");
-        TimeFormat = QStringLiteral("HH:MM:SS");
+        Program.DateFormat = QStringLiteral("dd/MM/yyyy");
+        Program.TimeFormat = QStringLiteral("HH:MM:SS");
     }
     TempSite site_;
 };
 
 TEST_F(NewBank, DiversZeroEightElevenStampsThePresentDateAndTime) {
     Labels::SetNowSource([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
-    DateFormat = QStringLiteral("dd/MM/yyyy");
-    TimeFormat = QStringLiteral("HH:MM:SS");
+    Program.DateFormat = QStringLiteral("dd/MM/yyyy");
+    Program.TimeFormat = QStringLiteral("HH:MM:SS");
     EXPECT_EQ(Lib_Public::Libelle_Fra(QStringLiteral("Divers08"), 11, 0),
               QStringLiteral("Nouvelle banque :05/03/2024 14:07:09"));
     // The pictures are the program's, read at each call.
-    DateFormat = QStringLiteral("yyyy-MM-dd");
+    Program.DateFormat = QStringLiteral("yyyy-MM-dd");
     EXPECT_EQ(Lib_Public::Libelle_Fra(QStringLiteral("Divers08"), 11, 0),
               QStringLiteral("Nouvelle banque :2024-03-05 14:07:09"));
 }

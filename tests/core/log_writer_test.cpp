@@ -11,14 +11,16 @@
 #include <QRegularExpression>
 
 #include "core/daily_log.h"
-#include "core/frm_debugecran.h"
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/text/cp1252.h"
+#include "shell/frm_debugecran.h"
+#include "shell/frm_mainbis.h"
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
-#include "system/frm_mainbis.h"
 
 namespace {
 
@@ -88,56 +90,57 @@ TEST(LogWriter, BlankTextWritesNothing) {
     TraceLog(-1, -1, -1, QStringLiteral("   "), true);
     TraceLog(-1, -1, -1, QString(), true);
     EXPECT_TRUE(site.LogLines().isEmpty());
-    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty());
+    EXPECT_TRUE(Program.ListeIncidents[0].isEmpty());
 }
 
 TEST(LogWriter, IncidentsGoToTheirZonesListWithoutLeadingBlanksAndColons) {
     TempSite site;
     FakeClock clock;
-    Frm_Main_Shared::ListeIncidents.assign(3, QStringList());
+    Program.ListeIncidents.assign(3, QStringList());
     QList<int> signalled;
-    Frm_Main_Shared::CheckIncidents_Click = [&](int zone) { signalled << zone; };
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::IncidentLogged,
+                     [&](int zone) { signalled << zone; });
     TraceLog(2, -1, -1, QStringLiteral("  ::Disk full"), true);
     TraceLog(5, -1, -1, QStringLiteral("Zone too high"), true);
     TraceLog(-1, -1, -1, QStringLiteral("Asked by number"), false, 0);
     TraceLog(-1, -1, -1, QStringLiteral("Not an incident"));
     EXPECT_EQ(signalled, (QList<int>{2, 0, 0}));
     const QString today = QDate::currentDate().toString("dd/MM");
-    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[2].size(), 1);
-    const QString line = Frm_Main_Shared::ListeIncidents[2][0];
+    ASSERT_EQ(Program.ListeIncidents[2].size(), 1);
+    const QString line = Program.ListeIncidents[2][0];
     EXPECT_TRUE(line.startsWith(today + u' '));
     EXPECT_TRUE(line.endsWith(" :2: : :    :Disk full")) << line.toStdString();
     EXPECT_TRUE(site.LogLines()[0].endsWith("  ::Disk full")) << "the log keeps the text";
-    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 2);
-    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith(":5: : :    :Zone too high"));
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 2);
+    EXPECT_TRUE(Program.ListeIncidents[0][0].endsWith(":5: : :    :Zone too high"));
 }
 
 TEST(LogWriter, AFullIncidentsListIsClearedBeforeTheNextLine) {
     TempSite site;
-    Frm_Main_Shared::ListeIncidents[0] = QStringList(1001, QStringLiteral("old"));
+    Program.ListeIncidents[0] = QStringList(1001, QStringLiteral("old"));
     TraceLog(-1, -1, -1, QStringLiteral("new"), true);
-    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1);
-    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].endsWith("new"));
-    Frm_Main_Shared::ListeIncidents[0] = QStringList(1000, QStringLiteral("old"));
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_TRUE(Program.ListeIncidents[0][0].endsWith("new"));
+    Program.ListeIncidents[0] = QStringList(1000, QStringLiteral("old"));
     TraceLog(-1, -1, -1, QStringLiteral("kept"), true);
-    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1001);
+    EXPECT_EQ(Program.ListeIncidents[0].size(), 1001);
 }
 
 TEST(LogWriter, StartUpLinesReachTheDailyFileFirstAndInOrder) {
     TempSite site;
     TraceLog(QStringLiteral("first"));
-    EXPECT_TRUE(Frm_MainBis::IsLoaded()) << "the first line loads the hidden window";
     TraceLog(QStringLiteral("second é"));
-    EXPECT_EQ(Frm_MainBis::Instance().ListeLogTemp.size(), 2);
+    EXPECT_EQ(LogState.ListeLogTemp.size(), 2);
 
-    TechLogFolder = QStringLiteral("C:\\Logs\\");
-    QDir().mkpath(site.Native(TechLogFolder));
-    FrmSetupLoaded = true;
+    Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
+    QDir().mkpath(site.Native(Settings.TechLogFolder));
+    Settings.FrmSetupLoaded = true;
     TraceLog(QStringLiteral("third"));
-    EXPECT_TRUE(Frm_MainBis::Instance().ListeLogTemp.isEmpty());
-    EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty()) << "flushed to the file";
+    EXPECT_TRUE(LogState.ListeLogTemp.isEmpty());
+    EXPECT_TRUE(Settings.ListeLog.isEmpty()) << "flushed to the file";
 
-    QFile file(site.Native(TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log"));
+    QFile file(
+        site.Native(Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -151,19 +154,19 @@ TEST(LogWriter, StartUpLinesReachTheDailyFileFirstAndInOrder) {
 
 TEST(LogWriter, LinesWithoutFlushWaitInTheList) {
     TempSite site;
-    TechLogFolder = QStringLiteral("C:\\Logs\\");
-    FrmSetupLoaded = true;
+    Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
+    Settings.FrmSetupLoaded = true;
     TraceLog(-1, -1, -1, QStringLiteral("kept in memory"), false, -1, false);
-    ASSERT_EQ(FrmSetup_Shared::ListeLog.size(), 1);
+    ASSERT_EQ(Settings.ListeLog.size(), 1);
 }
 
 TEST(LogWriter, NothingIsLoggedAfterTheOptionsDialogUnloadedDuringClosing) {
     TempSite site;
-    FrmSetupLoaded = true;
-    ProgramClosing = true;
+    Settings.FrmSetupLoaded = true;
+    Program.ProgramClosing = true;
     TraceLog(QStringLiteral("last line"));
     EXPECT_EQ(site.LogLines().size(), 1);
-    FrmSetupLoaded = false;
+    Settings.FrmSetupLoaded = false;
     TraceLog(QStringLiteral("too late"));
     EXPECT_EQ(site.LogLines().size(), 1);
 }
@@ -177,7 +180,7 @@ TEST(LogWriter, FramedLines) {
     EXPECT_TRUE(site.LogLines()[0].endsWith(":" + QString(30, u'=')));
     EXPECT_TRUE(site.LogLines()[1].endsWith(":" + text));
     EXPECT_TRUE(site.LogLines()[2].endsWith(":" + QString(30, u'=')));
-    EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1) << "rows are never incidents";
+    EXPECT_EQ(Program.ListeIncidents[0].size(), 1) << "rows are never incidents";
 
     TempSite blankFrame;
     Lib_Public::TraceLogEncadre(-1, -1, -1, text, QStringLiteral(" = "));
@@ -192,18 +195,11 @@ TEST(LogWriter, EntryTraceIntoTheLog) {
     EXPECT_EQ(AfterTime(site.LogLines()[0]), " :Debug:    :     Lib_X:Proc");
 }
 
-TEST(LogWriter, HiddenWindowLoadTracesItselfIntoItsOwnList) {
-    TempSite site;
-    TraceLogActive = true;
-    TraceLog(QStringLiteral("first"));
-    const QStringList lines = Frm_MainBis::Instance().ListeLogTemp;
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith("     Frm_MainBis:Form_Load"));
-    EXPECT_TRUE(lines[1].endsWith("first"));
-}
-
 TEST(DebugScreen, NewestLineFirstAndClearedPastTwoThousand) {
     TempSite site;
+    // As the main window does: the screen shows the lines the log writer sends up.
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine,
+                     [](const QString& line) { FrmDebugEcran::Instance()->AddLine(line); });
     TraceDebugEcran(QStringLiteral("Lib_X:One"));
     TraceDebugEcran(QStringLiteral("Lib_X:Two"));
     FrmDebugEcran* screen = FrmDebugEcran::Instance();
@@ -215,9 +211,9 @@ TEST(DebugScreen, NewestLineFirstAndClearedPastTwoThousand) {
     TraceDebugEcran(QStringLiteral("Lib_X:Three"));
     EXPECT_EQ(list->count(), 1);
 
-    DebugScreenActive = true;
+    Settings.DebugScreenActive = true;
     screen->close();  // closing the screen switches its trace off
-    EXPECT_FALSE(DebugScreenActive);
+    EXPECT_FALSE(Settings.DebugScreenActive);
 }
 
 TEST(HiddenWindow, SortedListKeepsTextOrderWithoutCase) {

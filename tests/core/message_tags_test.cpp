@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "core/frm_debugecran.h"
-#include "options/setup_state.h"
+#include "shell/frm_debugecran.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "mainwindow/app_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_state.h"
 #include "support/site_run.h"
 #include "system/registry.h"
 #include "system/versions.h"
@@ -186,7 +186,7 @@ TEST(Migration, StyleAdviceIsForOlderSystemsOnlyAndShownOnce) {
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(IniValue(kConfig, "ThemeWindows", "Msg"), QStringLiteral("<absent>"));
 
-    WindowsVersionCode = 5;
+    Program.WindowsVersionCode = 5;
     Lib_Public::DetermineDossierConfig();
     Lib_Public::DetermineDossierConfig();
     ASSERT_EQ(boxes.texts.size(), 1);
@@ -202,7 +202,7 @@ TEST(Migration, StyleAdviceIsNotGivenUnderAThemedStyle) {
         Lib_Systeme::RegRoot::CurrentUser,
         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
         QStringLiteral("ThemeActive"), QStringLiteral("1"), Lib_Systeme::RegType::Text);
-    WindowsVersionCode = 5;
+    Program.WindowsVersionCode = 5;
     Lib_Public::DetermineDossierConfig();
     EXPECT_TRUE(boxes.texts.isEmpty());
 }

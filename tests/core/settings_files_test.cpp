@@ -11,7 +11,7 @@
 #include <climits>
 #include <functional>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 #include "system/ini.h"
@@ -25,19 +25,19 @@ const QString kFolder = QStringLiteral("C:\\Ondivox\\Settings\\KX7_Zunder\\");
 class SettingsFiles : public ::testing::Test {
 protected:
     SettingsFiles()
-        : rootFolder_(RootFolder),
-          instanceNo_(InstanceNo),
-          settingsFolder_(SettingsFolder),
-          osVersion_(OsVersionInfo) {
-        RootFolder = QStringLiteral("C:\\Ondivox");
-        InstanceNo = 0;
-        SettingsFolder.clear();
+        : rootFolder_(Program.RootFolder),
+          instanceNo_(Program.InstanceNo),
+          settingsFolder_(Program.SettingsFolder),
+          osVersion_(Program.OsVersionInfo) {
+        Program.RootFolder = QStringLiteral("C:\\Ondivox");
+        Program.InstanceNo = 0;
+        Program.SettingsFolder.clear();
     }
     ~SettingsFiles() override {
-        RootFolder = rootFolder_;
-        InstanceNo = instanceNo_;
-        SettingsFolder = settingsFolder_;
-        OsVersionInfo = osVersion_;
+        Program.RootFolder = rootFolder_;
+        Program.InstanceNo = instanceNo_;
+        Program.SettingsFolder = settingsFolder_;
+        Program.OsVersionInfo = osVersion_;
     }
 
     QString PositionsFile() {
@@ -67,7 +67,7 @@ TEST_F(SettingsFiles, NamesCarryTheInstanceNumber) {
     };
     for (const Case c : {Case{0, "KX7_Zunder.Ini", "KX7_Zunder_Positions.Ini"},
                          Case{3, "KX7_Zunder_3.Ini", "KX7_Zunder_3_Positions.Ini"}}) {
-        InstanceNo = c.instance;
+        Program.InstanceNo = c.instance;
         EXPECT_EQ(Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini")),
                   kFolder + QLatin1String(c.settings));
         EXPECT_EQ(PositionsFile(), kFolder + QLatin1String(c.positions));
@@ -75,18 +75,19 @@ TEST_F(SettingsFiles, NamesCarryTheInstanceNumber) {
 }
 
 TEST_F(SettingsFiles, FirstNameComputesAndCreatesTheFolder) {
-    OsVersionInfo = OsVersionInfoRecord();
+    Program.OsVersionInfo = OsVersionInfoRecord();
     Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
-    EXPECT_EQ(SettingsFolder, kFolder);
+    EXPECT_EQ(Program.SettingsFolder, kFolder);
     EXPECT_TRUE(QFileInfo(site_.Native(kFolder)).isDir());
-    EXPECT_NE(OsVersionInfo.PlatformId, 0) << "the version record is filled on the way";
+    EXPECT_NE(Program.OsVersionInfo.PlatformId, 0) << "the version record is filled on the way";
 }
 
 TEST_F(SettingsFiles, DevelopmentRunUsesTheFixedFolder) {
-    DevEnvironmentRun = true;
+    Program.DevEnvironmentRun = true;
     Lib_Public::NomDossierSettings();
-    EXPECT_EQ(SettingsFolder, QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\"));
-    EXPECT_TRUE(QFileInfo(site_.Native(SettingsFolder)).isDir());
+    EXPECT_EQ(Program.SettingsFolder,
+              QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\"));
+    EXPECT_TRUE(QFileInfo(site_.Native(Program.SettingsFolder)).isDir());
 }
 
 struct MoveCase {
@@ -101,7 +102,7 @@ class SettingsFileMove : public SettingsFiles, public ::testing::WithParamInterf
 
 TEST_P(SettingsFileMove, OldFileMovesOnlyWhenTheFolderHasNone) {
     const MoveCase& c = GetParam();
-    InstanceNo = c.instance;
+    Program.InstanceNo = c.instance;
     const QString oldNative = site_.Native(QStringLiteral("C:\\Windows\\") + c.oldFile);
     const QString newNative = site_.Native(kFolder + c.newFile);
     WriteBytes(oldNative, "[Old]\r\nKey=1\r\n");

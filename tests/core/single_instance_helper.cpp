@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "core/single_instance.h"
-#include "mainwindow/app_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -24,13 +25,13 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("hold")) {
         if (Lib_Public::TesterPrevInstance(0, 0) != -1) return 2;
         const bool deaf = args.size() >= 4 && args[3] == QLatin1String("deaf");
-        Frm_Main_Shared::Quitter = [deaf](bool) {
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked, [deaf](bool) {
             if (deaf) {
                 Say("quit");
             } else {
                 QCoreApplication::quit();
             }
-        };
+        });
         QTimer::singleShot(args[2].toInt(), &app, &QCoreApplication::quit);
         Say("ready");
         return app.exec();

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
-#include "sound/output_pipes.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -82,15 +82,15 @@ TEST_F(SingleInstance, NoOtherCopyGoesOnAtOnce) {
 
 TEST_F(SingleInstance, CopyStillRunningAfterTheWaitIsRefused) {
     StartHolder(60000);
-    const QString caption = Frm_Main_Shared::Caption;
-    Frm_Main_Shared::Caption = QStringLiteral("Ondivox: Zunder (test)");
+    const QString caption = Program.Caption;
+    Program.Caption = QStringLiteral("Ondivox: Zunder (test)");
     QElapsedTimer elapsed;
     elapsed.start();
 
     const int16_t result = Lib_Public::TesterPrevInstance(0, 5000);
 
     const int64_t waited = elapsed.elapsed();
-    Frm_Main_Shared::Caption = caption;
+    Program.Caption = caption;
     EXPECT_EQ(result, 0);
     EXPECT_GE(waited, 5000);
     ASSERT_EQ(boxes_.size(), 1u);
@@ -144,7 +144,8 @@ TEST_F(SingleInstance, KillModeAsksTenTimesThenGivesUp) {
 TEST_F(SingleInstance, RunningCopyQuitsWhenAnotherAsksInKillMode) {
     ASSERT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
     bool forcedQuit = false;
-    Frm_Main_Shared::Quitter = [&](bool forced) { forcedQuit = forced; };
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked,
+                     [&](bool forced) { forcedQuit = forced; });
     QProcess* copy = Start({QStringLiteral("kill")});
 
     Lib_Systeme::PumpUntil([&] { return forcedQuit; }, 10000);
@@ -152,18 +153,6 @@ TEST_F(SingleInstance, RunningCopyQuitsWhenAnotherAsksInKillMode) {
     EXPECT_TRUE(forcedQuit);
     ASSERT_TRUE(copy->waitForFinished(10000));
     EXPECT_EQ(copy->exitCode(), 1) << "this copy never ended, so the other one stops";
-}
-
-TEST(SoundRelease, PipeNeverOpenedCallsNothing) {
-    TempSite site;
-    ASSERT_FALSE(OutputPipeTable[0].Initialised);
-    TraceLogActive = true;
-    Lib_Public::CloseSoundRessource();
-    TraceLogActive = false;
-    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Lib_Public:CloseSoundRessource")).isEmpty());
-    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Lib_DirectX:")).isEmpty());
-    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Sound stopped")).isEmpty());
-    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Err:")).isEmpty());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 #include "core/migration.h"
 #include "core/site_model.h"
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
+#include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/site_run.h"
 
@@ -90,11 +91,11 @@ TEST(SiteFiles, WholeSiteIsFilledFromTheSiteCountBeforeTheModelExists) {
                             "[Base_02]\nDossier_Config_Global=D:\\B2\n"
                             "[Base_03]\nDossier_Config_Global=D:\\B3\n"));
     Lib_Site::InitGeneralPath(-1);
-    EXPECT_EQ(ConfigIniPath, kConfig);
-    EXPECT_EQ(BaseConfigFolders[0], QStringLiteral("D:\\B1\\"));
-    EXPECT_EQ(BaseConfigFolders[1], QStringLiteral("D:\\B2\\"));
-    EXPECT_EQ(BaseConfigFolders[2], QStringLiteral("D:\\B3\\"));
-    EXPECT_TRUE(BaseConfigFolders[3].isEmpty());
+    EXPECT_EQ(Site.ConfigIniPath, kConfig);
+    EXPECT_EQ(Site.BaseConfigFolders[0], QStringLiteral("D:\\B1\\"));
+    EXPECT_EQ(Site.BaseConfigFolders[1], QStringLiteral("D:\\B2\\"));
+    EXPECT_EQ(Site.BaseConfigFolders[2], QStringLiteral("D:\\B3\\"));
+    EXPECT_TRUE(Site.BaseConfigFolders[3].isEmpty());
     EXPECT_TRUE(QFileInfo(run.site.Native(QStringLiteral("D:\\B3\\"))).isDir());
 }
 
@@ -104,8 +105,8 @@ TEST(SiteFiles, SiteWithoutACountFillsTheFirstBaseOnly) {
              QStringLiteral("[Base_01]\nDossier_Config_Global=D:\\B1\n"
                             "[Base_02]\nDossier_Config_Global=D:\\B2\n"));
     Lib_Site::InitGeneralPath(-1);
-    EXPECT_EQ(BaseConfigFolders[0], QStringLiteral("D:\\B1\\"));
-    EXPECT_TRUE(BaseConfigFolders[1].isEmpty());
+    EXPECT_EQ(Site.BaseConfigFolders[0], QStringLiteral("D:\\B1\\"));
+    EXPECT_TRUE(Site.BaseConfigFolders[1].isEmpty());
 }
 
 TEST(SiteFiles, SiteOfMoreBasesThanTheTableFillsTheTableAndSaysSo) {
@@ -117,7 +118,7 @@ TEST(SiteFiles, SiteOfMoreBasesThanTheTableFillsTheTableAndSaysSo) {
     }
     WriteIni(run.site, kConfig, ini);
     Lib_Site::InitGeneralPath(-1);
-    EXPECT_EQ(BaseConfigFolders[19], QStringLiteral("D:\\B20\\"));
+    EXPECT_EQ(Site.BaseConfigFolders[19], QStringLiteral("D:\\B20\\"));
     EXPECT_EQ(run.site.LogLinesWith(QStringLiteral("NbBase 25 above 20")).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(run.site.Native(QStringLiteral("D:\\B21\\"))));
 }
@@ -126,7 +127,7 @@ TEST(SiteFiles, SystemFileOfABaseIsFoundOnceAndItsFolderMade) {
     SiteRun run;
     WriteIni(run.site, kConfig, QStringLiteral("[Base_01]\nDossier_Config_Global=D:\\B1\n"));
     EXPECT_EQ(Lib_Site::DetermineFichierSysteme(0), QStringLiteral("D:\\B1\\KX7_Systeme.ini"));
-    EXPECT_EQ(ConfigIniPath, kConfig);
+    EXPECT_EQ(Site.ConfigIniPath, kConfig);
     EXPECT_TRUE(QFileInfo(run.site.Native(QStringLiteral("D:\\B1\\"))).isDir());
 
     // Once known, the folder is not read from the site again.

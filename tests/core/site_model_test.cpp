@@ -15,9 +15,11 @@
 #include "core/number_text.h"
 #include "core/site_files.h"
 #include "dialogs/frm_selectbase.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/site_run.h"
 
@@ -91,10 +93,14 @@ struct DialogSeen {
     int selected = -1;
 };
 
-// Answers the base-selection dialog by choosing position (-1: "Quitter", -2: closed).
+// Answers the base-selection dialog by choosing position (-1: "Quitter", -2: closed). The dialog
+// answers the site set-up's question, as the main window has it do.
 DialogSeen& AnswerDialog(int position) {
     static DialogSeen seen;
     seen = DialogSeen();
+    QObject::disconnect(&ProgramNews::Instance(), &ProgramNews::BaseToChoose, nullptr, nullptr);
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::BaseToChoose,
+                     &FrmSelectBase::ChooseBase);
     FrmSelectBase::OnShowModal = [position](FrmSelectBase& dialog) {
         ++seen.shows;
         for (int i = 0; i < dialog.ComboBase->count(); ++i) {
@@ -116,13 +122,13 @@ DialogSeen& AnswerDialog(int position) {
 
 // The technical log folder that the options dialog sets later in a normal start.
 void UseLogFolder(const TempSite& site) {
-    TechLogFolder = QStringLiteral("C:\\Logs\\");
-    QDir().mkpath(site.Native(TechLogFolder));
+    Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
+    QDir().mkpath(site.Native(Settings.TechLogFolder));
 }
 
 QString TodaysLog(const TempSite& site) {
     return QString::fromLatin1(ReadBytes(site.Native(
-        TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log"))));
+        Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log"))));
 }
 
 TEST(SiteModel, FirstStartWritesTheDefaultSiteAndAsksForTheDatabase) {
@@ -139,14 +145,14 @@ TEST(SiteModel, FirstStartWritesTheDefaultSiteAndAsksForTheDatabase) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, Question(QStringLiteral("Nom de la radio"),
                                             QStringLiteral("C:\\BTRieve\\Data\\FQDB000.bt6")));
-    EXPECT_EQ(boxes.shown[0].title, Frm_Main_Shared::Caption);
+    EXPECT_EQ(boxes.shown[0].title, Program.Caption);
     EXPECT_EQ(boxes.shown[0].buttons, MsgBox::Buttons::YesNoCancel);
     EXPECT_EQ(boxes.shown[0].icon, MsgBox::Icon::Question);
 
     // No: the start-up goes on with the rest of the base.
     EXPECT_EQ(SiteRun::EndedWith(), -1);
-    EXPECT_EQ(SiteBaseCount, 1);
-    const BaseDescriptor& base = Bases[0];
+    EXPECT_EQ(Site.SiteBaseCount, 1);
+    const BaseDescriptor& base = Site.Bases[0];
     EXPECT_EQ(base.Label, QStringLiteral("Nom de la radio"));
     EXPECT_EQ(base.StationCount, 1);
     EXPECT_EQ(Lib_Site::StationLabel(0, 1), QStringLiteral("Station 01"));
@@ -173,7 +179,7 @@ TEST(SiteModel, CancelInTheDatabaseCheckEndsTheProgramWithItsLogKept) {
     Boxes boxes({MsgBox::Answer::Cancel});
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(SiteRun::EndedWith(), 0);
-    EXPECT_TRUE(Bases[0].BackupFolder.isEmpty());
+    EXPECT_TRUE(Site.Bases[0].BackupFolder.isEmpty());
     const QString log = TodaysLog(run.site);
     EXPECT_TRUE(log.contains(QStringLiteral("Local_INI_Folder: "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Exit: database check cancelled")));
@@ -226,7 +232,7 @@ TEST(SiteModel, DatabaseCanBeLocatedWithTheFolderPicker) {
                                                     QString::fromLatin1(c.askedFor[i]) + kDatabase))
                 << c.name;
         }
-        EXPECT_EQ(Bases[0].DataFolder, QString::fromLatin1(c.dataFolder)) << c.name;
+        EXPECT_EQ(Site.Bases[0].DataFolder, QString::fromLatin1(c.dataFolder)) << c.name;
         EXPECT_EQ(IniValue(QStringLiteral("C:\\Prog\\Config\\KX7_Systeme.ini"), "Base_01",
                            "Dossier_Data"),
                   QString::fromLatin1(c.written))
@@ -244,7 +250,7 @@ TEST(SiteModel, UnattendedStartWithoutDatabaseStopsAskingAndGoesOn) {
                   .size(),
               1);
     EXPECT_EQ(boxes.shown.size(), 50u);
-    EXPECT_FALSE(Bases[0].BackupFolder.isEmpty());
+    EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty());
 }
 
 TEST(SiteModel, SwitchTakesTheRememberedBaseWithoutAsking) {
@@ -261,15 +267,15 @@ TEST(SiteModel, SwitchTakesTheRememberedBaseWithoutAsking) {
     };
     for (const Case& c : cases) {
         SiteRun run;
-        CommandLine = QString::fromLatin1(c.commandLine);
+        Program.CommandLine = QString::fromLatin1(c.commandLine);
         WriteTwoBaseSite(run.site, QString::fromLatin1(c.siteExtra));
         const DialogSeen& seen = AnswerDialog(0);
         Lib_Site::InitGeneralSite();
         EXPECT_EQ(seen.shows, 0) << c.commandLine;
-        EXPECT_EQ(BaseConfigFolders[0], QString::fromLatin1(c.folder)) << c.commandLine;
-        EXPECT_EQ(Bases[0].Label, QString::fromLatin1(c.label)) << c.commandLine;
-        EXPECT_EQ(SiteBaseCount, 1);
-        EXPECT_EQ(SelectedBase, 0);
+        EXPECT_EQ(Site.BaseConfigFolders[0], QString::fromLatin1(c.folder)) << c.commandLine;
+        EXPECT_EQ(Site.Bases[0].Label, QString::fromLatin1(c.label)) << c.commandLine;
+        EXPECT_EQ(Site.SiteBaseCount, 1);
+        EXPECT_EQ(Site.SelectedBase, 0);
     }
 }
 
@@ -287,10 +293,10 @@ TEST(SiteModel, ChosenBaseIsUsedAfterwards) {
                   1);
         EXPECT_EQ(IniValue(kConfig, "Site", "Dossier_Config_Global"), QStringLiteral("D:\\B2\\"));
         EXPECT_EQ(IniValue(kConfig, "Site", "NoBase"), QStringLiteral("2"));
-        EXPECT_EQ(SiteBaseCount, 1);
-        EXPECT_EQ(SelectedBase, 0);
+        EXPECT_EQ(Site.SiteBaseCount, 1);
+        EXPECT_EQ(Site.SelectedBase, 0);
 
-        const BaseDescriptor& base = Bases[0];
+        const BaseDescriptor& base = Site.Bases[0];
         EXPECT_EQ(base.Label, QStringLiteral("Azur Nord")) << prefix.toStdString();
         EXPECT_EQ(base.StationCount, 2);
         EXPECT_EQ(Lib_Site::StationLabel(0, 1), QStringLiteral("Station 1"));
@@ -301,7 +307,7 @@ TEST(SiteModel, ChosenBaseIsUsedAfterwards) {
 
         // The refresh of the configuration folders keeps the chosen base in use.
         Lib_Site::InitGeneralPath(-1);
-        EXPECT_EQ(BaseConfigFolders[0], QStringLiteral("D:\\B2\\"));
+        EXPECT_EQ(Site.BaseConfigFolders[0], QStringLiteral("D:\\B2\\"));
     }
 }
 
@@ -314,7 +320,7 @@ TEST(SiteModel, LeavingTheBaseDialogEndsTheProgramWithItsLogKept) {
         Lib_Site::InitGeneralSite();
         EXPECT_EQ(seen.shows, 1);
         EXPECT_EQ(SiteRun::EndedWith(), 0) << way;
-        EXPECT_TRUE(Bases[0].DataFolder.isEmpty()) << way;
+        EXPECT_TRUE(Site.Bases[0].DataFolder.isEmpty()) << way;
         EXPECT_EQ(IniValue(kConfig, "Site", "NoBase"), QStringLiteral("<absent>"));
         const QString log = TodaysLog(run.site);
         EXPECT_TRUE(log.contains(QStringLiteral("Open Modal Form: FrmSelectBase"))) << way;
@@ -337,9 +343,9 @@ TEST(SiteModel, ChoiceAfterABaseLeftOutOfTheListIsTheListedBase) {
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(seen.labels, (QStringList{"Un", "Trois"}));
     EXPECT_EQ(IniValue(kConfig, "Site", "NoBase"), QStringLiteral("3"));
-    EXPECT_EQ(BaseConfigFolders[0], QStringLiteral("D:\\B3\\"));
-    EXPECT_EQ(Bases[0].Label, QStringLiteral("Trois"));
-    EXPECT_EQ(Bases[0].DataFolder, QStringLiteral("D:\\Data3\\"));
+    EXPECT_EQ(Site.BaseConfigFolders[0], QStringLiteral("D:\\B3\\"));
+    EXPECT_EQ(Site.Bases[0].Label, QStringLiteral("Trois"));
+    EXPECT_EQ(Site.Bases[0].DataFolder, QStringLiteral("D:\\Data3\\"));
 }
 
 TEST(SiteModel, SiteOfMoreBasesThanTheTableListsTheFirstTwenty) {
@@ -356,7 +362,7 @@ TEST(SiteModel, SiteOfMoreBasesThanTheTableListsTheFirstTwenty) {
     EXPECT_EQ(seen.labels.size(), 20);
     EXPECT_EQ(seen.labels.last(), QStringLiteral("Base 20"));
     EXPECT_EQ(run.site.LogLinesWith(QStringLiteral("NbBase 25 above 20")).size(), 1);
-    EXPECT_EQ(BaseConfigFolders[0], QStringLiteral("D:\\B20\\"));
+    EXPECT_EQ(Site.BaseConfigFolders[0], QStringLiteral("D:\\B20\\"));
 }
 
 // One-base sites: what the base's file says and what each key missing gives.
@@ -378,10 +384,10 @@ TEST_F(OneBase, SoundFoldersTakeTheFolderAfterTheirState) {
     Start(
         QStringLiteral("[Base_01_Sounds_Folders]\nMus_01=1:D:\\Music\nMus_02=2:D:\\Music\n"
                        "Tmp_10=0:E:\\Tmp\\\n"));
-    EXPECT_EQ(Bases[0].SoundSeries[0].Folder[0], QStringLiteral("D:\\Music\\"));
-    EXPECT_EQ(Bases[0].SoundSeries[1].Folder[0], QStringLiteral("C:\\KX_Sons\\Musique\\"));
-    EXPECT_EQ(Bases[0].SoundSeries[2].Folder[1], QStringLiteral("C:\\KX_Sons\\Autre\\"));
-    EXPECT_EQ(Bases[0].SoundSeries[9].Folder[7], QStringLiteral("E:\\Tmp\\"));
+    EXPECT_EQ(Site.Bases[0].SoundSeries[0].Folder[0], QStringLiteral("D:\\Music\\"));
+    EXPECT_EQ(Site.Bases[0].SoundSeries[1].Folder[0], QStringLiteral("C:\\KX_Sons\\Musique\\"));
+    EXPECT_EQ(Site.Bases[0].SoundSeries[2].Folder[1], QStringLiteral("C:\\KX_Sons\\Autre\\"));
+    EXPECT_EQ(Site.Bases[0].SoundSeries[9].Folder[7], QStringLiteral("E:\\Tmp\\"));
     EXPECT_TRUE(QFileInfo(run_.site.Native(QStringLiteral("D:\\Music\\"))).isDir());
     EXPECT_TRUE(QFileInfo(run_.site.Native(QStringLiteral("C:\\KX_Sons\\Autre\\"))).isDir());
 }
@@ -392,8 +398,8 @@ TEST_F(OneBase, NotesFolderMissingComesFromTheOldFileAndIsKept) {
         QStringLiteral("[UNC_Actif]\nREPBLOCNOTES=ON\n[Repertoires]\nREPBLOCNOTES=D:\\Local\\\n"
                        "[Repertoires_UNC]\nREPBLOCNOTES=D:\\Shared\\Notes\\\n"));
     Start(QStringLiteral("[Base_01]\nDossier_Notes=\n"));
-    EXPECT_EQ(Bases[0].NotesFolder, QStringLiteral("D:\\Shared\\Notes\\"));
-    EXPECT_EQ(Bases[0].ScheduleNotesFolder, QStringLiteral("D:\\Shared\\Notes\\"));
+    EXPECT_EQ(Site.Bases[0].NotesFolder, QStringLiteral("D:\\Shared\\Notes\\"));
+    EXPECT_EQ(Site.Bases[0].ScheduleNotesFolder, QStringLiteral("D:\\Shared\\Notes\\"));
     const QString file = QStringLiteral("D:\\B1\\KX7_Systeme.ini");
     EXPECT_EQ(IniValue(file, "Base_01", "Dossier_Notes"), QStringLiteral("D:\\Shared\\Notes\\"));
     EXPECT_EQ(IniValue(file, "Base_01", "Dossier_Notes_Schedule"),
@@ -422,9 +428,9 @@ TEST_F(OneBase, StationsAreReadUpToTheTablesSize) {
         ResetProgramState();
         Start(QStringLiteral("[Base_01]\nNbStation=") + QLatin1String(c.count) +
               QStringLiteral("\n[Base_01_Station_01]\nLib=Un\n[Base_01_Station_03]\nLib=Trois\n"));
-        EXPECT_EQ(Bases[0].StationCount, c.expected) << c.count;
+        EXPECT_EQ(Site.Bases[0].StationCount, c.expected) << c.count;
         for (size_t k = 0; k < c.labels.size(); ++k) {
-            EXPECT_EQ(Bases[0].Stations[k].Label, QString::fromLatin1(c.labels[k])) << c.count;
+            EXPECT_EQ(Site.Bases[0].Stations[k].Label, QString::fromLatin1(c.labels[k])) << c.count;
         }
         EXPECT_EQ(run_.site.LogLinesWith(QStringLiteral("NbStation 12 above 10")).size(),
                   c.expected == 10 ? 1 : 0);
@@ -433,8 +439,8 @@ TEST_F(OneBase, StationsAreReadUpToTheTablesSize) {
 
 TEST_F(OneBase, SiteThatCountsNoBaseStillBuildsItsBase) {
     Start(QStringLiteral("[Base_01]\nLib=Seule\n"), QStringLiteral("0"));
-    EXPECT_EQ(SiteBaseCount, 1);
-    EXPECT_EQ(Bases[0].Label, QStringLiteral("Seule"));
+    EXPECT_EQ(Site.SiteBaseCount, 1);
+    EXPECT_EQ(Site.Bases[0].Label, QStringLiteral("Seule"));
     EXPECT_EQ(run_.site.LogLinesWith(QStringLiteral("NbBase 0 below 1")).size(), 1);
 }
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "options/setup_state.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 #include "system/folders.h"
@@ -23,8 +23,8 @@ constexpr int16_t kPub = 6;
 
 // The sound format file of a zone whose local folder is "C:\Local<zone>\".
 void WriteSoundFormat(const TempSite& site, int16_t zone, const QByteArray& lines) {
-    ZoneLocalFolder[zone] = QStringLiteral("C:\\Local%1\\").arg(zone);
-    WriteBytes(site.Native(ZoneLocalFolder[zone] + QStringLiteral("QZ_PCX.ini")),
+    Settings.ZoneLocalFolder[zone] = QStringLiteral("C:\\Local%1\\").arg(zone);
+    WriteBytes(site.Native(Settings.ZoneLocalFolder[zone] + QStringLiteral("QZ_PCX.ini")),
                "[Format_Son]\r\n" + lines);
 }
 
@@ -56,13 +56,13 @@ class CheckDriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int n = 0; n < 3; ++n)
-            ZoneSoundFolder[0][kJin][n] = QStringLiteral("C:\\J%1\\").arg(n);
+            Settings.ZoneSoundFolder[0][kJin][n] = QStringLiteral("C:\\J%1\\").arg(n);
         for (int n = 0; n < 2; ++n)
-            ZoneSoundFolder[0][kPub][n] = QStringLiteral("C:\\P%1\\").arg(n);
-        ZoneSoundFolder[1][kJin][0] = QStringLiteral("C:\\Z1\\");
-        ZoneSoundFolder[2][kJin][0] = QStringLiteral("C:\\G0\\");
-        ZoneSoundFolder[2][kJin][1] = QStringLiteral("C:\\G1\\");
-        ZoneSoundFolder[2][kJin][3] = QStringLiteral("C:\\G3\\");
+            Settings.ZoneSoundFolder[0][kPub][n] = QStringLiteral("C:\\P%1\\").arg(n);
+        Settings.ZoneSoundFolder[1][kJin][0] = QStringLiteral("C:\\Z1\\");
+        Settings.ZoneSoundFolder[2][kJin][0] = QStringLiteral("C:\\G0\\");
+        Settings.ZoneSoundFolder[2][kJin][1] = QStringLiteral("C:\\G1\\");
+        Settings.ZoneSoundFolder[2][kJin][3] = QStringLiteral("C:\\G3\\");
     }
     TempSite site_;
 };
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(DossierSonTest, MissingFolderIsCreatedOnceThenTrustedForTheRun) {
     const QString folder = QStringLiteral("C:\\Sons\\Jingles\\");
-    ZoneSoundFolder[0][kJin][0] = folder;
+    Settings.ZoneSoundFolder[0][kJin][0] = folder;
     ASSERT_FALSE(FolderExists(site_, folder));
 
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), folder);
@@ -133,23 +133,23 @@ TEST_F(DossierSonTest, MissingFolderIsCreatedOnceThenTrustedForTheRun) {
     EXPECT_FALSE(FolderExists(site_, folder));
 
     // Another zone keeps its own list of checked folders.
-    ZoneSoundFolder[1][kJin][0] = folder;
+    Settings.ZoneSoundFolder[1][kJin][0] = folder;
     EXPECT_EQ(DetermineDossierSon(1, kJin, 0), folder);
     EXPECT_TRUE(FolderExists(site_, folder));
 
     // A new run checks it again.
     QDir(site_.Native(folder)).removeRecursively();
     ResetProgramState();
-    ZoneSoundFolder[0][kJin][0] = folder;
+    Settings.ZoneSoundFolder[0][kJin][0] = folder;
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), folder);
     EXPECT_TRUE(FolderExists(site_, folder));
 }
 
 TEST_F(DossierSonTest, CheckedFoldersAreMatchedWithoutCaseAndCoverTheirParents) {
-    ZoneSoundFolder[0][kJin][0] = QStringLiteral("C:\\Sons\\Jin\\Sub\\");
-    ZoneSoundFolder[0][kJin][1] = QStringLiteral("c:\\sons\\jin\\");
-    ZoneSoundFolder[0][kPub][0] = QStringLiteral("C:\\Sons\\Pub\\");
-    EXPECT_EQ(DetermineDossierSon(0, kJin, 0), ZoneSoundFolder[0][kJin][0]);
+    Settings.ZoneSoundFolder[0][kJin][0] = QStringLiteral("C:\\Sons\\Jin\\Sub\\");
+    Settings.ZoneSoundFolder[0][kJin][1] = QStringLiteral("c:\\sons\\jin\\");
+    Settings.ZoneSoundFolder[0][kPub][0] = QStringLiteral("C:\\Sons\\Pub\\");
+    EXPECT_EQ(DetermineDossierSon(0, kJin, 0), Settings.ZoneSoundFolder[0][kJin][0]);
 
     QDir(site_.Native(QStringLiteral("C:\\Sons\\"))).removeRecursively();
     Lib_Systeme::ResetFolderMemory();
@@ -161,7 +161,7 @@ TEST_F(DossierSonTest, CheckedFoldersAreMatchedWithoutCaseAndCoverTheirParents) 
 }
 
 TEST_F(DossierSonTest, TrailingBackslashIsAdded) {
-    ZoneSoundFolder[2][kPub][3] = QStringLiteral("C:\\Sons\\Pub");
+    Settings.ZoneSoundFolder[2][kPub][3] = QStringLiteral("C:\\Sons\\Pub");
     EXPECT_EQ(DetermineDossierSon(2, kPub, 3), QStringLiteral("C:\\Sons\\Pub\\"));
     EXPECT_TRUE(FolderExists(site_, QStringLiteral("C:\\Sons\\Pub\\")));
 }
@@ -176,7 +176,7 @@ TEST_F(DossierSonTest, EmptyEntryGivesEmptyAndCreatesNothing) {
 
 TEST_F(DossierSonTest, FolderThatCannotBeMadeIsLoggedOncePerRun) {
     // Drive Q: is not mapped: its folders cannot be made.
-    ZoneSoundFolder[0][kJin][0] = QStringLiteral("Q:\\Sons\\");
+    Settings.ZoneSoundFolder[0][kJin][0] = QStringLiteral("Q:\\Sons\\");
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), QStringLiteral("Q:\\Sons\\"));
     Lib_Systeme::ResetFolderMemory();
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), QStringLiteral("Q:\\Sons\\"));
@@ -192,7 +192,7 @@ TEST_F(DossierSonTest, IndexesOutsideTheTablesAreReported) {
     };
     // Zones 9 and up have folders but no list of checked folders: the folder text comes back
     // unchecked.
-    ZoneSoundFolder[9][kJin][0] = QStringLiteral("C:\\Z9\\");
+    Settings.ZoneSoundFolder[9][kJin][0] = QStringLiteral("C:\\Z9\\");
     const Case cases[] = {
         {20, kJin, 0, ""}, {-1, kJin, 0, ""}, {0, 9, 0, ""},
         {0, kJin, 10, ""}, {0, kJin, -1, ""}, {9, kJin, 0, "C:\\Z9\\"},

@@ -7,8 +7,9 @@
 #include <QListWidget>
 #include <functional>
 
-#include "core/frm_debugecran.h"
-#include "options/setup_state.h"
+#include "shell/frm_debugecran.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -50,11 +51,11 @@ TEST(TextCleaning, EclateRepFicExtSplitsFolderNameAndExtension) {
         {"   ", "", "", ""},
     };
     for (const Case& c : cases) {
-        PathParts = {"stale", "stale", "stale"};
+        Program.PathParts = {"stale", "stale", "stale"};
         Lib_Public::EclateRepFicExt(c.path);
-        EXPECT_EQ(PathParts.Rep, c.rep) << c.path.toStdString();
-        EXPECT_EQ(PathParts.Fic, c.fic) << c.path.toStdString();
-        EXPECT_EQ(PathParts.Ext, c.ext) << c.path.toStdString();
+        EXPECT_EQ(Program.PathParts.Rep, c.rep) << c.path.toStdString();
+        EXPECT_EQ(Program.PathParts.Fic, c.fic) << c.path.toStdString();
+        EXPECT_EQ(Program.PathParts.Ext, c.ext) << c.path.toStdString();
     }
 }
 

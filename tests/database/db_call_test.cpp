@@ -15,13 +15,13 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "database/db_files.h"
-#include "database/db_state.h"
 #include "database/file_table.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -55,19 +55,19 @@ struct Report {
 int endedWith = -1;
 
 void ResetDatabaseState() {
-    DbOp = 0;
-    DbKey.clear();
-    DbKeyNo = 0;
-    DbFileNo = 0;
-    DbStatus = 0;
-    DbInTransaction = false;
-    DbCallHistory = {};
-    FileTable = {};
-    DbFileOpen = {};
-    DbPositionBlock = {};
-    DbDataLength.fill(0);
-    DbRecordBuffer = {};
-    DbOpenedFileList.clear();
+    Db.DbOp = 0;
+    Db.DbKey.clear();
+    Db.DbKeyNo = 0;
+    Db.DbFileNo = 0;
+    Db.DbStatus = 0;
+    Db.DbInTransaction = false;
+    Db.DbCallHistory = {};
+    Db.FileTable = {};
+    Db.DbFileOpen = {};
+    Db.DbPositionBlock = {};
+    Db.DbDataLength.fill(0);
+    Db.DbRecordBuffer = {};
+    Db.DbOpenedFileList.clear();
 }
 
 // A temporary site with the database state of a fresh run, the file table filled, and the record
@@ -94,7 +94,7 @@ public:
         Lib_Data_BTrieve::SetPause([this](int ms) { pauses.push_back(ms); });
         Lib_Data_BTrieve::SetErrorReport(
             [this](int16_t base, int16_t fileNo, const QString& key, const QString& label) {
-                reports.push_back({base, fileNo, key, label, DbStatus});
+                reports.push_back({base, fileNo, key, label, Db.DbStatus});
             });
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request);
@@ -102,14 +102,13 @@ public:
                                                                         : MsgBox::Answer::Ok;
         });
         endedWith = -1;
-        endProcess_ = Frm_Main_Shared::EndProcess;
-        Frm_Main_Shared::EndProcess = [](int code) { endedWith = code; };
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                         [](int code) { endedWith = code; });
     }
     ~CallBench() {
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_Data_BTrieve::SetPause(nullptr);
         Lib_Data_BTrieve::SetErrorReport(nullptr);
-        Frm_Main_Shared::EndProcess = endProcess_;
         ResetDatabaseState();
     }
     CallBench(const CallBench&) = delete;
@@ -133,9 +132,6 @@ public:
     std::vector<int> pauses;
     std::vector<Report> reports;
     std::vector<MsgBox::Request> boxes;
-
-private:
-    void (*endProcess_)(int) = nullptr;
 };
 
 std::vector<int16_t> Repeated(int16_t value, int count) {
@@ -435,16 +431,16 @@ TEST(DatabaseCall, StatusesKeysRefusalsAndHistoryAsTheCallersRelyOnThem) {
         bench.statuses[c.op].assign(c.statuses.begin(), c.statuses.end());
         if (c.op != 5) bench.statuses[5].assign(c.reReads.begin(), c.reReads.end());
         const int32_t openStation = std::clamp(c.station, 1, 10);
-        DbFileOpen[0][openStation][c.fileNo] = c.fileOpen;
-        DbCallHistory[0][0] = kEarlierLine;
-        DbStatus = kEarlierStatus;
-        DbInTransaction = c.inTransaction;
-        ProgramClosing = c.closing;
+        Db.DbFileOpen[0][openStation][c.fileNo] = c.fileOpen;
+        Db.DbCallHistory[0][0] = kEarlierLine;
+        Db.DbStatus = kEarlierStatus;
+        Db.DbInTransaction = c.inTransaction;
+        Program.ProgramClosing = c.closing;
 
         QString key = c.key;
         Lib_Data_BTrieve::BTRieve(0, c.op, key, 0, c.fileNo, c.station, c.label);
 
-        EXPECT_EQ(DbStatus, c.status);
+        EXPECT_EQ(Db.DbStatus, c.status);
         EXPECT_EQ(bench.Ops(), c.ops);
         EXPECT_EQ(bench.pauses, c.pauses);
         EXPECT_EQ(bench.ReportedStatuses(), c.reported);
@@ -453,7 +449,7 @@ TEST(DatabaseCall, StatusesKeysRefusalsAndHistoryAsTheCallersRelyOnThem) {
             EXPECT_EQ(report.fileNo, c.fileNo);
             EXPECT_EQ(report.label, "Lib_Data_BTrieve:BTRieve");
         }
-        EXPECT_EQ(DbCallHistory[0][0], c.history);
+        EXPECT_EQ(Db.DbCallHistory[0][0], c.history);
         ASSERT_EQ(bench.boxes.size(), c.boxHolds.isEmpty() ? 0u : 1u);
         if (!c.boxHolds.isEmpty()) {
             for (const QString& text : c.boxHolds) {
@@ -473,7 +469,7 @@ TEST(DatabaseCall, StatusesKeysRefusalsAndHistoryAsTheCallersRelyOnThem) {
             EXPECT_EQ(key, *c.keyAfter);
         }
         if (c.inTransactionAfter) {
-            EXPECT_EQ(DbInTransaction, *c.inTransactionAfter);
+            EXPECT_EQ(Db.DbInTransaction, *c.inTransactionAfter);
         }
     }
 }
@@ -485,15 +481,15 @@ void Call(int16_t op, QString& key, int16_t fileNo = 22, int32_t station = 1, in
 
 TEST(DatabaseCall, InsertAndUpdateCarryTheWholeRecordWhateverAFailedReadLeft) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
-    DbDataLength[22] = 900;
+    Db.DbFileOpen[0][1][22] = true;
+    Db.DbDataLength[22] = 900;
     bench.statuses[5] = {4};
     bench.effect = [](int16_t op, char*, char*, uint32_t* length, char*) {
         if (op == 5) *length = 0;
     };
     QString key = QStringLiteral("00000001");
     Call(5, key);
-    ASSERT_EQ(DbDataLength[22], 0);
+    ASSERT_EQ(Db.DbDataLength[22], 0);
 
     for (int16_t op : {2, 3}) {
         SCOPED_TRACE(op);
@@ -502,57 +498,58 @@ TEST(DatabaseCall, InsertAndUpdateCarryTheWholeRecordWhateverAFailedReadLeft) {
         EXPECT_EQ(bench.calls.back().data.size(), 900);
     }
     // A read hands over the data length the file's last call left.
-    DbDataLength[22] = 123;
+    Db.DbDataLength[22] = 123;
     Call(6, key);
     EXPECT_EQ(bench.calls.back().dataLength, 123u);
 }
 
 TEST(DatabaseCall, RecordBufferGoesToTheRecordManagerAndTakesBackWhatItRead) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
-    DbFileOpen[0][1][44] = true;
-    DbDataLength[22] = 900;
+    Db.DbFileOpen[0][1][22] = true;
+    Db.DbFileOpen[0][1][44] = true;
+    Db.DbDataLength[22] = 900;
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
         if (op == 5) std::memcpy(data, "FOUND", 5);
     };
     // The image of file 22 is 908 bytes; the file keeps 900 of them.
-    DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray(8, 'T');
+    Db.DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray(8, 'T');
     QString key = QStringLiteral("00000001");
     Call(2, key);
     EXPECT_EQ(bench.calls.back().data, QByteArray(900, 'R'));
 
     Call(5, key);
-    EXPECT_EQ(DbRecordBuffer[22], QByteArray("FOUND") + QByteArray(895, 'R') + QByteArray(8, 'T'));
+    EXPECT_EQ(Db.DbRecordBuffer[22],
+              QByteArray("FOUND") + QByteArray(895, 'R') + QByteArray(8, 'T'));
 
     // A buffer not used yet gets the length of its file's image.
     key = QStringLiteral("00000001");
     Call(2, key, 44);
-    EXPECT_EQ(DbRecordBuffer[44], QByteArray(4008, '\0'));
+    EXPECT_EQ(Db.DbRecordBuffer[44], QByteArray(4008, '\0'));
 }
 
 TEST(DatabaseCall, ChangedKeyNumberOnGetNextLeavesTheReReadRecordInTheBuffer) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
-    DbDataLength[22] = 900;
+    Db.DbFileOpen[0][1][22] = true;
+    Db.DbDataLength[22] = 900;
     bench.statuses[6] = {7};
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
         if (op == 5) std::memcpy(data, "REREAD", 6);
     };
     QString key = QStringLiteral("00000001");
     Call(6, key);
-    EXPECT_EQ(DbStatus, 7);
-    EXPECT_TRUE(DbRecordBuffer[22].startsWith("REREAD"));
+    EXPECT_EQ(Db.DbStatus, 7);
+    EXPECT_TRUE(Db.DbRecordBuffer[22].startsWith("REREAD"));
 }
 
 TEST(DatabaseCall, FilesWithoutARecordBufferAreNotHandedOver) {
     for (int16_t fileNo : {8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 38, 39, 50}) {
         SCOPED_TRACE(fileNo);
         CallBench bench;
-        DbFileOpen[0][1][fileNo] = true;
-        DbStatus = kEarlierStatus;
+        Db.DbFileOpen[0][1][fileNo] = true;
+        Db.DbStatus = kEarlierStatus;
         QString key = QString(100, u'1');
         Call(5, key, fileNo);
-        EXPECT_EQ(DbStatus, 0);
+        EXPECT_EQ(Db.DbStatus, 0);
         EXPECT_TRUE(bench.calls.empty());
         EXPECT_FALSE(Lib_Data_BTrieve::HasRecordBuffer(fileNo));
     }
@@ -572,7 +569,7 @@ TEST(DatabaseCall, KeyTakesBackAsManyCharactersAsItHad) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.before.toStdString());
         CallBench bench;
-        DbFileOpen[0][1][22] = true;
+        Db.DbFileOpen[0][1][22] = true;
         bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
             std::memcpy(key, "XYZW1234", 8);
         };
@@ -584,22 +581,22 @@ TEST(DatabaseCall, KeyTakesBackAsManyCharactersAsItHad) {
 
 TEST(DatabaseCall, PositionBlockLivesPerBaseStationAndFile) {
     CallBench bench;
-    for (int station : {1, 2}) DbFileOpen[0][station][22] = true;
-    DbFileOpen[1][1][22] = true;
+    for (int station : {1, 2}) Db.DbFileOpen[0][station][22] = true;
+    Db.DbFileOpen[1][1][22] = true;
     char marker = 'a';
     bench.effect = [&marker](int16_t op, char* position, char*, uint32_t*, char*) {
         position[0] = op == 5 ? 'R' : marker++;
     };
     QString key = QStringLiteral("00000001");
     Call(6, key);
-    EXPECT_EQ(DbPositionBlock[0][1][22].left(1), "a");
+    EXPECT_EQ(Db.DbPositionBlock[0][1][22].left(1), "a");
     Call(6, key);
     EXPECT_EQ(bench.calls.back().position.left(1), "a");
     Call(6, key, 22, 2);
     EXPECT_EQ(bench.calls.back().position, QByteArray(128, '\0'));
     Call(6, key, 22, 1, 1);
     EXPECT_EQ(bench.calls.back().position, QByteArray(128, '\0'));
-    EXPECT_EQ(DbPositionBlock[0][1][22].left(1), "b");
+    EXPECT_EQ(Db.DbPositionBlock[0][1][22].left(1), "b");
 
     // A conflict's re-read moves the working block only: the next attempt starts again from the
     // block the update left in the table.
@@ -609,27 +606,27 @@ TEST(DatabaseCall, PositionBlockLivesPerBaseStationAndFile) {
     ASSERT_EQ(bench.Ops(), (std::vector<int16_t>{3, 5, 3}));
     EXPECT_EQ(bench.calls[1].position.left(1), "e");
     EXPECT_EQ(bench.calls[2].position.left(1), "e");
-    EXPECT_EQ(DbPositionBlock[0][1][22].left(1), "f");
+    EXPECT_EQ(Db.DbPositionBlock[0][1][22].left(1), "f");
 }
 
 TEST(DatabaseCall, HistoryKeepsTheLastSixCallsNewestFirst) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
+    Db.DbFileOpen[0][1][22] = true;
     for (int i = 1; i <= 7; ++i) {
         QString key = QStringLiteral("0000000%1").arg(i);
         Call(5, key);
     }
     for (int slot = 0; slot < 6; ++slot) {
-        EXPECT_EQ(DbCallHistory[0][slot],
+        EXPECT_EQ(Db.DbCallHistory[0][slot],
                   QStringLiteral("S:00000 File:22 Station:1 OP:05 K:00 [0000000%1] [Test:Caller]")
                       .arg(7 - slot));
     }
-    EXPECT_TRUE(DbCallHistory[1][0].isEmpty());
+    EXPECT_TRUE(Db.DbCallHistory[1][0].isEmpty());
 }
 
 TEST(DatabaseCall, KeyIsCheckedBeforeTheStationButNotOnARefusedTransactionEnd) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
+    Db.DbFileOpen[0][1][22] = true;
     QString key = QStringLiteral("1");
     Call(5, key, 22, 11);
     EXPECT_EQ(bench.site.LogLinesWith("Err: Key too short: NoFile: 22 Key: 0 Lng: 1 OP: 5").size(),
@@ -640,11 +637,11 @@ TEST(DatabaseCall, KeyIsCheckedBeforeTheStationButNotOnARefusedTransactionEnd) {
 
 TEST(DatabaseCall, GivesUpOnARecordLockedForGood) {
     CallBench bench;
-    DbFileOpen[0][1][22] = true;
+    Db.DbFileOpen[0][1][22] = true;
     bench.statuses[5].assign(200, 84);
     QString key = QStringLiteral("00000001");
     Call(5, key);
-    EXPECT_EQ(DbStatus, 84);
+    EXPECT_EQ(Db.DbStatus, 84);
     EXPECT_EQ(bench.calls.size(), 120u);
     EXPECT_EQ(bench.site
                   .LogLinesWith("Err: Database call abandoned after 120 attempts, status 84: "
@@ -663,7 +660,7 @@ TEST(DatabaseCall, BaseOrFileOutsideTheTablesIsAFaultNotACall) {
         CallBench bench;
         QString key = QStringLiteral("00000001");
         Call(5, key, row.fileNo, 1, row.base);
-        EXPECT_EQ(DbStatus, 20);
+        EXPECT_EQ(Db.DbStatus, 20);
         EXPECT_TRUE(bench.calls.empty());
         EXPECT_FALSE(
             bench.site
@@ -699,15 +696,15 @@ protected:
         ResetDatabaseState();
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
-        ZoneDataFolder[0] = kFolder;
+        Settings.ZoneDataFolder[0] = kFolder;
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
         Lib_Data_BTrieve::SetPause([this](int ms) { pauses.push_back(ms); });
         Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 2, 46, 0);
-        ASSERT_TRUE(DbFileOpen[0][1][46]);
-        ASSERT_TRUE(DbFileOpen[0][2][46]);
+        ASSERT_TRUE(Db.DbFileOpen[0][1][46]);
+        ASSERT_TRUE(Db.DbFileOpen[0][2][46]);
     }
     void TearDown() override {
         Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 2, 46);
@@ -716,12 +713,12 @@ protected:
     }
 
     // Calls as the program's callers do, through the call block.
-    void Db(int16_t op, const QString& key, int32_t station = 1) {
-        DbOp = op;
-        DbKey = key;
-        DbKeyNo = 0;
-        DbFileNo = 46;
-        Lib_Data_BTrieve::BTRieve(0, DbOp, DbKey, DbKeyNo, DbFileNo, station, kCaller);
+    void DiskCall(int16_t op, const QString& key, int32_t station = 1) {
+        Db.DbOp = op;
+        Db.DbKey = key;
+        Db.DbKeyNo = 0;
+        Db.DbFileNo = 46;
+        Lib_Data_BTrieve::BTRieve(0, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station, kCaller);
     }
     static QByteArray Record(const QString& code, const QString& text) {
         return Cp1252::Encode(code + text).leftJustified(512, ' ');
@@ -735,75 +732,75 @@ protected:
 
 TEST_F(CallOnDiskTest, RecordsAreWrittenFoundWalkedChangedAndDeleted) {
     for (const char* code : {"00003", "00001", "00002"}) {
-        DbRecordBuffer[46] = Record(code, QStringLiteral("Titre ") + code);
-        Db(2, code);
-        ASSERT_EQ(DbStatus, 0) << code;
+        Db.DbRecordBuffer[46] = Record(code, QStringLiteral("Titre ") + code);
+        DiskCall(2, code);
+        ASSERT_EQ(Db.DbStatus, 0) << code;
     }
-    Db(2, "00002");
-    EXPECT_EQ(DbStatus, 5);
+    DiskCall(2, "00002");
+    EXPECT_EQ(Db.DbStatus, 5);
 
-    Db(9, "00000");
-    ASSERT_EQ(DbStatus, 0);
-    EXPECT_EQ(DbKey, "00001");
-    EXPECT_EQ(DbRecordBuffer[46], Record("00001", "Titre 00001"));
-    Db(6, DbKey);
-    EXPECT_EQ(DbKey, "00002");
-    Db(6, DbKey);
-    EXPECT_EQ(DbKey, "00003");
-    Db(6, DbKey);
-    EXPECT_EQ(DbStatus, 9);
+    DiskCall(9, "00000");
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(Db.DbKey, "00001");
+    EXPECT_EQ(Db.DbRecordBuffer[46], Record("00001", "Titre 00001"));
+    DiskCall(6, Db.DbKey);
+    EXPECT_EQ(Db.DbKey, "00002");
+    DiskCall(6, Db.DbKey);
+    EXPECT_EQ(Db.DbKey, "00003");
+    DiskCall(6, Db.DbKey);
+    EXPECT_EQ(Db.DbStatus, 9);
 
-    Db(5, "00002");
-    DbRecordBuffer[46] = Record("00002", "Autre titre");
-    Db(3, DbKey);
-    EXPECT_EQ(DbStatus, 0);
-    DbRecordBuffer[46].fill(' ');
-    Db(5, "00002");
-    EXPECT_EQ(DbRecordBuffer[46], Record("00002", "Autre titre"));
-    Db(4, DbKey);
-    EXPECT_EQ(DbStatus, 0);
-    Db(5, "00002");
-    EXPECT_EQ(DbStatus, 4);
+    DiskCall(5, "00002");
+    Db.DbRecordBuffer[46] = Record("00002", "Autre titre");
+    DiskCall(3, Db.DbKey);
+    EXPECT_EQ(Db.DbStatus, 0);
+    Db.DbRecordBuffer[46].fill(' ');
+    DiskCall(5, "00002");
+    EXPECT_EQ(Db.DbRecordBuffer[46], Record("00002", "Autre titre"));
+    DiskCall(4, Db.DbKey);
+    EXPECT_EQ(Db.DbStatus, 0);
+    DiskCall(5, "00002");
+    EXPECT_EQ(Db.DbStatus, 4);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(DbCallHistory[0][0], "S:00004 File:46 Station:1 OP:05 K:00 [00002] [Test:Caller]");
+    EXPECT_EQ(Db.DbCallHistory[0][0], "S:00004 File:46 Station:1 OP:05 K:00 [00002] [Test:Caller]");
 }
 
 TEST_F(CallOnDiskTest, InsertAfterAFailedReadStillWritesTheWholeRecord) {
-    DbDataLength[46] = 0;
-    DbRecordBuffer[46] = Record("00007", "Titre");
-    Db(2, "00007");
-    EXPECT_EQ(DbStatus, 0);
-    DbRecordBuffer[46].fill(' ');
-    Db(5, "00007");
-    EXPECT_EQ(DbRecordBuffer[46], Record("00007", "Titre"));
+    Db.DbDataLength[46] = 0;
+    Db.DbRecordBuffer[46] = Record("00007", "Titre");
+    DiskCall(2, "00007");
+    EXPECT_EQ(Db.DbStatus, 0);
+    Db.DbRecordBuffer[46].fill(' ');
+    DiskCall(5, "00007");
+    EXPECT_EQ(Db.DbRecordBuffer[46], Record("00007", "Titre"));
 }
 
 TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAConflict) {
-    DbRecordBuffer[46] = Record("00005", "Titre");
-    Db(2, "00005");
-    Db(5, "00005", 1);
-    Db(5, "00005", 2);
-    DbRecordBuffer[46] = Record("00005", "Station 2");
-    Db(3, "00005", 2);
-    ASSERT_EQ(DbStatus, 0);
+    Db.DbRecordBuffer[46] = Record("00005", "Titre");
+    DiskCall(2, "00005");
+    DiskCall(5, "00005", 1);
+    DiskCall(5, "00005", 2);
+    Db.DbRecordBuffer[46] = Record("00005", "Station 2");
+    DiskCall(3, "00005", 2);
+    ASSERT_EQ(Db.DbStatus, 0);
 
-    DbRecordBuffer[46] = Record("00005", "Station 1");
-    Db(3, "00005", 1);
-    EXPECT_EQ(DbStatus, 80);
+    Db.DbRecordBuffer[46] = Record("00005", "Station 1");
+    DiskCall(3, "00005", 1);
+    EXPECT_EQ(Db.DbStatus, 80);
     EXPECT_EQ(pauses, std::vector<int>(10, 500));
-    EXPECT_TRUE(DbCallHistory[0][0].startsWith("S:00080 File:46 Station:1 OP:03"));
-    Db(5, "00005", 2);
-    EXPECT_EQ(DbRecordBuffer[46], Record("00005", "Station 2"));
+    EXPECT_TRUE(Db.DbCallHistory[0][0].startsWith("S:00080 File:46 Station:1 OP:03"));
+    DiskCall(5, "00005", 2);
+    EXPECT_EQ(Db.DbRecordBuffer[46], Record("00005", "Station 2"));
 }
 
 TEST_F(CallOnDiskTest, DeleteWithoutACurrentRecordIsReportedByTheErrorReport) {
-    DbRecordBuffer[46] = Record("00009", "Titre");
-    Db(2, "00009");
-    Db(5, "00009");
-    Db(4, DbKey);
-    ASSERT_EQ(DbStatus, 0);
-    Db(4, DbKey);
-    EXPECT_EQ(DbStatus, 8);
+    Db.DbRecordBuffer[46] = Record("00009", "Titre");
+    DiskCall(2, "00009");
+    DiskCall(5, "00009");
+    DiskCall(4, Db.DbKey);
+    ASSERT_EQ(Db.DbStatus, 0);
+    DiskCall(4, Db.DbKey);
+    EXPECT_EQ(Db.DbStatus, 8);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].buttons, MsgBox::Buttons::AbortRetryIgnore);
     EXPECT_TRUE(boxes[0].text.contains("Err: 8: The current positioning is invalid"));

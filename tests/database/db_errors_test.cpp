@@ -8,12 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <vector>
 
-#include "database/db_state.h"
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
@@ -63,32 +64,32 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         endedWith = -1;
-        previousEnd_ = Frm_Main_Shared::EndProcess;
-        Frm_Main_Shared::EndProcess = [](int code) { endedWith = code; };
-        for (auto& history : DbCallHistory) history.fill(QString());
-        DbStatus = 0;
-        DbOp = 0;
-        DateFormat = QStringLiteral("dd/MM/yyyy");
-        TimeFormat = QStringLiteral("HH:MM:SS");
-        Frm_Main_Shared::Caption = QStringLiteral("Zunder - Station 1");
-        Frm_Main_Shared::Quitter = [this](bool forced) { quits.push_back(forced); };
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                         [](int code) { endedWith = code; });
+        for (auto& history : Db.DbCallHistory) history.fill(QString());
+        Db.DbStatus = 0;
+        Db.DbOp = 0;
+        Program.DateFormat = QStringLiteral("dd/MM/yyyy");
+        Program.TimeFormat = QStringLiteral("HH:MM:SS");
+        Program.Caption = QStringLiteral("Zunder - Station 1");
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked,
+                         [this](bool forced) { quits.push_back(forced); });
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return answer;
         });
-        ProgramStartTick = GetTickCountMs();
+        Program.ProgramStartTick = GetTickCountMs();
     }
     void TearDown() override {
-        Frm_Main_Shared::EndProcess = previousEnd_;
-        for (auto& history : DbCallHistory) history.fill(QString());
-        DbStatus = 0;
-        DbOp = 0;
-        ProgramStartTick = 0;
-        Frm_Main_Shared::Caption.clear();
+        for (auto& history : Db.DbCallHistory) history.fill(QString());
+        Db.DbStatus = 0;
+        Db.DbOp = 0;
+        Program.ProgramStartTick = 0;
+        Program.Caption.clear();
     }
 
     void Report(int16_t status, int16_t fileNo = 22, const QString& key = QStringLiteral("KEY")) {
-        DbStatus = status;
+        Db.DbStatus = status;
         ErreurBTrieve(0, fileNo, key, QStringLiteral("Lib_Data_BTrieve:BTRieve"));
     }
     static bool Ended() { return endedWith == 0; }
@@ -104,9 +105,6 @@ protected:
     MsgBox::Answer answer = MsgBox::Answer::Abort;
     std::vector<MsgBox::Request> boxes;
     std::vector<bool> quits;
-
-private:
-    void (*previousEnd_)(int) = nullptr;
 };
 
 const QString kDateTime = QStringLiteral(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
@@ -115,25 +113,25 @@ const QString kNetworkText = QStringLiteral(
     "Veuillez vérifier la connectique de votre réseau.");
 
 TEST_F(ErrorReportTest, StatusZeroReportsNothing) {
-    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]");
+    Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]");
     Report(0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(site.LogLines().isEmpty());
-    EXPECT_EQ(DbCallHistory[0][0], QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]"));
+    EXPECT_EQ(Db.DbCallHistory[0][0], QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]"));
 }
 
 TEST_F(ErrorReportTest, ConflictOnlyMarksTheLastCallWithItsStatus) {
-    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:03 K:00 [A] [X:Y]");
+    Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:03 K:00 [A] [X:Y]");
     Report(80);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(site.LogLines().isEmpty());
-    EXPECT_EQ(DbCallHistory[0][0],
+    EXPECT_EQ(Db.DbCallHistory[0][0],
               QStringLiteral("S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]"));
 }
 
 TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
-    DbOp = 6;
-    DbCallHistory[0][0] =
+    Db.DbOp = 6;
+    Db.DbCallHistory[0][0] =
         QStringLiteral("File:22 Station:1 OP:06 K:00 [ABC] [Lib_Public:ChargerPointeur]");
     Report(2);
 
@@ -155,11 +153,11 @@ TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
 }
 
 TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
-    DbCallHistory[0][0] = QStringLiteral("S:00004 newest");
-    DbCallHistory[0][1] = QStringLiteral("   ");
-    DbCallHistory[0][2] = QStringLiteral("S:00000 older");
-    DbCallHistory[0][5] = QStringLiteral("S:00000 oldest");
-    DbCallHistory[1][0] = QStringLiteral("S:00000 another base");
+    Db.DbCallHistory[0][0] = QStringLiteral("S:00004 newest");
+    Db.DbCallHistory[0][1] = QStringLiteral("   ");
+    Db.DbCallHistory[0][2] = QStringLiteral("S:00000 older");
+    Db.DbCallHistory[0][5] = QStringLiteral("S:00000 oldest");
+    Db.DbCallHistory[1][0] = QStringLiteral("S:00000 another base");
     Report(4);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.endsWith(" 0>S:00004 newest\n 2>S:00000 older\n 5>S:00000 oldest\n"));
@@ -167,7 +165,7 @@ TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
 }
 
 TEST_F(ErrorReportTest, LicenceStatusListsNoCalls) {
-    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
+    Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
     Report(161);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].text.contains(">"));
@@ -179,7 +177,7 @@ TEST_F(ErrorReportTest, KeyNotFoundAdvisesARestoreOnlyOnADelete) {
     const QString advice = QStringLiteral("\nFaîtes une restauration de ce fichier\n");
     for (int16_t op : {4, 5}) {
         boxes.clear();
-        DbOp = op;
+        Db.DbOp = op;
         Report(4);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.endsWith(advice), op == 4) << op;
@@ -217,7 +215,7 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
     for (int16_t status : {3012, 3050, 3103}) {
         Again();
         answer = MsgBox::Answer::Abort;
-        ProgramStartTick = GetTickCountMs();
+        Program.ProgramStartTick = GetTickCountMs();
         clock.Advance(2 * 60'000);
         Report(status);
 
@@ -228,7 +226,7 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
         EXPECT_TRUE(lines[0].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[1].endsWith(u':' + entry));
         EXPECT_TRUE(lines[2].endsWith(u':' + QString(entry.size(), u'=')));
-        EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].filter(entry).size(), 1);
+        EXPECT_EQ(Program.ListeIncidents[0].filter(entry).size(), 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kNetworkText);
         EXPECT_FALSE(Ended());
@@ -239,31 +237,30 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
     EXPECT_TRUE(Ended());
 }
 
-void WriteLauncher(const TempSite& site, const QString& marker) {
-    const QString folder = site.Native(RootFolder);
+void WriteLauncher(const TempSite& site) {
+    const QString folder = site.Native(Program.RootFolder);
     QDir().mkpath(folder);
     QFile launcher(folder + "KX7_Zunder_Launcher");
     ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write(("#!/bin/sh\ntouch " + marker + "\n").toUtf8());
+    launcher.write("#!/bin/sh\n");
     launcher.close();
     launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
 }
 
-TEST_F(ErrorReportTest, NetworkFailureAfterSomeMinutesRestartsThroughTheLauncher) {
-    const QString marker = site.Root() + "/launcher-started";
-    WriteLauncher(site, marker);
+// The restart itself is the main window's: the report asks for it.
+TEST_F(ErrorReportTest, NetworkFailureAfterSomeMinutesAsksForARestart) {
+    WriteLauncher(site);
+    QSignalSpy restarts(&ProgramNews::Instance(), &ProgramNews::RestartAsked);
     clock.Advance(10 * 60'000);
     Report(3012);
 
-    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(site.LogLinesWith("Reboot the Computer because of Pervasive Err: 3012").size(), 1);
-    EXPECT_EQ(quits, std::vector<bool>{true});
-    EXPECT_TRUE(Ended());
-    EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
+    ASSERT_EQ(restarts.size(), 1);
+    EXPECT_EQ(restarts[0][1].toString(), "Lib_Data_BTrieve_2:ErreurBTrieve");
 }
 
 TEST_F(ErrorReportTest, WithoutALauncherTheFullReportIsShownAndTheProgramRunsOn) {
-    DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
+    Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
     clock.Advance(10 * 60'000);
     answer = MsgBox::Answer::Retry;
     Report(3012);
@@ -277,7 +274,7 @@ TEST_F(ErrorReportTest, WithoutALauncherTheFullReportIsShownAndTheProgramRunsOn)
 
 TEST(ErrorReportTraces, TheReportTracesOnTheScreenAndTheStatusTextInBoth) {
     const Traces report = TracesOf(QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieve"), [] {
-        DbStatus = 0;
+        Db.DbStatus = 0;
         ErreurBTrieve(0, 22, QString(), QStringLiteral("Lib_Test:Caller"));
     });
     EXPECT_FALSE(report.log);

@@ -12,12 +12,12 @@
 #include <array>
 #include <vector>
 
-#include "database/db_state.h"
 #include "database/file_table.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -39,23 +39,23 @@ struct Call {
 };
 
 void ClearDatabaseState() {
-    DbOp = 0;
-    DbStatus = 0;
-    for (auto& history : DbCallHistory) history.fill(QString());
-    FileTable.fill(DefinitionFichierBTR());
-    for (auto& base : DbFileOpen) {
+    Db.DbOp = 0;
+    Db.DbStatus = 0;
+    for (auto& history : Db.DbCallHistory) history.fill(QString());
+    Db.FileTable.fill(DefinitionFichierBTR());
+    for (auto& base : Db.DbFileOpen) {
         for (auto& station : base) station.fill(false);
     }
-    for (auto& base : DbPositionBlock) {
+    for (auto& base : Db.DbPositionBlock) {
         for (auto& station : base) station.fill(QByteArray());
     }
-    for (auto& base : DbFileName) {
+    for (auto& base : Db.DbFileName) {
         for (auto& file : base) file.fill(QString());
     }
-    DbDataLength.fill(0);
-    DbOpenedFileList.clear();
-    for (auto& buffer : DbRecordBuffer) buffer.clear();
-    DbCreateSpec.clear();
+    Db.DbDataLength.fill(0);
+    Db.DbOpenedFileList.clear();
+    for (auto& buffer : Db.DbRecordBuffer) buffer.clear();
+    Db.DbCreateSpec.clear();
 }
 
 // The stand-in record manager: answers each operation with the status the test chose, gives every
@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         ClearDatabaseState();
         Lib_Data_BTrieve_2::InitGeneralData();
-        ZoneDataFolder[0] = kFolder;
+        Settings.ZoneDataFolder[0] = kFolder;
         SetFileRecordManager([this](int16_t op, char* pb, void* data, uint32_t* length, char* key,
                                     uint8_t keyLength, int16_t keyNumber) {
             return Record(op, pb, data, length, key, keyLength, keyNumber);
@@ -145,9 +145,9 @@ TEST_F(FilesTest, PerStationFilesCarryTheStationLetter) {
 }
 
 TEST_F(FilesTest, FolderWithoutBackslashGetsOneBeforeTheName) {
-    ZoneDataFolder[0] = QStringLiteral("C:\\BTRieve\\Data");
+    Settings.ZoneDataFolder[0] = QStringLiteral("C:\\BTRieve\\Data");
     FichierPervasiveOuvrir(0, 2, 2, 22, 0);
-    EXPECT_EQ(DbFileName[0][22][2], QStringLiteral("C:\\BTRieve\\Data\\FQDBB22.bt6"));
+    EXPECT_EQ(Db.DbFileName[0][22][2], QStringLiteral("C:\\BTRieve\\Data\\FQDBB22.bt6"));
 }
 
 TEST_F(FilesTest, CreateLayoutOfFile44MatchesTheRecordManagerLayout) {
@@ -158,10 +158,10 @@ TEST_F(FilesTest, CreateLayoutOfFile44MatchesTheRecordManagerLayout) {
     expected.replace(16, 6, QByteArray::fromHex("010008000200"));
     expected.replace(32, 6, QByteArray::fromHex("090015000300"));
     expected.replace(48, 6, QByteArray::fromHex("1E003C000304"));
-    EXPECT_EQ(DbCreateSpec.toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(Db.DbCreateSpec.toHex(' '), expected.toHex(' '));
 
     InitStructureFichierBTR(44, false);
-    EXPECT_EQ(DbCreateSpec.mid(10, 2), QByteArray(2, '\0'));
+    EXPECT_EQ(Db.DbCreateSpec.mid(10, 2), QByteArray(2, '\0'));
 }
 
 TEST_F(FilesTest, MissingCreatableFileIsCreatedOnceAndEveryStationOpened) {
@@ -192,13 +192,13 @@ TEST_F(FilesTest, MissingCreatableFileIsCreatedOnceAndEveryStationOpened) {
         EXPECT_EQ(open.keyNumber, -2);
         EXPECT_EQ(open.dataLength, 4000u);
         EXPECT_EQ(open.positionBlock, kBlankBlock);
-        EXPECT_TRUE(DbFileOpen[0][s][44]) << s;
-        EXPECT_EQ(DbFileName[0][44][s], name);
-        EXPECT_TRUE(DbPositionBlock[0][s][44].startsWith("POS"));
+        EXPECT_TRUE(Db.DbFileOpen[0][s][44]) << s;
+        EXPECT_EQ(Db.DbFileName[0][44][s], name);
+        EXPECT_TRUE(Db.DbPositionBlock[0][s][44].startsWith("POS"));
     }
-    EXPECT_EQ(DbOpenedFileList,
+    EXPECT_EQ(Db.DbOpenedFileList,
               kFolder + "FQDBA44.bt6::" + created + "::" + kFolder + "FQDBC44.bt6::");
-    EXPECT_EQ(DbDataLength[44], 4000);
+    EXPECT_EQ(Db.DbDataLength[44], 4000);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -207,18 +207,18 @@ TEST_F(FilesTest, EmptyFileFortyIsReplacedByAFreshStructureAndOpened) {
     FichierPervasiveOuvrir(0, 1, 1, 40, 0);
     ASSERT_EQ(CallsOf(RecordManager::Op::Create).size(), 1u);
     EXPECT_EQ(CallsOf(RecordManager::Op::Open).size(), 1u);
-    EXPECT_TRUE(DbFileOpen[0][1][40]);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][40]);
 }
 
 TEST_F(FilesTest, EmptyOrMissingFileTwentyIsPassedOverWithoutAMessage) {
     for (bool empty : {true, false}) {
         QFile::remove(site.Native(kFolder + "FQDBA20.bt6"));
         if (empty) MakeFile("FQDBA20.bt6", QByteArray());
-        DbFileOpen[0][1][20] = true;
+        Db.DbFileOpen[0][1][20] = true;
         FichierPervasiveOuvrir(0, 1, 1, 20, 0);
         EXPECT_TRUE(calls.empty());
-        EXPECT_FALSE(DbFileOpen[0][1][20]);
-        EXPECT_EQ(DbFileName[0][20][1], kFolder + "FQDBA20.bt6");
+        EXPECT_FALSE(Db.DbFileOpen[0][1][20]);
+        EXPECT_EQ(Db.DbFileName[0][20][1], kFolder + "FQDBA20.bt6");
     }
     EXPECT_TRUE(site.LogLines().isEmpty());
     EXPECT_TRUE(boxes.empty());
@@ -231,28 +231,28 @@ TEST_F(FilesTest, SharedFileIsOpenedOncePerStationWithItsOwnPositionBlock) {
     ASSERT_EQ(opens.size(), 10u);
     for (int s = 1; s <= 10; ++s) {
         EXPECT_EQ(opens[s - 1].name, kFolder + "FQDB037.bt6");
-        EXPECT_TRUE(DbFileOpen[0][s][37]);
+        EXPECT_TRUE(Db.DbFileOpen[0][s][37]);
         for (int other = 1; other < s; ++other) {
-            EXPECT_NE(DbPositionBlock[0][s][37], DbPositionBlock[0][other][37]);
+            EXPECT_NE(Db.DbPositionBlock[0][s][37], Db.DbPositionBlock[0][other][37]);
         }
     }
 }
 
 TEST_F(FilesTest, KnownNameWhoseFileWasDeletedFailsWithStatusTwelve) {
     const QString name = kFolder + "FQDBA44.bt6";
-    DbOpenedFileList = name + "::";
-    DbCallHistory[0][0] = QStringLiteral("S:00000 an earlier call");
+    Db.DbOpenedFileList = name + "::";
+    Db.DbCallHistory[0][0] = QStringLiteral("S:00000 an earlier call");
     FichierPervasiveOuvrir(0, 1, 1, 44, 0);
 
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(site.LogLinesWith("Create empty structure").isEmpty());
-    EXPECT_EQ(DbStatus, 12);
-    EXPECT_FALSE(DbFileOpen[0][1][44]);
+    EXPECT_EQ(Db.DbStatus, 12);
+    EXPECT_FALSE(Db.DbFileOpen[0][1][44]);
     const QString line =
         "File:44 (C:\\BTRieve\\Data\\FQDBA44.bt6) Station:1 OP:00 K:00 "
         "[C:\\BTRieve\\Data\\FQDBA44.bt6]";
-    EXPECT_EQ(DbCallHistory[0][0], "S:00012 " + line);
-    EXPECT_EQ(DbCallHistory[0][1], QStringLiteral("S:00000 an earlier call"));
+    EXPECT_EQ(Db.DbCallHistory[0][0], "S:00012 " + line);
+    EXPECT_EQ(Db.DbCallHistory[0][1], QStringLiteral("S:00000 an earlier call"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Err: 12: The MicroKernel cannot find the specified file (" +
                                        name + ")\n\n 0>S:00012 " + line + "\n"));
@@ -261,16 +261,16 @@ TEST_F(FilesTest, KnownNameWhoseFileWasDeletedFailsWithStatusTwelve) {
 TEST_F(FilesTest, RefusedOpenNamesTheFileOnlyInBrackets) {
     MakeFile("FQDBA44.bt6");
     openStatus = RecordManager::Status::AccessDenied;
-    DbPositionBlock[0][1][44] = "before";
-    DbDataLength[44] = 77;
+    Db.DbPositionBlock[0][1][44] = "before";
+    Db.DbDataLength[44] = 77;
     FichierPervasiveOuvrir(0, 1, 1, 44, 0);
 
-    EXPECT_EQ(DbCallHistory[0][0],
+    EXPECT_EQ(Db.DbCallHistory[0][0],
               "S:00046 File:44 Station:1 OP:00 K:00 [C:\\BTRieve\\Data\\FQDBA44.bt6]");
-    EXPECT_FALSE(DbFileOpen[0][1][44]);
-    EXPECT_EQ(DbPositionBlock[0][1][44], QByteArray("before"));
-    EXPECT_EQ(DbDataLength[44], 77);
-    EXPECT_TRUE(DbOpenedFileList.isEmpty());
+    EXPECT_FALSE(Db.DbFileOpen[0][1][44]);
+    EXPECT_EQ(Db.DbPositionBlock[0][1][44], QByteArray("before"));
+    EXPECT_EQ(Db.DbDataLength[44], 77);
+    EXPECT_TRUE(Db.DbOpenedFileList.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Err: 46: Access to the requested file is denied"));
 }
@@ -280,7 +280,7 @@ TEST_F(FilesTest, ClosingStopsEachOpenStationAndBlanksItsPositionBlock) {
     MakeFile("FQDBB47.bt6");
     FichierPervasiveOuvrir(0, 1, 2, 47, 0);
     calls.clear();
-    DbFileOpen[0][2][47] = false;
+    Db.DbFileOpen[0][2][47] = false;
     FichierPervasiveFermer(0, 1, 2, 47);
 
     ASSERT_EQ(calls.size(), 1u);
@@ -291,8 +291,8 @@ TEST_F(FilesTest, ClosingStopsEachOpenStationAndBlanksItsPositionBlock) {
     EXPECT_EQ(stop.keyLength, 255);
     EXPECT_EQ(stop.keyNumber, 0);
     EXPECT_EQ(stop.dataLength, 4082u);
-    EXPECT_FALSE(DbFileOpen[0][1][47]);
-    EXPECT_EQ(DbPositionBlock[0][1][47], kBlankBlock);
+    EXPECT_FALSE(Db.DbFileOpen[0][1][47]);
+    EXPECT_EQ(Db.DbPositionBlock[0][1][47], kBlankBlock);
     EXPECT_TRUE(site.LogLinesWith("Unable to close").isEmpty());
 }
 
@@ -302,14 +302,14 @@ TEST_F(FilesTest, FailedCloseIsReportedAndTheFileStaysMarkedOpen) {
     stopStatus = RecordManager::Status::IoError;
     FichierPervasiveFermer(0, 1, 1, 47);
 
-    EXPECT_TRUE(DbFileOpen[0][1][47]);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][47]);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Err: 2: The application encountered an I/O error"));
     EXPECT_EQ(site.LogLinesWith("Unable to close: " + kFolder + "FQDBA47.bt6").size(), 1);
 }
 
 TEST_F(FilesTest, ClosingAFileNotOpenMakesNoCallAndWritesNothing) {
-    DbFileName[0][44][1] = kFolder + "FQDBA44.bt6";
+    Db.DbFileName[0][44][1] = kFolder + "FQDBA44.bt6";
     FichierPervasiveFermer(0, 1, 10, 44);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(site.LogLines().isEmpty());
@@ -318,28 +318,28 @@ TEST_F(FilesTest, ClosingAFileNotOpenMakesNoCallAndWritesNothing) {
 
 TEST_F(FilesTest, RangeEndingBelowItsStartDoesNothing) {
     MakeFile("FQDBB44.bt6");
-    DbFileOpen[0][2][44] = true;
+    Db.DbFileOpen[0][2][44] = true;
     FichierPervasiveOuvrir(0, 3, 2, 44, 0);
     FichierPervasiveFermer(0, 3, 2, 44);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(DbFileName[0][44][2].isEmpty());
-    EXPECT_TRUE(DbFileOpen[0][2][44]);
+    EXPECT_TRUE(Db.DbFileName[0][44][2].isEmpty());
+    EXPECT_TRUE(Db.DbFileOpen[0][2][44]);
     EXPECT_TRUE(site.LogLines().isEmpty());
 }
 
 TEST_F(FilesTest, FileWithoutARecordBufferIsNeverHandedToTheRecordManager) {
     MakeFile("FQDB038.bt6");
-    DbStatus = 0;
+    Db.DbStatus = 0;
     FichierPervasiveOuvrir(0, 1, 1, 38, 0);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(DbFileOpen[0][1][38]);
-    EXPECT_EQ(DbPositionBlock[0][1][38], kBlankBlock);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][38]);
+    EXPECT_EQ(Db.DbPositionBlock[0][1][38], kBlankBlock);
 
     // The status left by the previous call decides for such a file.
-    DbStatus = RecordManager::Status::IoError;
+    Db.DbStatus = RecordManager::Status::IoError;
     FichierPervasiveFermer(0, 1, 1, 38);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(DbFileOpen[0][1][38]);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][38]);
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -360,7 +360,7 @@ protected:
     void NewRun() {
         ClearDatabaseState();
         Lib_Data_BTrieve_2::InitGeneralData();
-        ZoneDataFolder[0] = kFolder;
+        Settings.ZoneDataFolder[0] = kFolder;
     }
     void OpenAll(int16_t last) {
         for (int16_t file : kCreatable) FichierPervasiveOuvrir(0, 1, last, file, 0);
@@ -392,33 +392,33 @@ TEST_F(FilesOnDiskTest, OneMissingFileOfTheCreatableSetIsCreatedAndAllAreOpened)
     EXPECT_TRUE(created.last().endsWith("File: " + missing + " not found |Create empty structure"));
     EXPECT_GT(QFileInfo(native).size(), 0);
     for (int16_t file : kCreatable) {
-        for (int s = 1; s <= 3; ++s) EXPECT_TRUE(DbFileOpen[0][s][file]) << file << " " << s;
+        for (int s = 1; s <= 3; ++s) EXPECT_TRUE(Db.DbFileOpen[0][s][file]) << file << " " << s;
     }
     EXPECT_TRUE(boxes.empty());
     CloseAll(3);
-    EXPECT_FALSE(DbFileOpen[0][2][44]);
+    EXPECT_FALSE(Db.DbFileOpen[0][2][44]);
 }
 
 TEST_F(FilesOnDiskTest, EmptyFileFortyIsReplacedAndOpenedReadOnly) {
     const QString native = site.Native(kFolder + "FQDBA40.bt6");
     WriteBytes(native, QByteArray());
     FichierPervasiveOuvrir(0, 1, 1, 40, -2);
-    EXPECT_TRUE(DbFileOpen[0][1][40]);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][40]);
     EXPECT_GT(QFileInfo(native).size(), 0);
-    EXPECT_EQ(DbDataLength[40], 900);
-    EXPECT_NE(DbPositionBlock[0][1][40], kBlankBlock);
+    EXPECT_EQ(Db.DbDataLength[40], 900);
+    EXPECT_NE(Db.DbPositionBlock[0][1][40], kBlankBlock);
     FichierPervasiveFermer(0, 1, 1, 40);
-    EXPECT_FALSE(DbFileOpen[0][1][40]);
+    EXPECT_FALSE(Db.DbFileOpen[0][1][40]);
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FilesOnDiskTest, FileThatIsNotADatabaseFailsToOpenAndIsReported) {
     WriteBytes(site.Native(kFolder + "FQDBA20.bt6"), "not a database file at all");
     FichierPervasiveOuvrir(0, 1, 1, 20, 0);
-    EXPECT_FALSE(DbFileOpen[0][1][20]);
-    EXPECT_NE(DbStatus, 0);
+    EXPECT_FALSE(Db.DbFileOpen[0][1][20]);
+    EXPECT_NE(Db.DbStatus, 0);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(DbCallHistory[0][0].contains("File:20 Station:1 OP:00 K:00 ["));
+    EXPECT_TRUE(Db.DbCallHistory[0][0].contains("File:20 Station:1 OP:00 K:00 ["));
 }
 
 struct TraceCase {
@@ -448,7 +448,7 @@ TEST(FilesEntryTraces, OnlyTheOpenAndCloseTraceTheirEntryOnTheDebugScreen) {
         EXPECT_FALSE(traces.log) << c.label;
         EXPECT_EQ(traces.screen, c.screen) << c.label;
     }
-    DbCallHistory[0].fill(QString());
+    Db.DbCallHistory[0].fill(QString());
 }
 
 }  // namespace

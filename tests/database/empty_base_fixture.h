@@ -11,32 +11,32 @@
 #include <vector>
 
 #include "database/db_files.h"
-#include "database/db_state.h"
 #include "database/empty_base.h"
 #include "database/new_code.h"
-#include "mainwindow/restart.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "state/settings_state.h"
 #include "support/temp_site.h"
 
 // The station database layer's state back to that of a new run.
 inline void ResetDatabaseRunState() {
-    DbOp = 0;
-    DbKey.clear();
-    DbKeyNo = 0;
-    DbFileNo = 0;
-    DbStatus = 0;
-    DbInTransaction = false;
-    DbCallHistory = {};
-    FileTable = {};
-    DbFileOpen = {};
-    DbPositionBlock = {};
-    DbFileName = {};
-    DbDataLength.fill(0);
-    DbOpenedFileList.clear();
-    DbRecordBuffer = {};
-    DbCreateSpec.clear();
-    NumberingRanges = {};
+    Db.DbOp = 0;
+    Db.DbKey.clear();
+    Db.DbKeyNo = 0;
+    Db.DbFileNo = 0;
+    Db.DbStatus = 0;
+    Db.DbInTransaction = false;
+    Db.DbCallHistory = {};
+    Db.FileTable = {};
+    Db.DbFileOpen = {};
+    Db.DbPositionBlock = {};
+    Db.DbFileName = {};
+    Db.DbDataLength.fill(0);
+    Db.DbOpenedFileList.clear();
+    Db.DbRecordBuffer = {};
+    Db.DbCreateSpec.clear();
+    Db.NumberingRanges = {};
 }
 
 class EmptyBaseSite {
@@ -45,9 +45,9 @@ public:
 
     explicit EmptyBaseSite(int stations, bool withSamples = false) : stations_(stations) {
         ResetDatabaseRunState();
-        ZoneDataFolder[0] = kDataFolder;
-        endProcess_ = Frm_Main_Shared::EndProcess;
-        Frm_Main_Shared::EndProcess = [](int code) { EndedWith() = code; };
+        Settings.ZoneDataFolder[0] = kDataFolder;
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                         [](int code) { EndedWith() = code; });
         EndedWith() = -1;
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request);
@@ -58,7 +58,6 @@ public:
     ~EmptyBaseSite() {
         CloseAll();
         ResetDatabaseRunState();
-        Frm_Main_Shared::EndProcess = endProcess_;
     }
     EmptyBaseSite(const EmptyBaseSite&) = delete;
     EmptyBaseSite& operator=(const EmptyBaseSite&) = delete;
@@ -73,7 +72,7 @@ public:
     // Every file of the table.
     void OpenAll(int16_t base = 0) {
         for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
-            if (!FileTable[fileNo].BaseName.isEmpty()) Open({fileNo}, base);
+            if (!Db.FileTable[fileNo].BaseName.isEmpty()) Open({fileNo}, base);
         }
     }
     void CloseAll() {
@@ -96,5 +95,4 @@ public:
 private:
     int stations_;
     std::vector<std::pair<int16_t, int16_t>> opened_;
-    void (*endProcess_)(int) = nullptr;
 };

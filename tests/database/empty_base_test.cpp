@@ -14,6 +14,7 @@
 #include "database/records_music.h"
 #include "database/records_sound.h"
 #include "empty_base_fixture.h"
+#include "state/db_state.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ QString Name(const char* file) {
     return EmptyBaseSite::kDataFolder + QString::fromLatin1(file);
 }
 
-void Db(int16_t op, int16_t fileNo, const QString& key, int16_t keyNo = 0) {
-    DbOp = op;
-    DbKey = key;
-    DbKeyNo = keyNo;
-    DbFileNo = fileNo;
-    Lib_Data_BTrieve::BTRieve(0, DbOp, DbKey, DbKeyNo, DbFileNo, 1, QStringLiteral("Test:Read"));
+void DbCall(int16_t op, int16_t fileNo, const QString& key, int16_t keyNo = 0) {
+    Db.DbOp = op;
+    Db.DbKey = key;
+    Db.DbKeyNo = keyNo;
+    Db.DbFileNo = fileNo;
+    Lib_Data_BTrieve::BTRieve(0, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, 1,
+                              QStringLiteral("Test:Read"));
 }
 
 TEST(EmptyBase, OpensWithEveryFileOfTheTableForEachStation) {
@@ -44,9 +46,9 @@ TEST(EmptyBase, OpensWithEveryFileOfTheTableForEachStation) {
 
     base.OpenAll();
     for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
-        const bool defined = !FileTable[fileNo].BaseName.isEmpty();
+        const bool defined = !Db.FileTable[fileNo].BaseName.isEmpty();
         for (int16_t station = 1; station <= 3; ++station) {
-            EXPECT_EQ(DbFileOpen[0][station][fileNo], defined)
+            EXPECT_EQ(Db.DbFileOpen[0][station][fileNo], defined)
                 << "file " << fileNo << " station " << station;
         }
     }
@@ -60,26 +62,26 @@ TEST(EmptyBase, SamplesAreReadBackThroughTheLayouts) {
     ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
     base.Open({20, 21, 22, 31, 43, 44});
 
-    Db(5, 20, QStringLiteral("00001"));
-    ASSERT_EQ(DbStatus, 0);
-    EXPECT_EQ(RecordImage(ArtistRecord::Layout, DbRecordBuffer[20]).Text(ArtistRecord::Label),
+    DbCall(5, 20, QStringLiteral("00001"));
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(RecordImage(ArtistRecord::Layout, Db.DbRecordBuffer[20]).Text(ArtistRecord::Label),
               QStringLiteral("Les Ondes Claires").leftJustified(30));
 
-    Db(5, 22, QStringLiteral("00000002"));
-    ASSERT_EQ(DbStatus, 0);
+    DbCall(5, 22, QStringLiteral("00000002"));
+    ASSERT_EQ(Db.DbStatus, 0);
     EXPECT_EQ(
-        RecordImage(TrackRecord::Layout, DbRecordBuffer[22]).Text(TrackRecord::ArtistCodes, 0),
+        RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[22]).Text(TrackRecord::ArtistCodes, 0),
         "00002");
 
-    Db(5, 21, QStringLiteral("CATEG00001"));
-    EXPECT_EQ(DbStatus, 0);
+    DbCall(5, 21, QStringLiteral("CATEG00001"));
+    EXPECT_EQ(Db.DbStatus, 0);
 
     // The article hangs on the emission by key 1.
-    Db(5, 43, QStringLiteral("00000001"));
-    ASSERT_EQ(DbStatus, 0);
-    Db(9, 44, QStringLiteral("00000001").leftJustified(21), 1);
-    ASSERT_EQ(DbStatus, 0);
-    EXPECT_EQ(RecordImage(PodcastArticleRecord::Layout, DbRecordBuffer[44])
+    DbCall(5, 43, QStringLiteral("00000001"));
+    ASSERT_EQ(Db.DbStatus, 0);
+    DbCall(9, 44, QStringLiteral("00000001").leftJustified(21), 1);
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(RecordImage(PodcastArticleRecord::Layout, Db.DbRecordBuffer[44])
                   .Text(PodcastArticleRecord::EmissionCode),
               "00000001");
 
@@ -110,8 +112,8 @@ TEST(EmptyBase, LeavesAFolderThatHoldsABaseAsItIs) {
         << again.Error.toStdString();
 
     base.Open({20});
-    Db(5, 20, QStringLiteral("00002"));
-    EXPECT_EQ(DbStatus, 0);
+    DbCall(5, 20, QStringLiteral("00002"));
+    EXPECT_EQ(Db.DbStatus, 0);
 }
 
 TEST(EmptyBase, MakesNothingForAStationCountOutsideOneToTen) {

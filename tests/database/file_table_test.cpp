@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "database/db_state.h"
+#include "state/db_state.h"
 
 namespace {
 
@@ -53,16 +53,16 @@ const std::set<int> kUndefined{8, 18, 50};
 class FileTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileTable.fill(DefinitionFichierBTR());
+        Db.FileTable.fill(DefinitionFichierBTR());
         Lib_Data_BTrieve_2::InitGeneralData();
     }
-    void TearDown() override { FileTable.fill(DefinitionFichierBTR()); }
+    void TearDown() override { Db.FileTable.fill(DefinitionFichierBTR()); }
 };
 
 TEST_F(FileTableTest, SlotsEightEighteenAndFiftyStayEmpty) {
     for (int file : kUndefined) {
         SCOPED_TRACE(file);
-        const DefinitionFichierBTR& entry = FileTable[file];
+        const DefinitionFichierBTR& entry = Db.FileTable[file];
         EXPECT_TRUE(entry.BaseName.isEmpty());
         EXPECT_TRUE(entry.Description.isEmpty());
         EXPECT_TRUE(entry.PerStation.isEmpty());
@@ -79,7 +79,7 @@ TEST_F(FileTableTest, EveryDefinedFileKeepsTheRulesOfItsFormat) {
     for (int file = 0; file < kDbFiles; ++file) {
         if (kUndefined.contains(file)) continue;
         SCOPED_TRACE(file);
-        const DefinitionFichierBTR& entry = FileTable[file];
+        const DefinitionFichierBTR& entry = Db.FileTable[file];
         EXPECT_EQ(entry.BaseName, QStringLiteral("FQDB%1 ").arg(file, 3, 10, QChar(u'0')));
         EXPECT_TRUE(entry.PerStation == u"O" || entry.PerStation == u"N");
         EXPECT_EQ(entry.SecondMark, file == 47 ? u"O" : u"N");
@@ -109,7 +109,7 @@ TEST_F(FileTableTest, PerStationFilesAreTheTwentyEightOfTheSuite) {
                                    29, 30, 31, 32, 33, 34, 35, 40, 43, 44, 45, 47, 48, 49};
     for (int file = 0; file < kDbFiles; ++file) {
         if (kUndefined.contains(file)) continue;
-        EXPECT_EQ(FileTable[file].PerStation, perStation.contains(file) ? u"O" : u"N") << file;
+        EXPECT_EQ(Db.FileTable[file].PerStation, perStation.contains(file) ? u"O" : u"N") << file;
     }
 }
 
@@ -142,15 +142,15 @@ TEST_F(FileTableTest, KeysOutOfTheOrdinaryAreKeptAsTheSuiteDefinesThem) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "file " << c.file << " key " << c.key);
-        const auto keys = KeysOf(FileTable[c.file]);
+        const auto keys = KeysOf(Db.FileTable[c.file]);
         ASSERT_LT(c.key, static_cast<int>(keys.size()));
         EXPECT_EQ(keys[c.key], c.segments);
     }
-    EXPECT_EQ(KeyLength(KeysOf(FileTable[21])[1]), 15);
+    EXPECT_EQ(KeyLength(KeysOf(Db.FileTable[21])[1]), 15);
 }
 
 TEST_F(FileTableTest, FileTwentyOneHasThreeSegmentsAndTwoKeys) {
-    const DefinitionFichierBTR& entry = FileTable[21];
+    const DefinitionFichierBTR& entry = Db.FileTable[21];
     EXPECT_EQ(entry.KeyCount, 2);
     EXPECT_TRUE(entry.Segments[1].Continues);
     EXPECT_FALSE(entry.Segments[2].Continues);
@@ -163,32 +163,32 @@ TEST_F(FileTableTest, OnlySixFilesAllowDuplicatesOnTheirFirstKey) {
     const std::set<int> duplicates{23, 24, 26, 29, 34, 40};
     for (int file = 0; file < kDbFiles; ++file) {
         if (kUndefined.contains(file)) continue;
-        EXPECT_EQ((FileTable[file].Segments[0].KeyFlags & 1) != 0, duplicates.contains(file))
+        EXPECT_EQ((Db.FileTable[file].Segments[0].KeyFlags & 1) != 0, duplicates.contains(file))
             << file;
     }
 }
 
 TEST_F(FileTableTest, PodcastAndBroadcastHistoryFilesFillTheirPages) {
     for (int file : {43, 44, 45}) {
-        EXPECT_EQ(FileTable[file].RecordLength, 4000) << file;
-        EXPECT_EQ(FileTable[file].PageSize, 4096) << file;
+        EXPECT_EQ(Db.FileTable[file].RecordLength, 4000) << file;
+        EXPECT_EQ(Db.FileTable[file].PageSize, 4096) << file;
     }
-    EXPECT_EQ(FileTable[47].RecordLength, 4082);
-    EXPECT_EQ(FileTable[47].PageSize, 4096);
-    EXPECT_EQ(FileTable[47].Description,
+    EXPECT_EQ(Db.FileTable[47].RecordLength, 4082);
+    EXPECT_EQ(Db.FileTable[47].PageSize, 4096);
+    EXPECT_EQ(Db.FileTable[47].Description,
               QStringLiteral("V 3.4 Historique de Diffusion: Codes et Libellés"));
-    EXPECT_EQ(FileTable[12].KeyCount, 7);
-    EXPECT_EQ(UsedSegments(FileTable[12]).size(), 7u);
+    EXPECT_EQ(Db.FileTable[12].KeyCount, 7);
+    EXPECT_EQ(UsedSegments(Db.FileTable[12]).size(), 7u);
 }
 
 TEST_F(FileTableTest, FillingAgainGivesTheSameTable) {
-    FileTable[20].RecordLength = 1;
-    FileTable[20].Segments[4] = KeySegment();
-    FileTable[8].BaseName = QStringLiteral("FQDB008 ");
+    Db.FileTable[20].RecordLength = 1;
+    Db.FileTable[20].Segments[4] = KeySegment();
+    Db.FileTable[8].BaseName = QStringLiteral("FQDB008 ");
     Lib_Data_BTrieve_2::InitGeneralData();
-    EXPECT_EQ(FileTable[20].RecordLength, 300);
-    EXPECT_EQ(KeysOf(FileTable[20])[3], (Key{{46, 1, 19}, {16, 20, 3}}));
-    EXPECT_TRUE(FileTable[8].BaseName.isEmpty());
+    EXPECT_EQ(Db.FileTable[20].RecordLength, 300);
+    EXPECT_EQ(KeysOf(Db.FileTable[20])[3], (Key{{46, 1, 19}, {16, 20, 3}}));
+    EXPECT_TRUE(Db.FileTable[8].BaseName.isEmpty());
 }
 
 }  // namespace

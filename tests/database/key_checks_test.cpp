@@ -7,8 +7,9 @@
 
 #include <vector>
 
-#include "mainwindow/app_state.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
 
@@ -77,7 +78,8 @@ TEST(KeyChecks, KeysShorterThanTheMinimumOfTheirFileAndKeyAreReported) {
 TEST(KeyChecks, ShortKeyIsLoggedAsAnIncidentWithItsFigures) {
     CheckBench bench;
     int signalled = -1;
-    Frm_Main_Shared::CheckIncidents_Click = [&signalled](int zone) { signalled = zone; };
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::IncidentLogged,
+                     [&signalled](int zone) { signalled = zone; });
     Lib_Data_BTrieve::BTrieveTestCle(12, QStringLiteral("0001  "), 1, 34,
                                      QStringLiteral("Lib_Public:Lecture"));
     const QStringList lines = bench.site.LogLinesWith(kShort);
@@ -87,14 +89,14 @@ TEST(KeyChecks, ShortKeyIsLoggedAsAnIncidentWithItsFigures) {
                                          "12\nKey:0001   Sub: Lib_Public:Lecture")))
         << lines[0].toStdString();
     EXPECT_EQ(signalled, 0);
-    ASSERT_EQ(Frm_Main_Shared::ListeIncidents[0].size(), 1);
-    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0][0].contains(kShort));
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_TRUE(Program.ListeIncidents[0][0].contains(kShort));
 }
 
 TEST(KeyChecks, DevelopmentRunAlsoShowsTheShortKey) {
     CheckBench bench;
-    DevEnvironmentRun = true;
-    Frm_Main_Shared::Caption = QStringLiteral("Radio - Station 1");
+    Program.DevEnvironmentRun = true;
+    Program.Caption = QStringLiteral("Radio - Station 1");
     Lib_Data_BTrieve::BTrieveTestCle(5, QStringLiteral("AB"), 1, 20,
                                      QStringLiteral("Lib_Public:Lecture"));
     ASSERT_EQ(bench.boxes.size(), 1u);
@@ -105,7 +107,7 @@ TEST(KeyChecks, DevelopmentRunAlsoShowsTheShortKey) {
     EXPECT_EQ(bench.boxes[0].buttons, MsgBox::Buttons::Ok);
     EXPECT_EQ(bench.boxes[0].icon, MsgBox::Icon::Critical);
     EXPECT_EQ(bench.site.LogLinesWith(kShort).size(), 1);
-    Frm_Main_Shared::Caption.clear();
+    Program.Caption.clear();
 }
 
 TEST(KeyChecks, EntryTraceGoesToTheDebugScreenOnly) {

@@ -14,7 +14,9 @@
 #include "database/records_music.h"
 #include "database/records_settings.h"
 #include "empty_base_fixture.h"
-#include "options/setup_state.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 #include "support/site_run.h"
 
 namespace {
@@ -27,38 +29,38 @@ using Lib_Data_BTrieve_2::New_Code;
 const QString kConfig = QStringLiteral("C:\\Config\\");
 const QString kLocal = QStringLiteral("C:\\Local\\");
 
-void Db(int16_t op, int16_t fileNo, const QString& key, int16_t base = 0) {
-    DbOp = op;
-    DbKey = key;
-    DbKeyNo = 0;
-    DbFileNo = fileNo;
-    Lib_Data_BTrieve::BTRieve(base, DbOp, DbKey, DbKeyNo, DbFileNo, 1,
+void DbCall(int16_t op, int16_t fileNo, const QString& key, int16_t base = 0) {
+    Db.DbOp = op;
+    Db.DbKey = key;
+    Db.DbKeyNo = 0;
+    Db.DbFileNo = fileNo;
+    Lib_Data_BTrieve::BTRieve(base, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, 1,
                               QStringLiteral("Test:Store"));
 }
 
 void StoreArtist(const QString& code, int16_t base = 0) {
-    RecordImage image(ArtistRecord::Layout, DbRecordBuffer[20]);
+    RecordImage image(ArtistRecord::Layout, Db.DbRecordBuffer[20]);
     image.Clear();
     image.SetText(ArtistRecord::Code, code);
-    Db(2, 20, code, base);
-    ASSERT_EQ(DbStatus, 0) << code.toStdString();
+    DbCall(2, 20, code, base);
+    ASSERT_EQ(Db.DbStatus, 0) << code.toStdString();
 }
 
 void StoreTrack(const QString& code) {
-    RecordImage image(TrackRecord::Layout, DbRecordBuffer[22]);
+    RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[22]);
     image.Clear();
     image.SetText(TrackRecord::Code, code);
-    Db(2, 22, code);
-    ASSERT_EQ(DbStatus, 0) << code.toStdString();
+    DbCall(2, 22, code);
+    ASSERT_EQ(Db.DbStatus, 0) << code.toStdString();
 }
 
 void StoreCodeEntry(const QString& type, const QString& code) {
-    RecordImage image(CodeRecord::Layout, DbRecordBuffer[21]);
+    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
     image.Clear();
     image.SetText(CodeRecord::TableType, type);
     image.SetText(CodeRecord::Code, code);
-    Db(2, 21, type + code);
-    ASSERT_EQ(DbStatus, 0) << (type + code).toStdString();
+    DbCall(2, 21, type + code);
+    ASSERT_EQ(Db.DbStatus, 0) << (type + code).toStdString();
 }
 
 // A one-station empty base with the artist, code-table and track files open, and the base's
@@ -67,8 +69,8 @@ class NewCodeBase {
 public:
     NewCodeBase() {
         EXPECT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
-        Bases[0].ConfigFolder = kConfig;
-        ZoneLocalFolder[0] = kLocal;
+        Site.Bases[0].ConfigFolder = kConfig;
+        Settings.ZoneLocalFolder[0] = kLocal;
         base.Open({20, 21, 22});
     }
     // [Mus_Numerotation] key=value in the base's "QZ_PRG.ini".
@@ -129,8 +131,8 @@ TEST(NewCode, TrackCodeCountsBehindItsNature) {
 
     // The caller stores the nature in front of the code.
     StoreTrack((QStringLiteral("000") + music).leftJustified(8));
-    Db(5, 22, QStringLiteral("00000043"));
-    EXPECT_EQ(DbStatus, 0);
+    DbCall(5, 22, QStringLiteral("00000043"));
+    EXPECT_EQ(Db.DbStatus, 0);
     EXPECT_TRUE(base.base.boxes.empty());
 }
 
@@ -154,12 +156,12 @@ TEST(NewCode, EachBaseNumbersFromItsOwnRanges) {
     const QString otherData = QStringLiteral("C:\\BTRieve\\Data1\\");
     const QString otherConfig = QStringLiteral("C:\\Config1\\");
     ASSERT_TRUE(EmptyBase::Create(otherData, 1, false).Ok);
-    ZoneDataFolder[1] = otherData;
-    Bases[1].ConfigFolder = otherConfig;
+    Settings.ZoneDataFolder[1] = otherData;
+    Site.Bases[1].ConfigFolder = otherConfig;
     WriteIni(base.base.site, otherConfig + QStringLiteral("QZ_PRG.ini"),
              QStringLiteral("[Mus_Numerotation]\nArt=BAAAAZZZZZ\n"));
     base.base.Open({20}, 1);
-    ASSERT_TRUE(DbFileOpen[1][1][20]);
+    ASSERT_TRUE(Db.DbFileOpen[1][1][20]);
 
     const auto artist = [](int16_t b) {
         return New_Code(b, 1, QString(), QStringLiteral("00001"), QStringLiteral("99999"), 20);
@@ -194,8 +196,8 @@ TEST(NewCode, RangeComesFromTheFileItsSwitchNames) {
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempSite site;
-        Bases[0].ConfigFolder = kConfig;
-        ZoneLocalFolder[0] = kLocal;
+        Site.Bases[0].ConfigFolder = kConfig;
+        Settings.ZoneLocalFolder[0] = kLocal;
         WriteIni(site, kConfig + QStringLiteral("QZ_PRG.ini"), QString::fromLatin1(c.prg));
         WriteIni(site, kLocal + QStringLiteral("QZ_LOC.ini"), QString::fromLatin1(c.loc));
         EXPECT_EQ(DetermineNouveauCodePlage(0, QStringLiteral("Mus_Numerotation"),
@@ -245,14 +247,14 @@ TEST(NewCode, NumericSuccessorOfTheRecordInTheBuffer) {
         {31, "00000001000", "", "", ""},
     };
     for (const auto& c : cases) {
-        DbRecordBuffer[c.fileNo] = QByteArray(c.code).leftJustified(1000, ' ');
+        Db.DbRecordBuffer[c.fileNo] = QByteArray(c.code).leftJustified(1000, ' ');
         EXPECT_EQ(
             DetermineNouveauCodePlusUn(QString::fromLatin1(c.prefix), QString::fromLatin1(c.low),
                                        QStringLiteral("ZZZZZ"), c.fileNo),
             QString::fromLatin1(c.expected))
             << c.fileNo << " " << c.code;
     }
-    DbRecordBuffer = {};
+    Db.DbRecordBuffer = {};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "empty_base_fixture.h"
+#include "state/db_state.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
         base.Open({31});
-        ASSERT_TRUE(DbFileOpen[0][1][31]);
+        ASSERT_TRUE(Db.DbFileOpen[0][1][31]);
         for (const Pointer& p : kPointers) {
-            RecordImage image(CuePointRecord::Layout, DbRecordBuffer[31]);
+            RecordImage image(CuePointRecord::Layout, Db.DbRecordBuffer[31]);
             image.Clear();
             image.SetText(CuePointRecord::TrackCode, QString::fromLatin1(p.sound));
             image.SetText(CuePointRecord::PointerKind, QString::fromLatin1(p.type));
@@ -46,13 +47,13 @@ protected:
             image.SetText(CuePointRecord::FirstValue, QString::fromLatin1(p.first));
             image.SetText(CuePointRecord::SecondValue, QString::fromLatin1(p.second));
             image.SetText(CuePointRecord::At31, QString::fromLatin1(p.sign));
-            DbOp = 2;
-            DbKey = image.Text(CuePointRecord::TrackCode) + p.type + p.number;
-            DbKeyNo = 0;
-            DbFileNo = 31;
-            Lib_Data_BTrieve::BTRieve(0, DbOp, DbKey, DbKeyNo, DbFileNo, 1,
+            Db.DbOp = 2;
+            Db.DbKey = image.Text(CuePointRecord::TrackCode) + p.type + p.number;
+            Db.DbKeyNo = 0;
+            Db.DbFileNo = 31;
+            Lib_Data_BTrieve::BTRieve(0, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, 1,
                                       QStringLiteral("Test:Store"));
-            ASSERT_EQ(DbStatus, 0);
+            ASSERT_EQ(Db.DbStatus, 0);
         }
     }
 
@@ -86,7 +87,7 @@ TEST_F(PointerRecordsTest, FirstPointerOfTheTypeWithinItsKeyRange) {
         Lib_Public::ChargerPointeur(0, 1, QString::fromLatin1(c.sound), c.type, first, second);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
-        EXPECT_EQ(DbCallHistory[0][0], QString::fromLatin1(c.history));
+        EXPECT_EQ(Db.DbCallHistory[0][0], QString::fromLatin1(c.history));
     }
     EXPECT_TRUE(base.boxes.empty());
 }
@@ -101,7 +102,7 @@ TEST_F(PointerRecordsTest, VolumeIsTheTypeEightPointerInHundredthsWithItsSign) {
         Lib_Public::ChargerPointeurVolume(0, 1, QString::fromLatin1(c.sound), volume);
         EXPECT_FLOAT_EQ(volume, c.volume) << c.sound;
         EXPECT_TRUE(
-            DbCallHistory[0][0].endsWith(QStringLiteral("[Lib_Public:ChargerPointeurVolume]")));
+            Db.DbCallHistory[0][0].endsWith(QStringLiteral("[Lib_Public:ChargerPointeurVolume]")));
     }
     EXPECT_TRUE(base.boxes.empty());
 }

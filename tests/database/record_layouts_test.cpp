@@ -12,13 +12,13 @@
 
 #include "database/db_call.h"
 #include "database/db_files.h"
-#include "database/db_state.h"
 #include "database/file_table.h"
 #include "database/record_image.h"
 #include "database/records_settings.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -260,7 +260,7 @@ void ExpectReadBack(const RecordImage& image, int base, int recordLength) {
 // Key 0 of the file as it lies in the record: its segments one after the other.
 QString KeyZero(int16_t fileNo, const QByteArray& record) {
     QByteArray key;
-    for (const KeySegment& segment : FileTable[fileNo].Segments) {
+    for (const KeySegment& segment : Db.FileTable[fileNo].Segments) {
         key += record.mid(segment.Position - 1, segment.Length);
         if (!segment.Continues) break;
     }
@@ -268,20 +268,20 @@ QString KeyZero(int16_t fileNo, const QByteArray& record) {
 }
 
 void ResetDatabaseState() {
-    DbOp = 0;
-    DbKey.clear();
-    DbKeyNo = 0;
-    DbFileNo = 0;
-    DbStatus = 0;
-    DbCallHistory = {};
-    FileTable = {};
-    DbFileOpen = {};
-    DbPositionBlock = {};
-    DbFileName = {};
-    DbDataLength.fill(0);
-    DbRecordBuffer = {};
-    DbOpenedFileList.clear();
-    DbCreateSpec.clear();
+    Db.DbOp = 0;
+    Db.DbKey.clear();
+    Db.DbKeyNo = 0;
+    Db.DbFileNo = 0;
+    Db.DbStatus = 0;
+    Db.DbCallHistory = {};
+    Db.FileTable = {};
+    Db.DbFileOpen = {};
+    Db.DbPositionBlock = {};
+    Db.DbFileName = {};
+    Db.DbDataLength.fill(0);
+    Db.DbRecordBuffer = {};
+    Db.DbOpenedFileList.clear();
+    Db.DbCreateSpec.clear();
 }
 
 // A temporary site with the file table filled and a data folder for base 0, on the real engine.
@@ -291,7 +291,7 @@ protected:
         ResetDatabaseState();
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
-        ZoneDataFolder[0] = kFolder;
+        Settings.ZoneDataFolder[0] = kFolder;
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request.text);
             return MsgBox::Answer::Abort;
@@ -312,17 +312,17 @@ protected:
             return false;
         }
         Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, fileNo, 0);
-        if (!DbFileOpen[0][1][fileNo]) return false;
+        if (!Db.DbFileOpen[0][1][fileNo]) return false;
         opened.push_back(fileNo);
         return true;
     }
 
-    void Db(int16_t op, int16_t fileNo, const QString& key) {
-        DbOp = op;
-        DbKey = key;
-        DbKeyNo = 0;
-        DbFileNo = fileNo;
-        Lib_Data_BTrieve::BTRieve(0, DbOp, DbKey, DbKeyNo, DbFileNo, 1,
+    void DbCall(int16_t op, int16_t fileNo, const QString& key) {
+        Db.DbOp = op;
+        Db.DbKey = key;
+        Db.DbKeyNo = 0;
+        Db.DbFileNo = fileNo;
+        Lib_Data_BTrieve::BTRieve(0, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, 1,
                                   QStringLiteral("Test:RecordLayouts"));
     }
 
@@ -345,7 +345,7 @@ TEST_F(RecordLayoutsTest, EveryRecordTypeFitsItsFileAndComesBackFieldByField) {
         }
         EXPECT_STREQ(layout->typeName, expected->typeName);
         EXPECT_EQ(layout->fileNo, fileNo);
-        EXPECT_EQ(layout->recordLength, FileTable[fileNo].RecordLength);
+        EXPECT_EQ(layout->recordLength, Db.FileTable[fileNo].RecordLength);
         const int imageLength =
             expected->imageLength ? expected->imageLength : layout->recordLength;
         EXPECT_EQ(layout->imageLength, imageLength);
@@ -353,20 +353,20 @@ TEST_F(RecordLayoutsTest, EveryRecordTypeFitsItsFileAndComesBackFieldByField) {
         CheckShape(*layout);
 
         ASSERT_TRUE(CreateAndOpen(fileNo));
-        QByteArray& buffer = DbRecordBuffer[fileNo];
+        QByteArray& buffer = Db.DbRecordBuffer[fileNo];
         RecordImage record(*layout, buffer);
         record.Clear();
         Fill(record, 0, 0);
         const QString key = KeyZero(fileNo, buffer);
-        Db(2, fileNo, key);
-        ASSERT_EQ(DbStatus, 0);
+        DbCall(2, fileNo, key);
+        ASSERT_EQ(Db.DbStatus, 0);
 
         // The buffer holds another record when it is read into.
         Fill(record, 0, 1);
-        Db(5, fileNo, key);
-        ASSERT_EQ(DbStatus, 0);
-        EXPECT_EQ(DbKey, key);
-        EXPECT_EQ(DbDataLength[fileNo], layout->recordLength);
+        DbCall(5, fileNo, key);
+        ASSERT_EQ(Db.DbStatus, 0);
+        EXPECT_EQ(Db.DbKey, key);
+        EXPECT_EQ(Db.DbDataLength[fileNo], layout->recordLength);
         EXPECT_EQ(buffer.size(), RecordBufferLength(fileNo));
         ExpectReadBack(RecordImage(*layout, buffer), 0, layout->recordLength);
     }
@@ -463,49 +463,49 @@ TEST(RecordImageRules, AFieldOutsideTheRecordIsReportedAndReadsEmpty) {
 
 TEST_F(RecordLayoutsTest, ACustomerKeepsOnly156CharactersOfItsLastField) {
     ASSERT_TRUE(CreateAndOpen(3));
-    RecordImage client(ClientRecord::Layout, DbRecordBuffer[3]);
+    RecordImage client(ClientRecord::Layout, Db.DbRecordBuffer[3]);
     client.Clear();
     client.SetText(ClientRecord::Code, QStringLiteral("00000001"));
     client.SetText(ClientRecord::At744, QString(156, u'k') + QStringLiteral("LMN"));
-    Db(2, 3, QStringLiteral("00000001"));
-    ASSERT_EQ(DbStatus, 0);
+    DbCall(2, 3, QStringLiteral("00000001"));
+    ASSERT_EQ(Db.DbStatus, 0);
 
     client.SetText(ClientRecord::At744, QString(159, u'b'));
-    Db(5, 3, QStringLiteral("00000001"));
-    ASSERT_EQ(DbStatus, 0);
+    DbCall(5, 3, QStringLiteral("00000001"));
+    ASSERT_EQ(Db.DbStatus, 0);
     EXPECT_EQ(client.Text(ClientRecord::At744), QString(156, u'k') + QStringLiteral("bbb"));
-    EXPECT_EQ(DbRecordBuffer[3].size(), 904);
-    EXPECT_EQ(DbRecordBuffer[3].at(903), '\0');
+    EXPECT_EQ(Db.DbRecordBuffer[3].size(), 904);
+    EXPECT_EQ(Db.DbRecordBuffer[3].at(903), '\0');
 }
 
 TEST_F(RecordLayoutsTest, AContractHeaderIsRead150BytesLong) {
     ASSERT_TRUE(CreateAndOpen(5));
-    RecordImage contract(ContractHeaderRecord::Layout, DbRecordBuffer[5]);
+    RecordImage contract(ContractHeaderRecord::Layout, Db.DbRecordBuffer[5]);
     contract.Clear();
     contract.SetText(ContractHeaderRecord::At0, QStringLiteral("C1"));
     contract.SetText(ContractHeaderRecord::At2, QStringLiteral("00000001"));
     contract.SetText(ContractHeaderRecord::At10, QStringLiteral("000001"));
     const QString key = QStringLiteral("C100000001000001");
-    Db(2, 5, key);
-    ASSERT_EQ(DbStatus, 0);
-    DbRecordBuffer[5].fill('x');
-    Db(5, 5, key);
-    ASSERT_EQ(DbStatus, 0);
-    EXPECT_EQ(DbDataLength[5], 150);
-    ASSERT_EQ(DbRecordBuffer[5].size(), 150);
-    EXPECT_EQ(DbRecordBuffer[5].mid(146, 4), QByteArray(4, '\0'));
+    DbCall(2, 5, key);
+    ASSERT_EQ(Db.DbStatus, 0);
+    Db.DbRecordBuffer[5].fill('x');
+    DbCall(5, 5, key);
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(Db.DbDataLength[5], 150);
+    ASSERT_EQ(Db.DbRecordBuffer[5].size(), 150);
+    EXPECT_EQ(Db.DbRecordBuffer[5].mid(146, 4), QByteArray(4, '\0'));
     EXPECT_EQ(contract.Text(ContractHeaderRecord::At2), QStringLiteral("00000001"));
 }
 
 TEST_F(RecordLayoutsTest, OpenAndCloseLeaveTheImageTailAsItWas) {
-    DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray("TAILTAIL");
+    Db.DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray("TAILTAIL");
     ASSERT_TRUE(CreateAndOpen(22));
-    EXPECT_EQ(DbRecordBuffer[22].mid(900), QByteArray("TAILTAIL"));
+    EXPECT_EQ(Db.DbRecordBuffer[22].mid(900), QByteArray("TAILTAIL"));
     Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 22);
     opened.clear();
-    EXPECT_FALSE(DbFileOpen[0][1][22]);
-    EXPECT_EQ(DbRecordBuffer[22].size(), 908);
-    EXPECT_EQ(DbRecordBuffer[22].mid(900), QByteArray("TAILTAIL"));
+    EXPECT_FALSE(Db.DbFileOpen[0][1][22]);
+    EXPECT_EQ(Db.DbRecordBuffer[22].size(), 908);
+    EXPECT_EQ(Db.DbRecordBuffer[22].mid(900), QByteArray("TAILTAIL"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "database/db_state.h"
 #include "database/file_table.h"
+#include "state/db_state.h"
 
 namespace {
 
@@ -80,12 +80,12 @@ TEST(RecordsSoundTest, EachLayoutCoversItsImageInOffsetOrderWithAlignedNumbers) 
 }
 
 TEST(RecordsSoundTest, LayoutsAreTheirFilesAndKeySegmentsFallOnFieldBoundaries) {
-    FileTable.fill(DefinitionFichierBTR());
+    Db.FileTable.fill(DefinitionFichierBTR());
     Lib_Data_BTrieve_2::InitGeneralData();
     for (const RecordLayout* layout : kLayouts) {
         SCOPED_TRACE(layout->typeName);
         EXPECT_EQ(LayoutOfFile(layout->fileNo), layout);
-        const DefinitionFichierBTR& file = FileTable[layout->fileNo];
+        const DefinitionFichierBTR& file = Db.FileTable[layout->fileNo];
         EXPECT_EQ(file.RecordLength, layout->recordLength);
 
         std::vector<int> starts;
@@ -102,7 +102,7 @@ TEST(RecordsSoundTest, LayoutsAreTheirFilesAndKeySegmentsFallOnFieldBoundaries) 
             EXPECT_TRUE(std::ranges::count(ends, start + segment.Length) == 1);
         }
     }
-    FileTable.fill(DefinitionFichierBTR());
+    Db.FileTable.fill(DefinitionFichierBTR());
 }
 
 struct TextCase {

@@ -17,9 +17,11 @@
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/look.h"
+#include "state/shell_state.h"
+#include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/site_run.h"
-#include "system/look.h"
 
 namespace {
 
@@ -74,8 +76,8 @@ TEST(FrmSelectBase, StationListFollowsTheBaseSelected) {
         dialog.ComboBase->setCurrentIndex(c.position);
         EXPECT_EQ(Stations(dialog), c.stations) << c.position;
         EXPECT_EQ(dialog.ComboStation->currentIndex(), 0);
-        EXPECT_EQ(Bases[size_t(c.position)].Label, QString::fromLatin1(c.baseLabel));
-        EXPECT_EQ(BaseConfigFolders[size_t(c.position)],
+        EXPECT_EQ(Site.Bases[size_t(c.position)].Label, QString::fromLatin1(c.baseLabel));
+        EXPECT_EQ(Site.BaseConfigFolders[size_t(c.position)],
                   QStringLiteral("D:\\B%1\\").arg(c.position + 1));
     }
 }
@@ -91,7 +93,7 @@ TEST(FrmSelectBase, ListedBaseKeepsItsNumberWhenOneIsLeftOut) {
     EXPECT_EQ(dialog.BaseIndexAt(2), -1);
     EXPECT_EQ(Stations(dialog), (QStringList{"T1", "Station 2", "T3"}));
     dialog.CommandFermer_Click(0);
-    EXPECT_EQ(SelectedBase, 1);
+    EXPECT_EQ(Site.SelectedBase, 1);
 }
 
 TEST(FrmSelectBase, StationCountThatIsNoNumberGivesNoStation) {
@@ -103,8 +105,8 @@ TEST(FrmSelectBase, StationCountThatIsNoNumberGivesNoStation) {
     dialog.AddBase(QStringLiteral("Azur"), 0);
     EXPECT_EQ(dialog.ComboStation->count(), 0);
     dialog.CommandFermer_Click(0);
-    EXPECT_EQ(SelectedBase, 0);
-    EXPECT_EQ(SelectedStation, -1);
+    EXPECT_EQ(Site.SelectedBase, 0);
+    EXPECT_EQ(Site.SelectedStation, -1);
 }
 
 TEST(FrmSelectBase, StationCountAboveTheTableIsCapped) {
@@ -146,13 +148,13 @@ TEST(FrmSelectBase, AnswersOfTheButtonsKeysAndCloseBox) {
         dialog.ComboBase->setCurrentIndex(2);
         dialog.show();
         ASSERT_TRUE(dialog.isVisible());
-        SelectedBase = 7;
+        Site.SelectedBase = 7;
         c.act(dialog);
-        EXPECT_EQ(SelectedBase, c.selectedBase) << c.name;
+        EXPECT_EQ(Site.SelectedBase, c.selectedBase) << c.name;
         EXPECT_FALSE(dialog.isVisible()) << c.name;
         if (c.result == QDialog::Accepted) {
             EXPECT_EQ(dialog.result(), c.result) << c.name;
-            EXPECT_EQ(SelectedStation, 0) << c.name;
+            EXPECT_EQ(Site.SelectedStation, 0) << c.name;
         }
     }
 }
@@ -167,7 +169,7 @@ TEST(FrmSelectBase, ValiderWithoutABaseSaysSoAndLeaves) {
     FrmSelectBase dialog;
     dialog.CommandFermer_Click(0);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Aucune base n'est définie.")});
-    EXPECT_EQ(SelectedBase, -1);
+    EXPECT_EQ(Site.SelectedBase, -1);
 }
 
 TEST(FrmSelectBase, DisplayFactorShrinksTheWindow) {
@@ -183,17 +185,17 @@ TEST(FrmSelectBase, DisplayFactorShrinksTheWindow) {
         {0.0f, 504, 393, 148},
         {1.25f, 403, 314, 118},
     };
-    const float previous = DisplayScale;
+    const float previous = Shell.DisplayScale;
     for (const Case& c : cases) {
         SiteRun run;
-        DisplayScale = c.scale;
+        Shell.DisplayScale = c.scale;
         FrmSelectBase dialog;
         EXPECT_EQ(dialog.width(), c.width) << c.scale;
         EXPECT_EQ(dialog.height(), c.height) << c.scale;
         EXPECT_EQ(dialog.ComboBase->x(), c.comboLeft) << c.scale;
         EXPECT_EQ(dialog.ComboBase->height(), 21) << c.scale;
     }
-    DisplayScale = previous;
+    Shell.DisplayScale = previous;
 }
 
 TEST(FrmSelectBase, DesignTextsAndHiddenStationChoice) {
@@ -225,7 +227,7 @@ TEST(FrmSelectBase, ModalShowIsAnsweredByTheTestOrByTheDefaultButton) {
         };
         dialog.ShowModal();
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(SelectedBase, -1);
+        EXPECT_EQ(Site.SelectedBase, -1);
         FrmSelectBase::OnShowModal = nullptr;
     }
     // Without a screen nobody can answer: the dialog takes its default button.
@@ -233,7 +235,7 @@ TEST(FrmSelectBase, ModalShowIsAnsweredByTheTestOrByTheDefaultButton) {
     AddThreeBases(dialog);
     dialog.ComboBase->setCurrentIndex(1);
     dialog.ShowModal();
-    EXPECT_EQ(SelectedBase, 1);
+    EXPECT_EQ(Site.SelectedBase, 1);
 }
 
 TEST(FrmSelectBase, HandlersWriteBothEntryTraces) {

@@ -7,7 +7,7 @@
 
 #include <QTimer>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
 
@@ -71,8 +71,8 @@ TEST(CommandLine, TheStartUpLogsItsFindingsAndWaits) {
 
     Lib_CommandLine::AnalyseChaineCommand(QStringLiteral("/Instance=3 /Wait=2000 /IP=10.1.2.3"));
 
-    EXPECT_EQ(InstanceNo, 3);
-    EXPECT_EQ(TargetIpAddress, QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(Program.InstanceNo, 3);
+    EXPECT_EQ(Program.TargetIpAddress, QStringLiteral("10.1.2.3"));
     EXPECT_GE(GetTickCountMs() - start, 2000);
     EXPECT_EQ(site.LogLinesWith("Command Line: '/Instance=3 /Wait=2000 /IP=10.1.2.3'").size(), 1);
     EXPECT_EQ(site.LogLinesWith("Instance: 3").size(), 1);
@@ -82,9 +82,9 @@ TEST(CommandLine, TheStartUpLogsItsFindingsAndWaits) {
 
 TEST(CommandLine, WithoutAnInstanceSwitchTheInstanceIsZeroAndSaidSo) {
     TempSite site;
-    InstanceNo = 5;
+    Program.InstanceNo = 5;
     Lib_CommandLine::AnalyseChaineCommand(QStringLiteral("/Base=Current"));
-    EXPECT_EQ(InstanceNo, 0);
+    EXPECT_EQ(Program.InstanceNo, 0);
     EXPECT_EQ(site.LogLinesWith("Instance: 0").size(), 1);
     EXPECT_TRUE(site.LogLinesWith("WaitDuration").isEmpty());
     EXPECT_TRUE(site.LogLinesWith("Target IP Address").isEmpty());

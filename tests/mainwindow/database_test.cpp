@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/demo_site.h"
+#include "state/db_state.h"
 
 namespace {
 
 bool AllOpen(int16_t station, bool open) {
     for (int16_t file : Frm_Main::BaseFileList()) {
-        if (DbFileOpen[0][size_t(station)][size_t(file)] != open) return false;
+        if (Db.DbFileOpen[0][size_t(station)][size_t(file)] != open) return false;
     }
     return true;
 }
@@ -40,7 +41,7 @@ TEST(BaseDatabase, ABaseWithoutAStationOpensNothingYetCountsAsOpen) {
     window.PervasiveOuvertureFichiers(1, 1, 0, -1);
     EXPECT_TRUE(window.BaseFilesOpen(1));
     EXPECT_EQ(demo.base.site.LogLinesWith("Pervasive Files: Opened").size(), 1);
-    for (const auto& station : DbFileOpen[1]) {
+    for (const auto& station : Db.DbFileOpen[1]) {
         for (bool open : station) EXPECT_FALSE(open);
     }
 }
@@ -49,11 +50,11 @@ TEST(BaseDatabase, OneFileAloneLeavesTheBaseFlag) {
     DemoSite demo;
     Frm_Main window;
     window.PervasiveOuvertureFichiers(0, 1, 1, 22);
-    EXPECT_TRUE(DbFileOpen[0][1][22]);
+    EXPECT_TRUE(Db.DbFileOpen[0][1][22]);
     EXPECT_FALSE(window.BaseFilesOpen(0));
     EXPECT_EQ(demo.base.site.LogLinesWith("Pervasive File: 22: Opened").size(), 1);
     window.PervasiveFermetureFichiers(0, 1, 1, 22);
-    EXPECT_FALSE(DbFileOpen[0][1][22]);
+    EXPECT_FALSE(Db.DbFileOpen[0][1][22]);
     EXPECT_EQ(demo.base.site.LogLinesWith("Pervasive File: 22: Closed").size(), 1);
 }
 

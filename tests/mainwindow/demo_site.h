@@ -12,20 +12,22 @@
 
 #include "core/single_instance.h"
 #include "database/empty_base_fixture.h"
-#include "mainwindow/app_state.h"
 #include "mainwindow/frm_main.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
+#include "shell/systray.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/shell_state.h"
 #include "support/temp_site.h"
-#include "system/systray.h"
 
 class DemoSite {
 public:
     explicit DemoSite(const QString& commandLine = {})
         : base(1, true), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-        CommandLine = commandLine;
+        Program.CommandLine = commandLine;
         ResetWindowState();
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             boxes.push_back(request);
@@ -35,7 +37,7 @@ public:
         });
     }
     ~DemoSite() {
-        if (window != nullptr && FrmMainLoaded) window->Quitter(true);
+        if (window != nullptr && Program.FrmMainLoaded) window->Quitter(true);
         window.reset();
         SingleInstance::ReleaseLock();
         ResetWindowState();
@@ -60,15 +62,15 @@ public:
 
     // The lines of today's daily log file.
     QStringList DailyLogLines() const {
-        const QString file =
-            TechLogFolder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
+        const QString file = Settings.TechLogFolder +
+                             QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
         return Cp1252::Decode(ReadBytes(base.site.Native(file))).split(QStringLiteral("\r\n"));
     }
 
     // Whether any file of the base's list is open for station 1 of base 0.
     static bool AnyBaseFileOpen() {
         for (int16_t file : Frm_Main::BaseFileList()) {
-            if (DbFileOpen[0][1][size_t(file)]) return true;
+            if (Db.DbFileOpen[0][1][size_t(file)]) return true;
         }
         return false;
     }
@@ -81,12 +83,12 @@ public:
 
 private:
     static void ResetWindowState() {
-        StartupInProgress = false;
-        FrmMainLoaded = false;
-        StandbyActive = false;
-        MsDataFolder.clear();
-        MsBlankPage.clear();
-        ZoneCount = 1;
+        Program.StartupInProgress = false;
+        Program.FrmMainLoaded = false;
+        Shell.StandbyActive = false;
+        Program.MsDataFolder.clear();
+        Program.MsBlankPage.clear();
+        Settings.ZoneCount = 1;
     }
 
     QTemporaryDir runtime_;

@@ -10,7 +10,9 @@
 #include "core/log_writer.h"
 #include "mainwindow/demo_site.h"
 #include "mainwindow/frm_error.h"
-#include "system/systray.h"
+#include "shell/systray.h"
+#include "state/program_state.h"
+#include "state/shell_state.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ TEST(Incidents, AnIncidentFlashesAndShowsTheTabUntilTheTabIsLookedAt) {
 
     Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: the feed could not be sent"), true);
 
-    EXPECT_EQ(Frm_Main_Shared::Caption, QStringLiteral("Err: ") + normal);
+    EXPECT_EQ(Program.Caption, QStringLiteral("Err: ") + normal);
     EXPECT_TRUE(window->TimerFlash.isActive());
     EXPECT_TRUE(window->SftTabsMain->isTabVisible(IncidentsTab(window)));
     EXPECT_EQ(window->SftTabsMain->currentIndex(), 0);
@@ -54,7 +56,7 @@ TEST(Incidents, ThePurgeAnsweredYesEmptiesTheListAndHidesTheTab) {
         const bool purged = answer == MsgBox::Answer::Yes;
         EXPECT_EQ(demo.BoxTexts().filter("Voulez-vous purger la liste des incidents ?").size(), 1);
         EXPECT_EQ(window->ListeIncidents->count(), purged ? 0 : 2);
-        EXPECT_EQ(Frm_Main_Shared::ListeIncidents[0].isEmpty(), purged);
+        EXPECT_EQ(Program.ListeIncidents[0].isEmpty(), purged);
         EXPECT_EQ(window->TimerFlash.isActive(), !purged);
         EXPECT_EQ(window->SftTabsMain->isTabVisible(IncidentsTab(window)), !purged);
         EXPECT_EQ(window->SftTabsMain->currentIndex(), purged ? 0 : IncidentsTab(window));
@@ -67,12 +69,12 @@ TEST(Incidents, InStandByOnlyTheTrayIconChanges) {
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
     window->Mnu01Veille->trigger();
-    ASSERT_TRUE(StandbyActive);
+    ASSERT_TRUE(Shell.StandbyActive);
     ASSERT_FALSE(window->isVisible());
 
     Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: upload failed"), true);
 
-    EXPECT_TRUE(StandbyActive);
+    EXPECT_TRUE(Shell.StandbyActive);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(TrayIconData.Window.data(), FrmError::Instance());
     EXPECT_EQ(TrayIconData.Tip, Lib_SysTray::kTipIncidents);
@@ -85,10 +87,10 @@ TEST(Incidents, FlashTicksStandDownOnceTheExitIsConfirmed) {
     Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: disk full"), true);
     window->TimerFlash_Timer();
     EXPECT_TRUE(window->FlashState);
-    QuitConfirmed = true;
+    Program.QuitConfirmed = true;
     window->TimerFlash_Timer();
     EXPECT_TRUE(window->FlashState);
-    QuitConfirmed = false;
+    Program.QuitConfirmed = false;
 }
 
 }  // namespace

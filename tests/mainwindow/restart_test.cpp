@@ -1,24 +1,23 @@
 // Restart through the launcher: started when it is beside the program, refused with a log line
 // when it is missing or empty.
-#include "mainwindow/restart.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
-#include "mainwindow/app_state.h"
+#include "mainwindow/frm_main.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
 namespace {
 
-int endedWith = -1;
-
 TEST(Restart, StartsTheLauncherQuitsAndEnds) {
     TempSite site;
-    RootFolder = QStringLiteral("C:\\Prog\\");
-    const QString folder = site.Native(RootFolder);
+    Program.RootFolder = QStringLiteral("C:\\Prog\\");
+    const QString folder = site.Native(Program.RootFolder);
     QDir().mkpath(folder);
     const QString marker = folder + "started";
     QFile launcher(folder + "KX7_Zunder_Launcher");
@@ -27,38 +26,35 @@ TEST(Restart, StartsTheLauncherQuitsAndEnds) {
     launcher.close();
     launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
 
-    bool quitForced = false;
-    Frm_Main_Shared::Quitter = [&](bool forced) { quitForced = forced; };
-    endedWith = -1;
-    auto previousEnd = Frm_Main_Shared::EndProcess;
-    Frm_Main_Shared::EndProcess = [](int code) { endedWith = code; };
+    QSignalSpy quits(&ProgramNews::Instance(), &ProgramNews::QuitAsked);
+    QSignalSpy ends(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked);
 
-    Frm_Main_Shared::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
-    Frm_Main_Shared::EndProcess = previousEnd;
+    Frm_Main::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
 
-    EXPECT_TRUE(quitForced);
-    EXPECT_EQ(endedWith, 0);
+    ASSERT_EQ(quits.size(), 1);
+    EXPECT_TRUE(quits[0][0].toBool()) << "forced";
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends[0][0].toInt(), 0);
     EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
-    RootFolder.clear();
+    Program.RootFolder.clear();
 }
 
 TEST(Restart, MissingOrEmptyLauncherIsLoggedAndTheProgramRunsOn) {
     for (bool empty : {false, true}) {
         TempSite site;
-        RootFolder = QStringLiteral("C:\\Prog\\");
-        QDir().mkpath(site.Native(RootFolder));
+        Program.RootFolder = QStringLiteral("C:\\Prog\\");
+        QDir().mkpath(site.Native(Program.RootFolder));
         if (empty) {
-            QFile launcher(site.Native(RootFolder) + "KX7_Zunder_Launcher");
+            QFile launcher(site.Native(Program.RootFolder) + "KX7_Zunder_Launcher");
             ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
         }
-        bool quit = false;
-        Frm_Main_Shared::Quitter = [&](bool) { quit = true; };
-        Frm_Main_Shared::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
-        EXPECT_FALSE(quit);
+        QSignalSpy quits(&ProgramNews::Instance(), &ProgramNews::QuitAsked);
+        Frm_Main::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
+        EXPECT_TRUE(quits.isEmpty());
         EXPECT_EQ(
             site.LogLinesWith("Err: Application not found: C:\\Prog\\KX7_Zunder_Launcher").size(),
             1);
-        RootFolder.clear();
+        Program.RootFolder.clear();
     }
 }
 

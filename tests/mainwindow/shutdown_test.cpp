@@ -8,8 +8,10 @@
 #include <QFile>
 
 #include "mainwindow/demo_site.h"
-#include "mainwindow/restart.h"
 #include "options/frm_setup.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/ini.h"
 #include "system/ticks.h"
 
@@ -37,10 +39,10 @@ TEST(Shutdown, QuitFromTheMenuRunsTheSequenceOnce) {
     window->MnuQuitter->trigger();
 
     EXPECT_EQ(demo.BoxTexts().filter(kQuestion).size(), 1);
-    EXPECT_TRUE(QuitConfirmed);
-    EXPECT_TRUE(ProgramClosing);
-    EXPECT_FALSE(FrmMainLoaded);
-    EXPECT_FALSE(FrmSetupLoaded);
+    EXPECT_TRUE(Program.QuitConfirmed);
+    EXPECT_TRUE(Program.ProgramClosing);
+    EXPECT_FALSE(Program.FrmMainLoaded);
+    EXPECT_FALSE(Settings.FrmSetupLoaded);
     EXPECT_EQ(FrmSetup::Instance(), nullptr);
     EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
     EXPECT_FALSE(window->BaseFilesOpen(0));
@@ -108,9 +110,9 @@ TEST(Shutdown, TheCloseBoxAnsweredNoLeavesEverythingAsItWas) {
 
     EXPECT_EQ(demo.BoxTexts().filter(kQuestion).size(), 1);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(QuitConfirmed);
-    EXPECT_FALSE(ProgramClosing);
-    EXPECT_TRUE(FrmSetupLoaded);
+    EXPECT_FALSE(Program.QuitConfirmed);
+    EXPECT_FALSE(Program.ProgramClosing);
+    EXPECT_TRUE(Settings.FrmSetupLoaded);
     EXPECT_TRUE(window->BaseFilesOpen(0));
     EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed"), 0);
     EXPECT_EQ(EmptyBaseSite::EndedWith(), -1);
@@ -140,7 +142,7 @@ TEST(Shutdown, AutoByaQuitsWithoutAQuestion) {
     EXPECT_TRUE(demo.BoxTexts().filter(kQuestion).isEmpty());
     EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed by application (Forced=True)"),
               1);
-    EXPECT_FALSE(FrmMainLoaded);
+    EXPECT_FALSE(Program.FrmMainLoaded);
 }
 
 TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
@@ -152,8 +154,8 @@ TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
     window->MnuQuitter->trigger();
 
     EXPECT_EQ(demo.BoxTexts().filter("Download en cours, veuillez patienter").size(), 1);
-    EXPECT_TRUE(QuitConfirmed);
-    EXPECT_TRUE(FrmMainLoaded);
+    EXPECT_TRUE(Program.QuitConfirmed);
+    EXPECT_TRUE(Program.FrmMainLoaded);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BaseFilesOpen(0));
     window->DownloaderBusy = nullptr;
@@ -168,7 +170,8 @@ EndSeen endSeen;
 
 void RecordEnd(int /*code*/) {
     ++endSeen.calls;
-    const bool done = ProgramClosing && !FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
+    const bool done =
+        Program.ProgramClosing && !Settings.FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
     endSeen.shutdownDoneEachTime = endSeen.shutdownDoneEachTime && done;
 }
 
@@ -176,7 +179,7 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     DemoSite demo;
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
-    const QString folder = demo.base.site.Native(RootFolder);
+    const QString folder = demo.base.site.Native(Program.RootFolder);
     const QString marker = folder + "launcher_started";
     QFile launcher(folder + "KX7_Zunder_Launcher");
     ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
@@ -185,8 +188,9 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
 
     endSeen = EndSeen();
-    Frm_Main_Shared::EndProcess = &RecordEnd;
-    Frm_Main_Shared::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, &RecordEnd);
+    // A lower layer asks; the main window restarts.
+    emit ProgramNews::Instance().RestartAsked(0, QStringLiteral("Lib_Test:Caller"));
 
     EXPECT_GE(endSeen.calls, 1);
     EXPECT_TRUE(endSeen.shutdownDoneEachTime);

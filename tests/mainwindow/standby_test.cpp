@@ -13,7 +13,9 @@
 
 #include "mainwindow/demo_site.h"
 #include "options/frm_setup.h"
-#include "system/systray.h"
+#include "shell/systray.h"
+#include "state/program_state.h"
+#include "state/shell_state.h"
 #include "system/ticks.h"
 
 namespace {
@@ -29,7 +31,7 @@ TEST(Standby, AskedOnTheCommandLineItHappensOnceTheWindowIsShown) {
 
         EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return !window->TimerVeille.isActive(); }, 5000));
         EXPECT_FALSE(window->StandbyRequested);
-        EXPECT_EQ(StandbyActive, tray);
+        EXPECT_EQ(Shell.StandbyActive, tray);
         EXPECT_EQ(window->isVisible(), !tray);
         if (!tray) {
             EXPECT_EQ(CountWith(demo.DailyLogLines(), "stand-by refused"), 1);
@@ -56,14 +58,14 @@ TEST(Tabs, TheMusicStoryTabMakesItsCopyFolderOnce) {
     const QString folder = QStringLiteral("C:\\BTRieve\\Data\\MusicStory\\");
 
     window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Music Story"));
-    EXPECT_EQ(MsDataFolder, folder);
+    EXPECT_EQ(Program.MsDataFolder, folder);
     EXPECT_TRUE(QDir(demo.base.site.Native(folder)).exists());
 
     QDir(demo.base.site.Native(folder)).removeRecursively();
-    MsDataFolder.clear();
+    Program.MsDataFolder.clear();
     window->SftTabsMain->setCurrentIndex(0);
     window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey("Music Story"));
-    EXPECT_EQ(MsDataFolder, folder);
+    EXPECT_EQ(Program.MsDataFolder, folder);
     EXPECT_FALSE(QDir(demo.base.site.Native(folder)).exists());
 }
 
@@ -74,15 +76,15 @@ TEST(Keys, TheModifiersHeldAreRecordedFromAnyControl) {
 
     QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(window->ListeIncidents, &ctrlDown);
-    EXPECT_TRUE(CtrlKeyDown);
+    EXPECT_TRUE(Program.CtrlKeyDown);
     QKeyEvent shiftA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(window->ListeIncidents, &shiftA);
-    EXPECT_TRUE(ShiftKeyDown);
-    EXPECT_FALSE(AltKeyDown);
+    EXPECT_TRUE(Program.ShiftKeyDown);
+    EXPECT_FALSE(Program.AltKeyDown);
     QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
     QApplication::sendEvent(window->ListeIncidents, &ctrlUp);
-    EXPECT_FALSE(CtrlKeyDown);
-    EXPECT_FALSE(ShiftKeyDown);
+    EXPECT_FALSE(Program.CtrlKeyDown);
+    EXPECT_FALSE(Program.ShiftKeyDown);
 }
 
 TEST(Menus, OptionsShowsThenHidesTheOptionsDialog) {

@@ -10,7 +10,9 @@
 #include "core/log_writer.h"
 #include "core/settings_files.h"
 #include "mainwindow/demo_site.h"
-#include "system/frm_chrono.h"
+#include "shell/frm_chrono.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
 #include "system/ini.h"
 #include "system/versions.h"
 
@@ -21,12 +23,12 @@ TEST(StartUp, ReachesTheShownWindowWithTheBaseFilesOpen) {
     Frm_Main* window = demo.Start();
 
     ASSERT_TRUE(demo.loaded);
-    EXPECT_TRUE(FrmMainLoaded);
+    EXPECT_TRUE(Program.FrmMainLoaded);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(StartupInProgress);
+    EXPECT_FALSE(Program.StartupInProgress);
     EXPECT_TRUE(window->BaseFilesOpen(0));
     for (int16_t file : Frm_Main::BaseFileList()) {
-        EXPECT_TRUE(DbFileOpen[0][1][size_t(file)]) << "file " << file;
+        EXPECT_TRUE(Db.DbFileOpen[0][1][size_t(file)]) << "file " << file;
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Ondivox: Zunder - ") +
                                          Lib_Systeme::VersionApplication() +
@@ -54,7 +56,7 @@ TEST(StartUp, AnInstanceNumberUsesThatInstancesSettingsFiles) {
 
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
-    EXPECT_EQ(InstanceNo, 3);
+    EXPECT_EQ(Program.InstanceNo, 3);
     EXPECT_NE(FrmChrono::Loaded(), nullptr);
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(window->size(), QSize(600, 400));
@@ -82,7 +84,7 @@ TEST(StartUp, AnIncidentBeforeTheEndOfTheLoadIsShownOnceLoaded) {
     ASSERT_TRUE(demo.loaded);
     EXPECT_FALSE(window->CheckIncidentsFeuilleNonChargee);
     EXPECT_TRUE(window->SftTabsMain->isTabVisible(window->TabIndexOfKey("Incidents")));
-    EXPECT_TRUE(Frm_Main_Shared::Caption.startsWith(QStringLiteral("Err: Ondivox: Zunder - ")));
+    EXPECT_TRUE(Program.Caption.startsWith(QStringLiteral("Err: Ondivox: Zunder - ")));
     EXPECT_EQ(window->ListeIncidents->count(), 1);
     EXPECT_TRUE(window->ListeIncidents->item(0)->text().endsWith("Err: early trouble"));
 }

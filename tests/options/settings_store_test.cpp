@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "core/settings_files.h"
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "setup_fixture.h"
 #include "sound/output_pipes.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/site_run.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(SettingsStore, EverySettingSurvivesASaveAndANewStart) {
         {"pipe device", File::Settings, "DirectX_Player_00", "Device",
          [](FrmSetup&) {
              OutputPipeTable[0].DeviceIndex = 3;
-             SettingsDirtyFlags.General = true;
+             Settings.SettingsDirtyFlags.General = true;
          },
          "3", nullptr, ""},
         {"start with the session", File::Settings, "Windows", "Reboot",
@@ -95,9 +95,9 @@ TEST(SettingsStore, EverySettingSurvivesASaveAndANewStart) {
         SetupRun setup;
         FrmSetup& dialog = setup.Load();
         c.change(dialog);
-        ASSERT_TRUE(SettingsDirtyFlags.General);
+        ASSERT_TRUE(Settings.SettingsDirtyFlags.General);
         dialog.CommandSave_Click();
-        EXPECT_FALSE(SettingsDirtyFlags.General);
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
         EXPECT_EQ(IniValue(PathOf(c.file), QLatin1String(c.section), QLatin1String(c.key)),
                   QString::fromUtf8(c.stored));
 
@@ -137,7 +137,7 @@ TEST(SettingsStore, AFirstRunWithoutSettingsFileShowsTheDefaults) {
                       .size(),
                   1);
     }
-    EXPECT_FALSE(SettingsDirtyFlags.General);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
     // Loading reads; only a save writes the settings file.
     EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(SetupRun::SettingsFile())));
 }
@@ -147,10 +147,10 @@ TEST(SettingsStore, OnlyAUserChangeMarksTheGeneralSettingsChanged) {
     WriteSiteIni(setup, SetupRun::SettingsFile(), QStringLiteral("[Podcast]\nDossier=D:\\Pod\\\n"));
     FrmSetup& dialog = setup.Load();
     EXPECT_EQ(dialog.TexteDossier(2), QStringLiteral("D:\\Pod\\"));
-    EXPECT_FALSE(SettingsDirtyFlags.General);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
 
     dialog.SetTexteDossier(2, QStringLiteral("D:\\Other\\"));
-    EXPECT_TRUE(SettingsDirtyFlags.General);
+    EXPECT_TRUE(Settings.SettingsDirtyFlags.General);
 }
 
 TEST(SettingsStore, WithTheSoundCardClearThePipeKeysAreNeitherReadNorWritten) {
@@ -191,12 +191,12 @@ TEST(SettingsStore, TheMusicStoryKeysAreNeitherLoggedNorShownInFull) {
     SetupRun setup;
     const QString secret = QStringLiteral("s3cr3t-private-key");
     WriteSiteIni(setup, SetupRun::ProgramFile(), QStringLiteral("[MS]\nPvKey=") + secret + u'\n');
-    TraceLogActive = true;
+    Settings.TraceLogActive = true;
     FrmSetup& dialog = setup.Load();
     EXPECT_EQ(dialog.TexteMS(1), secret);
     dialog.SetTexteMS(0, QStringLiteral("public-key-typed"));
     dialog.CommandSave_Click();
-    TraceLogActive = false;
+    Settings.TraceLogActive = false;
 
     EXPECT_TRUE(setup.LogLinesWith(secret).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("public-key-typed")).isEmpty());
@@ -216,18 +216,18 @@ TEST(SettingsStore, TheStartWithTheSessionBoxMakesOrRemovesTheStartUpEntryAtOnce
     // Loading the ticked box does not touch the entry; it only says the program starts with
     // the session.
     EXPECT_FALSE(QFileInfo::exists(entry));
-    EXPECT_TRUE(FrmSetup_Shared::StartWithSession);
-    EXPECT_EQ(FrmSetup_Shared::StartDelayText, QStringLiteral("20000"));
+    EXPECT_TRUE(Settings.StartWithSession);
+    EXPECT_EQ(Settings.StartDelayText, QStringLiteral("20000"));
 
     // The stand-by box re-applies the start-with-session box.
     dialog.SetCheckReboot(1, 1);
     EXPECT_TRUE(QFileInfo::exists(entry));
     EXPECT_TRUE(ReadBytes(entry).contains("/Wait=20000"));
-    EXPECT_TRUE(SettingsDirtyFlags.General);
+    EXPECT_TRUE(Settings.SettingsDirtyFlags.General);
 
     dialog.SetCheckReboot(0, 0);
     EXPECT_FALSE(QFileInfo::exists(entry));
-    EXPECT_FALSE(FrmSetup_Shared::StartWithSession);
+    EXPECT_FALSE(Settings.StartWithSession);
 }
 
 TEST(SettingsStore, TheTraceSwitchesActAtOnceAndAreNeitherMarkedNorStored) {
@@ -235,12 +235,12 @@ TEST(SettingsStore, TheTraceSwitchesActAtOnceAndAreNeitherMarkedNorStored) {
     FrmSetup& dialog = setup.Load();
     dialog.SetCheckLogDebug(1);
     dialog.SetCheckDebugEcran(1);
-    EXPECT_TRUE(TraceLogActive);
-    EXPECT_TRUE(DebugScreenActive);
-    EXPECT_FALSE(SettingsDirtyFlags.General);
+    EXPECT_TRUE(Settings.TraceLogActive);
+    EXPECT_TRUE(Settings.DebugScreenActive);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
 
     dialog.SetCheckLogDebug(0);
-    EXPECT_FALSE(TraceLogActive);
+    EXPECT_FALSE(Settings.TraceLogActive);
     dialog.CommandSave_Click();
     EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(SetupRun::SettingsFile())));
 }

@@ -7,25 +7,26 @@
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "core/site_model.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/text/cp1252.h"
 #include "sound/output_pipes.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
 
 namespace {
 
 // The dialog's own state back to that of a new run (the shared reset leaves it alone).
 void ResetSetupState() {
-    ZoneCount = 1;
-    ZoneConfigFolder.fill(QString());
-    ZoneStationCount.fill(0);
-    ZoneLocalIniFolder.fill(QString());
-    ZoneNotesFolder.fill(QString());
-    ZoneSharedFolder.fill(QString());
-    SetupLoading = false;
-    SettingsDirtyFlags = SettingsDirtyFlagsRecord();
+    Settings.ZoneCount = 1;
+    Settings.ZoneConfigFolder.fill(QString());
+    Settings.ZoneStationCount.fill(0);
+    Settings.ZoneLocalIniFolder.fill(QString());
+    Settings.ZoneNotesFolder.fill(QString());
+    Settings.ZoneSharedFolder.fill(QString());
+    Settings.SetupLoading = false;
+    Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
     OutputPipeTable = {};
-    StartupInProgress = false;
+    Program.StartupInProgress = false;
 }
 
 }  // namespace
@@ -45,9 +46,9 @@ SetupRun::~SetupRun() {
 void SetupRun::PrepareSite() {
     ResetSetupState();
     // What the site set-up has filled before the dialog loads.
-    BaseConfigFolders[0] = kConfigFolder;
-    Bases[0].ConfigFolder = kConfigFolder;
-    Bases[0].LocalIniFolder = kLocalIniFolder;
+    Site.BaseConfigFolders[0] = kConfigFolder;
+    Site.Bases[0].ConfigFolder = kConfigFolder;
+    Site.Bases[0].LocalIniFolder = kLocalIniFolder;
     MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
         boxes.append(request);
         return answer_;
@@ -85,9 +86,9 @@ void SetupRun::Unload(MsgBox::Answer answer) {
 
 QStringList SetupRun::LogLinesWith(const QString& text) const {
     QStringList lines;
-    if (!TechLogFolder.isEmpty()) {
+    if (!Settings.TechLogFolder.isEmpty()) {
         const QString day =
-            TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
+            Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
         lines = Cp1252::Decode(ReadBytes(run.site.Native(day))).split(QStringLiteral("\r\n"));
     }
     lines += run.site.LogLines();

@@ -13,20 +13,20 @@
 #include <QWidget>
 
 #include "core/number_text.h"
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "platform/text/cp1252.h"
 #include "setup_fixture.h"
+#include "shell/please_wait.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/site_run.h"
-#include "system/please_wait.h"
 
 namespace {
 
 const QString kUnloadLine = QStringLiteral("---------- FrmSetup: Form_Unload: End");
 
 QString DayLogFile() {
-    return TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
+    return Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
 }
 
 TEST(SetupLife, TheLoadLeavesTheDialogHiddenAndLoaded) {
@@ -34,8 +34,8 @@ TEST(SetupLife, TheLoadLeavesTheDialogHiddenAndLoaded) {
     FrmSetup& dialog = setup.Load();
     EXPECT_EQ(FrmSetup::Instance(), &dialog);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(FrmSetupLoaded);
-    EXPECT_FALSE(SetupLoading);
+    EXPECT_TRUE(Settings.FrmSetupLoaded);
+    EXPECT_FALSE(Settings.SetupLoading);
     EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Options: Ondivox: Zunder - ")));
     EXPECT_EQ(dialog.SftTabsOptions()->currentIndex(), FrmSetup::PagePodcast);
     // A second load gives the same dialog.
@@ -46,7 +46,7 @@ TEST(SetupLife, DuringStartUpTheStepsAreShownAndTwoOfThemLogged) {
     for (const bool startup : {true, false}) {
         SCOPED_TRACE(startup ? "during start-up" : "after start-up");
         SetupRun setup;
-        StartupInProgress = startup;
+        Program.StartupInProgress = startup;
         if (startup) Lib_Main::AfficherFrmMsg(-1, QStringLiteral("test"));
         setup.Load();
         const QStringList framed = setup.LogLinesWith(QStringLiteral("----- "));
@@ -59,7 +59,7 @@ TEST(SetupLife, DuringStartUpTheStepsAreShownAndTwoOfThemLogged) {
             EXPECT_TRUE(framed.isEmpty()) << framed.join(u'\n').toStdString();
         }
         // The zones were read either way.
-        EXPECT_FALSE(TechLogFolder.isEmpty());
+        EXPECT_FALSE(Settings.TechLogFolder.isEmpty());
     }
 }
 
@@ -87,7 +87,7 @@ TEST(SetupLife, ClosingOnlyHidesAndKeepsTheChanges) {
     EXPECT_FALSE(dialog.isVisible());
 
     EXPECT_EQ(dialog.TexteNbJoursHistorique(), QStringLiteral("60"));
-    EXPECT_TRUE(SettingsDirtyFlags.General);
+    EXPECT_TRUE(Settings.SettingsDirtyFlags.General);
     EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(SetupRun::SettingsFile())));
     setup.Unload();
 }
@@ -95,7 +95,7 @@ TEST(SetupLife, ClosingOnlyHidesAndKeepsTheChanges) {
 TEST(SetupLife, OnceTheExitIsConfirmedTheMenuNoLongerShowsTheDialog) {
     SetupRun setup;
     FrmSetup& dialog = setup.Load();
-    QuitConfirmed = true;
+    Program.QuitConfirmed = true;
     dialog.ToggleShown(nullptr);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -127,7 +127,7 @@ TEST(SetupLife, TheUnloadAsksSavesLogsFlushesAndEndsTheProcess) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
         FrmSetup& dialog = setup.Load();
-        DevEnvironmentRun = c.development;
+        Program.DevEnvironmentRun = c.development;
         dialog.SetCheckDebugEcran(1);
         if (c.changed) dialog.SetTexteNbJoursHistorique(QStringLiteral("45"));
         const QString caption = dialog.windowTitle();
@@ -146,31 +146,31 @@ TEST(SetupLife, TheUnloadAsksSavesLogsFlushesAndEndsTheProcess) {
         EXPECT_EQ(IniValue(SetupRun::SettingsFile(), QStringLiteral("Historique"),
                            QStringLiteral("NbJours")),
                   c.saved ? QStringLiteral("45") : QStringLiteral("<absent>"));
-        EXPECT_FALSE(SettingsDirtyFlags.General);
-        EXPECT_FALSE(DebugScreenActive);
-        EXPECT_FALSE(FrmSetupLoaded);
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
+        EXPECT_FALSE(Settings.DebugScreenActive);
+        EXPECT_FALSE(Settings.FrmSetupLoaded);
         EXPECT_EQ(FrmSetup::Instance(), nullptr);
         EXPECT_EQ(SiteRun::EndedWith(), c.ended ? 0 : -1);
 
         // The last line reached the day's file, and nothing waits in memory.
         const QString log = Cp1252::Decode(ReadBytes(setup.run.site.Native(DayLogFile())));
         EXPECT_TRUE(log.contains(kUnloadLine)) << DayLogFile().toStdString();
-        EXPECT_TRUE(FrmSetup_Shared::ListeLog.isEmpty());
-        DevEnvironmentRun = false;
+        EXPECT_TRUE(Settings.ListeLog.isEmpty());
+        Program.DevEnvironmentRun = false;
     }
 }
 
 TEST(SetupLife, TheLogPageShowsTheLinesWaitingForTheDaysFile) {
     SetupRun setup;
     FrmSetup& dialog = setup.Load();
-    FrmSetup_Shared::ListeLog = {QStringLiteral("line one"), QStringLiteral("line two")};
+    Settings.ListeLog = {QStringLiteral("line one"), QStringLiteral("line two")};
     dialog.ToggleShown(nullptr);
     dialog.SftTabsOptions()->setCurrentIndex(FrmSetup::PageLog);
     const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListeLog"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("line two"));
-    FrmSetup_Shared::ListeLog.clear();
+    Settings.ListeLog.clear();
     dialog.CommandFermer_Click();
 }
 

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "setup_fixture.h"
+#include "state/settings_state.h"
 #include "support/site_run.h"
 
 namespace {
@@ -69,18 +69,18 @@ TEST(SoundSettings, EveryEffectSettingSurvivesASaveAndANewStart) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
         FrmSetup& dialog = setup.Load();
-        ASSERT_FALSE(SettingsDirtyFlags.Effect);
+        ASSERT_FALSE(Settings.SettingsDirtyFlags.Effect);
         c.change(dialog.Son());
-        ASSERT_TRUE(SettingsDirtyFlags.Effect);
+        ASSERT_TRUE(Settings.SettingsDirtyFlags.Effect);
         dialog.CommandSave_Click();
-        EXPECT_FALSE(SettingsDirtyFlags.Effect);
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
         EXPECT_EQ(
             IniValue(SetupRun::SettingsFile(), QLatin1String(c.section), QLatin1String(c.key)),
             QString::fromUtf8(c.stored));
 
         FrmSetup& again = setup.Restart();
         EXPECT_EQ(c.readBack(again.Son()), QString::fromUtf8(c.stored));
-        EXPECT_FALSE(SettingsDirtyFlags.Effect) << "loading is no change of the user's";
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect) << "loading is no change of the user's";
     }
 }
 
@@ -109,7 +109,7 @@ TEST(SoundSettings, WithoutEffectSectionsTheControlsShowTheDefaults) {
         ASSERT_NE(frame, nullptr) << panel;
         EXPECT_FALSE(frame->isEnabled()) << panel;
     }
-    EXPECT_FALSE(SettingsDirtyFlags.Effect);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
 }
 
 TEST(SoundSettings, AStoredValueTheControlRefusesIsReportedAndTheNextKeysStillLoad) {
@@ -156,7 +156,7 @@ TEST(SoundSettings, AStoredValueTheControlRefusesIsReportedAndTheNextKeysStillLo
         EXPECT_EQ(dialog.Son().TexteEffetNormalisationMax(), QStringLiteral("9"));
         EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Source:FrmSetup:InitSettingsConvert")).size(),
                   c.reported ? 1 : 0);
-        EXPECT_FALSE(SettingsDirtyFlags.Effect);
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
     }
 }
 
@@ -197,7 +197,7 @@ TEST(SoundSettings, TheConverterIsLookedForOnThePathAndWhatWasFoundIsLogged) {
         // Nothing to ask at start-up, and the effect settings are left as loaded.
         EXPECT_TRUE(setup.boxes.isEmpty());
         EXPECT_EQ(dialog.Son().CheckEffectActif(0), 0);
-        EXPECT_FALSE(SettingsDirtyFlags.Effect);
+        EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
     }
 }
 
@@ -222,12 +222,12 @@ TEST(SoundSettings, TheOutputNatureCountsOnlyWhileTheSoundCardIsActive) {
                      QStringLiteral("[SoundCard]\nActive=%1\n[General_Out]\nPipe_00_Nature=%2\n")
                          .arg(c.soundCard)
                          .arg(c.nature));
-        OutputPipeNature = -1;
+        Settings.OutputPipeNature = -1;
         FrmSetup& dialog = setup.Load();
         // Without the card the stored nature is not read: the user's choice does nothing either.
         dialog.SetComboNatureTrancheOut(c.nature);
 
-        EXPECT_EQ(OutputPipeNature, c.expectedNature);
+        EXPECT_EQ(Settings.OutputPipeNature, c.expectedNature);
         EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Pipe Nature: Set to DirectX")).size(),
                   c.directXLogged ? 1 : 0);
         // No device list exists yet: the list stays empty whatever the nature.

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "udp_peer.h"
 
 namespace {
@@ -179,11 +179,11 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
     const bool finished = WaitFor(
         [&] {
             // The rest of the flood comes once the drain has begun.
-            if (flood.heldPartSent && !FrmMainLoaded) {
+            if (flood.heldPartSent && !Program.FrmMainLoaded) {
                 queuedWhileHeld = udp.UdpCommandQueue().size();
-                FrmMainLoaded = true;
+                Program.FrmMainLoaded = true;
             }
-            if (FrmMainLoaded && udp.UdpCommandQueue().size() < queuedWhileHeld) {
+            if (Program.FrmMainLoaded && udp.UdpCommandQueue().size() < queuedWhileHeld) {
                 flood.released = true;
             }
             if (!flood.done) return false;

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/app_state.h"
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "platform/text/cp1252.h"
 #include "setup_fixture.h"
+#include "state/program_state.h"
 #include "system/ticks.h"
 
 namespace UdpTest {
@@ -75,8 +75,8 @@ inline FrmSetup& LoadListening(SetupRun& setup, const Listening& rows) {
 // The main window has opened the database while it lives: queued commands may run.
 class MainWindowLoaded {
 public:
-    explicit MainWindowLoaded(bool loaded = true) { FrmMainLoaded = loaded; }
-    ~MainWindowLoaded() { FrmMainLoaded = false; }
+    explicit MainWindowLoaded(bool loaded = true) { Program.FrmMainLoaded = loaded; }
+    ~MainWindowLoaded() { Program.FrmMainLoaded = false; }
     MainWindowLoaded(const MainWindowLoaded&) = delete;
     MainWindowLoaded& operator=(const MainWindowLoaded&) = delete;
 };

@@ -5,7 +5,7 @@
 
 #include <QTime>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "udp_peer.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using namespace UdpTest;
 
 struct QueueTest : ::testing::Test {
-    void TearDown() override { ProgramClosing = false; }
+    void TearDown() override { Program.ProgramClosing = false; }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
 
     SetupRun setup;
@@ -72,8 +72,9 @@ TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
     // The close comes while the first command's pause runs.
     ASSERT_TRUE(WaitFor(
         [&] {
-            if (!ProgramClosing && !setup.LogLinesWith(firstEnd).isEmpty()) ProgramClosing = true;
-            return ProgramClosing && !udp.TimerUDPActive();
+            if (!Program.ProgramClosing && !setup.LogLinesWith(firstEnd).isEmpty())
+                Program.ProgramClosing = true;
+            return Program.ProgramClosing && !udp.TimerUDPActive();
         },
         10000));
     EXPECT_EQ(Processing().size(), 2);

@@ -8,7 +8,8 @@
 #include <QUdpSocket>
 
 #include "core/settings_files.h"
-#include "options/setup_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/site_run.h"
 #include "system/host.h"
 #include "udp_peer.h"
@@ -32,7 +33,7 @@ TEST(UdpRows, WithoutStoredRowsNothingListensAndTheDefaultsShow) {
         EXPECT_TRUE(udp.TexteUDPPortBCible(i)->text().isEmpty());
         EXPECT_FALSE(udp.CheckUDPOutActif(i)->isChecked());
     }
-    EXPECT_FALSE(SettingsDirtyFlags.Udp);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }
 
 TEST(UdpRows, ARowStoredActiveListensFromTheLoad) {
@@ -45,14 +46,14 @@ TEST(UdpRows, ARowStoredActiveListensFromTheLoad) {
     EXPECT_FALSE(udp.TexteUDPIPSource(2)->isEnabled());
     EXPECT_FALSE(udp.TexteUDPPortSource(2)->isEnabled());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral(" Listen IP: 127.0.0.1:%1").arg(port)).size(), 1);
-    EXPECT_FALSE(SettingsDirtyFlags.Udp);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 
     // Unticking closes the socket and gives the boxes back.
     udp.CheckUDPInActif(2)->setChecked(false);
     EXPECT_EQ(udp.SocketUDP(2)->state(), QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(udp.TexteUDPIPSource(2)->isEnabled());
     EXPECT_TRUE(udp.TexteUDPPortSource(2)->isEnabled());
-    EXPECT_TRUE(SettingsDirtyFlags.Udp);
+    EXPECT_TRUE(Settings.SettingsDirtyFlags.Udp);
 }
 
 TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
@@ -67,9 +68,9 @@ TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
     udp->TexteUDPPortCible(3)->setText(QStringLiteral("9700"));
     udp->TexteUDPPortBCible(3)->setText(QStringLiteral("9701"));
     udp->CheckUDPOutActif(3)->setChecked(true);
-    ASSERT_TRUE(SettingsDirtyFlags.Udp);
+    ASSERT_TRUE(Settings.SettingsDirtyFlags.Udp);
     dialog.CommandSave_Click();
-    EXPECT_FALSE(SettingsDirtyFlags.Udp);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 
     const QString file = SetupRun::SettingsFile();
     const QString in = QStringLiteral("UDP_IN");
@@ -86,7 +87,7 @@ TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
     EXPECT_EQ(udp->TexteUDPPortCible(3)->text(), QStringLiteral("9700"));
     EXPECT_EQ(udp->TexteUDPPortBCible(3)->text(), QStringLiteral("9701"));
     EXPECT_TRUE(udp->CheckUDPOutActif(3)->isChecked());
-    EXPECT_FALSE(SettingsDirtyFlags.Udp);
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }
 
 TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
@@ -156,10 +157,10 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
         EXPECT_TRUE(udp.CheckUDPInActif(0)->isChecked());
         EXPECT_TRUE(udp.TexteUDPIPSource(0)->isEnabled());
         EXPECT_TRUE(udp.TexteUDPPortSource(0)->isEnabled());
-        EXPECT_TRUE(SettingsDirtyFlags.Udp);
+        EXPECT_TRUE(Settings.SettingsDirtyFlags.Udp);
         for (const QString& line : c.lines)
             EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << line.toStdString();
-        const QStringList& incidents = Frm_Main_Shared::ListeIncidents[0];
+        const QStringList& incidents = Program.ListeIncidents[0];
         if (c.incident.isEmpty()) {
             EXPECT_TRUE(incidents.filter(QStringLiteral("Err: Address")).isEmpty());
         } else {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "options/frm_setup.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "setup_fixture.h"
+#include "state/settings_state.h"
 #include "support/site_run.h"
 
 namespace {
@@ -307,7 +307,7 @@ TEST(WorkFolders, ANewWorkFolderReceivesThePreviousFilesOnlyWhenTheirCopiesAreTh
         for (const char* folder : c.folders) QDir().mkpath(site.Native(QLatin1String(folder)));
         FrmSetup& dialog = setup.Load();
         dialog.SetTexteDossier(c.index, QLatin1String(c.previous));
-        SettingsDirtyFlags.General = false;
+        Settings.SettingsDirtyFlags.General = false;
 
         QList<MsgBox::DialogRequest> pickers;
         MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
@@ -328,7 +328,7 @@ TEST(WorkFolders, ANewWorkFolderReceivesThePreviousFilesOnlyWhenTheirCopiesAreTh
         const QString expectedText = c.chosen != nullptr ? QLatin1String(c.chosen) + u'\\'
                                                          : QString(QLatin1String(c.previous));
         EXPECT_EQ(dialog.TexteDossier(c.index), expectedText);
-        EXPECT_EQ(SettingsDirtyFlags.General, expectedText != QLatin1String(c.previous));
+        EXPECT_EQ(Settings.SettingsDirtyFlags.General, expectedText != QLatin1String(c.previous));
         int questions = 0;
         for (const MsgBox::Request& box : setup.boxes) {
             if (box.text != question) continue;

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "setup_fixture.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
 #include "system/host.h"
 #include "system/versions.h"
 
@@ -22,7 +22,7 @@ enum Category { Music, Jin, Lin, Rub, Inf, Pre, Pub, Tmp, Num };
 
 QStringList FoldersOf(int zone, Category category) {
     QStringList folders;
-    for (const QString& folder : ZoneSoundFolder[size_t(zone)][size_t(category)]) {
+    for (const QString& folder : Settings.ZoneSoundFolder[size_t(zone)][size_t(category)]) {
         folders.append(folder);
     }
     while (!folders.isEmpty() && folders.last().isEmpty()) folders.removeLast();
@@ -45,11 +45,11 @@ TEST(Zones, TheZoneAndStationCountsAreBroughtIntoTheirRanges) {
         WriteSiteIni(setup, kZoneFile,
                      QStringLiteral("[Stations]\nNB_MAX=") + QLatin1String(c.stored) + u'\n');
         setup.Load();
-        EXPECT_EQ(ZoneCount, c.zones);
-        EXPECT_EQ(ZoneStationCount[0], c.stations);
-        EXPECT_EQ(CurrentStation, 1);
+        EXPECT_EQ(Settings.ZoneCount, c.zones);
+        EXPECT_EQ(Settings.ZoneStationCount[0], c.stations);
+        EXPECT_EQ(Program.CurrentStation, 1);
         // With one base every zone reads that base's file.
-        EXPECT_EQ(ZoneConfigFolder[size_t(c.zones - 1)], SetupRun::kConfigFolder);
+        EXPECT_EQ(Settings.ZoneConfigFolder[size_t(c.zones - 1)], SetupRun::kConfigFolder);
     }
 }
 
@@ -63,30 +63,31 @@ TEST(Zones, EachFolderComesFromTheSectionItsSwitchChooses) {
                                 "[Repertoires_UNC]\nREPLOCAL=D:\\LocalUnc\\\n"
                                 "REPBTR=\\\\SRV\\Data\\\n"));
     setup.Load();
-    EXPECT_EQ(ZoneLocalFolder[0], QStringLiteral("D:\\LocalUnc\\"));
-    EXPECT_EQ(ZoneDataFolder[0], QStringLiteral("D:\\Data\\"));
-    EXPECT_EQ(TechLogFolder, QStringLiteral("D:\\Logs\\Histo_KX7_Zunder\\"));
-    EXPECT_EQ(ZoneNotesFolder[0], QStringLiteral("D:\\Notes\\"));
-    EXPECT_EQ(ZoneSharedFolder[0], QStringLiteral("D:\\Shared\\"));
-    EXPECT_EQ(ZoneLocalIniFolder[0], QStringLiteral("D:\\LocalUnc\\Serveur_Ini\\Zunder\\00\\"));
-    for (const QString& folder :
-         {ZoneLocalIniFolder[0], TechLogFolder, ZoneNotesFolder[0], ZoneSharedFolder[0]}) {
+    EXPECT_EQ(Settings.ZoneLocalFolder[0], QStringLiteral("D:\\LocalUnc\\"));
+    EXPECT_EQ(Settings.ZoneDataFolder[0], QStringLiteral("D:\\Data\\"));
+    EXPECT_EQ(Settings.TechLogFolder, QStringLiteral("D:\\Logs\\Histo_KX7_Zunder\\"));
+    EXPECT_EQ(Settings.ZoneNotesFolder[0], QStringLiteral("D:\\Notes\\"));
+    EXPECT_EQ(Settings.ZoneSharedFolder[0], QStringLiteral("D:\\Shared\\"));
+    EXPECT_EQ(Settings.ZoneLocalIniFolder[0],
+              QStringLiteral("D:\\LocalUnc\\Serveur_Ini\\Zunder\\00\\"));
+    for (const QString& folder : {Settings.ZoneLocalIniFolder[0], Settings.TechLogFolder,
+                                  Settings.ZoneNotesFolder[0], Settings.ZoneSharedFolder[0]}) {
         EXPECT_TRUE(QFileInfo(setup.run.site.Native(folder)).isDir()) << folder.toStdString();
     }
     // The database folder is used as it stands, never made here.
-    EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(ZoneDataFolder[0])));
+    EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(Settings.ZoneDataFolder[0])));
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Data_Folder: D:\\Data\\")).size(), 1);
 }
 
 TEST(Zones, AMissingZoneFileGivesTheDefaults) {
     SetupRun setup;
     setup.Load();
-    EXPECT_EQ(ZoneStationCount[0], 1);
-    EXPECT_EQ(ZoneLocalFolder[0], QStringLiteral("C:\\Prog\\"));
-    EXPECT_EQ(ZoneDataFolder[0], QStringLiteral("C:\\BTRieve\\Data\\"));
-    EXPECT_EQ(TechLogFolder, QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\"));
-    EXPECT_EQ(ZoneNotesFolder[0], QStringLiteral("C:\\Prog\\"));
-    EXPECT_EQ(ZoneSharedFolder[0], QStringLiteral("C:\\Prog\\"));
+    EXPECT_EQ(Settings.ZoneStationCount[0], 1);
+    EXPECT_EQ(Settings.ZoneLocalFolder[0], QStringLiteral("C:\\Prog\\"));
+    EXPECT_EQ(Settings.ZoneDataFolder[0], QStringLiteral("C:\\BTRieve\\Data\\"));
+    EXPECT_EQ(Settings.TechLogFolder, QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\"));
+    EXPECT_EQ(Settings.ZoneNotesFolder[0], QStringLiteral("C:\\Prog\\"));
+    EXPECT_EQ(Settings.ZoneSharedFolder[0], QStringLiteral("C:\\Prog\\"));
     for (const Category c : {Music, Jin, Lin, Rub, Inf, Pre, Pub, Tmp}) {
         EXPECT_EQ(FoldersOf(0, c), QStringList{QStringLiteral("C:\\Prog\\")}) << int(c);
     }
@@ -133,17 +134,18 @@ TEST(Zones, ANetworkPathIntoAShareOfThisComputerBecomesLocal) {
     setup.Load();
     EXPECT_EQ(FoldersOf(0, Jin), (QStringList{QStringLiteral("D:\\Station\\Jin\\"),
                                               QStringLiteral("\\\\OTHERPC\\Sons\\Jin\\")}));
-    EXPECT_EQ(ZoneNotesFolder[0], QStringLiteral("D:\\Station\\Notes\\"));
+    EXPECT_EQ(Settings.ZoneNotesFolder[0], QStringLiteral("D:\\Station\\Notes\\"));
 }
 
 TEST(Zones, AnInstanceKeepsItsOwnIniAndLogFolders) {
     SetupRun setup;
-    InstanceNo = 3;
+    Program.InstanceNo = 3;
     setup.Load();
-    EXPECT_EQ(ZoneLocalIniFolder[0],
+    EXPECT_EQ(Settings.ZoneLocalIniFolder[0],
               QStringLiteral("C:\\Prog\\Serveur_Ini\\Zunder\\00_Instance_3\\"));
-    EXPECT_EQ(TechLogFolder, QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\Instance_3\\"));
-    InstanceNo = 0;
+    EXPECT_EQ(Settings.TechLogFolder,
+              QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\Instance_3\\"));
+    Program.InstanceNo = 0;
 }
 
 TEST(Zones, WithSeveralBasesEachZoneReadsItsOwnBaseAndTheLogGoesToTheLast) {
@@ -156,9 +158,9 @@ TEST(Zones, WithSeveralBasesEachZoneReadsItsOwnBaseAndTheLogGoesToTheLast) {
     WriteSiteIni(setup, QStringLiteral("C:\\Cfg2\\QZ_SYS.ini"),
                  QStringLiteral("[Repertoires]\nREPLOG=D:\\Log2\\\nREPBTR=D:\\Data2\\\n"));
     setup.Load();
-    EXPECT_EQ(ZoneConfigFolder[1], QStringLiteral("C:\\Cfg2\\"));
-    EXPECT_EQ(ZoneDataFolder[1], QStringLiteral("D:\\Data2\\"));
-    EXPECT_EQ(TechLogFolder, QStringLiteral("D:\\Log2\\Histo_KX7_Zunder\\"));
+    EXPECT_EQ(Settings.ZoneConfigFolder[1], QStringLiteral("C:\\Cfg2\\"));
+    EXPECT_EQ(Settings.ZoneDataFolder[1], QStringLiteral("D:\\Data2\\"));
+    EXPECT_EQ(Settings.TechLogFolder, QStringLiteral("D:\\Log2\\Histo_KX7_Zunder\\"));
     for (const char* folder : {"D:\\Log1\\Histo_KX7_Zunder\\", "D:\\Log2\\Histo_KX7_Zunder\\"}) {
         EXPECT_TRUE(QFileInfo(setup.run.site.Native(QLatin1String(folder))).isDir()) << folder;
     }

@@ -1,21 +1,21 @@
 // The entry-trace probe of entry_traces.h.
 #include "support/entry_traces.h"
 
-#include <QListWidget>
+#include <QSignalSpy>
 
-#include "core/frm_debugecran.h"
-#include "options/setup_state.h"
+#include "state/program_news.h"
+#include "state/settings_state.h"
 #include "support/temp_site.h"
 
 Traces TracesOf(const QString& label, const std::function<void()>& call) {
     TempSite site;
-    FrmDebugEcran* screen = FrmDebugEcran::Instance();
-    screen->ListeDebug()->clear();
-    TraceLogActive = true;
-    DebugScreenActive = true;
+    QSignalSpy screen(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine);
+    Settings.TraceLogActive = true;
+    Settings.DebugScreenActive = true;
     call();
-    TraceLogActive = false;
-    DebugScreenActive = false;
-    return {!site.LogLinesWith(label).isEmpty(),
-            !screen->ListeDebug()->findItems(label, Qt::MatchContains).isEmpty()};
+    Settings.TraceLogActive = false;
+    Settings.DebugScreenActive = false;
+    bool onScreen = false;
+    for (const QList<QVariant>& line : screen) onScreen |= line.at(0).toString().contains(label);
+    return {!site.LogLinesWith(label).isEmpty(), onScreen};
 }

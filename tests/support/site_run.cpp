@@ -3,9 +3,9 @@
 
 #include <QDir>
 
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
 #include "platform/text/cp1252.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "system/ini.h"
 #include "system/versions.h"
 
@@ -13,22 +13,18 @@ namespace {
 
 int endedWith = -1;
 
-void RecordEnd(int code) {
-    endedWith = code;
-}
-
 }  // namespace
 
 SiteRun::SiteRun()
-    : rootFolder_(RootFolder),
-      commandLine_(CommandLine),
-      versionCode_(WindowsVersionCode),
-      endProcess_(Frm_Main_Shared::EndProcess) {
-    RootFolder = QStringLiteral("C:\\Prog\\");
-    CommandLine.clear();
-    WindowsVersionCode = 10;
+    : rootFolder_(Program.RootFolder),
+      commandLine_(Program.CommandLine),
+      versionCode_(Program.WindowsVersionCode) {
+    Program.RootFolder = QStringLiteral("C:\\Prog\\");
+    Program.CommandLine.clear();
+    Program.WindowsVersionCode = 10;
     endedWith = -1;
-    Frm_Main_Shared::EndProcess = &RecordEnd;
+    ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                               [](int code) { endedWith = code; });
     // Drives D: and E: are there, as on a station's computer; the program never makes a drive.
     for (const char* drive : {"D:\\", "E:\\"}) {
         QDir().mkpath(site.Native(QString::fromLatin1(drive)));
@@ -36,10 +32,10 @@ SiteRun::SiteRun()
 }
 
 SiteRun::~SiteRun() {
-    RootFolder = rootFolder_;
-    CommandLine = commandLine_;
-    WindowsVersionCode = versionCode_;
-    Frm_Main_Shared::EndProcess = endProcess_;
+    Program.RootFolder = rootFolder_;
+    Program.CommandLine = commandLine_;
+    Program.WindowsVersionCode = versionCode_;
+    QObject::disconnect(ending_);
 }
 
 int SiteRun::EndedWith() {

@@ -4,6 +4,7 @@
 // written as text.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -25,7 +26,7 @@ private:
     QString rootFolder_;
     QString commandLine_;
     int32_t versionCode_;
-    void (*endProcess_)(int);
+    QMetaObject::Connection ending_;
 };
 
 // Writes a Windows-form INI file (folders made) from lines separated by "\n", with CR LF ends.

@@ -5,71 +5,41 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/daily_log.h"
-#include "core/error_reporter.h"
-#include "core/log_writer.h"
-#include "core/settings_files.h"
-#include "core/site_files.h"
-#include "core/site_model.h"
-#include "core/sound_folders.h"
 #include "dialogs/frm_selectbase.h"
-#include "mainwindow/app_state.h"
-#include "options/setup_state.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "shell/frm_mainbis.h"
+#include "shell/frm_menu.h"
+#include "shell/frm_msg.h"
+#include "shell/systray.h"
+#include "state/db_state.h"
+#include "state/log_state.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/shell_state.h"
+#include "state/site_state.h"
 #include "system/folders.h"
-#include "system/frm_mainbis.h"
-#include "system/frm_menu.h"
-#include "system/frm_msg.h"
-#include "system/look.h"
-#include "system/systray.h"
 
 void ResetProgramState() {
-    // A program folder under the temporary root: nothing a test writes lands in the current folder.
-    RootFolder = QStringLiteral("C:\\Prog\\");
-    SettingsFolder.clear();
-    CommandLine.clear();
-    InstanceNo = 0;
-    CurrentBase = 0;
-    CurrentStation = 1;
-    ProgramClosing = false;
-    QuitConfirmed = false;
-    DevEnvironmentRun = false;
-    FrmSetupLoaded = false;
-    TraceLogActive = false;
-    DebugScreenActive = false;
-    TechLogFolder.clear();
-    FrmSetup_Shared::ListeLog.clear();
-    Frm_Main_Shared::ListeIncidents.assign(1, QStringList());
-    Frm_Main_Shared::CheckIncidents_Click = nullptr;
-    Frm_Main_Shared::Quitter = nullptr;
-    LastError = ErrObject();
-    LogState = LogStateRecord();
-    DailyLogState = DailyLogStateRecord();
+    // Windows first: a stand-by left open must not renew the start-up entry as the tray unloads.
+    Settings.StartWithSession = false;
     Frm_MainBis::Unload();
     FrmMsg::Unload();
     FrmMenu::Unload();
-    // Before the tray unloads: a stand-by left open must not renew the start-up entry.
-    FrmSetup_Shared::StartWithSession = false;
-    FrmSetup_Shared::StartDelayText = QStringLiteral("10000");
     FrmSysTray::Unload();
-    StandbyActive = false;
     Lib_SysTray::SetTrayAvailability(nullptr);
-    LookStyle = 0;
-    LookVariant = 0;
-    DisplayScale = 0.0f;
+    ProgramNews::Instance().disconnect();
+
+    Program = ProgramState();
+    // A program folder under the temporary root: nothing a test writes lands in the current folder.
+    Program.RootFolder = QStringLiteral("C:\\Prog\\");
+    Site = SiteState();
+    Settings = SettingsState();
+    Shell = ShellState();
+    LogState = LogStateRecord();
+    Db = DbState();
     Lib_Systeme::ResetFolderMemory();
-    ZoneSoundFolder = ZoneSoundFolderTable();
-    ZoneLocalFolder.fill(QString());
-    ZoneDataFolder.fill(QString());
-    Lib_Public::ResetSoundFolderState();
-    ConfigIniPath.clear();
-    BaseConfigFolders.fill(QString());
-    SettledBaseNumber = 0;
-    Bases.fill(BaseDescriptor());
-    SiteBaseCount = 0;
-    SelectedBase = 0;
-    SelectedStation = 0;
     FrmSelectBase::OnShowModal = nullptr;
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);
@@ -110,8 +80,8 @@ QString TempSite::AutostartEntry() const {
 
 QStringList TempSite::LogLines() const {
     QStringList lines;
-    if (Frm_MainBis::IsLoaded()) lines += Frm_MainBis::Instance().ListeLogTemp;
-    lines += FrmSetup_Shared::ListeLog;
+    lines += LogState.ListeLogTemp;
+    lines += Settings.ListeLog;
     return lines;
 }
 

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace FileOp = Lib_Systeme::FileOp;
 const QString kCaller = QStringLiteral("Test:Caller");
 
 const QStringList& Incidents() {
-    return Frm_Main_Shared::ListeIncidents.at(0);
+    return Program.ListeIncidents.at(0);
 }
 
 bool Copy(const QString& source, const QString& target) {

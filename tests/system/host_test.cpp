@@ -12,7 +12,7 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 #include "system/versions.h"
 
@@ -49,14 +49,14 @@ TEST(Host, TheHostAddressIsAnIpv4AddressOfThisComputerOtherThanLoopback) {
 class Shares : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPlatform_ = OsVersionInfo.PlatformId;
+        previousPlatform_ = Program.OsVersionInfo.PlatformId;
         Lib_Systeme::FillOsVersionInfo();
         name_ = ComputerName();
         // The computer's folder in another case than its name.
         hostFolder_ = site_.Root() + QStringLiteral("/unc/") + Flipped(name_);
         QDir().mkpath(hostFolder_);
     }
-    void TearDown() override { OsVersionInfo.PlatformId = previousPlatform_; }
+    void TearDown() override { Program.OsVersionInfo.PlatformId = previousPlatform_; }
 
     static QString Flipped(const QString& text) {
         QString flipped;
@@ -111,10 +111,10 @@ TEST_F(Shares, AComputerWithoutSharesLeavesTheListAsItWas) {
 TEST_F(Shares, TheSharesAreReadOnlyOnTheNtFamily) {
     Share(QStringLiteral("Station"), site_.Root() + QStringLiteral("/d/Station"));
     QList<ShareEntry> shares;
-    OsVersionInfo.PlatformId = 1;
+    Program.OsVersionInfo.PlatformId = 1;
     EXPECT_EQ(ListePartagesReseauNT(shares, QString()), 0);
     EXPECT_TRUE(shares.isEmpty());
-    OsVersionInfo.PlatformId = 2;
+    Program.OsVersionInfo.PlatformId = 2;
     EXPECT_EQ(ListePartagesReseauNT(shares, QString()), 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Shares, WithoutSharesNothingIsLoggedOrChanged) {
     EXPECT_EQ(ChangeUNCFolder2LocalFolder(1, path, name_), path);
 
     Share(QStringLiteral("Station"), site_.Root() + QStringLiteral("/d/Station"));
-    OsVersionInfo.PlatformId = 1;
+    Program.OsVersionInfo.PlatformId = 1;
     EXPECT_EQ(ChangeUNCFolder2LocalFolder(1, path, name_), path);
     EXPECT_TRUE(site_.LogLines().isEmpty());
 }

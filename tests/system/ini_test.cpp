@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "platform/paths/path_mapper.h"
+#include "state/site_state.h"
 #include "support/temp_site.h"
 
 namespace {

@@ -12,15 +12,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <vector>
 
-#include "mainwindow/app_state.h"
-#include "mainwindow/restart.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_news.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 extern char** environ;
@@ -41,11 +42,6 @@ bool openerSucceeds = true;
 bool RecordOpening(const QUrl& url) {
     openedUrls.append(url);
     return openerSucceeds;
-}
-
-int endedWith = -1;
-void RecordEnd(int code) {
-    endedWith = code;
 }
 
 void MakeFile(const QString& native, const QByteArray& bytes, QFile::Permissions permissions) {
@@ -72,27 +68,22 @@ bool IsStillAChild(pid_t pid) {
 class Processes : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = RootFolder;
-        RootFolder = QStringLiteral("C:\\Zunder\\");
+        previousRoot_ = Program.RootFolder;
+        Program.RootFolder = QStringLiteral("C:\\Zunder\\");
         openedUrls.clear();
         openerSucceeds = true;
         Lib_Systeme::SetUrlOpener(&RecordOpening);
-        previousEnd_ = Frm_Main_Shared::EndProcess;
-        Frm_Main_Shared::EndProcess = &RecordEnd;
-        endedWith = -1;
     }
 
     void TearDown() override {
         Lib_Systeme::SetUrlOpener(nullptr);
-        Frm_Main_Shared::EndProcess = previousEnd_;
-        RootFolder = previousRoot_;
+        Program.RootFolder = previousRoot_;
     }
 
     QString Entry() const { return site_.AutostartEntry(); }
 
     TempSite site_;
     QString previousRoot_;
-    void (*previousEnd_)(int) = nullptr;
 };
 
 // --- Opening ---
@@ -158,7 +149,7 @@ TEST_F(Processes, AMissingFileIsLoggedNotReported) {
         site_.LogLinesWith(QStringLiteral("Err: 53: Chemin d'accès non trouvé: ") + file +
                            QStringLiteral(" |Source: Lib_Systeme:ExecuterProgrammeExterne:"));
     EXPECT_EQ(lines.size(), 1);
-    EXPECT_TRUE(Frm_Main_Shared::ListeIncidents[0].isEmpty()) << "nothing reported";
+    EXPECT_TRUE(Program.ListeIncidents[0].isEmpty()) << "nothing reported";
 }
 
 TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
@@ -265,7 +256,7 @@ TEST_F(Processes, TheStartDelayIsBroughtIntoRangeAndWrittenBack) {
 }
 
 TEST_F(Processes, AProgramFolderCannotChangeTheEntrysCommand) {
-    RootFolder = QStringLiteral("C:\\Zunder \"$HOME\" 100%\\");
+    Program.RootFolder = QStringLiteral("C:\\Zunder \"$HOME\" 100%\\");
     int32_t delay = 1000;
     CreateShortCutStartUp(true, delay, kCaller);
     const QString folder = site_.Root() + QStringLiteral("/c/Zunder \"$HOME\" 100%");
@@ -290,15 +281,15 @@ TEST_F(Processes, TheStartUpEntryIsRemovedQuietly) {
 }
 
 TEST_F(Processes, ADevelopmentRunLeavesTheStartUpEntryAlone) {
-    DevEnvironmentRun = true;
+    Program.DevEnvironmentRun = true;
     int32_t delay = 0;
     CreateShortCutStartUp(true, delay, kCaller);
     EXPECT_FALSE(QFileInfo::exists(Entry()));
     EXPECT_EQ(delay, 0);
 
-    DevEnvironmentRun = false;
+    Program.DevEnvironmentRun = false;
     CreateShortCutStartUp(true, delay, kCaller);
-    DevEnvironmentRun = true;
+    Program.DevEnvironmentRun = true;
     CreateShortCutStartUp(false, delay, kCaller);
     EXPECT_TRUE(QFileInfo::exists(Entry()));
 }
@@ -316,35 +307,17 @@ TEST_F(Processes, AnEntryThatCannotBeWrittenIsReportedUnderTheCallersLabel) {
 
 // --- Restart ---
 
-TEST_F(Processes, ARestartRequestRestartsThisProgramThroughTheLauncher) {
-    MakeFile(site_.Native(QStringLiteral("C:\\Zunder\\KX7_Zunder_Launcher")), "#!/bin/sh\nexit 0\n",
-             kExecutable);
-    bool quitForced = false;
-    Frm_Main_Shared::Quitter = [&](bool forced) { quitForced = forced; };
-    ShutdownWindows(2);
-    EXPECT_TRUE(quitForced);
-    EXPECT_EQ(endedWith, 0);
-}
-
-TEST_F(Processes, ARestartWithoutTheLauncherLogsItAndRunsOn) {
-    ShutdownWindows(2 | 4);
-    EXPECT_EQ(site_
-                  .LogLinesWith(QStringLiteral("Err: Application not found: C:\\Zunder\\"
-                                               "KX7_Zunder_Launcher"))
-                  .size(),
-              1);
-    EXPECT_EQ(endedWith, -1);
-}
-
-TEST_F(Processes, TheComputerIsNeverShutDown) {
-    MakeFile(site_.Native(QStringLiteral("C:\\Zunder\\KX7_Zunder_Launcher")), "#!/bin/sh\nexit 0\n",
-             kExecutable);
-    for (const int32_t mode : {0, 1, 1 | 4, 8}) {
-        SCOPED_TRACE(mode);
-        ShutdownWindows(mode);
-        EXPECT_EQ(endedWith, -1);
-    }
+// A reboot becomes a restart of this program, which the window above carries out; nothing else
+// is ever done to the computer.
+TEST_F(Processes, ARebootAsksForARestartAndNothingElseIsDone) {
+    QSignalSpy restarts(&ProgramNews::Instance(), &ProgramNews::RestartAsked);
+    for (const int32_t mode : {0, 1, 1 | 4, 8}) ShutdownWindows(mode);
+    EXPECT_TRUE(restarts.isEmpty());
     EXPECT_EQ(site_.LogLinesWith(QStringLiteral("not done")).size(), 4);
+
+    for (const int32_t mode : {2, 2 | 4}) ShutdownWindows(mode);
+    ASSERT_EQ(restarts.size(), 2);
+    EXPECT_EQ(restarts[0][1].toString(), QStringLiteral("Lib_Systeme:ShutdownWindows"));
 }
 
 // --- Folder picker ---

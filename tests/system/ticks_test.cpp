@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <ctime>
 
-#include "mainwindow/app_state.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -55,13 +55,13 @@ TEST(Waits, DoNotSpinTheProcessor) {
 
 TEST(Waits, EndAtOnceWhenTheProgramCloses) {
     TempSite site;
-    ProgramClosing = true;
+    Program.ProgramClosing = true;
     int64_t start = GetTickCountMs();
     Lib_Systeme::WaitOnDuration(5000);
     EXPECT_LT(GetTickCountMs() - start, 1000);
 
-    ProgramClosing = false;
-    QTimer::singleShot(100, [] { QuitConfirmed = true; });
+    Program.ProgramClosing = false;
+    QTimer::singleShot(100, [] { Program.QuitConfirmed = true; });
     start = GetTickCountMs();
     Lib_Systeme::WaitOnDuration(5000);
     EXPECT_LT(GetTickCountMs() - start, 2000);
@@ -89,9 +89,9 @@ TEST(ModifierKeys, FollowTheShiftMask) {
     for (const Case& c : {Case{6, true, true, false}, Case{0, false, false, false},
                           Case{1, false, false, true}, Case{7, true, true, true}}) {
         Lib_Systeme::TouchesEnfoncees(c.mask);
-        EXPECT_EQ(CtrlKeyDown, c.ctrl) << c.mask;
-        EXPECT_EQ(AltKeyDown, c.alt) << c.mask;
-        EXPECT_EQ(ShiftKeyDown, c.shift) << c.mask;
+        EXPECT_EQ(Program.CtrlKeyDown, c.ctrl) << c.mask;
+        EXPECT_EQ(Program.AltKeyDown, c.alt) << c.mask;
+        EXPECT_EQ(Program.ShiftKeyDown, c.shift) << c.mask;
     }
     EXPECT_EQ(Lib_Systeme::ShiftMaskOf(Qt::ControlModifier | Qt::AltModifier), 6);
 }

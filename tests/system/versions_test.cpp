@@ -10,8 +10,8 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 
-#include "mainwindow/app_state.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -79,34 +79,34 @@ TEST(Versions, AFileWithoutVersionLeavesTheVersionEmpty) {
     WriteBytes(site.Native(QStringLiteral("C:\\Zunder\\player.so")),
                "\x7f"
                "ELF");
-    LastFileVersion = QStringLiteral("07.01.025");
+    Program.LastFileVersion = QStringLiteral("07.01.025");
     Lib_Systeme::VersionFichier(QStringLiteral("C:\\Zunder\\player.so"));
-    EXPECT_TRUE(LastFileVersion.isEmpty());
-    LastFileVersion = QStringLiteral("07.01.025");
+    EXPECT_TRUE(Program.LastFileVersion.isEmpty());
+    Program.LastFileVersion = QStringLiteral("07.01.025");
     Lib_Systeme::VersionFichier(QStringLiteral("C:\\Zunder\\absent.so"));
-    EXPECT_TRUE(LastFileVersion.isEmpty());
+    EXPECT_TRUE(Program.LastFileVersion.isEmpty());
 }
 
 TEST(OperatingSystem, TheTextTellsThisSystemAndTheCodeIsTen) {
-    WindowsVersionCode = 0;
+    Program.WindowsVersionCode = 0;
     const QString text = Lib_Systeme::GetOSDisplayString();
     EXPECT_TRUE(text.startsWith(QSysInfo::prettyProductName() + u','));
     EXPECT_TRUE(text.endsWith(QStringLiteral(" (build ") + QSysInfo::kernelVersion() + u')'));
-    EXPECT_EQ(WindowsVersionCode, 10);
+    EXPECT_EQ(Program.WindowsVersionCode, 10);
     if (QSysInfo::WordSize == 64) {
         EXPECT_TRUE(text.contains(QStringLiteral(", 64-bit (build ")));
-        EXPECT_TRUE(Is64BitWindows);
+        EXPECT_TRUE(Program.Is64BitWindows);
     }
 }
 
 TEST(OperatingSystem, TheVersionRecordIsThatOfTheNtFamily) {
-    const OsVersionInfoRecord previous = OsVersionInfo;
+    const OsVersionInfoRecord previous = Program.OsVersionInfo;
     Lib_Systeme::FillOsVersionInfo();
-    EXPECT_EQ(OsVersionInfo.PlatformId, 2);
-    EXPECT_EQ(OsVersionInfo.MajorVersion, 10);
-    EXPECT_EQ(OsVersionInfo.MinorVersion, 0);
-    EXPECT_GT(OsVersionInfo.BuildNumber, 0);
-    OsVersionInfo = previous;
+    EXPECT_EQ(Program.OsVersionInfo.PlatformId, 2);
+    EXPECT_EQ(Program.OsVersionInfo.MajorVersion, 10);
+    EXPECT_EQ(Program.OsVersionInfo.MinorVersion, 0);
+    EXPECT_GT(Program.OsVersionInfo.BuildNumber, 0);
+    Program.OsVersionInfo = previous;
 }
 
 TEST(SystemFolders, TheWindowsFoldersAreOnDriveC) {

@@ -1,0 +1,178 @@
+// The about box of frm_about.h. Folders are shown in the Windows form the settings use, followed
+// by the folder of this computer they stand for. Its procedures write no entry traces.
+#include "shell/frm_about.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/settings_files.h"
+#include "core/site_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/look.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/site_state.h"
+#include "system/ticks.h"
+#include "system/versions.h"
+
+QPointer<FrmAbout> FrmAbout::loaded_;
+
+namespace {
+
+const QString kLoadLabel = QStringLiteral("FrmAbout:Form_Load");
+
+const QString kCaption = QStringLiteral("A propos de Ondivox: Zunder");
+const QString kEditionSuffix = QStringLiteral(" - Pro");
+const QString kNotSet = QStringLiteral("(non défini)");
+
+constexpr int kTextWidth = 520;
+
+struct FolderRow {
+    const char16_t* name;
+    QString (*folder)();
+};
+
+// The folders a user may be asked about, in the order they matter to support.
+const FolderRow kFolderRows[] = {
+    {u"Programme", [] { return Program.RootFolder; }},
+    {u"Réglages", [] { return Program.SettingsFolder; }},
+    {u"Log technique", [] { return Settings.TechLogFolder; }},
+    {u"Configuration de la base",
+     [] {
+         const int base = Program.CurrentBase;
+         return base >= 0 && base < int(Site.Bases.size()) ? Site.Bases[base].ConfigFolder
+                                                           : QString();
+     }},
+};
+
+QString FolderLine(const FolderRow& row) {
+    const QString folder = row.folder();
+    QString line = QString::fromUtf16(row.name) + QStringLiteral(" : ");
+    if (BlankText::IsBlank(folder)) return line + kNotSet;
+    // The folder of this computer goes on its own line: it is often long.
+    return line + folder + QStringLiteral("\n      ") + Paths::ToNative(folder);
+}
+
+QLabel* TextLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(QWidget* owner) : QWidget(owner, Qt::Dialog) {
+    setObjectName(QStringLiteral("FrmAbout"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    lblTitle = new QLabel(ProgramName, this);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblVersion = TextLabel(this);
+    lblDate = TextLabel(this);
+    lblSystem = TextLabel(this);
+    lblFolders = TextLabel(this);
+    lblFolders->setFixedWidth(kTextWidth);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    cmdSysInfo = new QPushButton(QStringLiteral("&Infos système..."), this);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdSysInfo);
+    buttons->addWidget(cmdOk);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitle);
+    layout->addWidget(lblVersion);
+    layout->addWidget(lblDate);
+    layout->addWidget(lblSystem);
+    layout->addWidget(rule);
+    layout->addWidget(lblFolders);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+}
+
+FrmAbout* FrmAbout::Open(QWidget* owner) {
+    if (loaded_ == nullptr) loaded_ = new FrmAbout(owner);
+    loaded_->show();
+    loaded_->raise();
+    loaded_->activateWindow();
+    return loaded_;
+}
+
+FrmAbout* FrmAbout::Loaded() {
+    return loaded_;
+}
+
+void FrmAbout::Form_Load() {
+    Lib_Public::TrapStep(kLoadLabel, [&] { Lib_Look::LookFenetre(this); });
+    Lib_Public::TrapStep(kLoadLabel, [&] {
+        lblVersion->setText(QStringLiteral("Version ") + Lib_Systeme::VersionApplication() +
+                            kEditionSuffix);
+    });
+    Lib_Public::TrapStep(kLoadLabel, [&] {
+        lblDate->setText(
+            QStringLiteral("Date de compilation : ") +
+            Lib_Systeme::DateApplication().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    });
+    Lib_Public::TrapStep(kLoadLabel, [&] {
+        lblSystem->setText(QStringLiteral("Système : ") + Lib_Systeme::GetOSDisplayString());
+    });
+    Lib_Public::TrapStep(kLoadLabel, [&] {
+        QStringList lines{QStringLiteral("Dossiers :")};
+        for (const FolderRow& row : kFolderRows) lines << FolderLine(row);
+        lblFolders->setText(lines.join(u'\n'));
+    });
+}
+
+void FrmAbout::cmdOk_Click() {
+    close();
+}
+
+void FrmAbout::cmdSysInfo_Click() {
+    StartSysInfo();
+}
+
+void FrmAbout::StartSysInfo() {
+    // The desktops this program runs on share no system-information program that could stand in
+    // for the one the suite's users know, so the box says it is not available.
+    MsgBox::Show(SysInfoMessage, MsgBox::Buttons::Ok, MsgBox::Icon::None, Program.Caption);
+}
+
+void FrmAbout::keyPressEvent(QKeyEvent* event) {
+    Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(event->modifiers()));
+    QWidget::keyPressEvent(event);
+}
+
+void FrmAbout::keyReleaseEvent(QKeyEvent* event) {
+    Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(event->modifiers()));
+    QWidget::keyReleaseEvent(event);
+}
+
+void FrmAbout::closeEvent(QCloseEvent* event) {
+    // Closed is unloaded: the next opening builds the box afresh.
+    if (loaded_ == this) loaded_ = nullptr;
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,63 @@
+// The debug screen window of frm_debugecran.h. Its handlers ignore their own failures and write
+// no traces: it is itself a trace writer.
+#include "shell/frm_debugecran.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "system/ticks.h"
+
+QPointer<FrmDebugEcran> FrmDebugEcran::loaded_;
+
+namespace {
+// Twips of the window's design, 15 to a pixel.
+constexpr int Twips(int twips) {
+    return twips / 15;
+}
+}  // namespace
+
+FrmDebugEcran::FrmDebugEcran() : list_(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("Debug"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(Twips(6000), Twips(6000));
+}
+
+FrmDebugEcran* FrmDebugEcran::Instance() {
+    if (loaded_ == nullptr &&
+        qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        loaded_ = new FrmDebugEcran();
+        loaded_->show();
+    }
+    return loaded_;
+}
+
+void FrmDebugEcran::AddLine(const QString& line) {
+    if (list_->count() > 2000) list_->clear();
+    list_->insertItem(0, line);
+}
+
+void FrmDebugEcran::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int margin = Twips(Program.WindowsThemeOn == 1 ? 550 : 450);
+    list_->setGeometry(0, 0, qMax(0, width() - Twips(120)), qMax(0, height() - margin));
+}
+
+void FrmDebugEcran::keyPressEvent(QKeyEvent* event) {
+    Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(event->modifiers()));
+    QWidget::keyPressEvent(event);
+}
+
+void FrmDebugEcran::keyReleaseEvent(QKeyEvent* event) {
+    Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(event->modifiers()));
+    QWidget::keyReleaseEvent(event);
+}
+
+void FrmDebugEcran::closeEvent(QCloseEvent* event) {
+    // Closing the screen switches its trace off, as unticking "Mode Debug Ecran" does.
+    Settings.DebugScreenActive = false;
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,40 @@
+// The please-wait window: a borderless, top-most banner centred at the top of the screen, with
+// rounded corners, the title "Patientez S.V.P." over its shadow and the step text of the long work
+// in progress. Lib_Main::AfficherFrmMsg loads and unloads it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+class FrmMsg : public QWidget {
+public:
+    // The loaded window, loaded (not shown) when it is not; Load never shows it.
+    static FrmMsg* Load();
+    // The loaded window, or null.
+    static FrmMsg* Loaded();
+    // Unloads the window when it is loaded.
+    static void Unload();
+
+    static inline const QString Caption = QStringLiteral("Ondivox");
+    static inline const QString Title = QStringLiteral("Patientez S.V.P.");
+    // The step text until a caller writes its own.
+    static inline const QString DesignText = QStringLiteral("Ondivox");
+
+    // The title and its shadow (index 1, drawn under index 0), and the step text.
+    std::array<QLabel*, 2> LabelPatientez{};
+    QLabel* LabelMsgInit = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FrmMsg();
+    void Form_Load();
+    void Form_Unload();
+
+    static QPointer<FrmMsg> loaded_;
+};

@@ -1,0 +1,22 @@
+// Run state of the log writer and the daily log file, and the log lines written before the
+// options dialog (which holds the log list proper) was loaded.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "state/log_state.h"
+
+struct LogStateRecord {
+    bool ReportBusy = false;      // a report is being made
+    int64_t LastLogTick = 0;      // reference point of the elapsed column
+    QString HeaderDay;            // day of the last header block of the daily log
+    QString PurgeDay;             // day of the last purge of old log files
+    bool Uptime45Logged = false;  // the 45-day reboot warning was written in this run
+    bool Uptime48Logged = false;  // the 48-day one
+    bool WriteFailing = false;    // a failure to write the day's file was reported, not yet cured
+    // Log lines written before the options dialog was loaded, in the order written.
+    QStringList ListeLogTemp;
+};
+extern LogStateRecord LogState;

@@ -1,0 +1,15 @@
+// The one instance of each state record.
+#include "state/program_state.h"
+
+#include "state/db_state.h"
+#include "state/log_state.h"
+#include "state/settings_state.h"
+#include "state/shell_state.h"
+#include "state/site_state.h"
+
+ProgramState Program;
+SiteState Site;
+SettingsState Settings;
+ShellState Shell;
+LogStateRecord LogState;
+DbState Db;

@@ -1,0 +1,4 @@
+#include "options/setup.h"
+int main() {
+    return setup();
+}

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/text/cp1252.h"
+int logLine();

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/log_writer.h"
+int setup();
