@@ -54,29 +54,13 @@ struct Report {
 
 int endedWith = -1;
 
-void ResetDatabaseState() {
-    Db.DbOp = 0;
-    Db.DbKey.clear();
-    Db.DbKeyNo = 0;
-    Db.DbFileNo = 0;
-    Db.DbStatus = 0;
-    Db.DbInTransaction = false;
-    Db.DbCallHistory = {};
-    Db.FileTable = {};
-    Db.DbFileOpen = {};
-    Db.DbPositionBlock = {};
-    Db.DbDataLength.fill(0);
-    Db.DbRecordBuffer = {};
-    Db.DbOpenedFileList.clear();
-}
-
 // A temporary site with the database state of a fresh run, the file table filled, and the record
 // manager, the pauses, the error report, the boxes and the end of the program all recorded.
 // Statuses are scripted per operation; an operation without a script gets 0.
 class CallBench {
 public:
     CallBench() {
-        ResetDatabaseState();
+        Db = DbState();
         Lib_Data_BTrieve_2::InitGeneralData();
         Lib_Data_BTrieve::SetRecordManagerCall([this](int16_t op, char* position, void* data,
                                                       uint32_t* length, char* key,
@@ -109,7 +93,7 @@ public:
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_Data_BTrieve::SetPause(nullptr);
         Lib_Data_BTrieve::SetErrorReport(nullptr);
-        ResetDatabaseState();
+        Db = DbState();
     }
     CallBench(const CallBench&) = delete;
     CallBench& operator=(const CallBench&) = delete;
@@ -693,7 +677,7 @@ TEST(DatabaseCall, EntryTracesGoToTheDebugScreenOnly) {
 class CallOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDatabaseState();
+        Db = DbState();
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
         Settings.ZoneDataFolder[0] = kFolder;
@@ -709,7 +693,7 @@ protected:
     void TearDown() override {
         Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 2, 46);
         Lib_Data_BTrieve::SetPause(nullptr);
-        ResetDatabaseState();
+        Db = DbState();
     }
 
     // Calls as the program's callers do, through the call block.

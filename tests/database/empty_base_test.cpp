@@ -13,8 +13,8 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
-#include "empty_base_fixture.h"
 #include "state/db_state.h"
+#include "support/empty_base_site.h"
 
 namespace {
 

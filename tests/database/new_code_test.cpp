@@ -13,10 +13,10 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
-#include "empty_base_fixture.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
+#include "support/empty_base_site.h"
 #include "support/site_run.h"
 
 namespace {

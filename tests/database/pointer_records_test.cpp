@@ -7,8 +7,8 @@
 #include "database/db_call.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
-#include "empty_base_fixture.h"
 #include "state/db_state.h"
+#include "support/empty_base_site.h"
 
 namespace {
 

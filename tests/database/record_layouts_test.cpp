@@ -267,28 +267,11 @@ QString KeyZero(int16_t fileNo, const QByteArray& record) {
     return Cp1252::Decode(key);
 }
 
-void ResetDatabaseState() {
-    Db.DbOp = 0;
-    Db.DbKey.clear();
-    Db.DbKeyNo = 0;
-    Db.DbFileNo = 0;
-    Db.DbStatus = 0;
-    Db.DbCallHistory = {};
-    Db.FileTable = {};
-    Db.DbFileOpen = {};
-    Db.DbPositionBlock = {};
-    Db.DbFileName = {};
-    Db.DbDataLength.fill(0);
-    Db.DbRecordBuffer = {};
-    Db.DbOpenedFileList.clear();
-    Db.DbCreateSpec.clear();
-}
-
 // A temporary site with the file table filled and a data folder for base 0, on the real engine.
 class RecordLayoutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDatabaseState();
+        Db = DbState();
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
         Settings.ZoneDataFolder[0] = kFolder;
@@ -301,7 +284,7 @@ protected:
     void TearDown() override {
         for (int16_t fileNo : opened) Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, fileNo);
         Lib_Data_BTrieve::SetPause(nullptr);
-        ResetDatabaseState();
+        Db = DbState();
     }
 
     // Creates the file empty (station 1's copy) and opens it as the program does.

@@ -3,7 +3,7 @@
 // station opens nothing yet counts as open; a file alone keeps the base's flag as it was.
 #include <gtest/gtest.h>
 
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 #include "state/db_state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 
 #include "core/log_writer.h"
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 #include "mainwindow/frm_error.h"
 #include "shell/systray.h"
 #include "state/program_state.h"

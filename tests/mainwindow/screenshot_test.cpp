@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "core/log_writer.h"
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 #include "options/frm_setup.h"
 #include "state/program_news.h"
 #include "state/program_state.h"

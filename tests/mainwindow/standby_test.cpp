@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 #include "options/frm_setup.h"
 #include "shell/systray.h"
 #include "state/program_state.h"

@@ -9,7 +9,7 @@
 
 #include "core/log_writer.h"
 #include "core/settings_files.h"
-#include "mainwindow/demo_site.h"
+#include "support/demo_site.h"
 #include "shell/frm_chrono.h"
 #include "state/db_state.h"
 #include "state/program_state.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/single_instance.h"
-#include "database/empty_base_fixture.h"
 #include "mainwindow/frm_main.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
@@ -20,6 +19,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/shell_state.h"
+#include "support/empty_base_site.h"
 #include "support/temp_site.h"
 
 class DemoSite {

@@ -19,32 +19,12 @@
 #include "state/settings_state.h"
 #include "support/temp_site.h"
 
-// The station database layer's state back to that of a new run.
-inline void ResetDatabaseRunState() {
-    Db.DbOp = 0;
-    Db.DbKey.clear();
-    Db.DbKeyNo = 0;
-    Db.DbFileNo = 0;
-    Db.DbStatus = 0;
-    Db.DbInTransaction = false;
-    Db.DbCallHistory = {};
-    Db.FileTable = {};
-    Db.DbFileOpen = {};
-    Db.DbPositionBlock = {};
-    Db.DbFileName = {};
-    Db.DbDataLength.fill(0);
-    Db.DbOpenedFileList.clear();
-    Db.DbRecordBuffer = {};
-    Db.DbCreateSpec.clear();
-    Db.NumberingRanges = {};
-}
-
 class EmptyBaseSite {
 public:
     static inline const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
 
     explicit EmptyBaseSite(int stations, bool withSamples = false) : stations_(stations) {
-        ResetDatabaseRunState();
+        Db = DbState();
         Settings.ZoneDataFolder[0] = kDataFolder;
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
                          [](int code) { EndedWith() = code; });
@@ -57,7 +37,7 @@ public:
     }
     ~EmptyBaseSite() {
         CloseAll();
-        ResetDatabaseRunState();
+        Db = DbState();
     }
     EmptyBaseSite(const EmptyBaseSite&) = delete;
     EmptyBaseSite& operator=(const EmptyBaseSite&) = delete;
