@@ -14,6 +14,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "system/ticks.h"
 
 namespace Lib_Public {
 namespace {
@@ -74,7 +75,7 @@ void GestionDesErreurs(const QString& label) {
     }
     Program.LastError = ErrObject();
     try {
-        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+        if (QCoreApplication::instance() != nullptr) Lib_Systeme::PumpPending();
     } catch (...) {
     }
     LogState.ReportBusy = false;

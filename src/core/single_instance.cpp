@@ -139,7 +139,7 @@ void AskOtherCopyToQuit() {
 // At most ten requests, one after the other; -1 as soon as the other copy is gone.
 int16_t EndOtherCopy() {
     for (int attempt = 0; attempt < kKillTries; ++attempt) {
-        QCoreApplication::processEvents();
+        Lib_Systeme::PumpPending();
         if (TakeLock()) return -1;
         Lib_Public::TraceLogEncadre(-1, -1, -1, kKillLog + QString::number(OtherCopyPid()),
                                     QStringLiteral("="));

@@ -4,7 +4,6 @@
 // though it becomes the model's only base.
 #include "core/site_model.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include "core/blank_text.h"
@@ -25,6 +24,7 @@
 #include "system/folders.h"
 #include "system/ini.h"
 #include "system/processes.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
             }
             base.DataFolder = picked;
         }
-        QCoreApplication::processEvents();
+        Lib_Systeme::PumpPending();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void SablierOn(QWidget* window) {
     if (!HasWindow(window, label)) return;
     window->setCursor(Qt::WaitCursor);
     // The pointer only changes on screen once pending events have run.
-    QCoreApplication::processEvents();
+    Lib_Systeme::PumpPending();
 }
 
 void SablierOff(QWidget* window) {

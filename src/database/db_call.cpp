@@ -14,6 +14,7 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
+#include "database/file_numbers.h"
 #include "database/key_checks.h"
 #include "database/record_image.h"
 #include "platform/recordmanager/btrcall.h"
@@ -27,14 +28,14 @@ namespace Lib_Data_BTrieve {
 namespace {
 
 namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
 
 const QString kLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve");
 const QString kRawLabel = QStringLiteral("Lib_Data_BTrieve:BTRieve_Reel");
 
-constexpr int16_t kConflict = 80;
-constexpr int16_t kDifferentKeyNumber = 7;
-constexpr int16_t kVariablePageError = 54;
-constexpr int16_t kFileNotOpen = 20;  // our own status for a file this program did not open
+// Our own answer for a file this program did not open; our record manager, always running,
+// never gives it.
+constexpr int16_t kFileNotOpen = Status::RecordManagerInactive;
 constexpr int kConflictRetries = 10;
 constexpr int kQuietLockRetries = 10;  // lock waits before each wait is reported
 constexpr int kConflictPauseMs = 500;
@@ -73,8 +74,10 @@ void Report(int16_t base, int16_t fileNo, const QString& key) {
 
 // Statuses that say another user holds the record, the file or the transaction: worth waiting.
 bool IsLockStatus(int16_t status) {
-    return status == 81 || status == 84 || status == 85 || (status >= 36 && status <= 39) ||
-           status == 83 || status == 92;
+    return status == Status::LockError || status == Status::RecordInUse ||
+           status == Status::FileInUse ||
+           (status >= Status::TransactionError && status <= Status::NoTransaction) ||
+           status == Status::ReadOutsideTransaction || status == Status::TransactionTableFull;
 }
 
 bool BaseInRange(int16_t base) {
@@ -147,7 +150,7 @@ Next ApplyStatusPolicy(Call& call) {
     const int16_t status = Db.DbStatus;
     const int16_t op = call.op;
     const bool walk = op == Op::GetNext || op == Op::GetPrevious;
-    if (status == kConflict) {
+    if (status == Status::Conflict) {
         // Out of retries the conflict stays a failure: the caller's change was not written.
         if (++call.retries > kConflictRetries) {
             Report(call.base, call.fileNo, call.key);
@@ -162,18 +165,19 @@ Next ApplyStatusPolicy(Call& call) {
         PauseFor(kLockPauseMs);
         return Next::Repeat;
     }
-    if (status == kDifferentKeyNumber) {
+    if (status == Status::DifferentKeyNumber) {
         // The callers of the two history files expect this status and handle it themselves.
-        if ((op == Op::Update && call.fileNo == 35) || (walk && call.fileNo == 34)) {
+        if ((op == Op::Update && call.fileNo == DbFile::EventHistory) ||
+            (walk && call.fileNo == DbFile::TrackHistory)) {
             return Next::End;
         }
-        if (walk && ReRead(call) == 0) return Next::End;
+        if (walk && ReRead(call) == Status::Ok) return Next::End;
         Report(call.base, call.fileNo, call.key);
         return Next::Repeat;
     }
-    if (status == kVariablePageError) {
-        if (op == Op::Update && call.fileNo == 35) {
-            Db.DbStatus = 0;
+    if (status == Status::VariablePageError) {
+        if (op == Op::Update && call.fileNo == DbFile::EventHistory) {
+            Db.DbStatus = Status::Ok;
         } else {
             Report(call.base, call.fileNo, call.key);
         }
@@ -182,7 +186,9 @@ Next ApplyStatusPolicy(Call& call) {
     // A change that did not happen is an error, a missing key included; only a duplicate is the
     // caller's to handle. Reads expect "not found" and "end of file" as well.
     const bool change = op == Op::Insert || op == Op::Update || op == Op::Delete;
-    const bool expected = status == 5 || (!change && (status == 4 || status == 9));
+    const bool expected =
+        status == Status::DuplicateKey ||
+        (!change && (status == Status::KeyNotFound || status == Status::EndOfFile));
     if (!expected) Report(call.base, call.fileNo, call.key);
     return Next::End;
 }
@@ -201,7 +207,7 @@ void RunAttempts(Call& call) {
         Db.DbDataLength[call.fileNo] = call.length;
         Db.DbPositionBlock[call.base][call.station][call.fileNo] = call.position;
 
-        if (Db.DbStatus == 0) {
+        if (Db.DbStatus == Status::Ok) {
             if (call.op == Op::BeginTransaction || call.op == Op::BeginConcurrentTransaction) {
                 Db.DbInTransaction = true;
             } else if (call.op == Op::EndTransaction || call.op == Op::AbortTransaction) {
@@ -274,7 +280,7 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     if (station > kDbStations) {
         GestErrLangue(9, QString::number(station),
                       QStringLiteral("BTrieve (Source:") + callerLabel + u')', false, QString());
-        Db.DbStatus = op == Op::GetEqual ? 4 : 9;
+        Db.DbStatus = op == Op::GetEqual ? Status::KeyNotFound : Status::EndOfFile;
         return;
     }
     // No table has a slot for such a base or file: the call cannot be made.
@@ -294,6 +300,17 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
         RunAttempts(call);
     }
     PrefixStatus(base);
+}
+
+int16_t BTRieveStatus(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo,
+                      int32_t station, const QString& callerLabel) {
+    Db.DbOp = op;
+    Db.DbKey = key;
+    Db.DbKeyNo = keyNo;
+    Db.DbFileNo = fileNo;
+    BTRieve(base, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station, callerLabel);
+    key = Db.DbKey;
+    return Db.DbStatus;
 }
 
 int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int32_t& dataLength,

@@ -15,6 +15,12 @@ namespace Lib_Data_BTrieve {
 void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo, int32_t station,
              const QString& callerLabel);
 
+// The same call made through the call block (DbOp, DbKey, DbKeyNo, DbFileNo are filled from the
+// arguments, as the callers of BTRieve do by hand), returning DbStatus. key gets the key found,
+// which DbKey holds as well.
+int16_t BTRieveStatus(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo,
+                      int32_t station, const QString& callerLabel);
+
 // The raw record-manager call on the record buffer of fileNo; returns the record manager's
 // status (0 without a call for a file that has no record buffer).
 int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int32_t& dataLength,

@@ -15,6 +15,7 @@
 #include "core/text_cleaning.h"
 #include "database/status_texts.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -26,30 +27,28 @@ namespace Lib_Data_BTrieve_2 {
 
 namespace {
 
+namespace Status = RecordManager::Status;
+
 const QString kLabel = QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieve");
 const QString kTextLabel = QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieveLibelle");
 
 // A network failure this soon after a start shows a message instead of restarting again, so a
 // server that stays away cannot make the program restart in a loop.
 constexpr int64_t kRestartAfterRunMs = 300'000;
-constexpr int16_t kConflict = 80;
-constexpr int16_t kLicences = 161;
-constexpr int16_t kDeleteOp = 4;
-constexpr int16_t kKeyNotFound = 4;
 
 bool IsNetworkFailure(int16_t status) {
-    return status >= 3000 && status <= 3132;
+    return status >= Status::NetworkErrorFirst && status <= Status::NetworkErrorLast;
 }
 
 // Statuses after which the file itself is suspect.
 bool AdvisesRestore(int16_t status, int16_t op) {
     switch (status) {
-        case 2:
-        case 14:
-        case 15:
-        case 19:
-        case 30: return true;
-        case kKeyNotFound: return op == kDeleteOp;
+        case Status::IoError:
+        case Status::PreImageOpenError:
+        case Status::PreImageIoError:
+        case Status::UnrecoverableError:
+        case Status::NotARecordManagerFile: return true;
+        case Status::KeyNotFound: return op == RecordManager::Op::Delete;
         default: return false;
     }
 }
@@ -95,7 +94,7 @@ QString HistoryLines(int16_t base, int16_t status) {
 QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t status) {
     QString text = Heading(fileNo);
     text += ErreurBTrieveLibelle(status, key) + u'\n';
-    if (status != kLicences) text += HistoryLines(base, status);
+    if (status != Status::LicenceLimit) text += HistoryLines(base, status);
     if (AdvisesRestore(status, Db.DbOp)) {
         text += u'\n' + LibelleLangue(QStringLiteral("Divers00"), 34, 0) + u'\n';
     }
@@ -141,12 +140,12 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
                    int16_t /*flag1*/, int16_t /*flag2*/) {
     Lib_Public::EntryTraceScreen(kLabel);
     const int16_t status = Db.DbStatus;
-    if (status == 0) return;
+    if (status == Status::Ok) return;
 
     QString text;
     Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
     // Conflicts are the database call's own business: it retries them.
-    if (status == kConflict) return;
+    if (status == Status::Conflict) return;
 
     if (IsNetworkFailure(status)) {
         const QString number = QString::number(status);

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
+#include "database/file_numbers.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
@@ -52,7 +53,8 @@ int16_t CallRecordManager(int16_t operation, char* positionBlock, void* dataBuff
 
 // Missing or empty files of these numbers are created empty at opening.
 bool MayBeCreated(int16_t fileNo) {
-    return fileNo == 37 || (fileNo >= 40 && fileNo <= 49);
+    return fileNo == DbFile::SoundInfo ||
+           (fileNo >= DbFile::UnplayedTracks && fileNo <= DbFile::BroadcastGaps);
 }
 
 bool OutOfRange(const QString& label, bool outside) {
@@ -197,7 +199,7 @@ bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     }
     // A file number without a record buffer is never handed to the record manager: the status of
     // the previous call decides, as it always has for these numbers.
-    if (Db.DbStatus == 0) {
+    if (Db.DbStatus == RecordManager::Status::Ok) {
         Db.DbPositionBlock[base][station][fileNo] = positionBlock;
         Db.DbDataLength[fileNo] = dataLength;
         return true;
@@ -220,7 +222,7 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
         Db.DbStatus = CallOnRecordBuffer(fileNo, CallRecordManager, RecordManager::Op::Stop,
                                          positionBlock, dataLength, keyBuffer, 0, kCloseLabel);
     }
-    if (Db.DbStatus == 0) {
+    if (Db.DbStatus == RecordManager::Status::Ok) {
         Db.DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
         return true;
     }

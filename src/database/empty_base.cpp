@@ -11,6 +11,7 @@
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_files.h"
+#include "database/file_numbers.h"
 #include "database/file_table.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
@@ -28,7 +29,9 @@ namespace {
 const QString kLabel = QStringLiteral("EmptyBase:Create");
 constexpr int16_t kBase = 0;  // the samples are written through base 0's open state
 constexpr int16_t kSampleStation = 1;
-constexpr int16_t kSampleFiles[] = {20, 21, 22, 31, 43, 44};
+constexpr int16_t kSampleFiles[] = {DbFile::Artists,          DbFile::Codes,
+                                    DbFile::Tracks,           DbFile::CuePoints,
+                                    DbFile::PodcastEmissions, DbFile::PodcastArticles};
 
 struct SampleArtist {
     const char* code;
@@ -102,7 +105,7 @@ public:
             image.SetText(ArtistRecord::ForbiddenActive, QStringLiteral("N"));
             image.SetText(ArtistRecord::ExcludeFromReport, QStringLiteral("N"));
             image.SetText(ArtistRecord::PlayCountValid, QStringLiteral("O"));
-            if (!Insert(20, Text(artist.code))) return false;
+            if (!Insert(DbFile::Artists, Text(artist.code))) return false;
         }
         for (const SampleTrack& track : kTracks) {
             RecordImage image = Fresh(TrackRecord::Layout);
@@ -110,14 +113,14 @@ public:
             image.SetText(TrackRecord::ArtistCodes, Text(track.artist), 0);
             image.SetText(TrackRecord::Title, Text(track.title));
             image.SetText(TrackRecord::CategoryCode, Text(kCategoryCode));
-            if (!Insert(22, Text(track.code))) return false;
+            if (!Insert(DbFile::Tracks, Text(track.code))) return false;
         }
         {
             RecordImage image = Fresh(CodeRecord::Layout);
             image.SetText(CodeRecord::TableType, Text(kCategoryType));
             image.SetText(CodeRecord::Code, Text(kCategoryCode));
             image.SetText(CodeRecord::Label, Text(kCategoryLabel));
-            if (!Insert(21, Text(kCategoryType) + Text(kCategoryCode))) return false;
+            if (!Insert(DbFile::Codes, Text(kCategoryType) + Text(kCategoryCode))) return false;
         }
         {
             RecordImage image = Fresh(CuePointRecord::Layout);
@@ -126,7 +129,8 @@ public:
             image.SetText(CuePointRecord::PointerNumber, Text(kCueNumber));
             image.SetText(CuePointRecord::FirstValue, Text(kCueFirstValue));
             image.SetText(CuePointRecord::SecondValue, Text(kCueSecondValue));
-            if (!Insert(31, Text(kCueTrack) + Text(kCueType) + Text(kCueNumber))) return false;
+            const QString key = Text(kCueTrack) + Text(kCueType) + Text(kCueNumber);
+            if (!Insert(DbFile::CuePoints, key)) return false;
         }
         {
             RecordImage image = Fresh(PodcastEmissionRecord::Layout);
@@ -134,7 +138,7 @@ public:
             image.SetText(PodcastEmissionRecord::EmissionLabel, Text(kEmissionLabel));
             image.SetText(PodcastEmissionRecord::Active, QStringLiteral("O"));
             image.SetText(PodcastEmissionRecord::EmissionType, QStringLiteral("00001"));
-            if (!Insert(43, Text(kEmissionCode))) return false;
+            if (!Insert(DbFile::PodcastEmissions, Text(kEmissionCode))) return false;
         }
         RecordImage image = Fresh(PodcastArticleRecord::Layout);
         image.SetText(PodcastArticleRecord::ArticleCode, Text(kArticleCode));
@@ -143,7 +147,7 @@ public:
         image.SetText(PodcastArticleRecord::PublicationMode, QStringLiteral("1"));
         image.SetText(PodcastArticleRecord::SonPublie, QStringLiteral("N"));
         image.SetInt16(PodcastArticleRecord::SoundFormat, 1);
-        return Insert(44, Text(kArticleCode));
+        return Insert(DbFile::PodcastArticles, Text(kArticleCode));
     }
 
 private:
@@ -154,15 +158,12 @@ private:
     }
 
     bool Insert(int16_t fileNo, const QString& key) {
-        Db.DbOp = RecordManager::Op::Insert;
-        Db.DbKey = key;
-        Db.DbKeyNo = 0;
-        Db.DbFileNo = fileNo;
-        Lib_Data_BTrieve::BTRieve(kBase, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, kSampleStation,
-                                  kLabel);
-        if (Db.DbStatus != 0) {
+        QString callKey = key;
+        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+            kBase, RecordManager::Op::Insert, callKey, 0, fileNo, kSampleStation, kLabel);
+        if (status != RecordManager::Status::Ok) {
             outcome_.Error = QStringLiteral("Status %1 writing the sample %2 of file %3")
-                                 .arg(Db.DbStatus)
+                                 .arg(status)
                                  .arg(key)
                                  .arg(fileNo);
             return false;
@@ -229,7 +230,7 @@ Outcome Create(const QString& dataFolder, int stations, bool withSamples) {
         for (const auto& [fileNo, name] : files) {
             Lib_Data_BTrieve::InitStructureFichierBTR(fileNo, true);
             const int16_t status = Lib_Data_BTrieve::CreationStructureVide(name);
-            if (status != 0) {
+            if (status != RecordManager::Status::Ok) {
                 outcome.Error = QStringLiteral("Status %1 creating %2").arg(status).arg(name);
                 return;
             }

@@ -8,6 +8,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
 #include "state/program_state.h"
 
 namespace Lib_Data_BTrieve {
@@ -78,7 +79,9 @@ int MinimumKeyLength(int16_t fileNo, int16_t keyNo) {
 }
 
 bool IsTransactionOp(int16_t op) {
-    return op == 19 || op == 20 || op == 21 || op == 1019;
+    namespace Op = RecordManager::Op;
+    return op == Op::BeginTransaction || op == Op::EndTransaction || op == Op::AbortTransaction ||
+           op == Op::BeginConcurrentTransaction;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
+#include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
@@ -27,6 +28,7 @@ namespace Lib_Data_BTrieve_2 {
 namespace {
 
 namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
 
 const QString kLabel = QStringLiteral("Lib_Data_BTrieve_2:New_Code");
 const QString kPlusALabel = QStringLiteral("Lib_Data_BTrieve_2:DetermineNouveauCodePlusA");
@@ -91,7 +93,7 @@ bool IsOneOf(const QString& text, const char* const (&list)[N]) {
 }
 
 int RangeOf(const QString& prefix, const QString& lowBound, int16_t fileNo) {
-    if (prefix.isEmpty()) return fileNo == 20 ? kArtistRange : kNoRange;
+    if (prefix.isEmpty()) return fileNo == DbFile::Artists ? kArtistRange : kNoRange;
     if (prefix == u"CATEG") {
         const QString lead = lowBound.left(3);
         if (IsDigitLead(lead)) return 1;
@@ -137,15 +139,15 @@ struct CodedFile {
     const FieldDef* code;
 };
 constexpr CodedFile kCodedFiles[] = {
-    {1, &SalesRepRecord::Layout, &SalesRepRecord::Code},
-    {2, &BusinessSectorRecord::Layout, &BusinessSectorRecord::Code},
-    {3, &ClientRecord::Layout, &ClientRecord::Code},
-    {4, &ProductRecord::Layout, &ProductRecord::Code},
-    {19, &TvThirdPartyRecord::Layout, &TvThirdPartyRecord::Code},
-    {20, &ArtistRecord::Layout, &ArtistRecord::Code},
-    {21, &CodeRecord::Layout, &CodeRecord::Code},
-    {22, &TrackRecord::Layout, &TrackRecord::Code},
-    {26, &RecorderTrackRecord::Layout, &RecorderTrackRecord::Code},
+    {DbFile::SalesReps, &SalesRepRecord::Layout, &SalesRepRecord::Code},
+    {DbFile::BusinessSectors, &BusinessSectorRecord::Layout, &BusinessSectorRecord::Code},
+    {DbFile::Clients, &ClientRecord::Layout, &ClientRecord::Code},
+    {DbFile::Products, &ProductRecord::Layout, &ProductRecord::Code},
+    {DbFile::TvThirdParty, &TvThirdPartyRecord::Layout, &TvThirdPartyRecord::Code},
+    {DbFile::Artists, &ArtistRecord::Layout, &ArtistRecord::Code},
+    {DbFile::Codes, &CodeRecord::Layout, &CodeRecord::Code},
+    {DbFile::Tracks, &TrackRecord::Layout, &TrackRecord::Code},
+    {DbFile::RecorderTracks, &RecorderTrackRecord::Layout, &RecorderTrackRecord::Code},
 };
 
 // The code of the record in the file's buffer; empty for a file without codes.
@@ -159,7 +161,8 @@ QString StoredCode(int16_t fileNo) {
 }
 
 QString StoredTableType() {
-    return RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[21]).Text(CodeRecord::TableType);
+    return RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes])
+        .Text(CodeRecord::TableType);
 }
 
 // value + 1 on width digits, keeping the rightmost ones. Ten-digit codes go past the 32-bit range
@@ -170,7 +173,8 @@ QString NextNumber(const QString& digits, int width) {
 }
 
 bool CountsAfterPrefix(int16_t fileNo) {
-    return fileNo == 19 || fileNo == 22 || fileNo == 26;
+    return fileNo == DbFile::TvThirdParty || fileNo == DbFile::Tracks ||
+           fileNo == DbFile::RecorderTracks;
 }
 
 // The configuration folder of a base. A base without one of its own shares the folder of the base
@@ -235,7 +239,7 @@ private:
     CodeRead ReadCode() const {
         CodeRead read{
             StoredCode(fileNo_), {}, int(BlankText::Trim(low_).size()), int(high_.size())};
-        if (fileNo_ == 21) {
+        if (fileNo_ == DbFile::Codes) {
             const QString type = StoredTableType();
             if (type == u"TYCLT") {
                 read.code = read.code.left(2);
@@ -272,13 +276,9 @@ private:
                                    : DetermineNouveauCodePlusUn(prefix_, low_, high_, fileNo_);
     }
 
-    void Call(int16_t op, const QString& key) {
-        Db.DbOp = op;
-        Db.DbKey = key;
-        Db.DbKeyNo = 0;
-        Db.DbFileNo = fileNo_;
-        Lib_Data_BTrieve::BTRieve(base_, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station_,
-                                  kLabel);
+    // key gets the key of the record found.
+    int16_t Call(int16_t op, QString& key) {
+        return Lib_Data_BTrieve::BTRieveStatus(base_, op, key, 0, fileNo_, station_, kLabel);
     }
     void Report() { ErreurBTrieve(base_, fileNo_, lastKey_, kLabel); }
 
@@ -288,13 +288,13 @@ private:
         int16_t op = Op::GetLessOrEqual;
         QString key = upperKey;
         for (int attempt = 1;; ++attempt) {
-            Call(op, key);
-            if (Db.DbStatus == RecordManager::Status::EndOfFile) return low_;
-            if (Db.DbStatus != 0) {
+            const int16_t status = Call(op, key);
+            if (status == Status::EndOfFile) return low_;
+            if (status != Status::Ok) {
                 Report();
                 return std::nullopt;
             }
-            lastKey_ = Db.DbKey;
+            lastKey_ = key;
             if (lastKey_ < lowerKey) return low_;
             const CodeRead read = ReadCode();
             if (IsNumericCode(read.code)) {
@@ -324,13 +324,13 @@ private:
         int16_t op = Op::GetLessOrEqual;
         QString key = upperKey;
         for (;;) {
-            Call(op, key);
-            if (Db.DbStatus == RecordManager::Status::EndOfFile) return std::nullopt;
-            if (Db.DbStatus != 0) {
+            const int16_t status = Call(op, key);
+            if (status == Status::EndOfFile) return std::nullopt;
+            if (status != Status::Ok) {
                 Report();
                 return std::nullopt;
             }
-            lastKey_ = Db.DbKey;
+            lastKey_ = key;
             if (lastKey_ < lowerKey) return low_;
             const CodeRead read = ReadCode();
             if (IsNumericCode(read.code)) return AfterNumber(read);
@@ -346,13 +346,14 @@ private:
             // No successor left at the top of the alphabet: the range is exhausted.
             if (candidate.isEmpty()) return {};
             if (prefix_ + candidate > prefix_ + high_ || taken > kMaxTakenCandidates) return {};
-            Call(Op::GetEqual, prefix_ + candidate);
-            if (Db.DbStatus == RecordManager::Status::KeyNotFound) return candidate;
-            if (Db.DbStatus != 0) {
+            QString key = prefix_ + candidate;
+            const int16_t status = Call(Op::GetEqual, key);
+            if (status == Status::KeyNotFound) return candidate;
+            if (status != Status::Ok) {
                 Report();
                 return {};
             }
-            lastKey_ = Db.DbKey;
+            lastKey_ = key;
             const CodeRead read = ReadCode();
             candidate = IsNumericCode(read.code) ? AfterNumber(read) : AfterLetters(read);
         }
@@ -443,18 +444,18 @@ QString DetermineNouveauCodePlusUn(const QString& prefix, const QString& lowBoun
     }
     const QString code = StoredCode(fileNo);
     switch (fileNo) {
-        case 1:
-        case 3: return NextNumber(code, 8);
-        case 2:
-        case 4: return NextNumber(code, 10);
-        case 19:
-        case 22:
-        case 26:
+        case DbFile::SalesReps:
+        case DbFile::Clients: return NextNumber(code, 8);
+        case DbFile::BusinessSectors:
+        case DbFile::Products: return NextNumber(code, 10);
+        case DbFile::TvThirdParty:
+        case DbFile::Tracks:
+        case DbFile::RecorderTracks:
             // Behind a prefix the code counts on the 5 characters after the 3-character nature.
             if (BlankText::IsBlank(prefix)) return NextNumber(code, 8);
             return NextNumber(code.mid(3, 5), 5);
-        case 20: return NextNumber(BlankText::Trim(code), 5);
-        case 21: {
+        case DbFile::Artists: return NextNumber(BlankText::Trim(code), 5);
+        case DbFile::Codes: {
             const QString type = StoredTableType();
             if (type == u"TYCLT") return NextNumber(code.left(2), 2) + QStringLiteral("   ");
             if (IsOneOf(type, kOneCharacterTypes)) {

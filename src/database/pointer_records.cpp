@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
+#include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
@@ -20,7 +21,7 @@ namespace {
 
 const QString kPointerLabel = QStringLiteral("Lib_Public:ChargerPointeur");
 const QString kVolumeLabel = QStringLiteral("Lib_Public:ChargerPointeurVolume");
-constexpr int16_t kPointerFile = 31;
+constexpr int16_t kPointerFile = DbFile::CuePoints;
 constexpr int16_t kVolumeType = 8;
 // "--" in this field makes the volume negative.
 constexpr const FieldDef& kVolumeSign = CuePointRecord::At31;
@@ -32,18 +33,16 @@ bool ReadFirstPointer(int16_t base, int16_t station, const QString& soundCode, i
     const QString typeKey = soundCode + N2S(pointerType, 1, 0, QStringLiteral("0"));
     const QString highKey = typeKey + QStringLiteral("99");
 
-    Db.DbOp = RecordManager::Op::GetGreaterOrEqual;
-    Db.DbKey = typeKey + QStringLiteral("00");
-    Db.DbKeyNo = 0;
-    Db.DbFileNo = kPointerFile;
-    Lib_Data_BTrieve::BTRieve(base, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, station, label);
-    if (Db.DbStatus == RecordManager::Status::EndOfFile) return false;
-    if (Db.DbStatus != 0) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, kPointerFile, Db.DbKey, label, 0, 0);
+    QString key = typeKey + QStringLiteral("00");
+    const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+        base, RecordManager::Op::GetGreaterOrEqual, key, 0, kPointerFile, station, label);
+    if (status == RecordManager::Status::EndOfFile) return false;
+    if (status != RecordManager::Status::Ok) {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, kPointerFile, key, label, 0, 0);
         return false;
     }
     // The record found belongs to a later type or another sound.
-    return Db.DbKey <= highKey;
+    return key <= highKey;
 }
 
 QString PointerText(const FieldDef& field) {

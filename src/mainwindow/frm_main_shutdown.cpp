@@ -198,6 +198,6 @@ void Frm_Main::UnloadOtherWindows() {
     for (const QPointer<QWidget>& window : windows) {
         if (window == nullptr || window == this || window == setup) continue;
         Lib_Public::TrapStep(kUnloadLabel, [&window] { window->close(); });
-        QCoreApplication::processEvents();
+        Lib_Systeme::PumpPending();
     }
 }

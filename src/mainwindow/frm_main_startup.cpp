@@ -190,7 +190,7 @@ bool Frm_Main::Form_Load() {
     });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         show();
-        QCoreApplication::processEvents();
+        Lib_Systeme::PumpPending();
     });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         const QString shown =
@@ -308,7 +308,7 @@ void Frm_Main::InitGeneral() {
         Lib_Main::AfficherFrmMsg(-1, kInitLabel);
     });
     Program.StartupInProgress = true;
-    step([] { QCoreApplication::processEvents(); });
+    step([] { Lib_Systeme::PumpPending(); });
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, false);
     Program.DateFormat = QStringLiteral("dd/MM/yyyy");
     Program.TimeFormat = QStringLiteral("HH:MM:SS");

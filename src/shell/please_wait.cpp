@@ -10,6 +10,7 @@
 #include "core/log_writer.h"
 #include "shell/frm_msg.h"
 #include "state/shell_state.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -44,14 +45,14 @@ void AfficherFrmMsg(int16_t show, const QString& caller) {
         }
         window->show();
     });
-    Lib_Public::TrapStep(kLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
 }
 
 void SetFrmMsgText(const QString& text) {
     FrmMsg* window = FrmMsg::Loaded();
     if (window == nullptr) return;
     window->LabelMsgInit->setText(text);
-    QCoreApplication::processEvents();
+    Lib_Systeme::PumpPending();
 }
 
 }  // namespace Lib_Main

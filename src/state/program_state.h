@@ -5,6 +5,7 @@
 // new run by assigning a fresh record.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,6 +36,16 @@ struct PathPartsRecord {
     QString Rep;  // up to and including the last backslash
     QString Fic;  // the name, without its extension
     QString Ext;  // from the last dot of the name, dot included
+};
+
+// Folders already looked at in this run, so that each is checked once (kept case-folded, without
+// a trailing backslash).
+struct FolderMemoryRecord {
+    QSet<QString> FolderFoundList;     // folders that FolderFound found
+    QSet<QString> FolderMissingList;   // folders that FolderFound found missing
+    QSet<QString> ExistingFolderList;  // levels that the creation walk found present
+    QSet<QString> MissingLevelList;    // levels that the creation walk could not create
+    QString LastVerifiedFolder;        // the last folder walked (cleaned, trailing backslash)
 };
 
 struct ProgramState {
@@ -97,6 +108,9 @@ struct ProgramState {
     QString MsDataFolder;
     // The blank page the Music Story detail panes show until they have a page of their own.
     QString MsBlankPage;
+
+    // The folder checks' memory.
+    FolderMemoryRecord FolderMemory;
 
     // The last trapped failure.
     ErrObject LastError;

@@ -16,6 +16,7 @@
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 
 namespace Lib_Systeme {
 
@@ -24,26 +25,17 @@ namespace {
 const QString kFolderFoundLabel = QStringLiteral("Lib_Systeme:FolderFound");
 const QString kCreateLabel = QStringLiteral("Lib_Systeme:VerificationEtCreationRepertoire");
 
-// A set of folders compared without case, where a trailing backslash makes no difference.
-class FolderSet {
-public:
-    bool Contains(const QString& folder) const { return keys_.contains(Key(folder)); }
-    void Add(const QString& folder) { keys_.insert(Key(folder)); }
-    void Clear() { keys_.clear(); }
-
-private:
-    static QString Key(QString folder) {
-        while (folder.endsWith(u'\\')) folder.chop(1);
-        return folder.toCaseFolded();
-    }
-    QSet<QString> keys_;
-};
-
-FolderSet FolderFoundList;     // folders that FolderFound found
-FolderSet FolderMissingList;   // folders that FolderFound found missing
-FolderSet ExistingFolderList;  // levels that the creation walk found present
-FolderSet MissingLevelList;    // levels that the creation walk could not create
-QString LastVerifiedFolder;    // the last folder walked (cleaned, trailing backslash)
+// Folders are remembered without case, and a trailing backslash makes no difference.
+QString MemoryKey(QString folder) {
+    while (folder.endsWith(u'\\')) folder.chop(1);
+    return folder.toCaseFolded();
+}
+bool Remembered(const QSet<QString>& list, const QString& folder) {
+    return list.contains(MemoryKey(folder));
+}
+void Remember(QSet<QString>& list, const QString& folder) {
+    list.insert(MemoryKey(folder));
+}
 
 // The file-system errors that mean "this path cannot be reached" rather than a fault.
 constexpr int32_t kBadFileName = 52;
@@ -114,7 +106,7 @@ void LogWalkError(int32_t error, const QString& folder,
 bool MakeLevel(const QString& level, const QString& folder) {
     const Probe probe = ProbePath(level);
     if (probe.state == Probe::Present) {
-        ExistingFolderList.Add(level);
+        Remember(Program.FolderMemory.ExistingFolderList, level);
         return true;
     }
     if (probe.state == Probe::Failed) {
@@ -144,12 +136,13 @@ void WalkLevels(const QString& folder, bool logMissing) {
         const QString prefix = folder.left(i + 1);
         if (MakeLevel(prefix, folder)) continue;
         // An administrative share ("$") and a level logged before do not stop the walk.
-        if (prefix.contains(u'$') || MissingLevelList.Contains(prefix)) continue;
+        if (prefix.contains(u'$') || Remembered(Program.FolderMemory.MissingLevelList, prefix))
+            continue;
         if (logMissing) {
             Lib_Public::TraceLog(QStringLiteral("Folder '") + prefix +
                                  QStringLiteral("' not found"));
         }
-        MissingLevelList.Add(prefix);
+        Remember(Program.FolderMemory.MissingLevelList, prefix);
         break;
     }
 }
@@ -160,17 +153,19 @@ bool FolderFound(const QString& folder) {
     bool found = false;
     Lib_Public::TrapStep(kFolderFoundLabel, [&] {
         if (BlankText::IsBlank(folder)) return;
-        if (FolderFoundList.Contains(folder)) {
+        if (Remembered(Program.FolderMemory.FolderFoundList, folder)) {
             found = true;
             return;
         }
-        if (FolderMissingList.Contains(folder)) return;
+        if (Remembered(Program.FolderMemory.FolderMissingList, folder)) return;
         if (!TestFolder(folder, &found)) return;
         if (!found) {
             VerificationEtCreationRepertoire(folder, true);
             if (!TestFolder(folder, &found)) return;
         }
-        (found ? FolderFoundList : FolderMissingList).Add(folder);
+        Remember(
+            found ? Program.FolderMemory.FolderFoundList : Program.FolderMemory.FolderMissingList,
+            folder);
     });
     return found;
 }
@@ -180,18 +175,12 @@ void VerificationEtCreationRepertoire(const QString& folder, bool logMissing) {
         QString cleaned = Lib_Public::NettoieNomDeDossier(folder);
         if (BlankText::IsBlank(cleaned)) return;
         cleaned = Lib_Public::CheckRep(cleaned);
-        if (ExistingFolderList.Contains(cleaned) || cleaned == LastVerifiedFolder) return;
+        if (Remembered(Program.FolderMemory.ExistingFolderList, cleaned) ||
+            cleaned == Program.FolderMemory.LastVerifiedFolder)
+            return;
         WalkLevels(cleaned, logMissing);
-        LastVerifiedFolder = cleaned;
+        Program.FolderMemory.LastVerifiedFolder = cleaned;
     });
-}
-
-void ResetFolderMemory() {
-    FolderFoundList.Clear();
-    FolderMissingList.Clear();
-    ExistingFolderList.Clear();
-    MissingLevelList.Clear();
-    LastVerifiedFolder.clear();
 }
 
 }  // namespace Lib_Systeme

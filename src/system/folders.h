@@ -9,7 +9,4 @@ namespace Lib_Systeme {
 bool FolderFound(const QString& folder);
 void VerificationEtCreationRepertoire(const QString& folder, bool logMissing);
 
-// Forgets every remembered answer (a new run; tests).
-void ResetFolderMemory();
-
 }  // namespace Lib_Systeme

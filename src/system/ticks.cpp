@@ -58,6 +58,10 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs)
     return finished;
 }
 
+void PumpPending() {
+    QCoreApplication::processEvents();
+}
+
 void WaitOnDuration(int32_t duration) {
     const int64_t start = GetTickCountMs();
     PumpUntil(

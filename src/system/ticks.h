@@ -21,6 +21,9 @@ namespace Lib_Systeme {
 // run inside it, so callers keep their busy flags as the nesting requires.
 bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs = 10);
 
+// Runs the events already waiting, once, and returns without waiting for more.
+void PumpPending();
+
 // Waits duration ms with the event loop running; returns at once when the program closes.
 void WaitOnDuration(int32_t duration);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
@@ -128,7 +129,7 @@ TEST_F(DossierSonTest, MissingFolderIsCreatedOnceThenTrustedForTheRun) {
 
     // Even with the folder checks' own memory gone, the folder is not looked at again.
     QDir(site_.Native(folder)).removeRecursively();
-    Lib_Systeme::ResetFolderMemory();
+    Program.FolderMemory = FolderMemoryRecord();
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), folder);
     EXPECT_FALSE(FolderExists(site_, folder));
 
@@ -152,7 +153,7 @@ TEST_F(DossierSonTest, CheckedFoldersAreMatchedWithoutCaseAndCoverTheirParents) 
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), Settings.ZoneSoundFolder[0][kJin][0]);
 
     QDir(site_.Native(QStringLiteral("C:\\Sons\\"))).removeRecursively();
-    Lib_Systeme::ResetFolderMemory();
+    Program.FolderMemory = FolderMemoryRecord();
     EXPECT_EQ(DetermineDossierSon(0, kJin, 1), QStringLiteral("c:\\sons\\jin\\"));
     EXPECT_FALSE(FolderExists(site_, QStringLiteral("C:\\Sons\\Jin\\")));
     // A sibling is a folder of its own.
@@ -178,7 +179,7 @@ TEST_F(DossierSonTest, FolderThatCannotBeMadeIsLoggedOncePerRun) {
     // Drive Q: is not mapped: its folders cannot be made.
     Settings.ZoneSoundFolder[0][kJin][0] = QStringLiteral("Q:\\Sons\\");
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), QStringLiteral("Q:\\Sons\\"));
-    Lib_Systeme::ResetFolderMemory();
+    Program.FolderMemory = FolderMemoryRecord();
     EXPECT_EQ(DetermineDossierSon(0, kJin, 0), QStringLiteral("Q:\\Sons\\"));
     EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Folder 'Q:\\Sons\\' not found")).size(), 1);
 }

@@ -563,6 +563,25 @@ TEST(DatabaseCall, KeyTakesBackAsManyCharactersAsItHad) {
     }
 }
 
+TEST(DatabaseCall, StatusFormFillsTheCallBlockAndGivesBackStatusAndKey) {
+    CallBench bench;
+    Db.DbFileOpen[0][1][22] = true;
+    bench.statuses[6] = {9};
+    bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
+        std::memcpy(key, "XYZW1234", 8);
+    };
+    QString key = QStringLiteral("00000001");
+    EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, 6, key, 1, 22, 1, kCaller), 9);
+    EXPECT_EQ(Db.DbStatus, 9);
+    EXPECT_EQ(key, "XYZW1234");
+    EXPECT_EQ(Db.DbKey, "XYZW1234");
+    EXPECT_EQ(Db.DbOp, 6);
+    EXPECT_EQ(Db.DbKeyNo, 1);
+    EXPECT_EQ(Db.DbFileNo, 22);
+    ASSERT_EQ(bench.calls.size(), 1u);
+    EXPECT_EQ(bench.calls[0].keyNo, 1);
+}
+
 TEST(DatabaseCall, PositionBlockLivesPerBaseStationAndFile) {
     CallBench bench;
     for (int station : {1, 2}) Db.DbFileOpen[0][station][22] = true;

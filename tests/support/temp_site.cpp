@@ -19,7 +19,6 @@
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "state/site_state.h"
-#include "system/folders.h"
 
 void ResetProgramState() {
     // Windows first: a stand-by left open must not renew the start-up entry as the tray unloads.
@@ -39,7 +38,6 @@ void ResetProgramState() {
     Shell = ShellState();
     LogState = LogStateRecord();
     Db = DbState();
-    Lib_Systeme::ResetFolderMemory();
     FrmSelectBase::OnShowModal = nullptr;
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);

@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 namespace {
 
 using Lib_Systeme::FolderFound;
-using Lib_Systeme::ResetFolderMemory;
 using Lib_Systeme::VerificationEtCreationRepertoire;
 
 // A regular file where a folder would be: no level below it can be made, even by root.
@@ -104,7 +104,7 @@ TEST(Folders, AFolderThatCannotBeMadeIsLoggedOnceAndStaysMissing) {
     EXPECT_EQ(site.LogLines().size(), 2);
 
     // A new run tests it again.
-    ResetFolderMemory();
+    Program.FolderMemory = FolderMemoryRecord();
     EXPECT_TRUE(FolderFound(folder));
     EXPECT_TRUE(IsDir(site.Native(folder)));
 }
@@ -195,7 +195,7 @@ TEST(Folders, ResetForgetsEveryAnswer) {
     VerificationEtCreationRepertoire(QStringLiteral("C:\\Blocked\\A\\"), true);
     ASSERT_EQ(site.LogLines().size(), 2);
 
-    ResetFolderMemory();
+    Program.FolderMemory = FolderMemoryRecord();
     VerificationEtCreationRepertoire(QStringLiteral("C:\\Blocked\\A\\"), true);
     EXPECT_EQ(site.LogLines().size(), 4);
     EXPECT_TRUE(FolderFound(QStringLiteral("C:\\Work\\")));

@@ -47,15 +47,29 @@ inline constexpr int16_t InvalidPositioning = 8;
 inline constexpr int16_t EndOfFile = 9;
 inline constexpr int16_t InvalidFileName = 11;
 inline constexpr int16_t FileNotFound = 12;
+inline constexpr int16_t PreImageOpenError = 14;  // the pre-image file cannot be made or opened
+inline constexpr int16_t PreImageIoError = 15;    // an I/O error while writing the pre-image
 inline constexpr int16_t DiskFull = 18;
+inline constexpr int16_t UnrecoverableError = 19;  // the file may be damaged
+// The record manager is not running; the database call also gives it for a file not opened.
+inline constexpr int16_t RecordManagerInactive = 20;
 inline constexpr int16_t DataBufferTooShort = 22;
 inline constexpr int16_t NotARecordManagerFile = 30;
 inline constexpr int16_t TransactionError = 36;  // begin inside a transaction
 inline constexpr int16_t NoTransaction = 39;     // end or abort without a begin
 inline constexpr int16_t AccessDenied = 46;
-inline constexpr int16_t Conflict = 80;  // the record changed since it was read
+inline constexpr int16_t VariablePageError = 54;  // the variable part of a record is damaged
+inline constexpr int16_t Conflict = 80;           // the record changed since it was read
+inline constexpr int16_t LockError = 81;          // a lock could not be taken or released
+// An update or delete of a record that was read outside the running transaction.
+inline constexpr int16_t ReadOutsideTransaction = 83;
 inline constexpr int16_t RecordInUse = 84;
 inline constexpr int16_t FileInUse = 85;
+inline constexpr int16_t TransactionTableFull = 92;  // too many transactions at once
+inline constexpr int16_t LicenceLimit = 161;         // every licensed user is connected
+// A lost or refused server connection gives a status in this range.
+inline constexpr int16_t NetworkErrorFirst = 3000;
+inline constexpr int16_t NetworkErrorLast = 3132;
 }  // namespace Status
 
 inline constexpr int kPositionBlockSize = 128;
