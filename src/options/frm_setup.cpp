@@ -22,6 +22,7 @@
 #include "options/music_labels.h"
 #include "options/sound_settings.h"
 #include "options/udp_hub.h"
+#include "options/udp_pages.h"
 #include "options/work_folders.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/frm_msg.h"
@@ -30,6 +31,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "system/ticks.h"
 #include "system/versions.h"
 
 QPointer<FrmSetup> FrmSetup::loaded_;
@@ -58,7 +60,7 @@ void ShowWaitText(const QString& text) {
     if (FrmMsg::Loaded() != nullptr) {
         Lib_Main::SetFrmMsgText(text);
     } else {
-        QCoreApplication::processEvents();
+        Lib_Systeme::PumpPending();
     }
 }
 
@@ -84,7 +86,9 @@ FrmSetup::FrmSetup(QWidget* owner)
     ConnectHandlers();
     workFolders_ = new WorkFolders(*this);
     sound_ = new SoundSettings(*this);
-    udp_ = new UdpHub(*this);
+    udp_ = new UdpHub(
+        *reseau_, [this](const QString& command) { UDPArrival(command); }, this);
+    reseau_->Attach(*udp_);
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);
     connect(logRefresh_, &QTimer::timeout, this, [this] {
@@ -95,6 +99,11 @@ FrmSetup::FrmSetup(QWidget* owner)
     // Built before it joins its owner: under a window with a style sheet, every control added
     // would have its style rebuilt for that sheet, which made the dialog slow to build.
     setParent(owner, windowFlags());
+}
+
+// The hub goes first: it reads the "Réseau" page's boxes for as long as it lives.
+FrmSetup::~FrmSetup() {
+    delete udp_;
 }
 
 FrmSetup* FrmSetup::Load(QWidget* owner) {
@@ -194,7 +203,7 @@ void FrmSetup::Form_Unload() {
         if (asked && answer == MsgBox::Answer::Yes) {
             QWidget* owner = parentWidget();
             if (owner != nullptr) Lib_Public::SablierOn(owner);
-            Lib_Public::TrapStep(kUnloadLabel, [] { QCoreApplication::processEvents(); });
+            Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Systeme::PumpPending(); });
             SaveChangedGroups();
             if (owner != nullptr) Lib_Public::SablierOff(owner);
         }
@@ -229,7 +238,7 @@ void FrmSetup::ToggleShown(QWidget* owner) {
 void FrmSetup::CommandSave_Click() {
     QWidget* owner = parentWidget();
     if (owner != nullptr) Lib_Public::SablierOn(owner);
-    Lib_Public::TrapStep(kSaveLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kSaveLabel, [] { Lib_Systeme::PumpPending(); });
     SaveChangedGroups();
     if (owner != nullptr) Lib_Public::SablierOff(owner);
 }
@@ -386,15 +395,15 @@ void FrmSetup::SetCheckDebugEcran(int value) {
 
 // Shows the computer's name and local address on the "Réseau" page.
 void FrmSetup::InitUDP() {
-    udp_->InitUDP();
+    reseau_->InitUDP();
 }
 // Loads the UDP receive and send rows; the rows stored active start listening.
 void FrmSetup::InitSettingsPeripheriques() {
-    udp_->InitSettingsPeripheriques();
+    reseau_->InitSettingsPeripheriques();
 }
 // Writes the UDP receive and send rows.
 void FrmSetup::SaveSettingsPeripheriques() {
-    udp_->SaveSettingsPeripheriques();
+    reseau_->SaveSettingsPeripheriques();
 }
 // Sends a text to a UDP send row.
 void FrmSetup::SendMessageUDP(int16_t row, const QString& text) {

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTimer;
 class SoundSettings;
 class UdpHub;
+class UdpPages;
 class WorkFolders;
 
 class FrmSetup : public QDialog {
@@ -92,8 +93,10 @@ public:
     void UDPArrival(QString message);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
-    // The "Réseau" page's UDP rows, reception, command queue and sending.
+    // The UDP reception, command queue and sending.
     UdpHub& Udp() const { return *udp_; }
+    // The "Réseau" page: the computer's name and address and the UDP rows.
+    UdpPages& Reseau() const { return *reseau_; }
 
     // The work folders' "..." buttons and the daily purge of old work files.
     WorkFolders& Dossiers() const { return *workFolders_; }
@@ -102,13 +105,21 @@ public:
 
 protected:
     explicit FrmSetup(QWidget* owner);
+    ~FrmSetup() override;
     // The close box only hides the dialog: it stays loaded with its settings.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The window, then each page of the strip in its order (setup_pages.cpp).
     void BuildPages();
+    void BuildGeneral(QWidget* page);
+    void BuildMusicStory(QWidget* page);
+    void BuildPodcast(QWidget* page);
+    void BuildReseau(QWidget* page);
+    void BuildSon(QWidget* page);
+    void BuildLog(QWidget* page);
     void ConnectHandlers();
     void Form_Load();
     void Form_Unload();
@@ -156,8 +167,8 @@ private:
     // "Music Story"
     std::array<QLineEdit*, 2> texteMS_{};
     MusicLabels* musicLabels_ = nullptr;
-    // "Réseau": the computer's name (0) and address (1)
-    std::array<QLineEdit*, 2> texteComputerNameAdresse_{};
+    // "Réseau"
+    UdpPages* reseau_ = nullptr;
     // "Son"
     QCheckBox* checkSoundCard_ = nullptr;
     QComboBox* comboNature_ = nullptr;

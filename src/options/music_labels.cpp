@@ -3,7 +3,6 @@
 #include "options/music_labels.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +18,7 @@
 #include "state/site_state.h"
 #include "system/files.h"
 #include "system/ini.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void MusicLabels::InitGeneralMus() {
         if (!Lib_Systeme::File_Exist(source, kLabel, false)) return;
         Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault, 0);
     });
-    Lib_Public::TrapStep(kLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
 
     const bool wasLoading = Settings.SetupLoading;
     Settings.SetupLoading = true;

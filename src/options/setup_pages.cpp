@@ -1,10 +1,10 @@
 // The options dialog's window: its menu, its seven pages with their panels, the "Enregistrer" and
 // "Fermer" buttons, and the wiring of the controls to their change handlers. The panels of the
-// network, sound and podcast groups are laid out here; their groups fill them.
+// sound and podcast groups are laid out here and their groups fill them; the "Réseau" page is
+// laid out whole by its own class (udp_pages.h).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include "core/settings_files.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
+#include "options/udp_pages.h"
 
 namespace {
 
@@ -86,160 +87,13 @@ void FrmSetup::BuildPages() {
         pages[i] = new QWidget;
         tabs_->addTab(pages[i], Text(kPageTitles[i]));
     }
-
-    // "Général": start with the session and history on the left, work folders on the right.
-    {
-        QGroupBox* windows = Panel("Windows", QStringLiteral("MyFrameGeneral_1"));
-        checkReboot_[0] =
-            Check("Mettre dans le groupe de démarrage Windows", QStringLiteral("CheckReboot_0"));
-        checkReboot_[1] = Check("Mettre en veille", QStringLiteral("CheckReboot_1"));
-        texteRebootTemporisation_ =
-            Box(QStringLiteral("TexteRebootTemporisation"), QStringLiteral("10000"));
-        texteRebootTemporisation_->setToolTip(
-            QStringLiteral("Temporation lors du Reboot du poste"));
-        texteRebootTemporisation_->setFixedWidth(Px(kShortBoxWidth));
-        auto* tempo = new QHBoxLayout;
-        tempo->addWidget(new QLabel(QStringLiteral("Tempo.")));
-        tempo->addWidget(texteRebootTemporisation_);
-        tempo->addWidget(new QLabel(QStringLiteral("ms")));
-        tempo->addStretch();
-        auto* windowsLayout = new QVBoxLayout(windows);
-        windowsLayout->addWidget(checkReboot_[0]);
-        windowsLayout->addLayout(tempo);
-        windowsLayout->addWidget(checkReboot_[1]);
-
-        QGroupBox* history = Panel("Historique", QStringLiteral("MyFrameHistorique"));
-        texteNbJoursHistorique_ =
-            Box(QStringLiteral("TexteNbJoursHistorique"), QStringLiteral("30"));
-        texteNbJoursHistorique_->setFixedWidth(Px(kShortBoxWidth));
-        auto* historyLayout = new QHBoxLayout(history);
-        historyLayout->addWidget(new QLabel(QStringLiteral("Nombre de jours")));
-        historyLayout->addWidget(texteNbJoursHistorique_);
-        historyLayout->addStretch();
-
-        QGroupBox* folders = Panel("Dossiers de travail", QStringLiteral("MyFrameDossiers"));
-        auto* foldersLayout = new QFormLayout(folders);
-        for (size_t i = 0; i < texteDossier_.size(); ++i) {
-            texteDossier_[i] = Box(QStringLiteral("TexteDossier_%1").arg(i));
-            foldersLayout->addRow(Text(kWorkFolderLabels[i]), texteDossier_[i]);
-        }
-        texteMSDossier_ = Box(QStringLiteral("TexteMSDossier"));
-        foldersLayout->addRow(QStringLiteral("Dossier partagé"), texteMSDossier_);
-
-        auto* left = new QVBoxLayout;
-        left->addWidget(windows);
-        left->addWidget(history);
-        left->addStretch();
-        auto* right = new QVBoxLayout;
-        right->addWidget(folders);
-        right->addStretch();
-        auto* page = new QHBoxLayout(pages[PageGeneral]);
-        page->addLayout(left, 2);
-        page->addLayout(right, 3);
-    }
-
-    // "Music Story": the key pair, and the hidden boxes of the base's music labels.
-    {
-        QGroupBox* musicStory = Panel("Music Story", QStringLiteral("MyFrameMusicStory"));
-        auto* keys = new QFormLayout(musicStory);
-        for (size_t i = 0; i < texteMS_.size(); ++i) {
-            texteMS_[i] = Box(QStringLiteral("TexteMS_%1").arg(i));
-            // Shown in full only while it is being typed.
-            texteMS_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-            keys->addRow(Text(kKeyLabels[i]), texteMS_[i]);
-        }
-        musicLabels_ = new MusicLabels(musicStory);
-        auto* page = new QVBoxLayout(pages[PageMusicStory]);
-        page->addWidget(musicStory);
-        page->addStretch();
-    }
-
-    // "Podcast": the standard and GIE panels side by side.
-    {
-        auto* page = new QHBoxLayout(pages[PagePodcast]);
-        page->addWidget(Panel("Standard", QStringLiteral("MyFramePodcast_0")));
-        page->addWidget(Panel("GIE", QStringLiteral("MyFramePodcast_1")));
-    }
-
-    // "Réseau": the computer's name and address, then the receive and send rows.
-    {
-        auto* computer = new QHBoxLayout;
-        for (size_t i = 0; i < texteComputerNameAdresse_.size(); ++i) {
-            texteComputerNameAdresse_[i] =
-                Box(QStringLiteral("TexteComputerNameAdresse_%1").arg(i));
-            texteComputerNameAdresse_[i]->setReadOnly(true);
-            texteComputerNameAdresse_[i]->setFixedWidth(Px(1440));
-            computer->addWidget(texteComputerNameAdresse_[i]);
-        }
-        computer->addStretch();
-        QTabWidget* rows = Strip(QStringLiteral("SftTabsPeripheriquesReseau"), {});
-        rows->addTab(Strip(QStringLiteral("SftTabsPeripheriquesReseauReception"), {"UDP"}),
-                     QStringLiteral("Réception"));
-        rows->addTab(Strip(QStringLiteral("SftTabsPeripheriquesReseauEmission"), {"UDP"}),
-                     QStringLiteral("Emission"));
-        auto* page = new QVBoxLayout(pages[PageReseau]);
-        page->addLayout(computer);
-        page->addWidget(rows, 1);
-    }
-
-    // "Son": the output of pipe 0 and the conversion effects.
-    {
-        QTabWidget* sound = Strip(QStringLiteral("SftTabsSon"), {"Sortie", "Convert"});
-
-        checkSoundCard_ = Check("Carte son active", QStringLiteral("CheckSoundCard"));
-        checkSoundCard_->setChecked(true);
-        QGroupBox* selection = Panel("Sélection", QStringLiteral("MyFrameSon_16"));
-        comboNature_ = new QComboBox;
-        comboNature_->setObjectName(QStringLiteral("ComboNatureTrancheOut_0"));
-        for (const char* nature : kNatures) comboNature_->addItem(Text(nature));
-        comboNature_->setCurrentIndex(-1);
-        comboDevice_ = new QComboBox;
-        comboDevice_->setObjectName(QStringLiteral("ComboPeripheriqueOut_0"));
-        auto* selectionLayout = new QFormLayout(selection);
-        selectionLayout->addRow(QStringLiteral("Nature"), comboNature_);
-        selectionLayout->addRow(QStringLiteral("Périphérique"), comboDevice_);
-        auto* panels = new QHBoxLayout;
-        panels->addWidget(selection, 1);
-        panels->addWidget(Panel("Niveaux", QStringLiteral("MyFrameSon_0")), 1);
-        QTabWidget* directX = Strip(QStringLiteral("SftTabsSonOut"), {"DirectX"});
-        auto* directXLayout = new QVBoxLayout(directX->widget(0));
-        directXLayout->addWidget(Panel("DirectX", QStringLiteral("MyFrameSon_3")));
-        auto* output = new QVBoxLayout(sound->widget(0));
-        output->addWidget(checkSoundCard_);
-        output->addLayout(panels, 1);
-        output->addWidget(directX, 1);
-
-        QGroupBox* cut = Panel("Cut", QStringLiteral("MyFrameSon_13"));
-        QGroupBox* normalisation = Panel("Normalisation", QStringLiteral("MyFrameSon_14"));
-        cut->setEnabled(false);
-        normalisation->setEnabled(false);
-        auto* convert = new QHBoxLayout(sound->widget(1));
-        convert->addWidget(cut);
-        convert->addWidget(normalisation);
-
-        auto* page = new QVBoxLayout(pages[PageSon]);
-        page->addWidget(sound);
-    }
-
-    // "Log": the in-memory log and the two entry-trace switches.
-    {
-        listeLog_ = new QListWidget;
-        listeLog_->setObjectName(QStringLiteral("ListeLog"));
-        checkLogDebug_ = Check("Mode Debug", QStringLiteral("CheckLogDebug"));
-        checkDebugEcran_ = Check("Mode Debug Ecran", QStringLiteral("CheckDebugEcran"));
-        texteLogNbMaxLignes_ = Box(QStringLiteral("TexteLogNbMaxlignes"), QStringLiteral("50"));
-        texteLogNbMaxLignes_->setFixedWidth(Px(780));
-        auto* switches = new QHBoxLayout;
-        switches->addWidget(checkLogDebug_);
-        switches->addSpacing(Px(600));
-        switches->addWidget(checkDebugEcran_);
-        switches->addStretch();
-        switches->addWidget(new QLabel(QStringLiteral("Nombre maximum de lignes bufferisées")));
-        switches->addWidget(texteLogNbMaxLignes_);
-        auto* page = new QVBoxLayout(pages[PageLog]);
-        page->addWidget(listeLog_, 1);
-        page->addLayout(switches);
-    }
+    // "Bya" stays empty.
+    BuildGeneral(pages[PageGeneral]);
+    BuildMusicStory(pages[PageMusicStory]);
+    BuildPodcast(pages[PagePodcast]);
+    BuildReseau(pages[PageReseau]);
+    BuildSon(pages[PageSon]);
+    BuildLog(pages[PageLog]);
 
     auto* save = new QPushButton(QStringLiteral("Enregistrer"));
     save->setObjectName(QStringLiteral("CommandSave"));
@@ -266,6 +120,142 @@ void FrmSetup::BuildPages() {
     layout->addLayout(buttons);
 
     setFixedSize(Px(kClientWidth), Px(kClientHeight) + menuBar->sizeHint().height());
+}
+
+// "Général": start with the session and history on the left, work folders on the right.
+void FrmSetup::BuildGeneral(QWidget* page) {
+    QGroupBox* windows = Panel("Windows", QStringLiteral("MyFrameGeneral_1"));
+    checkReboot_[0] =
+        Check("Mettre dans le groupe de démarrage Windows", QStringLiteral("CheckReboot_0"));
+    checkReboot_[1] = Check("Mettre en veille", QStringLiteral("CheckReboot_1"));
+    texteRebootTemporisation_ =
+        Box(QStringLiteral("TexteRebootTemporisation"), QStringLiteral("10000"));
+    texteRebootTemporisation_->setToolTip(QStringLiteral("Temporation lors du Reboot du poste"));
+    texteRebootTemporisation_->setFixedWidth(Px(kShortBoxWidth));
+    auto* tempo = new QHBoxLayout;
+    tempo->addWidget(new QLabel(QStringLiteral("Tempo.")));
+    tempo->addWidget(texteRebootTemporisation_);
+    tempo->addWidget(new QLabel(QStringLiteral("ms")));
+    tempo->addStretch();
+    auto* windowsLayout = new QVBoxLayout(windows);
+    windowsLayout->addWidget(checkReboot_[0]);
+    windowsLayout->addLayout(tempo);
+    windowsLayout->addWidget(checkReboot_[1]);
+
+    QGroupBox* history = Panel("Historique", QStringLiteral("MyFrameHistorique"));
+    texteNbJoursHistorique_ = Box(QStringLiteral("TexteNbJoursHistorique"), QStringLiteral("30"));
+    texteNbJoursHistorique_->setFixedWidth(Px(kShortBoxWidth));
+    auto* historyLayout = new QHBoxLayout(history);
+    historyLayout->addWidget(new QLabel(QStringLiteral("Nombre de jours")));
+    historyLayout->addWidget(texteNbJoursHistorique_);
+    historyLayout->addStretch();
+
+    QGroupBox* folders = Panel("Dossiers de travail", QStringLiteral("MyFrameDossiers"));
+    auto* foldersLayout = new QFormLayout(folders);
+    for (size_t i = 0; i < texteDossier_.size(); ++i) {
+        texteDossier_[i] = Box(QStringLiteral("TexteDossier_%1").arg(i));
+        foldersLayout->addRow(Text(kWorkFolderLabels[i]), texteDossier_[i]);
+    }
+    texteMSDossier_ = Box(QStringLiteral("TexteMSDossier"));
+    foldersLayout->addRow(QStringLiteral("Dossier partagé"), texteMSDossier_);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(windows);
+    left->addWidget(history);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(folders);
+    right->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 3);
+}
+
+// "Music Story": the key pair, and the hidden boxes of the base's music labels.
+void FrmSetup::BuildMusicStory(QWidget* page) {
+    QGroupBox* musicStory = Panel("Music Story", QStringLiteral("MyFrameMusicStory"));
+    auto* keys = new QFormLayout(musicStory);
+    for (size_t i = 0; i < texteMS_.size(); ++i) {
+        texteMS_[i] = Box(QStringLiteral("TexteMS_%1").arg(i));
+        // Shown in full only while it is being typed.
+        texteMS_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        keys->addRow(Text(kKeyLabels[i]), texteMS_[i]);
+    }
+    musicLabels_ = new MusicLabels(musicStory);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(musicStory);
+    layout->addStretch();
+}
+
+// "Podcast": the standard and GIE panels side by side.
+void FrmSetup::BuildPodcast(QWidget* page) {
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(Panel("Standard", QStringLiteral("MyFramePodcast_0")));
+    layout->addWidget(Panel("GIE", QStringLiteral("MyFramePodcast_1")));
+}
+
+// "Réseau": the computer's name and address, then the receive and send rows.
+void FrmSetup::BuildReseau(QWidget* page) {
+    reseau_ = new UdpPages(*this, page);
+}
+
+// "Son": the output of pipe 0 and the conversion effects.
+void FrmSetup::BuildSon(QWidget* page) {
+    QTabWidget* sound = Strip(QStringLiteral("SftTabsSon"), {"Sortie", "Convert"});
+
+    checkSoundCard_ = Check("Carte son active", QStringLiteral("CheckSoundCard"));
+    checkSoundCard_->setChecked(true);
+    QGroupBox* selection = Panel("Sélection", QStringLiteral("MyFrameSon_16"));
+    comboNature_ = new QComboBox;
+    comboNature_->setObjectName(QStringLiteral("ComboNatureTrancheOut_0"));
+    for (const char* nature : kNatures) comboNature_->addItem(Text(nature));
+    comboNature_->setCurrentIndex(-1);
+    comboDevice_ = new QComboBox;
+    comboDevice_->setObjectName(QStringLiteral("ComboPeripheriqueOut_0"));
+    auto* selectionLayout = new QFormLayout(selection);
+    selectionLayout->addRow(QStringLiteral("Nature"), comboNature_);
+    selectionLayout->addRow(QStringLiteral("Périphérique"), comboDevice_);
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(selection, 1);
+    panels->addWidget(Panel("Niveaux", QStringLiteral("MyFrameSon_0")), 1);
+    QTabWidget* directX = Strip(QStringLiteral("SftTabsSonOut"), {"DirectX"});
+    auto* directXLayout = new QVBoxLayout(directX->widget(0));
+    directXLayout->addWidget(Panel("DirectX", QStringLiteral("MyFrameSon_3")));
+    auto* output = new QVBoxLayout(sound->widget(0));
+    output->addWidget(checkSoundCard_);
+    output->addLayout(panels, 1);
+    output->addWidget(directX, 1);
+
+    QGroupBox* cut = Panel("Cut", QStringLiteral("MyFrameSon_13"));
+    QGroupBox* normalisation = Panel("Normalisation", QStringLiteral("MyFrameSon_14"));
+    cut->setEnabled(false);
+    normalisation->setEnabled(false);
+    auto* convert = new QHBoxLayout(sound->widget(1));
+    convert->addWidget(cut);
+    convert->addWidget(normalisation);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(sound);
+}
+
+// "Log": the in-memory log and the two entry-trace switches.
+void FrmSetup::BuildLog(QWidget* page) {
+    listeLog_ = new QListWidget;
+    listeLog_->setObjectName(QStringLiteral("ListeLog"));
+    checkLogDebug_ = Check("Mode Debug", QStringLiteral("CheckLogDebug"));
+    checkDebugEcran_ = Check("Mode Debug Ecran", QStringLiteral("CheckDebugEcran"));
+    texteLogNbMaxLignes_ = Box(QStringLiteral("TexteLogNbMaxlignes"), QStringLiteral("50"));
+    texteLogNbMaxLignes_->setFixedWidth(Px(780));
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(checkLogDebug_);
+    switches->addSpacing(Px(600));
+    switches->addWidget(checkDebugEcran_);
+    switches->addStretch();
+    switches->addWidget(new QLabel(QStringLiteral("Nombre maximum de lignes bufferisées")));
+    switches->addWidget(texteLogNbMaxLignes_);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(listeLog_, 1);
+    layout->addLayout(switches);
 }
 
 void FrmSetup::ConnectHandlers() {

@@ -1,6 +1,8 @@
-// The options dialog's UDP hub: the nine receive rows with their listening sockets, the nine send
-// rows, the reception of the suite's tagged messages (montage replies, liveness checks, commands),
-// the command queue drained one command at a time, and the sending of texts to a send row.
+// The options dialog's UDP hub: the nine receive sockets, the reception of the suite's tagged
+// messages (montage replies, liveness checks, commands), the command queue drained one command at
+// a time, and the sending of texts to a send row. The rows' boxes live on the dialog's "Réseau"
+// page (udp_pages.h): the hub reads them through UdpRowSettings and tells the page what to show
+// through its signals, so that it can be driven without any control.
 #pragma once
 
 #include <QObject>
@@ -8,18 +10,43 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
-class FrmSetup;
-class QCheckBox;
 class QHostAddress;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QTimer;
 class QUdpSocket;
-class QWidget;
+
+// The rows' settings as the page holds them at the moment the hub asks.
+class UdpRowSettings {
+public:
+    // A receive row: listen address, port and "Activer" (0 clear, 1 ticked, 2 grey).
+    struct Receive {
+        QString address;
+        QString port;
+        int active = 0;
+    };
+    // A send row: target address, first and second port, test text.
+    struct Send {
+        QString address;
+        QString port;
+        QString portB;
+        QString text;
+    };
+
+    virtual Receive ReceiveRow(int index) const = 0;
+    virtual Send SendRow(int index) const = 0;
+    // The computer's address as the page shows it.
+    virtual QString ComputerAddress() const = 0;
+    // The dialog is on screen: a listen address that is not this computer's gets a box then.
+    virtual bool Shown() const = 0;
+
+protected:
+    ~UdpRowSettings() = default;
+};
 
 class UdpHub : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr int kRowCount = 9;
     // The most commands the queue holds; a command arriving beyond it is logged and dropped.
@@ -27,74 +54,50 @@ public:
     // The pause after each command, which lets the suite's programs follow one command at a time.
     static constexpr int kCommandPauseMs = 2000;
 
-    // Builds the rows on the "Réception" and "Emission" pages of the dialog's "Réseau" tab.
-    explicit UdpHub(FrmSetup& setup);
+    // rows must outlive the hub. runCommand carries out one queued command and returns once done:
+    // the pause and the next command wait for it.
+    UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
+           QObject* parent);
 
-    // The computer's name and local address on the "Réseau" page.
-    void InitUDP();
-    // The rows from the computer settings file; a row stored active starts listening.
-    void InitSettingsPeripheriques();
-    void SaveSettingsPeripheriques();
-
+    // "Activer" of a receive row changed: binds the row's socket or closes it.
+    void CheckUDPInActif_Click(int16_t index);
     // Sends text to the send row's first port and, when it has one, its second port, from
     // socket 0. The caller tests the row's active box and address.
     void SendMessageUDP(int16_t row, const QString& text);
     // "Envoyer" of a send row: its test text, when the row has an address, a port and a text.
     void BtnUDPSend_Click(int16_t index);
 
+    // The rows' settings changed: the UDP group is to be saved (not while the dialog loads).
+    static void MarkChanged();
     // The name of a socket error number; empty for a number the table does not know.
     static QString LibSockectErr(int32_t number);
 
-    // The receive rows: listen address, port, "Activer" and the last datagram received; the
-    // row's socket (socket 0 also sends every outgoing datagram). Null beyond the rows.
-    QLineEdit* TexteUDPIPSource(int index) const;
-    QLineEdit* TexteUDPPortSource(int index) const;
-    QCheckBox* CheckUDPInActif(int index) const;
-    QLineEdit* TexteUDPDonneeRecues(int index) const;
+    // The receive row's socket (socket 0 also sends every outgoing datagram); null beyond the
+    // rows.
     QUdpSocket* SocketUDP(int index) const;
-    // The send rows: target address, the two ports, the test text, "Activer", "Envoyer".
-    QLineEdit* TexteUDPIPCible(int index) const;
-    QLineEdit* TexteUDPPortCible(int index) const;
-    QLineEdit* TexteUDPPortBCible(int index) const;
-    QLineEdit* TexteUDPDonneeEnvoyees(int index) const;
-    QCheckBox* CheckUDPOutActif(int index) const;
-    QPushButton* BtnUDPSend(int index) const;
-
     // The commands waiting, oldest first, exactly as received.
     const QStringList& UdpCommandQueue() const { return queue_; }
     bool TimerUDPActive() const;
     // Test hook: the pause after each command, shortened for tests that run many commands.
     void SetCommandPause(int milliseconds) { commandPauseMs_ = milliseconds; }
 
-private:
-    struct ReceiveRow {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QCheckBox* active = nullptr;
-        QLineEdit* received = nullptr;
-        QUdpSocket* socket = nullptr;
-    };
-    struct SendRow {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QLineEdit* portB = nullptr;
-        QLineEdit* text = nullptr;
-        QCheckBox* active = nullptr;
-        QPushButton* send = nullptr;
-    };
+signals:
+    // A datagram's text arrived on receive row index.
+    void DatagramShown(int index, const QString& text);
+    // Receive row index listens (locked: its address and port may not change) or was unticked.
+    void ListenLocked(int index, bool locked);
+    // The queue's list: a command joined its end, the oldest left it, every command left it.
+    void CommandQueued(const QString& command);
+    void CommandTaken();
+    void QueueCleared();
 
-    // Rows and sockets (udp_rows.cpp).
-    void BuildReceptionPage(QWidget* page);
-    void BuildEmissionPage(QWidget* page);
-    void ConnectRow(int index);
-    void MarkChanged();
-    void CheckUDPInActif_Click(int16_t index);
+private:
+    // Listening (udp_hub.cpp).
     void Listen(int16_t index, const QString& address, const QString& port);
     void ReportBindFailure(int16_t index, const QString& address, const QString& port);
     void BindRow(int16_t index, const QString& address, const QString& port);
     void SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                          const QString& source);
-    QString ComputerAddress() const;
 
     // Reception (udp_reception.cpp).
     void ReadPendingDatagrams(int16_t index);
@@ -111,11 +114,9 @@ private:
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
     void SendToPort(int16_t row, const QString& address, const QString& port, const QString& text);
 
-    FrmSetup& setup_;
-    std::array<ReceiveRow, kRowCount> in_{};
-    std::array<SendRow, kRowCount> out_{};
-    std::array<QLineEdit*, 2> computer_{};
-    QListWidget* listeUL_ = nullptr;
+    const UdpRowSettings& rows_;
+    std::function<void(const QString&)> runCommand_;
+    std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
     QTimer* timerUDP_ = nullptr;
     bool queueBusy_ = false;

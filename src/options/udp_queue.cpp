@@ -1,12 +1,10 @@
 // The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
 // oldest first, each followed by a pause with the event loop running (datagrams keep arriving,
 // checks keep being answered), until the queue is empty or the program closes.
-#include <QListWidget>
 #include <QTimer>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
@@ -38,11 +36,11 @@ void UdpHub::TimerUDP_Timer() {
     timerUDP_->stop();
     while (!queue_.isEmpty()) {
         const QString command = queue_.takeFirst();
-        Lib_Public::TrapStep(kLabel, [this] { delete listeUL_->takeItem(0); });
+        Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
         Lib_Public::TrapStep(kLabel, [&] {
             Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start"));
         });
-        Lib_Public::TrapStep(kLabel, [&] { setup_.UDPArrival(command); });
+        Lib_Public::TrapStep(kLabel, [&] { runCommand_(command); });
         Lib_Public::TrapStep(
             kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
         Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
@@ -66,5 +64,5 @@ void UdpHub::LogCommandsLeft() {
         });
     }
     queue_.clear();
-    listeUL_->clear();
+    emit QueueCleared();
 }

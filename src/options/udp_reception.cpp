@@ -1,10 +1,7 @@
 // What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
 // logged and dispatched: montage replies go to the waiting montage driver, a liveness check is
 // answered at once, anything else joins the command queue.
-#include <QCoreApplication>
 #include <QHostAddress>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
@@ -20,6 +17,7 @@
 #include "options/udp_values.h"
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -72,7 +70,7 @@ private:
 }  // namespace
 
 void UdpHub::ReadPendingDatagrams(int16_t index) {
-    QUdpSocket* socket = in_[size_t(index)].socket;
+    QUdpSocket* socket = sockets_[size_t(index)];
     for (int n = 0; n < kDatagramsPerSlice && socket->hasPendingDatagrams(); ++n) {
         SocketUDP_DataArrival(index);
     }
@@ -83,12 +81,11 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
 
 void UdpHub::SocketUDP_DataArrival(int16_t index) {
     const Depth receiving(receiving_);
-    const ReceiveRow& row = in_[size_t(index)];
     QNetworkDatagram datagram;
     {
         // A failed read leaves the text empty.
         const UdpErrors::OwnSocketCall own(ownCall_);
-        datagram = row.socket->receiveDatagram();
+        datagram = sockets_[size_t(index)]->receiveDatagram();
     }
     QString text;
     Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
@@ -96,7 +93,7 @@ void UdpHub::SocketUDP_DataArrival(int16_t index) {
 
     Lib_Public::TrapStep(
         kLabel, [&] { Lib_Public::TraceLog(QStringLiteral("UDP: Data arrival: ") + text); });
-    Lib_Public::TrapStep(kLabel, [&] { row.received->setText(text); });
+    Lib_Public::TrapStep(kLabel, [&] { emit DatagramShown(index, text); });
 
     if (Begins(text, kReceipt)) {
         if (!MontageLink.MontageWaiting) return;
@@ -147,7 +144,7 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
     } catch (const std::exception& e) {
         Lib_Public::ReportException(kLabel, &e);
     }
-    Lib_Public::TrapStep(kLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
     Lib_Public::TrapStep(kLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + target + u':' +
                              QString::number(port) + u' ' + reply);
@@ -163,7 +160,7 @@ void UdpHub::AppendCommand(const QString& text) {
         return;
     }
     queue_.append(text);
-    listeUL_->addItem(text);
+    emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
     if (!timerUDP_->isActive()) timerUDP_->start();

@@ -1,9 +1,6 @@
 // Sending from the options dialog: a text to a send row's first and second port, the rows' test
 // button, and the one way out of the hub, socket 0 (also the sender of the checks' replies).
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QHostAddress>
-#include <QLineEdit>
 #include <QUdpSocket>
 #include <array>
 #include <source_location>
@@ -65,11 +62,13 @@ void UdpHub::SendMessageUDP(int16_t row, const QString& text) {
             QStringLiteral("Control array element '%1' doesn't exist").arg(row));
         return;
     }
-    const SendRow& target = out_[size_t(row)];
-    SendToPort(row, target.address->text(), target.port->text(), text);
-    Lib_Public::TrapStep(kSendLabel, [] { QCoreApplication::processEvents(); });
+    const UdpRowSettings::Send first = rows_.SendRow(row);
+    SendToPort(row, first.address, first.port, text);
+    Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::PumpPending(); });
     Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::WaitOnDuration(kBetweenPortsMs); });
-    SendToPort(row, target.address->text(), target.portB->text(), text);
+    // Read again: the row may have changed while events ran.
+    const UdpRowSettings::Send second = rows_.SendRow(row);
+    SendToPort(row, second.address, second.portB, text);
 }
 
 void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port,
@@ -87,7 +86,7 @@ void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port
     } catch (const std::exception& e) {
         Lib_Public::ReportException(kSendLabel, &e, where);
     }
-    Lib_Public::TrapStep(kSendLabel, [] { QCoreApplication::processEvents(); });
+    Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::PumpPending(); });
     Lib_Public::TrapStep(kSendLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + address + u':' + port + u' ' +
                              text);
@@ -96,11 +95,11 @@ void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port
 
 void UdpHub::BtnUDPSend_Click(int16_t index) {
     if (index < 0 || index >= kRowCount) return;
-    const SendRow& row = out_[size_t(index)];
     Lib_Public::TrapStep(kButtonLabel, [&] {
-        if (BlankText::IsBlank(row.address->text())) return;
-        if (Lib_Public::Val(row.port->text()) == 0) return;
-        const QString text = BlankText::Trim(row.text->text());
+        const UdpRowSettings::Send row = rows_.SendRow(index);
+        if (BlankText::IsBlank(row.address)) return;
+        if (Lib_Public::Val(row.port) == 0) return;
+        const QString text = BlankText::Trim(row.text);
         if (text.isEmpty()) return;
         SendMessageUDP(index, text);
     });
@@ -115,7 +114,7 @@ void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString
         throw SocketFailure(UdpErrors::kBadAddress,
                             QStringLiteral("Bad port: ") + QString::number(port));
     }
-    QUdpSocket* socket = in_[0].socket;
+    QUdpSocket* socket = sockets_[0];
     const UdpErrors::OwnSocketCall own(ownCall_);
     // Not listening: a free port the system chooses, as the socket keeps afterwards.
     if (socket->state() != QAbstractSocket::BoundState &&

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 #include "options/frm_setup.h"
-#include "setup_fixture.h"
+#include "support/setup_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 #include "options/frm_setup.h"
-#include "setup_fixture.h"
+#include "support/setup_fixture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "core/settings_files.h"
 #include "options/frm_setup.h"
-#include "setup_fixture.h"
 #include "sound/output_pipes.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/setup_fixture.h"
 #include "support/site_run.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "core/number_text.h"
 #include "options/frm_setup.h"
 #include "platform/text/cp1252.h"
-#include "setup_fixture.h"
 #include "shell/please_wait.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/setup_fixture.h"
 #include "support/site_run.h"
 
 namespace {

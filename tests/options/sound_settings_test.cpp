@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "options/frm_setup.h"
-#include "setup_fixture.h"
 #include "state/settings_state.h"
+#include "support/setup_fixture.h"
 #include "support/site_run.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "state/program_state.h"
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 // stops when the program closes and says which commands did not run.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTime>
 
 #include "state/program_state.h"
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ using namespace UdpTest;
 struct QueueTest : ::testing::Test {
     void TearDown() override { Program.ProgramClosing = false; }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
+    // The commands the "Réception" page lists as waiting.
+    QStringList Listed() const {
+        const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListeUL_0"));
+        QStringList commands;
+        for (int i = 0; i < list->count(); ++i) commands.append(list->item(i)->text());
+        return commands;
+    }
 
     SetupRun setup;
     quint16 port = FreeUdpPort();
@@ -54,12 +62,14 @@ TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     // Two ticks of the queue timer go by.
     WaitFor([] { return false; }, 2500);
     EXPECT_EQ(udp.UdpCommandQueue(), QStringList{QStringLiteral("<Do:Test><N:held>")});
+    EXPECT_EQ(Listed(), udp.UdpCommandQueue());
     EXPECT_TRUE(udp.TimerUDPActive());
     EXPECT_TRUE(Processing().isEmpty());
 
     const MainWindowLoaded loaded;
     ASSERT_TRUE(WaitFor([&] { return Processing().size() == 2; }, 5000));
     EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+    EXPECT_TRUE(Listed().isEmpty());
 }
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
@@ -88,6 +98,7 @@ TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
             1);
     }
     EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+    EXPECT_TRUE(Listed().isEmpty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QUdpSocket>
 
 #include "options/montage_link.h"
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(ReceptionTest, ACheckIsAnsweredAtOnceOnTheNamedPortAndNotQueued) {
     const QString sent = QStringLiteral("UDP: Send to: 127.0.0.1:%1 <Check:7>").arg(peer.Port());
     EXPECT_EQ(setup.LogLinesWith(sent).size(), 1);
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Data arrival: ") + check).size(), 1);
-    EXPECT_EQ(dialog.Udp().TexteUDPDonneeRecues(0)->text(), check);
+    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(0)->text(), check);
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
     EXPECT_FALSE(dialog.Udp().TimerUDPActive());
 }
@@ -101,7 +101,8 @@ TEST_F(ReceptionTest, ACheckOnAnotherRowIsAnsweredFromSocketZero) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->data(), QByteArray("<Check:4>"));
     EXPECT_EQ(reply->senderPort(), port);
-    EXPECT_EQ(dialog.Udp().TexteUDPDonneeRecues(4)->text().left(10), QStringLiteral("<Do:Check>"));
+    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(4)->text().left(10),
+              QStringLiteral("<Do:Check>"));
 }
 
 TEST_F(ReceptionTest, ACheckWithoutAReplyPortIsReportedAndTheProgramGoesOn) {
@@ -165,7 +166,7 @@ TEST_F(ReceptionTest, OtherTextsAreQueuedAsWindows1252TextExactlyAsReceived) {
     ASSERT_TRUE(WaitFor([&] { return !dialog.Udp().UdpCommandQueue().isEmpty(); }, 5000));
     const QString expected = QStringLiteral("<Do:Podcast><EmissionId:POD\u00E9\u20AC\u0178> ");
     EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList{expected});
-    EXPECT_EQ(dialog.Udp().TexteUDPDonneeRecues(0)->text(), expected);
+    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(0)->text(), expected);
     EXPECT_TRUE(dialog.Udp().TimerUDPActive());
 }
 

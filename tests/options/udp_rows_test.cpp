@@ -11,8 +11,8 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/site_run.h"
+#include "support/udp_peer.h"
 #include "system/host.h"
-#include "udp_peer.h"
 
 namespace {
 
@@ -21,17 +21,18 @@ using namespace UdpTest;
 TEST(UdpRows, WithoutStoredRowsNothingListensAndTheDefaultsShow) {
     SetupRun setup;
     FrmSetup& dialog = setup.Load();
+    const UdpPages& rows = dialog.Reseau();
     const UdpHub& udp = dialog.Udp();
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(udp.TexteUDPIPSource(i)->text(), Lib_Systeme::GetHostName());
-        EXPECT_EQ(udp.TexteUDPPortSource(i)->text(), QString::number(96 + i));
-        EXPECT_FALSE(udp.CheckUDPInActif(i)->isChecked());
+        EXPECT_EQ(rows.TexteUDPIPSource(i)->text(), Lib_Systeme::GetHostName());
+        EXPECT_EQ(rows.TexteUDPPortSource(i)->text(), QString::number(96 + i));
+        EXPECT_FALSE(rows.CheckUDPInActif(i)->isChecked());
         EXPECT_EQ(udp.SocketUDP(i)->state(), QAbstractSocket::UnconnectedState);
-        EXPECT_TRUE(udp.TexteUDPIPCible(i)->text().isEmpty());
-        EXPECT_EQ(udp.TexteUDPPortCible(i)->text(), QString::number(96 + i));
-        EXPECT_TRUE(udp.TexteUDPPortBCible(i)->text().isEmpty());
-        EXPECT_FALSE(udp.CheckUDPOutActif(i)->isChecked());
+        EXPECT_TRUE(rows.TexteUDPIPCible(i)->text().isEmpty());
+        EXPECT_EQ(rows.TexteUDPPortCible(i)->text(), QString::number(96 + i));
+        EXPECT_TRUE(rows.TexteUDPPortBCible(i)->text().isEmpty());
+        EXPECT_FALSE(rows.CheckUDPOutActif(i)->isChecked());
     }
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }
@@ -40,19 +41,20 @@ TEST(UdpRows, ARowStoredActiveListensFromTheLoad) {
     SetupRun setup;
     const quint16 port = FreeUdpPort();
     FrmSetup& dialog = LoadListening(setup, {{2, port}});
+    const UdpPages& rows = dialog.Reseau();
     const UdpHub& udp = dialog.Udp();
     EXPECT_EQ(udp.SocketUDP(2)->state(), QAbstractSocket::BoundState);
     EXPECT_EQ(udp.SocketUDP(2)->localPort(), port);
-    EXPECT_FALSE(udp.TexteUDPIPSource(2)->isEnabled());
-    EXPECT_FALSE(udp.TexteUDPPortSource(2)->isEnabled());
+    EXPECT_FALSE(rows.TexteUDPIPSource(2)->isEnabled());
+    EXPECT_FALSE(rows.TexteUDPPortSource(2)->isEnabled());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral(" Listen IP: 127.0.0.1:%1").arg(port)).size(), 1);
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 
     // Unticking closes the socket and gives the boxes back.
-    udp.CheckUDPInActif(2)->setChecked(false);
+    rows.CheckUDPInActif(2)->setChecked(false);
     EXPECT_EQ(udp.SocketUDP(2)->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_TRUE(udp.TexteUDPIPSource(2)->isEnabled());
-    EXPECT_TRUE(udp.TexteUDPPortSource(2)->isEnabled());
+    EXPECT_TRUE(rows.TexteUDPIPSource(2)->isEnabled());
+    EXPECT_TRUE(rows.TexteUDPPortSource(2)->isEnabled());
     EXPECT_TRUE(Settings.SettingsDirtyFlags.Udp);
 }
 
@@ -60,14 +62,14 @@ TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
     SetupRun setup;
     FrmSetup& dialog = setup.Load();
     const quint16 port = FreeUdpPort();
-    UdpHub* udp = &dialog.Udp();
-    udp->TexteUDPIPSource(1)->setText(QStringLiteral("127.0.0.1"));
-    udp->TexteUDPPortSource(1)->setText(QString::number(port));
-    udp->CheckUDPInActif(1)->setChecked(true);
-    udp->TexteUDPIPCible(3)->setText(QStringLiteral("127.0.0.1"));
-    udp->TexteUDPPortCible(3)->setText(QStringLiteral("9700"));
-    udp->TexteUDPPortBCible(3)->setText(QStringLiteral("9701"));
-    udp->CheckUDPOutActif(3)->setChecked(true);
+    const UdpPages* rows = &dialog.Reseau();
+    rows->TexteUDPIPSource(1)->setText(QStringLiteral("127.0.0.1"));
+    rows->TexteUDPPortSource(1)->setText(QString::number(port));
+    rows->CheckUDPInActif(1)->setChecked(true);
+    rows->TexteUDPIPCible(3)->setText(QStringLiteral("127.0.0.1"));
+    rows->TexteUDPPortCible(3)->setText(QStringLiteral("9700"));
+    rows->TexteUDPPortBCible(3)->setText(QStringLiteral("9701"));
+    rows->CheckUDPOutActif(3)->setChecked(true);
     ASSERT_TRUE(Settings.SettingsDirtyFlags.Udp);
     dialog.CommandSave_Click();
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
@@ -82,11 +84,12 @@ TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
     EXPECT_EQ(IniValue(file, out, QStringLiteral("PortB_0")), QString());
     EXPECT_EQ(IniValue(file, out, QStringLiteral("Actif_3")), QStringLiteral("1"));
 
-    udp = &setup.Restart().Udp();
-    EXPECT_EQ(udp->SocketUDP(1)->localPort(), port);
-    EXPECT_EQ(udp->TexteUDPPortCible(3)->text(), QStringLiteral("9700"));
-    EXPECT_EQ(udp->TexteUDPPortBCible(3)->text(), QStringLiteral("9701"));
-    EXPECT_TRUE(udp->CheckUDPOutActif(3)->isChecked());
+    FrmSetup& restarted = setup.Restart();
+    rows = &restarted.Reseau();
+    EXPECT_EQ(restarted.Udp().SocketUDP(1)->localPort(), port);
+    EXPECT_EQ(rows->TexteUDPPortCible(3)->text(), QStringLiteral("9700"));
+    EXPECT_EQ(rows->TexteUDPPortBCible(3)->text(), QStringLiteral("9701"));
+    EXPECT_TRUE(rows->CheckUDPOutActif(3)->isChecked());
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }
 
@@ -148,15 +151,16 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
         SetupRun setup;
         FrmSetup& dialog = setup.Load();
         if (c.shown) dialog.show();
+        const UdpPages& rows = dialog.Reseau();
         const UdpHub& udp = dialog.Udp();
-        udp.TexteUDPIPSource(0)->setText(c.address);
-        udp.TexteUDPPortSource(0)->setText(c.port);
-        udp.CheckUDPInActif(0)->setChecked(true);
+        rows.TexteUDPIPSource(0)->setText(c.address);
+        rows.TexteUDPPortSource(0)->setText(c.port);
+        rows.CheckUDPInActif(0)->setChecked(true);
 
         EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
-        EXPECT_TRUE(udp.CheckUDPInActif(0)->isChecked());
-        EXPECT_TRUE(udp.TexteUDPIPSource(0)->isEnabled());
-        EXPECT_TRUE(udp.TexteUDPPortSource(0)->isEnabled());
+        EXPECT_TRUE(rows.CheckUDPInActif(0)->isChecked());
+        EXPECT_TRUE(rows.TexteUDPIPSource(0)->isEnabled());
+        EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
         EXPECT_TRUE(Settings.SettingsDirtyFlags.Udp);
         for (const QString& line : c.lines)
             EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << line.toStdString();
@@ -184,12 +188,13 @@ TEST(UdpRows, APortThatNeedsPrivilegesIsReportedAndTheRowStaysEditable) {
     }
     SetupRun setup;
     FrmSetup& dialog = setup.Load();
+    const UdpPages& rows = dialog.Reseau();
     const UdpHub& udp = dialog.Udp();
-    udp.TexteUDPIPSource(0)->setText(QStringLiteral("127.0.0.1"));
-    udp.TexteUDPPortSource(0)->setText(QStringLiteral("96"));
-    udp.CheckUDPInActif(0)->setChecked(true);
+    rows.TexteUDPIPSource(0)->setText(QStringLiteral("127.0.0.1"));
+    rows.TexteUDPPortSource(0)->setText(QStringLiteral("96"));
+    rows.CheckUDPInActif(0)->setChecked(true);
     EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_TRUE(udp.TexteUDPPortSource(0)->isEnabled());
+    EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: SocketUDP # 0: Err: 10013 ")).size(), 1);
     EXPECT_FALSE(
         setup.LogLinesWith(QStringLiteral("Source:FrmSetup:CheckUDPInActif_Click")).isEmpty());

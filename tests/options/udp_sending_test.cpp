@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ using namespace UdpTest;
 
 struct SendingTest : ::testing::Test {
     // Row 0 of the send rows aims at 127.0.0.1 with the two ports given as texts.
-    UdpHub& Aim(const QString& port1, const QString& port2) {
-        UdpHub& udp = dialog.Udp();
-        udp.TexteUDPIPCible(0)->setText(QStringLiteral("127.0.0.1"));
-        udp.TexteUDPPortCible(0)->setText(port1);
-        udp.TexteUDPPortBCible(0)->setText(port2);
-        return udp;
+    UdpPages& Aim(const QString& port1, const QString& port2) {
+        UdpPages& rows = dialog.Reseau();
+        rows.TexteUDPIPCible(0)->setText(QStringLiteral("127.0.0.1"));
+        rows.TexteUDPPortCible(0)->setText(port1);
+        rows.TexteUDPPortBCible(0)->setText(port2);
+        return rows;
     }
     QString P(const Peer& peer) const { return QString::number(peer.Port()); }
 
@@ -95,35 +95,36 @@ TEST_F(SendingTest, OnlyThePortsThatCountAreSentTo) {
 TEST(Sending, WhileRowZeroListensTheTextLeavesFromItsPort) {
     SetupRun setup;
     const quint16 port = FreeUdpPort();
-    UdpHub& udp = LoadListening(setup, {{0, port}}).Udp();
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    UdpPages& rows = dialog.Reseau();
     Peer target;
-    udp.TexteUDPIPCible(4)->setText(QStringLiteral("127.0.0.1"));
-    udp.TexteUDPPortCible(4)->setText(QString::number(target.Port()));
-    udp.SendMessageUDP(4, QStringLiteral("hello"));
+    rows.TexteUDPIPCible(4)->setText(QStringLiteral("127.0.0.1"));
+    rows.TexteUDPPortCible(4)->setText(QString::number(target.Port()));
+    dialog.Udp().SendMessageUDP(4, QStringLiteral("hello"));
     const auto datagram = target.Receive();
     ASSERT_TRUE(datagram.has_value());
     EXPECT_EQ(datagram->senderPort(), port);
 }
 
 TEST_F(SendingTest, TheTestButtonSendsTheTrimmedTextOfAnyRowWithATarget) {
-    UdpHub& udp = Aim(P(first), QString());
-    ASSERT_FALSE(udp.CheckUDPOutActif(0)->isChecked());
-    udp.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("   "));
-    udp.BtnUDPSend(0)->click();
+    UdpPages& rows = Aim(P(first), QString());
+    ASSERT_FALSE(rows.CheckUDPOutActif(0)->isChecked());
+    rows.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("   "));
+    rows.BtnUDPSend(0)->click();
     EXPECT_FALSE(first.Receive(200).has_value());
 
-    udp.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("  <Test:1>  "));
-    udp.BtnUDPSend(0)->click();
+    rows.TexteUDPDonneeEnvoyees(0)->setText(QStringLiteral("  <Test:1>  "));
+    rows.BtnUDPSend(0)->click();
     EXPECT_EQ(first.ReceiveText().value_or(QString()), QStringLiteral("<Test:1>"));
 
-    udp.TexteUDPIPCible(0)->setText(QStringLiteral(" "));
-    udp.BtnUDPSend(0)->click();
+    rows.TexteUDPIPCible(0)->setText(QStringLiteral(" "));
+    rows.BtnUDPSend(0)->click();
     EXPECT_FALSE(first.Receive(200).has_value());
 }
 
 TEST_F(SendingTest, ATargetThatCannotBeReachedIsLoggedAndTheSecondPortStillTried) {
-    UdpHub& udp = Aim(P(first), P(second));
-    udp.TexteUDPIPCible(0)->setText(QStringLiteral("not-an-address"));
+    UdpPages& rows = Aim(P(first), P(second));
+    rows.TexteUDPIPCible(0)->setText(QStringLiteral("not-an-address"));
     dialog.SendMessageUDP(0, QStringLiteral("lost"));
     EXPECT_EQ(setup
                   .LogLinesWith(QStringLiteral(

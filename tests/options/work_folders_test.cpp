@@ -18,8 +18,8 @@
 
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
-#include "setup_fixture.h"
 #include "state/settings_state.h"
+#include "support/setup_fixture.h"
 #include "support/site_run.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "setup_fixture.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/setup_fixture.h"
 #include "system/host.h"
 #include "system/versions.h"
 

@@ -16,9 +16,10 @@
 
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
+#include "options/udp_pages.h"
 #include "platform/text/cp1252.h"
-#include "setup_fixture.h"
 #include "state/program_state.h"
+#include "support/setup_fixture.h"
 #include "system/ticks.h"
 
 namespace UdpTest {

@@ -1,5 +1,5 @@
 // The options dialog's test run of setup_fixture.h.
-#include "setup_fixture.h"
+#include "support/setup_fixture.h"
 
 #include <QDate>
 

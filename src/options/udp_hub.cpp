@@ -1,0 +1,158 @@
+// The UDP hub of udp_hub.h: its receive sockets and queue timer, the "Activer" box of a receive
+// row binding or closing the row's socket, what a failed bind shows and logs, and the socket
+// error event.
+#include "options/udp_hub.h"
+
+#include <QHostAddress>
+#include <QTimer>
+#include <QUdpSocket>
+#include <utility>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "options/udp_socket_errors.h"
+#include "platform/msgbox/msgbox.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kClickLabel = QStringLiteral("FrmSetup:CheckUDPInActif_Click");
+const QString kErrorLabel = QStringLiteral("FrmSetup:SocketUDP_Error");
+
+const QString kSocketSource = QStringLiteral("SocketUDP");
+
+}  // namespace
+
+UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
+               QObject* parent)
+    : QObject(parent), rows_(rows), runCommand_(std::move(runCommand)) {
+    setObjectName(QStringLiteral("UdpHub"));
+    for (int i = 0; i < kRowCount; ++i) {
+        const auto index = int16_t(i);
+        auto* socket = new QUdpSocket(this);
+        socket->setObjectName(QStringLiteral("SocketUDP_%1").arg(i));
+        connect(socket, &QUdpSocket::readyRead, this,
+                [this, index] { ReadPendingDatagrams(index); });
+        connect(socket, &QUdpSocket::errorOccurred, this,
+                [this, index, socket](QAbstractSocket::SocketError error) {
+                    if (ownCall_) return;
+                    SocketUDP_Error(index, UdpErrors::NumberOf(error), socket->errorString(),
+                                    kSocketSource);
+                });
+        sockets_[size_t(i)] = socket;
+    }
+    timerUDP_ = new QTimer(this);
+    timerUDP_->setObjectName(QStringLiteral("TimerUDP"));
+    timerUDP_->setInterval(1000);
+    connect(timerUDP_, &QTimer::timeout, this, [this] { TimerUDP_Timer(); });
+}
+
+void UdpHub::MarkChanged() {
+    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Udp = true;
+}
+
+void UdpHub::CheckUDPInActif_Click(int16_t index) {
+    Lib_Public::TrapStep(kClickLabel, [&] {
+        const UdpRowSettings::Receive row = rows_.ReceiveRow(index);
+        if (row.active != 1) {
+            sockets_[size_t(index)]->close();
+            emit ListenLocked(index, false);
+        } else if (BlankText::IsBlank(row.address)) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Err: Unable to Check CheckUDPInActif due to IP source is empty"));
+        } else if (BlankText::IsBlank(row.port)) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Err: Unable to Check CheckUDPInActif due to Port source is empty"));
+        } else {
+            Listen(index, row.address, row.port);
+        }
+    });
+    MarkChanged();
+}
+
+void UdpHub::Listen(int16_t index, const QString& address, const QString& port) {
+    // The failure's number is kept here: the error reporter clears LastError, and a failed bind
+    // must still say so and leave the boxes editable.
+    int32_t failure = 0;
+    QString description;
+    Program.LastError.ErrNumber = 0;
+    sockets_[size_t(index)]->close();
+    try {
+        BindRow(index, address, port);
+    } catch (const SocketFailure& f) {
+        failure = f.number;
+        description = f.description;
+        Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
+        ReportBindFailure(index, address, port);
+    }
+    Lib_Public::TraceLog(QStringLiteral("Local IP: ") + rows_.ComputerAddress() +
+                         QStringLiteral(" Listen IP: ") + address + u':' + port);
+    if (failure != 0) {
+        QString text = description;
+        if (failure == UdpErrors::kAddressNotAvailable) {
+            text += QStringLiteral("\r\n\r\nAdresse non valide: ") + address + u':' + port;
+        }
+        Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
+                             QStringLiteral(": Err: ") + QString::number(failure) + u' ' + text);
+        return;
+    }
+    emit ListenLocked(index, true);
+}
+
+void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port) {
+    const int32_t number = Program.LastError.ErrNumber;
+    const QString context = address + u':' + port + QStringLiteral(" |Idx: ") +
+                            QString::number(index) + QStringLiteral(" |") + kClickLabel;
+    const QString name = LibSockectErr(number);
+    if (number == UdpErrors::kAddressNotAvailable && rows_.Shown()) {
+        MsgBox::Show(QStringLiteral("Adresse d'écoute non valide."), MsgBox::Buttons::Ok,
+                     MsgBox::Icon::Exclamation, Program.Caption);
+    } else if (!name.isEmpty()) {
+        Lib_Public::TraceLog(-1, -1, -1,
+                             QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);
+    } else {
+        Lib_Public::GestionDesErreurs(kClickLabel);
+    }
+    Lib_Systeme::PumpPending();
+}
+
+void UdpHub::BindRow(int16_t index, const QString& address, const QString& port) {
+    QHostAddress host;
+    if (!host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol) {
+        throw SocketFailure(UdpErrors::kAddressNotAvailable,
+                            QStringLiteral("The address is not available"));
+    }
+    bool isNumber = false;
+    const uint number = port.trimmed().toUInt(&isNumber);
+    if (!isNumber || number > 65535) {
+        throw SocketFailure(UdpErrors::kInvalidPropertyValue,
+                            QStringLiteral("Invalid property value"));
+    }
+    QUdpSocket* socket = sockets_[size_t(index)];
+    const UdpErrors::OwnSocketCall own(ownCall_);
+    // Not shared: a second program on the same port would take half of the datagrams.
+    if (!socket->bind(host, quint16(number), QAbstractSocket::DontShareAddress)) {
+        throw UdpErrors::FailureOf(*socket);
+    }
+}
+
+void UdpHub::SocketUDP_Error(int16_t index, int32_t number, const QString& description,
+                             const QString& source) {
+    Lib_Public::TrapStep(kErrorLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
+                             QStringLiteral(": Err: ") + QString::number(number) + u' ' +
+                             description + QStringLiteral(" Source: ") + source);
+    });
+    Lib_Public::TrapStep(kErrorLabel, [&] { sockets_[size_t(index)]->close(); });
+}
+
+QUdpSocket* UdpHub::SocketUDP(int index) const {
+    return index >= 0 && index < kRowCount ? sockets_[size_t(index)] : nullptr;
+}
+
+bool UdpHub::TimerUDPActive() const {
+    return timerUDP_->isActive();
+}

@@ -1,0 +1,241 @@
+// The "Réseau" page of udp_pages.h: its layout (object names as the suite's other programs name
+// the controls), the change marks of the rows, the wiring to the UDP hub, and the rows' settings
+// as the hub reads them.
+#include "options/udp_pages.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/settings_files.h"
+#include "options/box_values.h"
+
+namespace {
+
+// Twips, 15 to a pixel.
+constexpr int Px(int twips) {
+    return twips / TwipsPerPixel;
+}
+// The design widths of the address and port boxes, in twips.
+constexpr int kAddressWidth = 1440;
+constexpr int kPortWidth = 700;
+// A datagram is at most 64 KiB: the "Données reçues" box shows it whole.
+constexpr int kLongestDatagram = 65536;
+
+QLineEdit* Box(const QString& name, int index, int widthTwips, const QString& text = {}) {
+    auto* box = new QLineEdit(text);
+    box->setObjectName(name + QString::number(index));
+    if (widthTwips > 0) box->setFixedWidth(Px(widthTwips));
+    return box;
+}
+
+QCheckBox* Check(const QString& name, int index) {
+    auto* box = new QCheckBox;
+    box->setObjectName(name + QString::number(index));
+    return box;
+}
+
+// A strip of one page, "UDP", which the rows fill.
+QTabWidget* UdpStrip(const QString& name) {
+    auto* strip = new QTabWidget;
+    strip->setObjectName(name);
+    strip->addTab(new QWidget, QStringLiteral("UDP"));
+    return strip;
+}
+
+void AddHeaders(QGridLayout* grid, std::initializer_list<const char*> titles) {
+    int column = 0;
+    for (const char* title : titles) {
+        grid->addWidget(new QLabel(QString::fromUtf8(title)), 0, column++);
+    }
+}
+
+template <class Array>
+auto At(const Array& rows, int index) -> const typename Array::value_type* {
+    return index >= 0 && index < int(rows.size()) ? &rows[size_t(index)] : nullptr;
+}
+
+}  // namespace
+
+UdpPages::UdpPages(QWidget& dialog, QWidget* page) : QObject(&dialog), dialog_(dialog) {
+    auto* computer = new QHBoxLayout;
+    for (size_t i = 0; i < computer_.size(); ++i) {
+        computer_[i] = Box(QStringLiteral("TexteComputerNameAdresse_"), int(i), kAddressWidth);
+        computer_[i]->setReadOnly(true);
+        computer->addWidget(computer_[i]);
+    }
+    computer->addStretch();
+    auto* rows = new QTabWidget;
+    rows->setObjectName(QStringLiteral("SftTabsPeripheriquesReseau"));
+    rows->addTab(BuildReception(), QStringLiteral("Réception"));
+    rows->addTab(BuildEmission(), QStringLiteral("Emission"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(computer);
+    layout->addWidget(rows, 1);
+    MarkChangedOnEdit();
+}
+
+QTabWidget* UdpPages::BuildReception() {
+    QTabWidget* strip = UdpStrip(QStringLiteral("SftTabsPeripheriquesReseauReception"));
+    auto* grid = new QGridLayout;
+    AddHeaders(grid, {"IP source", "Port", "Activer", "Données reçues"});
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        ReceiveBoxes& row = in_[size_t(i)];
+        row.address = Box(QStringLiteral("TexteUDPIPSource_"), i, kAddressWidth);
+        row.port = Box(QStringLiteral("TexteUDPPortSource_"), i, kPortWidth,
+                       QString::number(kFirstPort + i));
+        row.active = Check(QStringLiteral("CheckUDPInActif_"), i);
+        row.received = Box(QStringLiteral("TexteUDPDonneeRecues_"), i, 0);
+        row.received->setReadOnly(true);
+        row.received->setMaxLength(kLongestDatagram);
+        grid->addWidget(row.address, i + 1, 0);
+        grid->addWidget(row.port, i + 1, 1);
+        grid->addWidget(row.active, i + 1, 2, Qt::AlignHCenter);
+        grid->addWidget(row.received, i + 1, 3);
+    }
+    grid->setColumnStretch(3, 1);
+    listeUL_ = new QListWidget;
+    listeUL_->setObjectName(QStringLiteral("ListeUL_0"));
+    auto* layout = new QVBoxLayout(strip->widget(0));
+    layout->addLayout(grid);
+    layout->addWidget(listeUL_, 1);
+    return strip;
+}
+
+QTabWidget* UdpPages::BuildEmission() {
+    QTabWidget* strip = UdpStrip(QStringLiteral("SftTabsPeripheriquesReseauEmission"));
+    auto* grid = new QGridLayout(strip->widget(0));
+    AddHeaders(grid, {"IP cible", "Port 1", "Port 2", "Données envoyées", "", "Activer"});
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        SendBoxes& row = out_[size_t(i)];
+        row.address = Box(QStringLiteral("TexteUDPIPCible_"), i, kAddressWidth);
+        row.port =
+            Box(QStringLiteral("TexteUDPPortCible_"), i, kPortWidth, QString::number(kFirstPort));
+        row.portB = Box(QStringLiteral("TexteUDPPortBCible_"), i, kPortWidth);
+        row.text = Box(QStringLiteral("TexteUDPDonneeEnvoyees_"), i, 0);
+        row.send = new QPushButton(QStringLiteral("Envoyer"));
+        row.send->setObjectName(QStringLiteral("BtnUDPSend_%1").arg(i));
+        row.send->setAutoDefault(false);
+        row.active = Check(QStringLiteral("CheckUDPOutActif_"), i);
+        const QList<QWidget*> cells{row.address, row.port, row.portB, row.text, row.send};
+        for (int column = 0; column < cells.size(); ++column) {
+            grid->addWidget(cells[column], i + 1, column);
+        }
+        grid->addWidget(row.active, i + 1, int(cells.size()), Qt::AlignHCenter);
+    }
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(UdpHub::kRowCount + 1, 1);
+    return strip;
+}
+
+void UdpPages::MarkChangedOnEdit() {
+    for (const ReceiveBoxes& in : in_) {
+        for (QLineEdit* box : {in.address, in.port}) {
+            connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
+        }
+    }
+    for (const SendBoxes& out : out_) {
+        for (QLineEdit* box : {out.address, out.port, out.portB}) {
+            connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
+        }
+        connect(out.active, &QCheckBox::stateChanged, this, [] { UdpHub::MarkChanged(); });
+    }
+}
+
+void UdpPages::Attach(UdpHub& hub) {
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        const auto index = int16_t(i);
+        connect(in_[size_t(i)].active, &QCheckBox::stateChanged, &hub,
+                [&hub, index] { hub.CheckUDPInActif_Click(index); });
+        connect(out_[size_t(i)].send, &QPushButton::clicked, &hub,
+                [&hub, index] { hub.BtnUDPSend_Click(index); });
+    }
+    connect(&hub, &UdpHub::DatagramShown, this,
+            [this](int index, const QString& text) { in_[size_t(index)].received->setText(text); });
+    connect(&hub, &UdpHub::ListenLocked, this, [this](int index, bool locked) {
+        in_[size_t(index)].address->setEnabled(!locked);
+        in_[size_t(index)].port->setEnabled(!locked);
+    });
+    connect(&hub, &UdpHub::CommandQueued, listeUL_,
+            [this](const QString& command) { listeUL_->addItem(command); });
+    connect(&hub, &UdpHub::CommandTaken, listeUL_, [this] { delete listeUL_->takeItem(0); });
+    connect(&hub, &UdpHub::QueueCleared, listeUL_, [this] { listeUL_->clear(); });
+}
+
+// What the hub reads.
+
+UdpRowSettings::Receive UdpPages::ReceiveRow(int index) const {
+    const ReceiveBoxes& row = in_[size_t(index)];
+    return {row.address->text(), row.port->text(), BoxValues::Value(row.active)};
+}
+
+UdpRowSettings::Send UdpPages::SendRow(int index) const {
+    const SendBoxes& row = out_[size_t(index)];
+    return {row.address->text(), row.port->text(), row.portB->text(), row.text->text()};
+}
+
+QString UdpPages::ComputerAddress() const {
+    return computer_[1]->text();
+}
+
+bool UdpPages::Shown() const {
+    return dialog_.isVisible();
+}
+
+// The rows' controls.
+
+QLineEdit* UdpPages::TexteUDPIPSource(int index) const {
+    const ReceiveBoxes* row = At(in_, index);
+    return row != nullptr ? row->address : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPPortSource(int index) const {
+    const ReceiveBoxes* row = At(in_, index);
+    return row != nullptr ? row->port : nullptr;
+}
+
+QCheckBox* UdpPages::CheckUDPInActif(int index) const {
+    const ReceiveBoxes* row = At(in_, index);
+    return row != nullptr ? row->active : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPDonneeRecues(int index) const {
+    const ReceiveBoxes* row = At(in_, index);
+    return row != nullptr ? row->received : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPIPCible(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->address : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPPortCible(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->port : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPPortBCible(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->portB : nullptr;
+}
+
+QLineEdit* UdpPages::TexteUDPDonneeEnvoyees(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->text : nullptr;
+}
+
+QCheckBox* UdpPages::CheckUDPOutActif(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->active : nullptr;
+}
+
+QPushButton* UdpPages::BtnUDPSend(int index) const {
+    const SendBoxes* row = At(out_, index);
+    return row != nullptr ? row->send : nullptr;
+}

@@ -1,0 +1,83 @@
+// The options dialog's "Réseau" page: the computer's name and address, the nine receive rows of
+// "Réception" with the list of queued commands, and the nine send rows of "Emission". Its boxes
+// are the rows' live settings: the UDP hub reads them and acts on the rows' buttons, and the page
+// shows what the hub reports.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "options/udp_hub.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+class UdpPages : public QObject, public UdpRowSettings {
+public:
+    // The first default port; row i listens on (and sends to) this port plus i.
+    static constexpr int kFirstPort = 96;
+
+    // Lays the page out on page; dialog is the options dialog holding it.
+    UdpPages(QWidget& dialog, QWidget* page);
+
+    // Hands the rows' "Activer" and "Envoyer" to the hub and shows what it reports.
+    void Attach(UdpHub& hub);
+
+    // The computer's name and local address (udp_row_settings.cpp).
+    void InitUDP();
+    // The rows from the computer settings file; a row stored active starts listening.
+    void InitSettingsPeripheriques();
+    void SaveSettingsPeripheriques();
+
+    // The receive rows: listen address, port, "Activer" and the last datagram received. Null
+    // beyond the rows.
+    QLineEdit* TexteUDPIPSource(int index) const;
+    QLineEdit* TexteUDPPortSource(int index) const;
+    QCheckBox* CheckUDPInActif(int index) const;
+    QLineEdit* TexteUDPDonneeRecues(int index) const;
+    // The send rows: target address, the two ports, the test text, "Activer", "Envoyer".
+    QLineEdit* TexteUDPIPCible(int index) const;
+    QLineEdit* TexteUDPPortCible(int index) const;
+    QLineEdit* TexteUDPPortBCible(int index) const;
+    QLineEdit* TexteUDPDonneeEnvoyees(int index) const;
+    QCheckBox* CheckUDPOutActif(int index) const;
+    QPushButton* BtnUDPSend(int index) const;
+
+    Receive ReceiveRow(int index) const override;
+    Send SendRow(int index) const override;
+    QString ComputerAddress() const override;
+    bool Shown() const override;
+
+private:
+    struct ReceiveBoxes {
+        QLineEdit* address = nullptr;
+        QLineEdit* port = nullptr;
+        QCheckBox* active = nullptr;
+        QLineEdit* received = nullptr;
+    };
+    struct SendBoxes {
+        QLineEdit* address = nullptr;
+        QLineEdit* port = nullptr;
+        QLineEdit* portB = nullptr;
+        QLineEdit* text = nullptr;
+        QCheckBox* active = nullptr;
+        QPushButton* send = nullptr;
+    };
+
+    QTabWidget* BuildReception();
+    QTabWidget* BuildEmission();
+    void MarkChangedOnEdit();
+
+    QWidget& dialog_;
+    // The computer's name (0) and address (1).
+    std::array<QLineEdit*, 2> computer_{};
+    std::array<ReceiveBoxes, UdpHub::kRowCount> in_{};
+    std::array<SendBoxes, UdpHub::kRowCount> out_{};
+    // The commands waiting for their turn, oldest first.
+    QListWidget* listeUL_ = nullptr;
+};
