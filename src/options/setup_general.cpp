@@ -25,6 +25,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
+#include "state/sound_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
 #include "system/processes.h"
@@ -229,7 +230,7 @@ void FrmSetup::SaveSettings() {
         });
         step([&] {
             Write(file, kPlayerSection, kDeviceKey,
-                  QString::number(OutputPipeTable[0].DeviceIndex));
+                  QString::number(Sound.OutputPipeTable[0].DeviceIndex));
         });
     }
     Settings.SettingsDirtyFlags.General = false;

@@ -27,6 +27,7 @@
 #include "options/frm_setup.h"
 #include "sound/output_pipes.h"
 #include "state/settings_state.h"
+#include "state/sound_state.h"
 #include "system/ini.h"
 
 namespace {
@@ -383,7 +384,7 @@ void SoundSettings::ComboPeripheriqueOut_Click() {
         const int device = dialog_.ComboPeripheriqueOut()->currentIndex();
         if (device < 0) return;
         if (comboNature_->currentIndex() == kNatureDirectX) {
-            OutputPipeTable[0].DeviceIndex = int16_t(device);
+            Sound.OutputPipeTable[0].DeviceIndex = int16_t(device);
         } else if (comboNature_->currentIndex() == kNaturePcxTools) {
             Settings.OutputDeviceIndex[0] = int16_t(device);
         }

@@ -11,11 +11,11 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_tags.h"
-#include "options/montage_link.h"
 #include "options/udp_hub.h"
 #include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/text/cp1252.h"
+#include "state/montage_link.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 

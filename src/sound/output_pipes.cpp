@@ -3,6 +3,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "state/sound_state.h"
 
 namespace {
 
@@ -14,14 +15,12 @@ constexpr int16_t kPlayersAtExit = 4;
 
 }  // namespace
 
-std::array<OutputPipe, 4> OutputPipeTable;
-
 namespace Lib_DirectX {
 
 bool DirectXOutStopSound(int16_t pipe, int16_t /*stream*/, int32_t /*fadeOutMs*/,
                          const QString& /*caller*/) {
     // Nothing plays on a pipe that was never opened.
-    return pipe >= 0 && size_t(pipe) < OutputPipeTable.size();
+    return pipe >= 0 && size_t(pipe) < Sound.OutputPipeTable.size();
 }
 
 void ResetSoundSystem(int16_t /*pipe*/, int16_t /*players*/) {}
@@ -33,7 +32,7 @@ namespace Lib_Public {
 void CloseSoundRessource() {
     EntryTrace(kSoundLabel);
     TrapStep(kSoundLabel, [] {
-        if (!OutputPipeTable[kSoundPipe].Initialised) return;
+        if (!Sound.OutputPipeTable[kSoundPipe].Initialised) return;
         // One stream that fails to stop must not keep the others or the reset from running.
         for (int16_t stream = 0; stream < kStreamCount; ++stream) {
             TrapStep(kSoundLabel, [&] {

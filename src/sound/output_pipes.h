@@ -1,17 +1,11 @@
-// The sound output pipes: their state and the calls the rest of the program makes on them. The
-// sound layer opens pipe 0 when the sound card is active; until then nothing is initialised and
-// these calls have nothing to act on.
+// The calls the rest of the program makes on the sound output pipes (their state is
+// Sound.OutputPipeTable). Until the sound layer opens a pipe these calls have nothing to act on.
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
-struct OutputPipe {
-    bool Initialised = false;
-    int16_t DeviceIndex = 0;
-};
-extern std::array<OutputPipe, 4> OutputPipeTable;
+#include "state/sound_state.h"
 
 namespace Lib_DirectX {
 

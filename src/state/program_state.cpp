@@ -3,9 +3,11 @@
 
 #include "state/db_state.h"
 #include "state/log_state.h"
+#include "state/montage_link.h"
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "state/site_state.h"
+#include "state/sound_state.h"
 
 ProgramState Program;
 SiteState Site;
@@ -13,3 +15,5 @@ SettingsState Settings;
 ShellState Shell;
 LogStateRecord LogState;
 DbState Db;
+SoundState Sound;
+MontageLinkRecord MontageLink;

@@ -12,6 +12,7 @@
 #include "sound/output_pipes.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "state/sound_state.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
 
@@ -54,7 +55,7 @@ TEST(SettingsStore, EverySettingSurvivesASaveAndANewStart) {
          [](const FrmSetup& d) { return Number(d.ComboNatureTrancheOut()); }, "2"},
         {"pipe device", File::Settings, "DirectX_Player_00", "Device",
          [](FrmSetup&) {
-             OutputPipeTable[0].DeviceIndex = 3;
+             Sound.OutputPipeTable[0].DeviceIndex = 3;
              Settings.SettingsDirtyFlags.General = true;
          },
          "3", nullptr, ""},
@@ -162,7 +163,7 @@ TEST(SettingsStore, WithTheSoundCardClearThePipeKeysAreNeitherReadNorWritten) {
     EXPECT_EQ(dialog.CheckSoundCard(), 0);
     EXPECT_EQ(dialog.ComboNatureTrancheOut(), -1);
 
-    OutputPipeTable[0].DeviceIndex = 1;
+    Sound.OutputPipeTable[0].DeviceIndex = 1;
     dialog.SetTexteNbJoursHistorique(QStringLiteral("40"));
     dialog.CommandSave_Click();
     EXPECT_EQ(IniValue(SetupRun::SettingsFile(), QStringLiteral("General_Out"),

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QUdpSocket>
 
-#include "options/montage_link.h"
+#include "state/montage_link.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using namespace UdpTest;
 
 struct ReceptionTest : ::testing::Test {
-    void TearDown() override { MontageLink = MontageLinkRecord(); }
     SetupRun setup;
     Peer peer;
     quint16 port = FreeUdpPort();

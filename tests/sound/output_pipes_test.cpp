@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "state/settings_state.h"
+#include "state/sound_state.h"
 #include "support/temp_site.h"
 
 namespace {
 
 TEST(SoundRelease, PipeNeverOpenedCallsNothing) {
     TempSite site;
-    ASSERT_FALSE(OutputPipeTable[0].Initialised);
+    ASSERT_FALSE(Sound.OutputPipeTable[0].Initialised);
     Settings.TraceLogActive = true;
     Lib_Public::CloseSoundRessource();
     Settings.TraceLogActive = false;

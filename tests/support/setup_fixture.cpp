@@ -8,28 +8,9 @@
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "platform/text/cp1252.h"
-#include "sound/output_pipes.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
-
-namespace {
-
-// The dialog's own state back to that of a new run (the shared reset leaves it alone).
-void ResetSetupState() {
-    Settings.ZoneCount = 1;
-    Settings.ZoneConfigFolder.fill(QString());
-    Settings.ZoneStationCount.fill(0);
-    Settings.ZoneLocalIniFolder.fill(QString());
-    Settings.ZoneNotesFolder.fill(QString());
-    Settings.ZoneSharedFolder.fill(QString());
-    Settings.SetupLoading = false;
-    Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
-    OutputPipeTable = {};
-    Program.StartupInProgress = false;
-}
-
-}  // namespace
 
 SetupRun::SetupRun() {
     PrepareSite();
@@ -40,11 +21,9 @@ SetupRun::SetupRun() {
 
 SetupRun::~SetupRun() {
     Unload();
-    ResetSetupState();
 }
 
 void SetupRun::PrepareSite() {
-    ResetSetupState();
     // What the site set-up has filled before the dialog loads.
     Site.BaseConfigFolders[0] = kConfigFolder;
     Site.Bases[0].ConfigFolder = kConfigFolder;

@@ -14,11 +14,13 @@
 #include "shell/systray.h"
 #include "state/db_state.h"
 #include "state/log_state.h"
+#include "state/montage_link.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "state/site_state.h"
+#include "state/sound_state.h"
 
 void ResetProgramState() {
     // Windows first: a stand-by left open must not renew the start-up entry as the tray unloads.
@@ -38,6 +40,8 @@ void ResetProgramState() {
     Shell = ShellState();
     LogState = LogStateRecord();
     Db = DbState();
+    Sound = SoundState();
+    MontageLink = MontageLinkRecord();
     FrmSelectBase::OnShowModal = nullptr;
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);
