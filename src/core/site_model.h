@@ -1,17 +1,17 @@
-// The site model: the bases of the site with their folders, sound series and stations. Start-up
-// settles the base in use and fills index 0; the rest of the program reads it through CurrentBase.
+// The site model's start-up: the bases of the site (Site.Bases) with their folders, sound series
+// and stations. Start-up settles the base in use and fills index 0; the rest of the program reads
+// it through Program.CurrentBase.
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 namespace Lib_Site {
 
-// Builds the site model at start-up: settles the base in use (from "/Base=Current" or the
-// base-selection dialog when the site has two bases or more), then reads that base's label,
-// stations and folders from its site file and creates the folders. Leaving the dialog, or
-// cancelling the database check, ends the program at once.
+// Builds the site model at start-up: settles the base in use (from "/Base=Current", or asked of
+// the window above through ProgramNews::BaseToChoose when the site has two bases or more), then
+// reads that base's label, stations and folders from its site file and creates the folders. No
+// base chosen, or the database check cancelled, ends the program at once.
 void InitGeneralSite();
 
 // The label of a station of a base (station from 1), empty when there is none.

@@ -31,7 +31,7 @@ QString ProductVersionText(int32_t a, int32_t b, int32_t c, int32_t d);
 // sets WindowsVersionCode and Is64BitWindows.
 QString GetOSDisplayString();
 
-// Fills OsVersionInfo (app_state.h): platform 2, version 10.0, the build made of the kernel's
+// Fills Program.OsVersionInfo: platform 2, version 10.0, the build made of the kernel's
 // version numbers (6.1.119 gives 6001119).
 void FillOsVersionInfo();
 
