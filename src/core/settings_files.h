@@ -10,6 +10,10 @@ class QWidget;
 
 // Positions are kept in twips, the unit the suite's files have always used: 15 twips per pixel.
 inline constexpr int32_t TwipsPerPixel = 15;
+// A design length in twips as whole pixels.
+inline constexpr int TwipsToPixels(int twips) {
+    return twips / TwipsPerPixel;
+}
 
 namespace Lib_Public {
 

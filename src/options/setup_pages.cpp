@@ -22,10 +22,7 @@
 
 namespace {
 
-// Design sizes, in twips (15 to a pixel).
-constexpr int Px(int twips) {
-    return twips / TwipsPerPixel;
-}
+// Design sizes, in twips.
 constexpr int kClientWidth = 12330;
 constexpr int kClientHeight = 8790;
 constexpr int kButtonWidth = 1035;
@@ -102,8 +99,8 @@ void FrmSetup::BuildPages() {
     close->setObjectName(QStringLiteral("CommandFermer"));
     close->setDefault(true);
     for (QPushButton* button : {save, close}) {
-        button->setFixedHeight(Px(kButtonHeight));
-        button->setMinimumWidth(Px(kButtonWidth));
+        button->setFixedHeight(TwipsToPixels(kButtonHeight));
+        button->setMinimumWidth(TwipsToPixels(kButtonWidth));
     }
     connect(save, &QPushButton::clicked, this, [this] { CommandSave_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { CommandFermer_Click(); });
@@ -114,12 +111,13 @@ void FrmSetup::BuildPages() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
-    layout->setContentsMargins(0, 0, Px(75), Px(60));
-    layout->setSpacing(Px(45));
+    layout->setContentsMargins(0, 0, TwipsToPixels(75), TwipsToPixels(60));
+    layout->setSpacing(TwipsToPixels(45));
     layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
 
-    setFixedSize(Px(kClientWidth), Px(kClientHeight) + menuBar->sizeHint().height());
+    setFixedSize(TwipsToPixels(kClientWidth),
+                 TwipsToPixels(kClientHeight) + menuBar->sizeHint().height());
 }
 
 // "Général": start with the session and history on the left, work folders on the right.
@@ -131,7 +129,7 @@ void FrmSetup::BuildGeneral(QWidget* page) {
     texteRebootTemporisation_ =
         Box(QStringLiteral("TexteRebootTemporisation"), QStringLiteral("10000"));
     texteRebootTemporisation_->setToolTip(QStringLiteral("Temporation lors du Reboot du poste"));
-    texteRebootTemporisation_->setFixedWidth(Px(kShortBoxWidth));
+    texteRebootTemporisation_->setFixedWidth(TwipsToPixels(kShortBoxWidth));
     auto* tempo = new QHBoxLayout;
     tempo->addWidget(new QLabel(QStringLiteral("Tempo.")));
     tempo->addWidget(texteRebootTemporisation_);
@@ -144,7 +142,7 @@ void FrmSetup::BuildGeneral(QWidget* page) {
 
     QGroupBox* history = Panel("Historique", QStringLiteral("MyFrameHistorique"));
     texteNbJoursHistorique_ = Box(QStringLiteral("TexteNbJoursHistorique"), QStringLiteral("30"));
-    texteNbJoursHistorique_->setFixedWidth(Px(kShortBoxWidth));
+    texteNbJoursHistorique_->setFixedWidth(TwipsToPixels(kShortBoxWidth));
     auto* historyLayout = new QHBoxLayout(history);
     historyLayout->addWidget(new QLabel(QStringLiteral("Nombre de jours")));
     historyLayout->addWidget(texteNbJoursHistorique_);
@@ -245,10 +243,10 @@ void FrmSetup::BuildLog(QWidget* page) {
     checkLogDebug_ = Check("Mode Debug", QStringLiteral("CheckLogDebug"));
     checkDebugEcran_ = Check("Mode Debug Ecran", QStringLiteral("CheckDebugEcran"));
     texteLogNbMaxLignes_ = Box(QStringLiteral("TexteLogNbMaxlignes"), QStringLiteral("50"));
-    texteLogNbMaxLignes_->setFixedWidth(Px(780));
+    texteLogNbMaxLignes_->setFixedWidth(TwipsToPixels(780));
     auto* switches = new QHBoxLayout;
     switches->addWidget(checkLogDebug_);
-    switches->addSpacing(Px(600));
+    switches->addSpacing(TwipsToPixels(600));
     switches->addWidget(checkDebugEcran_);
     switches->addStretch();
     switches->addWidget(new QLabel(QStringLiteral("Nombre maximum de lignes bufferisées")));

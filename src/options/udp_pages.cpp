@@ -18,10 +18,6 @@
 
 namespace {
 
-// Twips, 15 to a pixel.
-constexpr int Px(int twips) {
-    return twips / TwipsPerPixel;
-}
 // The design widths of the address and port boxes, in twips.
 constexpr int kAddressWidth = 1440;
 constexpr int kPortWidth = 700;
@@ -31,7 +27,7 @@ constexpr int kLongestDatagram = 65536;
 QLineEdit* Box(const QString& name, int index, int widthTwips, const QString& text = {}) {
     auto* box = new QLineEdit(text);
     box->setObjectName(name + QString::number(index));
-    if (widthTwips > 0) box->setFixedWidth(Px(widthTwips));
+    if (widthTwips > 0) box->setFixedWidth(TwipsToPixels(widthTwips));
     return box;
 }
 
