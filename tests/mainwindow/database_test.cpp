@@ -3,8 +3,8 @@
 // station opens nothing yet counts as open; a file alone keeps the base's flag as it was.
 #include <gtest/gtest.h>
 
-#include "support/demo_site.h"
 #include "state/db_state.h"
+#include "support/demo_site.h"
 
 namespace {
 

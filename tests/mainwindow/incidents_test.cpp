@@ -8,11 +8,11 @@
 #include <QTabWidget>
 
 #include "core/log_writer.h"
-#include "support/demo_site.h"
 #include "mainwindow/frm_error.h"
 #include "shell/systray.h"
 #include "state/program_state.h"
 #include "state/shell_state.h"
+#include "support/demo_site.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "support/demo_site.h"
 #include "options/frm_setup.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/demo_site.h"
 #include "system/ini.h"
 #include "system/ticks.h"
 

@@ -11,11 +11,11 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "support/demo_site.h"
 #include "options/frm_setup.h"
 #include "shell/systray.h"
 #include "state/program_state.h"
 #include "state/shell_state.h"
+#include "support/demo_site.h"
 #include "system/ticks.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "core/log_writer.h"
 #include "core/settings_files.h"
-#include "support/demo_site.h"
 #include "shell/frm_chrono.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
+#include "support/demo_site.h"
 #include "system/ini.h"
 #include "system/versions.h"
 
