@@ -425,7 +425,7 @@ TEST_F(OneBase, StationsAreReadUpToTheTablesSize) {
         {"deux", 0, {}},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
+        run_.NewRun();
         Start(QStringLiteral("[Base_01]\nNbStation=") + QLatin1String(c.count) +
               QStringLiteral("\n[Base_01_Station_01]\nLib=Un\n[Base_01_Station_03]\nLib=Trois\n"));
         EXPECT_EQ(Site.Bases[0].StationCount, c.expected) << c.count;

@@ -52,7 +52,7 @@ FrmSetup& SetupRun::Load() {
 
 FrmSetup& SetupRun::Restart() {
     Unload();
-    ResetProgramState();
+    run.NewRun();
     PrepareSite();
     return Load();
 }

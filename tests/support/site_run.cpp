@@ -19,12 +19,7 @@ SiteRun::SiteRun()
     : rootFolder_(Program.RootFolder),
       commandLine_(Program.CommandLine),
       versionCode_(Program.WindowsVersionCode) {
-    Program.RootFolder = QStringLiteral("C:\\Prog\\");
-    Program.CommandLine.clear();
-    Program.WindowsVersionCode = 10;
-    endedWith = -1;
-    ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                               [](int code) { endedWith = code; });
+    StartRun();
     // Drives D: and E: are there, as on a station's computer; the program never makes a drive.
     for (const char* drive : {"D:\\", "E:\\"}) {
         QDir().mkpath(site.Native(QString::fromLatin1(drive)));
@@ -36,6 +31,21 @@ SiteRun::~SiteRun() {
     Program.CommandLine = commandLine_;
     Program.WindowsVersionCode = versionCode_;
     QObject::disconnect(ending_);
+}
+
+void SiteRun::StartRun() {
+    Program.RootFolder = QStringLiteral("C:\\Prog\\");
+    Program.CommandLine.clear();
+    Program.WindowsVersionCode = 10;
+    endedWith = -1;
+    QObject::disconnect(ending_);
+    ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                               [](int code) { endedWith = code; });
+}
+
+void SiteRun::NewRun() {
+    ResetProgramState();
+    StartRun();
 }
 
 int SiteRun::EndedWith() {

@@ -17,12 +17,17 @@ public:
     SiteRun(const SiteRun&) = delete;
     SiteRun& operator=(const SiteRun&) = delete;
 
+    // A new run of the program on the same site: the program state of a fresh run (which drops
+    // every receiver of the program's news), then this run's settings and recorded end again.
+    void NewRun();
+
     // The code the program ended with, -1 while it has not ended.
     static int EndedWith();
 
     TempSite site;
 
 private:
+    void StartRun();
     QString rootFolder_;
     QString commandLine_;
     int32_t versionCode_;
