@@ -24,6 +24,7 @@
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "system/stop_signals.h"
 
 QPointer<Frm_Main> Frm_Main::instance_;
 
@@ -89,7 +90,11 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     Form_Initialize();
 }
 
-Frm_Main::~Frm_Main() = default;
+// A close still waiting for the stack to clear goes with the window: the end it held is not kept
+// for a window that comes later.
+Frm_Main::~Frm_Main() {
+    if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
+}
 
 // What the lower layers ask of the window. Each connection goes with this window.
 void Frm_Main::ConnectNews() {
@@ -103,6 +108,11 @@ void Frm_Main::ConnectNews() {
     connect(&news, &ProgramNews::DebugScreenLine, this, [](const QString& line) {
         if (FrmDebugEcran* screen = FrmDebugEcran::Instance()) screen->AddLine(line);
     });
+    // A stop from the system (a service stop, the session or the terminal ending) closes as the
+    // task manager's close does, through the shutdown sequence.
+    connect(&news, &ProgramNews::StopAsked, this,
+            [this](int reason) { CloseForReason(int16_t(reason)); });
+    new Lib_Systeme::StopSignals(this);
 }
 
 Frm_Main* Frm_Main::Instance() {
@@ -234,14 +244,7 @@ void Frm_Main::ConnectEvents() {
     connect(Mnu99APropos, &QAction::triggered, this, [this] { Mnu99APropos_Click(); });
     // The session ending closes the program without a question.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        bool cancel = false;
-        Form_QueryUnload(cancel, 2);
-        if (cancel) {
-            manager.cancel();
-            return;
-        }
-        Form_Unload();
-        close();
+        if (!CloseForReason(2)) manager.cancel();
     });
 }
 
@@ -273,6 +276,11 @@ void Frm_Main::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // Already on its way out: the window goes with the shutdown sequence.
+    if (closeDeferred_) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     inCloseEvent_ = true;
     Form_QueryUnload(cancel, 0);
@@ -288,6 +296,5 @@ void Frm_Main::UnloadByCode() {
     bool cancel = false;
     Form_QueryUnload(cancel, 1);
     if (cancel) return;
-    Form_Unload();
-    if (!inCloseEvent_) close();
+    FinishClose();
 }

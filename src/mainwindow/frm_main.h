@@ -69,12 +69,19 @@ public:
     // Restart through the launcher: starts RootFolder + "KX7_Zunder_Launcher", quits forced and
     // ends the process; ten seconds later the launcher starts the program again with
     // "/Base=Current". When the launcher is missing, logs "Err: Application not found: " with its
-    // path and returns. Lower layers ask for it through ProgramNews::RestartAsked.
+    // path and returns. Lower layers ask for it through ProgramNews::RestartAsked. Asked inside a
+    // wait, it returns, and the quit and the end follow once the wait is over (see Quitter).
     static void RelancerApplication(int16_t flag, const QString& callerLabel);
 
     // --- Shutdown and restart ---
-    // Closes the program: asks first unless forced or "/Auto:Bya" was given.
+    // Closes the program: asks first unless forced or "/Auto:Bya" was given. Asked inside a wait
+    // (a command's pause, a check's reply), the close is marked at once (ProgramClosing: the
+    // waits return, the command queue stops) and the shutdown sequence runs once the wait and
+    // the handler under it have returned, from the outermost event loop.
     void Quitter(bool forcer);
+    // A close the system asks for, with its reason (2 session ending, 3 a stop signal): no
+    // question; false when the close request refused it.
+    bool CloseForReason(int16_t unloadMode);
     // The close request; reason: 0 close box, 1 code, 2 session ending, 3 task manager, 4 parent,
     // 5 owner.
     void Form_QueryUnload(bool& cancel, int16_t unloadMode);
@@ -166,6 +173,9 @@ private:
     void StopFlashing();
     // Unloads the window from code: a close request of reason 1, then the shutdown sequence.
     void UnloadByCode();
+    // The shutdown sequence and the window's close, now or once no wait is running.
+    void FinishClose();
+    void PostDeferredClose(int delayMs);
     // The start-up's and the initialisation's steps.
     void WaitWindowStep(const QString& text, bool runEvents, bool logIt);
     void RestorePlacement();
@@ -178,6 +188,7 @@ private:
     void UnloadOtherWindows();
 
     bool unloaded_ = false;
+    bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};

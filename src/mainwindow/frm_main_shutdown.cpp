@@ -2,12 +2,15 @@
 // reason, and the one shutdown sequence every way out passes through: closing flag, timers,
 // connections, a pause for their events, export folders and placement saved, sound released,
 // database files closed, the other windows unloaded, and last the options dialog, whose unload
-// writes the last log lines and ends the process.
+// writes the last log lines and ends the process. A close asked from inside a wait is carried out
+// once the wait has returned: the sequence frees the options dialog and its UDP hub, which the
+// handler under the wait may still be using.
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <optional>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
@@ -24,6 +27,7 @@
 #include "shell/frm_msg.h"
 #include "shell/systray.h"
 #include "sound/output_pipes.h"
+#include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -37,6 +41,9 @@ const QString kQueryLabel = QStringLiteral("Frm_Main:Form_QueryUnload");
 const QString kUnloadLabel = QStringLiteral("Frm_Main:Form_Unload");
 
 constexpr int64_t kClosingPauseMs = 500;
+// How often a close that waits for the stack to clear looks again; the waits return at their
+// next poll once the close is marked, so it seldom looks twice.
+constexpr int kDeferredCloseRetryMs = 10;
 
 // What the log says of a close, by its reason (the close box goes through the quit instead).
 constexpr std::array<const char*, 6> kCloseReasons{
@@ -63,7 +70,7 @@ void Frm_Main::MnuQuitter_Click() {
 
 void Frm_Main::Quitter(bool forcer) {
     Lib_Public::EntryTrace(kQuitLabel);
-    if (unloaded_) return;
+    if (unloaded_ || closeDeferred_) return;
     Program.QuitConfirmed = false;
     Lib_Public::TrapStep(kQuitLabel, [&] {
         if (Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Auto:Bya"))) forcer = true;
@@ -105,6 +112,46 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
         Lib_Public::TraceLogEncadre(-1, -1, -1, CloseReasonText(unloadMode), QStringLiteral("="));
     });
     Lib_Public::TrapStep(kQueryLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
+}
+
+bool Frm_Main::CloseForReason(int16_t unloadMode) {
+    if (unloaded_ || closeDeferred_) return true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel) return false;
+    FinishClose();
+    return true;
+}
+
+void Frm_Main::FinishClose() {
+    if (Lib_Systeme::StackClear()) {
+        Form_Unload();
+        if (!inCloseEvent_) close();
+        return;
+    }
+    if (closeDeferred_) return;
+    closeDeferred_ = true;
+    // Marked now, so that what runs under us winds down: the waits return, the command queue
+    // stops after its current command and logs the others, reports stop.
+    Program.ProgramClosing = true;
+    // Whoever asked for the end of the process after the close gets control back; the end comes
+    // after the sequence.
+    ProgramNews::Instance().HoldEnd();
+    PostDeferredClose(0);
+}
+
+void Frm_Main::PostDeferredClose(int delayMs) {
+    QTimer::singleShot(delayMs, this, [this] {
+        if (!Lib_Systeme::StackClear()) {
+            PostDeferredClose(kDeferredCloseRetryMs);
+            return;
+        }
+        const std::optional<int> end = ProgramNews::Instance().ReleaseEnd();
+        closeDeferred_ = false;
+        Form_Unload();
+        close();
+        if (end) ProgramNews::Instance().EndProcess(*end);
+    });
 }
 
 void Frm_Main::Form_Unload() {

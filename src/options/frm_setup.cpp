@@ -86,8 +86,15 @@ FrmSetup::FrmSetup(QWidget* owner)
     ConnectHandlers();
     workFolders_ = new WorkFolders(*this);
     sound_ = new SoundSettings(*this);
+    // A command runs inside the hub's drain: a close it asks for (the database giving up) must
+    // wait until the drain is over, as one asked inside a wait does.
     udp_ = new UdpHub(
-        *reseau_, [this](const QString& command) { UDPArrival(command); }, this);
+        *reseau_,
+        [this](const QString& command) {
+            const Lib_Systeme::WaitDepthScope running;
+            UDPArrival(command);
+        },
+        this);
     reseau_->Attach(*udp_);
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);

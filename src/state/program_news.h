@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class ProgramNews : public QObject {
     Q_OBJECT
@@ -15,8 +16,18 @@ public:
     static ProgramNews& Instance();
 
     // Ends the process with code. A receiver of ProcessEndAsked takes the end over (a test
-    // records it); without one the process ends at once, without its shutdown sequence.
+    // records it); without one the process ends at once, without its shutdown sequence. While
+    // the end is held, the code is kept instead.
     void EndProcess(int code);
+    // A close that waits for the running handlers to return holds the end: whoever asked for
+    // the end after asking for the close gets control back, and the close ends the process once
+    // its shutdown sequence has run. Release gives the code of the end asked meanwhile, if any.
+    void HoldEnd();
+    std::optional<int> ReleaseEnd();
+
+    // Announces StopAsked(reason); false when nobody receives it, and the caller must then stop
+    // the program itself.
+    bool Stop(int reason);
 
 signals:
     // An incident line was added to the incidents list of zone.
@@ -32,7 +43,13 @@ signals:
     void DebugScreenLine(const QString& line);
     // The process is about to end with code (see EndProcess).
     void ProcessEndAsked(int code);
+    // The system asks the program to stop (a service stop, the session ending, Ctrl+C): reason
+    // is the close reason the main window's close request takes.
+    void StopAsked(int reason);
 
 private:
     ProgramNews() = default;
+
+    bool endHeld_ = false;
+    std::optional<int> heldEnd_;
 };

@@ -18,6 +18,7 @@
 namespace {
 TickSource tickSource = &Clock::BootMs;
 Clock::TickWrap tickWrap;
+int waitDepth = 0;
 }  // namespace
 
 void SetTickSource(TickSource source) {
@@ -33,13 +34,35 @@ int64_t GetTickCountMs() {
 
 namespace Lib_Systeme {
 
+WaitDepthScope::WaitDepthScope() {
+    ++waitDepth;
+}
+
+WaitDepthScope::~WaitDepthScope() {
+    --waitDepth;
+}
+
+int WaitDepth() {
+    return waitDepth;
+}
+
+bool StackClear() {
+    // The main loop is one level; a test that runs events by hand runs them at level 0.
+    return waitDepth == 0 && QThread::currentThread()->loopLevel() <= 1;
+}
+
 bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs) {
+    const WaitDepthScope waiting;
     if (done()) return true;
     pollMs = qBound(1, pollMs, 1000);
+    const bool closingAtStart = Program.ProgramClosing;
+    const auto closingSince = [closingAtStart] {
+        return Program.ProgramClosing && !closingAtStart;
+    };
     QElapsedTimer elapsed;
     elapsed.start();
     if (QCoreApplication::instance() == nullptr) {
-        while (elapsed.elapsed() < timeoutMs) {
+        while (elapsed.elapsed() < timeoutMs && !closingSince()) {
             QThread::msleep(pollMs);
             if (done()) return true;
         }
@@ -51,7 +74,7 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs)
     bool finished = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         finished = done();
-        if (finished || elapsed.elapsed() >= timeoutMs) loop.quit();
+        if (finished || elapsed.elapsed() >= timeoutMs || closingSince()) loop.quit();
     });
     poll.start(pollMs);
     loop.exec();
@@ -59,6 +82,7 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs)
 }
 
 void PumpPending() {
+    const WaitDepthScope waiting;
     QCoreApplication::processEvents();
 }
 

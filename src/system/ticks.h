@@ -18,7 +18,9 @@ namespace Lib_Systeme {
 
 // Runs the event loop until done() is true or timeoutMs have passed, sleeping between polls
 // (every pollMs) instead of spinning. Returns done()'s last answer. Events of the whole program
-// run inside it, so callers keep their busy flags as the nesting requires.
+// run inside it, so callers keep their busy flags as the nesting requires. A close of the program
+// that begins while it waits ends it at the next poll: the close is waiting for it to return. A
+// wait begun once the program closes (the shutdown's own pause) runs its course.
 bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs = 10);
 
 // Runs the events already waiting, once, and returns without waiting for more.
@@ -26,6 +28,25 @@ void PumpPending();
 
 // Waits duration ms with the event loop running; returns at once when the program closes.
 void WaitOnDuration(int32_t duration);
+
+// How many of the waits above are running, one inside another (0: none). An event handled inside
+// a wait runs above a handler that is not over: what that handler uses must outlive the event,
+// so the program's close and restart wait for 0 before they free anything.
+int WaitDepth();
+
+// Nothing is held under the code running now: no wait above, and no modal loop (a box, a dialog)
+// inside the program's main loop.
+bool StackClear();
+
+// Counts as a wait for as long as it lives, for a handler that lets no event run but may still be
+// pulled from under by what it calls (a queued command that ends up asking for the close).
+class WaitDepthScope {
+public:
+    WaitDepthScope();
+    ~WaitDepthScope();
+    WaitDepthScope(const WaitDepthScope&) = delete;
+    WaitDepthScope& operator=(const WaitDepthScope&) = delete;
+};
 
 // The time of day as "HH:MM:SS:mmm".
 QString TimingMilliSec();

@@ -31,6 +31,7 @@ void ResetProgramState() {
     FrmSysTray::Unload();
     Lib_SysTray::SetTrayAvailability(nullptr);
     ProgramNews::Instance().disconnect();
+    ProgramNews::Instance().ReleaseEnd();
 
     Program = ProgramState();
     // A program folder under the temporary root: nothing a test writes lands in the current folder.

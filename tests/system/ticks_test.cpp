@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <ctime>
+#include <vector>
 
 #include "state/program_state.h"
 #include "support/temp_site.h"
@@ -65,6 +66,53 @@ TEST(Waits, EndAtOnceWhenTheProgramCloses) {
     start = GetTickCountMs();
     Lib_Systeme::WaitOnDuration(5000);
     EXPECT_LT(GetTickCountMs() - start, 2000);
+}
+
+TEST(Waits, CountTheirNestingAndClearTheStackWhenAllHaveReturned) {
+    TempSite site;
+    std::vector<int> seen;
+    bool innerClear = true;
+    QTimer::singleShot(10, [&] {
+        seen.push_back(Lib_Systeme::WaitDepth());
+        Lib_Systeme::PumpUntil(
+            [&] {
+                seen.push_back(Lib_Systeme::WaitDepth());
+                innerClear = Lib_Systeme::StackClear();
+                return true;
+            },
+            100);
+        const Lib_Systeme::WaitDepthScope command;
+        seen.push_back(Lib_Systeme::WaitDepth());
+    });
+    Lib_Systeme::WaitOnDuration(100);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
+    EXPECT_FALSE(innerClear);
+    EXPECT_EQ(Lib_Systeme::WaitDepth(), 0);
+    EXPECT_TRUE(Lib_Systeme::StackClear());
+}
+
+// A close that begins during a wait is waiting for it; the shutdown's own pause, begun once the
+// program closes, runs its course.
+TEST(PumpUntil, EndsWhenTheProgramStartsClosingDuringTheWait) {
+    struct Case {
+        bool closingAtStart;
+        bool closesDuringWait;
+        bool endsEarly;
+    };
+    for (const Case& c :
+         {Case{false, false, false}, Case{false, true, true}, Case{true, false, false}}) {
+        TempSite site;
+        Program.ProgramClosing = c.closingAtStart;
+        if (c.closesDuringWait) QTimer::singleShot(50, [] { Program.ProgramClosing = true; });
+        const int64_t start = GetTickCountMs();
+        EXPECT_FALSE(Lib_Systeme::PumpUntil([] { return false; }, 600));
+        const int64_t elapsed = GetTickCountMs() - start;
+        if (c.endsEarly) {
+            EXPECT_LT(elapsed, 400) << c.closingAtStart << c.closesDuringWait;
+        } else {
+            EXPECT_GE(elapsed, 600) << c.closingAtStart << c.closesDuringWait;
+        }
+    }
 }
 
 TEST(PumpUntil, ReturnsWhenTheConditionHoldsOrTheTimeRunsOut) {

@@ -1,0 +1,95 @@
+// The stop signals of stop_signals.h. A signal handler may do next to nothing safely: it writes
+// the signal's number to a pipe, and the pipe's read end, watched by the event loop, turns it
+// into news once the program is back in its loop.
+#include "system/stop_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include "state/program_news.h"
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals{SIGTERM, SIGINT, SIGHUP};
+
+// The pipe's write end as the handler sees it; -1 while no instance lives.
+std::atomic<int> writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
+
+int readEnd = -1;
+std::array<struct sigaction, kStopSignals.size()> previousActions{};
+
+extern "C" void OnStopSignal(int number) {
+    const int savedErrno = errno;
+    const int fd = writeEnd.load();
+    if (fd >= 0) {
+        const auto byte = static_cast<unsigned char>(number);
+        // A full pipe already holds a stop; this one may be lost.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+// The way the system would have handled the signal without us: usually the end of the process.
+void StopTheSystemsWay(int number) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+}  // namespace
+
+namespace Lib_Systeme {
+
+StopSignals::StopSignals(QObject* parent) : QObject(parent) {
+    if (writeEnd.load() >= 0) return;
+    int fds[2];
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    readEnd = fds[0];
+    writeEnd.store(fds[1]);
+
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int number : kStopSignals) sigaddset(&action.sa_mask, number);
+    // Calls that a stop interrupts go on: the stop is handled from the event loop, not there.
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], &action, &previousActions[i]);
+    }
+
+    notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadSignals(); });
+    installed_ = true;
+}
+
+StopSignals::~StopSignals() {
+    if (!installed_) return;
+    for (size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], &previousActions[i], nullptr);
+    }
+    delete notifier_;
+    const int fd = writeEnd.exchange(-1);
+    ::close(fd);
+    ::close(readEnd);
+    readEnd = -1;
+}
+
+void StopSignals::ReadSignals() {
+    std::array<unsigned char, 16> bytes{};
+    ssize_t count = 0;
+    int lastSignal = 0;
+    while ((count = ::read(readEnd, bytes.data(), bytes.size())) > 0) {
+        lastSignal = bytes[size_t(count - 1)];
+    }
+    if (lastSignal == 0) return;
+    // Several signals read at once ask for one stop.
+    if (!ProgramNews::Instance().Stop(kStopReason)) StopTheSystemsWay(lastSignal);
+}
+
+}  // namespace Lib_Systeme

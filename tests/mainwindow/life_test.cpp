@@ -1,0 +1,266 @@
+// The end of the program under load. However the close comes (the menu, a second copy's request,
+// the database giving up, a restart, a stop signal) and even when it comes from inside the pause
+// after a queued command, with checks arriving all the while: the queue's drain winds down and
+// logs the command left, then the shutdown sequence runs once, closes the database files and
+// unloads the options dialog, and the process ends only after that. The real program, stopped by
+// SIGTERM as a service stop does, goes through the same sequence and exits cleanly.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLocalSocket>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <csignal>
+#include <memory>
+
+#include "database/db_errors.h"
+#include "database/empty_base.h"
+#include "options/frm_setup.h"
+#include "options/udp_hub.h"
+#include "state/db_state.h"
+#include "state/program_news.h"
+#include "support/demo_site.h"
+#include "system/ticks.h"
+
+namespace {
+
+constexpr int kBoundMs = 30000;
+const QHostAddress kLoopback(QHostAddress::LocalHost);
+
+const QString kClosedByCode = QStringLiteral("Form closed by code action");
+const QString kForced = QStringLiteral("Application closed by application (Forced=True)");
+const QString kLeft =
+    QStringLiteral("UDP: Not processed, the program is closing: <Do:Podcast><Id:1>");
+// The shutdown sequence's own lines, in their order.
+const QStringList kSequence{
+    QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
+    QStringLiteral("Pervasive Files: Closed"),
+    QStringLiteral("---------- FrmSetup: Form_Unload: End"),
+};
+
+quint16 FreeUdpPort() {
+    QUdpSocket probe;
+    probe.bind(kLoopback, 0);
+    return probe.localPort();
+}
+
+QByteArray ListeningRow(quint16 port) {
+    return QStringLiteral("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=%1\r\nActif_0=1\r\n")
+        .arg(port)
+        .toLatin1();
+}
+
+// A supervising program of the suite on 127.0.0.1: sends the row a check every few milliseconds
+// and counts the answers; sends commands when told.
+class Supervisor {
+public:
+    explicit Supervisor(quint16 rowPort) : rowPort_(rowPort) {
+        socket_.bind(kLoopback, 0);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+            while (socket_.hasPendingDatagrams()) {
+                if (socket_.receiveDatagram().data().startsWith("<Check:")) ++answered_;
+            }
+        });
+        QObject::connect(&checks_, &QTimer::timeout, [this] {
+            Send(QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                     .arg(socket_.localPort())
+                     .arg(++sent_)
+                     .toLatin1());
+        });
+        checks_.start(20);
+    }
+    void Send(const QByteArray& text) { socket_.writeDatagram(text, kLoopback, rowPort_); }
+    int Answered() const { return answered_; }
+
+private:
+    quint16 rowPort_;
+    QUdpSocket socket_;
+    QTimer checks_;
+    int sent_ = 0;
+    int answered_ = 0;
+};
+
+// The events run as the program's main loop runs them: outside any wait of the program.
+template <class Done>
+bool RunMainLoopUntil(Done done, int boundMs) {
+    return QTest::qWaitFor(done, boundMs);
+}
+
+// Each text is in the log once, and after the texts before it.
+void ExpectOnceInOrder(const QStringList& log, const QStringList& texts) {
+    qsizetype previous = -1;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(CountWith(log, text), 1);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < log.size() && at < 0; ++i) {
+            if (log[i].contains(text)) at = i;
+        }
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+}
+
+enum class Way { Menu, SecondCopy, Database, Restart, StopSignal };
+
+struct Case {
+    const char* name;
+    Way way;
+    QStringList closeLines;  // what the log says of the close before the queue winds down
+};
+
+TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDrain) {
+    const std::vector<Case> cases{
+        {"menu",
+         Way::Menu,
+         {QStringLiteral("Application closed by human action (Menu action)"), kClosedByCode}},
+        {"second copy", Way::SecondCopy, {kForced, kClosedByCode}},
+        {"database", Way::Database, {kForced, kClosedByCode}},
+        {"restart", Way::Restart, {kForced, kClosedByCode}},
+        {"stop signal", Way::StopSignal, {QStringLiteral("Form closed by the Taskmanager")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSite demo;
+        // The database's report is answered "Ignore", which ends the program.
+        MsgBox::SetAnswerer([](const MsgBox::Request& request) {
+            return request.buttons == MsgBox::Buttons::AbortRetryIgnore
+                       ? MsgBox::Answer::Ignore
+                       : MsgBox::DefaultAnswer(request.buttons);
+        });
+        const quint16 row = FreeUdpPort();
+        WriteBytes(
+            demo.base.site.Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
+            ListeningRow(row));
+        const QString launcher = demo.base.site.Native(Program.RootFolder) + "KX7_Zunder_Launcher";
+        WriteBytes(launcher, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Frm_Main* window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        ASSERT_NE(FrmSetup::Instance(), nullptr);
+
+        int ends = 0;
+        bool endedAfterShutdown = true;
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, [&](int) {
+            ++ends;
+            endedAfterShutdown = endedAfterShutdown && !Settings.FrmSetupLoaded &&
+                                 !DemoSite::AnyBaseFileOpen() && FrmSetup::Instance() == nullptr;
+        });
+        int64_t takenAt = 0;
+        QObject::connect(&FrmSetup::Instance()->Udp(), &UdpHub::CommandTaken,
+                         [&] { takenAt = takenAt == 0 ? GetTickCountMs() : takenAt; });
+
+        Supervisor supervisor(row);
+        supervisor.Send("<Do:Podcast><Id:0>");
+        supervisor.Send("<Do:Podcast><Id:1>");
+
+        // Shortly after the first command, the drain is in its pause: the close comes from there.
+        std::unique_ptr<QLocalSocket> secondCopy;
+        int depthAtClose = -1;
+        QTimer trigger;
+        QObject::connect(&trigger, &QTimer::timeout, [&] {
+            if (depthAtClose >= 0 || takenAt == 0 || GetTickCountMs() - takenAt < 100) return;
+            depthAtClose = Lib_Systeme::WaitDepth();
+            switch (c.way) {
+                case Way::Menu: window->MnuQuitter->trigger(); break;
+                case Way::SecondCopy:
+                    secondCopy = std::make_unique<QLocalSocket>();
+                    secondCopy->connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") +
+                                                QStringLiteral("/Ondivox 3.4.quit"));
+                    secondCopy->write("Quit\n");
+                    secondCopy->flush();
+                    break;
+                case Way::Database:
+                    Db.DbStatus = 2;
+                    Lib_Data_BTrieve_2::ErreurBTrieve(0, 0, QString(),
+                                                      QStringLiteral("Lib_Test:Caller"), 0, 0);
+                    break;
+                case Way::Restart:
+                    emit ProgramNews::Instance().RestartAsked(0, QStringLiteral("Lib_Test:Caller"));
+                    break;
+                case Way::StopSignal: std::raise(SIGTERM); break;
+            }
+        });
+        trigger.start(5);
+
+        ASSERT_TRUE(RunMainLoopUntil([&] { return !Program.FrmMainLoaded && ends > 0; }, kBoundMs));
+        trigger.stop();
+
+        EXPECT_GE(depthAtClose, 1) << "the close was asked inside the drain's pause";
+        EXPECT_GT(supervisor.Answered(), 0);
+        EXPECT_TRUE(endedAfterShutdown);
+        EXPECT_EQ(FrmSetup::Instance(), nullptr);
+        EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+        EXPECT_FALSE(window->isVisible());
+        const QStringList log = demo.DailyLogLines();
+        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><Id:0>: End"), 1);
+        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><Id:1>"), 0);
+        ExpectOnceInOrder(log, c.closeLines + QStringList{kLeft} + kSequence);
+    }
+}
+
+// Today's daily log of a site the real program ran on, wherever its log folder is.
+QStringList DayLogLines(const QString& root) {
+    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (files.fileName().compare(name, Qt::CaseInsensitive) == 0) {
+            return Cp1252::Decode(ReadBytes(path)).split(QStringLiteral("\r\n"));
+        }
+    }
+    return {};
+}
+
+TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
+    TempSite site;
+    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
+    const quint16 row = FreeUdpPort();
+    WriteBytes(site.Native(QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\"
+                                          "KX7_Zunder.Ini")),
+               ListeningRow(row));
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KX7_ROOT", site.Root());
+    environment.insert("XDG_CONFIG_HOME", site.Root() + "/config");
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KX7_ZUNDER_PATH), {});
+    QString output;
+    const auto says = [&](const char* text) {
+        output += QString::fromLocal8Bit(program.readAllStandardError());
+        return output.contains(QLatin1String(text));
+    };
+    ASSERT_TRUE(RunMainLoopUntil([&] { return says("runs without a display"); }, 60000))
+        << output.toStdString();
+
+    Supervisor supervisor(row);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return supervisor.Answered() > 0; }, kBoundMs));
+    supervisor.Send("<Do:Podcast><Id:0>");
+    supervisor.Send("<Do:Podcast><Id:1>");
+    const QString firstEnd = QStringLiteral("Processing: <Do:Podcast><Id:0>: End");
+    ASSERT_TRUE(RunMainLoopUntil([&] { return CountWith(DayLogLines(site.Root()), firstEnd) > 0; },
+                                 kBoundMs));
+    program.terminate();
+
+    const bool ended =
+        RunMainLoopUntil([&] { return program.state() == QProcess::NotRunning; }, kBoundMs);
+    if (!ended) program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    ExpectOnceInOrder(
+        DayLogLines(site.Root()),
+        QStringList{QStringLiteral("Form closed by the Taskmanager"), kLeft} + kSequence);
+}
+
+}  // namespace

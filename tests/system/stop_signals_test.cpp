@@ -1,0 +1,69 @@
+// The system's stop signals reach the program as news from its event loop, never from inside the
+// signal; without a receiver they end the process as they always did; the actions in place
+// before come back when the catcher goes.
+#include "system/stop_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <csignal>
+
+#include "state/program_news.h"
+#include "system/ticks.h"
+
+namespace {
+
+TEST(StopSignals, EachSignalAsksForTheTaskManagersCloseFromTheEventLoop) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        Lib_Systeme::StopSignals catcher;
+        ASSERT_TRUE(catcher.Installed());
+        QSignalSpy stops(&ProgramNews::Instance(), &ProgramNews::StopAsked);
+
+        ASSERT_EQ(std::raise(number), 0);
+        EXPECT_TRUE(stops.isEmpty()) << "not from inside the signal handler";
+
+        EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return !stops.isEmpty(); }, 5000)) << number;
+        ASSERT_EQ(stops.size(), 1) << number;
+        EXPECT_EQ(stops[0][0].toInt(), 3);
+    }
+}
+
+TEST(StopSignals, SignalsReadTogetherAskOnce) {
+    Lib_Systeme::StopSignals catcher;
+    QSignalSpy stops(&ProgramNews::Instance(), &ProgramNews::StopAsked);
+    std::raise(SIGTERM);
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    Lib_Systeme::PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(stops.size(), 1);
+}
+
+TEST(StopSignals, OneCatcherAtATimeAndThePreviousActionComesBack) {
+    struct sigaction before {};
+    sigaction(SIGHUP, nullptr, &before);
+    {
+        Lib_Systeme::StopSignals first;
+        Lib_Systeme::StopSignals second;
+        EXPECT_TRUE(first.Installed());
+        EXPECT_FALSE(second.Installed());
+    }
+    struct sigaction after {};
+    sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(StopSignalsDeathTest, WithoutAReceiverTheSignalEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ProgramNews::Instance().disconnect();
+            Lib_Systeme::StopSignals catcher;
+            std::raise(SIGTERM);
+            Lib_Systeme::PumpUntil([] { return false; }, 5000);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
+}  // namespace
