@@ -778,7 +778,7 @@ TEST_F(CallOnDiskTest, InsertAfterAFailedReadStillWritesTheWholeRecord) {
     EXPECT_EQ(Db.DbRecordBuffer[46], Record("00007", "Titre"));
 }
 
-TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAConflict) {
+TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAReportedConflict) {
     Db.DbRecordBuffer[46] = Record("00005", "Titre");
     DiskCall(2, "00005");
     DiskCall(5, "00005", 1);
@@ -792,6 +792,10 @@ TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAConflict) {
     EXPECT_EQ(Db.DbStatus, 80);
     EXPECT_EQ(pauses, std::vector<int>(10, 500));
     EXPECT_TRUE(Db.DbCallHistory[0][0].startsWith("S:00080 File:46 Station:1 OP:03"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(
+        "Err: 80\n\n 0>S:00080 File:46 Station:1 OP:03 K:00 [00005] [Test:Caller]\n"))
+        << boxes[0].text.toStdString();
     DiskCall(5, "00005", 2);
     EXPECT_EQ(Db.DbRecordBuffer[46], Record("00005", "Station 2"));
 }
