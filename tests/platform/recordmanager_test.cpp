@@ -256,6 +256,26 @@ TEST_F(RecordManagerTest, CreateReplacesAnExistingEmptyForeignOrOwnFile) {
     }
 }
 
+TEST_F(RecordManagerTest, ANewFileDoesNotTakeInTheJournalACrashLeftBesideItsName) {
+    const QString native = Paths::ToNative(QString::fromLatin1(kTracksName));
+    Handle tracks(kTracks);
+    CreateOpen(tracks, kTracks, kTracksName);
+    for (const char* code : {"A", "B", "C"}) {
+        ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, code}})), Status::Ok);
+    }
+    // The journal as a process killed now would leave it, its writes not yet in the file.
+    const QByteArray journal = ReadBytes(native + "-wal");
+    ASSERT_FALSE(journal.isEmpty());
+    Stop();
+    QFile::remove(native);
+    WriteBytes(native + "-wal", journal);
+
+    ASSERT_EQ(Create(kTracksName, kTracks), Status::Ok);
+    Handle fresh(kTracks);
+    ASSERT_EQ(fresh.Open(kTracksName), Status::Ok);
+    EXPECT_EQ(fresh.Get(Op::GetFirst, 0), Status::EndOfFile);
+}
+
 TEST_F(RecordManagerTest, ACreateLayoutThatDescribesNoUsableFileIsRefused) {
     struct Bad {
         const char* what;
