@@ -1,9 +1,9 @@
 // The station database call of db_call.h: the call history, the refusals (station out of range,
-// file not open), the raw call on the file's record buffer and the status policy that retries
-// conflicts and locks, ignores the expected statuses and reports the others.
+// file not open, a call made while another one waits), the raw call on the file's record buffer
+// and the status policy that retries conflicts and locks, ignores the expected statuses and
+// reports the others.
 #include "database/db_call.h"
 
-#include <QThread>
 #include <algorithm>
 
 #include "core/blank_text.h"
@@ -23,6 +23,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "system/ticks.h"
 
 namespace Lib_Data_BTrieve {
 namespace {
@@ -49,6 +50,18 @@ RecordManagerCall recordManagerCall;
 Pause pause;
 ErrorReport errorReport;
 
+// A call is running. Its pauses and reports let events run, and an event may want the database
+// too; see BTRieve for what such a call gets.
+bool callRunning = false;
+
+class Running {
+public:
+    Running() { callRunning = true; }
+    ~Running() { callRunning = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 int16_t CallRecordManager(int16_t op, char* position, void* data, uint32_t* length, char* key,
                           uint8_t keyLength, int16_t keyNo) {
     if (recordManagerCall)
@@ -56,11 +69,13 @@ int16_t CallRecordManager(int16_t op, char* position, void* data, uint32_t* leng
     return RecordManager::BTRCALL(op, position, data, length, key, keyLength, keyNo);
 }
 
+// The wait keeps events running: another program may hold a lock for minutes, and meanwhile
+// the suite's checks must be answered and the windows repainted. Closing the program ends it.
 void PauseFor(int milliseconds) {
     if (pause) {
         pause(milliseconds);
     } else {
-        QThread::msleep(milliseconds);
+        Lib_Systeme::PumpUntil([] { return Program.ProgramClosing; }, milliseconds);
     }
 }
 
@@ -114,12 +129,27 @@ void PushHistory(int16_t base, const QString& line) {
     history[0] = line;
 }
 
+QString WithStatus(const QString& line) {
+    return QStringLiteral("S:") + Lib_Public::N2S(Db.DbStatus, 5, 0, QStringLiteral("0")) + u' ' +
+           line;
+}
+
 void PrefixStatus(int16_t base) {
     if (!BaseInRange(base)) return;
     QString& newest = Db.DbCallHistory[base][0];
-    if (newest.startsWith(QStringLiteral("S:"))) return;
-    newest = QStringLiteral("S:") + Lib_Public::N2S(Db.DbStatus, 5, 0, QStringLiteral("0")) + u' ' +
-             newest;
+    if (!newest.startsWith(QStringLiteral("S:"))) newest = WithStatus(newest);
+}
+
+// The call's own line gets its status, even when calls refused during its waits have pushed
+// theirs above it.
+void PrefixOwnLine(int16_t base, const QString& ownLine) {
+    if (!BaseInRange(base)) return;
+    for (QString& line : Db.DbCallHistory[base]) {
+        if (line == ownLine) {
+            line = WithStatus(line);
+            return;
+        }
+    }
 }
 
 // One call in progress: its arguments and the working copies of the position block and data
@@ -137,6 +167,35 @@ struct Call {
     int retries = 0;
 };
 
+// Runs a step of the call that lets events run (a pause, a report's box), then gives the call
+// back the shared state it works with. An event's code may fill the call block and the record
+// buffer for a call of its own (which is refused, see BTRieve) and leave DbStatus to it; the
+// waiting call's next attempt must still write its own record with its own key.
+template <typename Step>
+void LettingEventsRun(const Call& call, Step step) {
+    const int16_t op = Db.DbOp;
+    const QString key = Db.DbKey;
+    const int16_t keyNo = Db.DbKeyNo;
+    const int16_t fileNo = Db.DbFileNo;
+    const int16_t status = Db.DbStatus;
+    const QByteArray record = Db.DbRecordBuffer[call.fileNo];
+    step();
+    Db.DbOp = op;
+    Db.DbKey = key;
+    Db.DbKeyNo = keyNo;
+    Db.DbFileNo = fileNo;
+    Db.DbStatus = status;
+    Db.DbRecordBuffer[call.fileNo] = record;
+}
+
+void Wait(const Call& call, int milliseconds) {
+    LettingEventsRun(call, [milliseconds] { PauseFor(milliseconds); });
+}
+
+void Report(const Call& call) {
+    LettingEventsRun(call, [&call] { Report(call.base, call.fileNo, call.key); });
+}
+
 // A direct get equal on the call's key, which reads the stored record into the record buffer.
 int16_t ReRead(Call& call) {
     return BTRieve_Reel(call.fileNo, Op::GetEqual, call.position, call.length, call.key,
@@ -153,16 +212,16 @@ Next ApplyStatusPolicy(Call& call) {
     if (status == Status::Conflict) {
         // Out of retries the conflict stays a failure: the caller's change was not written.
         if (++call.retries > kConflictRetries) {
-            Report(call.base, call.fileNo, call.key);
+            Report(call);
             return Next::End;
         }
-        PauseFor(kConflictPauseMs);
+        Wait(call, kConflictPauseMs);
         if (op == Op::Update || op == Op::Delete) ReRead(call);
         return Next::Repeat;
     }
     if (IsLockStatus(status)) {
-        if (++call.retries > kQuietLockRetries) Report(call.base, call.fileNo, call.key);
-        PauseFor(kLockPauseMs);
+        if (++call.retries > kQuietLockRetries) Report(call);
+        Wait(call, kLockPauseMs);
         return Next::Repeat;
     }
     if (status == Status::DifferentKeyNumber) {
@@ -172,14 +231,14 @@ Next ApplyStatusPolicy(Call& call) {
             return Next::End;
         }
         if (walk && ReRead(call) == Status::Ok) return Next::End;
-        Report(call.base, call.fileNo, call.key);
+        Report(call);
         return Next::Repeat;
     }
     if (status == Status::VariablePageError) {
         if (op == Op::Update && call.fileNo == DbFile::EventHistory) {
             Db.DbStatus = Status::Ok;
         } else {
-            Report(call.base, call.fileNo, call.key);
+            Report(call);
         }
         return Next::End;
     }
@@ -189,7 +248,7 @@ Next ApplyStatusPolicy(Call& call) {
     const bool expected =
         status == Status::DuplicateKey ||
         (!change && (status == Status::KeyNotFound || status == Status::EndOfFile));
-    if (!expected) Report(call.base, call.fileNo, call.key);
+    if (!expected) Report(call);
     return Next::End;
 }
 
@@ -268,13 +327,31 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     if (op == Op::GetLess || op == Op::GetLessOrEqual) key.replace(QChar(0xFF), u'z');
     if (station < 1) station = 1;
 
+    QString ownLine;
     if (!BlankText::IsBlank(callerLabel)) {
         if (BaseInRange(base)) {
-            PushHistory(base, HistoryLine(op, key, keyNo, fileNo, station, callerLabel));
+            ownLine = HistoryLine(op, key, keyNo, fileNo, station, callerLabel);
+            PushHistory(base, ownLine);
         } else {
             ReportOutOfRange();
         }
     }
+    // A call made from an event that runs while another call waits: running it there would work
+    // on the call block, the buffers and the position of the waiting call, and a wait of its own
+    // would hold that call up until it ended. It gets "file in use" at once, the answer the
+    // record manager most likely has for it anyway (the waiting call waits for a lock), so its
+    // caller handles it as it handles any lock. Its history line stays, marked with that status,
+    // and the log says why.
+    if (callRunning) {
+        Db.DbStatus = Status::FileInUse;
+        if (!ownLine.isEmpty()) Db.DbCallHistory[base][0] = WithStatus(ownLine);
+        Lib_Public::TraceLog(
+            base, -1, -1,
+            QStringLiteral("Err: Database call refused while another call waits: ") +
+                HistoryLine(op, key, keyNo, fileNo, station, callerLabel));
+        return;
+    }
+    const Running running;
     BTrieveTestCle(op, key, keyNo, fileNo, callerLabel);
 
     if (station > kDbStations) {
@@ -298,8 +375,18 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     } else {
         Call call{base, op, key, keyNo, fileNo, station, callerLabel, {}};
         RunAttempts(call);
+        // Events ran only if the call waited or reported: then calls refused meanwhile may have
+        // pushed their lines above its own.
+        if (!ownLine.isEmpty()) {
+            PrefixOwnLine(base, ownLine);
+            return;
+        }
     }
     PrefixStatus(base);
+}
+
+bool CallInProgress() {
+    return callRunning;
 }
 
 int16_t BTRieveStatus(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo,

@@ -29,6 +29,11 @@ int16_t BTRieve_Reel(int16_t fileNo, int16_t op, QByteArray& positionBlock, int3
 // Whether the file number has a record buffer (DbRecordBuffer), that is, a record type.
 bool HasRecordBuffer(int16_t fileNo);
 
+// A call is in progress: events run only while it pauses or shows a report, and a call made from
+// one of them is refused with status 85 (file in use) without reaching the record manager. Code
+// that runs from events and needs the database can ask first and come back later.
+bool CallInProgress();
+
 // Replaceable parts, so that tests can script statuses and need not wait; nullptr restores the
 // real one. The record-manager call has the shape of RecordManager::BTRCALL.
 using RecordManagerCall = std::function<int16_t(
@@ -45,7 +50,8 @@ int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManage
                            QByteArray& positionBlock, int32_t& dataLength, QByteArray& keyBuffer,
                            int16_t keyNo, const QString& label);
 
-// A pause that blocks the thread without handling window events.
+// The pause between two attempts of a call (the real one runs events until it ends, or until
+// the program closes).
 using Pause = std::function<void(int milliseconds)>;
 void SetPause(Pause pause);
 // The error report run for a status the call does not accept (base, file, key, label).

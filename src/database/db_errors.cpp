@@ -143,9 +143,9 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
     if (status == Status::Ok) return;
 
     QString text;
+    // A conflict reaches the report only once the call's retries are spent: the caller's change
+    // was not written, which the user must learn like any other failed write.
     Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
-    // Conflicts are the database call's own business: it retries them.
-    if (status == Status::Conflict) return;
 
     if (IsNetworkFailure(status)) {
         const QString number = QString::number(status);

@@ -163,7 +163,10 @@ void InitStructureFichierBTR(int16_t fileNo, bool compression) {
     Db.DbCreateSpec = layout;
 }
 
-int16_t CreationStructureVide(const QString& fullName) {
+namespace {
+
+// The Create of the structure prepared in DbCreateSpec; keyNumber as the record manager takes it.
+int16_t CreateStructure(const QString& fullName, int16_t keyNumber) {
     QByteArray positionBlock = BlankPositionBlock();
     QByteArray keyBuffer = KeyBufferOf(fullName);
     if (Db.DbCreateSpec.size() < kCreateSpecSize) {
@@ -175,10 +178,21 @@ int16_t CreationStructureVide(const QString& fullName) {
     int16_t status = RecordManager::Status::InvalidOperation;
     Lib_Public::TrapStep(kCreateLabel, [&] {
         status = CallRecordManager(RecordManager::Op::Create, positionBlock.data(),
-                                   Db.DbCreateSpec.data(), &length, keyBuffer.data(), keyLength, 0);
+                                   Db.DbCreateSpec.data(), &length, keyBuffer.data(), keyLength,
+                                   keyNumber);
     });
     Db.DbStatus = status;
     return status;
+}
+
+}  // namespace
+
+int16_t CreationStructureVide(const QString& fullName) {
+    return CreateStructure(fullName, 0);
+}
+
+int16_t CreateNewStructure(const QString& fullName) {
+    return CreateStructure(fullName, RecordManager::kCreateKeepExisting);
 }
 
 bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,

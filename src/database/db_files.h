@@ -28,6 +28,9 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
 // Creates (or replaces) the file with the structure prepared in DbCreateSpec; the status is also
 // left in DbStatus.
 int16_t CreationStructureVide(const QString& fullName);
+// The same where no file of that name exists: when one does (made by another program meanwhile,
+// say), it stays as it is and the status is 59.
+int16_t CreateNewStructure(const QString& fullName);
 // Prepares DbCreateSpec from the file's definition; compression sets the file flag 8.
 void InitStructureFichierBTR(int16_t fileNo, bool compression);
 // The file's name without folder: "FQDB037.bt6", or "FQDBA20.bt6" for station index 0 of a

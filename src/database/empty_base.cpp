@@ -211,15 +211,18 @@ Outcome Create(const QString& dataFolder, int stations, bool withSamples) {
         return outcome;
     }
     const QString folder = Lib_Public::CheckRep(BlankText::Trim(dataFolder));
+    const auto existsAlready = [&outcome](const QString& name) {
+        outcome.Error = QStringLiteral(
+                            "%1 exists already: an empty base is made only "
+                            "where the base has no file")
+                            .arg(name);
+    };
     Lib_Public::TrapStep(kLabel, [&] {
         Lib_Data_BTrieve_2::InitGeneralData();
         const auto files = BaseFiles(folder, stations);
         for (const auto& [fileNo, name] : files) {
             if (Lib_Systeme::File_Exist(name, kLabel, true)) {
-                outcome.Error = QStringLiteral(
-                                    "%1 exists already: an empty base is made only "
-                                    "where the base has no file")
-                                    .arg(name);
+                existsAlready(name);
                 return;
             }
         }
@@ -227,9 +230,15 @@ Outcome Create(const QString& dataFolder, int stations, bool withSamples) {
             outcome.Error = QStringLiteral("The folder %1 cannot be created").arg(folder);
             return;
         }
+        // Another program (a second copy of this tool, say) may be making the same base: a file
+        // it made since the look above is left to it, records and all.
         for (const auto& [fileNo, name] : files) {
             Lib_Data_BTrieve::InitStructureFichierBTR(fileNo, true);
-            const int16_t status = Lib_Data_BTrieve::CreationStructureVide(name);
+            const int16_t status = Lib_Data_BTrieve::CreateNewStructure(name);
+            if (status == RecordManager::Status::FileAlreadyExists) {
+                existsAlready(name);
+                return;
+            }
             if (status != RecordManager::Status::Ok) {
                 outcome.Error = QStringLiteral("Status %1 creating %2").arg(status).arg(name);
                 return;

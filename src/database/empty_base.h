@@ -1,5 +1,5 @@
 // An empty station database: every file of the file table made in one data folder, per-station
-// files once per station and shared files once, through the same create path the opening uses;
+// files once per station and shared files once, with the create layout the opening prepares;
 // with samples, a few records written through the record layouts so the base is not bare.
 #pragma once
 
@@ -17,6 +17,7 @@ struct Outcome {
 
 // Makes the base in dataFolder (Windows form) for stations 1..stations (1 to 10). A folder that
 // already holds a file of the base is refused and left untouched: creating would empty the file.
+// So is a file that another program makes while this one works: the first to make it keeps it.
 // The samples go to station 1's files. The record manager closes every open file of the program
 // when the sample files are closed, so make the base before opening any other.
 Outcome Create(const QString& dataFolder, int stations, bool withSamples);

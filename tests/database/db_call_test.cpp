@@ -14,6 +14,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "database/db_errors.h"
 #include "database/db_files.h"
 #include "database/file_table.h"
 #include "platform/msgbox/msgbox.h"
@@ -653,6 +654,93 @@ TEST(DatabaseCall, GivesUpOnARecordLockedForGood) {
               1);
 }
 
+TEST(DatabaseCall, ACallFromAnEventWhileAnotherWaitsIsRefusedAndTheWaitingOneKeepsItsOwn) {
+    struct Row {
+        const char* name;
+        int16_t op;
+        std::vector<int16_t> statuses;  // what the waiting call's attempts get
+        int16_t status;
+        int events;  // pauses and reports, each running one event
+        QString history;
+    };
+    const std::vector<Row> rows = {
+        {"events during the pauses of a lock wait",
+         2,
+         {84, 84, 0},
+         0,
+         2,
+         "S:00000 File:22 Station:1 OP:02 K:00 [00000001] [Test:Caller]"},
+        {"an event during a report",
+         3,
+         {4},
+         4,
+         1,
+         "S:00004 File:22 Station:1 OP:03 K:00 [00000001] [Test:Caller]"},
+    };
+    const QString eventLine =
+        QStringLiteral("S:00085 File:22 Station:1 OP:05 K:00 [00000099] [Test:Event]");
+    const QByteArray mine(908, 'M');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CallBench bench;
+        Db.DbFileOpen[0][1][22] = true;
+        bench.statuses[row.op].assign(row.statuses.begin(), row.statuses.end());
+        // What an event's code does: its own call through the call block on the same file, and
+        // the report of what it got.
+        std::vector<int16_t> refused;
+        const auto event = [&refused] {
+            EXPECT_TRUE(Lib_Data_BTrieve::CallInProgress());
+            Db.DbRecordBuffer[22].fill('E');
+            QString key = QStringLiteral("00000099");
+            refused.push_back(Lib_Data_BTrieve::BTRieveStatus(0, 5, key, 0, 22, 1, "Test:Event"));
+            Lib_Data_BTrieve_2::ErreurBTrieve(0, 22, key, "Test:Event");
+        };
+        Lib_Data_BTrieve::SetPause([&](int ms) {
+            bench.pauses.push_back(ms);
+            event();
+        });
+        Lib_Data_BTrieve::SetErrorReport(
+            [&](int16_t base, int16_t fileNo, const QString& key, const QString& label) {
+                bench.reports.push_back({base, fileNo, key, label, Db.DbStatus});
+                event();
+            });
+
+        Db.DbRecordBuffer[22] = mine;
+        Db.DbOp = row.op;
+        Db.DbKey = QStringLiteral("00000001");
+        Db.DbKeyNo = 0;
+        Db.DbFileNo = 22;
+        Lib_Data_BTrieve::BTRieve(0, Db.DbOp, Db.DbKey, Db.DbKeyNo, Db.DbFileNo, 1, kCaller);
+
+        EXPECT_EQ(refused, Repeated(85, row.events));
+        // Only the waiting call reached the record manager, each time with its own record.
+        EXPECT_EQ(bench.Ops(), Repeated(row.op, int(row.statuses.size())));
+        for (const ManagerCall& call : bench.calls) {
+            EXPECT_EQ(call.data, mine.left(900));
+            EXPECT_TRUE(call.key.startsWith("00000001"));
+        }
+        EXPECT_EQ(Db.DbStatus, row.status);
+        EXPECT_EQ(Db.DbOp, row.op);
+        EXPECT_EQ(Db.DbKey, "00000001");
+        EXPECT_EQ(Db.DbRecordBuffer[22], mine);
+        EXPECT_FALSE(Lib_Data_BTrieve::CallInProgress());
+        // The refused calls' lines sit above the waiting call's, which still got its status.
+        for (int slot = 0; slot < row.events; ++slot) {
+            EXPECT_EQ(Db.DbCallHistory[0][slot], eventLine);
+        }
+        EXPECT_EQ(Db.DbCallHistory[0][row.events], row.history);
+        ASSERT_EQ(bench.boxes.size(), size_t(row.events));
+        for (const MsgBox::Request& box : bench.boxes) {
+            EXPECT_TRUE(box.text.contains(" 0>" + eventLine + "\n")) << box.text.toStdString();
+        }
+        EXPECT_EQ(bench.site
+                      .LogLinesWith("Err: Database call refused while another call waits: "
+                                    "File:22 Station:1 OP:05 K:00 [00000099] [Test:Event]")
+                      .size(),
+                  row.events);
+    }
+}
+
 TEST(DatabaseCall, BaseOrFileOutsideTheTablesIsAFaultNotACall) {
     struct Row {
         int16_t base;
@@ -778,7 +866,7 @@ TEST_F(CallOnDiskTest, InsertAfterAFailedReadStillWritesTheWholeRecord) {
     EXPECT_EQ(Db.DbRecordBuffer[46], Record("00007", "Titre"));
 }
 
-TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAConflict) {
+TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAReportedConflict) {
     Db.DbRecordBuffer[46] = Record("00005", "Titre");
     DiskCall(2, "00005");
     DiskCall(5, "00005", 1);
@@ -792,6 +880,10 @@ TEST_F(CallOnDiskTest, UpdateOfARecordChangedByAnotherStationEndsInAConflict) {
     EXPECT_EQ(Db.DbStatus, 80);
     EXPECT_EQ(pauses, std::vector<int>(10, 500));
     EXPECT_TRUE(Db.DbCallHistory[0][0].startsWith("S:00080 File:46 Station:1 OP:03"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(
+        "Err: 80\n\n 0>S:00080 File:46 Station:1 OP:03 K:00 [00005] [Test:Caller]\n"))
+        << boxes[0].text.toStdString();
     DiskCall(5, "00005", 2);
     EXPECT_EQ(Db.DbRecordBuffer[46], Record("00005", "Station 2"));
 }

@@ -120,13 +120,17 @@ TEST_F(ErrorReportTest, StatusZeroReportsNothing) {
     EXPECT_EQ(Db.DbCallHistory[0][0], QStringLiteral("File:22 Station:1 OP:06 K:00 [A] [X:Y]"));
 }
 
-TEST_F(ErrorReportTest, ConflictOnlyMarksTheLastCallWithItsStatus) {
+TEST_F(ErrorReportTest, ConflictLeftAfterTheRetriesIsShownLikeAnyOtherFailedWrite) {
+    Db.DbOp = 3;
     Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:03 K:00 [A] [X:Y]");
     Report(80);
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, MsgBox::Buttons::AbortRetryIgnore);
+    EXPECT_TRUE(
+        boxes[0].text.endsWith("Err: 80\n\n 0>S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]\n"))
+        << boxes[0].text.toStdString();
+    EXPECT_FALSE(Ended());
     EXPECT_TRUE(site.LogLines().isEmpty());
-    EXPECT_EQ(Db.DbCallHistory[0][0],
-              QStringLiteral("S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]"));
 }
 
 TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {

@@ -416,8 +416,9 @@ TEST_F(FilesOnDiskTest, FileThatIsNotADatabaseFailsToOpenAndIsReported) {
     WriteBytes(site.Native(kFolder + "FQDBA20.bt6"), "not a database file at all");
     FichierPervasiveOuvrir(0, 1, 1, 20, 0);
     EXPECT_FALSE(Db.DbFileOpen[0][1][20]);
-    EXPECT_NE(Db.DbStatus, 0);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Db.DbStatus, 30);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 30: The file specified is not a MicroKernel file"));
     EXPECT_TRUE(Db.DbCallHistory[0][0].contains("File:20 Station:1 OP:00 K:00 ["));
 }
 

@@ -1,13 +1,16 @@
 // The empty base: every file of the table made for N stations and opened as the program opens
 // them, the sample records read back through the layouts, and the refusals that keep an existing
-// base and a wrong station count from making anything.
+// base (also one that another copy of the tool is making) and a wrong station count from making
+// anything.
 #include "database/empty_base.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStringList>
 
 #include "database/db_call.h"
+#include "database/file_table.h"
 #include "database/new_code.h"
 #include "database/pointer_records.h"
 #include "database/record_image.h"
@@ -15,6 +18,7 @@
 #include "database/records_sound.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/peer_process.h"
 
 namespace {
 
@@ -114,6 +118,50 @@ TEST(EmptyBase, LeavesAFolderThatHoldsABaseAsItIs) {
     base.Open({20});
     DbCall(5, 20, QStringLiteral("00002"));
     EXPECT_EQ(Db.DbStatus, 0);
+}
+
+// Two copies of the tool started together on one folder: the first to make a file makes the
+// base, the other stops at that file; every sample the maker reports written is in the files.
+TEST(EmptyBase, TwoToolsRacingOnOneFolderLoseNoRecordReportedWritten) {
+    TempSite site;
+    Db = DbState();
+    Lib_Data_BTrieve_2::InitGeneralData();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const QString folder = QStringLiteral("C:\\Race%1\\").arg(round);
+        const QStringList arguments{folder, QStringLiteral("1"), QStringLiteral("--samples")};
+        PeerProcess first(QStringLiteral(KX7_EMPTY_BASE), arguments);
+        PeerProcess second(QStringLiteral(KX7_EMPTY_BASE), arguments);
+
+        int made = 0;
+        QStringList samples;
+        for (PeerProcess* tool : {&first, &second}) {
+            const bool finished = tool->Finished(60000);
+            const QString out = QString::fromUtf8(tool->Process().readAllStandardOutput());
+            const QString err = QString::fromUtf8(tool->Process().readAllStandardError());
+            for (const QString& line : out.split(u'\n')) {
+                if (line.startsWith(QStringLiteral("Sample: File "))) samples << line.mid(13);
+            }
+            if (finished) {
+                ++made;
+            } else {
+                EXPECT_TRUE(err.contains(QStringLiteral("exists already"))) << err.toStdString();
+            }
+        }
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(samples.size(), 8);
+
+        Settings.ZoneDataFolder[0] = folder;
+        for (const QString& sample : samples) {  // "20: 00001"
+            const auto fileNo = int16_t(sample.left(2).toInt());
+            Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, fileNo, 0);
+            ASSERT_TRUE(Db.DbFileOpen[0][1][fileNo]) << sample.toStdString();
+            DbCall(5, fileNo, sample.mid(4));
+            EXPECT_EQ(Db.DbStatus, 0) << sample.toStdString();
+            Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, fileNo);
+        }
+    }
+    Db = DbState();
 }
 
 TEST(EmptyBase, MakesNothingForAStationCountOutsideOneToTen) {

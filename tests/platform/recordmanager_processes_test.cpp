@@ -4,13 +4,12 @@
 // reported written.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <set>
 
 #include "platform/paths/path_mapper.h"
 #include "recordmanager_fixture.h"
+#include "support/peer_process.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -19,47 +18,11 @@ namespace Op = RecordManager::Op;
 namespace Status = RecordManager::Status;
 using namespace RmTest;
 
-// The peer process (recordmanager_peer.cpp); it inherits KX7_ROOT from the test's site.
-class Peer {
+// The peer process (recordmanager_peer.cpp).
+class Peer : public PeerProcess {
 public:
-    explicit Peer(const QStringList& arguments) {
-        process_.setProgram(QStringLiteral(RECORDMANAGER_PEER));
-        process_.setArguments(arguments);
-        process_.start();
-        EXPECT_TRUE(process_.waitForStarted(10000));
-    }
-    ~Peer() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-    // The next line the peer prints, without its line end; empty when none came in time.
-    QByteArray ReadLine(int timeoutMs = 20000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!process_.canReadLine() && !deadline.hasExpired()) {
-            if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning) break;
-        }
-        return process_.canReadLine() ? process_.readLine().trimmed() : QByteArray();
-    }
-    void Tell(const char* line) {
-        process_.write(line);
-        process_.write("\n");
-        process_.waitForBytesWritten(5000);
-    }
-    bool Finished(int timeoutMs = 20000) {
-        return process_.waitForFinished(timeoutMs) &&
-               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    }
-    void Kill() {
-        process_.kill();  // SIGKILL: no handler, no clean-up runs in the peer
-        process_.waitForFinished(10000);
-    }
-    QProcess& Process() { return process_; }
-
-private:
-    QProcess process_;
+    explicit Peer(const QStringList& arguments)
+        : PeerProcess(QStringLiteral(RECORDMANAGER_PEER), arguments) {}
 };
 
 class RecordManagerProcessesTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,56 @@ TEST_F(RecordManagerTest, GivesTheStatusTheLayerAboveExpects) {
 
 // --- creation --------------------------------------------------------------------------------
 
+TEST_F(RecordManagerTest, ADamagedFileIsToldApartFromAMissingOne) {
+    std::mt19937 random(20240611);
+    const auto noise = [&random](int size) {
+        QByteArray bytes(size, '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+        return bytes;
+    };
+    // One of our files with records, as it lies on disk once closed.
+    const auto ours = [] {
+        const char* const name = "C:\\BTRieve\\Data\\FQDBA20.bt6";
+        EXPECT_EQ(Create(name, kTracks), Status::Ok);
+        Handle tracks(kTracks);
+        EXPECT_EQ(tracks.Open(name), Status::Ok);
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, QByteArray::number(i)}})), Status::Ok);
+        }
+        Stop();
+        return ReadBytes(Paths::ToNative(QString::fromLatin1(name)));
+    };
+    struct Damage {
+        const char* what;
+        std::function<QByteArray()> bytes;
+    };
+    const std::vector<Damage> damages = {
+        {"random bytes", [&] { return noise(64 * 1024); }},
+        {"a few random bytes", [&] { return noise(10); }},
+        {"our file with its first page overwritten",
+         [&] {
+             QByteArray file = ours();
+             return file.replace(0, 4096, noise(4096));
+         }},
+        {"our file with all but its header overwritten",
+         [&] {
+             QByteArray file = ours();
+             return file.left(100) + noise(int(file.size()) - 100);
+         }},
+        {"our file cut short", [&] { return ours().left(3000); }},
+    };
+    const QString name = QStringLiteral("C:\\BTRieve\\Data\\FQDBB20.bt6");
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        WriteBytes(Paths::ToNative(name), d.bytes());
+        Handle damaged(kTracks);
+        EXPECT_EQ(damaged.Open(name.toLatin1().constData()), Status::NotARecordManagerFile);
+        Stop();
+    }
+    Handle missing(kTracks);
+    EXPECT_EQ(missing.Open("C:\\BTRieve\\Data\\FQDBC20.bt6"), Status::FileNotFound);
+}
+
 TEST_F(RecordManagerTest, AReopenedFileHasTheKeysItWasCreatedWith) {
     const char* const name = "C:\\BTRieve\\Data\\FQDBA21.bt6";
     ASSERT_EQ(Create(name, kCodes), Status::Ok);
@@ -254,6 +305,26 @@ TEST_F(RecordManagerTest, CreateReplacesAnExistingEmptyForeignOrOwnFile) {
         EXPECT_EQ(tracks.Get(Op::GetFirst, 5), Status::Ok);
         Stop();
     }
+}
+
+TEST_F(RecordManagerTest, ANewFileDoesNotTakeInTheJournalACrashLeftBesideItsName) {
+    const QString native = Paths::ToNative(QString::fromLatin1(kTracksName));
+    Handle tracks(kTracks);
+    CreateOpen(tracks, kTracks, kTracksName);
+    for (const char* code : {"A", "B", "C"}) {
+        ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, code}})), Status::Ok);
+    }
+    // The journal as a process killed now would leave it, its writes not yet in the file.
+    const QByteArray journal = ReadBytes(native + "-wal");
+    ASSERT_FALSE(journal.isEmpty());
+    Stop();
+    QFile::remove(native);
+    WriteBytes(native + "-wal", journal);
+
+    ASSERT_EQ(Create(kTracksName, kTracks), Status::Ok);
+    Handle fresh(kTracks);
+    ASSERT_EQ(fresh.Open(kTracksName), Status::Ok);
+    EXPECT_EQ(fresh.Get(Op::GetFirst, 0), Status::EndOfFile);
 }
 
 TEST_F(RecordManagerTest, ACreateLayoutThatDescribesNoUsableFileIsRefused) {

@@ -54,10 +54,11 @@ inline constexpr int16_t UnrecoverableError = 19;  // the file may be damaged
 // The record manager is not running; the database call also gives it for a file not opened.
 inline constexpr int16_t RecordManagerInactive = 20;
 inline constexpr int16_t DataBufferTooShort = 22;
-inline constexpr int16_t NotARecordManagerFile = 30;
-inline constexpr int16_t TransactionError = 36;  // begin inside a transaction
-inline constexpr int16_t NoTransaction = 39;     // end or abort without a begin
+inline constexpr int16_t NotARecordManagerFile = 30;  // a damaged file, or not one of ours
+inline constexpr int16_t TransactionError = 36;       // begin inside a transaction
+inline constexpr int16_t NoTransaction = 39;          // end or abort without a begin
 inline constexpr int16_t AccessDenied = 46;
+inline constexpr int16_t FileAlreadyExists = 59;  // a create that keeps an existing file
 inline constexpr int16_t VariablePageError = 54;  // the variable part of a record is damaged
 inline constexpr int16_t Conflict = 80;           // the record changed since it was read
 inline constexpr int16_t LockError = 81;          // a lock could not be taken or released
@@ -71,6 +72,9 @@ inline constexpr int16_t LicenceLimit = 161;         // every licensed user is c
 inline constexpr int16_t NetworkErrorFirst = 3000;
 inline constexpr int16_t NetworkErrorLast = 3132;
 }  // namespace Status
+
+// Create's key number that keeps an existing file (and fails with 59) instead of replacing it.
+inline constexpr int16_t kCreateKeepExisting = -1;
 
 inline constexpr int kPositionBlockSize = 128;
 inline constexpr int kMaxKeyLength = 255;
@@ -88,7 +92,9 @@ inline constexpr int16_t CaseInsensitive = 1024;
 // - Open: keyBuffer holds the file name (Windows form, Windows-1252, ended by a zero byte);
 //   keyNumber is the open mode (0 normal, -2 read-only).
 // - Create: dataBuffer holds the create layout (a 16-byte file block and 16-byte segment
-//   blocks), keyBuffer the file name; keyNumber 0 replaces an existing file.
+//   blocks), keyBuffer the file name; keyNumber 0 replaces an existing file,
+//   kCreateKeepExisting keeps it. A file made new never takes the place of one that another
+//   process made meanwhile: that create gets 59 whatever the key number.
 // - Record operations: dataBuffer/dataLength the record (in: its bytes or the buffer's size; out:
 //   the record read and its length), keyBuffer the key value (out: the key of the record found).
 // - Stop closes every file this process holds open.

@@ -19,13 +19,10 @@ struct CallArgs {
 namespace RecordStatus {
 inline constexpr int16_t KeyNotModifiable = 10;
 inline constexpr int16_t KeyBufferTooShort = 21;
-inline constexpr int16_t FileAlreadyExists = 59;
 }  // namespace RecordStatus
 
 // Open mode (key number of Open) that refuses writes through the handle.
 inline constexpr int16_t kOpenReadOnly = -2;
-// Create's key number that keeps an existing file (and fails with 59) instead of replacing it.
-inline constexpr int16_t kCreateKeepExisting = -1;
 
 int16_t OpenOperation(CallArgs& call);
 int16_t CloseOperation(CallArgs& call);

@@ -1,7 +1,12 @@
 // Create: a new empty file of the structure the caller describes. A new file is built under a
-// temporary name and renamed into place, so no other process ever opens a half-made file and a
-// crash leaves either nothing or a whole file. One of our files that exists already is rebuilt
-// in place under an exclusive lock, and only when no connection anywhere holds it open.
+// temporary name and put in place only where the name is free, so no other process ever opens a
+// half-made file, a crash leaves either nothing or a whole file, and a file that another process
+// made meanwhile (and may be writing already) is never replaced. One of our files that exists
+// already is rebuilt in place under an exclusive lock, and only when no connection anywhere holds
+// it open; an empty or foreign file is replaced whole, and only while it is still the file that
+// was found there.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +35,7 @@ int16_t StatusOfErrno(int error) {
         case EDQUOT: return Status::DiskFull;
         case ENOENT:
         case ENOTDIR: return Status::FileNotFound;
+        case EEXIST: return Status::FileAlreadyExists;
         default: return Status::IoError;
     }
 }
@@ -49,8 +55,83 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Builds the file under a temporary name beside it, then renames it over whatever is there.
-int16_t CreateByRename(const std::string& path, const FileStructure& structure) {
+// The file found at a name, as a create judged it.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+};
+
+bool IsSameFile(const struct stat& st, const FileId& id) {
+    return st.st_dev == id.device && st.st_ino == id.inode && st.st_size == id.size;
+}
+
+// The creators of this computer take turns on a folder (a lock on the folder itself): looking at
+// a name, clearing journal companions that belong to no file and putting the new file there is
+// one step for each of them. Opening needs no turn, as it only ever finds whole files.
+class FolderTurn {
+public:
+    explicit FolderTurn(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return;
+        }
+        taken_ = true;
+    }
+    ~FolderTurn() {
+        if (fd_ >= 0) ::close(fd_);  // which ends the turn
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+    bool Taken() const { return taken_; }
+    int Error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+    bool taken_ = false;
+};
+
+// Puts temp at the free name path. renameat2 does it in one step; on a file system without it, a
+// hard link fails the same way on a taken name.
+int16_t MoveToFreeName(const std::string& temp, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return Status::Ok;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return StatusOfErrno(errno);
+    if (::link(temp.c_str(), path.c_str()) != 0) return StatusOfErrno(errno);
+    ::unlink(temp.c_str());
+    return Status::Ok;
+}
+
+// Puts the finished temp file at path: where the name is free, or in the place of the file
+// replacing names, if it is still there. Anything else at the name was made by someone else
+// since it was looked at, and stays.
+int16_t PutInPlace(const std::string& temp, const std::string& path, const FileId* replacing) {
+    const FolderTurn turn(FolderOf(path));
+    if (!turn.Taken()) return StatusOfErrno(turn.Error());
+    struct stat st;
+    const bool taken = ::lstat(path.c_str(), &st) == 0;
+    if (taken && (replacing == nullptr || !IsSameFile(st, *replacing))) {
+        return Status::FileAlreadyExists;
+    }
+    // Companions of a name without a live file were left by a crash or by the file replaced: the
+    // new file would replay them as its own pages.
+    RemoveCompanions(path);
+    if (!taken) return MoveToFreeName(temp, path);
+    return ::rename(temp.c_str(), path.c_str()) == 0 ? Status::Ok : StatusOfErrno(errno);
+}
+
+// Builds the file under a temporary name beside path, then puts it in place.
+int16_t CreateBeside(const std::string& path, const FileStructure& structure,
+                     const FileId* replacing) {
     const std::string folder = FolderOf(path);
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Status::FileNotFound;
@@ -70,11 +151,7 @@ int16_t CreateByRename(const std::string& path, const FileStructure& structure) 
     }
     db.Close();
     int16_t status = StatusOf(rc, BusyMeans::FileInUse);
-    if (status == Status::Ok) {
-        // Journal companions left beside the old name would be replayed into the new file.
-        RemoveCompanions(path);
-        if (::rename(temp.c_str(), path.c_str()) != 0) status = StatusOfErrno(errno);
-    }
+    if (status == Status::Ok) status = PutInPlace(temp, path, replacing);
     if (status != Status::Ok) ::unlink(temp.c_str());
     RemoveCompanions(temp);
     return status;
@@ -112,9 +189,10 @@ int16_t CreateOperation(CallArgs& call) {
     if (layoutStatus != Status::Ok) return layoutStatus;
 
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0) return CreateByRename(native, structure);
-    if (call.keyNumber == kCreateKeepExisting) return RecordStatus::FileAlreadyExists;
+    if (::stat(native.c_str(), &st) != 0) return CreateBeside(native, structure, nullptr);
+    if (call.keyNumber == kCreateKeepExisting) return Status::FileAlreadyExists;
     if (!S_ISREG(st.st_mode)) return Status::AccessDenied;
+    const FileId found{st.st_dev, st.st_ino, st.st_size};
 
     const std::string path = CanonicalPath(native);
     if (Registry::Instance().FileAt(path)) return Status::FileInUse;
@@ -127,7 +205,7 @@ int16_t CreateOperation(CallArgs& call) {
     if (kind == Status::FileInUse) return kind;
     // Not one of our files (an empty or foreign file): replaced whole.
     db.Close();
-    return CreateByRename(path, structure);
+    return CreateBeside(path, structure, &found);
 }
 
 }  // namespace RecordManager
