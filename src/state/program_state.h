@@ -46,6 +46,7 @@ struct FolderMemoryRecord {
     QSet<QString> ExistingFolderList;  // levels that the creation walk found present
     QSet<QString> MissingLevelList;    // levels that the creation walk could not create
     QString LastVerifiedFolder;        // the last folder walked (cleaned, trailing backslash)
+    QSet<QString> UnwritableList;      // folders found present but not writable (logged once)
 };
 
 struct ProgramState {
