@@ -1,6 +1,7 @@
 // The daily log file of daily_log.h. The file is opened, appended to and closed at each call, so
 // nothing stays open between log lines; lines that cannot reach it wait in the list (within a
-// bound) until the folder works again.
+// bound) until the folder works again, and meanwhile go to stderr, so that a program without a
+// usable log folder is not silent.
 #include "core/daily_log.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -172,27 +174,59 @@ void BoundKeptLines(QStringList& list) {
     if (list.size() > MaxKeptLogLines) list.remove(0, list.size() - MaxKeptLogLines);
 }
 
+// The lines waiting for the file go to stderr once, when the log stops reaching the file; later
+// lines follow one by one as they are logged (LogState.LogOnStderr).
+void SwitchToStderr(QStringList& list, const QString& why) {
+    if (LogState.LogOnStderr) return;
+    LogState.LogOnStderr = true;
+    const QString program = QCoreApplication::instance() != nullptr
+                                ? QCoreApplication::applicationName()
+                                : QStringLiteral("KX7_Zunder");
+    LogLineToStderr(program + QStringLiteral(": ") + why +
+                    QStringLiteral(": the log lines follow here"));
+    // The start-up list and the log list: whichever holds the lines, and the list asked for.
+    QList<const QStringList*> lists{&LogState.ListeLogTemp, &Settings.ListeLog};
+    if (!lists.contains(&list)) lists.append(&list);
+    qsizetype waiting = 0;
+    for (const QStringList* l : lists) waiting += l->size();
+    qsizetype skip = waiting - MaxStderrBacklog;
+    if (skip > 0) LogLineToStderr(QStringLiteral("... %1 older log lines left out here").arg(skip));
+    for (const QStringList* l : lists) {
+        for (const QString& line : *l) {
+            if (skip-- > 0) continue;
+            LogLineToStderr(line);
+        }
+    }
+}
+
 // The lines stay for the next call; the failure is reported once until a write succeeds again,
-// so a folder that stays broken does not bury the log under the same report.
-void KeepForLater(QStringList& list, const QString& fileName) {
+// so a folder that stays broken does not bury the log under the same report. The report comes
+// after the switch to stderr, so that it is seen there too.
+void KeepForLater(QStringList& list, const QString& fileName, const QString& reason) {
+    SwitchToStderr(list, QStringLiteral("the log cannot be written to ") +
+                             Paths::ToNative(fileName) + QStringLiteral(" (") + reason + u')');
     if (!LogState.WriteFailing) {
         LogState.WriteFailing = true;
         ReportError(kLabel, ErrNo::PathAccess,
-                    QStringLiteral("Path/File access error: ") + fileName);
+                    QStringLiteral("Path/File access error: ") + fileName + QStringLiteral(" (") +
+                        reason + u')');
     }
     BoundKeptLines(list);
 }
 
 void AppendToDailyFile(QStringList& list, const QDate& today, const QString& dayText) {
-    // Without a log folder (not set yet) there is no file to write, and nothing has failed.
+    // Without a log folder (not set yet) there is no file to write, and nothing has failed; a
+    // flush asked for now (the program is about to end, as a rule) has no other way out.
     if (BlankText::IsBlank(Settings.TechLogFolder)) {
+        if (!list.isEmpty() || !LogState.ListeLogTemp.isEmpty())
+            SwitchToStderr(list, QStringLiteral("no log folder yet"));
         BoundKeptLines(list);
         return;
     }
     const QString fileName = Settings.TechLogFolder + D2S(today) + QStringLiteral(".Log");
     QFile file(Paths::ToNative(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        KeepForLater(list, fileName);
+        KeepForLater(list, fileName, file.errorString());
         return;
     }
     QByteArray bytes;
@@ -205,13 +239,14 @@ void AppendToDailyFile(QStringList& list, const QDate& today, const QString& day
     const qsizetype count = list.size();
     for (qsizetype i = 0; i < count; ++i) bytes += FileLine(list.at(i));
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        KeepForLater(list, fileName);
+        KeepForLater(list, fileName, file.errorString());
         return;
     }
     file.close();
     list.remove(0, count);
     if (header) LogState.HeaderDay = dayText;
     LogState.WriteFailing = false;
+    LogState.LogOnStderr = false;
 }
 
 // Only day files ("yyyymmdd.Log", any case of the extension) older than the kept days go;
@@ -243,6 +278,12 @@ void TraceLogForce(QStringList& list) {
         TrapStep(kLabel, [&] { PurgeOldLogs(now.date()); });
         LogState.PurgeDay = dayText;
     }
+}
+
+void LogLineToStderr(const QString& line) {
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 void LectureLog(const QString& folder, const QString& prefix) {

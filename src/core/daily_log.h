@@ -16,7 +16,17 @@ inline constexpr qsizetype MaxKeptLogLines = 10000;
 // write of a run and of each new day starts with a header block, and the first of each day
 // deletes the day files older than 45 days. When the file cannot be written, the lines stay in
 // the list for the next call.
+//
+// A line that cannot reach the file reaches stderr instead, once: when a call finds no log folder
+// or cannot write the file, a note saying why and where goes to stderr with the lines waiting
+// (at most MaxStderrBacklog of them, the newest), and from then on every line is written to
+// stderr as it is logged, until a write of the file succeeds again.
 void TraceLogForce(QStringList& list);
+
+inline constexpr qsizetype MaxStderrBacklog = 1000;
+
+// One log line on stderr (the log writer's way out while LogState.LogOnStderr is set).
+void LogLineToStderr(const QString& line);
 
 // Flushes the log, lets the user choose a log file of folder (folder + prefix + today's
 // "yyyymmdd" + ".Log" proposed) and opens it with the desktop's text viewer. Cancelling, or any

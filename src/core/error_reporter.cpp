@@ -9,6 +9,7 @@
 
 #include "core/blank_text.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
@@ -44,8 +45,8 @@ QString ReportLine(int32_t number, const QString& label, bool remapped) {
 
 void ReportAutomationError() {
     if (Program.DevEnvironmentRun) {
-        MsgBox::Show(QStringLiteral("Automation Error !!!"), MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Critical, Program.Caption);
+        ShowMessageBox(QStringLiteral("Automation Error !!!"), MsgBox::Buttons::Ok,
+                       MsgBox::Icon::Critical, Program.Caption);
         return;
     }
     TraceLogEncadre(-1, -1, -1, QStringLiteral("Reboot the Computer because of Automation Error"),

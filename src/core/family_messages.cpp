@@ -7,6 +7,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/family_messages_table.h"
+#include "core/message_box.h"
 #include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -86,7 +87,7 @@ void GestErr_Fra(int32_t code, QString t, QString title, bool silent, const QStr
     TrapStep(kLabel, [&] {
         const QString boxTitle =
             code == 5 ? QString::fromUtf16(FamilyMessages::kCompanyName) : BlankText::Trim(title);
-        MsgBox::Show(BlankText::Trim(message), MsgBox::Buttons::Ok, IconOf(code), boxTitle);
+        ShowMessageBox(BlankText::Trim(message), MsgBox::Buttons::Ok, IconOf(code), boxTitle);
     });
 }
 

@@ -1,6 +1,7 @@
 // The log writer and the entry-trace writers. Lines collect in LogState.ListeLogTemp until the
 // options dialog is loaded, then in its log list, from which every flushed line goes on to the
-// daily file at once. Incident lines also go to the main window's incidents list of their zone.
+// daily file at once (or to stderr while the file cannot take it, daily_log.h). Incident lines
+// also go to the main window's incidents list of their zone.
 #include "core/log_writer.h"
 
 #include <QDateTime>
@@ -84,6 +85,10 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, b
               int16_t incidentNo, bool flush) {
     if (Program.ProgramClosing && !Settings.FrmSetupLoaded) return;
     if (BlankText::IsBlank(text)) return;
+    // While the log is not reaching its file, stderr is where the line can be read: unless this
+    // very line's flush has just written the file, or has just found it failing (which sent the
+    // waiting lines, this one among them, to stderr).
+    const bool onStderr = LogState.LogOnStderr;
     TrapStep(kLabel, [&] {
         QString prefix = Lib_Systeme::TimingMilliSec() + QStringLiteral(" :");
         if (pipe == -2 && stream == -2) {
@@ -98,6 +103,7 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, b
             !Settings.ListeLog.isEmpty()) {
             TraceLogForce(Settings.ListeLog);
         }
+        if (onStderr && LogState.LogOnStderr) LogLineToStderr(prefix + text);
     });
 }
 

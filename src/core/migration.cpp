@@ -12,6 +12,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
@@ -253,7 +254,8 @@ void AdviseThemedStyle(const QString& config) {
         QStringLiteral("0")) {
         return;
     }
-    MsgBox::Show(kStyleAdvice, MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
+    Lib_Public::ShowMessageBox(kStyleAdvice, MsgBox::Buttons::Ok, MsgBox::Icon::Information,
+                               Program.Caption);
     Lib_Systeme::EcritureIni(config, section, QStringLiteral("Msg"), QStringLiteral("1"));
 }
 

@@ -85,8 +85,11 @@ void NomDossierSettings() {
             Program.DevEnvironmentRun ? kDevelopmentFolder : CheckRep(Program.RootFolder);
         Program.SettingsFolder = programFolder + kSettingsSubFolder;
     });
-    TrapStep(kFolderLabel,
-             [] { Lib_Systeme::VerificationEtCreationRepertoire(Program.SettingsFolder, true); });
+    TrapStep(kFolderLabel, [] {
+        Lib_Systeme::VerificationEtCreationRepertoire(Program.SettingsFolder, true);
+        // Settings and window positions would be lost without a word at every save.
+        Lib_Systeme::FolderWritable(Program.SettingsFolder);
+    });
     TrapStep(kFolderLabel, [] {
         const QString current = Program.SettingsFolder + BaseName() + kIniExtension;
         if (Lib_Systeme::File_Exist(current, kFolderLabel, false)) return;

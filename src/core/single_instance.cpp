@@ -19,6 +19,7 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -167,8 +168,8 @@ int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs) {
             result = EndOtherCopy();
             return;
         }
-        MsgBox::Show(kStillRunning + QStringLiteral("\r\n\r\n") + kQuitFirst, MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Critical, Program.Caption);
+        Lib_Public::ShowMessageBox(kStillRunning + QStringLiteral("\r\n\r\n") + kQuitFirst,
+                                   MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
     });
     return result;
 }

@@ -8,8 +8,10 @@
 
 #include "core/blank_text.h"
 #include "core/daily_log.h"
+#include "core/database_probe.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/migration.h"
 #include "core/number_text.h"
 #include "core/site_files.h"
@@ -31,6 +33,7 @@ namespace {
 const QString kLabel = QStringLiteral("Lib_Site:InitGeneralSite");
 const QString kSite = QStringLiteral("Site");
 const QString kDatabaseFile = QStringLiteral("FQDB000") + QStringLiteral(".bt6");
+using Lib_Site::DatabaseFile;
 
 // A user who keeps answering Yes and cancelling the picker gets the question this many times;
 // then the start-up goes on as if No had been answered (an unattended run answers Yes).
@@ -142,10 +145,28 @@ bool SettleBase() {
     return true;
 }
 
-QString DatabaseQuestion(const BaseDescriptor& base) {
-    return QStringLiteral("Impossible de trouver la base de données pour la base: ") + base.Label +
-           QStringLiteral("\r\n\r\nFichier '") + base.DataFolder + kDatabaseFile +
-           QStringLiteral("' non trouvé\r\n\r\n") +
+QString ProblemLine(const QString& path, const DatabaseFile& found) {
+    QString line = found.kind == DatabaseFile::Damaged
+                       ? QStringLiteral("Err: Database file damaged/unreadable: ")
+                       : QStringLiteral("Err: Database file not found: ");
+    line += path;
+    if (!found.reason.isEmpty()) line += QStringLiteral(" (") + found.reason + u')';
+    return line;
+}
+
+QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found) {
+    const QString file = QStringLiteral("\r\n\r\nFichier '") + base.DataFolder + kDatabaseFile;
+    QString text;
+    if (found.kind == DatabaseFile::Damaged) {
+        QString reason = found.reason;
+        reason.replace(QStringLiteral("status"), QStringLiteral("statut"));
+        text = QStringLiteral("Impossible d'ouvrir la base de données pour la base: ") +
+               base.Label + file + QStringLiteral("' endommagé ou illisible (") + reason + u')';
+    } else {
+        text = QStringLiteral("Impossible de trouver la base de données pour la base: ") +
+               base.Label + file + QStringLiteral("' non trouvé");
+    }
+    return text + QStringLiteral("\r\n\r\n") +
            QStringLiteral(
                "Voulez-vous rechercher manuellement la localisation de la base de "
                "données Ondivox ?");
@@ -153,17 +174,29 @@ QString DatabaseQuestion(const BaseDescriptor& base) {
 
 // The database check of a base: false when the user cancelled and the program ends.
 bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
+    QString lastLogged;
     for (int asked = 0;; ++asked) {
-        if (Lib_Systeme::File_Exist(base.DataFolder + kDatabaseFile, kLabel, true)) return true;
+        const QString path = base.DataFolder + kDatabaseFile;
+        const DatabaseFile found = Lib_Site::ProbeDatabaseFile(path, kLabel);
+        if (found.kind == DatabaseFile::Usable) return true;
+        // Each new finding once: the question may come again and again for the same file.
+        const QString problem = ProblemLine(path, found);
+        if (problem != lastLogged) {
+            Lib_Public::TraceLog(problem);
+            lastLogged = problem;
+        }
         if (asked == kMaxDatabaseQuestions) {
             Lib_Public::TraceLog(
-                QStringLiteral("Err: Database file not found, asked %1 times: ").arg(asked) +
-                base.DataFolder + kDatabaseFile);
+                (found.kind == DatabaseFile::Damaged
+                     ? QStringLiteral("Err: Database file damaged/unreadable, asked %1 times: ")
+                     : QStringLiteral("Err: Database file not found, asked %1 times: "))
+                    .arg(asked) +
+                path);
             return true;
         }
         const MsgBox::Answer answer =
-            MsgBox::Show(DatabaseQuestion(base), MsgBox::Buttons::YesNoCancel,
-                         MsgBox::Icon::Question, Program.Caption);
+            Lib_Public::ShowMessageBox(DatabaseQuestion(base, found), MsgBox::Buttons::YesNoCancel,
+                                       MsgBox::Icon::Question, Program.Caption);
         if (answer == MsgBox::Answer::No) return true;
         if (answer != MsgBox::Answer::Yes) {
             EndStartUp(QStringLiteral("Exit: database check cancelled"));
@@ -174,7 +207,8 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
         QString picked = Lib_Systeme::FolderSelect(nullptr, start, QString());
         if (picked != QStringLiteral("*")) {
             picked = Lib_Public::CheckRep(picked);
-            if (Lib_Systeme::File_Exist(picked + kDatabaseFile, kLabel, true)) {
+            if (Lib_Site::ProbeDatabaseFile(picked + kDatabaseFile, kLabel).kind ==
+                DatabaseFile::Usable) {
                 file.Write(QStringLiteral("Dossier_Data"), picked);
             }
             base.DataFolder = picked;

@@ -11,6 +11,7 @@
 #include "core/error_reporter.h"
 #include "core/labels.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/status_texts.h"
@@ -102,8 +103,8 @@ QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t sta
 }
 
 MsgBox::Answer ShowReport(const QString& text) {
-    return MsgBox::Show(text, MsgBox::Buttons::AbortRetryIgnore, MsgBox::Icon::Critical,
-                        Program.Caption);
+    return Lib_Public::ShowMessageBox(text, MsgBox::Buttons::AbortRetryIgnore,
+                                      MsgBox::Icon::Critical, Program.Caption);
 }
 
 // The user chose to end the program: quit forced, keep the log, end at once.

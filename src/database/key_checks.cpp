@@ -7,6 +7,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/program_state.h"
@@ -107,14 +108,17 @@ void BTrieveTestCle(int16_t op, const QString& key, int16_t keyNo, int16_t fileN
     });
     if (!Program.DevEnvironmentRun) return;
     Lib_Public::TrapStep(kLabel, [&] {
-        MsgBox::Show(QStringLiteral("Clé trop courte: Fichier: %1 NoCle: %2 Lng: %3 OP: %4")
-                             .arg(fileNo)
-                             .arg(keyNo)
-                             .arg(length)
-                             .arg(op) +
-                         u'\n' + QStringLiteral("Key:") + key + u'\n' + QStringLiteral(" Sub: ") +
-                         callerLabel,
-                     MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
+        // The same words went to the log just above, in English.
+        Lib_Public::ShowMessageBox(
+            QStringLiteral("Clé trop courte: Fichier: %1 NoCle: %2 Lng: %3 OP: %4")
+                    .arg(fileNo)
+                    .arg(keyNo)
+                    .arg(length)
+                    .arg(op) +
+                u'\n' + QStringLiteral("Key:") + key + u'\n' + QStringLiteral(" Sub: ") +
+                callerLabel,
+            MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption,
+            Lib_Public::BoxLog::NotLogged);
     });
 }
 

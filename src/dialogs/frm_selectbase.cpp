@@ -14,6 +14,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
 #include "core/site_files.h"
@@ -277,8 +278,8 @@ void FrmSelectBase::CommandFermer_Click(int index) {
         }
         // Without a base the program cannot start: say so rather than end without a word.
         if (ComboBase->count() == 0) {
-            MsgBox::Show(kNoBaseMessage, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                         Program.Caption);
+            Lib_Public::ShowMessageBox(kNoBaseMessage, MsgBox::Buttons::Ok,
+                                       MsgBox::Icon::Exclamation, Program.Caption);
         }
         Site.SelectedBase = int16_t(ComboBase->currentIndex());
         Site.SelectedStation = int16_t(ComboStation->currentIndex());

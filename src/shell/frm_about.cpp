@@ -12,6 +12,7 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "core/settings_files.h"
 #include "core/site_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -158,7 +159,8 @@ void FrmAbout::cmdSysInfo_Click() {
 void FrmAbout::StartSysInfo() {
     // The desktops this program runs on share no system-information program that could stand in
     // for the one the suite's users know, so the box says it is not available.
-    MsgBox::Show(SysInfoMessage, MsgBox::Buttons::Ok, MsgBox::Icon::None, Program.Caption);
+    Lib_Public::ShowMessageBox(SysInfoMessage, MsgBox::Buttons::Ok, MsgBox::Icon::None,
+                               Program.Caption);
 }
 
 void FrmAbout::keyPressEvent(QKeyEvent* event) {

@@ -16,6 +16,11 @@ struct LogStateRecord {
     bool Uptime45Logged = false;  // the 45-day reboot warning was written in this run
     bool Uptime48Logged = false;  // the 48-day one
     bool WriteFailing = false;    // a failure to write the day's file was reported, not yet cured
+    // Log lines are not reaching a file (it cannot be written, or there is no log folder): each
+    // line goes to stderr as it is logged, until a write of the day's file succeeds again.
+    bool LogOnStderr = false;
+    QString LastBoxLine;  // the last message box logged, and when
+    int64_t LastBoxTick = 0;
     // Log lines written before the options dialog was loaded, in the order written.
     QStringList ListeLogTemp;
 };

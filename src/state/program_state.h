@@ -5,6 +5,7 @@
 // new run by assigning a fresh record.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,7 @@ struct FolderMemoryRecord {
     QSet<QString> ExistingFolderList;  // levels that the creation walk found present
     QSet<QString> MissingLevelList;    // levels that the creation walk could not create
     QString LastVerifiedFolder;        // the last folder walked (cleaned, trailing backslash)
+    QSet<QString> UnwritableList;      // folders found present but not writable (logged once)
 };
 
 struct ProgramState {
@@ -111,6 +113,9 @@ struct ProgramState {
 
     // The folder checks' memory.
     FolderMemoryRecord FolderMemory;
+    // INI files found unreadable or garbled in this run (case-folded name), with the reason that
+    // was logged; a file leaves the list once it reads well again.
+    QHash<QString, QString> IniProblems;
 
     // The last trapped failure.
     ErrObject LastError;

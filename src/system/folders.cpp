@@ -4,8 +4,10 @@
 #include "system/folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <cerrno>
 #include <source_location>
@@ -24,6 +26,7 @@ namespace {
 
 const QString kFolderFoundLabel = QStringLiteral("Lib_Systeme:FolderFound");
 const QString kCreateLabel = QStringLiteral("Lib_Systeme:VerificationEtCreationRepertoire");
+const QString kWritableLabel = QStringLiteral("Lib_Systeme:FolderWritable");
 
 // Folders are remembered without case, and a trailing backslash makes no difference.
 QString MemoryKey(QString folder) {
@@ -94,12 +97,45 @@ bool TestFolder(const QString& folder, bool* found,
     return true;
 }
 
-void LogWalkError(int32_t error, const QString& folder,
+void LogWalkError(int32_t error, const QString& folder, const QString& reason = {},
                   std::source_location where = std::source_location::current()) {
-    Lib_Public::TraceLog(QStringLiteral("Err: ") + QString::number(error) +
-                         QStringLiteral(": Folder not found: ") + folder +
-                         QStringLiteral(" |Source: ") + kCreateLabel + u':' +
-                         QString::number(where.line()));
+    QString line = QStringLiteral("Err: ") + QString::number(error) +
+                   QStringLiteral(": Folder not found: ") + folder + QStringLiteral(" |Source: ") +
+                   kCreateLabel + u':' + QString::number(where.line());
+    if (!reason.isEmpty()) line += QStringLiteral(" (") + reason + u')';
+    Lib_Public::TraceLog(line);
+}
+
+// The drive ("C:\") or share ("\\host\share\") a path lies on, empty for neither.
+QString VolumeOf(const QString& path) {
+    if (path.startsWith(QStringLiteral("\\\\"))) {
+        const qsizetype host = path.indexOf(u'\\', 2);
+        const qsizetype share = host < 0 ? -1 : path.indexOf(u'\\', host + 1);
+        return share < 0 ? QString() : path.left(share + 1);
+    }
+    return path.size() >= 3 && path[1] == u':' ? path.left(3) : QString();
+}
+
+// Why a level could not be made. A drive or share without its folder on this computer (under a
+// root that could not be written, say) is named, since every folder on it fails the same way.
+QString MakeFailure(const QString& level, int err) {
+    if (err == ENOENT || err == ENOTDIR) {
+        const QString volume = VolumeOf(level);
+        QString native = volume.isEmpty() ? QString() : Paths::ToNative(volume);
+        while (native.size() > 1 && native.endsWith(u'/')) native.chop(1);
+        if (!native.isEmpty() && !QFileInfo::exists(native)) {
+            QString reason =
+                QStringLiteral("no folder ") + native + QStringLiteral(" for ") + volume;
+            // The folder that should hold the drive's folder, and why it does not.
+            const QString parent = QFileInfo(native).absolutePath();
+            if (::access(QFile::encodeName(parent).constData(), W_OK) != 0) {
+                reason +=
+                    QStringLiteral("; ") + parent + QStringLiteral(": ") + qt_error_string(errno);
+            }
+            return reason;
+        }
+    }
+    return qt_error_string(err);
 }
 
 // One level of the creation walk; false when the level is missing and could not be made.
@@ -120,7 +156,8 @@ bool MakeLevel(const QString& level, const QString& folder) {
     if (Paths::IsVolumeRoot(level)) return false;
     if (::mkdir(QFile::encodeName(Paths::ToNative(level)).constData(), 0777) == 0) return true;
     const int err = errno;
-    LogWalkError(err == ENOENT || err == ENOTDIR ? kPathNotFound : kPathAccess, folder);
+    LogWalkError(err == ENOENT || err == ENOTDIR ? kPathNotFound : kPathAccess, folder,
+                 MakeFailure(level, err));
     return false;
 }
 
@@ -181,6 +218,31 @@ void VerificationEtCreationRepertoire(const QString& folder, bool logMissing) {
         WalkLevels(cleaned, logMissing);
         Program.FolderMemory.LastVerifiedFolder = cleaned;
     });
+}
+
+bool FolderWritable(const QString& folder) {
+    bool writable = false;
+    Lib_Public::TrapStep(kWritableLabel, [&] {
+        if (BlankText::IsBlank(folder)) return;
+        QString path = Paths::ToNative(folder);
+        while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0) return;
+        int err = ENOTDIR;
+        if (S_ISDIR(st.st_mode)) {
+            if (::access(native.constData(), W_OK | X_OK) == 0) {
+                writable = true;
+                return;
+            }
+            err = errno;
+        }
+        if (Remembered(Program.FolderMemory.UnwritableList, folder)) return;
+        Remember(Program.FolderMemory.UnwritableList, folder);
+        Lib_Public::TraceLog(QStringLiteral("Err: Folder not writable: ") + folder +
+                             QStringLiteral(" (") + qt_error_string(err) + u')');
+    });
+    return writable;
 }
 
 }  // namespace Lib_Systeme

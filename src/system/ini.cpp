@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 
@@ -17,6 +18,7 @@
 #include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 
@@ -118,6 +120,35 @@ KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QStr
     return place;
 }
 
+// A file that is there but gives nothing a profile read could use: each such finding is logged
+// once (the same file is read again and again), since every value then falls back to its default
+// without a word.
+QString GarbleOf(const QByteArray& bytes, const QList<IniLine>& lines, bool sectionFound) {
+    if (bytes.contains('\0')) return QStringLiteral("not a text file");
+    if (sectionFound) return {};
+    bool content = false;
+    for (const IniLine& line : lines) {
+        if (IsSectionLine(line.text)) return {};
+        const QString t = line.text.trimmed();
+        if (!t.isEmpty() && !t.startsWith(u';')) content = true;
+    }
+    return content ? QStringLiteral("no [section] line") : QString();
+}
+
+void NoteIniProblem(const QString& fileName, const QString& problem) {
+    QHash<QString, QString>& problems = Program.IniProblems;
+    if (problem.isEmpty() && problems.isEmpty()) return;
+    const QString name = fileName.toCaseFolded();
+    if (problem.isEmpty()) {
+        problems.remove(name);
+        return;
+    }
+    if (problems.value(name) == problem) return;
+    problems.insert(name, problem);
+    Lib_Public::TraceLog(QStringLiteral("Err: INI file unreadable, defaults used: ") + fileName +
+                         QStringLiteral(" (") + problem + u')');
+}
+
 QString Unquoted(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
@@ -174,9 +205,15 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
     Lib_Public::TrapStep(kReadLabel, [&] {
         if (!Lib_Public::NomFichierCorrect(fileName)) return;
         QFile in(Paths::ToNative(fileName));
-        if (!in.open(QIODevice::ReadOnly)) return;
-        const QList<IniLine> lines = SplitLines(in.readAll());
+        if (!in.open(QIODevice::ReadOnly)) {
+            // A missing file is the usual way to say "all defaults"; one that is there is not.
+            if (in.exists()) NoteIniProblem(fileName, in.errorString());
+            return;
+        }
+        const QByteArray bytes = in.readAll();
+        const QList<IniLine> lines = SplitLines(bytes);
         const KeyPlace place = FindKey(lines, section, key);
+        NoteIniProblem(fileName, GarbleOf(bytes, lines, place.sectionLine >= 0));
         if (place.keyLine < 0) return;
         QString value;
         IsKeyLine(lines[place.keyLine].text, nullptr, &value);

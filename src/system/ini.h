@@ -2,6 +2,8 @@
 // the suite's Windows programs: sections and keys without case, values read back as at most 254
 // characters, Windows-1252 bytes on disk, other lines and comments kept. A write creates the
 // missing folders and clears a read-only flag when it has to, and replaces the file atomically.
+// A file that is there but cannot be read, or holds nothing a read could use (binary bytes, no
+// section at all), gives its defaults like a missing one, and a log line naming it, once.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,5 @@
 // The program's build moment and version text, and the version of a program file, of
-// versions.h. The build moment is the compile moment of this file (__DATE__ and __TIME__),
+// versions.h. The build moment is the build stamp (build_stamp.h), which every build renews,
 // carried in the major, minor and revision numbers the suite's programs have always used for it.
 #include "system/versions.h"
 
@@ -10,6 +10,7 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "state/program_state.h"
+#include "system/build_stamp.h"
 
 namespace Lib_Systeme {
 
@@ -31,17 +32,14 @@ struct VersionNumbers {
     int32_t revision = 0;
 };
 
-// __DATE__ is "Mmm dd yyyy" (the day blank-padded), __TIME__ "hh:mm:ss".
+// The stamp "yyyy-MM-ddTHH:mm" as version numbers; none (all 0) when it cannot be read.
 VersionNumbers BuildNumbers() {
-    static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const QString date = QString::fromLatin1(__DATE__).simplified();
-    const QString time = QString::fromLatin1(__TIME__);
-    const QStringList parts = date.split(u' ');
-    if (parts.size() != 3) return {};
-    const int month = int(QString::fromLatin1(kMonths).indexOf(parts[0]) / 3) + 1;
-    const int day = parts[1].toInt();
-    return {parts[2].toInt(), month * 100 + day,
-            time.left(2).toInt() * 100 + time.mid(3, 2).toInt()};
+    const QDateTime moment =
+        QDateTime::fromString(QString::fromLatin1(BuildStamp::Moment()), Qt::ISODate);
+    if (!moment.isValid()) return {};
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return {d.year(), d.month() * 100 + d.day(), t.hour() * 100 + t.minute()};
 }
 
 QString Zeroed(double value, int16_t width) {

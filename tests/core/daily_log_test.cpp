@@ -335,6 +335,68 @@ TEST_F(DailyLog, KeptLinesAreBoundedDroppingTheOldest) {
     EXPECT_EQ(list.filter("Path/File access error").size(), 1);
 }
 
+// What the program wrote to stderr while work ran.
+template <class Work>
+QString StderrOf(Work&& work) {
+    testing::internal::CaptureStderr();
+    work();
+    return QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+}
+
+TEST_F(DailyLog, LinesThatCannotReachTheFileGoToStderrOnceEach) {
+    Settings.TechLogFolder = QStringLiteral("C:\\NotYet\\");
+    Settings.FrmSetupLoaded = true;
+    const QString failing = StderrOf([] {
+        Lib_Public::TraceLog(QStringLiteral("kept one"));
+        Lib_Public::TraceLog(QStringLiteral("kept two"));
+    });
+    const QString file = site.Native(
+        Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log"));
+    EXPECT_TRUE(failing.contains(": the log cannot be written to " + file + " ("))
+        << failing.toStdString();
+    EXPECT_EQ(failing.count("kept one"), 1) << failing.toStdString();
+    EXPECT_EQ(failing.count("kept two"), 1);
+    EXPECT_EQ(failing.count("Path/File access error: C:\\NotYet\\"), 1);
+
+    // Once the file takes the lines again, stderr hears no more of them.
+    QDir().mkpath(site.Native(Settings.TechLogFolder));
+    const QString working = StderrOf([] {
+        Lib_Public::TraceLog(QStringLiteral("to the file"));
+        Lib_Public::TraceLog(QStringLiteral("to the file too"));
+    });
+    EXPECT_TRUE(working.isEmpty()) << working.toStdString();
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
+}
+
+TEST_F(DailyLog, WithoutALogFolderAFlushSendsTheWaitingLinesToStderr) {
+    Settings.TechLogFolder.clear();
+    const QString quiet = StderrOf([] { Lib_Public::TraceLog(QStringLiteral("start-up line")); });
+    EXPECT_TRUE(quiet.isEmpty()) << "the line may still reach a file later";
+
+    // The start-up ends before there is a log folder: its lines have nowhere else to go.
+    const QString ending = StderrOf([] {
+        Lib_Public::TraceLogForce(Settings.ListeLog);
+        Lib_Public::TraceLogForce(LogState.ListeLogTemp);
+        Lib_Public::TraceLog(QStringLiteral("last words"));
+    });
+    EXPECT_TRUE(ending.contains(": no log folder yet: the log lines follow here"))
+        << ending.toStdString();
+    EXPECT_EQ(ending.count("start-up line"), 1);
+    EXPECT_EQ(ending.count("last words"), 1);
+}
+
+TEST_F(DailyLog, AHugeBacklogReachesStderrCutToItsNewestLines) {
+    Settings.TechLogFolder = QStringLiteral("C:\\NotThere\\");
+    QStringList list;
+    for (int i = 0; i < Lib_Public::MaxStderrBacklog + 5; ++i)
+        list << QStringLiteral("line %1.").arg(i);
+    const QString err = StderrOf([&] { TraceLogForce(list); });
+    EXPECT_TRUE(err.contains("... 5 older log lines left out here")) << err.left(500).toStdString();
+    EXPECT_FALSE(err.contains("line 4."));
+    EXPECT_TRUE(err.contains("line 5."));
+    EXPECT_TRUE(err.contains(QStringLiteral("line %1.").arg(Lib_Public::MaxStderrBacklog + 4)));
+}
+
 TEST_F(DailyLog, EntryTraces) {
     QStringList list;
     const Traces force =

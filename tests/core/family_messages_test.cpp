@@ -371,13 +371,16 @@ TEST(FamilyMessages, GestErrLangueForwardsItsArgumentsUnchanged) {
     EXPECT_EQ(boxes.requests[0].icon, boxes.requests[1].icon);
 }
 
-TEST(FamilyMessages, NothingIsLogged) {
+// The box is the message's only output besides the log line every box of the program gets.
+TEST(FamilyMessages, NothingIsLoggedButTheBoxShown) {
     TempSite site;
     MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
     GestErrLangue(2003, QStringLiteral("F"), QStringLiteral("(Source:L:P)"), false,
                   QStringLiteral("Sub1"));
     GestErrLangue(12345, QStringLiteral("F"), QString(), true, QString());
-    EXPECT_TRUE(site.LogLines().isEmpty());
+    const QStringList lines = site.LogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(":Box: (Source:L:P) | ")));
 }
 
 TEST(FamilyMessages, AFailingBoxIsReportedUnderTheLabel) {

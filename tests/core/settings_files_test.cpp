@@ -90,6 +90,18 @@ TEST_F(SettingsFiles, DevelopmentRunUsesTheFixedFolder) {
     EXPECT_TRUE(QFileInfo(site_.Native(Program.SettingsFolder)).isDir());
 }
 
+TEST_F(SettingsFiles, ASettingsFolderThatCannotBeWrittenIsLogged) {
+    // Something else already holds the settings folder's name.
+    WriteBytes(site_.Native(kFolder.chopped(1)), "not a folder");
+    Lib_Public::NomDossierSettings();
+    EXPECT_EQ(site_
+                  .LogLinesWith(QStringLiteral("Err: Folder not writable: ") + kFolder +
+                                QStringLiteral(" (Not a directory)"))
+                  .size(),
+              1)
+        << site_.LogLines().join(u'\n').toStdString();
+}
+
 struct MoveCase {
     const char* name;
     int16_t instance;

@@ -10,12 +10,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <vector>
 
 #include "core/number_text.h"
 #include "core/site_files.h"
 #include "dialogs/frm_selectbase.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager_fixture.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -28,8 +30,10 @@ namespace {
 const QString kConfig = QStringLiteral("C:\\Prog\\Settings\\KX7_Config.ini");
 const QString kDatabase = QStringLiteral("FQDB000.bt6");
 
+// A station-database file the record manager can open (the start-up only opens it).
 void PutDatabase(const TempSite& site, const QString& folder) {
-    WriteBytes(site.Native(folder + kDatabase), "records");
+    QDir().mkpath(site.Native(folder));
+    ASSERT_EQ(RmTest::Create((folder + kDatabase).toLatin1().constData(), RmTest::kUserRights), 0);
 }
 
 // Answers the message boxes in turn (the last answer again when they run out) and keeps them.
@@ -251,6 +255,61 @@ TEST(SiteModel, UnattendedStartWithoutDatabaseStopsAskingAndGoesOn) {
               1);
     EXPECT_EQ(boxes.shown.size(), 50u);
     EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty());
+}
+
+TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
+    const QString file = QStringLiteral("C:\\BTRieve\\Data\\") + kDatabase;
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> bytes;  // none: no file; else its bytes
+        const char* logged;               // the finding's log line (after the time columns)
+        const char* told;                 // what the question says of the file
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "Err: Database file not found: C:\\BTRieve\\Data\\FQDB000.bt6",
+         "' non trouvé"},
+        {"an empty file", QByteArray(),
+         "Err: Database file not found: C:\\BTRieve\\Data\\FQDB000.bt6 (empty file)",
+         "' non trouvé"},
+        {"a file of garbage", QByteArray("not a database at all, just words"),
+         "Err: Database file damaged/unreadable: C:\\BTRieve\\Data\\FQDB000.bt6 (status ",
+         "' endommagé ou illisible (statut "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SiteRun run;
+        if (c.bytes) WriteBytes(run.site.Native(file), *c.bytes);
+        // Unattended: every question is answered Yes and the folder picker is cancelled.
+        Boxes boxes({MsgBox::Answer::Yes});
+        AnswerPicker({QString()});
+        Lib_Site::InitGeneralSite();
+
+        ASSERT_EQ(boxes.shown.size(), 50u);
+        EXPECT_TRUE(boxes.shown[0].text.contains(file + QString::fromUtf8(c.told)))
+            << boxes.shown[0].text.toStdString();
+        // Each finding and each question once, however often it came.
+        const QStringList found = run.site.LogLinesWith(QLatin1String(c.logged));
+        ASSERT_EQ(found.size(), 1) << run.site.LogLines().join(u'\n').toStdString();
+        EXPECT_TRUE(found[0].contains(QStringLiteral(":Err: Database file")));
+        EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(":Box: ")).size(), 1);
+        EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(", asked 50 times: ") + file).size(), 1);
+        EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty()) << "the start-up went on";
+    }
+}
+
+TEST(SiteModel, AFolderPickedWithADamagedDatabaseIsNotKeptInTheSiteFile) {
+    SiteRun run;
+    WriteBytes(run.site.Native(QStringLiteral("D:\\Broken\\") + kDatabase), "damaged");
+    Boxes boxes({MsgBox::Answer::Yes, MsgBox::Answer::No});
+    AnswerPicker({run.site.Native(QStringLiteral("D:\\Broken\\"))});
+    Lib_Site::InitGeneralSite();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(
+        QStringLiteral("Impossible d'ouvrir la base de données pour la base: Nom de la radio")));
+    EXPECT_EQ(Site.Bases[0].DataFolder, QStringLiteral("D:\\Broken\\"));
+    EXPECT_EQ(
+        IniValue(QStringLiteral("C:\\Prog\\Config\\KX7_Systeme.ini"), "Base_01", "Dossier_Data"),
+        QStringLiteral("C:\\BTRieve\\Data\\"));
 }
 
 TEST(SiteModel, SwitchTakesTheRememberedBaseWithoutAsking) {

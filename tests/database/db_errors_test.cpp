@@ -152,8 +152,14 @@ TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
             "\nFaîtes une restauration de ce fichier\n") +
         u'$');
     EXPECT_TRUE(expected.match(box.text).hasMatch()) << box.text.toStdString();
-    // The report itself writes nothing to the log for such a status.
-    EXPECT_TRUE(site.LogLines().isEmpty());
+    // The report writes nothing of its own to the log for such a status: only the box, on one
+    // line, as every box.
+    const QStringList lines = site.LogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(":Box: Fichier :  (")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(
+        ") | Err: 2: The application encountered an I/O error |  0>S:00002 File:22 ")))
+        << lines[0].toStdString();
 }
 
 TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
@@ -225,11 +231,12 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
 
         const QString entry =
             QStringLiteral("Err: Network Pervasive errors: ") + QString::number(status);
-        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 3);
-        ASSERT_EQ(lines.size(), 3);
+        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 4);
+        ASSERT_EQ(lines.size(), 4);
         EXPECT_TRUE(lines[0].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[1].endsWith(u':' + entry));
         EXPECT_TRUE(lines[2].endsWith(u':' + QString(entry.size(), u'=')));
+        EXPECT_TRUE(lines[3].contains(QStringLiteral(":Box: Le programme a rencontré")));
         EXPECT_EQ(Program.ListeIncidents[0].filter(entry).size(), 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kNetworkText);

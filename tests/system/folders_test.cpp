@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 #include "support/temp_site.h"
 
@@ -185,6 +186,89 @@ TEST(Folders, AnAdministrativeShareNeverStopsTheWalkNorGetsAMissingLine) {
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(
         lines[0].contains(QStringLiteral("Err: 76: Folder not found: \\\\server\\D$\\new\\")));
+}
+
+TEST(Folders, ALevelThatCannotBeMadeSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* blocked;  // a file put in the way, or nothing
+        const char* folder;
+        QString reason;  // at the end of the "Err: 7x: Folder not found" line
+    };
+    TempSite site;
+    const Case cases[] = {
+        {"a file in the way", "C:\\Blocked", "C:\\Blocked\\Sub\\", " (Not a directory)"},
+        {"a drive without its folder", nullptr, "Q:\\Sons\\",
+         " (no folder " + site.Root() + "/q for Q:\\)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.blocked != nullptr) PutFile(site.Native(QLatin1String(c.blocked)));
+        VerificationEtCreationRepertoire(QLatin1String(c.folder), true);
+        const QStringList lines =
+            site.LogLinesWith(QStringLiteral("Folder not found: ") + QLatin1String(c.folder));
+        ASSERT_EQ(lines.size(), 1) << site.LogLines().join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].endsWith(c.reason)) << lines[0].toStdString();
+    }
+}
+
+TEST(Folders, ARootWhereNoDriveCanBeMadeIsNamed) {
+    TempSite site;
+    // KX7_ROOT under a regular file: no drive folder can ever be made there, even by root.
+    PutFile(site.Root() + QStringLiteral("/file"));
+    const QString root = site.Root() + QStringLiteral("/file/kx7");
+    qputenv("KX7_ROOT", QFile::encodeName(root));
+    Paths::ResetRoot();
+    VerificationEtCreationRepertoire(QStringLiteral("C:\\BrevLog\\"), true);
+    const QStringList lines = site.LogLinesWith(QStringLiteral("Folder not found: C:\\BrevLog\\"));
+    ASSERT_EQ(lines.size(), 1) << site.LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" (no folder ") + root +
+                                  QStringLiteral("/c for C:\\; ") + root +
+                                  QStringLiteral(": Not a directory)")))
+        << lines[0].toStdString();
+}
+
+TEST(Folders, AFolderThatIsThereButCannotBeWrittenIsLoggedOnce) {
+    TempSite site;
+    QDir().mkpath(site.Native(QStringLiteral("C:\\Open\\")));
+    PutFile(site.Native(QStringLiteral("C:\\AFile")));
+    // Root writes into any folder whatever its mode: a read-only system folder stands in then.
+    QString readOnly = QStringLiteral("C:\\Closed\\");
+    QDir().mkpath(site.Native(readOnly));
+    QFile::setPermissions(site.Native(readOnly), QFile::ReadOwner | QFile::ExeOwner);
+    if (::access(QFile::encodeName(site.Native(readOnly)).constData(), W_OK) == 0) {
+        readOnly = QStringLiteral("Z:\\proc\\sys\\");
+    }
+    const bool readOnlyFound =
+        ::access(QFile::encodeName(site.Native(readOnly)).constData(), W_OK) != 0;
+
+    struct Case {
+        QString folder;
+        bool writable;
+        QString logged;  // the line's end, or empty for no line
+    };
+    const Case cases[] = {
+        {"C:\\Open\\", true, {}},
+        {"C:\\Missing\\", false, {}},
+        {"C:\\AFile", false, "Err: Folder not writable: C:\\AFile (Not a directory)"},
+        {readOnly, false, "Err: Folder not writable: " + readOnly + " ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        if (c.folder == readOnly && !readOnlyFound) continue;
+        const qsizetype before = site.LogLines().size();
+        EXPECT_EQ(Lib_Systeme::FolderWritable(c.folder), c.writable);
+        EXPECT_EQ(Lib_Systeme::FolderWritable(c.folder), c.writable);
+        const QStringList added = site.LogLines().mid(before);
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(added.isEmpty()) << added.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(added.size(), 1) << "once, however often asked";
+        EXPECT_TRUE(added[0].contains(c.logged)) << added[0].toStdString();
+    }
+    QFile::setPermissions(site.Native(QStringLiteral("C:\\Closed\\")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(Folders, ResetForgetsEveryAnswer) {

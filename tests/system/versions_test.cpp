@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 #include "support/temp_site.h"
+#include "system/build_stamp.h"
 
 namespace {
 
@@ -66,6 +69,60 @@ TEST(Versions, TheProgramsVersionIsItsBuildMoment) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{4}\\.\\d{4}$"))
                     .match(Lib_Systeme::VersionApplication())
                     .hasMatch());
+}
+
+TEST(Versions, TheVersionIsMadeFromTheBuildStamp) {
+    const QString stamp = QString::fromLatin1(BuildStamp::Moment());
+    const QDateTime moment = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-ddTHH:mm"));
+    ASSERT_TRUE(moment.isValid()) << stamp.toStdString();
+    EXPECT_GT(moment, At(2024, 1, 1, 0, 0));
+    EXPECT_LE(moment, QDateTime::currentDateTime().addSecs(60));
+    EXPECT_EQ(Lib_Systeme::DateApplication(), moment);
+    EXPECT_EQ(Lib_Systeme::VersionApplication(), moment.toString(QStringLiteral("yyyy.MMdd.HHmm")));
+}
+
+// The build runs the stamp script every time; a build that changes nothing else must find the
+// stamp source untouched unless the stamp itself moved on.
+TEST(Versions, TheStampSourceIsRewrittenOnlyWhenTheStampChanges) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("generated/build_stamp.cpp"));
+    auto stamp = [&out](const QString& moment) {
+        QStringList arguments{QStringLiteral("-DOUT=") + out};
+        if (!moment.isEmpty()) arguments << QStringLiteral("-DMOMENT=") + moment;
+        arguments << QStringLiteral("-P") << QStringLiteral(KX7_BUILD_STAMP_SCRIPT);
+        QProcess cmake;
+        cmake.start(QStringLiteral(KX7_CMAKE), arguments);
+        EXPECT_TRUE(cmake.waitForFinished(30000));
+        EXPECT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
+    };
+    auto text = [&out] {
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    auto modified = [&out] { return QFileInfo(out).lastModified(); };
+    const QDateTime old = At(2020, 1, 1, 0, 0);
+    auto age = [&out, &old] {
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+
+    stamp(QStringLiteral("2024-05-17T09:04"));
+    EXPECT_TRUE(text().contains(QStringLiteral("return \"2024-05-17T09:04\";")))
+        << text().toStdString();
+    age();
+    stamp(QStringLiteral("2024-05-17T09:04"));
+    EXPECT_EQ(modified(), old) << "same stamp: the source is left alone";
+    stamp(QStringLiteral("2024-05-17T09:05"));
+    EXPECT_TRUE(text().contains(QStringLiteral("return \"2024-05-17T09:05\";")));
+    EXPECT_GT(modified(), old);
+
+    // Without a moment given, the clock's, to the minute.
+    stamp(QString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("return \"\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d\";"))
+                    .match(text())
+                    .hasMatch())
+        << text().toStdString();
 }
 
 TEST(Versions, AProductVersionIsShownWithTwoTwoAndThreeDigits) {

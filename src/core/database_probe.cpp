@@ -1,0 +1,48 @@
+// The database file probe of database_probe.h, on the record manager's own open, so that a file
+// is judged by the engine that will have to read it.
+#include "core/database_probe.h"
+
+#include <cstdint>
+
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+#include "system/files.h"
+
+namespace Lib_Site {
+namespace {
+
+namespace Status = RecordManager::Status;
+
+constexpr int16_t kReadOnlyMode = -2;
+
+// The open status of the file; a file that opens is closed again at once.
+int16_t OpenStatus(const QString& path) {
+    QByteArray name = Cp1252::Encode(path);
+    // The name travels in the 255-byte key buffer, with its ending zero.
+    if (name.size() >= RecordManager::kMaxKeyLength) return Status::InvalidFileName;
+    name.append('\0');
+    char block[RecordManager::kPositionBlockSize] = {};
+    uint32_t length = 0;
+    const int16_t status = RecordManager::BTRCALL(RecordManager::Op::Open, block, nullptr, &length,
+                                                  name.data(), uint8_t(name.size()), kReadOnlyMode);
+    if (status == Status::Ok) {
+        RecordManager::BTRCALL(RecordManager::Op::Close, block, nullptr, &length, nullptr, 0, 0);
+    }
+    return status;
+}
+
+}  // namespace
+
+DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel) {
+    if (!Lib_Systeme::File_Exist(path, callerLabel, true)) {
+        const bool empty = Lib_Systeme::File_Exist(path, callerLabel, false);
+        return {DatabaseFile::Missing, empty ? QStringLiteral("empty file") : QString()};
+    }
+    const int16_t status = OpenStatus(path);
+    if (status == Status::Ok) return {DatabaseFile::Usable, {}};
+    const QString reason = QStringLiteral("status %1").arg(status);
+    if (status == Status::FileNotFound) return {DatabaseFile::Missing, reason};
+    return {DatabaseFile::Damaged, reason};
+}
+
+}  // namespace Lib_Site

@@ -1,0 +1,21 @@
+// Whether a station-database file can be opened. The start-up's database check tells a missing
+// file from one that is there but cannot be opened (damaged, or no file of the record manager),
+// so that what the user is asked and what the log says fit what is wrong.
+#pragma once
+
+#include <QString>
+
+namespace Lib_Site {
+
+struct DatabaseFile {
+    enum Kind { Usable, Missing, Damaged };
+    Kind kind = Missing;
+    QString reason;  // why it is not usable: "empty file", "status 30"; empty when nothing to add
+};
+
+// Opens the file read-only through the record manager and closes it again. A missing or empty
+// file is Missing (an empty one has always counted as none); any open status but "file not
+// found" makes it Damaged, with that status as the reason.
+DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel);
+
+}  // namespace Lib_Site

@@ -1,0 +1,55 @@
+// The logged message boxes of message_box.h. An unattended run may put the same question again
+// and again in a loop (each answered at once with its default button): a box whose text was
+// logged a moment ago is not logged again, so such a loop leaves one line, not one per box.
+#include "core/message_box.h"
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "state/log_state.h"
+#include "system/ticks.h"
+
+namespace Lib_Public {
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Public:ShowMessageBox");
+
+// The same box within this many milliseconds of its last log line is not logged again.
+constexpr int64_t kRepeatMs = 5000;
+
+void LogBox(const QString& text) {
+    const QString line = BoxLogLine(text);
+    const int64_t now = GetTickCountMs();
+    if (line == LogState.LastBoxLine && now - LogState.LastBoxTick < kRepeatMs) return;
+    LogState.LastBoxLine = line;
+    LogState.LastBoxTick = now;
+    TraceLog(line);
+}
+
+}  // namespace
+
+QString BoxLogLine(const QString& text) {
+    QString flat;
+    flat.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            // CR LF, and a run of line breaks, make one separator.
+            if (!flat.endsWith(QStringLiteral(" | "))) flat += QStringLiteral(" | ");
+        } else {
+            flat += c.category() == QChar::Other_Control ? QChar(u' ') : c;
+        }
+    }
+    const QString separator = QStringLiteral(" | ");
+    while (flat.startsWith(separator)) flat.remove(0, separator.size());
+    while (flat.endsWith(separator)) flat.chop(separator.size());
+    if (flat.size() > MaxBoxLogChars) flat = flat.left(MaxBoxLogChars) + QStringLiteral("...");
+    return QStringLiteral("Box: ") + flat;
+}
+
+MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
+                              const QString& title, BoxLog log) {
+    if (log == BoxLog::Logged) TrapStep(kLabel, [&] { LogBox(text); });
+    return MsgBox::Show(text, buttons, icon, title);
+}
+
+}  // namespace Lib_Public

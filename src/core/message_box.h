@@ -1,0 +1,25 @@
+// The program's message boxes above the platform layer: each box's text also goes to the log, so
+// that what a user was told (or what an unattended run answered unseen) can be read afterwards.
+// Code above the services shows its boxes through here rather than through MsgBox directly.
+#pragma once
+
+#include <QString>
+
+#include "platform/msgbox/msgbox.h"
+
+namespace Lib_Public {
+
+// Whether the box's text goes to the log: NotLogged is for a caller that has just logged the
+// same words itself.
+enum class BoxLog { Logged, NotLogged };
+
+// Logs the box (see BoxLogLine) and shows it through the message-box wrapper.
+MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
+                              const QString& title, BoxLog log = BoxLog::Logged);
+
+// The log line of a box: "Box: " and its text on one line (line breaks as " | ", other control
+// characters as blanks), cut to MaxBoxLogChars with "..." after it.
+inline constexpr qsizetype MaxBoxLogChars = 400;
+QString BoxLogLine(const QString& text);
+
+}  // namespace Lib_Public

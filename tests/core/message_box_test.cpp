@@ -1,0 +1,97 @@
+// The program's message boxes: each box's text goes to the log on one line, cut when long, before
+// the box is shown; a box put again at once (an unattended loop) is logged once; a caller that
+// logged the same words itself can leave the box out of the log.
+#include "core/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/fake_clock.h"
+#include "support/temp_site.h"
+
+namespace {
+
+using Lib_Public::BoxLog;
+using Lib_Public::ShowMessageBox;
+
+// Answers every box with answer and records the boxes, and the log lines there were when each
+// was shown.
+struct Boxes {
+    explicit Boxes(TempSite& site, MsgBox::Answer answer = MsgBox::Answer::Ok) {
+        MsgBox::SetAnswerer([this, &site, answer](const MsgBox::Request& request) {
+            shown.push_back(request);
+            logBefore.push_back(site.LogLines().size());
+            return answer;
+        });
+    }
+    std::vector<MsgBox::Request> shown;
+    std::vector<qsizetype> logBefore;
+};
+
+TEST(MessageBox, TheBoxIsLoggedOnOneLineBeforeItIsShown) {
+    const QString longText = QString(500, u'x');
+    struct Case {
+        const char* what;
+        QString text;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"one line", "Fichier absent.", "Box: Fichier absent."},
+        {"CR LF and a blank line", "Ligne 1\r\n\r\nLigne 2", "Box: Ligne 1 | Ligne 2"},
+        {"line feeds at the ends", "\nErr: 2\n 0>S:00002\n", "Box: Err: 2 |  0>S:00002"},
+        {"control characters",
+         "a\tb\x01"
+         "c",
+         "Box: a b c"},
+        {"long text", longText, "Box: " + QString(Lib_Public::MaxBoxLogChars, u'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSite site;
+        Boxes boxes(site, MsgBox::Answer::No);
+        EXPECT_EQ(ShowMessageBox(c.text, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                 QStringLiteral("Titre")),
+                  MsgBox::Answer::No);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Titre"));
+        EXPECT_EQ(boxes.logBefore[0], 1) << "logged before the box is shown";
+        ASSERT_EQ(site.LogLines().size(), 1);
+        EXPECT_TRUE(site.LogLines()[0].endsWith(c.logged)) << site.LogLines()[0].toStdString();
+    }
+}
+
+TEST(MessageBox, ABoxPutAgainAtOnceIsLoggedOnce) {
+    TempSite site;
+    FakeClock clock;
+    Boxes boxes(site);
+    auto show = [](const char* text) {
+        ShowMessageBox(QString::fromLatin1(text), MsgBox::Buttons::Ok, MsgBox::Icon::None, {});
+    };
+    for (int i = 0; i < 3; ++i) show("again");
+    EXPECT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(site.LogLinesWith("Box: again").size(), 1);
+
+    show("other");
+    show("again");
+    EXPECT_EQ(site.LogLinesWith("Box: again").size(), 2) << "another box came between";
+
+    clock.Advance(4999);
+    show("again");
+    EXPECT_EQ(site.LogLinesWith("Box: again").size(), 2);
+    clock.Advance(5000);
+    show("again");
+    EXPECT_EQ(site.LogLinesWith("Box: again").size(), 3) << "a while later it is news again";
+}
+
+TEST(MessageBox, ABoxWhoseWordsTheCallerLoggedIsNotLoggedAgain) {
+    TempSite site;
+    Boxes boxes(site);
+    ShowMessageBox(QStringLiteral("Clé trop courte"), MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
+                   {}, BoxLog::NotLogged);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(site.LogLines().isEmpty());
+}
+
+}  // namespace
