@@ -130,7 +130,9 @@ TEST_F(ErrorReportTest, ConflictLeftAfterTheRetriesIsShownLikeAnyOtherFailedWrit
         boxes[0].text.endsWith("Err: 80\n\n 0>S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]\n"))
         << boxes[0].text.toStdString();
     EXPECT_FALSE(Ended());
-    EXPECT_TRUE(site.LogLines().isEmpty());
+    // The box is the report: its text is the one line logged.
+    ASSERT_EQ(site.LogLines().size(), 1);
+    EXPECT_TRUE(site.LogLines()[0].contains("Box: ")) << site.LogLines()[0].toStdString();
 }
 
 TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
