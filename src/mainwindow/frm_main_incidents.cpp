@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "mainwindow/frm_error.h"
 #include "mainwindow/frm_main.h"
 #include "platform/msgbox/msgbox.h"
@@ -66,8 +67,9 @@ void Frm_Main::StopFlashing() {
 void Frm_Main::CommandIncidentsPurge_Click(int index) {
     MsgBox::Answer answer = MsgBox::Answer::No;
     const bool asked = Lib_Public::TrapStep(kPurgeLabel, [&] {
-        answer = MsgBox::Show(QStringLiteral("Voulez-vous purger la liste des incidents ?"),
-                              MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
+        answer = Lib_Public::ShowMessageBox(
+            QStringLiteral("Voulez-vous purger la liste des incidents ?"), MsgBox::Buttons::YesNo,
+            MsgBox::Icon::Question, Program.Caption);
     });
     if (!asked || answer != MsgBox::Answer::Yes) return;
     Lib_Public::TrapStep(kPurgeLabel, [this, index] {

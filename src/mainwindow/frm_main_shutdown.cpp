@@ -15,6 +15,7 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/settings_files.h"
 #include "core/single_instance.h"
 #include "core/site_model.h"
@@ -79,8 +80,9 @@ void Frm_Main::Quitter(bool forcer) {
     if (!forcer) {
         MsgBox::Answer answer = MsgBox::Answer::No;
         Lib_Public::TrapStep(kQuitLabel, [&] {
-            answer = MsgBox::Show(QStringLiteral("Voulez-vous quitter le programme ?"),
-                                  MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
+            answer = Lib_Public::ShowMessageBox(
+                QStringLiteral("Voulez-vous quitter le programme ?"), MsgBox::Buttons::YesNo,
+                MsgBox::Icon::Question, Program.Caption);
         });
         if (answer != MsgBox::Answer::Yes) return;
         logged = QStringLiteral("Application closed by human action (Menu action)");
@@ -98,8 +100,9 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
     if (busy) {
         cancel = true;
         Lib_Public::TrapStep(kQueryLabel, [] {
-            MsgBox::Show(QStringLiteral("Download en cours, veuillez patienter"),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            Lib_Public::ShowMessageBox(QStringLiteral("Download en cours, veuillez patienter"),
+                                       MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                       Program.Caption);
         });
         return;
     }

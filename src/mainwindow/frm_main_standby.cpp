@@ -8,6 +8,7 @@
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "mainwindow/frm_main.h"
@@ -152,15 +153,17 @@ void Frm_Main::MnuWhatNews_Click(int index) {
                                                       QString(), 1);
                 return;
             }
-            MsgBox::Show(QStringLiteral("Le fichier: ") + page + QStringLiteral(" est absent.") +
-                             QStringLiteral("\r\n\r\n") +
-                             QStringLiteral("Veuillez le mettre en place à partir de la "
-                                            "mise-à-jour disponible sur le Net."),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            Lib_Public::ShowMessageBox(
+                QStringLiteral("Le fichier: ") + page + QStringLiteral(" est absent.") +
+                    QStringLiteral("\r\n\r\n") +
+                    QStringLiteral("Veuillez le mettre en place à partir de la "
+                                   "mise-à-jour disponible sur le Net."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
         } else if (index == 1) {
-            MsgBox::Show(QStringLiteral("L'historique des révisions n'est pas disponible sur le "
-                                        "Net pour cette version du programme."),
-                         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
+            Lib_Public::ShowMessageBox(
+                QStringLiteral("L'historique des révisions n'est pas disponible sur le "
+                               "Net pour cette version du programme."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
         }
     });
 }

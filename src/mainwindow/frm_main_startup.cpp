@@ -21,6 +21,7 @@
 #include "bya/bya_setup.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
 #include "core/single_instance.h"
@@ -127,7 +128,8 @@ void Frm_Main::Form_Initialize() {
         }
         if (message.isEmpty()) return;
         ComponentsMissing = true;
-        MsgBox::Show(message, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kComponentsTitle);
+        Lib_Public::ShowMessageBox(message, MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
+                                   kComponentsTitle);
     });
     if (ComponentsMissing) return;
     static bool translated = false;
