@@ -53,6 +53,7 @@ FrmSetup& SetupRun::Load() {
 FrmSetup& SetupRun::Restart() {
     Unload();
     ResetProgramState();
+    run.RecordEnd();
     PrepareSite();
     return Load();
 }

@@ -23,8 +23,7 @@ SiteRun::SiteRun()
     Program.CommandLine.clear();
     Program.WindowsVersionCode = 10;
     endedWith = -1;
-    ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                               [](int code) { endedWith = code; });
+    RecordEnd();
     // Drives D: and E: are there, as on a station's computer; the program never makes a drive.
     for (const char* drive : {"D:\\", "E:\\"}) {
         QDir().mkpath(site.Native(QString::fromLatin1(drive)));
@@ -36,6 +35,12 @@ SiteRun::~SiteRun() {
     Program.CommandLine = commandLine_;
     Program.WindowsVersionCode = versionCode_;
     QObject::disconnect(ending_);
+}
+
+void SiteRun::RecordEnd() {
+    QObject::disconnect(ending_);
+    ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
+                               [](int code) { endedWith = code; });
 }
 
 int SiteRun::EndedWith() {

@@ -19,6 +19,9 @@ public:
 
     // The code the program ended with, -1 while it has not ended.
     static int EndedWith();
+    // Records the end of the program again, after a reset of the program state dropped the
+    // recording (an end that is not recorded ends the test program).
+    void RecordEnd();
 
     TempSite site;
 
