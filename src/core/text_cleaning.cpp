@@ -28,6 +28,27 @@ bool OneOf(QChar c, const char16_t* set) {
     return false;
 }
 
+// Line and paragraph separators print, yet a log viewer may break the line at them.
+bool Prints(char32_t code) {
+    const QChar::Category category = QChar::category(code);
+    return QChar::isPrint(code) && category != QChar::Separator_Line &&
+           category != QChar::Separator_Paragraph;
+}
+
+// The escape of one character that does not print.
+QString EscapeOf(char32_t code) {
+    switch (code) {
+        case u'\r': return QStringLiteral("\\r");
+        case u'\n': return QStringLiteral("\\n");
+        case u'\t': return QStringLiteral("\\t");
+        default: break;
+    }
+    const bool byte = code <= 0xFF;
+    const QString digits = QString::number(uint(code), 16).toUpper();
+    return (byte ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+           digits.rightJustified(byte ? 2 : 4, u'0');
+}
+
 }  // namespace
 
 QString CheckRep(const QString& folder) {
@@ -102,6 +123,31 @@ QString ClearChaine(QString& text) {
         if (code >= 0 && (code < 32 || code > 250)) c = u' ';
     }
     return text;
+}
+
+QString OutsideText(const QString& text, qsizetype maxChars) {
+    QString result;
+    result.reserve(qBound(qsizetype(0), maxChars, text.size()) + 24);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A surrogate pair is one character, kept or cut whole; a lone surrogate is escaped.
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t code =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        const qsizetype width = pair ? 2 : 1;
+        if (Prints(code)) {
+            if (result.size() + width > maxChars) break;
+            result.append(text.constData() + i, width);
+        } else {
+            const QString escape = EscapeOf(code);
+            if (result.size() + escape.size() > maxChars) break;
+            result += escape;
+        }
+        i += width;
+    }
+    if (i < text.size()) result += QStringLiteral("… (%1 characters)").arg(text.size());
+    return result;
 }
 
 QString TitreDuMorceau(const QString& title, const QString& version, bool withVersion,

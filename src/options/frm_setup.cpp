@@ -108,9 +108,11 @@ FrmSetup::FrmSetup(QWidget* owner)
     setParent(owner, windowFlags());
 }
 
-// The hub goes first: it reads the "Réseau" page's boxes for as long as it lives.
+// The hub may be on the stack below (the dialog unloaded from a drain's pause or a check's
+// reply): it is retired, not deleted, and goes once its last handler returns, without reading the
+// "Réseau" page's boxes again.
 FrmSetup::~FrmSetup() {
-    delete udp_;
+    if (udp_ != nullptr) udp_->Retire();
 }
 
 FrmSetup* FrmSetup::Load(QWidget* owner) {
@@ -197,6 +199,8 @@ void FrmSetup::Form_Load() {
 
 void FrmSetup::Form_Unload() {
     logRefresh_->stop();
+    // No more datagrams or commands; the commands left are logged before the log's last flush.
+    udp_->Retire();
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         QString prefix;
         Lib_Public::PositionFeuilleSauvegarde(this, prefix);
@@ -412,13 +416,16 @@ void FrmSetup::InitSettingsPeripheriques() {
 void FrmSetup::SaveSettingsPeripheriques() {
     reseau_->SaveSettingsPeripheriques();
 }
-// Sends a text to a UDP send row.
+UdpHub& FrmSetup::Udp() const {
+    return *udp_;
+}
+// Sends a text to a UDP send row; nothing once the hub has left with the unload.
 void FrmSetup::SendMessageUDP(int16_t row, const QString& text) {
-    udp_->SendMessageUDP(row, text);
+    if (udp_ != nullptr) udp_->SendMessageUDP(row, text);
 }
 // Carries out a queued UDP command; until the podcast commands are carried out, it is logged.
 void FrmSetup::UDPArrival(QString message) {
-    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + message);
+    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + UdpHub::Named(message));
 }
 // Loads the silence-cut and normalisation settings.
 void FrmSetup::InitSettingsConvert() {

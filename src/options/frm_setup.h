@@ -94,7 +94,7 @@ public:
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.
-    UdpHub& Udp() const { return *udp_; }
+    UdpHub& Udp() const;
     // The "Réseau" page: the computer's name and address and the UDP rows.
     UdpPages& Reseau() const { return *reseau_; }
 
@@ -181,7 +181,8 @@ private:
     QTimer* logRefresh_ = nullptr;
     WorkFolders* workFolders_ = nullptr;
     SoundSettings* sound_ = nullptr;
-    UdpHub* udp_ = nullptr;
+    // Retired at the unload and gone once none of its handlers runs.
+    QPointer<UdpHub> udp_;
 
     static QPointer<FrmSetup> loaded_;
 };

@@ -11,7 +11,9 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/text_cleaning.h"
 #include "options/udp_socket_errors.h"
+#include "options/udp_values.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -24,11 +26,40 @@ const QString kErrorLabel = QStringLiteral("FrmSetup:SocketUDP_Error");
 
 const QString kSocketSource = QStringLiteral("SocketUDP");
 
+// The largest datagram IPv4 carries is 65507 bytes.
+constexpr qsizetype kReadBufferSize = 65536;
+
+// What a retired hub reads instead of the rows of a dialog that is gone: rows that do nothing.
+class NoRows final : public UdpRowSettings {
+public:
+    Receive ReceiveRow(int) const override { return {}; }
+    Send SendRow(int) const override { return {}; }
+    QString ComputerAddress() const override { return {}; }
+    bool Shown() const override { return false; }
+};
+const NoRows kNoRows;
+
+// A row's address and port as the log shows them: they may come from a file anyone wrote.
+QString Endpoint(const QString& address, const QString& port) {
+    return UdpHub::Named(address) + u':' + UdpHub::Named(port);
+}
+
 }  // namespace
+
+QString UdpHub::Logged(const QString& text) {
+    return Lib_Public::OutsideText(text, kLoggedChars);
+}
+
+QString UdpHub::Named(const QString& text) {
+    return Lib_Public::OutsideText(text, kNamedChars);
+}
 
 UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
                QObject* parent)
-    : QObject(parent), rows_(rows), runCommand_(std::move(runCommand)) {
+    : QObject(parent),
+      rows_(&rows),
+      runCommand_(std::move(runCommand)),
+      readBuffer_(kReadBufferSize, Qt::Uninitialized) {
     setObjectName(QStringLiteral("UdpHub"));
     for (int i = 0; i < kRowCount; ++i) {
         const auto index = int16_t(i);
@@ -50,13 +81,36 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> r
     connect(timerUDP_, &QTimer::timeout, this, [this] { TimerUDP_Timer(); });
 }
 
+UdpHub::Running::~Running() {
+    if (--hub_.running_ == 0 && hub_.retired_) hub_.Close();
+}
+
+void UdpHub::Retire() {
+    if (retired_) return;
+    retired_ = true;
+    rows_ = &kNoRows;
+    setParent(nullptr);
+    timerUDP_->stop();
+    LogCommandsLeft();
+    if (running_ == 0) Close();
+}
+
+void UdpHub::Close() {
+    for (QUdpSocket* socket : sockets_) socket->close();
+    // Posted from the outermost handler or from no handler at all: the event loop that runs it
+    // has no frame of the hub left to return to.
+    deleteLater();
+}
+
 void UdpHub::MarkChanged() {
     if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Udp = true;
 }
 
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
+    if (retired_) return;
+    const Running running(*this);
     Lib_Public::TrapStep(kClickLabel, [&] {
-        const UdpRowSettings::Receive row = rows_.ReceiveRow(index);
+        const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
             sockets_[size_t(index)]->close();
             emit ListenLocked(index, false);
@@ -87,13 +141,15 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         description = f.description;
         Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
         ReportBindFailure(index, address, port);
+        // The failure's report let events run: the dialog may have gone meanwhile.
+        if (retired_) return;
     }
-    Lib_Public::TraceLog(QStringLiteral("Local IP: ") + rows_.ComputerAddress() +
-                         QStringLiteral(" Listen IP: ") + address + u':' + port);
+    Lib_Public::TraceLog(QStringLiteral("Local IP: ") + rows_->ComputerAddress() +
+                         QStringLiteral(" Listen IP: ") + Endpoint(address, port));
     if (failure != 0) {
         QString text = description;
         if (failure == UdpErrors::kAddressNotAvailable) {
-            text += QStringLiteral("\r\n\r\nAdresse non valide: ") + address + u':' + port;
+            text += QStringLiteral("\r\n\r\nAdresse non valide: ") + Endpoint(address, port);
         }
         Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
                              QStringLiteral(": Err: ") + QString::number(failure) + u' ' + text);
@@ -104,10 +160,10 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
 
 void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port) {
     const int32_t number = Program.LastError.ErrNumber;
-    const QString context = address + u':' + port + QStringLiteral(" |Idx: ") +
+    const QString context = Endpoint(address, port) + QStringLiteral(" |Idx: ") +
                             QString::number(index) + QStringLiteral(" |") + kClickLabel;
     const QString name = LibSockectErr(number);
-    if (number == UdpErrors::kAddressNotAvailable && rows_.Shown()) {
+    if (number == UdpErrors::kAddressNotAvailable && rows_->Shown()) {
         MsgBox::Show(QStringLiteral("Adresse d'écoute non valide."), MsgBox::Buttons::Ok,
                      MsgBox::Icon::Exclamation, Program.Caption);
     } else if (!name.isEmpty()) {
@@ -125,22 +181,23 @@ void UdpHub::BindRow(int16_t index, const QString& address, const QString& port)
         throw SocketFailure(UdpErrors::kAddressNotAvailable,
                             QStringLiteral("The address is not available"));
     }
-    bool isNumber = false;
-    const uint number = port.trimmed().toUInt(&isNumber);
-    if (!isNumber || number > 65535) {
+    if (!UdpValues::IsListenPort(port)) {
         throw SocketFailure(UdpErrors::kInvalidPropertyValue,
-                            QStringLiteral("Invalid property value"));
+                            QStringLiteral("Invalid property value: the port \"") + Named(port) +
+                                QStringLiteral("\" is not a number from 1 to 65535"));
     }
     QUdpSocket* socket = sockets_[size_t(index)];
     const UdpErrors::OwnSocketCall own(ownCall_);
     // Not shared: a second program on the same port would take half of the datagrams.
-    if (!socket->bind(host, quint16(number), QAbstractSocket::DontShareAddress)) {
+    if (!socket->bind(host, quint16(port.trimmed().toUInt()), QAbstractSocket::DontShareAddress)) {
         throw UdpErrors::FailureOf(*socket);
     }
 }
 
 void UdpHub::SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                              const QString& source) {
+    if (retired_) return;
+    const Running running(*this);
     Lib_Public::TrapStep(kErrorLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
                              QStringLiteral(": Err: ") + QString::number(number) + u' ' +

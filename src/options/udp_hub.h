@@ -5,14 +5,17 @@
 // through its signals, so that it can be driven without any control.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class QHostAddress;
+class QNetworkDatagram;
 class QTimer;
 class QUdpSocket;
 
@@ -53,11 +56,23 @@ public:
     static constexpr qsizetype kQueueBound = 1000;
     // The pause after each command, which lets the suite's programs follow one command at a time.
     static constexpr int kCommandPauseMs = 2000;
+    // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
+    // the later lines about the same command by its first kNamedChars, escaped either way.
+    static constexpr qsizetype kLoggedChars = 1000;
+    static constexpr qsizetype kNamedChars = 80;
+    static QString Logged(const QString& text);
+    static QString Named(const QString& text);
 
-    // rows must outlive the hub. runCommand carries out one queued command and returns once done:
-    // the pause and the next command wait for it.
+    // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
+    // returns once done: the pause and the next command wait for it.
     UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
            QObject* parent);
+
+    // The dialog goes away: the hub leaves its parent, stops its timer, logs the commands that
+    // will not run, and from then on neither reads the rows nor runs, reads or sends anything.
+    // It closes its sockets and deletes itself once none of its handlers is running: the dialog
+    // may unload from inside a drain's pause or a check's reply, with the hub still on the stack.
+    void Retire();
 
     // "Activer" of a receive row changed: binds the row's socket or closes it.
     void CheckUDPInActif_Click(int16_t index);
@@ -80,6 +95,12 @@ public:
     bool TimerUDPActive() const;
     // Test hook: the pause after each command, shortened for tests that run many commands.
     void SetCommandPause(int milliseconds) { commandPauseMs_ = milliseconds; }
+    // Test hook: what would leave socket 0 goes to send instead (the bytes and the target), so
+    // that a test of where replies go never sends off this computer.
+    using SendLayer = std::function<void(const QByteArray&, const QHostAddress&, quint16)>;
+    void SetSendLayer(SendLayer send) { sendLayer_ = std::move(send); }
+    // Test hook: handles datagram as if receive row index had read it, from its sender.
+    void TakeDatagram(int16_t index, const QNetworkDatagram& datagram);
 
 signals:
     // A datagram's text arrived on receive row index.
@@ -99,9 +120,22 @@ private:
     void SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                          const QString& source);
 
+    // Counts the hub's handlers on the stack, so that a retired hub goes only after the last.
+    class Running {
+    public:
+        explicit Running(UdpHub& hub) : hub_(hub) { ++hub_.running_; }
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        UdpHub& hub_;
+    };
+
     // Reception (udp_reception.cpp).
     void ReadPendingDatagrams(int16_t index);
-    void SocketUDP_DataArrival(int16_t index);
+    bool ReadDatagram(QUdpSocket& socket, QNetworkDatagram& datagram);
+    void SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram);
     void AnswerCheck(const QString& text, const QHostAddress& sender);
     void AppendCommand(const QString& text);
 
@@ -114,7 +148,10 @@ private:
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
     void SendToPort(int16_t row, const QString& address, const QString& port, const QString& text);
 
-    const UdpRowSettings& rows_;
+    // The hub's end (udp_hub.cpp), once Retire was asked and no handler runs any more.
+    void Close();
+
+    const UdpRowSettings* rows_;
     std::function<void(const QString&)> runCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
@@ -122,6 +159,15 @@ private:
     bool queueBusy_ = false;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
+    // The rows being read further down the stack: a readiness notice for one of them waits for
+    // that reading, which goes on until its socket is empty.
+    std::array<bool, kRowCount> reading_{};
+    // One datagram of any size, read into the same place each time.
+    QByteArray readBuffer_;
+    SendLayer sendLayer_;
+    // The hub's handlers on the stack, and Retire asked.
+    int running_ = 0;
+    bool retired_ = false;
     // Our own bind or send is running: its failure is handled by the caller, not by the error
     // event (which would close the socket).
     bool ownCall_ = false;

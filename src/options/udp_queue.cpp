@@ -14,12 +14,14 @@ namespace {
 const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
 
 QString Processing(const QString& command, const char* step) {
-    return QStringLiteral("Processing: ") + command + QLatin1String(step);
+    return QStringLiteral("Processing: ") + UdpHub::Named(command) + QLatin1String(step);
 }
 
 }  // namespace
 
 void UdpHub::TimerUDP_Timer() {
+    if (retired_) return;
+    const Running running(*this);
     if (Program.ProgramClosing) {
         timerUDP_->stop();
         LogCommandsLeft();
@@ -43,7 +45,15 @@ void UdpHub::TimerUDP_Timer() {
         Lib_Public::TrapStep(kLabel, [&] { runCommand_(command); });
         Lib_Public::TrapStep(
             kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
-        Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
+        // The command and the pause let events run: the dialog may unload meanwhile, and the
+        // hub's Retire has then logged the commands left.
+        if (!retired_) {
+            Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
+        }
+        if (retired_) {
+            queueBusy_ = false;
+            return;
+        }
         if (Program.ProgramClosing) break;
     }
     if (queue_.isEmpty() || Program.ProgramClosing) {
@@ -60,7 +70,7 @@ void UdpHub::LogCommandsLeft() {
     for (const QString& command : std::as_const(queue_)) {
         Lib_Public::TrapStep(kLabel, [&] {
             Lib_Public::TraceLog(QStringLiteral("UDP: Not processed, the program is closing: ") +
-                                 command);
+                                 Named(command));
         });
     }
     queue_.clear();

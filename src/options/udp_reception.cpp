@@ -1,6 +1,7 @@
 // What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
 // logged and dispatched: montage replies go to the waiting montage driver, a liveness check is
-// answered at once, anything else joins the command queue.
+// answered at once, anything else joins the command queue. A row reads until its socket is empty,
+// in slices, so that a flood on one row leaves the others, the timers and the windows running.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -23,7 +24,7 @@ namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:SocketUDP_DataArrival");
 
-// Datagrams handled in one go: a flood is read in slices, so timers and windows keep running.
+// Datagrams handled in one go before the rest of the program gets its turn.
 constexpr int kDatagramsPerSlice = 64;
 
 const QString kReceipt = QStringLiteral("<Receipt:Ok>");
@@ -69,31 +70,61 @@ private:
 
 }  // namespace
 
+// A QUdpSocket announces its datagrams once and then waits for a read. A notice that reads
+// nothing, because the socket was emptied meanwhile (by a slice that started elsewhere, or while a
+// datagram's handling let events run), leaves it waiting, and its next notice turns its notifier
+// off for good: the row is deaf while its datagrams pile up. So a slice always ends on a read that
+// found nothing, which re-arms the notice, or hands over to a next slice, which reads in any case.
 void UdpHub::ReadPendingDatagrams(int16_t index) {
+    if (retired_ || reading_[size_t(index)]) return;
+    const Running running(*this);
+    reading_[size_t(index)] = true;
     QUdpSocket* socket = sockets_[size_t(index)];
-    for (int n = 0; n < kDatagramsPerSlice && socket->hasPendingDatagrams(); ++n) {
-        SocketUDP_DataArrival(index);
+    int n = 0;
+    for (; n < kDatagramsPerSlice; ++n) {
+        // Closed (unticked, a socket error, the dialog gone) while a datagram was handled.
+        if (retired_ || socket->state() != QAbstractSocket::BoundState) break;
+        QNetworkDatagram datagram;
+        if (!ReadDatagram(*socket, datagram)) break;
+        SocketUDP_DataArrival(index, datagram);
     }
-    if (socket->hasPendingDatagrams()) {
+    reading_[size_t(index)] = false;
+    if (n == kDatagramsPerSlice && !retired_) {
         QTimer::singleShot(0, this, [this, index] { ReadPendingDatagrams(index); });
     }
 }
 
-void UdpHub::SocketUDP_DataArrival(int16_t index) {
+bool UdpHub::ReadDatagram(QUdpSocket& socket, QNetworkDatagram& datagram) {
+    // A read that finds nothing is reported as an error, which is ours to pass over.
+    const UdpErrors::OwnSocketCall own(ownCall_);
+    QHostAddress sender;
+    quint16 senderPort = 0;
+    const qint64 size =
+        socket.readDatagram(readBuffer_.data(), readBuffer_.size(), &sender, &senderPort);
+    if (size < 0) return false;
+    datagram = QNetworkDatagram(QByteArray(readBuffer_.constData(), size));
+    datagram.setSender(sender, senderPort);
+    return true;
+}
+
+void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
+    if (retired_ || index < 0 || index >= kRowCount) return;
+    const Running running(*this);
+    SocketUDP_DataArrival(index, datagram);
+}
+
+void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram) {
     const Depth receiving(receiving_);
-    QNetworkDatagram datagram;
-    {
-        // A failed read leaves the text empty.
-        const UdpErrors::OwnSocketCall own(ownCall_);
-        datagram = sockets_[size_t(index)]->receiveDatagram();
-    }
     QString text;
     Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
     if (BlankText::IsBlank(text)) return;
 
-    Lib_Public::TrapStep(
-        kLabel, [&] { Lib_Public::TraceLog(QStringLiteral("UDP: Data arrival: ") + text); });
+    Lib_Public::TrapStep(kLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("UDP: Data arrival: ") + Logged(text));
+    });
     Lib_Public::TrapStep(kLabel, [&] { emit DatagramShown(index, text); });
+    // A failed step's report lets events run: the dialog may have gone meanwhile.
+    if (retired_) return;
 
     if (Begins(text, kReceipt)) {
         if (!MontageLink.MontageWaiting) return;
@@ -132,7 +163,7 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
     Lib_Public::TrapStep(kLabel, [&] {
         if (BlankText::IsBlank(address) || MayReplyTo(address, sender)) return;
         target = AddressText(sender);
-        Lib_Public::TraceLog(QStringLiteral("UDP: Check: ") + address +
+        Lib_Public::TraceLog(QStringLiteral("UDP: Check: ") + Named(address) +
                              QStringLiteral(" is not the sender's address: reply to ") + target);
     });
     try {
@@ -145,17 +176,20 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
         Lib_Public::ReportException(kLabel, &e);
     }
     Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
+    // Only locals from here: the hub stays alive until its last handler returns, retired or not.
     Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + target + u':' +
-                             QString::number(port) + u' ' + reply);
+        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + Named(target) + u':' +
+                             QString::number(port) + u' ' + Named(reply));
     });
 }
 
 void UdpHub::AppendCommand(const QString& text) {
+    if (retired_) return;
     if (queue_.size() >= kQueueBound) {
         Lib_Public::TraceLog(
             -1, -1, -1,
-            QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) + text,
+            QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
+                Named(text),
             true);
         return;
     }

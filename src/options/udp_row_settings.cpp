@@ -1,12 +1,14 @@
 // The "Réseau" page's settings: the computer's name and address, and the UDP rows' keys in the
 // computer settings file, read at the dialog's load (a row stored active starts listening) and
-// written by the save of the UDP group.
+// written by the save of the UDP group. What the file holds that the rows cannot use is logged:
+// otherwise a damaged file would only leave rows that do not listen, without a word.
 #include <QCheckBox>
 #include <QLineEdit>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/settings_files.h"
+#include "core/text_cleaning.h"
 #include "options/box_values.h"
 #include "options/udp_pages.h"
 #include "options/udp_values.h"
@@ -36,6 +38,56 @@ QString Key(const QString& prefix, int index) {
     return prefix + QString::number(index);
 }
 
+QString SettingsLine(const QString& file, const QString& what) {
+    return QStringLiteral("UDP: Settings: ") + file + QStringLiteral(": ") + what;
+}
+
+// A file that is there but gives the rows nothing: unreadable, or without their sections.
+void ReportSections(const QString& file) {
+    using Lib_Systeme::IniSection;
+    QString error;
+    const IniSection in = Lib_Systeme::SectionIni(file, kInSection, &error);
+    if (in == IniSection::NoFile) return;  // the first start has no file yet
+    if (in == IniSection::Unreadable) {
+        Lib_Public::TraceLog(SettingsLine(
+            file, QStringLiteral("cannot be read (") + error +
+                      QStringLiteral("): the rows take their defaults and none listens")));
+        return;
+    }
+    if (in == IniSection::Missing) {
+        Lib_Public::TraceLog(SettingsLine(
+            file,
+            QStringLiteral(
+                "no [UDP_IN] section: the receive rows take their defaults and none listens")));
+    }
+    if (Lib_Systeme::SectionIni(file, kOutSection) == IniSection::Missing) {
+        Lib_Public::TraceLog(SettingsLine(
+            file, QStringLiteral("no [UDP_OUT] section: the send rows take their defaults")));
+    }
+}
+
+// A stored value the row cannot use as it stands.
+void ReportValue(const QString& file, const QString& section, const QString& key,
+                 const QString& value, const char* expected) {
+    Lib_Public::TraceLog(
+        SettingsLine(file, u'[' + section + QStringLiteral("] ") + key + QStringLiteral("=\"") +
+                               Lib_Public::OutsideText(value, UdpHub::kNamedChars) +
+                               QStringLiteral("\" is not ") + QLatin1String(expected)));
+}
+
+bool IsBoxValue(const QString& text) {
+    const QString t = text.trimmed();
+    return t == u'0' || t == u'1';
+}
+
+// A send row's port: none (blank, 0 or less) or a port.
+bool IsSendPort(const QString& text) {
+    if (text.trimmed().isEmpty()) return true;
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    return isNumber && number <= 65535;
+}
+
 }  // namespace
 
 void UdpPages::InitUDP() {
@@ -53,10 +105,20 @@ void UdpPages::InitSettingsPeripheriques() {
                         const QString& defaultValue) {
         return Lib_Systeme::LectureIni(file, section, Key(key, index), defaultValue);
     };
+    // Reads a value and says so when the row cannot use it; a missing key gives its default.
+    auto checked = [&](const QString& section, const QString& key, int index,
+                       const QString& defaultValue, bool (*usable)(const QString&),
+                       const char* expected) {
+        const QString value = read(section, key, index, defaultValue);
+        if (!usable(value)) ReportValue(file, section, Key(key, index), value, expected);
+        return value;
+    };
     auto readBox = [&](QCheckBox* box, const QString& section, int index) {
         BoxValues::SetValue(
-            box, UdpValues::IntegerOf(read(section, kActiveKey, index, QStringLiteral("0"))));
+            box, UdpValues::IntegerOf(checked(section, kActiveKey, index, QStringLiteral("0"),
+                                              IsBoxValue, "0 or 1")));
     };
+    Lib_Public::TrapStep(kInitLabel, [&] { ReportSections(file); });
     // Address and port first: ticking the box binds the socket with them at once.
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const ReceiveBoxes& row = in_[size_t(i)];
@@ -64,7 +126,8 @@ void UdpPages::InitSettingsPeripheriques() {
             row.address->setText(read(kInSection, kAddressKey, i, ComputerAddress()));
         });
         Lib_Public::TrapStep(kInitLabel, [&] {
-            row.port->setText(read(kInSection, kPortKey, i, QString::number(kFirstPort + i)));
+            row.port->setText(checked(kInSection, kPortKey, i, QString::number(kFirstPort + i),
+                                      UdpValues::IsListenPort, "a port from 1 to 65535"));
         });
         Lib_Public::TrapStep(kInitLabel, [&] { readBox(row.active, kInSection, i); });
     }
@@ -73,10 +136,13 @@ void UdpPages::InitSettingsPeripheriques() {
         Lib_Public::TrapStep(kInitLabel,
                              [&] { row.address->setText(read(kOutSection, kAddressKey, i, {})); });
         Lib_Public::TrapStep(kInitLabel, [&] {
-            row.port->setText(read(kOutSection, kPortKey, i, QString::number(kFirstPort + i)));
+            row.port->setText(checked(kOutSection, kPortKey, i, QString::number(kFirstPort + i),
+                                      IsSendPort, "a port (or blank)"));
         });
-        Lib_Public::TrapStep(kInitLabel,
-                             [&] { row.portB->setText(read(kOutSection, kPortBKey, i, {})); });
+        Lib_Public::TrapStep(kInitLabel, [&] {
+            row.portB->setText(
+                checked(kOutSection, kPortBKey, i, {}, IsSendPort, "a port (or blank)"));
+        });
         Lib_Public::TrapStep(kInitLabel, [&] { readBox(row.active, kOutSection, i); });
     }
     Settings.SettingsDirtyFlags.Udp = false;

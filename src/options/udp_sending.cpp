@@ -56,27 +56,33 @@ void ReportSendFailure(const SocketFailure& failure, std::source_location where)
 }  // namespace
 
 void UdpHub::SendMessageUDP(int16_t row, const QString& text) {
+    if (retired_) return;
+    const Running running(*this);
     if (row < 0 || row >= kRowCount) {
         Lib_Public::ReportError(
             kSendLabel, kNoSuchRow,
             QStringLiteral("Control array element '%1' doesn't exist").arg(row));
         return;
     }
-    const UdpRowSettings::Send first = rows_.SendRow(row);
+    const UdpRowSettings::Send first = rows_->SendRow(row);
     SendToPort(row, first.address, first.port, text);
     Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::PumpPending(); });
     Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::WaitOnDuration(kBetweenPortsMs); });
+    // The dialog may have unloaded while events ran: nothing more leaves then.
+    if (retired_) return;
     // Read again: the row may have changed while events ran.
-    const UdpRowSettings::Send second = rows_.SendRow(row);
+    const UdpRowSettings::Send second = rows_->SendRow(row);
     SendToPort(row, second.address, second.portB, text);
 }
 
 void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port,
                         const QString& text) {
     if (!(Lib_Public::Val(port) > 0)) return;
+    // The address and port are typed by anyone, the text may carry a datagram's.
+    const QString target = Named(address) + u':' + Named(port) + u' ' + Logged(text);
     Lib_Public::TrapStep(kSendLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("UDP: NoAddress: ") + QString::number(row) +
-                             QStringLiteral("| ") + address + u':' + port + u' ' + text);
+                             QStringLiteral("| ") + target);
     });
     const auto where = std::source_location::current();
     try {
@@ -87,16 +93,15 @@ void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port
         Lib_Public::ReportException(kSendLabel, &e, where);
     }
     Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::PumpPending(); });
-    Lib_Public::TrapStep(kSendLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + address + u':' + port + u' ' +
-                             text);
-    });
+    Lib_Public::TrapStep(kSendLabel,
+                         [&] { Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + target); });
 }
 
 void UdpHub::BtnUDPSend_Click(int16_t index) {
     if (index < 0 || index >= kRowCount) return;
+    if (retired_) return;
     Lib_Public::TrapStep(kButtonLabel, [&] {
-        const UdpRowSettings::Send row = rows_.SendRow(index);
+        const UdpRowSettings::Send row = rows_->SendRow(index);
         if (BlankText::IsBlank(row.address)) return;
         if (Lib_Public::Val(row.port) == 0) return;
         const QString text = BlankText::Trim(row.text);
@@ -108,7 +113,8 @@ void UdpHub::BtnUDPSend_Click(int16_t index) {
 void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString& text) {
     QHostAddress host;
     if (!host.setAddress(address)) {
-        throw SocketFailure(UdpErrors::kBadAddress, QStringLiteral("Bad address: ") + address);
+        throw SocketFailure(UdpErrors::kBadAddress,
+                            QStringLiteral("Bad address: ") + Named(address));
     }
     if (port < 1 || port > 65535) {
         throw SocketFailure(UdpErrors::kBadAddress,
@@ -122,6 +128,10 @@ void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString
         throw UdpErrors::FailureOf(*socket);
     }
     const QByteArray bytes = Cp1252::Encode(text);
+    if (sendLayer_) {
+        sendLayer_(bytes, host, quint16(port));
+        return;
+    }
     if (socket->writeDatagram(bytes, host, quint16(port)) != bytes.size()) {
         throw UdpErrors::FailureOf(*socket);
     }

@@ -31,4 +31,12 @@ inline int16_t IntegerOf(const QString& text) {
     return Nearest<int16_t>(Lib_Public::Val(text));
 }
 
+// A port a receive row can listen on: a whole number from 1 to 65535, blanks around it aside.
+// Port 0 would have the system choose one that no program of the suite knows.
+inline bool IsListenPort(const QString& text) {
+    bool isNumber = false;
+    const uint number = text.trimmed().toUInt(&isNumber);
+    return isNumber && number >= 1 && number <= 65535;
+}
+
 }  // namespace UdpValues

@@ -29,6 +29,7 @@ namespace {
 const QString kReadLabel = QStringLiteral("Lib_Systeme:LectureIni");
 const QString kWriteLabel = QStringLiteral("Lib_Systeme:EcritureIni");
 const QString kRemoveFlagLabel = QStringLiteral("Lib_Systeme:File_RemoveFlag");
+const QString kSectionLabel = QStringLiteral("Lib_Systeme:SectionIni");
 
 // The suite's programs read values into a buffer of 255 characters, one of which holds the
 // terminating zero.
@@ -242,6 +243,33 @@ bool EcritureIni(const QString& fileName, const QString& section, const QString&
         written = WriteValue(fileName, section, key, value);
     });
     return written;
+}
+
+IniSection SectionIni(const QString& fileName, const QString& section, QString* error) {
+    IniSection result = IniSection::NoFile;
+    Lib_Public::TrapStep(kSectionLabel, [&] {
+        if (!Lib_Public::NomFichierCorrect(fileName)) return;
+        const QString native = Paths::ToNative(fileName);
+        if (!QFileInfo::exists(native)) return;
+        QFile in(native);
+        if (!QFileInfo(native).isFile() || !in.open(QIODevice::ReadOnly)) {
+            result = IniSection::Unreadable;
+            if (error != nullptr) {
+                *error =
+                    QFileInfo(native).isFile() ? in.errorString() : QStringLiteral("not a file");
+            }
+            return;
+        }
+        result = IniSection::Missing;
+        QString name;
+        for (const IniLine& line : SplitLines(in.readAll())) {
+            if (IsSectionLine(line.text, &name) && SameName(name, section)) {
+                result = IniSection::Present;
+                return;
+            }
+        }
+    });
+    return result;
 }
 
 void File_RemoveFlag(const QString& path, int32_t flags) {

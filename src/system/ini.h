@@ -16,6 +16,11 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
 bool EcritureIni(const QString& fileName, const QString& section, const QString& key,
                  const QString& value);
 
+// Whether a file holds a section, for a reader that gets only defaults from LectureIni and must
+// say why: no such file, a file that cannot be read (error says why), or one without the section.
+enum class IniSection { Present, Missing, NoFile, Unreadable };
+IniSection SectionIni(const QString& fileName, const QString& section, QString* error = nullptr);
+
 // Clears the given attribute flags of a file (1 = read-only: the file becomes writable).
 void File_RemoveFlag(const QString& path, int32_t flags);
 

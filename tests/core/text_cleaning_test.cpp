@@ -112,6 +112,41 @@ TEST(TextCleaning, ClearChaineBlanksControlAndHighCharactersInPlace) {
     }
 }
 
+TEST(TextCleaning, OutsideTextEscapesWhatDoesNotPrintAndCutsLongTexts) {
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype maxChars;
+        QString expected;
+    };
+    const QString x65000(65000, u'x');
+    const Case cases[] = {
+        {"plain text stays", "<Do:Podcast><EmissionId:POD1>", 1000,
+         "<Do:Podcast><EmissionId:POD1>"},
+        {"line breaks cannot forge a line", "a\r\n12:00:00:000 : : : :x", 1000,
+         "a\\r\\n12:00:00:000 : : : :x"},
+        {"tab", "a\tb", 1000, "a\\tb"},
+        {"other controls, NUL and DEL", QString(QChar(0)) + QChar(1) + QChar(0x1F) + QChar(0x7F),
+         1000, "\\x00\\x01\\x1F\\x7F"},
+        {"the code page's holes", QString(QChar(0x81)) + QChar(0x9D), 1000, "\\x81\\x9D"},
+        {"the code page's letters and signs print", "é€…½ÿ", 1000, "é€…½ÿ"},
+        {"backslashes of a path stay", "C:\\Sons\\x.mp3", 1000, "C:\\Sons\\x.mp3"},
+        {"direction override and line separator", QString(QChar(0x202E)) + QChar(0x2028), 1000,
+         "\\u202E\\u2028"},
+        {"a lone surrogate", QString(QChar(0xD800)) + u'a', 1000, "\\uD800a"},
+        {"empty", "", 1000, ""},
+        {"exactly the cut", "abcd", 4, "abcd"},
+        {"past the cut", "abcdef", 4, "abcd… (6 characters)"},
+        {"an escape is never split", "abc\n", 4, "abc… (4 characters)"},
+        {"nor a surrogate pair", QStringLiteral("ab\U0001F600"), 3, "ab… (4 characters)"},
+        {"a datagram of the largest kind", x65000, 1000,
+         QString(1000, u'x') + QStringLiteral("… (65000 characters)")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_Public::OutsideText(c.text, c.maxChars), c.expected) << c.name;
+    }
+}
+
 TEST(TextCleaning, TitreDuMorceauAddsTheVersionInBrackets) {
     struct Case {
         QString title;

@@ -1,7 +1,8 @@
-// A flood of ten thousand datagrams on 127.0.0.1 (commands, malformed tags, empty and 64 KiB
+// Floods of ten thousand datagrams on 127.0.0.1 (commands, malformed tags, empty and 64 KiB
 // datagrams, bytes of every value) from a program of the suite running beside the options dialog:
-// the dialog keeps answering checks throughout, and every command either runs or, past the
-// queue's bound, is logged as dropped.
+// the dialog keeps answering checks throughout, every command either runs or, past the queue's
+// bound, is logged as dropped, no row is left deaf, and no log line outgrows the cut of outside
+// text.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,9 +12,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "state/program_state.h"
 #include "support/udp_peer.h"
@@ -226,6 +229,100 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
     peer.Send(port,
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
+}
+
+// The longest a log line may be: its stamp, the longest text before outside text, and outside
+// text cut, with its length noted.
+constexpr qsizetype kLongestLine =
+    26 + 50 + UdpHub::kLoggedChars + qsizetype(sizeof("… (65507 characters)"));
+
+// Junk of every kind the suite's programs never send, one kind after the other.
+std::string Junk(int seq, int closedPort, std::mt19937& random) {
+    auto bytes = [&random](size_t count) {
+        std::string text(count, '\0');
+        for (char& c : text) c = char(random());
+        return text;
+    };
+    switch (seq % 9) {
+        case 0: return {};
+        case 1: return "<";
+        case 2: return "<Do:Check";
+        case 3: return "<Do:Check>";  // nowhere to reply
+        case 4: {
+            std::string all(256, '\0');
+            for (int b = 0; b < 256; ++b) all[size_t(b)] = char(b);
+            return all;
+        }
+        case 5: return bytes(60000);
+        case 6:
+            return "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(closedPort) +
+                   "><Id:" + std::to_string(seq) + ">";
+        case 7: return "\r\n<Do:Check>\r\n" + bytes(20);
+        default: return "<Do:Junk><Seq:" + std::to_string(seq) + ">" + bytes(40);
+    }
+}
+
+TEST(UdpFlood, EveryRowStillAnswersAfterAFloodOverAllRows) {
+    SetupRun setup;
+    Listening rows;
+    std::vector<int> ports;
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        rows.emplace_back(i, FreeUdpPort());
+        ports.push_back(rows.back().second);
+    }
+    UdpHub& udp = LoadListening(setup, rows).Udp();
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        ASSERT_EQ(udp.SocketUDP(i)->state(), QAbstractSocket::BoundState) << i;
+    }
+    // Commands wait, as behind a long command: the queue fills up and overflows.
+    const MainWindowLoaded held(false);
+    const int closedPort = FreeUdpPort();
+    // The windows showing each datagram take their time, as a loaded main window does: the rows
+    // fall behind and read in slices.
+    QObject::connect(&udp, &UdpHub::DatagramShown, &udp,
+                     [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+
+    // 1,100 commands on row 4, one each half millisecond, between junk on every row.
+    constexpr int kCommands = 1100;
+    constexpr int kCommandRow = 4;
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        SuiteProgram program;
+        std::mt19937 random(20240602);
+        int commands = 0;
+        for (int seq = 0; seq < kDatagrams; ++seq) {
+            const int row = seq % UdpHub::kRowCount;
+            if (row == kCommandRow && commands < kCommands) {
+                program.Send(ports[size_t(row)], "<Do:Flood><Seq:" + std::to_string(seq) + ">");
+                ++commands;
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            } else {
+                program.Send(ports[size_t(row)], Junk(seq / UdpHub::kRowCount, closedPort, random));
+            }
+        }
+        done = true;
+    });
+    const bool sent = WaitFor([&] { return done.load(); }, 120000);
+    sender.join();
+    ASSERT_TRUE(sent);
+
+    // Every row answers a check once the flood is over.
+    Peer peer;
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        const QString id = QStringLiteral("row%1").arg(i);
+        peer.Send(quint16(ports[size_t(i)]),
+                  QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                      .arg(peer.Port())
+                      .arg(id));
+        // The row may still be reading what the flood left in its socket.
+        EXPECT_EQ(peer.ReceiveText(10000).value_or(QStringLiteral("<nothing>")),
+                  QStringLiteral("<Check:") + id + u'>')
+            << "row " << i;
+    }
+
+    for (const QString& line : setup.LogLinesWith(QString())) {
+        ASSERT_LE(line.size(), kLongestLine) << line.left(200).toStdString();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
 // a time, with the full pause between them; they wait while the database is not open; the drain
-// stops when the program closes and says which commands did not run.
+// stops when the program closes, or the dialog unloads under it, and says which commands did not
+// run.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPointer>
 #include <QTime>
 
 #include "state/program_state.h"
@@ -99,6 +101,40 @@ TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
     }
     EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
     EXPECT_TRUE(Listed().isEmpty());
+}
+
+TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
+    udp.SetCommandPause(400);
+    const MainWindowLoaded loaded;
+    for (const char* n : {"1", "2", "3"}) {
+        peer.Send(port, QStringLiteral("<Do:Test><N:%1>").arg(QLatin1String(n)));
+    }
+    const QString firstEnd = QStringLiteral("Processing: <Do:Test><N:1>: End");
+    const QPointer<UdpHub> hub(&udp);
+    bool unloaded = false;
+    // The wait's own poll runs inside the drain's pause too: the unload comes from there.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!unloaded && !setup.LogLinesWith(firstEnd).isEmpty()) {
+                unloaded = true;
+                setup.Unload();
+            }
+            return hub.isNull();
+        },
+        10000));
+    EXPECT_EQ(Processing().size(), 2);
+    for (const char* n : {"2", "3"}) {
+        EXPECT_EQ(
+            setup
+                .LogLinesWith(
+                    QStringLiteral("UDP: Not processed, the program is closing: <Do:Test><N:%1>")
+                        .arg(QLatin1String(n)))
+                .size(),
+            1);
+    }
+    // The port is free again.
+    QUdpSocket again;
+    EXPECT_TRUE(again.bind(kLoopback, port));
 }
 
 }  // namespace

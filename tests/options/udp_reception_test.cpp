@@ -1,10 +1,15 @@
 // Datagrams arriving on the receive rows, sent for real on 127.0.0.1: the liveness check answered
 // at once (and only to its sender or this computer), montage replies handed over only while the
-// driver waits, blank datagrams ignored, everything else queued as Windows-1252 text.
+// driver waits, blank datagrams ignored, everything else queued as Windows-1252 text and logged
+// escaped; a row stays listening whatever notice its socket gives.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QSocketNotifier>
 #include <QUdpSocket>
+#include <vector>
 
 #include "state/montage_link.h"
 #include "support/udp_peer.h"
@@ -14,9 +19,24 @@ namespace {
 using namespace UdpTest;
 
 struct ReceptionTest : ::testing::Test {
+    // What the hub sends goes through here: to 127.0.0.1 for real, elsewhere only recorded.
+    void FakeSendLayer(UdpHub& udp) {
+        udp.SetSendLayer([this](const QByteArray& bytes, const QHostAddress& to, quint16 port) {
+            sent.push_back({bytes, to, port});
+            if (to.isLoopback()) loopback.writeDatagram(bytes, to, port);
+        });
+    }
+    struct Sent {
+        QByteArray bytes;
+        QHostAddress to;
+        quint16 port;
+    };
+
     SetupRun setup;
     Peer peer;
     quint16 port = FreeUdpPort();
+    std::vector<Sent> sent;
+    QUdpSocket loopback;
 };
 
 TEST_F(ReceptionTest, ACheckIsAnsweredAtOnceOnTheNamedPortAndNotQueued) {
@@ -70,6 +90,7 @@ TEST_F(ReceptionTest, ACheckIsRecognisedByItsFirstTokenWhateverTheCase) {
 
 TEST_F(ReceptionTest, ACheckNamingAnotherAddressIsAnsweredToItsSender) {
     FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    FakeSendLayer(dialog.Udp());
     peer.Send(port,
               QStringLiteral("<Do:Check><Address:192.0.2.7><NoPort:%1><Id:9>").arg(peer.Port()));
 
@@ -87,6 +108,67 @@ TEST_F(ReceptionTest, ACheckNamingAnotherAddressIsAnsweredToItsSender) {
         1);
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Send to: 192.0.2.7")).isEmpty());
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].to.isLoopback());
+}
+
+// Datagrams from other computers cannot come over 127.0.0.1: they are handed to the row as if
+// read, and what the hub sends is only recorded.
+TEST_F(ReceptionTest, ACheckFromAnotherComputerIsAnsweredToThatComputerOrThisOne) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    FakeSendLayer(dialog.Udp());
+    struct Case {
+        const char* sender;
+        const char* named;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"192.0.2.7", "192.0.2.7", "192.0.2.7"},
+        {"::ffff:192.0.2.7", "192.0.2.7", "192.0.2.7"},
+        {"192.0.2.7", "198.51.100.1", "192.0.2.7"},
+        {"192.0.2.7", "127.0.0.1", "127.0.0.1"},
+        {"192.0.2.7", "not an address\r\nx", "192.0.2.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sender) + " naming " + c.named);
+        sent.clear();
+        const QByteArray check =
+            QByteArray("<Do:Check><Address:") + c.named + "><NoPort:9700><Id:42>";
+        QNetworkDatagram datagram(check);
+        datagram.setSender(QHostAddress(QLatin1String(c.sender)), 40000);
+        dialog.Udp().TakeDatagram(0, datagram);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].to, QHostAddress(QLatin1String(c.to)));
+        EXPECT_EQ(sent[0].port, 9700);
+        EXPECT_EQ(sent[0].bytes, QByteArray("<Check:42>"));
+    }
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("UDP: Check: not an address\\r\\nx is not the "
+                                               "sender's address: reply to 192.0.2.7"))
+                  .size(),
+              1);
+}
+
+// As when a slice started elsewhere emptied the socket before this notice was handled: the
+// socket reports data, the row finds none. It must still hear what comes next.
+TEST_F(ReceptionTest, ANoticeThatFindsTheSocketEmptyLeavesTheRowListening) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    const auto notifiers = dialog.Udp().SocketUDP(0)->findChildren<QSocketNotifier*>();
+    ASSERT_FALSE(notifiers.isEmpty());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (QSocketNotifier* notifier : notifiers) {
+            if (notifier->type() != QSocketNotifier::Read) continue;
+            QEvent notice(QEvent::SockAct);
+            QCoreApplication::sendEvent(notifier, &notice);
+        }
+        for (int i = 0; i < 2; ++i) {
+            peer.Send(port, QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                                .arg(peer.Port())
+                                .arg(i));
+            EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:%1>").arg(i));
+        }
+    }
 }
 
 TEST_F(ReceptionTest, ACheckOnAnotherRowIsAnsweredFromSocketZero) {
@@ -156,6 +238,45 @@ TEST_F(ReceptionTest, BlankDatagramsLeaveNoTrace) {
     ASSERT_TRUE(peer.Receive().has_value());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Data arrival: ")).size(), 1);
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
+}
+
+TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    dialog.Udp().SetCommandPause(10);
+    const MainWindowLoaded loaded;
+    // A line break followed by what looks like one of the program's own lines.
+    const QByteArray forged =
+        QByteArray("<Do:Test><N:1>\r\n99:99:99:999 : : : :    :Forged") + '\0' + "\t!";
+    const QByteArray big = "<Do:Test><N:2>" + QByteArray(65000 - 14, 'y');
+    peer.Send(port, forged);
+    peer.Send(port, big);
+    ASSERT_TRUE(WaitFor(
+        [&] { return !setup.LogLinesWith(QStringLiteral("<N:2>yyy")).filter(": End").isEmpty(); },
+        10000));
+
+    EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList());
+    const QString escaped =
+        QStringLiteral("<Do:Test><N:1>\\r\\n99:99:99:999 : : : :    :Forged\\x00\\t!");
+    const QStringList arrivals = setup.LogLinesWith(QStringLiteral("UDP: Data arrival: "));
+    ASSERT_EQ(arrivals.size(), 2);
+    EXPECT_TRUE(arrivals[0].endsWith(QStringLiteral("UDP: Data arrival: ") + escaped));
+    for (const QString& line : setup.LogLinesWith(QString())) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("99:99"))) << line.toStdString();
+    }
+
+    // The big one: whole up to the cut once, then by its first characters.
+    const QString note = QStringLiteral("… (65000 characters)");
+    const QString head = QStringLiteral("<Do:Test><N:2>");
+    EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + head +
+                                     QString(UdpHub::kLoggedChars - head.size(), u'y') + note));
+    const QString named = head + QString(UdpHub::kNamedChars - head.size(), u'y') + note;
+    for (const QString& later :
+         {QStringLiteral("UDP: Command: ") + named,
+          QStringLiteral("Processing: ") + named + QStringLiteral(": Start"),
+          QStringLiteral("Processing: ") + named + QStringLiteral(": End")}) {
+        EXPECT_EQ(setup.LogLinesWith(later).size(), 1) << later.toStdString();
+    }
+    EXPECT_EQ(setup.LogLinesWith(head).size(), 4) << "arrival, command, start and end only";
 }
 
 TEST_F(ReceptionTest, OtherTextsAreQueuedAsWindows1252TextExactlyAsReceived) {

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QUdpSocket>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "core/settings_files.h"
 #include "state/program_state.h"
@@ -107,7 +112,7 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
         QString box;       // empty: none
     };
     const QString clickLabel = QStringLiteral(" |FrmSetup:CheckUDPInActif_Click");
-    const Case cases[] = {
+    std::vector<Case> cases{
         {"port in use",
          QStringLiteral("127.0.0.1"),
          busy,
@@ -146,6 +151,20 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
          {},
          {}},
     };
+    // Port 0 would bind a port of the system's choosing that no program of the suite knows.
+    for (const char* port : {"0", "-1", "65536", "96x"}) {
+        const QString p = QLatin1String(port);
+        cases.push_back({port,
+                         QStringLiteral("127.0.0.1"),
+                         p,
+                         false,
+                         {QStringLiteral("Err: SocketUDP # 0: Err: 380 Invalid property value: the "
+                                         "port \"%1\" is not a number from 1 to 65535")
+                              .arg(p)},
+                         QStringLiteral("Err: InvalidPropertyValue: 127.0.0.1:") + p +
+                             QStringLiteral(" |Idx: 0") + clickLabel,
+                         {}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
@@ -176,6 +195,60 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
             EXPECT_EQ(setup.boxes[0].text, c.box);
         }
         dialog.hide();
+    }
+}
+
+TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {
+    std::mt19937 random(7);
+    QByteArray noise(4096, '\0');
+    for (char& byte : noise) byte = char(random());
+    const QString noIn = QStringLiteral(
+        "no [UDP_IN] section: the receive rows take their defaults and none listens");
+    const QString noOut = QStringLiteral("no [UDP_OUT] section: the send rows take their defaults");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bytes;  // none: no file; empty: a folder in its place
+        QStringList lines;                // after the prefix above
+    };
+    const Case cases[] = {
+        {"no file yet: the first start", std::nullopt, {}},
+        {"random bytes", noise, {noIn, noOut}},
+        {"other sections only", QByteArray("[General]\r\nNbJours=5\r\n"), {noIn, noOut}},
+        {"a folder in the file's place",
+         QByteArray(),
+         {QStringLiteral("cannot be read (not a file): the rows take their defaults and none "
+                         "listens")}},
+        {"values the rows cannot use",
+         QByteArray("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=0\r\nActif_0=1\r\nPort_1=abc\r\n"
+                    "Actif_2=oui\x07\r\n[UDP_OUT]\r\nPort_3=x9\r\nPortB_3=70000\r\nPortB_4=-1\r\n"),
+         {QStringLiteral("[UDP_IN] Port_0=\"0\" is not a port from 1 to 65535"),
+          QStringLiteral("[UDP_IN] Port_1=\"abc\" is not a port from 1 to 65535"),
+          QStringLiteral("[UDP_IN] Actif_2=\"oui\\x07\" is not 0 or 1"),
+          QStringLiteral("[UDP_OUT] Port_3=\"x9\" is not a port (or blank)"),
+          QStringLiteral("[UDP_OUT] PortB_3=\"70000\" is not a port (or blank)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRun setup;
+        const QString file = SetupRun::SettingsFile();
+        const QString native = setup.run.site.Native(file);
+        if (c.bytes && c.bytes->isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(native));
+        } else if (c.bytes) {
+            QDir().mkpath(QFileInfo(native).path());
+            WriteBytes(native, *c.bytes);
+        }
+        const UdpHub& udp = setup.Load().Udp();
+        QStringList expected;
+        for (const QString& what : c.lines)
+            expected << QStringLiteral("UDP: Settings: ") + file + QStringLiteral(": ") + what;
+        QStringList logged;
+        for (const QString& l : setup.LogLinesWith(QStringLiteral("UDP: Settings: ")))
+            logged << l.mid(l.indexOf(QStringLiteral("UDP: Settings: ")));
+        EXPECT_EQ(logged, expected);
+        for (int i = 0; i < UdpHub::kRowCount; ++i) {
+            EXPECT_EQ(udp.SocketUDP(i)->state(), QAbstractSocket::UnconnectedState) << i;
+        }
     }
 }
 

@@ -23,7 +23,6 @@ public:
 
     // The code the program ended with, -1 while it has not ended.
     static int EndedWith();
-
     TempSite site;
 
 private:

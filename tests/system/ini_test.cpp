@@ -111,6 +111,31 @@ TEST(Ini, AFileRepairedAndGarbledAgainIsLoggedAgain) {
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: INI file unreadable")).size(), 2);
 }
 
+
+TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {
+    TempSite site;
+    WriteBytes(site.Native(kIni), "; comment\r\n  [ zones ]  \r\nVolume=5\r\n");
+    const QString folder = QStringLiteral("C:\\Data\\Folder.ini");
+    ASSERT_TRUE(QDir().mkpath(site.Native(folder)));
+    struct Case {
+        QString file, section;
+        Lib_Systeme::IniSection expected;
+    };
+    const Case cases[] = {
+        {kIni, QStringLiteral("Zones"), Lib_Systeme::IniSection::Present},
+        {kIni, QStringLiteral("Volume"), Lib_Systeme::IniSection::Missing},
+        {QStringLiteral("C:\\Data\\Absent.ini"), QStringLiteral("Zones"),
+         Lib_Systeme::IniSection::NoFile},
+        {folder, QStringLiteral("Zones"), Lib_Systeme::IniSection::Unreadable},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(Lib_Systeme::SectionIni(c.file, c.section, &error), c.expected)
+            << c.file.toStdString() << " " << c.section.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.expected != Lib_Systeme::IniSection::Unreadable);
+    }
+}
+
 TEST(Ini, SectionsAndKeysMatchWithoutCaseAndSurroundingBlanks) {
     TempSite site;
     WriteBytes(site.Native(kIni), "[ Zones ]\r\n  Volume = 5 \r\n");
