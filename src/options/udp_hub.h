@@ -157,6 +157,8 @@ private:
     QStringList queue_;
     QTimer* timerUDP_ = nullptr;
     bool queueBusy_ = false;
+    // Commands are being dropped, the queue being full.
+    bool dropping_ = false;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
     // The rows being read further down the stack: a readiness notice for one of them waits for

@@ -186,13 +186,17 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
 void UdpHub::AppendCommand(const QString& text) {
     if (retired_) return;
     if (queue_.size() >= kQueueBound) {
+        // Every drop is logged; only the first of a run is an incident, so that a flood neither
+        // buries the incidents list nor has the main window redraw it at each datagram.
         Lib_Public::TraceLog(
             -1, -1, -1,
             QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
                 Named(text),
-            true);
+            !dropping_);
+        dropping_ = true;
         return;
     }
+    dropping_ = false;
     queue_.append(text);
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QTime>
 
@@ -72,6 +73,19 @@ TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     ASSERT_TRUE(WaitFor([&] { return Processing().size() == 2; }, 5000));
     EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
     EXPECT_TRUE(Listed().isEmpty());
+}
+
+TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedAsDroppedButOnlyTheFirstIsAnIncident) {
+    // Handed over as read: a burst this long would overflow the socket's buffer first.
+    for (int n = 0; n < UdpHub::kQueueBound + 3; ++n) {
+        udp.TakeDatagram(0, QNetworkDatagram(QStringLiteral("<Do:Test><N:%1>").arg(n).toLatin1()));
+    }
+    EXPECT_EQ(udp.UdpCommandQueue().size(), UdpHub::kQueueBound);
+    const QStringList dropped = setup.LogLinesWith(QStringLiteral("UDP: Queue full"));
+    ASSERT_EQ(dropped.size(), 3);
+    EXPECT_TRUE(
+        dropped[0].endsWith(QStringLiteral("dropped: <Do:Test><N:%1>").arg(UdpHub::kQueueBound)));
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(), 1);
 }
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {

@@ -1,0 +1,306 @@
+// Round trip of the liveness check "<Do:Check>" to the main program on a demo site, on 127.0.0.1:
+// idle, while a flood of junk, commands and checks to closed ports hits every receive row, and
+// after the flood; beside a bare UDP echo's round trip on 127.0.0.1 as the reference.
+// Usage: udp_check_bench [checks] [flood per second]
+//        (defaults 1000 checks a phase, 5000 datagrams a second; run by hand, never by the tests)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+constexpr int kRows = 9;
+// A check not answered within this is counted lost.
+constexpr int kReplyTimeoutMs = 1000;
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A plain UDP socket on 127.0.0.1, with a receive time-out.
+class Socket {
+public:
+    explicit Socket(int timeoutMs = kReplyTimeoutMs) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in self = Loopback(0);
+        bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self);
+        socklen_t length = sizeof self;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length);
+        port_ = ntohs(self.sin_port);
+        const timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~Socket() { close(fd_); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    int Port() const { return port_; }
+    void Send(int port, const std::string& bytes) const {
+        const sockaddr_in to = Loopback(port);
+        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    // The next datagram and its sender's port; false after the time-out.
+    bool Receive(std::string& bytes, int* fromPort = nullptr) const {
+        char buffer[65536];
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t n =
+            recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (n < 0) return false;
+        bytes.assign(buffer, size_t(n));
+        if (fromPort != nullptr) *fromPort = ntohs(from.sin_port);
+        return true;
+    }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+int FreePort() {
+    Socket probe;
+    return probe.Port();
+}
+
+// The reference: a thread that sends every datagram back where it came from.
+class Echo {
+public:
+    Echo() : socket_(200), thread_([this] { Run(); }) {}
+    ~Echo() {
+        stop_ = true;
+        thread_.join();
+    }
+    int Port() const { return socket_.Port(); }
+
+private:
+    void Run() {
+        std::string bytes;
+        int from = 0;
+        while (!stop_) {
+            if (socket_.Receive(bytes, &from)) socket_.Send(from, bytes);
+        }
+    }
+    Socket socket_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+struct Figures {
+    std::vector<double> ms;
+    int lost = 0;
+};
+
+// count round trips from a fresh socket to port; reply(id) is what must come back.
+template <class Message, class Reply>
+Figures RoundTrips(int port, int count, Message message, Reply reply, int spacingUs = 0) {
+    Socket client;
+    Figures figures;
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        const std::string expected = reply(i);
+        const auto start = std::chrono::steady_clock::now();
+        client.Send(port, message(client.Port(), i));
+        bool answered = false;
+        // Late replies to earlier checks are passed over.
+        while (!answered && client.Receive(bytes)) answered = bytes == expected;
+        const auto end = std::chrono::steady_clock::now();
+        if (answered) {
+            figures.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        } else {
+            ++figures.lost;
+        }
+        if (spacingUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(spacingUs));
+    }
+    std::sort(figures.ms.begin(), figures.ms.end());
+    return figures;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return -1;
+    const size_t rank = size_t(std::ceil(p * double(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+void Print(const char* phase, const Figures& f) {
+    std::printf("%-36s %10.3f %10.3f %8d\n", phase, Percentile(f.ms, 0.5), Percentile(f.ms, 0.99),
+                f.lost);
+}
+
+std::string Check(int replyPort, int id) {
+    return "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(replyPort) +
+           "><Id:" + std::to_string(id) + ">";
+}
+
+std::string CheckReply(int id) {
+    return "<Check:" + std::to_string(id) + ">";
+}
+
+// Junk, commands and checks whose reply port is closed, to every row, perSecond datagrams a
+// second until stopped.
+void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
+           std::atomic<long>& sent) {
+    Socket program;
+    std::mt19937 random(7);
+    const int closed = FreePort();
+    auto bytes = [&random](size_t count) {
+        std::string text(count, '\0');
+        for (char& c : text) c = char(random());
+        return text;
+    };
+    for (long seq = 0; !stop; ++seq) {
+        const int row = rows[size_t(seq % kRows)];
+        switch (seq % 7) {
+            case 0: program.Send(row, "<Do:Flood><Seq:" + std::to_string(seq) + ">"); break;
+            case 1: program.Send(row, {}); break;
+            case 2: program.Send(row, "<Do:Check"); break;
+            case 3: program.Send(row, Check(closed, int(seq))); break;
+            case 4: program.Send(row, bytes(seq % 700 == 4 ? 60000 : 200)); break;
+            case 5: program.Send(row, "\r\n<Do:Check>\r\n"); break;
+            default: program.Send(row, "<"); break;
+        }
+        ++sent;
+        if (seq % 10 == 9)
+            std::this_thread::sleep_for(std::chrono::microseconds(10000000 / perSecond));
+    }
+}
+
+// Asks the main program to close, as startup_bench does.
+void AskToClose(const QString& runtimeFolder) {
+    QLocalSocket socket;
+    socket.connectToServer(runtimeFolder + QStringLiteral("/Ondivox 3.4.quit"));
+    if (!socket.waitForConnected(2000)) return;
+    socket.write("Quit\n");
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int checks = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
+    const int perSecond = argc > 2 ? std::max(100, atoi(argv[2])) : 5000;
+    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
+
+    QTemporaryDir root;
+    if (!root.isValid()) return 1;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX7_ROOT"), root.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString runtime = root.path() + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The demo site of scripts/run, its rows on free ports of 127.0.0.1.
+    QProcess make;
+    make.setProcessEnvironment(environment);
+    make.start(
+        bin + QStringLiteral("KX7_EmptyBase"),
+        {QStringLiteral("C:\\BTRieve\\Data\\"), QStringLiteral("1"), QStringLiteral("--samples")});
+    if (!make.waitForFinished(kWaitMs) || make.exitCode() != 0) {
+        std::fprintf(stderr, "udp_check_bench: the demo database could not be made\n");
+        return 1;
+    }
+    std::vector<int> rows;
+    QByteArray settings = "[UDP_IN]\r\n";
+    for (int i = 0; i < kRows; ++i) {
+        rows.push_back(FreePort());
+        settings += QStringLiteral("IP_%1=127.0.0.1\r\nPort_%1=%2\r\nActif_%1=1\r\n")
+                        .arg(i)
+                        .arg(rows.back())
+                        .toLatin1();
+    }
+    const QString settingsFolder =
+        root.path() + QStringLiteral("/c/Brevanta/Ondivox/Settings/KX7_Zunder");
+    QDir().mkpath(settingsFolder);
+    QFile file(settingsFolder + QStringLiteral("/KX7_Zunder.Ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) return 1;
+    file.close();
+
+    QProcess zunder;
+    zunder.setProcessEnvironment(environment);
+    zunder.setProcessChannelMode(QProcess::MergedChannels);
+    zunder.start(bin + QStringLiteral("KX7_Zunder"), {});
+    QByteArray seen;
+    QElapsedTimer started;
+    started.start();
+    while (!seen.contains("runs without a display") && started.elapsed() < kWaitMs &&
+           zunder.state() != QProcess::NotRunning) {
+        if (zunder.waitForReadyRead(1000)) seen += zunder.readAll();
+    }
+    if (!seen.contains("runs without a display")) {
+        std::fprintf(stderr, "udp_check_bench: the program did not start\n");
+        zunder.kill();
+        return 1;
+    }
+
+    Figures reference;
+    Figures idle;
+    Figures during;
+    Figures after;
+    {
+        // The echo sends the check back as it is: the check is its own reply.
+        Echo echo;
+        reference = RoundTrips(
+            echo.Port(), checks, [](int, int id) { return Check(0, id); },
+            [](int id) { return Check(0, id); });
+    }
+    std::fprintf(stderr, "udp_check_bench: idle\n");
+    idle = RoundTrips(rows[0], checks, Check, CheckReply);
+    std::fprintf(stderr, "udp_check_bench: during a flood\n");
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<long> sent{0};
+        std::thread flood(Flood, std::cref(rows), perSecond, std::ref(stop), std::ref(sent));
+        const auto start = std::chrono::steady_clock::now();
+        // Checks spaced out, so that the flood goes on for the whole phase.
+        during = RoundTrips(rows[4], checks, Check, CheckReply, 5000);
+        stop = true;
+        flood.join();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("flood: %ld datagrams to the %d rows in %.1f s\n", sent.load(), kRows, seconds);
+    }
+    // The rows read what the flood left in their sockets; then the program is idle again.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::fprintf(stderr, "udp_check_bench: after the flood\n");
+    after = RoundTrips(rows[0], checks, Check, CheckReply);
+
+    AskToClose(runtime);
+    if (!zunder.waitForFinished(kWaitMs)) zunder.kill();
+
+    std::printf("\"<Do:Check>\" round trip on 127.0.0.1, %d checks a phase\n", checks);
+    std::printf("%-36s %10s %10s %8s\n", "phase", "median ms", "p99 ms", "lost");
+    Print("bare UDP echo (reference)", reference);
+    Print("KX7_Zunder idle", idle);
+    Print("KX7_Zunder during a flood", during);
+    Print("KX7_Zunder after the flood", after);
+    return 0;
+}
