@@ -16,6 +16,7 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/settings_files.h"
 #include "core/small_helpers.h"
 #include "options/box_values.h"
@@ -208,8 +209,8 @@ void FrmSetup::Form_Unload() {
     if (AnyGroupChanged()) {
         MsgBox::Answer answer = MsgBox::Answer::No;
         const bool asked = Lib_Public::TrapStep(kUnloadLabel, [&] {
-            answer = MsgBox::Show(kSaveQuestion, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
-                                  windowTitle());
+            answer = Lib_Public::ShowMessageBox(kSaveQuestion, MsgBox::Buttons::YesNo,
+                                                MsgBox::Icon::Question, windowTitle());
         });
         if (asked && answer == MsgBox::Answer::Yes) {
             QWidget* owner = parentWidget();

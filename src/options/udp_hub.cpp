@@ -11,6 +11,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/text_cleaning.h"
 #include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
@@ -164,8 +165,8 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
                             QString::number(index) + QStringLiteral(" |") + kClickLabel;
     const QString name = LibSockectErr(number);
     if (number == UdpErrors::kAddressNotAvailable && rows_->Shown()) {
-        MsgBox::Show(QStringLiteral("Adresse d'écoute non valide."), MsgBox::Buttons::Ok,
-                     MsgBox::Icon::Exclamation, Program.Caption);
+        Lib_Public::ShowMessageBox(QStringLiteral("Adresse d'écoute non valide."),
+                                   MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
     } else if (!name.isEmpty()) {
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);

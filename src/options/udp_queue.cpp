@@ -5,6 +5,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "database/db_call.h"
 #include "options/udp_hub.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
@@ -31,6 +32,9 @@ void UdpHub::TimerUDP_Timer() {
     // A tick inside the handling of a datagram (its reply or its error report lets events run)
     // waits for the next one: a drain there would hold up the reading of that socket.
     if (receiving_ > 0) return;
+    // A database call waiting for a lock lets events run: a command started now would have its
+    // own calls refused, so it waits for the next tick.
+    if (Lib_Data_BTrieve::CallInProgress()) return;
     // Commands wait until the main window has opened the station database.
     if (!Program.FrmMainLoaded) return;
 

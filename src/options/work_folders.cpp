@@ -20,6 +20,7 @@
 #include "core/error_reporter.h"
 #include "core/file_properties.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "options/frm_setup.h"
@@ -169,8 +170,8 @@ void WorkFolders::CommandDossier_Click(int index) {
     if (from.isEmpty()) return;
     MsgBox::Answer answer = MsgBox::Answer::No;
     Lib_Public::TrapStep(kChooseLabel, [&] {
-        answer = MsgBox::Show(kMoveQuestion, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
-                              dialog_.windowTitle());
+        answer = Lib_Public::ShowMessageBox(kMoveQuestion, MsgBox::Buttons::YesNo,
+                                            MsgBox::Icon::Question, dialog_.windowTitle());
     });
     if (answer != MsgBox::Answer::Yes) return;
 
