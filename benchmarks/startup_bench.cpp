@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,20 +13,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "ask_to_close.h"
+
 namespace {
 
 constexpr int kWaitMs = 60000;
-
-// Asks the main program to close, as a second copy started with the kill mode does, so that it
-// closes its files and the next start finds them as a user's next start would.
-void AskToClose(const QString& runtimeFolder) {
-    QLocalSocket socket;
-    socket.connectToServer(runtimeFolder + QStringLiteral("/Ondivox 3.4.quit"));
-    if (!socket.waitForConnected(2000)) return;
-    socket.write("Quit\n");
-    socket.waitForBytesWritten(2000);
-    socket.disconnectFromServer();
-}
 
 // Starts the program, returns the milliseconds until marker shows on its standard error (or -1),
 // then ends it: through its own close when runtimeFolder is given, else at once.

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -25,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ask_to_close.h"
 
 namespace {
 
@@ -186,16 +187,6 @@ void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
         if (seq % 10 == 9)
             std::this_thread::sleep_for(std::chrono::microseconds(10000000 / perSecond));
     }
-}
-
-// Asks the main program to close, as startup_bench does.
-void AskToClose(const QString& runtimeFolder) {
-    QLocalSocket socket;
-    socket.connectToServer(runtimeFolder + QStringLiteral("/Ondivox 3.4.quit"));
-    if (!socket.waitForConnected(2000)) return;
-    socket.write("Quit\n");
-    socket.waitForBytesWritten(2000);
-    socket.disconnectFromServer();
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ using namespace UdpTest;
 struct QueueTest : ::testing::Test {
     void TearDown() override { Program.ProgramClosing = false; }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
+    // Each of the test commands numbered is logged once as left when the program closed.
+    void ExpectLeftAtTheClose(std::initializer_list<const char*> numbers) const {
+        for (const char* n : numbers) {
+            const QString line =
+                QStringLiteral("UDP: Not processed, the program is closing: <Do:Test><N:%1>")
+                    .arg(QLatin1String(n));
+            EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << n;
+        }
+    }
     // The commands the "Réception" page lists as waiting.
     QStringList Listed() const {
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListeUL_0"));
@@ -104,15 +113,7 @@ TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
         },
         10000));
     EXPECT_EQ(Processing().size(), 2);
-    for (const char* n : {"2", "3"}) {
-        EXPECT_EQ(
-            setup
-                .LogLinesWith(
-                    QStringLiteral("UDP: Not processed, the program is closing: <Do:Test><N:%1>")
-                        .arg(QLatin1String(n)))
-                .size(),
-            1);
-    }
+    ExpectLeftAtTheClose({"2", "3"});
     EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
     EXPECT_TRUE(Listed().isEmpty());
 }
@@ -137,15 +138,7 @@ TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
         },
         10000));
     EXPECT_EQ(Processing().size(), 2);
-    for (const char* n : {"2", "3"}) {
-        EXPECT_EQ(
-            setup
-                .LogLinesWith(
-                    QStringLiteral("UDP: Not processed, the program is closing: <Do:Test><N:%1>")
-                        .arg(QLatin1String(n)))
-                .size(),
-            1);
-    }
+    ExpectLeftAtTheClose({"2", "3"});
     // The port is free again.
     QUdpSocket again;
     EXPECT_TRUE(again.bind(kLoopback, port));
