@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ask_to_close.h"
+#include "program_site.h"
 
 namespace {
 
@@ -65,14 +65,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir root;
     if (!root.isValid()) return 1;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KX7_ROOT"), root.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QDir().mkpath(root.path() + QStringLiteral("/run"));
-    QFile::setPermissions(root.path() + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QProcessEnvironment environment = ProgramEnvironment(root.path());
 
     // The demo site: a station database with samples; the first start writes the site itself.
     QProcess make;

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "ask_to_close.h"
+#include "program_site.h"
 
 namespace {
 
@@ -199,15 +199,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir root;
     if (!root.isValid()) return 1;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KX7_ROOT"), root.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment = ProgramEnvironment(root.path());
     const QString runtime = root.path() + QStringLiteral("/run");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // The demo site of scripts/run, its rows on free ports of 127.0.0.1.
     QProcess make;
