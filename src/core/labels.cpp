@@ -5,20 +5,15 @@
 
 #include "core/error_reporter.h"
 #include "core/labels_table.h"
+#include "core/now.h"
 #include "core/number_text.h"
 #include "state/program_state.h"
 
 namespace Labels {
 namespace {
 
-std::function<QDateTime()>& NowSource() {
-    static std::function<QDateTime()> source;
-    return source;
-}
-
 QDateTime Now() {
-    if (const auto& source = NowSource()) return source();
-    return QDateTime::currentDateTime();
+    return Lib_Public::Now();
 }
 
 using CategoryRows = QHash<int32_t, const LabelRow*>;
@@ -40,7 +35,7 @@ const LabelRow* FindRow(const QString& category, int32_t number) {
 }  // namespace
 
 void SetNowSource(std::function<QDateTime()> source) {
-    NowSource() = std::move(source);
+    Lib_Public::SetNowSource(std::move(source));
 }
 
 }  // namespace Labels

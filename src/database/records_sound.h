@@ -155,7 +155,8 @@ inline constexpr FieldDef ChannelAuthor{"ChannelAuthor", 2932, 40, FieldKind::Te
 inline constexpr FieldDef At2972{"At2972", 2972, 1, FieldKind::Text};
 inline constexpr FieldDef At2973{"At2973", 2973, 255, FieldKind::Text};
 inline constexpr FieldDef At3228{"At3228", 3228, 1, FieldKind::Text};
-inline constexpr FieldDef At3229{"At3229", 3229, 255, FieldKind::Text};
+// The FTP name of the feed, without extension.
+inline constexpr FieldDef RemoteFeedName{"RemoteFeedName", 3229, 255, FieldKind::Text};
 // Digits.
 inline constexpr FieldDef FtpPort{"FtpPort", 3484, 5, FieldKind::Text};
 // Digits: 1 standard feed, 5 iTunes feed, 10 group post, 11 and 12 further variants.
@@ -171,8 +172,11 @@ inline constexpr FieldDef FtpPassiveMode{"FtpPassiveMode", 3506, 1, FieldKind::T
 inline constexpr FieldDef VariantSetting{"VariantSetting", 3507, 1, FieldKind::Text};
 // One character per station 1 to 10; "N" excludes the station.
 inline constexpr FieldDef Stations{"Stations", 3508, 10, FieldKind::Text};
-inline constexpr FieldDef At3518{"At3518", 3518, 2, FieldKind::Text};
-inline constexpr FieldDef At3520{"At3520", 3520, 1, FieldKind::Text};
+// Digits: 0, this program writes the RSS 2.0 feed; 10, a feed prepared outside and named in the
+// article.
+inline constexpr FieldDef FeedKind{"FeedKind", 3518, 2, FieldKind::Text};
+// "1": the picture and the feed take the sound's base name.
+inline constexpr FieldDef SameNameFlag{"SameNameFlag", 3520, 1, FieldKind::Text};
 inline constexpr FieldDef Keywords{"Keywords", 3521, 100, FieldKind::Text};
 inline constexpr FieldDef ExplicitContent{"ExplicitContent", 3621, 1, FieldKind::Text};
 inline constexpr FieldDef At3622{"At3622", 3622, 378, FieldKind::Text};
@@ -182,10 +186,10 @@ inline constexpr FieldDef kFields[] = {
     ChannelSummary,  ChannelLink,    At2472,          At2480,   FtpServer,
     FtpUserName,     FtpPassword,    FtpRemoteFolder, At2726,   At2728,
     Copyright,       At2808,         ChannelCategory, At2928,   At2930,
-    ChannelAuthor,   At2972,         At2973,          At3228,   At3229,
+    ChannelAuthor,   At2972,         At2973,          At3228,   RemoteFeedName,
     FtpPort,         EmissionType,   At3494,          At3495,   At3496,
-    SecondFtpNumber, FtpPassiveMode, VariantSetting,  Stations, At3518,
-    At3520,          Keywords,       ExplicitContent, At3622,
+    SecondFtpNumber, FtpPassiveMode, VariantSetting,  Stations, FeedKind,
+    SameNameFlag,    Keywords,       ExplicitContent, At3622,
 };
 inline constexpr RecordLayout Layout{"PodcastEmissionRecord", 43, 4000, 4000, kFields};
 }  // namespace PodcastEmissionRecord
@@ -196,8 +200,9 @@ namespace PodcastArticleRecord {
 inline constexpr FieldDef ArticleCode{"ArticleCode", 0, 8, FieldKind::Text};
 // Key 1 begins with it.
 inline constexpr FieldDef EmissionCode{"EmissionCode", 8, 8, FieldKind::Text};
-inline constexpr FieldDef At16{"At16", 16, 5, FieldKind::Text};
-inline constexpr FieldDef At21{"At21", 21, 8, FieldKind::Text};
+inline constexpr FieldDef ArticleSequence{"ArticleSequence", 16, 5, FieldKind::Text};
+// The article's sound; may be blank.
+inline constexpr FieldDef SongId{"SongId", 21, 8, FieldKind::Text};
 // Also the title of the feed item.
 inline constexpr FieldDef ArticleLabel{"ArticleLabel", 29, 60, FieldKind::Text};
 // Also part of the item description.
@@ -205,10 +210,12 @@ inline constexpr FieldDef Subtitle{"Subtitle", 89, 100, FieldKind::Text};
 inline constexpr FieldDef Description{"Description", 189, 1536, FieldKind::Text};
 inline constexpr FieldDef Summary{"Summary", 1725, 512, FieldKind::Text};
 inline constexpr FieldDef ArticleLink{"ArticleLink", 2237, 255, FieldKind::Text};
-inline constexpr FieldDef At2492{"At2492", 2492, 8, FieldKind::Text};
+inline constexpr FieldDef ScheduledDate{"ScheduledDate", 2492, 8, FieldKind::Text};
 inline constexpr FieldDef At2500{"At2500", 2500, 6, FieldKind::Text};
-inline constexpr FieldDef At2506{"At2506", 2506, 255, FieldKind::Text};
-inline constexpr FieldDef At2761{"At2761", 2761, 255, FieldKind::Text};
+// The FTP name of the sound, without extension.
+inline constexpr FieldDef RemoteSoundName{"RemoteSoundName", 2506, 255, FieldKind::Text};
+// The local feed file published when the emission's feed kind is 10.
+inline constexpr FieldDef ExternalFeedFile{"ExternalFeedFile", 2761, 255, FieldKind::Text};
 // 1 for MP3.
 inline constexpr FieldDef SoundFormat{"SoundFormat", 3016, 2, FieldKind::Int16};
 inline constexpr FieldDef At3018{"At3018", 3018, 4, FieldKind::Text};
@@ -218,7 +225,8 @@ inline constexpr FieldDef SamplingFrequency{"SamplingFrequency", 3024, 4, FieldK
 inline constexpr FieldDef BitRate{"BitRate", 3028, 2, FieldKind::Int16};
 inline constexpr FieldDef Author{"Author", 3030, 40, FieldKind::Text};
 inline constexpr FieldDef At3070{"At3070", 3070, 100, FieldKind::Text};
-inline constexpr FieldDef At3170{"At3170", 3170, 100, FieldKind::Text};
+// The local file whose size is the enclosure length of media types 1 to 6.
+inline constexpr FieldDef MediaFile{"MediaFile", 3170, 100, FieldKind::Text};
 inline constexpr FieldDef CategoryFirstPart{"CategoryFirstPart", 3270, 40, FieldKind::Text};
 inline constexpr FieldDef CategorySecondPart{"CategorySecondPart", 3310, 40, FieldKind::Text};
 inline constexpr FieldDef Domain{"Domain", 3350, 40, FieldKind::Text};
@@ -227,9 +235,10 @@ inline constexpr FieldDef At3390{"At3390", 3390, 2, FieldKind::Int16};
 inline constexpr FieldDef Guid{"Guid", 3392, 40, FieldKind::Text};
 inline constexpr FieldDef Journalist{"Journalist", 3432, 40, FieldKind::Text};
 inline constexpr FieldDef At3472{"At3472", 3472, 1, FieldKind::Text};
-inline constexpr FieldDef At3476{"At3476", 3476, 4, FieldKind::Int32};
+// Bytes, for media type 0.
+inline constexpr FieldDef EnclosureLength{"EnclosureLength", 3476, 4, FieldKind::Int32};
 inline constexpr FieldDef At3480{"At3480", 3480, 1, FieldKind::Text};
-inline constexpr FieldDef At3481{"At3481", 3481, 255, FieldKind::Text};
+inline constexpr FieldDef PublishedFileName{"PublishedFileName", 3481, 255, FieldKind::Text};
 // One digit 1 to 5; 0 is taken as 5.
 inline constexpr FieldDef PublicationMode{"PublicationMode", 3736, 1, FieldKind::Text};
 // "yyyymmdd" and "hhmmss".
@@ -239,9 +248,9 @@ inline constexpr FieldDef At3751{"At3751", 3751, 14, FieldKind::Text};
 inline constexpr FieldDef At3765{"At3765", 3765, 14, FieldKind::Text};
 // "O" once the sound has been published.
 inline constexpr FieldDef SonPublie{"SonPublie", 3779, 1, FieldKind::Text};
-inline constexpr FieldDef At3780{"At3780", 3780, 8, FieldKind::Text};
-inline constexpr FieldDef At3788{"At3788", 3788, 8, FieldKind::Text};
-inline constexpr FieldDef At3796{"At3796", 3796, 8, FieldKind::Text};
+inline constexpr FieldDef SecondSongId{"SecondSongId", 3780, 8, FieldKind::Text};
+inline constexpr FieldDef ThirdSongId{"ThirdSongId", 3788, 8, FieldKind::Text};
+inline constexpr FieldDef FourthSongId{"FourthSongId", 3796, 8, FieldKind::Text};
 inline constexpr FieldDef At3804{"At3804", 3804, 1, FieldKind::Text};
 // "O" or "N": whether MixLevel is given to the sound mix.
 inline constexpr FieldDef LevelSettingInUse{"LevelSettingInUse", 3805, 1, FieldKind::Text};
@@ -251,24 +260,25 @@ inline constexpr FieldDef Keywords{"Keywords", 3810, 100, FieldKind::Text};
 inline constexpr FieldDef ExplicitContent{"ExplicitContent", 3910, 1, FieldKind::Text};
 inline constexpr FieldDef Block{"Block", 3911, 1, FieldKind::Text};
 inline constexpr FieldDef ItemOrder{"ItemOrder", 3912, 2, FieldKind::Int16};
-inline constexpr FieldDef At3914{"At3914", 3914, 1, FieldKind::Text};
+// A digit: 0 MP3, 1 M4A, 2 MP4, 3 M4V, 4 QuickTime, 5 PDF, 6 EPUB.
+inline constexpr FieldDef MediaType{"MediaType", 3914, 1, FieldKind::Text};
 // Only its first 85 characters lie inside the record length and are stored.
 inline constexpr FieldDef At3915{"At3915", 3915, 90, FieldKind::Text};
 
 inline constexpr FieldDef kFields[] = {
     ArticleCode,
     EmissionCode,
-    At16,
-    At21,
+    ArticleSequence,
+    SongId,
     ArticleLabel,
     Subtitle,
     Description,
     Summary,
     ArticleLink,
-    At2492,
+    ScheduledDate,
     At2500,
-    At2506,
-    At2761,
+    RemoteSoundName,
+    ExternalFeedFile,
     SoundFormat,
     At3018,
     {"", 3022, 2, FieldKind::Padding},
@@ -276,7 +286,7 @@ inline constexpr FieldDef kFields[] = {
     BitRate,
     Author,
     At3070,
-    At3170,
+    MediaFile,
     CategoryFirstPart,
     CategorySecondPart,
     Domain,
@@ -285,18 +295,18 @@ inline constexpr FieldDef kFields[] = {
     Journalist,
     At3472,
     {"", 3473, 3, FieldKind::Padding},
-    At3476,
+    EnclosureLength,
     At3480,
-    At3481,
+    PublishedFileName,
     PublicationMode,
     LastPublicationDate,
     LastPublicationTime,
     At3751,
     At3765,
     SonPublie,
-    At3780,
-    At3788,
-    At3796,
+    SecondSongId,
+    ThirdSongId,
+    FourthSongId,
     At3804,
     LevelSettingInUse,
     MixLevel,
@@ -305,7 +315,7 @@ inline constexpr FieldDef kFields[] = {
     ExplicitContent,
     Block,
     ItemOrder,
-    At3914,
+    MediaType,
     At3915,
     {"", 4005, 3, FieldKind::Padding},
 };

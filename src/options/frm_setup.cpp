@@ -21,6 +21,7 @@
 #include "core/small_helpers.h"
 #include "options/box_values.h"
 #include "options/music_labels.h"
+#include "options/podcast_settings.h"
 #include "options/sound_settings.h"
 #include "options/udp_hub.h"
 #include "options/udp_pages.h"
@@ -437,9 +438,15 @@ void FrmSetup::SaveSettingsConvert() {
     sound_->SaveSettingsConvert();
 }
 // Loads the podcast and GIE settings of the current base.
-void FrmSetup::InitSettingsPodcast() {}
+void FrmSetup::InitSettingsPodcast() {
+    podcast_->InitSettingsPodcast(
+        ProgramSettingsFile(QStringLiteral("FrmSetup:InitSettingsPodcast")));
+}
 // Writes the podcast and GIE settings of the current base.
-void FrmSetup::SaveSettingsPodcast() {}
+void FrmSetup::SaveSettingsPodcast() {
+    podcast_->SaveSettingsPodcast(
+        ProgramSettingsFile(QStringLiteral("FrmSetup:SaveSettingsPodcast")));
+}
 // Finds out which outside converter is installed.
 void FrmSetup::InitRegisterConvert() {
     sound_->InitRegisterConvert();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class MusicLabels;
+class PodcastSettings;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -87,8 +88,9 @@ public:
     // The base's music labels, in hidden boxes of the "Music Story" page.
     const MusicLabels& MusLabels() const { return *musicLabels_; }
 
-    // The podcast and GIE settings of the current base.
+    // The podcast and GIE settings of the current base ("Podcast" page).
     void InitSettingsPodcast();
+    PodcastSettings& Podcast() const { return *podcast_; }
     // Carries out one command taken from the UDP command queue.
     void UDPArrival(QString message);
     // Sends text to the UDP send row's one or two target ports.
@@ -181,6 +183,7 @@ private:
     QTimer* logRefresh_ = nullptr;
     WorkFolders* workFolders_ = nullptr;
     SoundSettings* sound_ = nullptr;
+    PodcastSettings* podcast_ = nullptr;
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
 

@@ -18,6 +18,7 @@
 #include "core/settings_files.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
+#include "options/podcast_settings.h"
 #include "options/udp_pages.h"
 
 namespace {
@@ -187,9 +188,7 @@ void FrmSetup::BuildMusicStory(QWidget* page) {
 
 // "Podcast": the standard and GIE panels side by side.
 void FrmSetup::BuildPodcast(QWidget* page) {
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(Panel("Standard", QStringLiteral("MyFramePodcast_0")));
-    layout->addWidget(Panel("GIE", QStringLiteral("MyFramePodcast_1")));
+    podcast_ = new PodcastSettings(*this, page);
 }
 
 // "Réseau": the computer's name and address, then the receive and send rows.

@@ -1,0 +1,16 @@
+// The iTunes feed of an emission: an RSS 2.0 file with the iTunes podcast elements, rebuilt whole
+// from the station database (the emission, all its articles, their pictures and songs) each time
+// one of its articles is published.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace Podcast {
+
+// Writes the feed of emissionId (8 characters, as stored) to localFeedPath (Windows form).
+// mainSongId is the song of the article being published now.
+void UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station, const QString& emissionId,
+                                         const QString& localFeedPath, const QString& mainSongId);
+
+}  // namespace Podcast
