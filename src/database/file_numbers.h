@@ -22,5 +22,6 @@ inline constexpr int16_t SoundInfo = 37;
 inline constexpr int16_t UnplayedTracks = 40;  // the first of the files 40 to 49
 inline constexpr int16_t PodcastEmissions = 43;
 inline constexpr int16_t PodcastArticles = 44;
+inline constexpr int16_t PodcastImages = 45;
 inline constexpr int16_t BroadcastGaps = 49;  // the last of the files 40 to 49
 }  // namespace DbFile
