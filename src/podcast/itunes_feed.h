@@ -8,6 +8,10 @@
 
 namespace Podcast {
 
+// The label of the feed writer's reports and database calls.
+inline const QString kITunesFeedLabel =
+    QStringLiteral("FrmSetup:UDPArrivalPodcasterITunesGenererXML");
+
 // Writes the feed of emissionId (8 characters, as stored) to localFeedPath (Windows form).
 // mainSongId is the song of the article being published now.
 void UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station, const QString& emissionId,
