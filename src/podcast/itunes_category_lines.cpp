@@ -25,9 +25,9 @@ QStringList GroupNames(const QString& group) {
     qsizetype start = group.indexOf(u'<');
     while (start >= 0) {
         const qsizetype next = group.indexOf(u'<', start + 1);
-        const QString piece = group.mid(start + 1, next < 0 ? -1 : next - start - 1);
-        const qsizetype close = piece.indexOf(u'>');
-        names << (close < 0 ? piece : piece.left(close));
+        const QString segment = group.mid(start + 1, next < 0 ? -1 : next - start - 1);
+        const qsizetype close = segment.indexOf(u'>');
+        names << (close < 0 ? segment : segment.left(close));
         start = next;
     }
     return names;

@@ -20,10 +20,9 @@ inline QString FreeLines(const QString& text) {
     return Lib_Podcast::FeedValue(Lib_Podcast::RemoveAccentITunes(text), true);
 }
 
-// A summary: a CDATA section, which keeps the text's own markup readable in the directory.
+// A summary, as a CDATA section: it keeps the text's own markup readable in the directory.
 inline QString Summary(const QString& text) {
-    return QStringLiteral("<![CDATA[") + Lib_Podcast::CData(Lib_Podcast::RemoveAccentITunes(text)) +
-           QStringLiteral("]]>");
+    return Lib_Podcast::CData(Lib_Podcast::RemoveAccentITunes(text));
 }
 
 // One element line around text already escaped.
