@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTranslator>
@@ -51,6 +50,7 @@
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
+#include "system/whole_file.h"
 #include "transfer/upload_setup.h"
 
 namespace {
@@ -415,11 +415,9 @@ void Frm_Main::WriteBlankPage() {
     if (!Lib_Systeme::File_Exist(Program.MsBlankPage, kInitLabel, true)) {
         QStringList lines = Lib_MusicStory::CreerEnteteHTML();
         lines << QStringLiteral("</body>") << QStringLiteral("</html>");
-        QSaveFile page(Paths::ToNative(Program.MsBlankPage));
-        const bool written = page.open(QIODevice::WriteOnly) &&
-                             page.write(Cp1252::Encode(lines.join(QStringLiteral("\r\n")) +
-                                                       QStringLiteral("\r\n"))) >= 0 &&
-                             page.commit();
+        const bool written = Lib_Systeme::SaveWholeFile(
+            Paths::ToNative(Program.MsBlankPage),
+            Cp1252::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         if (!written) {
             Lib_Public::ReportError(kInitLabel, ErrNo::PathNotFound,
                                     QStringLiteral("Path not found: ") + Program.MsBlankPage);

@@ -3,8 +3,6 @@
 // one to upload. The file is UTF-8, as it declares, with CR LF line ends.
 #include "podcast/itunes_feed.h"
 
-#include <QSaveFile>
-
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -13,6 +11,7 @@
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "platform/paths/path_mapper.h"
+#include "podcast/feed_file.h"
 #include "podcast/itunes_article_order.h"
 #include "podcast/itunes_channel.h"
 #include "podcast/itunes_item.h"
@@ -25,21 +24,11 @@ namespace {
 
 constexpr int kItunesPodcastType = 5;
 
-// The whole file: its lines, each ended by CR LF.
-QByteArray FileBytes(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return text.toUtf8();
-}
-
-// Replaces the feed at path (Windows form) with bytes. An old feed that cannot be replaced stays
+// Replaces the feed at path (Windows form) with lines. An old feed that cannot be replaced stays
 // as it was and the user is told; the upload that follows then sends the old one.
-void ReplaceFeedFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(Paths::ToNative(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        return;
-    }
-    const QString reason = file.errorString();
+void ReplaceFeedFile(const QString& path, const QStringList& lines) {
+    QString reason;
+    if (SaveFeedLines(Paths::ToNative(path), lines, reason)) return;
     if (Lib_Systeme::File_Exist(path, kITunesFeedLabel, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Podcast: iTunes feed not replaced: ") + path +
                              QStringLiteral(" (") + reason + u')');
@@ -94,7 +83,7 @@ void UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station, const QS
         // Another kind of emission gets an empty file: nothing of it belongs in an iTunes feed.
         const QStringList lines =
             itunes ? FeedLines(base, station, *emission, articleIds) : QStringList();
-        ReplaceFeedFile(localFeedPath, FileBytes(lines));
+        ReplaceFeedFile(localFeedPath, lines);
     });
 }
 

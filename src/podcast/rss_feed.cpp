@@ -1,8 +1,84 @@
-// (being written)
+// The feed writer of rss_feed.h: the feed's place and name, then a new feed or the update of the
+// existing one. The old feed is replaced only by a complete new file, and left alone when it
+// cannot be read, so a failure never costs the emission the items it already published.
 #include "podcast/rss_feed.h"
 
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "database/record_image.h"
+#include "database/records_sound.h"
+#include "platform/paths/path_mapper.h"
+#include "podcast/feed_file.h"
+#include "podcast/rss_feed_file.h"
+#include "podcast/rss_feed_lines.h"
+#include "state/site_state.h"
+#include "system/folders.h"
+
 namespace Podcast {
-QString WriteRssFeed(const RssPublication&) {
-    return {};
+namespace {
+
+const QString kLabel = QStringLiteral("FrmSetup:UDPArrivalPodcaster");
+const QString kFeedFolder = QStringLiteral("PodCast\\XML\\");
+
+// The base's data folder, or empty (reported) when the base has none: a feed must never land in
+// whatever folder the program happens to run in.
+QString DataFolder(int16_t base) {
+    if (base < 0 || size_t(base) >= Site.Bases.size()) {
+        Lib_Public::ReportError(kLabel, ErrNo::OutOfRange,
+                                QStringLiteral("Feed not written: no base %1").arg(base));
+        return {};
+    }
+    const QString folder = Site.Bases[size_t(base)].DataFolder;
+    if (BlankText::IsBlank(folder)) {
+        Lib_Public::ReportError(
+            kLabel, ErrNo::PathNotFound,
+            QStringLiteral("Feed not written: base %1 has no data folder").arg(base));
+        return {};
+    }
+    return folder;
 }
+
+QString WriteFeed(const RssPublication& publication) {
+    const QString dataFolder = DataFolder(publication.base);
+    if (dataFolder.isEmpty()) return {};
+    const QString folder = dataFolder + kFeedFolder;
+    Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+    // The id as stored, blanks included: the feeds already published are named so.
+    QByteArray emission = publication.emission;
+    const QString feed = folder +
+                         RecordImage(PodcastEmissionRecord::Layout, emission)
+                             .Text(PodcastEmissionRecord::EmissionCode) +
+                         QStringLiteral(".xml");
+    Lib_Public::TraceLog(QStringLiteral("Podcast: XML: DossierFichierExtLocal:A: ") + feed);
+
+    const QString path = Paths::ToNative(feed);
+    QStringList oldLines;
+    QString error;
+    if (!Rss::ReadFeedLines(path, oldLines, error)) {
+        Lib_Public::ReportError(
+            kLabel, ErrNo::PathAccess,
+            QStringLiteral("Feed not read, left as it is: ") + feed + QStringLiteral(": ") + error);
+        return feed;
+    }
+    const Rss::Texts texts = Rss::TextsOf(publication);
+    const QStringList lines = oldLines.isEmpty()
+                                  ? Rss::NewFeed(texts, Rss::ReadItemPicture(publication))
+                                  : Rss::UpdatedFeed(oldLines, texts);
+    if (!SaveFeedLines(path, lines, error)) {
+        Lib_Public::ReportError(kLabel, ErrNo::PathAccess,
+                                QStringLiteral("Feed not written, the old one kept: ") + feed +
+                                    QStringLiteral(": ") + error);
+    }
+    return feed;
+}
+
+}  // namespace
+
+QString WriteRssFeed(const RssPublication& publication) {
+    QString feed;
+    Lib_Public::TrapStep(kLabel, [&] { feed = WriteFeed(publication); });
+    return feed;
+}
+
 }  // namespace Podcast

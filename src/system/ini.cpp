@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -21,6 +20,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
+#include "system/whole_file.h"
 
 namespace Lib_Systeme {
 
@@ -192,10 +192,7 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
     }
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
-    QSaveFile out(native);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(JoinLines(lines));
-    return out.commit();
+    return SaveWholeFile(native, JoinLines(lines));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/paths/path_mapper.h"
+#include "system/whole_file.h"
 
 namespace RegistryStore {
 
@@ -148,10 +148,10 @@ int32_t Save(const QString& path, const File& file) {
         for (const Value& value : key.values) lines += ValueLine(value);
         lines += QString();
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return StatusOf(out.error());
-    out.write(lines.join(u'\n').toUtf8());
-    if (!out.commit()) return StatusOf(out.error());
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (!Lib_Systeme::SaveWholeFile(path, lines.join(u'\n').toUtf8(), nullptr, &error)) {
+        return StatusOf(error);
+    }
     return 0;
 }
 

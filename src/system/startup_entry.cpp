@@ -4,7 +4,6 @@
 // command it runs.
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/error_reporter.h"
 #include "core/text_cleaning.h"
@@ -13,6 +12,7 @@
 #include "system/files.h"
 #include "system/processes.h"
 #include "system/versions.h"
+#include "system/whole_file.h"
 
 namespace Lib_Systeme {
 
@@ -77,14 +77,11 @@ QByteArray EntryText(int32_t startDelay) {
 void WriteEntry(const QString& entry, int32_t startDelay, const QString& label) {
     const QString native = Paths::ToNative(entry);
     QDir().mkpath(QFileInfo(native).absolutePath());
-    QSaveFile file(native);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(EntryText(startDelay));
-        if (file.commit()) return;
-    }
+    QString error;
+    if (SaveWholeFile(native, EntryText(startDelay), &error)) return;
     Lib_Public::ReportError(
         label, ErrNo::PathAccess,
-        QStringLiteral("Unable to write ") + entry + QStringLiteral(": ") + file.errorString());
+        QStringLiteral("Unable to write ") + entry + QStringLiteral(": ") + error);
 }
 
 }  // namespace

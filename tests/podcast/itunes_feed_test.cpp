@@ -19,6 +19,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
+#include "golden_file.h"
 #include "options/podcast_settings.h"
 #include "podcast/itunes_item.h"
 #include "state/program_state.h"
@@ -170,22 +171,6 @@ QStringList ItemTitles(const pugi::xml_node& channel) {
     return titles;
 }
 
-QString GoldenPath(const char* name) {
-    return QStringLiteral(KX7_PODCAST_GOLDEN_DIR "/") + QString::fromLatin1(name);
-}
-
-// Compares with a reference file; KX7_WRITE_GOLDEN=1 writes it instead, to be read by hand.
-void ExpectGolden(const QByteArray& bytes, const char* name) {
-    QFile golden(GoldenPath(name));
-    if (qEnvironmentVariableIntValue("KX7_WRITE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(bytes);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << GoldenPath(name).toStdString();
-    EXPECT_EQ(bytes, golden.readAll());
-}
-
 TEST_F(ItunesFeed, ThreeArticlesMakeTheReferenceFeed) {
     const TimeZone paris("Europe/Paris");
     PodcastSettings& settings = site.dialog.Podcast();
@@ -246,7 +231,7 @@ TEST_F(ItunesFeed, ThreeArticlesMakeTheReferenceFeed) {
         a.SetText(Article::MediaType, QStringLiteral("0"));
     });
 
-    ExpectGolden(WriteFeed(QStringLiteral("SON00001")), "itunes_feed.xml");
+    ExpectGolden(WriteFeed(QStringLiteral("SON00001")), QStringLiteral("itunes_feed.xml"));
 }
 
 // Every free text of the records and settings, with what XML and a CDATA section cannot hold as
