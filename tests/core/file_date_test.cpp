@@ -13,6 +13,7 @@
 #include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
+#include "support/time_zone_scope.h"
 
 namespace {
 
@@ -26,28 +27,6 @@ void SetTimes(const QString& native, const QDateTime& written, const QDateTime& 
     ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
     ASSERT_TRUE(file.setFileTime(read, QFileDevice::FileAccessTime));
 }
-
-// Sets the process's time zone for one test and puts the previous one back.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* tz)
-        : previous_(qgetenv("TZ")), hadTz_(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~TimeZoneScope() {
-        if (hadTz_) {
-            qputenv("TZ", previous_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-    bool hadTz_;
-};
 
 TEST(FileDate, BlankNameGivesNowAndLeavesTheSize) {
     TempSite site;

@@ -24,6 +24,7 @@
 #include "podcast/itunes_item.h"
 #include "state/program_state.h"
 #include "support/podcast_site.h"
+#include "support/time_zone_scope.h"
 
 namespace {
 
@@ -37,30 +38,6 @@ const QString kFeedPath = kFeedFolder + QStringLiteral("POD00001.xml");
 constexpr int16_t kOrderNeverWritten = 8224;
 
 using Fill = std::function<void(RecordImage&)>;
-
-// The local time zone of a test, given back afterwards.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-        : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had_) {
-            qputenv("TZ", old_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-private:
-    bool had_;
-    QByteArray old_;
-};
 
 class ItunesFeed : public ::testing::Test {
 protected:
@@ -172,7 +149,7 @@ QStringList ItemTitles(const pugi::xml_node& channel) {
 }
 
 TEST_F(ItunesFeed, ThreeArticlesMakeTheReferenceFeed) {
-    const TimeZone paris("Europe/Paris");
+    const TimeZoneScope paris("Europe/Paris");
     PodcastSettings& settings = site.dialog.Podcast();
     settings.SetTexteDefaultWebSite(QStringLiteral("http://127.0.0.1/radio"));
     settings.SetTexteEmissionGenerateur(QStringLiteral("KX7 Zunder"));
@@ -474,7 +451,7 @@ TEST_F(ItunesFeed, AFailingArticleWalkEndsAfterItsReport) {
 }
 
 TEST(ItunesItemDate, IsTheLocalPublicationTimeInGmt) {
-    const TimeZone paris("Europe/Paris");
+    const TimeZoneScope paris("Europe/Paris");
     struct Case {
         const char* date;
         const char* time;
