@@ -9,8 +9,7 @@ class TimeZoneScope {
 public:
     explicit TimeZoneScope(const char* tz)
         : previous_(qgetenv("TZ")), hadTz_(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", tz);
-        tzset();
+        Set(tz);
     }
     ~TimeZoneScope() {
         if (hadTz_) {
@@ -18,6 +17,11 @@ public:
         } else {
             qunsetenv("TZ");
         }
+        tzset();
+    }
+    // Moves to another zone within the scope.
+    static void Set(const char* tz) {
+        qputenv("TZ", tz);
         tzset();
     }
     TimeZoneScope(const TimeZoneScope&) = delete;

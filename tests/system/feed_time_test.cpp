@@ -8,33 +8,9 @@
 #include <ctime>
 
 #include "support/temp_site.h"
+#include "support/time_zone_scope.h"
 
 namespace {
-
-// Runs the process in the named time zone, restoring the previous one afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-        : hadZone_(qEnvironmentVariableIsSet("TZ")), previous_(qgetenv("TZ")) {
-        Set(zone);
-    }
-    ~ScopedTimeZone() {
-        if (hadZone_) {
-            qputenv("TZ", previous_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    static void Set(const char* zone) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-
-private:
-    bool hadZone_;
-    QByteArray previous_;
-};
 
 QDateTime Local(int year, int month, int day, int hour, int minute, int second = 0) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
@@ -53,7 +29,7 @@ class FeedTimeText : public ::testing::TestWithParam<FeedCase> {};
 TEST_P(FeedTimeText, WritesTheMomentInEnglishWithItsOffsetOrInGmt) {
     TempSite site;
     const FeedCase& c = GetParam();
-    ScopedTimeZone zone(c.zone);
+    TimeZoneScope zone(c.zone);
     // The names come from the program's own tables, never from the locale.
     const QLocale previousLocale;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -111,7 +87,7 @@ QString OffsetText(int minutes) {
 
 TEST(FeedTimeDefault, IsNowWithTheCurrentOffsetWhateverOffsetIsGiven) {
     TempSite site;
-    ScopedTimeZone zone("America/St_Johns");
+    TimeZoneScope zone("America/St_Johns");
     const QDateTime before = QDateTime::currentDateTime();
     const QString text = Lib_Systeme::GetGlobalTimeString(Lib_Systeme::DefaultFeedDate(), 600);
     const QDateTime after = QDateTime::currentDateTime();
@@ -128,7 +104,7 @@ TEST(FeedTimeDefault, IsNowWithTheCurrentOffsetWhateverOffsetIsGiven) {
 
 TEST(FeedTimeDefault, OmittedDateIsTheDefault) {
     TempSite site;
-    ScopedTimeZone zone("Europe/Paris");
+    TimeZoneScope zone("Europe/Paris");
     const QString text = Lib_Systeme::GetGlobalTimeString();
     const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
     EXPECT_TRUE(text.endsWith(OffsetText(offset))) << text.toStdString();
@@ -147,12 +123,12 @@ TEST(FeedTimeFloor, IsTheLargestWholeNumberNotAbove) {
 TEST(GmtOffset, IsKeptUntilRefreshed) {
     TempSite site;
     {
-        ScopedTimeZone zone("Europe/Paris");
+        TimeZoneScope zone("Europe/Paris");
         const int16_t paris = Lib_Systeme::GetGMTOffSet(true);
         EXPECT_EQ(paris, QDateTime::currentDateTime().offsetFromUtc() / 60);
         EXPECT_TRUE(paris == 60 || paris == 120) << paris;
 
-        ScopedTimeZone::Set("America/St_Johns");
+        TimeZoneScope::Set("America/St_Johns");
         EXPECT_EQ(Lib_Systeme::GetGMTOffSet(false), paris);
         const int16_t stJohns = Lib_Systeme::GetGMTOffSet(true);
         EXPECT_EQ(stJohns, QDateTime::currentDateTime().offsetFromUtc() / 60);
