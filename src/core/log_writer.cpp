@@ -81,10 +81,30 @@ void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool 
 
 }  // namespace
 
+namespace {
+
+LogSink& Sink() {
+    static LogSink sink;
+    return sink;
+}
+
+}  // namespace
+
+void SetLogSink(LogSink sink) {
+    Sink() = std::move(sink);
+}
+
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, bool incident,
               int16_t incidentNo, bool flush) {
-    if (Program.ProgramClosing && !Settings.FrmSetupLoaded) return;
     if (BlankText::IsBlank(text)) return;
+    if (const LogSink& sink = Sink()) {
+        try {
+            sink(zone, pipe, stream, text);
+        } catch (...) {
+        }
+        return;
+    }
+    if (Program.ProgramClosing && !Settings.FrmSetupLoaded) return;
     // While the log is not reaching its file, stderr is where the line can be read: unless this
     // very line's flush has just written the file, or has just found it failing (which sent the
     // waiting lines, this one among them, to stderr).

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace Lib_Public {
 
@@ -14,6 +15,13 @@ namespace Lib_Public {
 // flush false keeps the line in memory (the daily file's own warnings use it).
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
               bool incident = false, int16_t incidentNo = -1, bool flush = true);
+
+// A program that keeps a log of its own (the montage program's daily file) installs its writer:
+// every line of TraceLog and TraceLogEncadre then goes to it alone, with its three columns, and
+// whatever it throws is dropped. An empty function gives the lines back to the program's log.
+using LogSink =
+    std::function<void(int16_t zone, int16_t pipe, int16_t stream, const QString& text)>;
+void SetLogSink(LogSink sink);
 
 // A plain line: no columns, no incident.
 inline void TraceLog(const QString& text) {

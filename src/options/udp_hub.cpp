@@ -12,8 +12,8 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/socket_errors.h"
 #include "core/text_cleaning.h"
-#include "options/udp_socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
@@ -213,4 +213,10 @@ QUdpSocket* UdpHub::SocketUDP(int index) const {
 
 bool UdpHub::TimerUDPActive() const {
     return timerUDP_->isActive();
+}
+
+// The name of a socket error number, for the network log lines.
+QString UdpHub::LibSockectErr(int32_t number) {
+    Lib_Public::EntryTrace(QStringLiteral("FrmSetup:LibSockectErr"));
+    return UdpErrors::ErrorName(number);
 }

@@ -13,7 +13,7 @@
 #include "core/log_writer.h"
 #include "core/message_tags.h"
 #include "options/udp_hub.h"
-#include "options/udp_socket_errors.h"
+#include "core/socket_errors.h"
 #include "options/udp_values.h"
 #include "platform/text/cp1252.h"
 #include "state/montage_link.h"

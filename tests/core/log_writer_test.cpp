@@ -228,3 +228,29 @@ TEST(HiddenWindow, SortedListKeepsTextOrderWithoutCase) {
 }
 
 }  // namespace
+
+TEST(LogWriter, AnInstalledSinkTakesEveryLineInsteadOfTheLog) {
+    TempSite site;
+    struct Line {
+        int16_t zone, pipe, stream;
+        QString text;
+    };
+    QList<Line> lines;
+    Lib_Public::SetLogSink([&](int16_t zone, int16_t pipe, int16_t stream, const QString& text) {
+        lines.append({zone, pipe, stream, text});
+    });
+    Lib_Public::TraceLog(1, 2, 3, QStringLiteral("to the sink"));
+    Lib_Public::TraceLogEncadre(-1, 0, -1, QStringLiteral("Err: x"), QStringLiteral("+"));
+    Lib_Public::TraceLog(QStringLiteral("   "));
+    Lib_Public::SetLogSink(nullptr);
+    Lib_Public::TraceLog(QStringLiteral("back to the log"));
+
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].text, QStringLiteral("to the sink"));
+    EXPECT_EQ(lines[0].stream, 3);
+    EXPECT_EQ(lines[1].text, QStringLiteral("++++++"));
+    EXPECT_EQ(lines[2].text, QStringLiteral("Err: x"));
+    EXPECT_EQ(lines[2].pipe, 0);
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("to the sink")).isEmpty());
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("back to the log")).size(), 1);
+}

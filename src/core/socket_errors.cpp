@@ -1,12 +1,11 @@
 // The socket error names shown in the network log lines, and the numbers Qt's socket errors are
-// reported by (udp_socket_errors.h).
-#include "options/udp_socket_errors.h"
+// reported by (socket_errors.h).
+#include "core/socket_errors.h"
 
 #include <array>
 #include <utility>
 
 #include "core/error_reporter.h"
-#include "options/udp_hub.h"
 
 namespace {
 
@@ -90,12 +89,11 @@ SocketFailure FailureOf(const QAbstractSocket& socket) {
     return SocketFailure(NumberOf(socket.error()), socket.errorString());
 }
 
-}  // namespace UdpErrors
-
-QString UdpHub::LibSockectErr(int32_t number) {
-    Lib_Public::EntryTrace(QStringLiteral("FrmSetup:LibSockectErr"));
-    for (const ErrorName& entry : kErrorNames) {
+QString ErrorName(int32_t number) {
+    for (const ::ErrorName& entry : kErrorNames) {
         if (entry.number == number) return QString::fromLatin1(entry.name);
     }
     return {};
 }
+
+}  // namespace UdpErrors

@@ -38,6 +38,9 @@ private:
     bool previous_;
 };
 
+// The name of a socket error number ("AddressInUse" for 10048), empty for a number without one.
+QString ErrorName(int32_t number);
+
 // The number of a Qt socket error.
 int32_t NumberOf(QAbstractSocket::SocketError error);
 // The socket's last failure.
