@@ -1,0 +1,42 @@
+// The montage program's failure policy: a procedure traps its own failures into LastError and
+// hands them to GestionDesErreursMontage, which reports nothing, then goes on with its next step.
+// Beside it, the one way an editor's negative result reaches the log.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <source_location>
+
+namespace Lib_Zunder_Montage {
+
+// The montage program's error reporter: it does nothing, by design; a montage that fails says so
+// in its reply, and the driver decides.
+void GestionDesErreursMontage(int32_t code, const QString& label);
+
+// Copies a trapped failure into LastError and calls the reporter.
+void TrapFailure(const QString& label, const std::exception* e, std::source_location where);
+
+// Runs one step of a procedure; a failure escaping it is trapped and the step skipped. Returns
+// whether the step ran to its end.
+template <class Step>
+bool Trap(const QString& label, Step&& step,
+          std::source_location where = std::source_location::current()) noexcept {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        TrapFailure(label, &e, where);
+    } catch (...) {
+        TrapFailure(label, nullptr, where);
+    }
+    return false;
+}
+
+// A sound editor's negative result as one framed "+" line of the montage log: player is the
+// track (or -1), member the editor operation, caller the procedure's label and ":Track:n" or
+// ":Track:Mixe". 0 and above write nothing.
+void ReportEditorResult(int32_t result, int16_t player, const QString& member,
+                        const QString& caller);
+
+}  // namespace Lib_Zunder_Montage
