@@ -1,14 +1,29 @@
 // KX7_Zunder_Montage, the montage program: started and driven by the main program to mix up to
-// four tracks and export the result.
+// four tracks and export the result. Its command line is one text of tokens ("<IP:...>").
 #include <QApplication>
-#include <QWidget>
+#include <QStringList>
+
+#include "montage/frm_main_montage.h"
+#include "montage/montage_log.h"
+#include "state/program_news.h"
+#include "system/stop_signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder_Montage"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("KX7_Zunder_Montage"));
-    window.resize(640, 400);
-    window.show();
+    // The window may be hidden from start to end: only its unload ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Lib_Zunder_Montage::InstallMontageLog();
+
+    Frm_Main_Montage window;
+    // Queued: the event loop may not run yet (an unload during the start-up), and the handler
+    // that unloaded the window may still be on the stack.
+    QObject::connect(&window, &Frm_Main_Montage::UnloadDone, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    // A stop from the system (the driver's SIGTERM) unloads the window as its "Fermer" does.
+    Lib_Systeme::StopSignals stops;
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::StopAsked, &window,
+                     [&window](int) { window.close(); });
+    window.Form_Load(QApplication::arguments().mid(1).join(u' '));
     return app.exec();
 }

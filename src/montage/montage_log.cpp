@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/log_writer.h"
+#include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "state/log_state.h"
@@ -13,6 +14,9 @@
 
 namespace Lib_Zunder_Montage {
 namespace {
+
+// Outside text is cut after this many characters.
+constexpr qsizetype kLoggedChars = 1000;
 
 const QString kLogFolder = QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\");
 
@@ -37,6 +41,10 @@ QString MontageLogLine(const QString& time, int16_t category, int16_t subCategor
 
 QString MontageLogFile(const QDate& day) {
     return kLogFolder + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_Montage.log");
+}
+
+QString Logged(const QString& text) {
+    return Lib_Public::OutsideText(text, kLoggedChars);
 }
 
 void InstallMontageLog() {

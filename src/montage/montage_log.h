@@ -18,6 +18,10 @@ QString MontageLogLine(const QString& time, int16_t category, int16_t subCategor
 // The day's log file, Windows form.
 QString MontageLogFile(const QDate& day);
 
+// Outside text (a datagram, a path it names) as a log line shows it: control characters escaped,
+// cut after 1000 characters, so one datagram stays one line.
+QString Logged(const QString& text);
+
 // Makes TraceLogMontage the writer of every shared log line. The shared error reporter's lines
 // are left out: the montage program reports no errors.
 void InstallMontageLog();

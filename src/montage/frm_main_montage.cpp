@@ -1,0 +1,177 @@
+// The montage window's controls, its start-up (Form_Load) and its end (Form_Unload). The window
+// starts the channel before it reads where to reply, so the announce can name the address and
+// port it really listens on.
+#include "montage/frm_main_montage.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include "core/socket_errors.h"
+#include "montage/command_line.h"
+#include "montage/montage_errors.h"
+#include "montage/window_layout.h"
+#include "platform/soundeditor/sound_editor.h"
+#include "state/program_state.h"
+#include "system/ticks.h"
+
+namespace {
+
+const QString kLoadLabel = QStringLiteral("Frm_Main_Montage:Form_Load");
+const QString kUnloadLabel = QStringLiteral("Frm_Main_Montage:Form_Unload");
+
+// The interpreter's, the refresh's and the deferred request's period.
+constexpr int kTimerMs = 100;
+
+template <class Control>
+Control* Placed(Control* control, MontageLayout::Twips place) {
+    control->setGeometry(MontageLayout::Pixels(place));
+    return control;
+}
+
+QPushButton* MakeButton(QWidget* parent, const MontageLayout::Button& button) {
+    return Placed(new QPushButton(QString::fromUtf16(button.text), parent), button.place);
+}
+
+QLineEdit* MakeBox(QWidget* parent, MontageLayout::Twips place, bool locked) {
+    auto* box = Placed(new QLineEdit(parent), place);
+    box->setReadOnly(locked);
+    return box;
+}
+
+QTimer* MakeTimer(QObject* parent) {
+    auto* timer = new QTimer(parent);
+    timer->setInterval(kTimerMs);
+    return timer;
+}
+
+}  // namespace
+
+Frm_Main_Montage::Frm_Main_Montage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Frm_Main_Montage"));
+    setWindowTitle(QString::fromUtf16(MontageLayout::kCaption));
+    setFixedSize(MontageLayout::Pixels(MontageLayout::kWindow).size());
+    for (auto& editor : activeSoundEditorPistes_) editor = new SoundEditor::Editor(this);
+    activeSoundEditorMix_ = new SoundEditor::Editor(this);
+    BuildControls();
+    ConnectEditors();
+}
+
+Frm_Main_Montage::~Frm_Main_Montage() = default;
+
+void Frm_Main_Montage::BuildControls() {
+    using namespace MontageLayout;
+    socketUDP_ = new QUdpSocket(this);
+    checkUDPInActif_ =
+        Placed(new QCheckBox(QString::fromUtf16(kCheckUDPInActifText), this), kCheckUDPInActif);
+    texteUDPIPSource_ = MakeBox(this, kTexteUDPIPSource, false);
+    texteUDPPortSource_ = MakeBox(this, kTexteUDPPortSource, false);
+    texteUDPPortSource_->setText(QString::fromUtf16(kDefaultPort));
+    for (size_t i = 0; i < texteComputerNameAdresse_.size(); ++i) {
+        texteComputerNameAdresse_[i] = MakeBox(this, kTexteComputerNameAdresse[i], true);
+    }
+    texteUDPDonneeRecues_ = MakeBox(this, kTexteUDPDonneeRecues, false);
+    listeUDPIn_ = Placed(new QListWidget(this), kListeUDPIn);
+    timerUDP_ = MakeTimer(this);
+
+    for (size_t i = 0; i < picturePistes_.size(); ++i)
+        picturePistes_[i] = Pixels(kPicturePistes[i]);
+    pictureMix_ = Pixels(kPictureMix);
+
+    sliderBedLevel_ = Placed(new QSlider(Qt::Vertical, this), kSliderBedLevel);
+    sliderBedLevel_->setRange(0, 100);
+    commandPlay_ = MakeButton(this, kCommandPlay);
+    commandPause_ = MakeButton(this, kCommandPause);
+    commandStop_ = MakeButton(this, kCommandStop);
+    commandStart_ = MakeButton(this, kCommandStart);
+    commandFermer_ = MakeButton(this, kCommandFermer);
+    for (QPushButton* button : {commandPlay_, commandPause_, commandStop_, commandStart_}) {
+        button->setEnabled(false);
+    }
+
+    labelStatus_ = Placed(new QLabel(QString::fromUtf16(kLabelStatusText), this), kLabelStatus);
+    labelStatus_->adjustSize();
+    progressBarPerc_ = Placed(new QProgressBar(this), kProgressBarPerc);
+    progressBarPerc_->setRange(0, 100);
+    progressBarPerc_->hide();
+    for (size_t i = 0; i < labelDuration_.size(); ++i) {
+        labelDuration_[i] = Placed(new QLabel(this), kLabelDuration[i]);
+    }
+    labelDuration_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelDurationMix_ = Placed(new QLabel(this), kLabelDurationMix);
+
+    timer1_ = MakeTimer(this);
+    timerDoAction_ = MakeTimer(this);
+
+    connect(checkUDPInActif_, &QCheckBox::clicked, this, [this] { CheckUDPInActif_Click(0); });
+    connect(socketUDP_, &QUdpSocket::readyRead, this, [this] { ReadPendingDatagrams(); });
+    connect(socketUDP_, &QUdpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        SocketUDP_Error(0, UdpErrors::NumberOf(socketUDP_->error()), socketUDP_->errorString(),
+                        QStringLiteral("SocketUDP"));
+    });
+    connect(timerUDP_, &QTimer::timeout, this, [this] { TimerUDP_Timer(); });
+    connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(timerDoAction_, &QTimer::timeout, this, [this] { TimerDoAction_Timer(); });
+    connect(commandStart_, &QPushButton::clicked, this, [this] { CommandStart_Click(); });
+    connect(commandFermer_, &QPushButton::clicked, this, [this] { CommandFermer_Click(); });
+    connect(sliderBedLevel_, &QSlider::sliderMoved, this, [this] { SliderBedLevel_Scroll(); });
+    timer1_->start();
+}
+
+void Frm_Main_Montage::Form_Load(const QString& commandLine) {
+    MontageCommandLine line;
+    Lib_Zunder_Montage::Trap(kLoadLabel,
+                             [&] { line = Lib_Zunder_Montage::ReadCommandLine(commandLine); });
+    // The driver always runs on this computer: when it says so with a loopback address, the
+    // program listens there too, where nothing from outside can reach it.
+    const bool loopbackDriver = !line.Blank && QHostAddress(line.ReplyAddress).isLoopback();
+
+    Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitGeneral(); });
+    Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitUDP(loopbackDriver); });
+    Lib_Zunder_Montage::Trap(kLoadLabel, [&] { SetCheckUDPInActif(true); });
+    Lib_Zunder_Montage::Trap(kLoadLabel, [] { Lib_Systeme::PumpPending(); });
+
+    bool show = true;
+    if (!line.Blank) {
+        replyAddress_ = line.ReplyAddress;
+        replyPort_ = line.ReplyPort;
+        workFolder_ = line.WorkFolder;
+        show = line.Show;
+        Lib_Zunder_Montage::Trap(kLoadLabel, [] { Lib_Systeme::PumpPending(); });
+        Lib_Zunder_Montage::Trap(kLoadLabel, [&] {
+            SendUDP(replyAddress_, replyPort_,
+                    QStringLiteral("<Receipt:Ok><IP:") + texteUDPIPSource_->text() +
+                        QStringLiteral("><Port:") + texteUDPPortSource_->text() + u'>');
+        });
+    } else {
+        replyAddress_ = texteUDPIPSource_->text();
+        replyPort_ = Lib_Zunder_Montage::WholeNumberOf(texteUDPPortSource_->text());
+    }
+    Lib_Zunder_Montage::Trap(kLoadLabel, [&] { setVisible(show); });
+}
+
+void Frm_Main_Montage::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    montageClosing_ = true;
+    // Waits that run beneath (a command's, the button's mix) end at their next poll.
+    Program.ProgramClosing = true;
+    Lib_Zunder_Montage::Trap(kUnloadLabel, [&] {
+        for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
+    });
+    Lib_Zunder_Montage::Trap(kUnloadLabel, [&] { SetCheckUDPInActif(false); });
+    Lib_Zunder_Montage::Trap(kUnloadLabel, [&] { hide(); });
+    emit UnloadDone();
+}
+
+void Frm_Main_Montage::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
