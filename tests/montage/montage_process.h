@@ -1,0 +1,124 @@
+// The montage program run for real by a test: started on a command line whose driver is a UDP
+// socket of the test on a loopback address, spoken to over UDP at the address and port it
+// announces, its montage log read back. The program is killed if it still runs at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QUdpSocket>
+#include <optional>
+
+#include "core/message_tags.h"
+#include "montage/montage_log.h"
+#include "platform/text/cp1252.h"
+#include "support/temp_site.h"
+#include "system/ticks.h"
+
+namespace MontageTest {
+
+// Bounds of the waits: a reply that needs no sound work, and one that mixes or exports.
+inline constexpr int kReplyBoundMs = 30000;
+inline constexpr int kWorkBoundMs = 120000;
+
+// The podcast work folder the driver names, and the sounds' folder.
+inline const QString kWorkFolder = QStringLiteral("C:\\Podcast\\");
+inline const QString kSounds = QStringLiteral("C:\\Sons\\");
+
+// A UDP socket of the test on a loopback address.
+class Peer {
+public:
+    explicit Peer(const QString& address = QStringLiteral("127.0.0.1")) {
+        EXPECT_TRUE(socket_.bind(QHostAddress(address), 0)) << address.toStdString();
+    }
+    QString Address() const { return socket_.localAddress().toString(); }
+    quint16 Port() const { return socket_.localPort(); }
+    void Send(const QString& address, quint16 port, const QString& text) {
+        socket_.writeDatagram(Cp1252::Encode(text), QHostAddress(address), port);
+    }
+    // The next datagram's text, or nothing once timeoutMs have passed.
+    std::optional<QString> Receive(int timeoutMs = kReplyBoundMs) {
+        if (!Lib_Systeme::PumpUntil([this] { return socket_.hasPendingDatagrams(); }, timeoutMs)) {
+            return std::nullopt;
+        }
+        return Cp1252::Decode(socket_.receiveDatagram().data());
+    }
+
+private:
+    QUdpSocket socket_;
+};
+
+// The command line a driver on peer gives, with the podcast work folder.
+inline QString DriverCommandLine(const Peer& driver, const QString& show = QStringLiteral("0")) {
+    return QStringLiteral("<IP:%1><Port:%2><Show:%3><Folder:%4>")
+        .arg(driver.Address())
+        .arg(driver.Port())
+        .arg(show, kWorkFolder);
+}
+
+class MontageProcess {
+public:
+    // Starts the program with commandLine as its one argument (none when empty); the site's log
+    // folder is made first, so the log can be read.
+    MontageProcess(const TempSite& site, const QString& commandLine) : site_(site) {
+        QDir().mkpath(site.Root() + QStringLiteral("/c/BrevLog/Histo_KX7_Zunder"));
+        QDir().mkpath(site.Native(kWorkFolder + QStringLiteral("Montage\\")));
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(KX7_MONTAGE_PATH),
+                       commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
+        EXPECT_TRUE(process_.waitForStarted(kReplyBoundMs));
+    }
+    ~MontageProcess() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kReplyBoundMs);
+        }
+    }
+    MontageProcess(const MontageProcess&) = delete;
+    MontageProcess& operator=(const MontageProcess&) = delete;
+
+    // Takes the announce from driver: the address and port the program listens on.
+    bool TakeAnnounce(Peer& driver) {
+        const std::optional<QString> announce = driver.Receive();
+        if (!announce || !announce->startsWith(QStringLiteral("<Receipt:Ok>"))) return false;
+        address_ = Lib_Public::ExtraireBalise(*announce, QStringLiteral("<IP:"));
+        port_ = quint16(Lib_Public::ExtraireBalise(*announce, QStringLiteral("<Port:")).toUInt());
+        return !address_.isEmpty() && port_ != 0;
+    }
+    QString Address() const { return address_; }
+    quint16 Port() const { return port_; }
+
+    // A datagram from peer to the program.
+    void Send(Peer& peer, const QString& text) { peer.Send(address_, port_, text); }
+
+    // Whether the program ended by itself, well, within timeoutMs (events keep running).
+    bool Exited(int timeoutMs = kReplyBoundMs) {
+        Lib_Systeme::PumpUntil([this] { return process_.state() == QProcess::NotRunning; },
+                               timeoutMs);
+        return process_.state() == QProcess::NotRunning &&
+               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+
+    // Today's montage log, line by line (Windows-1252, CR LF).
+    QStringList Log() const {
+        QFile file(site_.Native(Lib_Zunder_Montage::MontageLogFile(QDate::currentDate())));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = Cp1252::Decode(file.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    QStringList LogWith(const QString& text) const { return Log().filter(text); }
+
+private:
+    const TempSite& site_;
+    QProcess process_;
+    QString address_;
+    quint16 port_ = 0;
+};
+
+}  // namespace MontageTest

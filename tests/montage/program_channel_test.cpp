@@ -1,0 +1,109 @@
+// The montage program run for real and spoken to over UDP on loopback: its announce and the
+// liveness check, an unknown command, a load that cannot be done, a stranger's commands, and a
+// usual port already taken.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "montage_process.h"
+#include "support/temp_site.h"
+
+namespace {
+
+using MontageTest::MontageProcess;
+using MontageTest::Peer;
+
+class ProgramChannelTest : public ::testing::Test {
+protected:
+    TempSite site_;
+};
+
+TEST_F(ProgramChannelTest, AnnouncesTheAddressAndPortItListensOnAndAnswersChecksThere) {
+    Peer driver;
+    MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+    EXPECT_EQ(montage.Address(), QStringLiteral("127.0.0.1"));
+
+    montage.Send(
+        driver,
+        QStringLiteral("<do:check><Address:127.0.0.1><NoPort:%1>Id:42>").arg(driver.Port()));
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<Check:42>"));
+    montage.Send(driver, QStringLiteral("<Do:Unload>"));
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<UnLoad:True>"));
+    EXPECT_TRUE(montage.Exited());
+    EXPECT_FALSE(montage.LogWith(QStringLiteral(" : : : :UDP: Send to: 127.0.0.1:")).isEmpty());
+}
+
+TEST_F(ProgramChannelTest, AnUnknownCommandGetsNoReplyAndOneLogLine) {
+    Peer driver;
+    MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+    montage.Send(driver, QStringLiteral("<Do:Play><Track:1>"));
+    montage.Send(driver, QStringLiteral("<Do:Unload>"));
+    // The unload's reply is the first one: the unknown command had none.
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<UnLoad:True>"));
+    EXPECT_TRUE(montage.Exited());
+    const QStringList play = montage.LogWith(QStringLiteral("<Do:Play>"));
+    ASSERT_EQ(play.size(), 2);
+    EXPECT_TRUE(play[0].endsWith(QStringLiteral(" : : : :UDP: Data arrival: <Do:Play><Track:1>")));
+    EXPECT_TRUE(play[1].endsWith(QStringLiteral(" : : : :UDP: Receipt: <Do:Play><Track:1>")));
+}
+
+TEST_F(ProgramChannelTest, AMissingSoundFileAnswersFalseWithoutWaitingForTheLoadBound) {
+    Peer driver;
+    MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+    montage.Send(driver, QStringLiteral("<Do:Load><SoundFile:C:\\Sons\\Missing.wav><Track:2>"
+                                        "<Snd_Duration:5000><Level:0>"));
+    // Well within the 120 s that a load may take.
+    EXPECT_EQ(driver.Receive(MontageTest::kReplyBoundMs), QStringLiteral("<Load:False><Track:2>"));
+}
+
+TEST_F(ProgramChannelTest, AStrangersCommandsAreNotExecutedButItsChecksAreAnswered) {
+    Peer driver(QStringLiteral("127.0.0.2"));
+    Peer stranger(QStringLiteral("127.0.0.3"));
+    MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+
+    montage.Send(stranger, QStringLiteral("<Do:Unload>"));
+    montage.Send(
+        stranger,
+        QStringLiteral("<Do:Check><Address:127.0.0.3><NoPort:%1>Id:7>").arg(stranger.Port()));
+    EXPECT_EQ(stranger.Receive(), QStringLiteral("<Check:7>"));
+
+    montage.Send(driver, QStringLiteral("<Do:Load><SoundFile:C:\\Sons\\Missing.wav><Track:1>"));
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<Load:False><Track:1>"));
+    EXPECT_TRUE(montage.Running());
+    EXPECT_EQ(montage
+                  .LogWith(QStringLiteral("UDP: Dropped: not from the driver's address "
+                                          "127.0.0.2: sender 127.0.0.3"))
+                  .size(),
+              1);
+    EXPECT_TRUE(montage.LogWith(QStringLiteral("UDP: Receipt: <Do:Unload>")).isEmpty());
+}
+
+TEST_F(ProgramChannelTest, WhenItsPortIsTakenItListensOnAFreeOneAndAnnouncesIt) {
+    QUdpSocket holder;
+    // Another test's montage may hold the port already: it is taken either way.
+    const bool held = holder.bind(QHostAddress::LocalHost, 7777, QAbstractSocket::DontShareAddress);
+    Peer driver;
+    MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+    if (held) {
+        EXPECT_NE(montage.Port(), 7777);
+        const QStringList log = montage.Log();
+        const qsizetype inUse = log.indexOf(QRegularExpression(
+            QStringLiteral(".* : : : :Err: AddressInUse: 127.0.0.1:7777 \\|Idx: 0 "
+                           "\\|Frm_Main_Montage:CheckUDPInActif_Click$")));
+        ASSERT_GE(inUse, 0);
+        EXPECT_TRUE(log.value(inUse + 1).endsWith(QStringLiteral("Listen IP: 127.0.0.1:7777")));
+        EXPECT_TRUE(log.value(inUse + 2).endsWith(QString(56, u'=')));
+        EXPECT_TRUE(
+            log.value(inUse + 3).contains(QStringLiteral("Err: SocketUDP # 0: Err: 10048 ")));
+    }
+    montage.Send(
+        driver, QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1>Id:1>").arg(driver.Port()));
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<Check:1>"));
+}
+
+}  // namespace
