@@ -132,17 +132,22 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
     // The driver always runs on this computer: when it says so with a loopback address, the
     // program listens there too, where nothing from outside can reach it.
     const bool loopbackDriver = !line.Blank && QHostAddress(line.ReplyAddress).isLoopback();
+    // Known before the socket listens: whatever arrives meanwhile is judged by its sender.
+    if (!line.Blank) {
+        replyAddress_ = line.ReplyAddress;
+        replyPort_ = line.ReplyPort;
+        workFolder_ = line.WorkFolder;
+    }
 
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitGeneral(); });
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitUDP(loopbackDriver); });
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { SetCheckUDPInActif(true); });
     Lib_Zunder_Montage::Trap(kLoadLabel, [] { Lib_Systeme::PumpPending(); });
 
+    // A stop asked while events ran has unloaded the window: nothing more to start.
+    if (unloaded_) return;
     bool show = true;
     if (!line.Blank) {
-        replyAddress_ = line.ReplyAddress;
-        replyPort_ = line.ReplyPort;
-        workFolder_ = line.WorkFolder;
         show = line.Show;
         Lib_Zunder_Montage::Trap(kLoadLabel, [] { Lib_Systeme::PumpPending(); });
         Lib_Zunder_Montage::Trap(kLoadLabel, [&] {
@@ -154,6 +159,7 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
         replyAddress_ = texteUDPIPSource_->text();
         replyPort_ = Lib_Zunder_Montage::WholeNumberOf(texteUDPPortSource_->text());
     }
+    if (unloaded_) return;
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { setVisible(show); });
 }
 
