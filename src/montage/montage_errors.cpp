@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/error_reporter.h"
-#include "core/log_writer.h"
+#include "core/player_errors.h"
 #include "state/program_state.h"
 
 namespace Lib_Zunder_Montage {
@@ -35,16 +35,7 @@ void TrapFailure(const QString& label, const std::exception* e, std::source_loca
 
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller) {
-    if (result >= 0) return;
-    try {
-        // The player error texts are not linked yet: the number stands for its text.
-        Lib_Public::TraceLogEncadre(-1, -1, player,
-                                    QStringLiteral("Err: ") + QString::number(result) +
-                                        QStringLiteral(" |") + member + QStringLiteral(" |Sub: ") +
-                                        caller,
-                                    QStringLiteral("+"), true);
-    } catch (...) {
-    }
+    Lib_DirectX::AfficherErreurDJStudio(result, -1, player, member, caller, true);
 }
 
 }  // namespace Lib_Zunder_Montage

@@ -33,9 +33,9 @@ bool Trap(const QString& label, Step&& step,
     return false;
 }
 
-// A sound editor's negative result as one framed "+" line of the montage log: player is the
-// track (or -1), member the editor operation, caller the procedure's label and ":Track:n" or
-// ":Track:Mixe". 0 and above write nothing.
+// A sound editor's negative result as one framed "+" line of the montage log, in its English
+// text: player is the track (or -1), member the editor operation, caller the procedure's label
+// and ":Track:n" or ":Track:Mixe". 0 and above write nothing.
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller);
 
