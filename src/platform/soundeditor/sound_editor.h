@@ -46,7 +46,8 @@ public:
     // SoundLoadingPerc and SoundLoadingDone follow. A file that cannot be opened as sound gives
     // InvalidFile at once, or SoundLoadingDone(false) when that is found out later.
     int32_t LoadSound(const QString& nativePath);
-    // Forgets the sound (and the mix items); Busy while a job runs.
+    // Forgets the sound and the mix items; Busy while a job runs. While any job runs the editor
+    // also refuses LoadSound, Analyze, the item additions, MixAutomationExecute and ExportToFile.
     int32_t CloseSound();
     // The loaded sound's (or the executed mix's) duration in ms, 0 when there is none.
     int32_t SoundDuration() const;
@@ -55,7 +56,9 @@ public:
     // Whether a job (load, analysis, mix, export) runs.
     bool Busy() const;
 
-    // Starts the waveform analysis: WaveAnalysisStart, WaveAnalysisPerc, WaveAnalysisDone.
+    // Starts the waveform analysis: WaveAnalysisStart, WaveAnalysisPerc, WaveAnalysisDone. An
+    // analysis that fails still ends with WaveAnalysisDone, the waveform then empty and the
+    // reason in LastError.
     int32_t Analyze();
     // The analysed waveform in columns over the display range (the whole sound by default),
     // empty before the analysis.
@@ -63,16 +66,20 @@ public:
     // The range of the sound the waveform shows, in ms; end -1 is the end of the sound.
     int32_t SetDisplayRange(int32_t start, int32_t end);
     // The selection in ms (end -1: the end of the sound). SetSelection refuses a range outside
-    // the sound (OutOfRange) and an editor without sound (NoSound).
+    // the sound (OutOfRange) and an editor without sound (NoSound); GetSelection reads back what
+    // was set (available false, 0 and -1 before any selection of the sound).
     int32_t SetSelection(int32_t start, int32_t end);
     void GetSelection(bool& available, int32_t& start, int32_t& end) const;
 
     // The mix editor's items: the range start..end (ms, end -1: the end) of source's sound at a
-    // constant volume in percent (100: as it is), starting offset ms into the mix.
+    // constant volume in percent (100: as it is), starting offset ms into the mix. The items stay
+    // until CloseSound; a source may be a mix editor too (its items in that range are taken).
     int32_t MixAutomationItemAddFromEditor(const Editor& source, int32_t start, int32_t end,
                                            float volumePercent, int32_t offset);
     // Runs the mix of the items: MixAutomationStarted, MixAutomationPerc, MixAutomationDone.
-    // Afterwards the editor holds the mix as its sound (duration, analysis, export).
+    // Afterwards the editor holds the mix as its sound (duration, analysis, export). The mix is
+    // not rendered: an export decodes and mixes its items as it encodes, so a long mix costs
+    // no memory; overlapping items add up, held to full scale.
     int32_t MixAutomationExecute();
     // Exports the range start..end (ms, end -1: the end) of the sound as an MP3 file (native
     // path) at frequency Hz, channels (1 or 2) and bitRate bit/s, written to a temporary file

@@ -1,0 +1,56 @@
+// A bounded queue between two threads of the engine: the producer waits while it is full, the
+// consumer while it is empty, so a fast decoder never runs ahead of the encoder by more than a
+// few blocks. Closing it wakes both sides; that is how a job is cancelled.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+namespace SoundEditor::Engine {
+
+template <class T>
+class BlockQueue {
+public:
+    explicit BlockQueue(size_t capacity) : capacity_(capacity) {}
+
+    // False (and item kept by the caller) when the queue was closed.
+    bool Push(T&& item) {
+        std::unique_lock lock(mutex_);
+        notFull_.wait(lock, [this] { return closed_ || items_.size() < capacity_; });
+        if (closed_) return false;
+        items_.push_back(std::move(item));
+        notEmpty_.notify_one();
+        return true;
+    }
+
+    // False when the queue is closed and nothing is left in it.
+    bool Pop(T& item) {
+        std::unique_lock lock(mutex_);
+        notEmpty_.wait(lock, [this] { return closed_ || !items_.empty(); });
+        if (items_.empty()) return false;
+        item = std::move(items_.front());
+        items_.pop_front();
+        notFull_.notify_one();
+        return true;
+    }
+
+    // No more pushes; what is queued can still be popped.
+    void Close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        notFull_.notify_all();
+        notEmpty_.notify_all();
+    }
+
+private:
+    const size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable notFull_;
+    std::condition_variable notEmpty_;
+    std::deque<T> items_;
+    bool closed_ = false;
+};
+
+}  // namespace SoundEditor::Engine

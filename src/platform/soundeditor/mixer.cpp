@@ -1,0 +1,122 @@
+// The mix thread: for each output frame, the parts under it add their samples, then the sum is
+// clipped. Clipping rather than scaling keeps every part at the volume it was given; only the
+// peaks that would overflow are cut.
+#include "platform/soundeditor/mixer.h"
+
+#include <algorithm>
+
+#include "platform/soundeditor/track_reader.h"
+
+namespace SoundEditor::Engine {
+namespace {
+
+// A part's decoder starts this long before it is heard, so its queue is full when it is needed.
+constexpr int64_t kLeadMs = 2000;
+// Mixed frames waiting for the encoder: a few tenths of a second.
+constexpr size_t kFrameDepth = 16;
+
+}  // namespace
+
+Mixer::Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize)
+    : rate_(rate),
+      channels_(channels),
+      frameSize_(frameSize),
+      total_(MsToFrames(lengthMs, rate)),
+      frames_(kFrameDepth) {
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& a, const Part& b) { return a.offsetMs < b.offsetMs; });
+    for (Part& part : parts) {
+        Placed placed;
+        placed.first = MsToFrames(part.offsetMs, rate);
+        placed.end = std::min(total_, placed.first + MsToFrames(part.lengthMs, rate));
+        placed.part = std::move(part);
+        if (placed.end > placed.first) placed_.push_back(std::move(placed));
+    }
+    thread_ = std::thread([this] { Run(); });
+}
+
+Mixer::~Mixer() {
+    Stop();
+    thread_.join();
+    placed_.clear();  // joins the decoders still running
+}
+
+void Mixer::Stop() {
+    stopped_ = true;
+    frames_.Close();
+    std::lock_guard lock(readersMutex_);
+    for (Placed& placed : placed_) {
+        if (placed.reader) placed.reader->Cancel();
+    }
+}
+
+FramePtr Mixer::Next() {
+    FramePtr frame;
+    if (!frames_.Pop(frame)) return nullptr;
+    return frame;
+}
+
+bool Mixer::MixInto(AVFrame& frame, int64_t position) {
+    const int64_t end = position + frame.nb_samples;
+    const int64_t lead = MsToFrames(kLeadMs, rate_);
+    while (nextToStart_ < placed_.size() && placed_[nextToStart_].first <= end + lead) {
+        Placed& placed = placed_[nextToStart_++];
+        std::lock_guard lock(readersMutex_);
+        if (stopped_) return false;
+        placed.reader = std::make_unique<TrackReader>(placed.part.file->path, placed.part.startMs,
+                                                      placed.part.lengthMs, rate_, channels_);
+    }
+    float* planes[2] = {};
+    for (Placed& placed : placed_) {
+        if (!placed.reader) continue;
+        const int64_t from = std::max(position, placed.first);
+        const int64_t to = std::min(end, placed.end);
+        if (to > from) {
+            for (int c = 0; c < channels_; ++c) {
+                planes[c] = reinterpret_cast<float*>(frame.extended_data[c]) + (from - position);
+            }
+            if (!placed.reader->AddInto(planes, static_cast<int>(to - from),
+                                        static_cast<float>(placed.part.gain))) {
+                failed_ = true;
+                return false;
+            }
+        }
+        if (placed.end <= end) {
+            // The part is over: its decoder ends now rather than with the mix.
+            std::unique_ptr<TrackReader> over;
+            std::lock_guard lock(readersMutex_);
+            over = std::move(placed.reader);
+        }
+    }
+    for (int c = 0; c < channels_; ++c) {
+        float* samples = reinterpret_cast<float*>(frame.extended_data[c]);
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+        }
+    }
+    return true;
+}
+
+void Mixer::Run() {
+    for (int64_t position = 0; position < total_ && !stopped_;) {
+        FramePtr frame(av_frame_alloc());
+        frame->nb_samples = static_cast<int>(std::min<int64_t>(frameSize_, total_ - position));
+        frame->format = AV_SAMPLE_FMT_FLTP;
+        frame->sample_rate = rate_;
+        av_channel_layout_default(&frame->ch_layout, channels_);
+        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+            failed_ = true;
+            break;
+        }
+        for (int c = 0; c < channels_; ++c) {
+            std::fill_n(reinterpret_cast<float*>(frame->extended_data[c]), frame->nb_samples, 0.0f);
+        }
+        frame->pts = position;
+        if (!MixInto(*frame, position)) break;
+        position += frame->nb_samples;
+        if (!frames_.Push(std::move(frame))) break;
+    }
+    frames_.Close();
+}
+
+}  // namespace SoundEditor::Engine

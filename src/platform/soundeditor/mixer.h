@@ -1,0 +1,62 @@
+// The mix as the encoder takes it: on a thread of its own, frames of the encoder's size summed
+// from the parts' decoders at their gains and offsets and held to -1..1. Each part's decoder
+// starts shortly before the part is heard and ends with it, so only the parts that overlap are
+// decoded at once, and memory does not grow with the mix's length.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/soundeditor/block_queue.h"
+#include "platform/soundeditor/ffmpeg_handles.h"
+#include "platform/soundeditor/sound.h"
+
+namespace SoundEditor::Engine {
+
+class TrackReader;
+
+class Mixer {
+public:
+    // Mixes `parts` (offsets from the start of the output) over lengthMs at rate and channels, in
+    // frames of frameSize samples (the last one shorter).
+    Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize);
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // The next mixed frame (planar float, pts in samples), null after the last one or when a
+    // part's file could not be read (Failed).
+    FramePtr Next();
+    bool Failed() const { return failed_; }
+    int64_t TotalFrames() const { return total_; }
+
+private:
+    struct Placed {
+        Part part;
+        int64_t first = 0;  // the output frames it covers
+        int64_t end = 0;
+        std::unique_ptr<TrackReader> reader;
+    };
+
+    void Run();
+    bool MixInto(AVFrame& frame, int64_t position);
+    void Stop();
+
+    const int rate_;
+    const int channels_;
+    const int frameSize_;
+    const int64_t total_;
+    std::vector<Placed> placed_;  // in the order they start
+    size_t nextToStart_ = 0;
+    std::mutex readersMutex_;  // readers are made and ended by the mix thread, cancelled by Stop
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> failed_{false};
+    BlockQueue<FramePtr> frames_;
+    std::thread thread_;
+};
+
+}  // namespace SoundEditor::Engine

@@ -1,0 +1,30 @@
+// The MP3 export: the mix of some parts encoded by libmp3lame (through libavcodec) into an MP3
+// file (through libavformat's muxer, which writes the header that tells players the exact length).
+// The file is written under a temporary name beside the target and renamed only once complete,
+// so the target is never a half-written file.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/soundeditor/job_context.h"
+#include "platform/soundeditor/sound.h"
+
+namespace SoundEditor::Engine {
+
+struct ExportSettings {
+    int rate = 44100;
+    int channels = 2;
+    int bitRate = 128000;
+};
+
+// Ok when the encoder takes these settings, InvalidExport when it does not, EncoderFailed when
+// it is not there at all.
+int32_t CheckExportSettings(const ExportSettings& settings);
+
+// Encodes the mix of `parts` (offsets from the start of the file) over lengthMs into nativePath.
+int32_t ExportMp3(const std::vector<Part>& parts, int64_t lengthMs, const ExportSettings& settings,
+                  const QString& nativePath, JobContext& job);
+
+}  // namespace SoundEditor::Engine

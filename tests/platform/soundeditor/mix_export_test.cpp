@@ -1,0 +1,191 @@
+// Mixing and exporting: tones placed by offset and volume come out of the MP3 where and as loud
+// as they were placed, for a whole mix, a range of it, other rates and mono; settings the encoder
+// refuses and files that cannot be written fail without leaving a file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "editor_fixture.h"
+
+namespace SoundEditorTests {
+namespace {
+
+// Tone A: 440 Hz for 3 s, stereo 44.1 kHz. Tone B: 1000 Hz for 2 s, mono 22.05 kHz, so the mix
+// also resamples and spreads a mono sound. Both at half of full scale.
+constexpr double kA = 440;
+constexpr double kB = 1000;
+constexpr double kLevel = 0.5;
+
+class MixExportTest : public EditorTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Load(a_, Tone("a.wav", 44100, 2, 3000, {{kA, kLevel, 0, 3000}})));
+        ASSERT_TRUE(Load(b_, Tone("b.wav", 22050, 1, 2000, {{kB, kLevel, 0, 2000}})));
+        // A whole from 0 at full volume, B whole from 2 s at half: 4 s of mix.
+        ASSERT_EQ(mix_.MixAutomationItemAddFromEditor(a_, 0, -1, 100, 0), Result::Ok);
+        ASSERT_EQ(mix_.MixAutomationItemAddFromEditor(b_, 0, -1, 50, 2000), Result::Ok);
+        ASSERT_EQ(Execute(mix_), Result::Ok);
+    }
+
+    Editor a_;
+    Editor b_;
+    Editor mix_;
+};
+
+// The expected level of a tone in a stretch of the exported file (ms of the file).
+struct Level {
+    int64_t fromMs;
+    int64_t toMs;
+    double frequency;
+    double level;
+};
+
+void ExpectLevels(const Decoded& sound, const std::vector<Level>& levels) {
+    for (int channel = 0; channel < sound.channels; ++channel) {
+        for (const Level& l : levels) {
+            SCOPED_TRACE(testing::Message() << "channel " << channel << ", " << l.frequency
+                                            << " Hz, " << l.fromMs << ".." << l.toMs << " ms");
+            const double measured = ToneLevel(sound, channel, l.frequency, l.fromMs, l.toMs);
+            EXPECT_NEAR(measured, l.level, l.level == 0 ? 0.01 : 0.1 * l.level);
+        }
+    }
+}
+
+TEST_F(MixExportTest, PlacesEachToneAtItsOffsetAndVolume) {
+    EXPECT_EQ(mix_.SoundDuration(), 4000);
+    ASSERT_EQ(Export(mix_, 44100, 2, 128000, 0, -1, Path("mix.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("mix.mp3"));
+    EXPECT_EQ(sound.rate, 44100);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_NEAR(sound.DurationMs(), 4000, 50);
+    ExpectLevels(sound, {{100, 1900, kA, kLevel},
+                         {100, 1900, kB, 0},
+                         {2100, 2900, kA, kLevel},
+                         {2100, 2900, kB, kLevel / 2},
+                         {3100, 3900, kA, 0},
+                         {3100, 3900, kB, kLevel / 2}});
+}
+
+TEST_F(MixExportTest, ExportsOnlyTheRangeAsked) {
+    ASSERT_EQ(Export(mix_, 44100, 2, 128000, 1000, 2500, Path("range.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("range.mp3"));
+    EXPECT_NEAR(sound.DurationMs(), 1500, 50);
+    ExpectLevels(sound, {{100, 900, kA, kLevel},
+                         {100, 900, kB, 0},
+                         {1100, 1400, kA, kLevel},
+                         {1100, 1400, kB, kLevel / 2}});
+}
+
+TEST_F(MixExportTest, ResamplesAndFoldsToMonoAtTheSameLevel) {
+    ASSERT_EQ(Export(mix_, 22050, 1, 64000, 0, -1, Path("mono.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("mono.mp3"));
+    EXPECT_EQ(sound.rate, 22050);
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_NEAR(sound.DurationMs(), 4000, 50);
+    ExpectLevels(sound, {{100, 1900, kA, kLevel}, {3100, 3900, kB, kLevel / 2}});
+}
+
+TEST_F(MixExportTest, ExportsALoadedFileToo) {
+    ASSERT_EQ(Export(b_, 48000, 2, 192000, 500, -1, Path("b.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("b.mp3"));
+    EXPECT_EQ(sound.rate, 48000);
+    EXPECT_NEAR(sound.DurationMs(), 1500, 50);
+    ExpectLevels(sound, {{100, 1400, kB, kLevel}});
+}
+
+TEST_F(MixExportTest, ClipsASumThatWouldOverflow) {
+    Editor loud;
+    ASSERT_EQ(loud.MixAutomationItemAddFromEditor(a_, 0, -1, 300, 0), Result::Ok);
+    ASSERT_EQ(Execute(loud), Result::Ok);
+    ASSERT_EQ(Export(loud, 44100, 2, 128000, 0, -1, Path("loud.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("loud.mp3"));
+    float highest = 0;
+    for (const float sample : sound.samples) highest = std::max(highest, std::abs(sample));
+    // 1.5 times full scale held to full scale (the encoder's ripple aside).
+    EXPECT_LT(highest, 1.15f);
+    EXPECT_GT(highest, 0.9f);
+}
+
+TEST_F(MixExportTest, RefusesSettingsAndRangesTheEncoderCannotTake) {
+    struct Case {
+        int rate;
+        int channels;
+        int bitRate;
+        int32_t start;
+        int32_t end;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {44000, 2, 128000, 0, -1, Result::InvalidExport},
+        {44100, 3, 128000, 0, -1, Result::InvalidExport},
+        {44100, 0, 128000, 0, -1, Result::InvalidExport},
+        {44100, 2, 0, 0, -1, Result::InvalidExport},
+        {44100, 2, 1000000, 0, -1, Result::InvalidExport},
+        {44100, 2, 128000, 0, 5000, Result::OutOfRange},
+        {44100, 2, 128000, 3000, 1000, Result::OutOfRange},
+        {44100, 2, 128000, 1000, 1000, Result::OutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.channels << " ch " << c.bitRate
+                                        << " " << c.start << ".." << c.end);
+        EXPECT_EQ(
+            mix_.ExportToFile(c.rate, c.channels, c.bitRate, c.start, c.end, Path("refused.mp3")),
+            c.result);
+        EXPECT_FALSE(mix_.Busy());
+    }
+    EXPECT_FALSE(QFile::exists(Path("refused.mp3")));
+    Editor empty;
+    EXPECT_EQ(empty.ExportToFile(44100, 2, 128000, 0, -1, Path("refused.mp3")), Result::Empty);
+}
+
+TEST_F(MixExportTest, AFileThatCannotBeWrittenFailsAndLeavesNoFile) {
+    // A folder under a plain file cannot be made, whoever runs the test.
+    QFile plain(Path("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QStringList before = Files();
+    const int32_t result = Export(mix_, 44100, 2, 128000, 0, -1, Path("plain/mix.mp3"));
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(mix_.LastError(), result);
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(MixExportTest, ReplacesAnEarlierFileOnlyWhenDone) {
+    QFile earlier(Path("mix.mp3"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    // Ten minutes of mix, so the export is still at its beginning when its first progress comes.
+    Editor mix;
+    ASSERT_EQ(mix.MixAutomationItemAddFromEditor(a_, 0, -1, 100, 0), Result::Ok);
+    ASSERT_EQ(mix.MixAutomationItemAddFromEditor(a_, 0, -1, 100, 600000), Result::Ok);
+    ASSERT_EQ(Execute(mix), Result::Ok);
+    QByteArray whileRunning;
+    QObject::connect(&mix, &Editor::SoundExportPerc, [&](int32_t percent) {
+        if (percent == 0 || !whileRunning.isEmpty()) return;
+        QFile target(Path("mix.mp3"));
+        if (target.open(QIODevice::ReadOnly)) whileRunning = target.readAll();
+    });
+    ASSERT_EQ(Export(mix, 44100, 2, 128000, 0, -1, Path("mix.mp3")), Result::Ok);
+    EXPECT_EQ(whileRunning, "earlier");
+    EXPECT_GT(QFile(Path("mix.mp3")).size(), 1000000);
+    EXPECT_EQ(Files(), QStringList({"a.wav", "b.wav", "mix.mp3"}));
+}
+
+TEST_F(MixExportTest, TakesRangesOfAnotherMixAsItems) {
+    Editor outer;
+    // The mix's 1.5..3.5 s (A then A with B) at half volume, from 1 s.
+    ASSERT_EQ(outer.MixAutomationItemAddFromEditor(mix_, 1500, 3500, 50, 1000), Result::Ok);
+    ASSERT_EQ(Execute(outer), Result::Ok);
+    EXPECT_EQ(outer.SoundDuration(), 3000);
+    ASSERT_EQ(Export(outer, 44100, 2, 128000, 0, -1, Path("outer.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("outer.mp3"));
+    ExpectLevels(sound, {{100, 900, kA, 0},
+                         {1100, 1400, kA, kLevel / 2},
+                         {1100, 1400, kB, 0},
+                         {1600, 2400, kA, kLevel / 2},
+                         {1600, 2400, kB, kLevel / 4}});
+}
+
+}  // namespace
+}  // namespace SoundEditorTests
