@@ -26,6 +26,8 @@ const QString kAnalyze = QStringLiteral("Analyze");
 const QString kDisplayWaveform = QStringLiteral("DisplayWaveform");
 
 constexpr int kMixWaveform = 4;
+// Track 1's duration label stands right-aligned on its place.
+constexpr int16_t kRightAlignedLabel = 2;
 
 QString TrackSuffix(int16_t track) {
     return QStringLiteral(":Track:") + QString::number(track);
@@ -297,6 +299,13 @@ void Frm_Main_Montage::PaintTextDuration(int16_t index) {
         QLabel* label = index == 0 ? labelDurationMix_ : labelDuration_[size_t(index - 1)];
         const SoundEditor::Editor* editor =
             index == 0 ? activeSoundEditorMix_ : activeSoundEditorPistes_[size_t(index - 1)];
-        label->setText(editor->DurationText());
+        const QString text = editor->DurationText();
+        label->setText(text);
+        // Sized to its text, the one right-aligned label keeping its right edge.
+        const QRect before = label->geometry();
+        label->adjustSize();
+        if (index == kRightAlignedLabel)
+            label->move(before.right() - label->width() + 1, before.top());
+        label->setVisible(!text.isEmpty());
     });
 }

@@ -17,6 +17,7 @@
 #include "core/socket_errors.h"
 #include "montage/command_line.h"
 #include "montage/montage_errors.h"
+#include "montage/waveform_looks.h"
 #include "montage/window_layout.h"
 #include "platform/soundeditor/sound_editor.h"
 #include "state/program_state.h"
@@ -44,6 +45,18 @@ QLineEdit* MakeBox(QWidget* parent, MontageLayout::Twips place, bool locked) {
     auto* box = Placed(new QLineEdit(parent), place);
     box->setReadOnly(locked);
     return box;
+}
+
+// A duration label may stand over a waveform's black: its text keeps its own ground.
+QLabel* MakeDurationLabel(QWidget* parent, MontageLayout::Twips place) {
+    auto* label = Placed(new QLabel(parent), place);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(MontageLooks::kDurationText));
+    palette.setColor(QPalette::Window, QColor::fromRgb(MontageLooks::kBackground));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->hide();
+    return label;
 }
 
 QTimer* MakeTimer(QObject* parent) {
@@ -102,10 +115,9 @@ void Frm_Main_Montage::BuildControls() {
     progressBarPerc_->setRange(0, 100);
     progressBarPerc_->hide();
     for (size_t i = 0; i < labelDuration_.size(); ++i) {
-        labelDuration_[i] = Placed(new QLabel(this), kLabelDuration[i]);
+        labelDuration_[i] = MakeDurationLabel(this, kLabelDuration[i]);
     }
-    labelDuration_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    labelDurationMix_ = Placed(new QLabel(this), kLabelDurationMix);
+    labelDurationMix_ = MakeDurationLabel(this, kLabelDurationMix);
 
     timer1_ = MakeTimer(this);
     timerDoAction_ = MakeTimer(this);

@@ -1,5 +1,6 @@
 // The waveform colours of the five editors (the analysers' graphical settings): the wave of
-// each track and of the mix, on black, with the dark grey centre line.
+// each track and of the mix, on black, with the dark grey centre line; and the duration texts,
+// in the analysers' yellow on black, readable over a waveform and beside it.
 #pragma once
 
 #include <QColor>
@@ -25,5 +26,7 @@ inline constexpr std::array<WaveLook, 4> kPistes{{
     {0xFF3D39C6, kBackground, kCentreLine},  // red 61, green 57, blue 198
 }};
 inline constexpr WaveLook kMix{kOrange, kBackground, kCentreLine};
+
+inline constexpr QRgb kDurationText = 0xFFFFFF00;  // red 255, green 255, blue 0
 
 }  // namespace MontageLooks

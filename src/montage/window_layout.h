@@ -47,7 +47,7 @@ inline constexpr Twips kListeUDPIn{120, 960, 11820, 840};
 // Durations and status.
 inline constexpr std::array<Twips, 4> kLabelDuration{{
     {2700, 1920, 1500, 225},
-    {9180, 1860, 1500, 225},  // right-aligned on its left edge's place
+    {9180, 1860, 1500, 225},  // right-aligned: its text ends at this place's right edge
     {9420, 3180, 1500, 225},
     {9420, 4380, 1500, 225},
 }};
