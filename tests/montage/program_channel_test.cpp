@@ -49,15 +49,48 @@ TEST_F(ProgramChannelTest, AnUnknownCommandGetsNoReplyAndOneLogLine) {
     EXPECT_TRUE(play[1].endsWith(QStringLiteral(" : : : :UDP: Receipt: <Do:Play><Track:1>")));
 }
 
-TEST_F(ProgramChannelTest, AMissingSoundFileAnswersFalseWithoutWaitingForTheLoadBound) {
+struct FailedLoadCase {
+    const char* name;
+    const char* content;  // nullptr: no file
+    const char* logged;   // the framed report of the failure
+};
+
+class FailedLoadTest : public ::testing::TestWithParam<FailedLoadCase> {
+protected:
+    TempSite site_;
+};
+
+// Refused at once, or accepted and then found not to be sound: either way well within the 120 s
+// a load may take.
+TEST_P(FailedLoadTest, AnswersFalseAtOnceAndReportsTheEditorsResult) {
+    const FailedLoadCase& c = GetParam();
+    const QString file = MontageTest::kSounds + QStringLiteral("Track.wav");
+    if (c.content != nullptr) WriteBytes(site_.Native(file), QByteArray(c.content));
     Peer driver;
     MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
     ASSERT_TRUE(montage.TakeAnnounce(driver));
-    montage.Send(driver, QStringLiteral("<Do:Load><SoundFile:C:\\Sons\\Missing.wav><Track:2>"
-                                        "<Snd_Duration:5000><Level:0>"));
-    // Well within the 120 s that a load may take.
+    montage.Send(driver, QStringLiteral("<Do:Load><SoundFile:%1><Track:2><Snd_Duration:5000>"
+                                        "<Level:0>")
+                             .arg(file));
     EXPECT_EQ(driver.Receive(MontageTest::kReplyBoundMs), QStringLiteral("<Load:False><Track:2>"));
+    const QStringList log = montage.Log();
+    const qsizetype report = log.indexOf(QRegularExpression(
+        QStringLiteral(".* :%1$").arg(QRegularExpression::escape(QString::fromUtf8(c.logged)))));
+    ASSERT_GT(report, 0) << c.logged;
+    EXPECT_TRUE(log[report - 1].endsWith(u'+'));
+    EXPECT_TRUE(log.value(report + 1).endsWith(u'+'));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, FailedLoadTest,
+    ::testing::Values(FailedLoadCase{"Missing", nullptr,
+                                     " : :2:Err: Invalid sound file |LoadSound |Sub: "
+                                     "Frm_Main_Montage:ChargerSonSurPiste:Track:2"},
+                      FailedLoadCase{
+                          "NotSound", "This is no sound at all, only text.",
+                          " : : :Err: Invalid sound file |SoundLoadingDone |Sub: "
+                          "Frm_Main_Montage:ActiveSoundEditorPistes_SoundLoadingDone:Track:2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramChannelTest, AStrangersCommandsAreNotExecutedButItsChecksAreAnswered) {
     Peer driver(QStringLiteral("127.0.0.2"));
