@@ -93,6 +93,41 @@ TEST_F(MixExportTest, ExportsALoadedFileToo) {
     ExpectLevels(sound, {{100, 1400, kB, kLevel}});
 }
 
+// Where the first sample louder than a tenth of full scale lies, in ms.
+double OnsetMs(const Decoded& sound) {
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        if (std::abs(sound.samples[i]) > 0.1f) return 1000.0 * (i / sound.channels) / sound.rate;
+    }
+    return -1;
+}
+
+TEST_F(MixExportTest, PlacesARangeToTheMillisecondWhetherItsFileSeeksOrNot) {
+    // A second of silence, then a second of tone.
+    Editor late;
+    ASSERT_TRUE(Load(late, Tone("late.wav", 44100, 2, 2000, {{kA, kLevel, 1000, 2000}})));
+    ASSERT_EQ(Export(late, 44100, 2, 128000, 500, -1, Path("late.mp3")), Result::Ok);
+    // The MP3, whose positions are found by decoding from its start rather than by seeking.
+    Editor compressed;
+    ASSERT_TRUE(Load(compressed, Path("late.mp3")));
+    struct Case {
+        const Editor* source;
+        int32_t start;
+        int32_t offset;
+        double onsetMs;
+    };
+    const Case cases[] = {{&late, 800, 700, 900}, {&compressed, 250, 100, 350}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onsetMs);
+        Editor mix;
+        ASSERT_EQ(mix.MixAutomationItemAddFromEditor(*c.source, c.start, -1, 100, c.offset),
+                  Result::Ok);
+        ASSERT_EQ(Execute(mix), Result::Ok);
+        ASSERT_EQ(Export(mix, 44100, 2, 128000, 0, -1, Path("placed.mp3")), Result::Ok);
+        EXPECT_NEAR(OnsetMs(DecodeWithFfmpeg(Path("placed.mp3"))), c.onsetMs, 5);
+    }
+    EXPECT_NEAR(OnsetMs(DecodeWithFfmpeg(Path("late.mp3"))), 500, 5);
+}
+
 TEST_F(MixExportTest, ClipsASumThatWouldOverflow) {
     Editor loud;
     ASSERT_EQ(loud.MixAutomationItemAddFromEditor(a_, 0, -1, 300, 0), Result::Ok);
