@@ -1,8 +1,5 @@
-// A bounded queue between two threads of the engine: the producer waits while it is full, the
-// consumer while it is empty, so a fast decoder never runs ahead of the encoder by more than a
-// few blocks. A side that had to wait sleeps until the queue is half drained (or half filled):
-// waking the other thread for every block would cost the encoder's thread a system call each
-// time. Closing it wakes both sides; that is how a job is cancelled.
+// A bounded queue between two threads of the engine, so a fast decoder never runs more than a
+// few blocks ahead of the encoder. Closing it wakes both sides; that is how a job is cancelled.
 #pragma once
 
 #include <algorithm>
@@ -54,6 +51,8 @@ public:
 
 private:
     const size_t capacity_;
+    // A side that had to wait sleeps until the queue is half drained (or half filled): waking
+    // the other thread for every block would cost the encoder's thread a system call each time.
     const size_t half_;      // a waiting producer resumes at this count or below
     const size_t halfFull_;  // a waiting consumer resumes at this count or above
     std::mutex mutex_;

@@ -1,7 +1,6 @@
 // The mix as the encoder takes it: on a thread of its own, frames of the encoder's size summed
-// from the parts' decoders at their gains and offsets and held to -1..1. Each part's decoder
-// starts shortly before the part is heard and ends with it, so only the parts that overlap are
-// decoded at once, and memory does not grow with the mix's length.
+// from the parts' decoders at their gains and offsets and held to -1..1, in memory that does not
+// grow with the mix's length.
 #pragma once
 
 #include <atomic>
@@ -50,7 +49,9 @@ private:
     const int channels_;
     const int frameSize_;
     const int64_t total_;
-    std::vector<Placed> placed_;  // in the order they start
+    // In the order they start. Each part's decoder starts shortly before the part is heard and
+    // ends with it, so only the parts that overlap are decoded at once.
+    std::vector<Placed> placed_;
     size_t nextToStart_ = 0;
     std::mutex readersMutex_;  // readers are made and ended by the mix thread, cancelled by Stop
     std::atomic<bool> stopped_{false};

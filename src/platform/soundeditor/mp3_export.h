@@ -1,7 +1,5 @@
-// The MP3 export: the mix of some parts encoded by libmp3lame (through libavcodec) into an MP3
-// file (through libavformat's muxer, which writes the header that tells players the exact length).
-// The file is written under a temporary name beside the target and renamed only once complete,
-// so the target is never a half-written file.
+// The MP3 export: the mix of some parts encoded by libmp3lame into an MP3 file, written under a
+// temporary name beside the target and renamed once complete, so the target is never half written.
 #pragma once
 
 #include <QString>
@@ -24,6 +22,7 @@ struct ExportSettings {
 int32_t CheckExportSettings(const ExportSettings& settings);
 
 // Encodes the mix of `parts` (offsets from the start of the file) over lengthMs into nativePath.
+// libavformat's muxer writes the header that tells players the exact length.
 int32_t ExportMp3(const std::vector<Part>& parts, int64_t lengthMs, const ExportSettings& settings,
                   const QString& nativePath, JobContext& job);
 

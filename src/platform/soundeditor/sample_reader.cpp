@@ -1,7 +1,5 @@
 // The range reader: decoded frames are cut to the range, converted by libswresample and handed
-// out in the caller's piece sizes. Mono and stereo are mapped by hand (a stereo sound folded to
-// mono is the mean of its two sides, a mono sound spread to stereo keeps its level on each
-// side), since the library's default would make a folded or spread sound 3 dB louder or softer.
+// out in the caller's piece sizes.
 #include "platform/soundeditor/sample_reader.h"
 
 extern "C" {
@@ -14,7 +12,9 @@ extern "C" {
 namespace SoundEditor::Engine {
 namespace {
 
-// matrix[in + inChannels * out] for the sounds of one or two channels.
+// matrix[in + inChannels * out] for the sounds of one or two channels. A stereo sound folded to
+// mono is the mean of its sides and a mono sound spread to stereo keeps its level on each side:
+// the library's own mapping would make a folded or spread sound 3 dB louder or softer.
 constexpr double kMonoToMono[] = {1};
 constexpr double kMonoToStereo[] = {1, 1};
 constexpr double kStereoToMono[] = {0.5, 0.5};
