@@ -17,11 +17,13 @@ constexpr size_t kFrameDepth = 16;
 
 }  // namespace
 
-Mixer::Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize)
+Mixer::Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize,
+             int64_t first)
     : rate_(rate),
       channels_(channels),
       frameSize_(frameSize),
       total_(MsToFrames(lengthMs, rate)),
+      start_(first),
       frames_(kFrameDepth) {
     std::stable_sort(parts.begin(), parts.end(),
                      [](const Part& a, const Part& b) { return a.offsetMs < b.offsetMs; });
@@ -30,7 +32,7 @@ Mixer::Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, 
         placed.first = MsToFrames(part.offsetMs, rate);
         placed.end = std::min(total_, placed.first + MsToFrames(part.lengthMs, rate));
         placed.part = std::move(part);
-        if (placed.end > placed.first) placed_.push_back(std::move(placed));
+        if (placed.end > std::max(placed.first, start_)) placed_.push_back(std::move(placed));
     }
     thread_ = std::thread([this] { Run(); });
 }
@@ -63,8 +65,10 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
         Placed& placed = placed_[nextToStart_++];
         std::lock_guard lock(readersMutex_);
         if (stopped_) return false;
+        // A part already under way where the mix starts is read from that point.
         placed.reader = std::make_unique<TrackReader>(placed.part.file->path, placed.part.startMs,
-                                                      placed.part.lengthMs, rate_, channels_);
+                                                      placed.part.lengthMs, rate_, channels_,
+                                                      std::max<int64_t>(0, start_ - placed.first));
     }
     float* planes[2] = {};
     for (Placed& placed : placed_) {
@@ -98,7 +102,7 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
 }
 
 void Mixer::Run() {
-    for (int64_t position = 0; position < total_ && !stopped_;) {
+    for (int64_t position = start_; position < total_ && !stopped_;) {
         FramePtr frame(av_frame_alloc());
         frame->nb_samples = static_cast<int>(std::min<int64_t>(frameSize_, total_ - position));
         frame->format = AV_SAMPLE_FMT_FLTP;

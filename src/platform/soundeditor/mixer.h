@@ -21,8 +21,10 @@ class TrackReader;
 class Mixer {
 public:
     // Mixes `parts` (offsets from the start of the output) over lengthMs at rate and channels, in
-    // frames of frameSize samples (the last one shorter).
-    Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize);
+    // frames of frameSize samples (the last one shorter), from sample `first` of the output on:
+    // a mix started midway gives the same samples as one started at the beginning.
+    Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize,
+          int64_t first = 0);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -31,7 +33,6 @@ public:
     // part's file could not be read (Failed).
     FramePtr Next();
     bool Failed() const { return failed_; }
-    int64_t TotalFrames() const { return total_; }
 
 private:
     struct Placed {
@@ -49,6 +50,7 @@ private:
     const int channels_;
     const int frameSize_;
     const int64_t total_;
+    const int64_t start_;
     // In the order they start. Each part's decoder starts shortly before the part is heard and
     // ends with it, so only the parts that overlap are decoded at once.
     std::vector<Placed> placed_;

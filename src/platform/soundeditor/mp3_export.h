@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/soundeditor/ffmpeg_handles.h"
 #include "platform/soundeditor/job_context.h"
 #include "platform/soundeditor/sound.h"
 
@@ -17,9 +18,15 @@ struct ExportSettings {
     int bitRate = 128000;
 };
 
+inline constexpr const char* kMp3Encoder = "libmp3lame";
+
 // Ok when the encoder takes these settings, InvalidExport when it does not, EncoderFailed when
 // it is not there at all.
 int32_t CheckExportSettings(const ExportSettings& settings);
+
+// The encoder opened for these settings (the bit rate one it uses as it stands), null when it
+// cannot be.
+CodecPtr OpenEncoder(const ExportSettings& settings);
 
 // Encodes the mix of `parts` (offsets from the start of the file) over lengthMs into nativePath.
 // libavformat's muxer writes the header that tells players the exact length.

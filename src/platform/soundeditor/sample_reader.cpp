@@ -28,15 +28,16 @@ const double* ChannelMatrix(int in, int out) {
 }  // namespace
 
 bool SampleReader::Open(const QString& nativePath, int64_t startMs, int64_t lengthMs, int outRate,
-                        int outChannels) {
+                        int outChannels, int64_t skip) {
     if (!decoder_.Open(nativePath)) return false;
     const int rate = decoder_.Rate();
     outRate_ = outRate > 0 ? outRate : rate;
     outChannels_ = outChannels > 0 ? outChannels : std::min(decoder_.Channels(), 2);
-    first_ = MsToFrames(std::max<int64_t>(startMs, 0), rate);
+    const int64_t start = MsToFrames(std::max<int64_t>(startMs, 0), rate);
+    first_ = start + (skip * rate + outRate_ / 2) / outRate_;
     if (lengthMs != kToTheEnd) {
-        end_ = first_ + MsToFrames(lengthMs, rate);
-        total_ = MsToFrames(lengthMs, outRate_);
+        end_ = start + MsToFrames(lengthMs, rate);
+        total_ = std::max<int64_t>(0, MsToFrames(lengthMs, outRate_) - skip);
     }
     pending_.assign(outChannels_, {});
     outPointers_.resize(outChannels_);

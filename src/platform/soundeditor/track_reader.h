@@ -15,9 +15,10 @@ namespace SoundEditor::Engine {
 
 class TrackReader {
 public:
-    // Starts decoding startMs..startMs+lengthMs of the file at rate and channels.
+    // Starts decoding startMs..startMs+lengthMs of the file at rate and channels, leaving out the
+    // first `skip` frames.
     TrackReader(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate,
-                int channels);
+                int channels, int64_t skip = 0);
     ~TrackReader();
     TrackReader(const TrackReader&) = delete;
     TrackReader& operator=(const TrackReader&) = delete;
@@ -37,7 +38,7 @@ private:
         int frames = 0;
     };
 
-    void Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate);
+    void Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate, int64_t skip);
 
     const int channels_;
     BlockQueue<Block> filled_{kDepth};
