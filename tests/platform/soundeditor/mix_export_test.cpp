@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "editor_fixture.h"
 
@@ -128,6 +129,53 @@ TEST_F(MixExportTest, PlacesARangeToTheMillisecondWhetherItsFileSeeksOrNot) {
     EXPECT_NEAR(OnsetMs(DecodeWithFfmpeg(Path("late.mp3"))), 500, 5);
 }
 
+TEST_F(MixExportTest, ALongExportEncodedInPiecesHasNoSeam) {
+    // Long enough to be encoded in several pieces side by side on a machine with a few
+    // processors. Each frame's worth of the decoded file must be the tone, at its level and in
+    // its phase (a frame lost or doubled shifts the phase), with nothing else in it.
+    constexpr int64_t kLengthMs = 200000;
+    Editor tone;
+    ASSERT_TRUE(Load(tone, Tone("long.wav", 44100, 2, kLengthMs, {{kA, kLevel, 0, kLengthMs}})));
+    ASSERT_EQ(Export(tone, 44100, 2, 128000, 0, -1, Path("long.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("long.mp3"));
+    ASSERT_NEAR(sound.DurationMs(), kLengthMs, 50);
+    constexpr int64_t kWindow = 1152;
+    const auto frames = static_cast<int64_t>(sound.samples.size()) / sound.channels;
+    const double step = 2 * std::numbers::pi * kA / sound.rate;
+    std::vector<double> levels;
+    double worstPhase = 0;
+    double worstRest = 0;
+    for (int64_t from = 0; from + kWindow <= frames; from += kWindow) {
+        // The tone that fits the window best, a sin(step i) + b cos(step i), and what is left.
+        double sinSin = 0, cosCos = 0, sinCos = 0, valueSin = 0, valueCos = 0, energy = 0;
+        for (int64_t i = from; i < from + kWindow; ++i) {
+            const double s = std::sin(step * i);
+            const double c = std::cos(step * i);
+            const double value = sound.samples[i * sound.channels];
+            sinSin += s * s, cosCos += c * c, sinCos += s * c;
+            valueSin += value * s, valueCos += value * c, energy += value * value;
+        }
+        const double determinant = sinSin * cosCos - sinCos * sinCos;
+        const double a = (valueSin * cosCos - valueCos * sinCos) / determinant;
+        const double b = (valueCos * sinSin - valueSin * sinCos) / determinant;
+        levels.push_back(std::hypot(a, b));
+        worstPhase = std::max(worstPhase, std::abs(std::atan2(b, a)));
+        worstRest = std::max(
+            worstRest, std::sqrt(std::max(0.0, energy - a * valueSin - b * valueCos) / kWindow));
+    }
+    // The encoder may shade the level a little, but the same everywhere.
+    std::vector<double> sorted = levels;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_NEAR(median, kLevel, 0.1 * kLevel);
+    for (size_t w = 0; w < levels.size(); ++w) {
+        ASSERT_NEAR(levels[w], median, 0.005)
+            << "at " << 1000.0 * w * kWindow / sound.rate << " ms";
+    }
+    EXPECT_LT(worstPhase, 0.01);
+    EXPECT_LT(worstRest, 0.005);
+}
+
 TEST_F(MixExportTest, ClipsASumThatWouldOverflow) {
     Editor loud;
     ASSERT_EQ(loud.MixAutomationItemAddFromEditor(a_, 0, -1, 300, 0), Result::Ok);
@@ -197,7 +245,7 @@ TEST_F(MixExportTest, ReplacesAnEarlierFileOnlyWhenDone) {
     ASSERT_EQ(Execute(mix), Result::Ok);
     QByteArray whileRunning;
     QObject::connect(&mix, &Editor::SoundExportPerc, [&](int32_t percent) {
-        if (percent == 0 || !whileRunning.isEmpty()) return;
+        if (percent == 0 || percent > 50 || !whileRunning.isEmpty()) return;
         QFile target(Path("mix.mp3"));
         if (target.open(QIODevice::ReadOnly)) whileRunning = target.readAll();
     });
