@@ -25,7 +25,7 @@ namespace {
 constexpr int kLowestBitRate = 8000;
 constexpr int kHighestBitRate = 320000;
 // A segment lasts at least this long, so that the frames encoded twice where two segments meet
-// (usually under a second, at times half a minute) stay a small part of the work.
+// (usually under a second, at times half a minute) stay a small share of the work.
 constexpr int64_t kShortestSegmentMs = 60000;
 // Each segment has its encoder, mixer and decoders: more would cost memory for little speed.
 constexpr int64_t kMostSegments = 8;
@@ -181,9 +181,9 @@ CodecPtr OpenEncoder(const ExportSettings& settings) {
     return encoder;
 }
 
-int32_t ExportMp3(const std::vector<Part>& parts, int64_t lengthMs, const ExportSettings& settings,
+int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const ExportSettings& settings,
                   const QString& nativePath, JobContext& job) {
-    ExportPlan plan{parts, lengthMs, settings, 0};
+    ExportPlan plan{clips, lengthMs, settings, 0};
     // The bit rate the encoder would pick anyway, so the padding period is reckoned on it.
     plan.settings.bitRate = NearestBitRate(settings.rate, settings.bitRate);
     const CodecPtr reference = OpenEncoder(plan.settings);

@@ -1,4 +1,4 @@
-// The MP3 export: the mix of some parts encoded by libmp3lame into an MP3 file, written under a
+// The MP3 export: the mix of some clips encoded by libmp3lame into an MP3 file, written under a
 // temporary name beside the target and renamed once complete, so the target is never half written.
 #pragma once
 
@@ -28,9 +28,9 @@ int32_t CheckExportSettings(const ExportSettings& settings);
 // cannot be.
 CodecPtr OpenEncoder(const ExportSettings& settings);
 
-// Encodes the mix of `parts` (offsets from the start of the file) over lengthMs into nativePath.
+// Encodes the mix of `clips` (offsets from the start of the file) over lengthMs into nativePath.
 // libavformat's muxer writes the header that tells players the exact length.
-int32_t ExportMp3(const std::vector<Part>& parts, int64_t lengthMs, const ExportSettings& settings,
+int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const ExportSettings& settings,
                   const QString& nativePath, JobContext& job);
 
 }  // namespace SoundEditor::Engine

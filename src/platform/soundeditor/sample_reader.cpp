@@ -1,5 +1,5 @@
 // The range reader: decoded frames are cut to the range, converted by libswresample and handed
-// out in the caller's piece sizes.
+// out in the sizes the caller asks for.
 #include "platform/soundeditor/sample_reader.h"
 
 extern "C" {

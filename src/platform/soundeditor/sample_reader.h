@@ -1,5 +1,5 @@
 // A range of one sound file as planar float samples at the rate and channel count the caller
-// works at, read piece by piece: exactly as many samples as the range lasts at that rate, with
+// works at, read block by block: exactly as many samples as the range lasts at that rate, with
 // silence where the file ends early. The mix's decoders and the waveform scan both read this way.
 #pragma once
 
@@ -39,7 +39,7 @@ public:
 
     // Reads up to `capacity` frames into Channels() planes; 0 once the range is read.
     int Read(float* const* planes, int capacity);
-    // The part of the file read so far, 0 to 1.
+    // How much of the file has been read, 0 to 1.
     double ReadFraction() const { return decoder_.ReadFraction(); }
     // The file's frames decoded so far, counted at the file's own rate.
     int64_t SourceFramesSeen() const { return sourceSeen_; }

@@ -140,7 +140,7 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
         return false;
     };
     if (result_ == Result::Ok) {
-        Mixer mixer(plan.parts, plan.lengthMs, plan.settings.rate, plan.settings.channels,
+        Mixer mixer(plan.clips, plan.lengthMs, plan.settings.rate, plan.settings.channels,
                     plan.frameSize, first_ * plan.frameSize);
         bool going = true;
         while (going) {

@@ -21,7 +21,7 @@ namespace SoundEditor::Engine {
 
 // What every encoder of an export works from.
 struct ExportPlan {
-    std::vector<Part> parts;
+    std::vector<Clip> clips;
     int64_t lengthMs = 0;
     ExportSettings settings;  // the bit rate one the encoder uses as it stands
     int frameSize = 0;        // samples per MP3 frame

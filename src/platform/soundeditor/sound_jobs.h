@@ -17,8 +17,8 @@ namespace SoundEditor::Engine {
 int32_t LoadFile(const QString& nativePath, JobContext& job,
                  std::shared_ptr<const SourceFile>& loaded);
 
-// Whether every file of the parts still opens as sound (InvalidFile when one does not).
-int32_t CheckFiles(const std::vector<Part>& parts, JobContext& job);
+// Whether every file of the clips still opens as sound (InvalidFile when one does not).
+int32_t CheckFiles(const std::vector<Clip>& clips, JobContext& job);
 
 // The waveform summary of the sound, and the sound again with its files' summaries filled in
 // (what was scanned once is not scanned again).

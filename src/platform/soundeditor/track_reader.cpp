@@ -1,5 +1,5 @@
-// The part decoder's thread and the mixer's side of its queue. Blocks go round between two
-// queues (free and filled) so that a long part allocates nothing after its start.
+// The clip decoder's thread and the mixer's side of its queue. Blocks go round between two
+// queues (free and filled) so that a long clip allocates nothing after its start.
 #include "platform/soundeditor/track_reader.h"
 
 #include <algorithm>

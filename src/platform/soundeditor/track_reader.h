@@ -1,6 +1,6 @@
-// One part of a mix decoded on a thread of its own into a short queue of sample blocks, so the
-// parts' files are decoded side by side while the encoder works; the mixer takes the samples
-// from the queue. Memory is the queue's few blocks whatever the part's length.
+// One clip of a mix decoded on a thread of its own into a short queue of sample blocks, so the
+// clips' files are decoded side by side while the encoder works; the mixer takes the samples
+// from the queue. Memory is the queue's few blocks whatever the clip's length.
 #pragma once
 
 #include <QString>
@@ -23,8 +23,8 @@ public:
     TrackReader(const TrackReader&) = delete;
     TrackReader& operator=(const TrackReader&) = delete;
 
-    // Adds the next `frames` frames of the part, times gain, into the planes. False when the
-    // file could not be read; a part whose file ends early goes on as silence.
+    // Adds the next `frames` frames of the clip, times gain, into the planes. False when the
+    // file could not be read; a clip whose file ends early goes on as silence.
     bool AddInto(float* const* planes, int frames, float gain);
     // Stops the decoding thread early (the job was cancelled); AddInto then adds nothing.
     void Cancel();

@@ -130,7 +130,7 @@ TEST_F(MixExportTest, PlacesARangeToTheMillisecondWhetherItsFileSeeksOrNot) {
 }
 
 TEST_F(MixExportTest, ALongExportEncodedInPiecesHasNoSeam) {
-    // Long enough to be encoded in several pieces side by side on a machine with a few
+    // Long enough to be encoded in several segments side by side on a machine with a few
     // processors. Each frame's worth of the decoded file must be the tone, at its level and in
     // its phase (a frame lost or doubled shifts the phase), with nothing else in it.
     constexpr int64_t kLengthMs = 200000;
