@@ -1,10 +1,7 @@
 // The montage's mix and MP3 export against the ffmpeg program doing the same work: four tracks
-// of generated tones (44.1 kHz stereo WAV) laid as a montage lays them (an opening sound, a song,
-// a bed under the song, a following sound; offsets and volumes alike on both sides) and encoded
-// to a 128 kbit/s MP3 through libmp3lame. Each side runs as a child process of its own (ours is
-// this program started again with --engine), so its time and its peak memory (maximum resident
-// set, from wait4) are its own. The figures are given for a shorter length first, to show that
-// the memory stays flat as the tracks grow; the ratios are those of the longest length.
+// of generated tones laid as a montage lays them, encoded to a 128 kbit/s MP3 by libmp3lame. Each
+// side is a child process (ours is this program again, with --engine), timed and measured (peak
+// resident memory, from wait4); a shorter length first shows the memory staying flat.
 // Usage: montage_bench [minutes...]   (default 10 60; run by hand, never by the tests)
 #include <spawn.h>
 #include <sys/resource.h>

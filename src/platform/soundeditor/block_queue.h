@@ -1,8 +1,8 @@
-// A bounded queue between two threads of the engine: the producer waits while it is full, the
-// consumer while it is empty, so a fast decoder never runs ahead of the encoder by more than a
-// few blocks. Closing it wakes both sides; that is how a job is cancelled.
+// A bounded queue between two threads of the engine, so a fast decoder never runs more than a
+// few blocks ahead of the encoder. Closing it wakes both sides; that is how a job is cancelled.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -13,26 +13,31 @@ namespace SoundEditor::Engine {
 template <class T>
 class BlockQueue {
 public:
-    explicit BlockQueue(size_t capacity) : capacity_(capacity) {}
+    explicit BlockQueue(size_t capacity)
+        : capacity_(capacity), half_(capacity / 2), halfFull_(std::max<size_t>(1, capacity / 2)) {}
 
     // False (and item kept by the caller) when the queue was closed.
     bool Push(T&& item) {
         std::unique_lock lock(mutex_);
-        notFull_.wait(lock, [this] { return closed_ || items_.size() < capacity_; });
+        if (items_.size() >= capacity_) {
+            notFull_.wait(lock, [this] { return closed_ || items_.size() <= half_; });
+        }
         if (closed_) return false;
         items_.push_back(std::move(item));
-        notEmpty_.notify_one();
+        if (items_.size() >= halfFull_) notEmpty_.notify_one();
         return true;
     }
 
     // False when the queue is closed and nothing is left in it.
     bool Pop(T& item) {
         std::unique_lock lock(mutex_);
-        notEmpty_.wait(lock, [this] { return closed_ || !items_.empty(); });
+        if (items_.empty()) {
+            notEmpty_.wait(lock, [this] { return closed_ || items_.size() >= halfFull_; });
+        }
         if (items_.empty()) return false;
         item = std::move(items_.front());
         items_.pop_front();
-        notFull_.notify_one();
+        if (items_.size() <= half_) notFull_.notify_one();
         return true;
     }
 
@@ -46,6 +51,10 @@ public:
 
 private:
     const size_t capacity_;
+    // A side that had to wait sleeps until the queue is half drained (or half filled): waking
+    // the other thread for every block would cost the encoder's thread a system call each time.
+    const size_t half_;      // a waiting producer resumes at this count or below
+    const size_t halfFull_;  // a waiting consumer resumes at this count or above
     std::mutex mutex_;
     std::condition_variable notFull_;
     std::condition_variable notEmpty_;

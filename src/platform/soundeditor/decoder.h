@@ -37,7 +37,7 @@ public:
     // The next decoded frame, or null at the end of the sound. `position` receives the index of
     // its first sample. Damaged packets are skipped, as players do.
     const AVFrame* Next(int64_t& position);
-    // The part of the file read so far, 0 to 1, for progress.
+    // How much of the file has been read, 0 to 1, for progress.
     double ReadFraction() const;
 
 private:

@@ -1,6 +1,6 @@
-// The mix thread: for each output frame, the parts under it add their samples, then the sum is
-// clipped. Clipping rather than scaling keeps every part at the volume it was given; only the
-// peaks that would overflow are cut.
+// The mix thread: for each output frame, the clips under it add their samples, then the sum is
+// held to full scale. Cutting the peaks rather than scaling keeps every clip at the volume it was
+// given; only the peaks that would overflow are lost.
 #include "platform/soundeditor/mixer.h"
 
 #include <algorithm>
@@ -10,27 +10,29 @@
 namespace SoundEditor::Engine {
 namespace {
 
-// A part's decoder starts this long before it is heard, so its queue is full when it is needed.
+// A clip's decoder starts this long before it is heard, so its queue is full when it is needed.
 constexpr int64_t kLeadMs = 2000;
 // Mixed frames waiting for the encoder: a few tenths of a second.
 constexpr size_t kFrameDepth = 16;
 
 }  // namespace
 
-Mixer::Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize)
+Mixer::Mixer(std::vector<Clip> clips, int64_t lengthMs, int rate, int channels, int frameSize,
+             int64_t first)
     : rate_(rate),
       channels_(channels),
       frameSize_(frameSize),
       total_(MsToFrames(lengthMs, rate)),
+      start_(first),
       frames_(kFrameDepth) {
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](const Part& a, const Part& b) { return a.offsetMs < b.offsetMs; });
-    for (Part& part : parts) {
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const Clip& a, const Clip& b) { return a.offsetMs < b.offsetMs; });
+    for (Clip& clip : clips) {
         Placed placed;
-        placed.first = MsToFrames(part.offsetMs, rate);
-        placed.end = std::min(total_, placed.first + MsToFrames(part.lengthMs, rate));
-        placed.part = std::move(part);
-        if (placed.end > placed.first) placed_.push_back(std::move(placed));
+        placed.first = MsToFrames(clip.offsetMs, rate);
+        placed.end = std::min(total_, placed.first + MsToFrames(clip.lengthMs, rate));
+        placed.clip = std::move(clip);
+        if (placed.end > std::max(placed.first, start_)) placed_.push_back(std::move(placed));
     }
     thread_ = std::thread([this] { Run(); });
 }
@@ -63,8 +65,10 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
         Placed& placed = placed_[nextToStart_++];
         std::lock_guard lock(readersMutex_);
         if (stopped_) return false;
-        placed.reader = std::make_unique<TrackReader>(placed.part.file->path, placed.part.startMs,
-                                                      placed.part.lengthMs, rate_, channels_);
+        // A clip already under way where the mix starts is read from that point.
+        placed.reader = std::make_unique<TrackReader>(placed.clip.file->path, placed.clip.startMs,
+                                                      placed.clip.lengthMs, rate_, channels_,
+                                                      std::max<int64_t>(0, start_ - placed.first));
     }
     float* planes[2] = {};
     for (Placed& placed : placed_) {
@@ -76,13 +80,13 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
                 planes[c] = reinterpret_cast<float*>(frame.extended_data[c]) + (from - position);
             }
             if (!placed.reader->AddInto(planes, static_cast<int>(to - from),
-                                        static_cast<float>(placed.part.gain))) {
+                                        static_cast<float>(placed.clip.gain))) {
                 failed_ = true;
                 return false;
             }
         }
         if (placed.end <= end) {
-            // The part is over: its decoder ends now rather than with the mix.
+            // The clip is over: its decoder ends now rather than with the mix.
             std::unique_ptr<TrackReader> over;
             std::lock_guard lock(readersMutex_);
             over = std::move(placed.reader);
@@ -98,7 +102,7 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
 }
 
 void Mixer::Run() {
-    for (int64_t position = 0; position < total_ && !stopped_;) {
+    for (int64_t position = start_; position < total_ && !stopped_;) {
         FramePtr frame(av_frame_alloc());
         frame->nb_samples = static_cast<int>(std::min<int64_t>(frameSize_, total_ - position));
         frame->format = AV_SAMPLE_FMT_FLTP;

@@ -1,7 +1,6 @@
 // The mix as the encoder takes it: on a thread of its own, frames of the encoder's size summed
-// from the parts' decoders at their gains and offsets and held to -1..1. Each part's decoder
-// starts shortly before the part is heard and ends with it, so only the parts that overlap are
-// decoded at once, and memory does not grow with the mix's length.
+// from the clips' decoders at their gains and offsets and held to -1..1, in memory that does not
+// grow with the mix's length.
 #pragma once
 
 #include <atomic>
@@ -21,22 +20,23 @@ class TrackReader;
 
 class Mixer {
 public:
-    // Mixes `parts` (offsets from the start of the output) over lengthMs at rate and channels, in
-    // frames of frameSize samples (the last one shorter).
-    Mixer(std::vector<Part> parts, int64_t lengthMs, int rate, int channels, int frameSize);
+    // Mixes `clips` (offsets from the start of the output) over lengthMs at rate and channels, in
+    // frames of frameSize samples (the last one shorter), from sample `first` of the output on:
+    // a mix started midway gives the same samples as one started at the beginning.
+    Mixer(std::vector<Clip> clips, int64_t lengthMs, int rate, int channels, int frameSize,
+          int64_t first = 0);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
     // The next mixed frame (planar float, pts in samples), null after the last one or when a
-    // part's file could not be read (Failed).
+    // clip's file could not be read (Failed).
     FramePtr Next();
     bool Failed() const { return failed_; }
-    int64_t TotalFrames() const { return total_; }
 
 private:
     struct Placed {
-        Part part;
+        Clip clip;
         int64_t first = 0;  // the output frames it covers
         int64_t end = 0;
         std::unique_ptr<TrackReader> reader;
@@ -50,7 +50,10 @@ private:
     const int channels_;
     const int frameSize_;
     const int64_t total_;
-    std::vector<Placed> placed_;  // in the order they start
+    const int64_t start_;
+    // In the order they start. Each clip's decoder starts shortly before the clip is heard and
+    // ends with it, so only the clips that overlap are decoded at once.
+    std::vector<Placed> placed_;
     size_t nextToStart_ = 0;
     std::mutex readersMutex_;  // readers are made and ended by the mix thread, cancelled by Stop
     std::atomic<bool> stopped_{false};

@@ -1,13 +1,12 @@
-// The MP3 export: the mix of some parts encoded by libmp3lame (through libavcodec) into an MP3
-// file (through libavformat's muxer, which writes the header that tells players the exact length).
-// The file is written under a temporary name beside the target and renamed only once complete,
-// so the target is never a half-written file.
+// The MP3 export: the mix of some clips encoded by libmp3lame into an MP3 file, written under a
+// temporary name beside the target and renamed once complete, so the target is never half written.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "platform/soundeditor/ffmpeg_handles.h"
 #include "platform/soundeditor/job_context.h"
 #include "platform/soundeditor/sound.h"
 
@@ -19,12 +18,19 @@ struct ExportSettings {
     int bitRate = 128000;
 };
 
+inline constexpr const char* kMp3Encoder = "libmp3lame";
+
 // Ok when the encoder takes these settings, InvalidExport when it does not, EncoderFailed when
 // it is not there at all.
 int32_t CheckExportSettings(const ExportSettings& settings);
 
-// Encodes the mix of `parts` (offsets from the start of the file) over lengthMs into nativePath.
-int32_t ExportMp3(const std::vector<Part>& parts, int64_t lengthMs, const ExportSettings& settings,
+// The encoder opened for these settings (the bit rate one it uses as it stands), null when it
+// cannot be.
+CodecPtr OpenEncoder(const ExportSettings& settings);
+
+// Encodes the mix of `clips` (offsets from the start of the file) over lengthMs into nativePath.
+// libavformat's muxer writes the header that tells players the exact length.
+int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const ExportSettings& settings,
                   const QString& nativePath, JobContext& job);
 
 }  // namespace SoundEditor::Engine

@@ -1,4 +1,4 @@
-// Building waveform summaries, reading columns from them and combining a mix's from its parts.
+// Building waveform summaries, reading columns from them and combining a mix's from its clips.
 #include "platform/soundeditor/peaks.h"
 
 #include <algorithm>
@@ -88,25 +88,25 @@ QVector<Peak> Columns(const PeakSummary& summary, int64_t fromMs, int64_t toMs, 
     return result;
 }
 
-PeakSummary CombineSummaries(const std::vector<SummaryPart>& parts, int64_t durationMs) {
+PeakSummary CombineSummaries(const std::vector<SummaryClip>& clips, int64_t durationMs) {
     PeakSummary mix;
     mix.bucketMs = std::max(10.0, static_cast<double>(durationMs) / PeakBuilder::kMaxBuckets);
     mix.buckets.assign(static_cast<size_t>(std::ceil(durationMs / mix.bucketMs)), Peak());
-    for (const SummaryPart& part : parts) {
-        if (part.source == nullptr) continue;
-        const auto first = static_cast<size_t>(part.offsetMs / mix.bucketMs);
+    for (const SummaryClip& clip : clips) {
+        if (clip.source == nullptr) continue;
+        const auto first = static_cast<size_t>(clip.offsetMs / mix.bucketMs);
         const auto end = std::min(
             mix.buckets.size(),
-            static_cast<size_t>(std::ceil((part.offsetMs + part.lengthMs) / mix.bucketMs)));
+            static_cast<size_t>(std::ceil((clip.offsetMs + clip.lengthMs) / mix.bucketMs)));
         for (size_t b = first; b < end; ++b) {
-            // The stretch of the part's source under this bucket of the mix.
-            const double from = std::max<double>(b * mix.bucketMs, part.offsetMs);
+            // The stretch of the clip's source under this bucket of the mix.
+            const double from = std::max<double>(b * mix.bucketMs, clip.offsetMs);
             const double to =
-                std::min<double>((b + 1) * mix.bucketMs, part.offsetMs + part.lengthMs);
-            const double at = part.startMs + from - part.offsetMs;
-            const Peak peak = Span(*part.source, at, at + (to - from));
-            mix.buckets[b].low += static_cast<float>(part.gain) * peak.low;
-            mix.buckets[b].high += static_cast<float>(part.gain) * peak.high;
+                std::min<double>((b + 1) * mix.bucketMs, clip.offsetMs + clip.lengthMs);
+            const double at = clip.startMs + from - clip.offsetMs;
+            const Peak peak = Span(*clip.source, at, at + (to - from));
+            mix.buckets[b].low += static_cast<float>(clip.gain) * peak.low;
+            mix.buckets[b].high += static_cast<float>(clip.gain) * peak.high;
         }
     }
     for (Peak& peak : mix.buckets) {

@@ -40,9 +40,9 @@ private:
 // The low and high of each of `columns` columns over fromMs..toMs.
 QVector<Peak> Columns(const PeakSummary& summary, int64_t fromMs, int64_t toMs, int columns);
 
-// One part of a mix for its summary: the part's source summary, the range of the source it
+// One clip of a mix for its summary: the clip's source summary, the range of the source it
 // takes, its gain and where it starts in the mix (ms).
-struct SummaryPart {
+struct SummaryClip {
     const PeakSummary* source = nullptr;
     int64_t startMs = 0;
     int64_t lengthMs = 0;
@@ -50,9 +50,9 @@ struct SummaryPart {
     int64_t offsetMs = 0;
 };
 
-// The mix's summary drawn from its parts' summaries without decoding anything: each bucket adds
-// up the parts' lows and highs at their gains. That bounds the mixed signal rather than
+// The mix's summary drawn from its clips' summaries without decoding anything: each bucket adds
+// up the clips' lows and highs at their gains. That bounds the mixed signal rather than
 // measuring it, which is what a drawing of it needs.
-PeakSummary CombineSummaries(const std::vector<SummaryPart>& parts, int64_t durationMs);
+PeakSummary CombineSummaries(const std::vector<SummaryClip>& clips, int64_t durationMs);
 
 }  // namespace SoundEditor::Engine

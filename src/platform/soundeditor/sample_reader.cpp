@@ -1,7 +1,5 @@
 // The range reader: decoded frames are cut to the range, converted by libswresample and handed
-// out in the caller's piece sizes. Mono and stereo are mapped by hand (a stereo sound folded to
-// mono is the mean of its two sides, a mono sound spread to stereo keeps its level on each
-// side), since the library's default would make a folded or spread sound 3 dB louder or softer.
+// out in the sizes the caller asks for.
 #include "platform/soundeditor/sample_reader.h"
 
 extern "C" {
@@ -14,7 +12,9 @@ extern "C" {
 namespace SoundEditor::Engine {
 namespace {
 
-// matrix[in + inChannels * out] for the sounds of one or two channels.
+// matrix[in + inChannels * out] for the sounds of one or two channels. A stereo sound folded to
+// mono is the mean of its sides and a mono sound spread to stereo keeps its level on each side:
+// the library's own mapping would make a folded or spread sound 3 dB louder or softer.
 constexpr double kMonoToMono[] = {1};
 constexpr double kMonoToStereo[] = {1, 1};
 constexpr double kStereoToMono[] = {0.5, 0.5};
@@ -28,15 +28,16 @@ const double* ChannelMatrix(int in, int out) {
 }  // namespace
 
 bool SampleReader::Open(const QString& nativePath, int64_t startMs, int64_t lengthMs, int outRate,
-                        int outChannels) {
+                        int outChannels, int64_t skip) {
     if (!decoder_.Open(nativePath)) return false;
     const int rate = decoder_.Rate();
     outRate_ = outRate > 0 ? outRate : rate;
     outChannels_ = outChannels > 0 ? outChannels : std::min(decoder_.Channels(), 2);
-    first_ = MsToFrames(std::max<int64_t>(startMs, 0), rate);
+    const int64_t start = MsToFrames(std::max<int64_t>(startMs, 0), rate);
+    first_ = start + (skip * rate + outRate_ / 2) / outRate_;
     if (lengthMs != kToTheEnd) {
-        end_ = first_ + MsToFrames(lengthMs, rate);
-        total_ = MsToFrames(lengthMs, outRate_);
+        end_ = start + MsToFrames(lengthMs, rate);
+        total_ = std::max<int64_t>(0, MsToFrames(lengthMs, outRate_) - skip);
     }
     pending_.assign(outChannels_, {});
     outPointers_.resize(outChannels_);

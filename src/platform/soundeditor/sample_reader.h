@@ -1,5 +1,5 @@
 // A range of one sound file as planar float samples at the rate and channel count the caller
-// works at, read piece by piece: exactly as many samples as the range lasts at that rate, with
+// works at, read block by block: exactly as many samples as the range lasts at that rate, with
 // silence where the file ends early. The mix's decoders and the waveform scan both read this way.
 #pragma once
 
@@ -26,9 +26,11 @@ public:
 
     // Opens the file for its range startMs..startMs+lengthMs (kToTheEnd: up to the file's end,
     // without padding), converted to outChannels (1 or 2) at outRate; 0 for either keeps the
-    // file's own rate, or its channel count up to 2. False when the file is not sound.
+    // file's own rate, or its channel count up to 2. The first `skip` frames of the converted
+    // range are left out: at the file's own rate the rest is the same, sample for sample, as
+    // when read from the range's start. False when the file is not sound.
     bool Open(const QString& nativePath, int64_t startMs, int64_t lengthMs, int outRate,
-              int outChannels);
+              int outChannels, int64_t skip = 0);
 
     int Rate() const { return outRate_; }
     int Channels() const { return outChannels_; }
@@ -37,8 +39,7 @@ public:
 
     // Reads up to `capacity` frames into Channels() planes; 0 once the range is read.
     int Read(float* const* planes, int capacity);
-    // The frames delivered so far, and the part of the file read, 0 to 1.
-    int64_t Delivered() const { return delivered_; }
+    // How much of the file has been read, 0 to 1.
     double ReadFraction() const { return decoder_.ReadFraction(); }
     // The file's frames decoded so far, counted at the file's own rate.
     int64_t SourceFramesSeen() const { return sourceSeen_; }

@@ -1,5 +1,5 @@
-// What an editor holds: a sound made of parts, each a range of a sound file at a gain, placed at
-// an offset. A loaded file is a sound of one part; a mix is the parts its items gave. Only the
+// What an editor holds: a sound made of clips, each a range of a sound file at a gain, placed at
+// an offset. A loaded file is a sound of one clip; a mix is the clips its items gave. Only the
 // file's facts are kept, never its samples: they are decoded again whenever they are needed.
 #pragma once
 
@@ -24,7 +24,7 @@ struct SourceFile {
     int64_t DurationMs() const { return FramesToMs(frames, rate); }
 };
 
-struct Part {
+struct Clip {
     std::shared_ptr<const SourceFile> file;
     int64_t startMs = 0;   // where the range starts in the file
     int64_t lengthMs = 0;  // how long it lasts
@@ -33,7 +33,7 @@ struct Part {
 };
 
 struct Sound {
-    std::vector<Part> parts;
+    std::vector<Clip> clips;
     int64_t durationMs = 0;
     bool mixed = false;
 };
@@ -41,12 +41,12 @@ struct Sound {
 // The sound of one whole file.
 std::shared_ptr<const Sound> WholeFile(std::shared_ptr<const SourceFile> file);
 
-// The pieces of parts that fall within fromMs..toMs, at gain times their own, placed from offsetMs
+// What of the clips falls within fromMs..toMs, at gain times their own, placed from offsetMs
 // on: what a range of one sound becomes inside another.
-std::vector<Part> PartsInRange(const std::vector<Part>& parts, int64_t fromMs, int64_t toMs,
+std::vector<Clip> ClipsInRange(const std::vector<Clip>& clips, int64_t fromMs, int64_t toMs,
                                double gain, int64_t offsetMs);
 
-// Where the last of the parts ends.
-int64_t EndOf(const std::vector<Part>& parts);
+// Where the last of the clips ends.
+int64_t EndOf(const std::vector<Clip>& clips);
 
 }  // namespace SoundEditor::Engine

@@ -26,7 +26,7 @@ struct Editor::Private {
     Editor* const q;
     std::shared_ptr<const Engine::Sound> sound;
     std::shared_ptr<const Engine::PeakSummary> waveform;  // once analysed
-    std::vector<Engine::Part> items;                      // the mix items, until CloseSound
+    std::vector<Engine::Clip> items;                      // the mix items, until CloseSound
     bool selected = false;
     int32_t selectionStart = 0;
     int32_t selectionEnd = -1;
@@ -218,9 +218,9 @@ int32_t Editor::MixAutomationItemAddFromEditor(const Editor& source, int32_t sta
         !std::isfinite(volumePercent) || volumePercent < 0) {
         return d_->Fail(Result::OutOfRange);
     }
-    const std::vector<Engine::Part> parts = Engine::PartsInRange(
-        source.d_->sound->parts, start, resolved, volumePercent / 100.0, offset);
-    d_->items.insert(d_->items.end(), parts.begin(), parts.end());
+    const std::vector<Engine::Clip> clips = Engine::ClipsInRange(
+        source.d_->sound->clips, start, resolved, volumePercent / 100.0, offset);
+    d_->items.insert(d_->items.end(), clips.begin(), clips.end());
     return Result::Ok;
 }
 
@@ -234,7 +234,7 @@ int32_t Editor::MixAutomationExecute() {
             d->Finish(result);
             if (result == Result::Ok) {
                 auto mix = std::make_shared<Engine::Sound>();
-                mix->parts = items;
+                mix->clips = items;
                 mix->durationMs = Engine::EndOf(items);
                 mix->mixed = true;
                 d->Forget();
@@ -259,10 +259,10 @@ int32_t Editor::ExportToFile(int32_t frequency, int32_t channels, int32_t bitRat
     }
     if (nativePath.isEmpty()) return d_->Fail(Result::CreateFailed);
     Private* d = d_.get();
-    auto parts = Engine::PartsInRange(d_->sound->parts, start, resolved, 1, 0);
-    d->Run(Job::Export, [this, d, parts = std::move(parts), length = int64_t{resolved - start},
+    auto clips = Engine::ClipsInRange(d_->sound->clips, start, resolved, 1, 0);
+    d->Run(Job::Export, [this, d, clips = std::move(clips), length = int64_t{resolved - start},
                          settings, nativePath](JobContext& job) {
-        const int32_t result = Engine::ExportMp3(parts, length, settings, nativePath, job);
+        const int32_t result = Engine::ExportMp3(clips, length, settings, nativePath, job);
         d->Post([this, d, result] {
             d->Finish(result);
             emit SoundExportDone(result);

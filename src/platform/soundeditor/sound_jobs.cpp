@@ -61,9 +61,9 @@ int32_t LoadFile(const QString& nativePath, JobContext& job,
     return Result::Ok;
 }
 
-int32_t CheckFiles(const std::vector<Part>& parts, JobContext& job) {
+int32_t CheckFiles(const std::vector<Clip>& clips, JobContext& job) {
     std::map<QString, bool> checked;
-    for (const Part& part : parts) checked[part.file->path] = false;
+    for (const Clip& clip : clips) checked[clip.file->path] = false;
     size_t done = 0;
     for (auto& [path, ok] : checked) {
         if (job.Cancelled()) return kCancelled;
@@ -77,8 +77,8 @@ int32_t CheckFiles(const std::vector<Part>& parts, JobContext& job) {
 int32_t AnalyseSound(const Sound& sound, JobContext& job, std::shared_ptr<const Sound>& analysed,
                      std::shared_ptr<const PeakSummary>& summary) {
     std::map<const SourceFile*, std::shared_ptr<const SourceFile>> scanned;
-    for (const Part& part : sound.parts) {
-        if (!part.file->peaks) scanned[part.file.get()] = nullptr;
+    for (const Clip& clip : sound.clips) {
+        if (!clip.file->peaks) scanned[clip.file.get()] = nullptr;
     }
     size_t done = 0;
     for (auto& [old, replacement] : scanned) {
@@ -91,18 +91,18 @@ int32_t AnalyseSound(const Sound& sound, JobContext& job, std::shared_ptr<const 
         replacement = std::move(file);
     }
     auto copy = std::make_shared<Sound>(sound);
-    std::vector<SummaryPart> parts;
-    for (Part& part : copy->parts) {
-        if (const auto found = scanned.find(part.file.get()); found != scanned.end()) {
-            part.file = found->second;
+    std::vector<SummaryClip> clips;
+    for (Clip& clip : copy->clips) {
+        if (const auto found = scanned.find(clip.file.get()); found != scanned.end()) {
+            clip.file = found->second;
         }
-        parts.push_back(
-            {part.file->peaks.get(), part.startMs, part.lengthMs, part.gain, part.offsetMs});
+        clips.push_back(
+            {clip.file->peaks.get(), clip.startMs, clip.lengthMs, clip.gain, clip.offsetMs});
     }
-    // A loaded file is drawn from its own summary; a mix from its parts'.
+    // A loaded file is drawn from its own summary; a mix from its clips'.
     summary = copy->mixed
-                  ? std::make_shared<const PeakSummary>(CombineSummaries(parts, copy->durationMs))
-                  : copy->parts.front().file->peaks;
+                  ? std::make_shared<const PeakSummary>(CombineSummaries(clips, copy->durationMs))
+                  : copy->clips.front().file->peaks;
     job.Progress(1);
     analysed = std::move(copy);
     return Result::Ok;

@@ -1,5 +1,5 @@
-// The part decoder's thread and the mixer's side of its queue. Blocks go round between two
-// queues (free and filled) so that a long part allocates nothing after its start.
+// The clip decoder's thread and the mixer's side of its queue. Blocks go round between two
+// queues (free and filled) so that a long clip allocates nothing after its start.
 #include "platform/soundeditor/track_reader.h"
 
 #include <algorithm>
@@ -9,14 +9,14 @@
 namespace SoundEditor::Engine {
 
 TrackReader::TrackReader(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate,
-                         int channels)
+                         int channels, int64_t skip)
     : channels_(channels) {
     for (size_t i = 0; i < kDepth; ++i) {
         Block block;
         block.samples.resize(static_cast<size_t>(channels) * kBlockFrames);
         free_.Push(std::move(block));
     }
-    thread_ = std::thread([=, this] { Run(nativePath, startMs, lengthMs, rate); });
+    thread_ = std::thread([=, this] { Run(nativePath, startMs, lengthMs, rate, skip); });
 }
 
 TrackReader::~TrackReader() {
@@ -29,9 +29,10 @@ void TrackReader::Cancel() {
     free_.Close();
 }
 
-void TrackReader::Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate) {
+void TrackReader::Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate,
+                      int64_t skip) {
     SampleReader reader;
-    if (!reader.Open(nativePath, startMs, lengthMs, rate, channels_)) {
+    if (!reader.Open(nativePath, startMs, lengthMs, rate, channels_, skip)) {
         failed_ = true;
         filled_.Close();
         return;

@@ -1,6 +1,6 @@
-// One part of a mix decoded on a thread of its own into a short queue of sample blocks, so the
-// parts' files are decoded side by side while the encoder works; the mixer takes the samples
-// from the queue. Memory is the queue's few blocks whatever the part's length.
+// One clip of a mix decoded on a thread of its own into a short queue of sample blocks, so the
+// clips' files are decoded side by side while the encoder works; the mixer takes the samples
+// from the queue. Memory is the queue's few blocks whatever the clip's length.
 #pragma once
 
 #include <QString>
@@ -15,15 +15,16 @@ namespace SoundEditor::Engine {
 
 class TrackReader {
 public:
-    // Starts decoding startMs..startMs+lengthMs of the file at rate and channels.
+    // Starts decoding startMs..startMs+lengthMs of the file at rate and channels, leaving out the
+    // first `skip` frames.
     TrackReader(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate,
-                int channels);
+                int channels, int64_t skip = 0);
     ~TrackReader();
     TrackReader(const TrackReader&) = delete;
     TrackReader& operator=(const TrackReader&) = delete;
 
-    // Adds the next `frames` frames of the part, times gain, into the planes. False when the
-    // file could not be read; a part whose file ends early goes on as silence.
+    // Adds the next `frames` frames of the clip, times gain, into the planes. False when the
+    // file could not be read; a clip whose file ends early goes on as silence.
     bool AddInto(float* const* planes, int frames, float gain);
     // Stops the decoding thread early (the job was cancelled); AddInto then adds nothing.
     void Cancel();
@@ -37,7 +38,7 @@ private:
         int frames = 0;
     };
 
-    void Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate);
+    void Run(const QString& nativePath, int64_t startMs, int64_t lengthMs, int rate, int64_t skip);
 
     const int channels_;
     BlockQueue<Block> filled_{kDepth};

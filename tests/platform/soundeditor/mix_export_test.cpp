@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "editor_fixture.h"
 
@@ -93,6 +94,88 @@ TEST_F(MixExportTest, ExportsALoadedFileToo) {
     ExpectLevels(sound, {{100, 1400, kB, kLevel}});
 }
 
+// Where the first sample louder than a tenth of full scale lies, in ms.
+double OnsetMs(const Decoded& sound) {
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        if (std::abs(sound.samples[i]) > 0.1f) return 1000.0 * (i / sound.channels) / sound.rate;
+    }
+    return -1;
+}
+
+TEST_F(MixExportTest, PlacesARangeToTheMillisecondWhetherItsFileSeeksOrNot) {
+    // A second of silence, then a second of tone.
+    Editor late;
+    ASSERT_TRUE(Load(late, Tone("late.wav", 44100, 2, 2000, {{kA, kLevel, 1000, 2000}})));
+    ASSERT_EQ(Export(late, 44100, 2, 128000, 500, -1, Path("late.mp3")), Result::Ok);
+    // The MP3, whose positions are found by decoding from its start rather than by seeking.
+    Editor compressed;
+    ASSERT_TRUE(Load(compressed, Path("late.mp3")));
+    struct Case {
+        const Editor* source;
+        int32_t start;
+        int32_t offset;
+        double onsetMs;
+    };
+    const Case cases[] = {{&late, 800, 700, 900}, {&compressed, 250, 100, 350}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onsetMs);
+        Editor mix;
+        ASSERT_EQ(mix.MixAutomationItemAddFromEditor(*c.source, c.start, -1, 100, c.offset),
+                  Result::Ok);
+        ASSERT_EQ(Execute(mix), Result::Ok);
+        ASSERT_EQ(Export(mix, 44100, 2, 128000, 0, -1, Path("placed.mp3")), Result::Ok);
+        EXPECT_NEAR(OnsetMs(DecodeWithFfmpeg(Path("placed.mp3"))), c.onsetMs, 5);
+    }
+    EXPECT_NEAR(OnsetMs(DecodeWithFfmpeg(Path("late.mp3"))), 500, 5);
+}
+
+TEST_F(MixExportTest, ALongExportEncodedInPiecesHasNoSeam) {
+    // Long enough to be encoded in several segments side by side on a machine with a few
+    // processors. Each frame's worth of the decoded file must be the tone, at its level and in
+    // its phase (a frame lost or doubled shifts the phase), with nothing else in it.
+    constexpr int64_t kLengthMs = 200000;
+    Editor tone;
+    ASSERT_TRUE(Load(tone, Tone("long.wav", 44100, 2, kLengthMs, {{kA, kLevel, 0, kLengthMs}})));
+    ASSERT_EQ(Export(tone, 44100, 2, 128000, 0, -1, Path("long.mp3")), Result::Ok);
+    const Decoded sound = DecodeWithFfmpeg(Path("long.mp3"));
+    ASSERT_NEAR(sound.DurationMs(), kLengthMs, 50);
+    constexpr int64_t kWindow = 1152;
+    const auto frames = static_cast<int64_t>(sound.samples.size()) / sound.channels;
+    const double step = 2 * std::numbers::pi * kA / sound.rate;
+    std::vector<double> levels;
+    double worstPhase = 0;
+    double worstRest = 0;
+    for (int64_t from = 0; from + kWindow <= frames; from += kWindow) {
+        // The tone that fits the window best, a sin(step i) + b cos(step i), and what is left.
+        double sinSin = 0, cosCos = 0, sinCos = 0, valueSin = 0, valueCos = 0, energy = 0;
+        for (int64_t i = from; i < from + kWindow; ++i) {
+            const double s = std::sin(step * i);
+            const double c = std::cos(step * i);
+            const double value = sound.samples[i * sound.channels];
+            sinSin += s * s, cosCos += c * c, sinCos += s * c;
+            valueSin += value * s, valueCos += value * c, energy += value * value;
+        }
+        const double determinant = sinSin * cosCos - sinCos * sinCos;
+        const double a = (valueSin * cosCos - valueCos * sinCos) / determinant;
+        const double b = (valueCos * sinSin - valueSin * sinCos) / determinant;
+        levels.push_back(std::hypot(a, b));
+        worstPhase = std::max(worstPhase, std::abs(std::atan2(b, a)));
+        worstRest = std::max(
+            worstRest, std::sqrt(std::max(0.0, energy - a * valueSin - b * valueCos) / kWindow));
+    }
+    // The encoder may shade the level a little, but the same everywhere.
+    std::vector<double> sorted = levels;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_NEAR(median, kLevel, 0.1 * kLevel);
+    for (size_t w = 0; w < levels.size(); ++w) {
+        ASSERT_NEAR(levels[w], median, 0.005)
+            << "at " << 1000.0 * w * kWindow / sound.rate << " ms";
+    }
+    EXPECT_LT(worstPhase, 0.01);
+    EXPECT_LT(worstRest, 0.005);
+}
+
 TEST_F(MixExportTest, ClipsASumThatWouldOverflow) {
     Editor loud;
     ASSERT_EQ(loud.MixAutomationItemAddFromEditor(a_, 0, -1, 300, 0), Result::Ok);
@@ -162,7 +245,7 @@ TEST_F(MixExportTest, ReplacesAnEarlierFileOnlyWhenDone) {
     ASSERT_EQ(Execute(mix), Result::Ok);
     QByteArray whileRunning;
     QObject::connect(&mix, &Editor::SoundExportPerc, [&](int32_t percent) {
-        if (percent == 0 || !whileRunning.isEmpty()) return;
+        if (percent == 0 || percent > 50 || !whileRunning.isEmpty()) return;
         QFile target(Path("mix.mp3"));
         if (target.open(QIODevice::ReadOnly)) whileRunning = target.readAll();
     });
