@@ -91,18 +91,19 @@ void ReportError(const QString& label, int32_t number, const QString& descriptio
     GestionDesErreurs(label);
 }
 
+int32_t ErrorNumberOf(const std::exception* e) {
+    if (dynamic_cast<const std::bad_alloc*>(e) != nullptr) return ErrNo::OutOfMemory;
+    if (dynamic_cast<const std::out_of_range*>(e) != nullptr) return ErrNo::OutOfRange;
+    if (dynamic_cast<const std::overflow_error*>(e) != nullptr) return ErrNo::Overflow;
+    return ErrNo::InvalidCall;
+}
+
+QString ErrorDescriptionOf(const std::exception* e) {
+    return e != nullptr ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Unknown error");
+}
+
 void ReportException(const QString& label, const std::exception* e, std::source_location where) {
-    int32_t number = ErrNo::InvalidCall;
-    if (dynamic_cast<const std::bad_alloc*>(e) != nullptr) {
-        number = ErrNo::OutOfMemory;
-    } else if (dynamic_cast<const std::out_of_range*>(e) != nullptr) {
-        number = ErrNo::OutOfRange;
-    } else if (dynamic_cast<const std::overflow_error*>(e) != nullptr) {
-        number = ErrNo::Overflow;
-    }
-    const QString description =
-        e != nullptr ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Unknown error");
-    ReportError(label, number, description, where);
+    ReportError(label, ErrorNumberOf(e), ErrorDescriptionOf(e), where);
 }
 
 void EntryTrace(const QString& label) {

@@ -32,6 +32,10 @@ void GestionDesErreurs(const QString& label);
 void ReportError(const QString& label, int32_t number, const QString& description,
                  std::source_location where = std::source_location::current());
 
+// The error number a trapped exception stands for (null: an unknown one), and its description.
+int32_t ErrorNumberOf(const std::exception* e);
+QString ErrorDescriptionOf(const std::exception* e);
+
 // Reports an exception caught by a trap.
 void ReportException(const QString& label, const std::exception* e,
                      std::source_location where = std::source_location::current());

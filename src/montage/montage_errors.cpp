@@ -2,8 +2,6 @@
 #include "montage/montage_errors.h"
 
 #include <QCoreApplication>
-#include <new>
-#include <stdexcept>
 
 #include "core/error_reporter.h"
 #include "core/player_errors.h"
@@ -15,18 +13,9 @@ void GestionDesErreursMontage(int32_t, const QString&) {}
 
 void TrapFailure(const QString& label, const std::exception* e, std::source_location where) {
     try {
-        int32_t number = ErrNo::InvalidCall;
-        if (dynamic_cast<const std::bad_alloc*>(e) != nullptr) {
-            number = ErrNo::OutOfMemory;
-        } else if (dynamic_cast<const std::out_of_range*>(e) != nullptr) {
-            number = ErrNo::OutOfRange;
-        } else if (dynamic_cast<const std::overflow_error*>(e) != nullptr) {
-            number = ErrNo::Overflow;
-        }
-        Program.LastError.ErrNumber = number;
+        Program.LastError.ErrNumber = Lib_Public::ErrorNumberOf(e);
         Program.LastError.ErrSource = QCoreApplication::applicationName();
-        Program.LastError.ErrDescription =
-            e != nullptr ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Unknown error");
+        Program.LastError.ErrDescription = Lib_Public::ErrorDescriptionOf(e);
         Program.LastError.ErrLine = int32_t(where.line());
         GestionDesErreursMontage(-1, label);
     } catch (...) {
