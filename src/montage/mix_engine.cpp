@@ -227,7 +227,11 @@ bool Frm_Main_Montage::Mixage_01_Generer() {
         return false;
     }
     if (!WaitForEditor(mixStarted_, mixDone_, kWorkBoundMs + kWorkFactor * mixLength)) {
-        Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Err: Too long duration to mix"));
+        // A stop of the program ends the wait too: that is no time-out.
+        if (!montageClosing_) {
+            Lib_Public::TraceLogEncadre(-1, -1, -1,
+                                        QStringLiteral("Err: Too long duration to mix"));
+        }
         return false;
     }
     Lib_Systeme::WaitOnDuration(kMixPauseMs);
@@ -272,8 +276,10 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     }
     if (!WaitForEditor(exportStarted_, exportDone_,
                        kWorkBoundMs + kWorkFactor * int64_t(duration))) {
-        Lib_Public::TraceLogEncadre(
-            -1, -1, -1, QStringLiteral("Err: Too long duration to export: ") + soundFile);
+        if (!montageClosing_) {
+            Lib_Public::TraceLogEncadre(
+                -1, -1, -1, QStringLiteral("Err: Too long duration to export: ") + soundFile);
+        }
         return false;
     }
     return !exportFailed_;
