@@ -29,10 +29,6 @@ constexpr int kMixWaveform = 4;
 // Track 1's duration label stands right-aligned on its place.
 constexpr int16_t kRightAlignedLabel = 2;
 
-QString TrackSuffix(int16_t track) {
-    return QStringLiteral(":Track:") + QString::number(track);
-}
-
 }  // namespace
 
 void Frm_Main_Montage::ConnectEditors() {
@@ -114,7 +110,8 @@ void Frm_Main_Montage::ActiveSoundEditorPistes_SoundLoadingDone(int16_t index, b
     Lib_Zunder_Montage::ReportEditorResult(
         activeSoundEditorPistes_[size_t(index)]->LastError(), -1,
         QStringLiteral("SoundLoadingDone"),
-        kModule + QStringLiteral("ActiveSoundEditorPistes_SoundLoadingDone") + TrackSuffix(index));
+        kModule + QStringLiteral("ActiveSoundEditorPistes_SoundLoadingDone") +
+            Lib_Zunder_Montage::TrackSuffix(index));
     loadFailed_ = true;
     trackLoading_ = false;
 }
@@ -261,12 +258,14 @@ void Frm_Main_Montage::TimerDoAction_Timer() {
         } else {
             for (size_t i = 0; i < activeSoundEditorPistes_.size(); ++i) {
                 if (pendingAction_ == kAnalyze + QString::number(i + 1)) {
-                    Analyze(*activeSoundEditorPistes_[i], int16_t(i), TrackSuffix(int16_t(i)));
+                    Analyze(*activeSoundEditorPistes_[i], int16_t(i),
+                            Lib_Zunder_Montage::TrackSuffix(int16_t(i)));
                 }
             }
             for (size_t i = 0; i < activeSoundEditorPistes_.size(); ++i) {
                 if (pendingAction_ == kDisplayWaveform + QString::number(i + 1)) {
-                    DisplayWaveform(*activeSoundEditorPistes_[i], int(i), TrackSuffix(int16_t(i)));
+                    DisplayWaveform(*activeSoundEditorPistes_[i], int(i),
+                                    Lib_Zunder_Montage::TrackSuffix(int16_t(i)));
                 }
             }
         }

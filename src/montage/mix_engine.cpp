@@ -37,10 +37,6 @@ constexpr int64_t kWorkFactor = 2;
 constexpr int32_t kItemPauseMs = 1000;
 constexpr int32_t kMixPauseMs = 5000;
 
-QString TrackSuffix(int16_t track) {
-    return QStringLiteral(":Track:") + QString::number(track);
-}
-
 }  // namespace
 
 void Frm_Main_Montage::InitGeneral() {
@@ -86,7 +82,7 @@ bool Frm_Main_Montage::ChargerSonSurPiste(int32_t track, const QString& soundFil
     if (loaded != 0) {
         trackLoading_ = false;
         Lib_Zunder_Montage::ReportEditorResult(loaded, index, QStringLiteral("LoadSound"),
-                                               kLoadLabel + TrackSuffix(index));
+                                               kLoadLabel + Lib_Zunder_Montage::TrackSuffix(index));
         piste.SoundFile.clear();
         return false;
     }
@@ -178,8 +174,9 @@ bool Frm_Main_Montage::Mixage_01_Generer() {
             const int32_t set =
                 activeSoundEditorPistes_[kSong]->SetSelection(plan.SongStart, plan.SongEnd);
             if (set != 0) {
-                Lib_Zunder_Montage::ReportEditorResult(set, kSong, QStringLiteral("SetSelection"),
-                                                       kMixLabel + TrackSuffix(kSong));
+                Lib_Zunder_Montage::ReportEditorResult(
+                    set, kSong, QStringLiteral("SetSelection"),
+                    kMixLabel + Lib_Zunder_Montage::TrackSuffix(kSong));
             }
         }
         TraceLogMontage(QStringLiteral("Song: Selection: Start: ") +
@@ -199,8 +196,9 @@ bool Frm_Main_Montage::Mixage_01_Generer() {
         const int32_t set =
             activeSoundEditorPistes_[kBed]->SetSelection(plan.BedStart, plan.BedEnd);
         if (set != 0) {
-            Lib_Zunder_Montage::ReportEditorResult(set, kBed, QStringLiteral("SetSelection"),
-                                                   kMixLabel + TrackSuffix(kBed));
+            Lib_Zunder_Montage::ReportEditorResult(
+                set, kBed, QStringLiteral("SetSelection"),
+                kMixLabel + Lib_Zunder_Montage::TrackSuffix(kBed));
         } else {
             GetSelectedRange(kBed, start, end);
             TraceLogMontage(

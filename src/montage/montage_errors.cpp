@@ -27,4 +27,8 @@ void ReportEditorResult(int32_t result, int16_t player, const QString& member,
     Lib_DirectX::AfficherErreurDJStudio(result, -1, player, member, caller, true);
 }
 
+QString TrackSuffix(int16_t track) {
+    return QStringLiteral(":Track:") + QString::number(track);
+}
+
 }  // namespace Lib_Zunder_Montage

@@ -38,5 +38,7 @@ bool Trap(const QString& label, Step&& step,
 // and ":Track:n" or ":Track:Mixe". 0 and above write nothing.
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller);
+// The end of a caller text that names a track editor: ":Track:" and its number.
+QString TrackSuffix(int16_t track);
 
 }  // namespace Lib_Zunder_Montage

@@ -51,17 +51,7 @@ bool MayReplyTo(const QString& address, const QHostAddress& sender) {
 }
 
 // Marks a call of ours on the socket: its failure is its caller's, not the error event's.
-class OwnCall {
-public:
-    explicit OwnCall(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~OwnCall() { flag_ = previous_; }
-    OwnCall(const OwnCall&) = delete;
-    OwnCall& operator=(const OwnCall&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
+using OwnCall = UdpErrors::OwnSocketCall;
 
 }  // namespace
 
