@@ -7,15 +7,13 @@
 
 #include <QDate>
 #include <QDir>
-#include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QProcess>
-#include <QUdpSocket>
 #include <optional>
 
 #include "core/message_tags.h"
 #include "montage/montage_log.h"
 #include "platform/text/cp1252.h"
+#include "support/loopback_peer.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -29,27 +27,11 @@ inline constexpr int kWorkBoundMs = 120000;
 inline const QString kWorkFolder = QStringLiteral("C:\\Podcast\\");
 inline const QString kSounds = QStringLiteral("C:\\Sons\\");
 
-// A UDP socket of the test on a loopback address.
-class Peer {
+// A UDP socket of the test on a loopback address; a reply may take a while.
+class Peer : public UdpTest::Peer {
 public:
-    explicit Peer(const QString& address = QStringLiteral("127.0.0.1")) {
-        EXPECT_TRUE(socket_.bind(QHostAddress(address), 0)) << address.toStdString();
-    }
-    QString Address() const { return socket_.localAddress().toString(); }
-    quint16 Port() const { return socket_.localPort(); }
-    void Send(const QString& address, quint16 port, const QString& text) {
-        socket_.writeDatagram(Cp1252::Encode(text), QHostAddress(address), port);
-    }
-    // The next datagram's text, or nothing once timeoutMs have passed.
-    std::optional<QString> Receive(int timeoutMs = kReplyBoundMs) {
-        if (!Lib_Systeme::PumpUntil([this] { return socket_.hasPendingDatagrams(); }, timeoutMs)) {
-            return std::nullopt;
-        }
-        return Cp1252::Decode(socket_.receiveDatagram().data());
-    }
-
-private:
-    QUdpSocket socket_;
+    using UdpTest::Peer::Peer;
+    std::optional<QString> Receive(int timeoutMs = kReplyBoundMs) { return ReceiveText(timeoutMs); }
 };
 
 // The command line a driver on peer gives, with the podcast work folder.
