@@ -226,11 +226,7 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
                                           "KX7_Zunder.Ini")),
                ListeningRow(row));
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KX7_ROOT", site.Root());
-    environment.insert("XDG_CONFIG_HOME", site.Root() + "/config");
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
 
     QProcess program;
     program.setProcessEnvironment(environment);

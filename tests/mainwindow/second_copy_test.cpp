@@ -53,11 +53,7 @@ TEST(SecondCopy, IsRefusedWhileTheFirstRuns) {
     TempSite site;
     ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KX7_ROOT", site.Root());
-    environment.insert("XDG_CONFIG_HOME", site.Root() + "/config");
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
 
     ProgramCopy first(environment, {});
     ASSERT_TRUE(first.Says("runs without a display", kStartBoundMs));

@@ -102,3 +102,12 @@ QByteArray ReadBytes(const QString& native) {
     QFile file(native);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runtimeFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX7_ROOT"), site.Root());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), site.Root() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}

@@ -3,6 +3,7 @@
 // as in a new run. Log lines written during the test can be read back.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +35,10 @@ private:
 // A native file's bytes, written (with its folders) and read back; an unreadable file reads empty.
 void WriteBytes(const QString& native, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& native);
+
+// The environment of a real program started on site: its KX7_ROOT, its desktop configuration in
+// the site, runtime files in runtimeFolder, the offscreen platform.
+QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runtimeFolder);
 
 // Program-wide state back to that of a new run.
 void ResetProgramState();
