@@ -230,7 +230,7 @@ void FrmSetup::SaveSettings() {
         });
         step([&] {
             Write(file, kPlayerSection, kDeviceKey,
-                  QString::number(Sound.OutputPipeTable[0].DeviceIndex));
+                  QString::number(Sound.OutputPipeTable[0].Device));
         });
     }
     Settings.SettingsDirtyFlags.General = false;

@@ -384,7 +384,7 @@ void SoundSettings::ComboPeripheriqueOut_Click() {
         const int device = dialog_.ComboPeripheriqueOut()->currentIndex();
         if (device < 0) return;
         if (comboNature_->currentIndex() == kNatureDirectX) {
-            Sound.OutputPipeTable[0].DeviceIndex = int16_t(device);
+            Sound.OutputPipeTable[0].Device = int16_t(device);
         } else if (comboNature_->currentIndex() == kNaturePcxTools) {
             Settings.OutputDeviceIndex[0] = int16_t(device);
         }

@@ -1,6 +1,8 @@
 // The output pipes of output_pipes.h, before the sound layer opens any.
 #include "sound/output_pipes.h"
 
+#include "sound/playback.h"
+
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "state/sound_state.h"
@@ -16,12 +18,6 @@ constexpr int16_t kPlayersAtExit = 4;
 }  // namespace
 
 namespace Lib_DirectX {
-
-bool DirectXOutStopSound(int16_t pipe, int16_t /*stream*/, int32_t /*fadeOutMs*/,
-                         const QString& /*caller*/) {
-    // Nothing plays on a pipe that was never opened.
-    return pipe >= 0 && size_t(pipe) < Sound.OutputPipeTable.size();
-}
 
 void ResetSoundSystem(int16_t /*pipe*/, int16_t /*players*/) {}
 

@@ -1,5 +1,7 @@
-// The calls the rest of the program makes on the sound output pipes (their state is
-// Sound.OutputPipeTable). Until the sound layer opens a pipe these calls have nothing to act on.
+// The sound output pipes: opening pipe 0 on the configured output device (device list, one retry,
+// the devices refused for want of a driver, level, buffer and peak meters), applying its level,
+// and releasing it at exit. The pipe's player is the audio layer's; its state is
+// Sound.OutputPipeTable and the other fields of SoundState.
 #pragma once
 
 #include <QString>
@@ -7,14 +9,54 @@
 
 #include "state/sound_state.h"
 
+namespace Audio {
+class Player;
+}
+
 namespace Lib_DirectX {
 
-// Stops a stream of a pipe (fade-out in ms, 0: at once). True when done.
-bool DirectXOutStopSound(int16_t pipe, int16_t stream, int32_t fadeOutMs, const QString& caller);
+// The options dialog's controls that the opening fills and reads. The dialog registers its own;
+// until it does (and in tests) the layer keeps plain values: an empty list, the buffer length
+// "500" and both levels at 0.
+class OutputControls {
+public:
+    virtual ~OutputControls() = default;
+    // The device list of the pipe: lines with the device index as item data.
+    virtual void ClearDevices() = 0;
+    virtual void AddDevice(const QString& name, int device) = 0;
+    virtual int DeviceLineCount() const = 0;
+    virtual QString DeviceLineText(int line) const = 0;
+    // Selects a line, as a click on it would (the dialog's own selection handler runs).
+    virtual void SelectDevice(int line) = 0;
+    virtual QString SelectedDeviceText() const = 0;
+    // "Taille du buffer": the text as typed.
+    virtual QString BufferLengthText() const = 0;
+    // The analog level slider's value (dB), and the reset of both level sliders to 0.
+    virtual int AnalogLevel() const = 0;
+    virtual void ResetLevels() = 0;
+};
+// nullptr gives the plain values back.
+void SetOutputControls(OutputControls* controls);
+OutputControls& Controls();
 
-// Resets the pipe's sound system so that the sound card is left free (players: 1 at the first
-// initialisation, 4 before a retry or at exit).
+// The player of an output pipe (only pipe 0 exists), made at the first call.
+Audio::Player& PipePlayer(int16_t pipe);
+// Releases and forgets the players, so that the next call makes new ones (a new run; tests).
+void DiscardPipePlayers();
+
+// Opens the output of pipe (0; a negative pipe only reads the player's version) on the device
+// that the settings file names under prefix + "00" ("DirectX_Player_00").
+void InitDirectXOut(int16_t pipe, const QString& prefix);
+// Applies the pipe's level (0 dB) to its four streams.
+void DirectXPipeSetLevelOut(int16_t pipe);
+
+// The release pair: stops every stream and frees the output devices, so that the sound card is
+// left free (players: 1 before a fresh initialisation, 4 before a retry or at exit).
 void ResetSoundSystem(int16_t pipe, int16_t players);
+
+// One log line for a stream's status: 12 loaded, 13 playing, 15 paused, 16 done, 17 stopped,
+// followed by the caller text; any other status writes nothing.
+void CheckStreamStatus(int16_t pipe, int16_t stream, int16_t status, const QString& caller);
 
 }  // namespace Lib_DirectX
 

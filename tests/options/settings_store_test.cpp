@@ -55,7 +55,7 @@ TEST(SettingsStore, EverySettingSurvivesASaveAndANewStart) {
          [](const FrmSetup& d) { return Number(d.ComboNatureTrancheOut()); }, "2"},
         {"pipe device", File::Settings, "DirectX_Player_00", "Device",
          [](FrmSetup&) {
-             Sound.OutputPipeTable[0].DeviceIndex = 3;
+             Sound.OutputPipeTable[0].Device = 3;
              Settings.SettingsDirtyFlags.General = true;
          },
          "3", nullptr, ""},
@@ -163,7 +163,7 @@ TEST(SettingsStore, WithTheSoundCardClearThePipeKeysAreNeitherReadNorWritten) {
     EXPECT_EQ(dialog.CheckSoundCard(), 0);
     EXPECT_EQ(dialog.ComboNatureTrancheOut(), -1);
 
-    Sound.OutputPipeTable[0].DeviceIndex = 1;
+    Sound.OutputPipeTable[0].Device = 1;
     dialog.SetTexteNbJoursHistorique(QStringLiteral("40"));
     dialog.CommandSave_Click();
     EXPECT_EQ(IniValue(SetupRun::SettingsFile(), QStringLiteral("General_Out"),
