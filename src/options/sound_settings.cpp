@@ -154,12 +154,42 @@ QHBoxLayout* Row(const char* label, QWidget* control, const char* unit) {
 
 }  // namespace
 
-SoundSettings::SoundSettings(FrmSetup& dialog) : QObject(&dialog), dialog_(dialog) {
+// The page's controls as the output layer fills and reads them when it opens pipe 0.
+class SoundSettings::PipeControls final : public Lib_DirectX::OutputControls {
+public:
+    explicit PipeControls(SoundSettings& page) : page_(page) {}
+
+    void ClearDevices() override { Devices()->clear(); }
+    void AddDevice(const QString& name, int device) override { Devices()->addItem(name, device); }
+    int DeviceLineCount() const override { return Devices()->count(); }
+    QString DeviceLineText(int line) const override { return Devices()->itemText(line); }
+    void SelectDevice(int line) override { Devices()->setCurrentIndex(line); }
+    QString SelectedDeviceText() const override { return Devices()->currentText(); }
+    QString BufferLengthText() const override { return page_.texteTailleBuffer_->text(); }
+    int AnalogLevel() const override { return page_.sliderAnalog_->value(); }
+    void ResetLevels() override {
+        page_.sliderDigital_->setValue(0);
+        page_.sliderAnalog_->setValue(0);
+    }
+
+private:
+    QComboBox* Devices() const { return page_.dialog_.ComboPeripheriqueOut(); }
+
+    SoundSettings& page_;
+};
+
+SoundSettings::SoundSettings(FrmSetup& dialog)
+    : QObject(&dialog), dialog_(dialog), pipeControls_(std::make_unique<PipeControls>(*this)) {
     comboNature_ = dialog.findChild<QComboBox*>(QStringLiteral("ComboNatureTrancheOut_0"));
     BuildLevels();
     BuildBuffer();
     BuildEffects();
     ConnectHandlers();
+    Lib_DirectX::SetOutputControls(pipeControls_.get());
+}
+
+SoundSettings::~SoundSettings() {
+    if (&Lib_DirectX::Controls() == pipeControls_.get()) Lib_DirectX::SetOutputControls(nullptr);
 }
 
 void SoundSettings::BuildLevels() {
@@ -371,9 +401,7 @@ void SoundSettings::ComboNatureTrancheOut_Click() {
         const int nature = comboNature_->currentIndex();
         if (nature == kNatureDirectX) {
             Lib_Public::TraceLogEncadre(-1, 0, -1, QStringLiteral("Pipe Nature: Set to DirectX"));
-            // The sound layer has no device list yet: the device combo stays empty and the
-            // output is not opened.
-            Lib_Public::TraceLog(QStringLiteral("Aucune carte son trouvée |DirectX OUT"));
+            Lib_DirectX::InitDirectXOut(0, QStringLiteral("DirectX_Player_"));
         }
         Settings.OutputPipeNature = int16_t(nature);
     });
@@ -391,11 +419,12 @@ void SoundSettings::ComboPeripheriqueOut_Click() {
     });
 }
 
-// The analog level reaches the sound when the sound layer loads it on the pipe (it adds the
+// The analog level reaches a sound when the output layer loads it on the pipe (it adds the
 // slider's value); the digital level has no reader. Both are kept for the run only.
 void SoundSettings::SliderAnalogLevelOut_Scroll() {
     Lib_Public::TrapStep(kAnalogLabel, [] {
         if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.General = true;
+        if (Sound.OutputPipeReady[0] == 1) Lib_DirectX::DirectXPipeSetLevelOut(0);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class FrmSetup;
 class QButtonGroup;
@@ -21,6 +22,7 @@ public:
     // Fills the "Niveaux", "DirectX", "Cut" and "Normalisation" panels of the dialog's "Son" page
     // and wires the page's handlers.
     explicit SoundSettings(FrmSetup& dialog);
+    ~SoundSettings() override;
 
     // [Effet_Cut] and [Effet_Normalisation] of the computer settings file into the effect
     // controls, and back (the save clears the effect settings' change mark).
@@ -67,6 +69,8 @@ public:
     void ComboPeripheriqueOut_Click();
 
 private:
+    class PipeControls;
+
     void BuildLevels();
     void BuildBuffer();
     void BuildEffects();
@@ -95,4 +99,6 @@ private:
     std::array<QButtonGroup*, 2> options_{};
     // SliderEffetNormalisation(0), (1).
     std::array<QSlider*, 2> sliders_{};
+    // Registered with the output layer for as long as the page lives.
+    std::unique_ptr<PipeControls> pipeControls_;
 };
