@@ -282,12 +282,18 @@ Audio::Player& PipePlayer(int16_t pipe) {
         throw std::out_of_range("Subscript out of range");
     }
     std::unique_ptr<Audio::Player>& player = PlayerSlot();
-    if (!player) player = std::make_unique<Audio::Player>();
+    if (!player) {
+        player = std::make_unique<Audio::Player>();
+        // The main window's end-of-sound handler: the pipe's only stream event with a reader.
+        QObject::connect(player.get(), &Audio::Player::SoundDone,
+                         [pipe](int stream) { DirectXOutSoundDone(pipe, int16_t(stream)); });
+    }
     return *player;
 }
 
 void DiscardPipePlayers() {
     PlayerSlot().reset();
+    for (OutputPipe& pipe : Sound.OutputPipeTable) pipe.Initialised = false;
 }
 
 void InitDirectXOut(int16_t pipe, const QString& prefix) {
@@ -399,6 +405,8 @@ void CloseSoundRessource() {
         }
         Lib_DirectX::ResetSoundSystem(kSoundPipe, kPlayersAtExit);
     });
+    // The player's threads end here, while the program still runs its event loop.
+    TrapStep(kSoundLabel, [] { Lib_DirectX::DiscardPipePlayers(); });
 }
 
 }  // namespace Lib_Public

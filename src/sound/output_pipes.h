@@ -41,7 +41,8 @@ OutputControls& Controls();
 
 // The player of an output pipe (only pipe 0 exists), made at the first call.
 Audio::Player& PipePlayer(int16_t pipe);
-// Releases and forgets the players, so that the next call makes new ones (a new run; tests).
+// Releases and forgets the players (the pipes are no longer initialised), so that the next call
+// makes new ones.
 void DiscardPipePlayers();
 
 // Opens the output of pipe (0; a negative pipe only reads the player's version) on the device
