@@ -14,6 +14,8 @@
 
 #include "options/frm_setup.h"
 #include "state/settings_state.h"
+#include "state/sound_state.h"
+#include "system/ini.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
 
@@ -230,9 +232,36 @@ TEST(SoundSettings, TheOutputNatureCountsOnlyWhileTheSoundCardIsActive) {
         EXPECT_EQ(Settings.OutputPipeNature, c.expectedNature);
         EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Pipe Nature: Set to DirectX")).size(),
                   c.directXLogged ? 1 : 0);
-        // No device list exists yet: the list stays empty whatever the nature.
-        EXPECT_EQ(dialog.ComboPeripheriqueOut()->count(), 0);
+        // Choosing DirectX opens the output on the player's devices.
+        EXPECT_EQ(dialog.ComboPeripheriqueOut()->count() > 0, c.directXLogged);
+        EXPECT_EQ(Sound.OutputPipeTable[0].Initialised, c.directXLogged);
     }
+}
+
+TEST(SoundSettings, TheOutputOpensOnTheSavedDeviceAndTheDeviceChosenIsSaved) {
+    SetupRun setup;
+    WriteSiteIni(setup, SetupRun::SettingsFile(),
+                 QStringLiteral("[SoundCard]\nActive=1\n[General_Out]\nPipe_00_Nature=1\n"
+                                "[DirectX_Player_00]\nDevice=7\n"));
+    FrmSetup& dialog = setup.Load();
+    QComboBox* devices = dialog.ComboPeripheriqueOut();
+    ASSERT_GT(devices->count(), 0);
+    // Beyond the list: the last device.
+    EXPECT_EQ(devices->currentIndex(), devices->count() - 1);
+    EXPECT_EQ(Sound.OutputPipeTable[0].Device, devices->count() - 1);
+    EXPECT_TRUE(Sound.OutputPipeTable[0].Initialised);
+    EXPECT_EQ(devices->itemData(0).toInt(), 0);
+
+    // Moving the analog level applies the pipe's level again.
+    dialog.Son().SetSliderAnalogLevelOut(-20);
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Analog  Level set to 0")).size(), 2);
+
+    devices->setCurrentIndex(0);
+    EXPECT_EQ(Sound.OutputPipeTable[0].Device, 0);
+    setup.Unload(MsgBox::Answer::Yes);
+    EXPECT_EQ(Lib_Systeme::LectureIni(SetupRun::SettingsFile(), QStringLiteral("DirectX_Player_00"),
+                                      QStringLiteral("Device"), {}),
+              QStringLiteral("0"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "platform/text/cp1252.h"
+#include "sound/output_pipes.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -21,6 +22,8 @@ SetupRun::SetupRun() {
 
 SetupRun::~SetupRun() {
     Unload();
+    // The dialog may have opened the sound output; the next run starts with it closed.
+    Lib_DirectX::DiscardPipePlayers();
 }
 
 void SetupRun::PrepareSite() {
