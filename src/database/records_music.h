@@ -336,16 +336,16 @@ inline constexpr FieldDef TitleKeyLetter{"TitleKeyLetter", 41, 1, FieldKind::Tex
 inline constexpr FieldDef Title{"Title", 42, 30, FieldKind::Text};
 inline constexpr FieldDef TitleKeyCode{"TitleKeyCode", 72, 8, FieldKind::Text};
 inline constexpr FieldDef ArtistName{"ArtistName", 80, 30, FieldKind::Text};
-inline constexpr FieldDef At110{"At110", 110, 1, FieldKind::Text};
-inline constexpr FieldDef At111{"At111", 111, 1, FieldKind::Text};
+inline constexpr FieldDef Spare1{"Spare1", 110, 1, FieldKind::Text};
+inline constexpr FieldDef FolderIndex{"FolderIndex", 111, 1, FieldKind::Text};
 // "N" when the duration is under 1001 ms, else "E".
 inline constexpr FieldDef SoundState{"SoundState", 112, 1, FieldKind::Text};
 inline constexpr FieldDef Duration{"Duration", 116, 4, FieldKind::Int32};
-inline constexpr FieldDef At120{"At120", 120, 1, FieldKind::Text};
+inline constexpr FieldDef SoundType{"SoundType", 120, 1, FieldKind::Text};
 inline constexpr FieldDef SoundFormat{"SoundFormat", 121, 3, FieldKind::Text};
 inline constexpr FieldDef TitleEnd{"TitleEnd", 124, 10, FieldKind::Text};
-inline constexpr FieldDef At134{"At134", 134, 15, FieldKind::Text};
-inline constexpr FieldDef At149{"At149", 149, 1, FieldKind::Text};
+inline constexpr FieldDef Reserved{"Reserved", 134, 15, FieldKind::Text};
+inline constexpr FieldDef State{"State", 149, 1, FieldKind::Text};
 inline constexpr FieldDef kFields[] = {Code,
                                        ArtistKeyLetter,
                                        ArtistCode,
@@ -357,16 +357,16 @@ inline constexpr FieldDef kFields[] = {Code,
                                        Title,
                                        TitleKeyCode,
                                        ArtistName,
-                                       At110,
-                                       At111,
+                                       Spare1,
+                                       FolderIndex,
                                        SoundState,
                                        {"", 113, 3, FieldKind::Padding},
                                        Duration,
-                                       At120,
+                                       SoundType,
                                        SoundFormat,
                                        TitleEnd,
-                                       At134,
-                                       At149,
+                                       Reserved,
+                                       State,
                                        {"", 150, 2, FieldKind::Padding}};
 inline constexpr RecordLayout Layout{"RecorderTrackRecord", 26, 150, 152, kFields};
 }  // namespace RecorderTrackRecord

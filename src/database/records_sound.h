@@ -7,14 +7,14 @@
 
 // File 37: one record per sound, compared with the sound file on disk when a sound is loaded.
 namespace SoundInfoRecord {
-inline constexpr FieldDef SoundReference{"SoundReference", 0, 8, FieldKind::Text};
+inline constexpr FieldDef Code{"Code", 0, 8, FieldKind::Text};
 // "YYYYMMDDhhmm"; a year 1899 stands for no date.
-inline constexpr FieldDef FirstFileDateTime{"FirstFileDateTime", 8, 12, FieldKind::Text};
-inline constexpr FieldDef SecondFileDateTime{"SecondFileDateTime", 20, 12, FieldKind::Text};
+inline constexpr FieldDef DateCreated{"DateCreated", 8, 12, FieldKind::Text};
+inline constexpr FieldDef DateModified{"DateModified", 20, 12, FieldKind::Text};
 inline constexpr FieldDef At32{"At32", 32, 100, FieldKind::Text};
-inline constexpr FieldDef FileSize{"FileSize", 132, 4, FieldKind::Int32};
-inline constexpr FieldDef DurationMs{"DurationMs", 136, 4, FieldKind::Int32};
-inline constexpr FieldDef At140{"At140", 140, 1, FieldKind::Text};
+inline constexpr FieldDef Size{"Size", 132, 4, FieldKind::Int32};
+inline constexpr FieldDef Duration{"Duration", 136, 4, FieldKind::Int32};
+inline constexpr FieldDef State{"State", 140, 1, FieldKind::Text};
 // The numbers from offset 144 to 220 are written 0 in a record this program inserts.
 inline constexpr FieldDef At144{"At144", 144, 4, FieldKind::Number4};
 inline constexpr FieldDef At148{"At148", 148, 4, FieldKind::Number4};
@@ -29,7 +29,7 @@ inline constexpr FieldDef At180{"At180", 180, 4, FieldKind::Number4};
 inline constexpr FieldDef At184{"At184", 184, 4, FieldKind::Number4};
 inline constexpr FieldDef At188{"At188", 188, 2, FieldKind::Int16};
 inline constexpr FieldDef At192{"At192", 192, 4, FieldKind::Number4};
-inline constexpr FieldDef At196{"At196", 196, 1, FieldKind::Text};
+inline constexpr FieldDef Spare1{"Spare1", 196, 1, FieldKind::Text};
 inline constexpr FieldDef At200{"At200", 200, 4, FieldKind::Number4};
 inline constexpr FieldDef At204{"At204", 204, 4, FieldKind::Number4};
 inline constexpr FieldDef At208{"At208", 208, 4, FieldKind::Number4};
@@ -40,13 +40,13 @@ inline constexpr FieldDef At220{"At220", 220, 4, FieldKind::Number4};
 inline constexpr FieldDef At224{"At224", 224, 284, FieldKind::Text};
 
 inline constexpr FieldDef kFields[] = {
-    SoundReference,
-    FirstFileDateTime,
-    SecondFileDateTime,
+    Code,
+    DateCreated,
+    DateModified,
     At32,
-    FileSize,
-    DurationMs,
-    At140,
+    Size,
+    Duration,
+    State,
     {"", 141, 3, FieldKind::Padding},
     At144,
     At148,
@@ -62,7 +62,7 @@ inline constexpr FieldDef kFields[] = {
     At188,
     {"", 190, 2, FieldKind::Padding},
     At192,
-    At196,
+    Spare1,
     {"", 197, 3, FieldKind::Padding},
     At200,
     At204,

@@ -234,7 +234,7 @@ TEST(RecorderTrackRecordImage, DurationIsAnAlignedInt32AndTheImageEndsInPadding)
     Image recorder(RecorderTrackRecord::Layout);
     recorder.record.SetText(RecorderTrackRecord::SoundState, "E");
     recorder.record.SetInt32(RecorderTrackRecord::Duration, 225000);
-    recorder.record.SetText(RecorderTrackRecord::At149, "X");
+    recorder.record.SetText(RecorderTrackRecord::State, "X");
 
     ASSERT_EQ(recorder.bytes.size(), 152);
     EXPECT_EQ(Bytes(recorder.bytes, 112, 8), QByteArray("E\x00\x00\x00\xE8\x6E\x03\x00", 8));

@@ -207,10 +207,10 @@ const TextCase kTextCases[] = {
      u"C:\\KX_Sons\\Podcast\\été.jpg", "C:\\KX_Sons\\Podcast\\\xE9t\xE9.jpg"},
     {&PodcastImageRecord::Layout, &PodcastImageRecord::ItunesPictureAddress, 0, 2626, 255,
      u"https://radio.example/p.jpg", "https://radio.example/p.jpg"},
-    {&SoundInfoRecord::Layout, &SoundInfoRecord::SoundReference, 0, 0, 8, u"S0012345", "S0012345"},
-    {&SoundInfoRecord::Layout, &SoundInfoRecord::FirstFileDateTime, 0, 8, 12, u"202401311530",
+    {&SoundInfoRecord::Layout, &SoundInfoRecord::Code, 0, 0, 8, u"S0012345", "S0012345"},
+    {&SoundInfoRecord::Layout, &SoundInfoRecord::DateCreated, 0, 8, 12, u"202401311530",
      "202401311530"},
-    {&SoundInfoRecord::Layout, &SoundInfoRecord::SecondFileDateTime, 0, 20, 12, u"189912300000",
+    {&SoundInfoRecord::Layout, &SoundInfoRecord::DateModified, 0, 20, 12, u"189912300000",
      "189912300000"},
     {&BroadcastCodeRecord::Layout, &BroadcastCodeRecord::Kind, 0, 0, 1, u"M", "M"},
     {&BroadcastCodeRecord::Layout, &BroadcastCodeRecord::Code, 0, 1, 10, u"0000012345",
@@ -251,9 +251,9 @@ struct NumberCase {
 };
 
 const NumberCase kNumberCases[] = {
-    {&SoundInfoRecord::Layout, &SoundInfoRecord::FileSize, 0, 132, 5'000'000,
+    {&SoundInfoRecord::Layout, &SoundInfoRecord::Size, 0, 132, 5'000'000,
      QByteArray("\x40\x4B\x4C\x00", 4)},
-    {&SoundInfoRecord::Layout, &SoundInfoRecord::DurationMs, 0, 136, 185'250,
+    {&SoundInfoRecord::Layout, &SoundInfoRecord::Duration, 0, 136, 185'250,
      QByteArray("\xA2\xD3\x02\x00", 4)},
     {&SoundInfoRecord::Layout, &SoundInfoRecord::At188, 0, 188, -1, QByteArray("\xFF\xFF", 2)},
     {&PodcastArticleRecord::Layout, &PodcastArticleRecord::SoundFormat, 0, 3016, 1,
