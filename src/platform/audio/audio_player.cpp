@@ -50,7 +50,7 @@ struct Player::Engine {
         Audio::Engine::Stream stream;
         int device = -1;  // -1: on no device
         QString path;
-        Audio::Engine::SoundFacts facts;
+        int64_t statedMs = 0;  // the length the file states, 0: none
         int32_t fadeInMs = 0;
         int32_t fadeOutMs = 0;
     };
@@ -154,7 +154,7 @@ struct Player::Engine {
         const bool held = slot.stream.Status() != StreamStatus::Empty;
         Swap(slot, nullptr, 0, StreamStatus::Empty);
         slot.path.clear();
-        slot.facts = {};
+        slot.statedMs = 0;
         slot.fadeInMs = 0;
         slot.fadeOutMs = 0;
         if (held && tell) Announce(slot.stream.Index(), StreamStatus::Empty);
@@ -288,11 +288,11 @@ int32_t Player::LoadSoundFast(int16_t stream, const QString& nativePath) {
     Engine::Slot* slot = e.Valid(stream);
     if (slot == nullptr) return e.Fail(Result::InvalidPlayer);
     e.Forget(*slot, false);
-    Audio::Engine::SoundFacts facts;
-    auto feed = Feed::Start(nativePath, 0, e.RingFrames(), &facts);
+    int64_t statedMs = 0;
+    auto feed = Feed::Start(nativePath, 0, e.RingFrames(), &statedMs);
     if (!feed) return e.Fail(Result::InvalidFile);
     slot->path = nativePath;
-    slot->facts = facts;
+    slot->statedMs = statedMs;
     e.Swap(*slot, std::move(feed), 0, StreamStatus::Loaded);
     e.Announce(stream, StreamStatus::Loaded);
     return Result::Ok;
@@ -410,7 +410,7 @@ int32_t Player::LoadedDuration(int16_t stream) const {
     // A file without a stated length is known once its feed has decoded it to the end.
     const Audio::Engine::Feed* feed = slot->stream.CurrentFeed();
     const int64_t decoded = feed != nullptr ? feed->DecodedMs() : -1;
-    return ClampToInt32(decoded >= 0 ? decoded : slot->facts.durationMs);
+    return ClampToInt32(decoded >= 0 ? decoded : slot->statedMs);
 }
 
 int32_t Player::Position(int16_t stream) const {

@@ -29,16 +29,14 @@ std::unique_ptr<SampleReader> OpenReader(const QString& nativePath, int64_t from
 }  // namespace
 
 std::unique_ptr<Feed> Feed::Start(const QString& nativePath, int64_t fromMs, size_t ringFrames,
-                                  SoundFacts* facts) noexcept {
+                                  int64_t* statedMs) noexcept {
     try {
         auto reader = OpenReader(nativePath, 0);
         if (!reader) return nullptr;
         const auto& file = reader->File();
+        // Only a file whose length is exact is sought; any other is decoded from its start.
         const bool seekable = file.ExactFrames() >= 0;
-        if (facts != nullptr) {
-            facts->seekable = seekable;
-            facts->durationMs = FramesToMs(file.EstimatedFrames(), file.Rate());
-        }
+        if (statedMs != nullptr) *statedMs = FramesToMs(file.EstimatedFrames(), file.Rate());
         int64_t skip = 0;
         if (fromMs > 0 && seekable) {
             reader = OpenReader(nativePath, fromMs);

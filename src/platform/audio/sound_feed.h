@@ -24,19 +24,12 @@ namespace Audio::Engine {
 inline constexpr int kOutputRate = 48000;
 inline constexpr int kOutputChannels = 2;
 
-// What a file tells when it is opened: whether a position can be reached without decoding up to
-// it, and its length (0 when the container states none).
-struct SoundFacts {
-    bool seekable = false;
-    int64_t durationMs = 0;
-};
-
 class Feed {
 public:
     // Opens the file and starts decoding from fromMs; null when the file is not sound or the
-    // thread cannot start. facts receives what the file tells.
+    // thread cannot start. statedMs receives the length the file states (0: none).
     static std::unique_ptr<Feed> Start(const QString& nativePath, int64_t fromMs, size_t ringFrames,
-                                       SoundFacts* facts = nullptr) noexcept;
+                                       int64_t* statedMs = nullptr) noexcept;
     ~Feed();
     Feed(const Feed&) = delete;
     Feed& operator=(const Feed&) = delete;
