@@ -50,8 +50,9 @@ public:
     static QString ControlVersion();
     static QString EngineVersion();
 
-    // Output devices. Device 0 is the system's default output; devices 1.. are the outputs SDL
-    // lists by name. The list is read anew by DeviceCount.
+    // Output devices. Device 0 is the system's default output, named "Périphérique par défaut";
+    // devices 1.. are the outputs SDL lists by name (none under a driver that only has a default
+    // output). No device at all when SDL lists no output. The list is read anew by DeviceCount.
     int32_t DeviceCount();
     QString DeviceName(int32_t device) const;
 
@@ -65,11 +66,13 @@ public:
 
     // Moves a stream to another device (opened when needed). NoValidDriver when it cannot open.
     int32_t SetPlayerOutputDevice(int16_t stream, int32_t device);
-    // The level of a stream in dB (0: the sound as it is, -100: silent); scale must be 1 (dB).
+    // The level of a stream in dB (0: the sound as it is, -100 and below: silent; above 0 is out
+    // of range); scale must be 1 (dB).
     int32_t SetPlayerVolumeEx(int16_t stream, float level, int32_t scale);
     // The code of the last failed member call (0 when none failed).
     int32_t LastError() const { return lastError_; }
-    // The output buffer length in ms (100 to 5000 are used as such; others are clamped).
+    // The buffer length in ms (100 to 5000 are used as such; others are clamped): how far each
+    // stream decodes ahead of its output, from the next load or seek on.
     void SetBufferLength(double milliseconds);
 
     // The stream's peak meter: Create attaches it (window is not used here), Show turns it on.
@@ -85,11 +88,13 @@ public:
     // The fade-in applied when the stream starts playing, and the fade-out applied when it is
     // stopped; 0: none. A load resets both to 0.
     int32_t SetSmoothingTimeLength(int16_t stream, int32_t fadeInMs, int32_t fadeOutMs);
+    // Play starts a sound that ended, was stopped or is fading out to a stop again from its start,
+    // and resumes a paused one.
     int32_t PlaySound(int16_t stream);
     int32_t PauseSound(int16_t stream);
     int32_t ResumeSound(int16_t stream);
     // Stops at once, or over the fade-out when one is set (the stream reports Stopped once the
-    // fade-out has ended).
+    // fade-out has ended). A stream with nothing loaded is already stopped: 0.
     int32_t StopSound(int16_t stream);
     // Forgets the stream's sound.
     int32_t CloseSound(int16_t stream);
