@@ -138,17 +138,16 @@ void FrmSetup::InitSettings() {
     });
     if (BoxValues::Value(checkSoundCard_) == 1) {
         // The nature comes first: choosing it prepares the device list. Either may be refused
-        // by its list; that is no fault of the settings.
-        try {
-            comboNature_->setCurrentIndex(Lib_Site::NumericInt16(
-                Read(file, kOutSection, kPipeNatureKey, QStringLiteral("0"))));
-        } catch (...) {
-        }
-        try {
-            comboDevice_->setCurrentIndex(Lib_Site::NumericInt16(
-                Read(file, kPlayerSection, kDeviceKey, QStringLiteral("0"))));
-        } catch (...) {
-        }
+        // by its list (the list keeps its line); that is no fault of the settings.
+        auto select = [](QComboBox* combo, const QString& stored) {
+            try {
+                const int16_t index = Lib_Site::NumericInt16(stored);
+                if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+            } catch (...) {
+            }
+        };
+        select(comboNature_, Read(file, kOutSection, kPipeNatureKey, QStringLiteral("0")));
+        select(comboDevice_, Read(file, kPlayerSection, kDeviceKey, QStringLiteral("0")));
     }
     step([&] { ReadBox(checkReboot_[0], file, kWindowsSection, kRebootKey, QStringLiteral("0")); });
     step([&] {

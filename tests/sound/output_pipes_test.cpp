@@ -53,10 +53,11 @@ TEST(OutputPipe, OpensOnTheConfiguredDeviceWithItsStreamsLevelBufferAndMeters) {
     EXPECT_FLOAT_EQ(Sound.AudioEngineVersion, 7.05f);
     for (const char* line :
          {"|ControlVersion: 7.05", "Init DirectX: Out", "Device #00: ",
-          "Call InitDJSystem: Device: 0", "Selected Device: 0", "Analog  Level set to 0",
+          "Call InitDJSystem: Device: 0", "Nb Devices: ", "Analog  Level set to 0",
           "Buffer Length set to 500 ms"}) {
         EXPECT_EQ(site.LogLinesWith(QString::fromUtf8(line)).size(), 1) << line;
     }
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral(" Selected Device: 0")).size(), 2);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("SetPlayerOutputDevice: 0")).size(), 4);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("VuMeter.Create: Ok")).size(), 4);
     EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Err")).isEmpty());
@@ -85,7 +86,7 @@ TEST(OutputPipe, ASecondOpeningStopsStreamZeroAndOpensAgain) {
                                                "Lib_DirectX:InitDirectXOut"))
                   .size(),
               1);
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("InitDJSystem: ")).size(), 2);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Call InitDJSystem: ")).size(), 2);
     EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Err")).isEmpty());
 }
 
@@ -96,7 +97,7 @@ TEST(OutputPipe, ADeviceRefusedEarlierIsNotOpenedAgain) {
     site.OpenPipe();
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Device 0 unavailable")).size(), 1);
     EXPECT_TRUE(Sound.OutputPipeTable[0].Initialised);
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("InitDJSystem: ")).size(), 1);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Call InitDJSystem: ")).size(), 1);
 }
 
 TEST(OutputPipe, WithoutAnyDeviceTheUserIsToldAndThePipeStaysClosed) {

@@ -8,13 +8,16 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
 
 #include "platform/audio/audio_player.h"
 #include "sound/output_pipes.h"
 #include "sound_output_site.h"
 #include "state/program_state.h"
 #include "state/sound_state.h"
+#include "support/disk_output.h"
 #include "support/fake_clock.h"
 #include "support/tone_wav.h"
 
@@ -127,6 +130,52 @@ TEST_F(Playback, TheEndOfASoundIsLogged) {
     QTRY_COMPARE_WITH_TIMEOUT(
         site.LogLinesWith(QStringLiteral("Sound done |Sub: Lib_DirectX:DirectXOutSoundDone")).size(),
         1, 5000);
+}
+
+// The whole way from a sound file to the sound card, with SDL's disk driver writing what the
+// device plays into a file: the tone at the level asked, silence while paused, and the stop's
+// fade-out.
+TEST(PipeOutput, ATonePlaysAtItsLevelFallsSilentWhenPausedAndFadesOutAtTheStop) {
+    QTemporaryDir folder;
+    const QString disk = folder.filePath(QStringLiteral("device.raw"));
+    qputenv("SDL_DISKAUDIODELAY", "5");
+    {
+        SoundOutputSite site("disk", disk);
+        site.OpenPipe();
+        ASSERT_TRUE(Sound.OutputPipeTable[0].Initialised);
+        const QString file = QStringLiteral("C:\\Sons\\tone.wav");
+        WriteBytes(site.Native(file), {});
+        ASSERT_TRUE(WriteToneWav(site.Native(file), 48000, 2, 3000, {{440, 0.5, 0, 3000}}));
+        const int32_t noFade = 0;
+        // -6 dB: half the tone's amplitude.
+        ASSERT_TRUE(Lib_DirectX::DirectXOutLoadSound(0, 0, {}, file, 0, 0, -6.0206f, noFade));
+        ASSERT_TRUE(Lib_DirectX::DirectXOutPlaySound(0, 0));
+        Audio::Player& player = Lib_DirectX::PipePlayer(0);
+        QTRY_VERIFY_WITH_TIMEOUT(player.Position(0) >= 500, 20000);
+        ASSERT_TRUE(Lib_DirectX::DirectXOutPause(0, 0, true));
+        const int64_t pausedBytes = QFileInfo(disk).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(disk).size() > pausedBytes + 8 * 1024 * 8, 20000);
+        ASSERT_TRUE(Lib_DirectX::DirectXOutPause(0, 0, false));
+        QTRY_VERIFY_WITH_TIMEOUT(player.Position(0) >= 1000, 20000);
+        ASSERT_TRUE(Lib_DirectX::DirectXOutStopSound(0, 0, 300, QStringLiteral("Test")));
+        EXPECT_EQ(site.LogLinesWith(QStringLiteral("FadeOutDuration: 300 ms")).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(player.Status(0), Audio::StreamStatus::Stopped, 20000);
+        Lib_Public::CloseSoundRessource();
+    }
+    qunsetenv("SDL_DISKAUDIODELAY");
+
+    const DiskOutput out = DiskOutput::Read(disk);
+    const int64_t start = out.FirstSound();
+    const int64_t end = out.LastSound();
+    ASSERT_GE(start, 0);
+    EXPECT_NEAR(out.PeakOver(start, start + 4800), 0.25, 0.01);
+    const auto [gapStart, gapLength] = out.LongestSilence(start, end);
+    EXPECT_GE(gapLength, 6 * 1024);
+    EXPECT_NEAR(gapStart - start, 24000, 48 * 100);
+    // Full level 300 ms before the end, half of it half-way, nothing after.
+    EXPECT_NEAR(out.LevelAt(end - 300 * 48 - 240), 0.25, 0.01);
+    EXPECT_NEAR(out.LevelAt(end - 150 * 48), 0.125, 0.02);
+    EXPECT_LT(out.LevelAt(end - 10 * 48), 0.02);
 }
 
 // Durations.
