@@ -139,6 +139,7 @@ TEST(PipeOutput, ATonePlaysAtItsLevelFallsSilentWhenPausedAndFadesOutAtTheStop) 
     QTemporaryDir folder;
     const QString disk = folder.filePath(QStringLiteral("device.raw"));
     qputenv("SDL_DISKAUDIODELAY", "5");
+    int64_t pausedAt = 0;
     {
         SoundOutputSite site("disk", disk);
         site.OpenPipe();
@@ -153,6 +154,7 @@ TEST(PipeOutput, ATonePlaysAtItsLevelFallsSilentWhenPausedAndFadesOutAtTheStop) 
         Audio::Player& player = Lib_DirectX::PipePlayer(0);
         QTRY_VERIFY_WITH_TIMEOUT(player.Position(0) >= 500, 20000);
         ASSERT_TRUE(Lib_DirectX::DirectXOutPause(0, 0, true));
+        pausedAt = player.Position(0);
         const int64_t pausedBytes = QFileInfo(disk).size();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(disk).size() > pausedBytes + 8 * 1024 * 8, 20000);
         ASSERT_TRUE(Lib_DirectX::DirectXOutPause(0, 0, false));
@@ -171,7 +173,7 @@ TEST(PipeOutput, ATonePlaysAtItsLevelFallsSilentWhenPausedAndFadesOutAtTheStop) 
     EXPECT_NEAR(out.PeakOver(start, start + 4800), 0.25, 0.01);
     const auto [gapStart, gapLength] = out.LongestSilence(start, end);
     EXPECT_GE(gapLength, 6 * 1024);
-    EXPECT_NEAR(gapStart - start, 24000, 48 * 100);
+    EXPECT_NEAR(gapStart - start, pausedAt * 48, 48);
     // Full level 300 ms before the end, half of it half-way, nothing after.
     EXPECT_NEAR(out.LevelAt(end - 300 * 48 - 240), 0.25, 0.01);
     EXPECT_NEAR(out.LevelAt(end - 150 * 48), 0.125, 0.02);
