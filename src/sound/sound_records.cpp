@@ -105,6 +105,15 @@ void LogNotFound(int16_t base, const QString& reference) {
                              QStringLiteral(" not found |File #26 |Sub: ") + kLoadLabel);
 }
 
+// Writes the file's record buffer (insert or update); a refusal is reported under source and the
+// work goes on.
+void WriteRecord(int16_t base, int16_t station, int16_t op, int16_t fileNo, QString key,
+                 const QString& label, const QString& source) {
+    if (Lib_Data_BTrieve::BTRieveStatus(base, op, key, 0, fileNo, station, label) != Status::Ok) {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, source, 0, 0);
+    }
+}
+
 RecordImage RecorderTrack() {
     return RecordImage(RecorderTrackRecord::Layout, Db.DbRecordBuffer[DbFile::RecorderTracks]);
 }
@@ -128,11 +137,8 @@ int32_t MeasureFoundRecord(int16_t base, int16_t station, const QString& referen
         RecordImage record = RecorderTrack();
         record.SetText(RecorderTrackRecord::SoundState, QStringLiteral("E"));
         record.SetInt32(RecorderTrackRecord::Duration, measured);
-        if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, DbFile::RecorderTracks,
-                                            station, prefixedLabel) != Status::Ok) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::RecorderTracks, key, prefixedLabel, 0,
-                                              0);
-        }
+        WriteRecord(base, station, Op::Update, DbFile::RecorderTracks, key, prefixedLabel,
+                    prefixedLabel);
     } else if (status != Status::KeyNotFound) {
         Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::RecorderTracks, key, prefixedLabel, 0, 0);
     }
@@ -195,11 +201,8 @@ void InsertRecorderTrack(int16_t base, int16_t station, const QString& reference
     record.SetText(RecorderTrackRecord::Reserved, QString());
     record.SetText(RecorderTrackRecord::State, QStringLiteral("0"));
 
-    QString key = kInsertKey;
-    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Insert, key, 0, DbFile::RecorderTracks, station,
-                                        kLoadLabel) != Status::Ok) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::RecorderTracks, key, QString(), 0, 0);
-    }
+    WriteRecord(base, station, Op::Insert, DbFile::RecorderTracks, kInsertKey, kLoadLabel,
+                QString());
 }
 
 // A reference without a file-26 record: its records are made from the track when its series
@@ -281,11 +284,7 @@ FileShellDetails FileDetails(const QString& path) {
 }
 
 void UpdateSoundInfo(int16_t base, int16_t station, const QString& reference) {
-    QString key = reference;
-    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, DbFile::SoundInfo, station,
-                                        kInfoLabel) != Status::Ok) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::SoundInfo, key, QString(), 0, 0);
-    }
+    WriteRecord(base, station, Op::Update, DbFile::SoundInfo, reference, kInfoLabel, QString());
 }
 
 // No file-37 record yet: one is made when the file is there.
@@ -304,11 +303,7 @@ void CreateSoundInfo(int16_t base, int16_t station, const QString& reference, co
     TakeFileDetails(record, details, duration);
     record.SetText(SoundInfoRecord::State, QStringLiteral("N"));
     // The numbers between State and the last text are zero and Spare1 blank since the clear.
-    QString key = kInsertKey;
-    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Insert, key, 0, DbFile::SoundInfo, station,
-                                        kInfoLabel) != Status::Ok) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::SoundInfo, key, QString(), 0, 0);
-    }
+    WriteRecord(base, station, Op::Insert, DbFile::SoundInfo, kInsertKey, kInfoLabel, QString());
 }
 
 // A found file-37 record compared with the file on disk, every time.

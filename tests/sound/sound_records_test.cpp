@@ -80,6 +80,23 @@ protected:
         Lib_Data_BTrieve::SetErrorReport(nullptr);
     }
 
+    // What InfoFichierSon gives back for a reference of station 1 of base 0.
+    struct InfoAnswer {
+        QString path;
+        QDateTime created;
+        QDateTime modified;
+        int32_t size = -1;
+        int32_t duration = 5;
+    };
+    static InfoAnswer Info(const QString& reference, int32_t defaultDuration, bool refresh,
+                           int32_t duration = 5) {
+        InfoAnswer answer;
+        answer.duration = duration;
+        Lib_Charger::InfoFichierSon(0, 1, reference, defaultDuration, answer.path, answer.created,
+                                    answer.modified, answer.size, answer.duration, refresh);
+        return answer;
+    }
+
     static void Store(int16_t fileNo, const QString& key) {
         QString callKey = key;
         ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, callKey, 0, fileNo, 1,
@@ -454,19 +471,13 @@ TEST_F(SoundRecordsTest, NewInformationRecordTakesTheFileAndStartsBlank) {
     const QString file = kMusic + "00000101.s48";
     Sound(file, 48000, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 30)));
 
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 5;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000101"), 0, path, created, modified, size,
-                                duration, false);
-    EXPECT_EQ(path, file);
-    EXPECT_EQ(modified, At(2023, 5, 6, 7, 8));
-    EXPECT_EQ(Lib_Public::Date2StringEx(created, QStringLiteral("YYYYMMDDhhmm")),
+    const InfoAnswer a = Info(QStringLiteral("00000101"), 0, false);
+    EXPECT_EQ(a.path, file);
+    EXPECT_EQ(a.modified, At(2023, 5, 6, 7, 8));
+    EXPECT_EQ(Lib_Public::Date2StringEx(a.created, QStringLiteral("YYYYMMDDhhmm")),
               CreatedText(file));
-    EXPECT_EQ(size, 48000);
-    EXPECT_EQ(duration, 1500);
+    EXPECT_EQ(a.size, 48000);
+    EXPECT_EQ(a.duration, 1500);
 
     const std::optional<QByteArray> stored = StoredSoundInfo(QStringLiteral("00000101"));
     ASSERT_TRUE(stored);
@@ -491,15 +502,9 @@ TEST_F(SoundRecordsTest, DefaultDurationServesASoundWithoutOne) {
     Sound(kMusic + "EXT00111.s48", 1000);
     for (const char* code : {"00000111", "EXT00111"}) {
         SCOPED_TRACE(code);
-        QString path;
-        QDateTime created;
-        QDateTime modified;
-        int32_t size = -1;
-        int32_t duration = 0;
-        Lib_Charger::InfoFichierSon(0, 1, QString::fromLatin1(code), 150000, path, created,
-                                    modified, size, duration, false);
-        EXPECT_EQ(duration, 150000);
-        EXPECT_EQ(size, 1000);
+        const InfoAnswer a = Info(QString::fromLatin1(code), 150000, false, 0);
+        EXPECT_EQ(a.duration, 150000);
+        EXPECT_EQ(a.size, 1000);
         const std::optional<QByteArray> stored = StoredSoundInfo(QString::fromLatin1(code));
         ASSERT_TRUE(stored);
         QByteArray bytes = *stored;
@@ -512,19 +517,13 @@ TEST_F(SoundRecordsTest, MissingFileMakesNoInformationRecord) {
     SoundInfo(QStringLiteral("00000199"), QStringLiteral("202001010000"),
               QStringLiteral("202001010000"), 100, 100);
     RecorderTrack(QStringLiteral("00000121"), QStringLiteral("0"), 1500);
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 5;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000121"), 0, path, created, modified, size,
-                                duration, true);
+    const InfoAnswer a = Info(QStringLiteral("00000121"), 0, true);
     EXPECT_FALSE(StoredSoundInfo(QStringLiteral("00000121")));
     // Not the record read before: no dates, no size, the duration of file 26.
-    EXPECT_EQ(created, At(1899, 1, 1, 0, 0));
-    EXPECT_EQ(modified, At(1899, 1, 1, 0, 0));
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(duration, 1500);
+    EXPECT_EQ(a.created, At(1899, 1, 1, 0, 0));
+    EXPECT_EQ(a.modified, At(1899, 1, 1, 0, 0));
+    EXPECT_EQ(a.size, 0);
+    EXPECT_EQ(a.duration, 1500);
 }
 
 TEST_F(SoundRecordsTest, RefreshBringsAChangedFileIntoTheRecordOnce) {
@@ -534,16 +533,10 @@ TEST_F(SoundRecordsTest, RefreshBringsAChangedFileIntoTheRecordOnce) {
     const QString file = kMusic + "00000131.s48";
     Sound(file, 48000, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
 
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 5;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000131"), 0, path, created, modified, size,
-                                duration, true);
-    EXPECT_EQ(modified, At(2024, 2, 29, 23, 59));
-    EXPECT_EQ(size, 48000);
-    EXPECT_EQ(duration, 1500);
+    const InfoAnswer a = Info(QStringLiteral("00000131"), 0, true);
+    EXPECT_EQ(a.modified, At(2024, 2, 29, 23, 59));
+    EXPECT_EQ(a.size, 48000);
+    EXPECT_EQ(a.duration, 1500);
     QByteArray bytes = *StoredSoundInfo(QStringLiteral("00000131"));
     const RecordImage r(SoundInfoRecord::Layout, bytes);
     EXPECT_EQ(r.Text(SoundInfoRecord::DateCreated), CreatedText(file));
@@ -553,8 +546,7 @@ TEST_F(SoundRecordsTest, RefreshBringsAChangedFileIntoTheRecordOnce) {
     EXPECT_EQ(r.Text(SoundInfoRecord::At32).trimmed(), QStringLiteral("Note de 00000131"));
 
     // In step with the file: read, not written.
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000131"), 0, path, created, modified, size,
-                                duration, true);
+    Info(QStringLiteral("00000131"), 0, true);
     EXPECT_TRUE(Db.DbCallHistory[0][0].contains(QStringLiteral("File:37 Station:1 OP:05")));
     EXPECT_TRUE(base.boxes.empty());
 }
@@ -563,17 +555,11 @@ TEST_F(SoundRecordsTest, RefreshWithTheFileGoneEmptiesTheRecord) {
     SoundInfo(QStringLiteral("00000141"), QStringLiteral("202001010000"),
               QStringLiteral("202001020000"), 4800, 1500);
     RecorderTrack(QStringLiteral("00000141"), QStringLiteral("0"), 1500);
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 5;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000141"), 0, path, created, modified, size,
-                                duration, true);
-    EXPECT_EQ(created, At(1899, 1, 1, 0, 0));
-    EXPECT_EQ(modified, At(1899, 1, 1, 0, 0));
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(duration, 1500);  // known from file 26, not written
+    const InfoAnswer a = Info(QStringLiteral("00000141"), 0, true);
+    EXPECT_EQ(a.created, At(1899, 1, 1, 0, 0));
+    EXPECT_EQ(a.modified, At(1899, 1, 1, 0, 0));
+    EXPECT_EQ(a.size, 0);
+    EXPECT_EQ(a.duration, 1500);  // known from file 26, not written
     QByteArray bytes = *StoredSoundInfo(QStringLiteral("00000141"));
     const RecordImage r(SoundInfoRecord::Layout, bytes);
     EXPECT_EQ(r.Text(SoundInfoRecord::DateCreated), QStringLiteral("189901010000"));
@@ -590,17 +576,11 @@ TEST_F(SoundRecordsTest, WithoutRefreshADatedRecordIsAnsweredAsStored) {
     Sound(kMusic + "00000151.s48", 48000);
     const QByteArray before = *StoredSoundInfo(QStringLiteral("00000151"));
 
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 5;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("00000151"), 0, path, created, modified, size,
-                                duration, false);
-    EXPECT_EQ(created, At(2021, 1, 2, 3, 4));
-    EXPECT_EQ(modified, At(2021, 5, 6, 7, 8));
-    EXPECT_EQ(size, 4242);
-    EXPECT_EQ(duration, 777);
+    const InfoAnswer a = Info(QStringLiteral("00000151"), 0, false);
+    EXPECT_EQ(a.created, At(2021, 1, 2, 3, 4));
+    EXPECT_EQ(a.modified, At(2021, 5, 6, 7, 8));
+    EXPECT_EQ(a.size, 4242);
+    EXPECT_EQ(a.duration, 777);
     EXPECT_EQ(*StoredSoundInfo(QStringLiteral("00000151")), before);
 }
 
@@ -625,16 +605,10 @@ TEST_F(SoundRecordsTest, WithoutRefreshAnUndatedRecordTakesTheFileAndAnEstimate)
         const QString file = kAds + reference + ".s48";
         Sound(file, c.size, QDateTime(QDate(2022, 12, 31), QTime(8, 0)));
 
-        QString path;
-        QDateTime created;
-        QDateTime modified;
-        int32_t size = -1;
-        int32_t duration = 5;
-        Lib_Charger::InfoFichierSon(0, 1, reference, 0, path, created, modified, size, duration,
-                                    false);
-        EXPECT_EQ(modified, At(2022, 12, 31, 8, 0));
-        EXPECT_EQ(size, c.size);
-        EXPECT_EQ(duration, c.duration);
+        const InfoAnswer a = Info(reference, 0, false);
+        EXPECT_EQ(a.modified, At(2022, 12, 31, 8, 0));
+        EXPECT_EQ(a.size, c.size);
+        EXPECT_EQ(a.duration, c.duration);
         QByteArray bytes = *StoredSoundInfo(reference);
         const RecordImage r(SoundInfoRecord::Layout, bytes);
         EXPECT_EQ(r.Text(SoundInfoRecord::DateCreated), CreatedText(file));
@@ -652,18 +626,12 @@ TEST_F(SoundRecordsTest, FailedReadOfFile37IsReportedAndNothingWritten) {
     const QByteArray before = *StoredSoundInfo(QStringLiteral("EXT00171"));
     FailReadOf(QStringLiteral("EXT00171"), RecordManager::Status::IoError);
 
-    QString path;
-    QDateTime created;
-    QDateTime modified;
-    int32_t size = -1;
-    int32_t duration = 1200;
-    Lib_Charger::InfoFichierSon(0, 1, QStringLiteral("EXT00171"), 0, path, created, modified, size,
-                                duration, true);
+    const InfoAnswer a = Info(QStringLiteral("EXT00171"), 0, true, 1200);
     EXPECT_EQ(base.boxes.size(), 1u);
     EXPECT_EQ(callReports, std::vector<int16_t>{37});
-    EXPECT_EQ(created, At(1899, 1, 1, 0, 0));
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(duration, 1200);
+    EXPECT_EQ(a.created, At(1899, 1, 1, 0, 0));
+    EXPECT_EQ(a.size, 0);
+    EXPECT_EQ(a.duration, 1200);
     Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
     EXPECT_EQ(*StoredSoundInfo(QStringLiteral("EXT00171")), before);
 }

@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "support/entry_traces.h"
@@ -147,6 +148,16 @@ struct TagsCase {
     Tags expected;
 };
 
+// Each case's object alone in a header: the file reads and gives the tags expected.
+void ExpectEachObjectsTags(std::span<const TagsCase> cases) {
+    for (const TagsCase& c : cases) {
+        TempSite site;
+        Cls_WMATag tags;
+        EXPECT_TRUE(Read(site, tags, AsfFile(Header({c.object})))) << c.what;
+        ExpectTags(tags, c.expected);
+    }
+}
+
 TEST(WmaTagContent, TitleAndAuthorAreReadFromTheirOwnBytes) {
     const QByteArray hello = Text(QStringLiteral("Hello"));
     ASSERT_EQ(hello.size(), 12);
@@ -162,12 +173,7 @@ TEST(WmaTagContent, TitleAndAuthorAreReadFromTheirOwnBytes) {
          ContentDescription(QByteArray(1, '\0'), Text(QStringLiteral("Bob"))),
          {{"WM/Title", ""}, {"WM/Artist", "Bob"}}},
     };
-    for (const TagsCase& c : cases) {
-        TempSite site;
-        Cls_WMATag tags;
-        EXPECT_TRUE(Read(site, tags, AsfFile(Header({c.object})))) << c.what;
-        ExpectTags(tags, c.expected);
-    }
+    ExpectEachObjectsTags(cases);
 }
 
 TEST(WmaTagExtended, KeepsTextDescriptorsAndReadsPastTheOthers) {
@@ -195,12 +201,7 @@ TEST(WmaTagExtended, KeepsTextDescriptorsAndReadsPastTheOthers) {
                           {genre, kText, jazz}}),
          {{"", ""}, {"", ""}, {"WM/Genre", "Jazz"}}},
     };
-    for (const TagsCase& c : cases) {
-        TempSite site;
-        Cls_WMATag tags;
-        EXPECT_TRUE(Read(site, tags, AsfFile(Header({c.object})))) << c.what;
-        ExpectTags(tags, c.expected);
-    }
+    ExpectEachObjectsTags(cases);
 }
 
 TEST(WmaTag, ReadsEveryObjectOfTheHeaderInOrderAndLooksUpWithoutCase) {
