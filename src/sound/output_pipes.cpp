@@ -121,10 +121,9 @@ bool ListDevices(int16_t pipe, Audio::Player& player) {
 // The device of the settings, kept within the list.
 void SelectConfiguredDevice(int16_t pipe, const QString& prefix) {
     Lib_DirectX::OutputControls& controls = Lib_DirectX::Controls();
-    const QString text =
-        Lib_Systeme::LectureIni(Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")),
-                                prefix + QStringLiteral("00"), QStringLiteral("Device"),
-                                QStringLiteral("0"));
+    const QString text = Lib_Systeme::LectureIni(
+        Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")), prefix + QStringLiteral("00"),
+        QStringLiteral("Device"), QStringLiteral("0"));
     const double wanted = std::nearbyint(Lib_Public::Val(text));
     const int last = controls.DeviceLineCount() - 1;
     const int device = wanted < 0 ? 0 : wanted > last ? last : int(wanted);
@@ -153,8 +152,9 @@ int32_t InitialiseWithRetry(int16_t pipe, Audio::Player& player, int16_t device)
         const int32_t result = player.InitDJSystem(kPlayersAtExit, SameDevice(device));
         if (result > 0 || pipe != 0 || ++tries != 1) return result;
         Lib_DirectX::ResetSoundSystem(pipe, kPlayersAtExit);
-        Log(pipe, QStringLiteral("Err: Init Sound Card |New try in few seconds: Selected Device: ") +
-                      Number(device) + QStringLiteral(" |") + player.DeviceName(device));
+        Log(pipe,
+            QStringLiteral("Err: Init Sound Card |New try in few seconds: Selected Device: ") +
+                Number(device) + QStringLiteral(" |") + player.DeviceName(device));
         Lib_Systeme::WaitOnDuration(kRetryWaitMs);
         Log(pipe, QStringLiteral("Err: Init Sound Card |New try Now"));
     }
@@ -176,12 +176,11 @@ void DriverAdvice(int16_t pipe) {
             "Voulez-vous changer le paramétrage pour utiliser les drivers NP de Digigram ?"),
         MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
     if (answer != MsgBox::Answer::Yes) return;
-    Lib_Systeme::EcritureIni(Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")),
-                             kOutSection,
-                             QStringLiteral("Pipe_") +
-                                 Lib_Public::N2S(pipe, 2, 0, QStringLiteral("0")) +
-                                 QStringLiteral("_Nature"),
-                             kNaturePcxTools);
+    Lib_Systeme::EcritureIni(
+        Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")), kOutSection,
+        QStringLiteral("Pipe_") + Lib_Public::N2S(pipe, 2, 0, QStringLiteral("0")) +
+            QStringLiteral("_Nature"),
+        kNaturePcxTools);
     Lib_Public::ShowMessageBox(
         QStringLiteral("Le paramétrage a été changé\r\n\r\nVeuillez relancer le programme"),
         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
@@ -196,9 +195,8 @@ void AssignDevices(int16_t pipe, Audio::Player& player, int16_t device) {
             return;
         }
         if (result < 0) {
-            Lib_DirectX::AfficherErreurDJStudio(result, pipe, stream,
-                                                QStringLiteral("SetPlayerOutputDevice"),
-                                                kInitLabel, true);
+            Lib_DirectX::AfficherErreurDJStudio(
+                result, pipe, stream, QStringLiteral("SetPlayerOutputDevice"), kInitLabel, true);
         } else {
             Log(pipe, QStringLiteral("SetPlayerOutputDevice: ") + Number(device), stream);
         }
@@ -327,9 +325,9 @@ void InitDirectXOut(int16_t pipe, const QString& prefix) {
     bool refused = true;
     step([&] { refused = InvalidMark(record.Device); });
     if (refused) {
-        Lib_Public::TraceLogEncadre(-1, pipe, -1,
-                                    QStringLiteral("Device ") + Number(record.Device) +
-                                        QStringLiteral(" unavailable"));
+        Lib_Public::TraceLogEncadre(
+            -1, pipe, -1,
+            QStringLiteral("Device ") + Number(record.Device) + QStringLiteral(" unavailable"));
         return;
     }
 

@@ -63,7 +63,8 @@ bool Accepted(int32_t result, int16_t pipe, int16_t stream, const QString& membe
 int32_t DurationFromSize(const QString& file, int32_t& frequency) {
     Lib_Public::EclateRepFicExt(file);
     const PathPartsRecord& parts = Program.PathParts;
-    if (parts.Ext.toLower() != QStringLiteral(".s48") || parts.Fic.left(3) == QStringLiteral("PUB")) {
+    if (parts.Ext.toLower() != QStringLiteral(".s48") ||
+        parts.Fic.left(3) == QStringLiteral("PUB")) {
         return 0;
     }
     FileShellDetails details;

@@ -15,9 +15,9 @@
 #include "options/frm_setup.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
-#include "system/ini.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
+#include "system/ini.h"
 
 namespace {
 

@@ -51,10 +51,9 @@ TEST(OutputPipe, OpensOnTheConfiguredDeviceWithItsStreamsLevelBufferAndMeters) {
     EXPECT_GE(pipe.DeviceCount, 1);
     EXPECT_EQ(pipe.Device, 0);
     EXPECT_FLOAT_EQ(Sound.AudioEngineVersion, 7.05f);
-    for (const char* line :
-         {"|ControlVersion: 7.05", "Init DirectX: Out", "Device #00: ",
-          "Call InitDJSystem: Device: 0", "Nb Devices: ", "Analog  Level set to 0",
-          "Buffer Length set to 500 ms"}) {
+    for (const char* line : {"|ControlVersion: 7.05", "Init DirectX: Out",
+                             "Device #00: ", "Call InitDJSystem: Device: 0", "Nb Devices: ",
+                             "Analog  Level set to 0", "Buffer Length set to 500 ms"}) {
         EXPECT_EQ(site.LogLinesWith(QString::fromUtf8(line)).size(), 1) << line;
     }
     EXPECT_EQ(site.LogLinesWith(QStringLiteral(" Selected Device: 0")).size(), 2);

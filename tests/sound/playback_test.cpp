@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFileInfo>
 
 #include "platform/audio/audio_player.h"
 #include "sound/output_pipes.h"
@@ -31,8 +31,8 @@ protected:
     QString Tone(const QString& name, int64_t durationMs) {
         const QString file = QStringLiteral("C:\\Sons\\") + name;
         WriteBytes(site.Native(file), {});
-        EXPECT_TRUE(WriteToneWav(site.Native(file), 48000, 2, durationMs,
-                                 {{440, 0.5, 0, durationMs}}));
+        EXPECT_TRUE(
+            WriteToneWav(site.Native(file), 48000, 2, durationMs, {{440, 0.5, 0, durationMs}}));
         return file;
     }
     // A file of size bytes (content irrelevant).
@@ -128,7 +128,8 @@ TEST_F(Playback, TheEndOfASoundIsLogged) {
     ASSERT_TRUE(Lib_DirectX::DirectXOutLoadSound(0, 2, {}, file, 0, 0, 0, noFade));
     ASSERT_TRUE(Lib_DirectX::DirectXOutPlaySound(0, 2));
     QTRY_COMPARE_WITH_TIMEOUT(
-        site.LogLinesWith(QStringLiteral("Sound done |Sub: Lib_DirectX:DirectXOutSoundDone")).size(),
+        site.LogLinesWith(QStringLiteral("Sound done |Sub: Lib_DirectX:DirectXOutSoundDone"))
+            .size(),
         1, 5000);
 }
 
@@ -194,8 +195,7 @@ TEST_F(Playback, AnS48SoundIsMeasuredByItsSizeWithoutThePlayer) {
                           Case{"00000001.s48", 32'016, 1000, 48000},  // 1000.5: half to even
                           Case{"00000002.s48", 32'048, 1002, 48000},  // 1001.5
                           // Not a plain 256 kbit/s sound: left to the player, which is closed.
-                          Case{"PUB00001.s48", 3'200'000, 0, 0},
-                          Case{"empty.s48", 0, 0, 0}}) {
+                          Case{"PUB00001.s48", 3'200'000, 0, 0}, Case{"empty.s48", 0, 0, 0}}) {
         const QString file = Bytes(QString::fromLatin1(c.name), c.size);
         int32_t frequency = -1;
         EXPECT_EQ(Lib_DirectX::VerificationDureeSon(file, frequency), c.duration) << c.name;
