@@ -10,6 +10,7 @@
 #include "platform/audio/audio_player.h"
 #include "sound/playback.h"
 #include "sound_output_site.h"
+#include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
 #include "support/fake_clock.h"
@@ -129,6 +130,39 @@ TEST(OutputPipe, ADeviceThatFailsTwiceIsTriedOnceMoreThenRefusedForTheRun) {
     site.OpenPipe();
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Device 0 unavailable")).size(), 1);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Call InitDJSystem")).size(), 2);
+}
+
+// The events run during the pause before the retry: a second opening asked then (the nature
+// chosen again), or the program's close, must not open the player under the first one's feet.
+TEST(OutputPipe, WhatHappensDuringThePauseBeforeTheRetryLeavesTheFirstOpeningAlone) {
+    for (const bool closing : {false, true}) {
+        SoundOutputSite site("disk", QDir::tempPath() + QStringLiteral("/no/such/folder/out.raw"));
+        FakeClock clock;
+        QTimer tick;
+        int ticks = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (++ticks == 1) {
+                if (closing) {
+                    Program.ProgramClosing = true;
+                } else {
+                    site.OpenPipe();
+                }
+            }
+            clock.Advance(1000);
+        });
+        tick.start(5);
+        site.OpenPipe();
+        EXPECT_FALSE(Sound.OutputPipeTable[0].Initialised);
+        if (closing) {
+            // The close ends the pause at once (the log is closed by then).
+            EXPECT_LT(ticks, 6);
+        } else {
+            EXPECT_EQ(
+                site.LogLinesWith(QStringLiteral("Init DirectX: Out already under way")).size(), 1);
+            EXPECT_EQ(site.LogLinesWith(QStringLiteral("Call InitDJSystem")).size(), 2);
+            EXPECT_GE(ticks, 6);
+        }
+    }
 }
 
 TEST(OutputPipe, TheLevelIsAppliedAtZeroOnEveryCall) {
