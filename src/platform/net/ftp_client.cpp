@@ -1,0 +1,397 @@
+// The FTP component of ftp_client.h on libcurl. One easy handle per component keeps the control
+// connection between operations; each operation performs one request on it from a worker thread
+// (never two at once), while the calling thread runs a local event loop that delivers the
+// worker's events in order and ends when the worker has.
+#include "platform/net/ftp_client.h"
+
+#include <curl/curl.h>
+
+#include <QDate>
+#include <QEventLoop>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/net/net_init.h"
+#include "platform/paths/path_mapper.h"
+
+namespace Net {
+
+namespace {
+
+// Progress events are spaced out: the panel repaints at each one.
+constexpr int64_t kProgressSpacingMs = 100;
+// A cancelled operation notices its cancel within a second (the library's progress calls);
+// a disconnect waits that long and a margin for it to end.
+constexpr int kCancelGraceMs = 5000;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QStringList Segments(const QString& path) {
+    QStringList out;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            if (!out.isEmpty()) out.removeLast();
+            continue;
+        }
+        out << part;
+    }
+    return out;
+}
+
+// path relative to base unless it is absolute; the result is absolute and normalised.
+QString ResolveFrom(const QString& base, const QString& path) {
+    const QString joined =
+        path.startsWith(QLatin1Char('/')) ? path : base + QLatin1Char('/') + path;
+    return QLatin1Char('/') + Segments(joined).join(QLatin1Char('/'));
+}
+
+}  // namespace
+
+struct FtpClient::Session {
+    FtpClient* owner = nullptr;
+    std::atomic<bool>* cancel = nullptr;
+    CURL* curl = nullptr;
+
+    // The settings of the operation under way, copied on the calling thread.
+    QString server;
+    int32_t port = 21;
+    int32_t timeout = 60;
+    QByteArray user;
+    QByteArray password;
+    bool passive = false;
+
+    // Worker-side state of one request.
+    QByteArray pendingLine;
+    QByteArray lastReply;
+    int lastReplyCode = 0;
+    QByteArray body;
+    std::FILE* source = nullptr;
+    QString transferName;
+    qint64 transferTotal = 0;
+    qint64 lastReported = -1;
+    int64_t lastProgressMs = 0;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    template <class F>
+    void Post(F&& f) {
+        QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
+    }
+
+    QByteArray Url(const QString& absolutePath, bool folder) const {
+        QByteArray url = "ftp://" + QUrl::toPercentEncoding(server, ":[]") + ':' +
+                         QByteArray::number(port) + "/%2F";
+        const QStringList parts = Segments(absolutePath);
+        QList<QByteArray> encoded;
+        for (const QString& part : parts) encoded << QUrl::toPercentEncoding(part);
+        url += encoded.join('/');
+        if (folder && !parts.isEmpty()) url += '/';
+        return url;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* s = static_cast<Session*>(user);
+        const size_t n = size * count;
+        s->pendingLine += QByteArray(data, qsizetype(n));
+        qsizetype end;
+        while ((end = s->pendingLine.indexOf('\n')) >= 0) {
+            const QByteArray line = s->pendingLine.left(end).trimmed();
+            s->pendingLine.remove(0, end + 1);
+            // A reply's last line is its code and a blank; "213-" lines continue it.
+            if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) continue;
+            bool ok = false;
+            const int code = line.left(3).toInt(&ok);
+            if (!ok) continue;
+            const QString text = QString::fromUtf8(line.mid(4));
+            s->lastReply = line;
+            s->lastReplyCode = code;
+            s->Post([owner = s->owner, code, text] { emit owner->OnCommand(code, text); });
+        }
+        return n;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* s = static_cast<Session*>(user);
+        s->body.append(data, qsizetype(size * count));
+        return size * count;
+    }
+
+    static size_t OnRead(char* buffer, size_t size, size_t count, void* user) {
+        auto* s = static_cast<Session*>(user);
+        const size_t n = std::fread(buffer, size, count, s->source);
+        if (n == 0 && std::ferror(s->source)) return CURL_READFUNC_ABORT;
+        return n;
+    }
+
+    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+        auto* s = static_cast<Session*>(user);
+        if (s->cancel->load()) return 1;
+        if (s->source == nullptr || sent == s->lastReported) return 0;
+        const int64_t now = NowMs();
+        if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
+        s->lastProgressMs = now;
+        s->lastReported = sent;
+        const qint64 total = s->transferTotal;
+        const double position = total > 0 ? 100.0 * double(sent) / double(total) : 0.0;
+        s->Post([owner = s->owner, name = s->transferName, total, sent = qint64(sent), position] {
+            emit owner->OnProgress(name, total, sent, position);
+        });
+        return 0;
+    }
+
+    // One request on the connection: setup adds what this operation needs to the common options.
+    Outcome Perform(const QByteArray& url, const std::function<void(CURL*)>& setup) {
+        EnsureCurl();
+        if (curl == nullptr) curl = curl_easy_init();
+        if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
+        // A reset keeps the live connection and drops the previous request's options.
+        curl_easy_reset(curl);
+        pendingLine.clear();
+        lastReply.clear();
+        lastReplyCode = 0;
+        errorBuffer[0] = '\0';
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        if (!passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        if (timeout > 0) {
+            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
+            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
+            // A transfer that stops moving for the time-out is over too.
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
+        }
+        setup(curl);
+        const CURLcode code = curl_easy_perform(curl);
+        return Judge(code);
+    }
+
+    Outcome Judge(CURLcode code) {
+        if (code == CURLE_OK) return {};
+        if (code == CURLE_ABORTED_BY_CALLBACK && cancel->load()) {
+            const QString text = QStringLiteral("Operation cancelled");
+            Post([owner = owner, text] { emit owner->OnError(FtpResult::Cancelled, text); });
+            return {FtpResult::Cancelled, text};
+        }
+        QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
+                                              : QString::fromUtf8(curl_easy_strerror(code));
+        if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
+        const int32_t result = FtpResult::LibraryBase + int32_t(code);
+        if (code == CURLE_OPERATION_TIMEDOUT) Post([owner = owner] { emit owner->OnTimeout(); });
+        Post([owner = owner, result, text] { emit owner->OnError(result, text); });
+        return {result, text};
+    }
+
+    void Close() {
+        if (curl != nullptr) curl_easy_cleanup(curl);
+        curl = nullptr;
+    }
+};
+
+FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_unique<Session>()) {
+    session_->owner = this;
+    session_->cancel = &cancel_;
+}
+
+FtpClient::~FtpClient() {
+    // An operation still waited for belongs to a caller further up this thread's stack; it owns
+    // the worker, so only an idle connection is closed here.
+    if (!busy_) session_->Close();
+}
+
+FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
+    Session& s = *session_;
+    s.server = ServerName;
+    s.port = Port;
+    s.timeout = Timeout;
+    s.user = UserName.toUtf8();
+    s.password = Password.toUtf8();
+    s.passive = Passive;
+    busy_ = true;
+    cancel_ = false;
+    Outcome outcome;
+    QEventLoop loop;
+    std::thread worker([&] {
+        outcome = job(s);
+        // Posted after every event of the job, so the caller returns once they are delivered.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                busy_ = false;
+                emit Idle();
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    busy_ = false;
+    return outcome;
+}
+
+int32_t FtpClient::Finish(const Outcome& outcome) {
+    if (outcome.code != FtpResult::Ok) lastError_ = outcome.description;
+    return outcome.code;
+}
+
+bool FtpClient::WaitIdle() {
+    if (!busy_) return true;
+    QEventLoop loop;
+    connect(this, &FtpClient::Idle, &loop, &QEventLoop::quit);
+    QTimer::singleShot(qMax(Timeout, 0) * 1000 + kCancelGraceMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !busy_;
+}
+
+QString FtpClient::Resolve(const QString& folder) const {
+    return ResolveFrom(remoteFolder_, folder);
+}
+
+int32_t FtpClient::Connect() {
+    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    QString entry;
+    const Outcome outcome = Run([&entry](Session& s) {
+        const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
+                               QByteArray::number(s.port) + '/';
+        Outcome result =
+            s.Perform(url, [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+        if (result.code == FtpResult::Ok) {
+            const char* path = nullptr;
+            curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &path);
+            entry = path != nullptr ? QString::fromUtf8(path) : QStringLiteral("/");
+        } else {
+            s.Close();
+        }
+        return result;
+    });
+    connected_ = outcome.code == FtpResult::Ok;
+    loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
+    remoteFolder_ = loginFolder_;
+    return Finish(outcome);
+}
+
+void FtpClient::Cancel() {
+    cancel_ = true;
+    emit OnCancel();
+}
+
+int32_t FtpClient::Disconnect() {
+    if (busy_) {
+        Cancel();
+        if (!WaitIdle()) {
+            return Finish({FtpResult::Busy, QStringLiteral("The operation under way did not end")});
+        }
+    }
+    const bool wasConnected = connected_;
+    connected_ = false;
+    remoteFolder_.clear();
+    loginFolder_.clear();
+    CloseDirectory();
+    if (!wasConnected) return FtpResult::Ok;
+    // The library sends QUIT as it closes the connection, which may wait for the server.
+    return Finish(Run([](Session& s) {
+        s.Close();
+        return Outcome{};
+    }));
+}
+
+int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
+    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
+    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    CloseDirectory();
+    const QString path = folder.isEmpty() ? remoteFolder_ : Resolve(folder);
+    QByteArray answer;
+    const Outcome outcome = Run([&](Session& s) {
+        s.body.clear();
+        Outcome result = s.Perform(s.Url(path, true), [&s](CURL* curl) {
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
+        });
+        answer = s.body;
+        return result;
+    });
+    if (outcome.code != FtpResult::Ok) return Finish(outcome);
+    for (FtpEntry& entry : ParseListing(answer, QDate::currentDate())) {
+        listing_.push_back(std::move(entry));
+    }
+    listingOpen_ = true;
+    return FtpResult::Ok;
+}
+
+int32_t FtpClient::ReadDirectory(FtpEntry& entry) {
+    if (!listingOpen_) return Finish({FtpResult::NoListingOpen, QStringLiteral("No listing open")});
+    if (listing_.empty()) return FtpResult::NoMoreEntries;
+    entry = std::move(listing_.front());
+    listing_.pop_front();
+    return FtpResult::Ok;
+}
+
+void FtpClient::CloseDirectory() {
+    listingOpen_ = false;
+    listing_.clear();
+}
+
+int32_t FtpClient::ChangeDirectory(const QString& folder) {
+    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
+    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    const QString path = Resolve(folder);
+    // A request without a body on the folder makes the library walk into it, which the server
+    // refuses for a folder that is missing or not one.
+    const Outcome outcome = Run([&path](Session& s) {
+        return s.Perform(s.Url(path, true),
+                         [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+    });
+    if (outcome.code == FtpResult::Ok) remoteFolder_ = path;
+    return Finish(outcome);
+}
+
+int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePath) {
+    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
+    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    const QString native = Paths::ToNative(localPath);
+    std::FILE* source = std::fopen(native.toLocal8Bit().constData(), "rb");
+    if (source == nullptr) {
+        const QString text = QStringLiteral("Cannot read the local file: ") + localPath;
+        emit OnError(FtpResult::LocalFileUnreadable, text);
+        return Finish({FtpResult::LocalFileUnreadable, text});
+    }
+    std::fseek(source, 0, SEEK_END);
+    const qint64 size = std::ftell(source);
+    std::fseek(source, 0, SEEK_SET);
+    const QString path = ResolveFrom(loginFolder_, remotePath);
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const Outcome outcome = Run([&](Session& s) {
+        s.source = source;
+        s.transferName = name;
+        s.transferTotal = size;
+        s.lastReported = -1;
+        s.lastProgressMs = 0;
+        Outcome result = s.Perform(s.Url(path, false), [&s, size](CURL* curl) {
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
+            curl_easy_setopt(curl, CURLOPT_READDATA, &s);
+            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+        });
+        s.source = nullptr;
+        return result;
+    });
+    std::fclose(source);
+    return Finish(outcome);
+}
+
+}  // namespace Net

@@ -1,0 +1,117 @@
+// The FTP component of an upload slot: connection settings, connect, cancel and disconnect, the
+// listing of the current remote folder, the change of folder and the upload of a file. Each
+// operation returns once it has ended, with 0 or an error code, while the caller's thread keeps
+// handling its events; the transfer itself runs on a worker thread, and the component's events
+// (progress, server replies, errors, cancel, time-out) arrive on the caller's thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "platform/net/ftp_listing.h"
+
+namespace Net {
+
+// The component's results. A failure of the transfer library is 12000 plus its own code, so every
+// failure is a result of 1 or more; the component's own conditions sit above the library's range.
+namespace FtpResult {
+inline constexpr int32_t Ok = 0;
+inline constexpr int32_t LibraryBase = 12000;
+// The listing has no further entry: its normal end, not a failure.
+inline constexpr int32_t NoMoreEntries = 12263;
+inline constexpr int32_t NotConnected = 12301;
+// An operation was asked while another one runs on the same connection.
+inline constexpr int32_t Busy = 12302;
+inline constexpr int32_t LocalFileUnreadable = 12303;
+inline constexpr int32_t NoListingOpen = 12304;
+// The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation.
+inline constexpr int32_t Cancelled = LibraryBase + 42;
+// No reply or no data within the time-out.
+inline constexpr int32_t TimedOut = LibraryBase + 28;
+}  // namespace FtpResult
+
+class FtpClient : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FtpClient(QObject* parent = nullptr);
+    ~FtpClient() override;
+
+    // Connection settings, read at each connect. Timeout: seconds allowed for the connection, for
+    // each server reply and for a transfer that stops moving (0: the library's defaults).
+    QString ServerName;
+    int32_t Port = 21;
+    int32_t Timeout = 60;
+    QString UserName;
+    QString Password;
+    bool Passive = false;
+
+    // The description of the last failed operation: the library's text, with the server's last
+    // reply when it had one.
+    QString LastErrorDescription() const { return lastError_; }
+    // The current remote folder ("/" separated, absolute), empty while not connected.
+    QString RemoteFolder() const { return remoteFolder_; }
+    bool Connected() const { return connected_; }
+    bool Busy() const { return busy_; }
+
+    // Logs in and goes to the login folder.
+    int32_t Connect();
+    // Stops the operation under way (it then ends with Cancelled); raises OnCancel.
+    void Cancel();
+    // Leaves the server; an operation under way is cancelled and waited for first. 0 as well when
+    // there was no connection.
+    int32_t Disconnect();
+
+    // Reads the listing of folder (empty: the current folder; parse must be true, the entries are
+    // always parsed); then ReadDirectory gives one entry per call and NoMoreEntries at the end.
+    int32_t OpenDirectory(const QString& folder, bool parse);
+    int32_t ReadDirectory(FtpEntry& entry);
+    void CloseDirectory();
+    // Goes to a folder: a name in the current folder, "..", or an absolute path.
+    int32_t ChangeDirectory(const QString& folder);
+    // Sends a local file (a path in the suite's Windows form) to a remote path: absolute, or
+    // relative to the login folder, whatever folder the connection is in.
+    int32_t UploadFile(const QString& localPath, const QString& remotePath);
+
+signals:
+    void OnCancel();
+    // Each final reply line of the server: its code and its text.
+    void OnCommand(int32_t code, const QString& text);
+    void OnError(int32_t code, const QString& description);
+    // name: the file being sent; position: 0 to 100.
+    void OnProgress(const QString& name, qint64 total, qint64 transferred, double position);
+    void OnTimeout();
+    // An operation's worker has ended (its events before this one have been delivered).
+    void Idle();
+
+private:
+    struct Outcome {
+        int32_t code = 0;
+        QString description;
+    };
+    struct Session;
+
+    // Runs job on a worker thread, with this thread handling its events until it has ended.
+    Outcome Run(const std::function<Outcome(Session&)>& job);
+    int32_t Finish(const Outcome& outcome);
+    // Waits (events running) for the operation under way to end; false when it did not.
+    bool WaitIdle();
+    QString Resolve(const QString& folder) const;
+
+    std::unique_ptr<Session> session_;
+    std::atomic<bool> cancel_{false};
+    bool busy_ = false;
+    bool connected_ = false;
+    QString lastError_;
+    QString remoteFolder_;
+    QString loginFolder_;
+    bool listingOpen_ = false;
+    std::deque<FtpEntry> listing_;
+};
+
+}  // namespace Net

@@ -1,0 +1,90 @@
+// The "ls -l" reader of ftp_listing.h. Servers write their listing in the C locale, so the month
+// names are English whatever this computer's settings.
+#include "platform/net/ftp_listing.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+
+namespace Net {
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+
+// The nine rwx characters and the bit each one sets.
+constexpr std::array<int32_t, 9> kModeBits = {
+    FtpPerm::OwnerRead, FtpPerm::OwnerWrite, FtpPerm::OwnerExec,
+    FtpPerm::GroupRead, FtpPerm::GroupWrite, FtpPerm::GroupExec,
+    FtpPerm::OtherRead, FtpPerm::OtherWrite, FtpPerm::OtherExec};
+
+int MonthOf(const QString& name) {
+    for (size_t i = 0; i < kMonths.size(); ++i) {
+        if (name.compare(QLatin1String(kMonths[i]), Qt::CaseInsensitive) == 0) return int(i) + 1;
+    }
+    return 0;
+}
+
+int32_t ModeBits(QChar type, const QString& mode) {
+    int32_t bits = type == QLatin1Char('l') ? FtpPerm::Link : 0;
+    for (int i = 0; i < 9 && i < mode.size(); ++i) {
+        const QChar c = mode[i];
+        // "S" and "T" mark the set-id and sticky bits without the execute right.
+        const bool set = c != QLatin1Char('-') && c != QLatin1Char('S') && c != QLatin1Char('T');
+        if (set) bits |= kModeBits[size_t(i)];
+    }
+    return bits;
+}
+
+// "May 17 14:32" (this year, or last year when that would be in the future) or "May 17  2023".
+QString DateText(const QString& month, const QString& day, const QString& timeOrYear,
+                 const QDate& today) {
+    const QString asSent = month + QLatin1Char(' ') + day + QLatin1Char(' ') + timeOrYear;
+    const int m = MonthOf(month);
+    if (m == 0) return asSent;
+    QDateTime when;
+    if (timeOrYear.contains(QLatin1Char(':'))) {
+        const QTime time = QTime::fromString(timeOrYear, QStringLiteral("H:mm"));
+        QDate date(today.year(), m, day.toInt());
+        if (date.isValid() && date > today.addDays(1)) date = date.addYears(-1);
+        when = QDateTime(date, time);
+    } else {
+        when = QDateTime(QDate(timeOrYear.toInt(), m, day.toInt()), QTime(0, 0));
+    }
+    return when.isValid() ? when.toString(Qt::ISODate) : asSent;
+}
+
+}  // namespace
+
+std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
+    static const QRegularExpression line(QStringLiteral(
+        R"(^([-dlbcps])(\S{9})\S*\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+)\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
+    std::vector<FtpEntry> entries;
+    const QStringList lines =
+        QString::fromUtf8(answer).split(QRegularExpression(QStringLiteral("\r?\n")));
+    for (const QString& text : lines) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch()) continue;
+        FtpEntry entry;
+        const QChar type = match.captured(1).at(0);
+        entry.Name = match.captured(9).trimmed();
+        if (type == QLatin1Char('l')) {
+            const qsizetype arrow = entry.Name.indexOf(QStringLiteral(" -> "));
+            if (arrow >= 0) entry.Name.truncate(arrow);
+        }
+        if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..")) continue;
+        entry.Permissions = ModeBits(type, match.captured(2));
+        entry.IsDirectory = type == QLatin1Char('d');
+        entry.Owner = match.captured(3);
+        entry.Group = match.captured(4);
+        // Sizes beyond the 32-bit range cannot be shown in the panel's column as the component
+        // gives them; they are held at the largest value rather than wrapped to a negative one.
+        entry.Size = int32_t(qMin<qint64>(match.captured(5).toLongLong(), INT32_MAX));
+        entry.Date = DateText(match.captured(6), match.captured(7), match.captured(8), today);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace Net

@@ -1,0 +1,45 @@
+// The reading of an FTP server's folder listing (the "ls -l" lines a LIST command answers) into
+// the entries the upload slots show: name, size, date text, owner, group, permission bits and
+// directory flag.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace Net {
+
+// Permission bits of an entry, one hexadecimal digit per class of user, as the upload panel's
+// permission column reads them.
+namespace FtpPerm {
+inline constexpr int32_t Link = 0x1000;
+inline constexpr int32_t OwnerRead = 0x400;
+inline constexpr int32_t OwnerWrite = 0x200;
+inline constexpr int32_t OwnerExec = 0x100;
+inline constexpr int32_t GroupRead = 0x40;
+inline constexpr int32_t GroupWrite = 0x20;
+inline constexpr int32_t GroupExec = 0x10;
+inline constexpr int32_t OtherRead = 0x4;
+inline constexpr int32_t OtherWrite = 0x2;
+inline constexpr int32_t OtherExec = 0x1;
+}  // namespace FtpPerm
+
+struct FtpEntry {
+    QString Name;
+    int32_t Size = 0;
+    // "yyyy-MM-ddTHH:mm:ss" when the line's date could be read, else the line's date as sent.
+    QString Date;
+    QString Owner;
+    QString Group;
+    int32_t Permissions = 0;
+    bool IsDirectory = false;
+};
+
+// The entries of a LIST answer, in the server's order; "." and "..", the "total" line and lines
+// that are not "ls -l" lines are left out. today places the dates that carry no year (ls gives
+// the time instead of the year for the last six months).
+std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today);
+
+}  // namespace Net
