@@ -1,9 +1,45 @@
-// The upload panel's start-up entry of upload_setup.h; the panel has no slots of its own yet.
+// The upload slots' set-up at start: each slot's remote file list gets its columns.
 #include "transfer/upload_setup.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "core/error_reporter.h"
+#include "system/ticks.h"
+#include "transfer/upload_columns.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_slot.h"
 
 namespace Lib_Production {
 
-// Nothing to prepare until the upload slots exist.
-void InitGeneralUL() {}
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+}  // namespace
+
+void InitGeneralUL() {
+    const QString label = QStringLiteral("Lib_UL:InitGeneralUL");
+    Lib_Public::EntryTrace(label);
+    for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
+        if (!Lib_UL::HasPanel(noUL)) continue;
+        Lib_Public::TrapStep(label, [&] {
+            QTreeWidget* list = Lib_UL::Panel(noUL).ListeULFTPFiles;
+            QStringList headings;
+            for (const Lib_UL::ListColumn& column : Lib_UL::kListColumns) {
+                headings << QString::fromUtf16(column.Heading);
+            }
+            list->setColumnCount(int(Lib_UL::kListColumns.size()));
+            list->setHeaderLabels(headings);
+            const int dpi = list->logicalDpiX();
+            for (size_t c = 0; c < Lib_UL::kListColumns.size(); ++c) {
+                const Lib_UL::ListColumn& column = Lib_UL::kListColumns[c];
+                list->setColumnWidth(int(c), column.WidthTwips * dpi / kTwipsPerInch);
+                list->headerItem()->setTextAlignment(int(c), column.Alignment);
+            }
+        });
+    }
+    Lib_Systeme::PumpPending();
+}
 
 }  // namespace Lib_Production

@@ -4,7 +4,7 @@
 
 namespace Lib_Production {
 
-// Prepares the upload slots: their state and the columns of each slot's remote file list.
+// Prepares the upload slots: the columns of each slot's remote file list.
 void InitGeneralUL();
 
 }  // namespace Lib_Production

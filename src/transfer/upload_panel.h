@@ -1,0 +1,62 @@
+// The panel of an FTP upload slot, placed by the main window in its podcast tab: the slot's FTP
+// component, its remote file list, folder box, buttons, status label and progress bar. Its stop
+// command is the only action it offers the user; the component's events land in its handlers.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/net/ftp_client.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class PopupNotice;
+
+class UploadPanel : public QWidget {
+public:
+    // Registers itself as slot noUL's panel.
+    explicit UploadPanel(int16_t noUL, QWidget* parent = nullptr);
+    ~UploadPanel() override;
+
+    int16_t NoUL() const { return noUL_; }
+
+    // Goes into the selected row of the list when it is a folder, and lists it.
+    void ULDbleClick(int16_t noUL);
+    // The stop command of the connect button numbered index.
+    void CommandULFTPConnect_Click(int16_t index);
+
+    // The component's events.
+    void FileTransferUL_OnCancel(int16_t noUL);
+    void FileTransferUL_OnCommand(int16_t noUL, const QVariant& code, const QVariant& text);
+    void FileTransferUL_OnError(int16_t noUL, const QVariant& code, const QVariant& description);
+    void FileTransferUL_OnProgress(int16_t noUL, const QVariant& name, const QVariant& total,
+                                   const QVariant& transferred, const QVariant& position);
+    void FileTransferUL_OnTimeout(int16_t noUL);
+
+    // --- Controls of the slot ---
+    Net::FtpClient* FileTransferUL = nullptr;
+    QPushButton* CommandULFTPConnect = nullptr;
+    QTreeWidget* ListeULFTPFiles = nullptr;
+    QLineEdit* TexteULFTPRemoteFolder = nullptr;
+    QPushButton* CommandULFTPUp = nullptr;
+    QLabel* LabelULStatus = nullptr;
+    QProgressBar* ProgressBarUL = nullptr;
+    QLabel* LabelULId = nullptr;
+    // Shown for the record of the connection only; nothing reads or fills them.
+    QLineEdit* TexteULServer = nullptr;
+    QLineEdit* TexteULPort = nullptr;
+    QLineEdit* TexteULTimeOut = nullptr;
+    QLineEdit* TexteULUser = nullptr;
+    QLineEdit* TexteULPassword = nullptr;
+    QCheckBox* CheckULSecure = nullptr;
+    // The main window's upload notice, held by the panel of slot 0.
+    PopupNotice* PopupControlDLUL = nullptr;
+
+private:
+    void ConnectEvents();
+    int16_t noUL_;
+};
