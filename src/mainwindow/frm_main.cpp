@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "system/stop_signals.h"
+#include "transfer/upload_panel.h"
 
 QPointer<Frm_Main> Frm_Main::instance_;
 
@@ -165,7 +167,14 @@ void Frm_Main::BuildPages() {
     QWidget* podcast = AddTab(SftTabsMain, kTabPodcast);
     auto* podcastPage = new QVBoxLayout(podcast);
     SftTabsPodcast = new QTabWidget(podcast);
-    AddTab(SftTabsPodcast, QStringLiteral("Standard"));
+    // The standard page: the framed panel of upload slot 0.
+    QWidget* standard = AddTab(SftTabsPodcast, QStringLiteral("Standard"));
+    auto* standardPage = new QVBoxLayout(standard);
+    auto* myFramePodcastStandard = new QGroupBox(QStringLiteral("Titres podcastés"), standard);
+    myFramePodcastStandard->setObjectName(QStringLiteral("MyFramePodcastStandard"));
+    auto* standardFrame = new QVBoxLayout(myFramePodcastStandard);
+    standardFrame->addWidget(new UploadPanel(0, myFramePodcastStandard));
+    standardPage->addWidget(myFramePodcastStandard);
     AddTab(SftTabsPodcast, QStringLiteral("GIE"));
     podcastPage->addWidget(SftTabsPodcast);
 

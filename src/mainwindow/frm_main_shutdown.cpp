@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <array>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "state/site_state.h"
 #include "system/ini.h"
 #include "system/ticks.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_slot.h"
 
 namespace {
 
@@ -194,9 +197,16 @@ void Frm_Main::Form_Unload() {
     QCoreApplication::quit();
 }
 
-// The Bya, Music Story and GIE requests and the upload slots close their connections here once
-// they exist; nothing of the main window holds a connection yet.
-void Frm_Main::CloseConnections() {}
+// The Bya, Music Story and GIE requests close their connections here once they exist. An upload
+// slot still connected is disconnected without message boxes: nobody is left to answer them.
+void Frm_Main::CloseConnections() {
+    for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
+        if (!Lib_UL::HasPanel(noUL)) continue;
+        if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;
+        Lib_UL::ConnexionUL(noUL, false, QString(), 0, 0, QString(), QString(), QStringLiteral("N"),
+                            QString());
+    }
+}
 
 void Frm_Main::SaveExportFolders() {
     // A list that was never filled must not blank the folders kept in the file.
