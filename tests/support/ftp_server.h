@@ -1,0 +1,33 @@
+// A real FTP server on 127.0.0.1 for the upload tests (pyftpdlib), on a free port, with one user
+// whose home is a temporary folder. It is stopped (killed) by Stop or at the end of the test.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+
+class FtpServer {
+public:
+    static inline const QString kUser = QStringLiteral("podcaster");
+    static inline const QString kPassword = QStringLiteral("s3cret-Pw");
+
+    // readLimit: bytes per second the server reads of an upload (0: no limit).
+    explicit FtpServer(int64_t readLimit = 0);
+    ~FtpServer();
+
+    // Starts the server and waits (bounded) until its port answers.
+    bool Start();
+    // Ends the server at once, as a crash would.
+    void Stop();
+
+    quint16 Port() const { return port_; }
+    // The native home folder of the user.
+    QString Home() const { return home_.path(); }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+    quint16 port_ = 0;
+    int64_t readLimit_;
+};

@@ -1,0 +1,264 @@
+// The upload slot against a real FTP server on 127.0.0.1: connect and walk, listing, uploads to
+// absolute and relative folders, a refused log-in, a server lost during an upload, the stop
+// command and a second call during a connect, and a connection that never answers.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "platform/msgbox/msgbox.h"
+#include "support/ftp_server.h"
+#include "support/temp_site.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_setup.h"
+#include "transfer/upload_slot.h"
+
+namespace {
+
+constexpr int32_t kTimeoutSeconds = 10;
+// Big enough, at the throttled server's pace, to be caught in the middle of its upload.
+constexpr int kLargeFileBytes = 3 * 1024 * 1024;
+constexpr int64_t kThrottleBytesPerSecond = 256 * 1024;
+
+QByteArray Pattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 251) & 0xff);
+    return bytes;
+}
+
+class FtpUploadTest : public ::testing::Test {
+protected:
+    explicit FtpUploadTest(int64_t readLimit = 0) : server(readLimit) {}
+
+    void SetUp() override {
+        QDir home(server.Home());
+        ASSERT_TRUE(home.mkpath(QStringLiteral("www/podcast/archive")));
+        QFile::setPermissions(home.filePath(QStringLiteral("www/podcast/archive")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                  QFileDevice::ExeOther);
+        WriteBytes(home.filePath(QStringLiteral("www/podcast/feed.xml")), "<rss/>");
+        ASSERT_TRUE(server.Start());
+        Lib_UL::ResetSlots();
+        panel = std::make_unique<UploadPanel>(0);
+        Lib_Production::InitGeneralUL();
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes << request.text;
+            return MsgBox::Answer::Yes;
+        });
+    }
+    void TearDown() override { MsgBox::SetAnswerer({}); }
+
+    int32_t Connect(const QString& folder, const QString& password = FtpServer::kPassword) {
+        return Lib_UL::ConnexionUL(0, false, QStringLiteral("127.0.0.1"), server.Port(),
+                                   kTimeoutSeconds, FtpServer::kUser, password, QStringLiteral("O"),
+                                   folder);
+    }
+    int32_t Disconnect() {
+        return Lib_UL::ConnexionUL(0, false, QString(), 0, 0, QString(), QString(),
+                                   QStringLiteral("N"), QString());
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int i = 0; i < panel->ListeULFTPFiles->topLevelItemCount(); ++i) {
+            names << panel->ListeULFTPFiles->topLevelItem(i)->text(0);
+        }
+        return names;
+    }
+    QString Local(const QString& name, const QByteArray& bytes) {
+        const QString windows = QStringLiteral("C:\\Podcast\\") + name;
+        WriteBytes(site.Native(windows), bytes);
+        return windows;
+    }
+    QString Caption() const { return panel->CommandULFTPConnect->text(); }
+
+    void ExpectSlotBackToConnect() {
+        EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
+        EXPECT_EQ(panel->ListeULFTPFiles->topLevelItemCount(), 0);
+        EXPECT_FALSE(panel->CommandULFTPUp->isEnabled());
+        EXPECT_EQ(panel->ProgressBarUL->value(), panel->ProgressBarUL->minimum());
+    }
+
+    TempSite site;
+    FtpServer server;
+    std::unique_ptr<UploadPanel> panel;
+    QStringList boxes;
+};
+
+TEST_F(FtpUploadTest, ConnectWalksToTheRemoteFolderAndListsIt) {
+    ASSERT_EQ(Connect(QStringLiteral("/www/podcast")), 0);
+    EXPECT_EQ(Caption(), QStringLiteral("Déconnecter"));
+    EXPECT_TRUE(panel->CommandULFTPUp->isEnabled());
+    EXPECT_EQ(panel->TexteULFTPRemoteFolder->text(), QStringLiteral("/www/podcast"));
+    ASSERT_EQ(Names(), (QStringList{QStringLiteral("archive"), QStringLiteral("feed.xml")}));
+    const QTreeWidgetItem* folder = panel->ListeULFTPFiles->topLevelItem(0);
+    EXPECT_EQ(folder->text(2), QStringLiteral("drwxr-xr-x"));
+    const QTreeWidgetItem* file = panel->ListeULFTPFiles->topLevelItem(1);
+    EXPECT_EQ(file->text(1), QStringLiteral("        6"));
+    EXPECT_EQ(file->text(3).size(), 19) << file->text(3).toStdString();
+    EXPECT_EQ(Disconnect(), 0);
+    ExpectSlotBackToConnect();
+    EXPECT_TRUE(panel->LabelULStatus->text().isEmpty());
+}
+
+TEST_F(FtpUploadTest, FolderWithoutSlashIsNotWalkedAndMissingSegmentsAreSkipped) {
+    struct Case {
+        QString folder;
+        QString reached;
+    };
+    const Case cases[] = {
+        {QStringLiteral("podcast"), QStringLiteral("/")},
+        {QStringLiteral("www/podcast"), QStringLiteral("/")},
+        {QStringLiteral("/www//nowhere/podcast/feed.xml"), QStringLiteral("/www/podcast")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Connect(c.folder), 0) << c.folder.toStdString();
+        EXPECT_EQ(panel->TexteULFTPRemoteFolder->text(), c.reached) << c.folder.toStdString();
+        EXPECT_EQ(Disconnect(), 0);
+    }
+}
+
+TEST_F(FtpUploadTest, UploadsToAbsoluteAndRelativeFoldersKeepEveryByte) {
+    ASSERT_EQ(Connect(QStringLiteral("/www/podcast/archive")), 0);
+    const QByteArray sound = Pattern(300 * 1024);
+    const QString local = Local(QStringLiteral("a.mp3"), sound);
+    Net::FtpClient& ftp = *panel->FileTransferUL;
+    struct Case {
+        QString folder;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/www/podcast"), QStringLiteral("www/podcast/a.mp3")},
+        {QStringLiteral("www"), QStringLiteral("www/a.mp3")},
+    };
+    for (const Case& c : cases) {
+        const QString remote = Lib_UL::ConcateneDossierEtFichier(c.folder, QStringLiteral("a.mp3"));
+        EXPECT_EQ(ftp.UploadFile(local, remote), 0) << ftp.LastErrorDescription().toStdString();
+        EXPECT_EQ(ReadBytes(QDir(server.Home()).filePath(c.stored)), sound)
+            << c.stored.toStdString();
+    }
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("|OnCommand: 226:")).isEmpty());
+    EXPECT_EQ(Disconnect(), 0);
+    ExpectSlotBackToConnect();
+}
+
+TEST_F(FtpUploadTest, WrongPasswordFailsWithoutABoxAndNeverLogsThePassword) {
+    const int32_t result = Connect(QStringLiteral("/www"), QStringLiteral("wrong-Pw"));
+    EXPECT_GE(result, 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
+    EXPECT_TRUE(panel->CommandULFTPConnect->isEnabled());
+    EXPECT_TRUE(
+        panel->LabelULStatus->text().startsWith(QStringLiteral("Echec de la connexion: Err: ")));
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Err: UL: FTP: Fail to connect: ") +
+                                   QString::number(result))
+                     .isEmpty());
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral(" / podcaster:****")).isEmpty());
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("wrong-Pw")).isEmpty());
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    EXPECT_TRUE(site.LogLinesWith(FtpServer::kPassword).isEmpty());
+}
+
+// A connection that is accepted but never answers: the FTP greeting never comes.
+class SilentServer {
+public:
+    bool Listen() { return server_.listen(QHostAddress::LocalHost, 0); }
+    quint16 Port() const { return server_.serverPort(); }
+
+private:
+    QTcpServer server_;
+};
+
+TEST_F(FtpUploadTest, SecondCallDuringAConnectCancelsIt) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.Listen());
+    QTimer::singleShot(300, [] {
+        Lib_UL::ConnexionUL(0, false, QString(), 0, 0, QString(), QString(), QStringLiteral("N"),
+                            QString());
+    });
+    const int32_t result =
+        Lib_UL::ConnexionUL(0, false, QStringLiteral("127.0.0.1"), silent.Port(), kTimeoutSeconds,
+                            FtpServer::kUser, FtpServer::kPassword, QStringLiteral("O"), QString());
+    EXPECT_EQ(result, Net::FtpResult::Cancelled);
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: Cancel |NoUL: 0")).isEmpty());
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: OnCancel |NoUL: 0")).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
+    EXPECT_TRUE(panel->CommandULFTPConnect->isEnabled());
+    EXPECT_TRUE(
+        panel->LabelULStatus->text().startsWith(QStringLiteral("Echec de la connexion: Err: ")));
+}
+
+TEST_F(FtpUploadTest, ServerThatNeverAnswersTimesOut) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.Listen());
+    const int32_t result =
+        Lib_UL::ConnexionUL(0, false, QStringLiteral("127.0.0.1"), silent.Port(), 1,
+                            FtpServer::kUser, FtpServer::kPassword, QStringLiteral("O"), QString());
+    EXPECT_EQ(result, Net::FtpResult::TimedOut);
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
+}
+
+class ThrottledUploadTest : public FtpUploadTest {
+protected:
+    ThrottledUploadTest() : FtpUploadTest(kThrottleBytesPerSecond) {}
+
+    // Uploads the large file; act runs once, at the first progress with bytes sent.
+    int32_t UploadWhile(const std::function<void()>& act) {
+        const QString local = Local(QStringLiteral("big.mp3"), Pattern(kLargeFileBytes));
+        bool acted = false;
+        QObject::connect(panel->FileTransferUL, &Net::FtpClient::OnProgress, panel.get(),
+                         [&](const QString&, qint64, qint64 sent, double) {
+                             if (acted || sent <= 0) return;
+                             acted = true;
+                             act();
+                         });
+        const int32_t result = panel->FileTransferUL->UploadFile(
+            local,
+            Lib_UL::ConcateneDossierEtFichier(QStringLiteral("/www"), QStringLiteral("big.mp3")));
+        EXPECT_TRUE(acted);
+        return result;
+    }
+};
+
+TEST_F(ThrottledUploadTest, ServerStoppedMidUploadIsAFailure) {
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    const int32_t result = UploadWhile([this] { server.Stop(); });
+    EXPECT_GE(result, 1);
+    EXPECT_FALSE(panel->FileTransferUL->LastErrorDescription().isEmpty());
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |Err: ") + QString::number(result))
+                     .isEmpty());
+    EXPECT_EQ(Disconnect(), 0);
+    ExpectSlotBackToConnect();
+}
+
+TEST_F(ThrottledUploadTest, StopCommandAnsweredYesCancelsTheUpload) {
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    const int32_t result = UploadWhile([this] { panel->CommandULFTPConnect_Click(0); });
+    EXPECT_EQ(result, Net::FtpResult::Cancelled);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Voulez-vous arrêter l'upload en cours ?")});
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: Disconnect |NoUL: 0")).isEmpty());
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: OnCancel |NoUL: 0")).isEmpty());
+    ExpectSlotBackToConnect();
+    EXPECT_TRUE(panel->LabelULStatus->text().isEmpty());
+}
+
+TEST_F(ThrottledUploadTest, DisconnectCalledDuringAnUploadCancelsIt) {
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    const int32_t result = UploadWhile([this] { EXPECT_EQ(Disconnect(), 0); });
+    EXPECT_EQ(result, Net::FtpResult::Cancelled);
+    ExpectSlotBackToConnect();
+    // The slot connects again after the cancel.
+    EXPECT_EQ(Connect(QStringLiteral("/www")), 0);
+}
+
+}  // namespace

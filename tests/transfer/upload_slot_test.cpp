@@ -1,0 +1,247 @@
+// The upload slot without a server: the list's text helpers, the path joining, the listing reader
+// of the FTP component, the handlers of the component's events, the stop command and the notice.
+#include "transfer/upload_slot.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+
+#include "platform/msgbox/msgbox.h"
+#include "platform/net/ftp_listing.h"
+#include "shell/popup_notice.h"
+#include "support/fake_clock.h"
+#include "support/temp_site.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_setup.h"
+
+namespace {
+
+TEST(UploadSlotTexts, SizeColumnPadsToNineCharacters) {
+    struct Case {
+        int32_t size;
+        QString shown;
+    };
+    const Case cases[] = {
+        {1234, QStringLiteral("     1234")},
+        {0, QStringLiteral("        0")},
+        {1234567890, QStringLiteral("1234567890")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_UL::LeftPad(c.size, 9), c.shown) << c.size;
+    }
+}
+
+TEST(UploadSlotTexts, PermissionColumnFollowsTheBitsAndTheFolderFlag) {
+    struct Case {
+        int32_t bits;
+        bool folder;
+        QString shown;
+    };
+    const Case cases[] = {
+        {0x755, true, QStringLiteral("drwxr-xr-x")},  {0x644, false, QStringLiteral("-rw-r--r--")},
+        {0x1755, true, QStringLiteral("lrwxr-xr-x")}, {0x0, false, QStringLiteral("----------")},
+        {0x777, false, QStringLiteral("-rwxrwxrwx")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_UL::LibFilePerms(c.bits, c.folder), c.shown) << Qt::hex << c.bits;
+    }
+}
+
+TEST(UploadSlotTexts, RemotePathsAlwaysJoinWithASlash) {
+    struct Case {
+        QString folder;
+        QString joined;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/www/pod"), QStringLiteral("/www/pod/a.mp3")},
+        {QStringLiteral("/www/pod/"), QStringLiteral("/www/pod/a.mp3")},
+        {QStringLiteral("podcast"), QStringLiteral("podcast/a.mp3")},
+        {QStringLiteral("\\www\\pod\\"), QStringLiteral("/www/pod/a.mp3")},
+        {QStringLiteral("C:\\Podcast"), QStringLiteral("C:/Podcast/a.mp3")},
+        {QString(), QStringLiteral("/a.mp3")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_UL::ConcateneDossierEtFichier(c.folder, QStringLiteral("a.mp3")), c.joined)
+            << c.folder.toStdString();
+    }
+}
+
+TEST(UploadSlotTexts, DateColumnRewritesDatesAndKeepsOtherTexts) {
+    const QDateTime when(QDate(2024, 5, 17), QTime(14, 32, 5));
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024-05-17T14:32:05"), QStringLiteral("2024-05-17 14:32:05")},
+        {QLocale::system().toString(when, QLocale::LongFormat),
+         QStringLiteral("2024-05-17 14:32:05")},
+        {QStringLiteral("2024-05-17"), QStringLiteral("2024-05-17 00:00:00")},
+        {QStringLiteral("May 17 14:32"), QStringLiteral("May 17 14:32")},
+        {QStringLiteral("hier"), QStringLiteral("hier")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_UL::FormatListingDate(c.text), c.shown) << c.text.toStdString();
+    }
+}
+
+TEST(FtpListing, ReadsTheLinesOfAnLsListing) {
+    const QByteArray answer =
+        "total 12\r\n"
+        "drwxr-xr-x   2 owner    staff        4096 May 17 14:32 podcast\r\n"
+        "-rw-r--r--   1 owner    staff     1048576 Jan 02  2023 show one.mp3\r\n"
+        "lrwxrwxrwx   1 owner    staff          11 May 17 14:32 latest -> podcast\r\n"
+        "not a listing line\r\n";
+    const std::vector<Net::FtpEntry> entries = Net::ParseListing(answer, QDate(2024, 6, 1));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, QStringLiteral("podcast"));
+    EXPECT_TRUE(entries[0].IsDirectory);
+    EXPECT_EQ(entries[0].Permissions, 0x755);
+    EXPECT_EQ(entries[0].Date, QStringLiteral("2024-05-17T14:32:00"));
+    EXPECT_EQ(entries[0].Owner, QStringLiteral("owner"));
+    EXPECT_EQ(entries[0].Group, QStringLiteral("staff"));
+    EXPECT_EQ(entries[1].Name, QStringLiteral("show one.mp3"));
+    EXPECT_EQ(entries[1].Size, 1048576);
+    EXPECT_EQ(entries[1].Permissions, 0x644);
+    EXPECT_EQ(entries[1].Date, QStringLiteral("2023-01-02T00:00:00"));
+    EXPECT_EQ(entries[2].Name, QStringLiteral("latest"));
+    EXPECT_EQ(entries[2].Permissions, 0x1777);
+}
+
+TEST(FtpListing, ADateWithoutYearLaterThanTodayIsLastYears) {
+    const QByteArray answer = "-rw-r--r--   1 o g 1 Dec 30 10:00 old.mp3\r\n";
+    const std::vector<Net::FtpEntry> entries = Net::ParseListing(answer, QDate(2024, 1, 5));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Date, QStringLiteral("2023-12-30T10:00:00"));
+}
+
+class UploadPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Lib_UL::ResetSlots();
+        panel = std::make_unique<UploadPanel>(0);
+        Lib_Production::InitGeneralUL();
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            boxes << request.text;
+            return answer;
+        });
+    }
+    void TearDown() override { MsgBox::SetAnswerer({}); }
+
+    TempSite site;
+    std::unique_ptr<UploadPanel> panel;
+    QStringList boxes;
+    MsgBox::Answer answer = MsgBox::Answer::No;
+};
+
+TEST_F(UploadPanelTest, SetUpGivesTheListItsSevenColumns) {
+    QTreeWidgetItem* header = panel->ListeULFTPFiles->headerItem();
+    ASSERT_EQ(panel->ListeULFTPFiles->columnCount(), 7);
+    EXPECT_EQ(header->text(0), QStringLiteral("Nom"));
+    EXPECT_EQ(header->text(4), QStringLiteral("Propriétaire"));
+    EXPECT_EQ(header->text(6), QStringLiteral("Status"));
+    EXPECT_TRUE(header->textAlignment(1) & Qt::AlignRight);
+    EXPECT_TRUE(header->textAlignment(2) & Qt::AlignHCenter);
+    EXPECT_EQ(panel->CommandULFTPConnect->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(panel->CommandULFTPConnect->isEnabled());
+}
+
+TEST_F(UploadPanelTest, SizeReplyStartsTheSpeedMeasure) {
+    FakeClock clock;
+    panel->FileTransferUL_OnCommand(0, 213, QStringLiteral("1048576"));
+    EXPECT_EQ(Lib_UL::Slot(0).SizeToTransfer, 1048576);
+    EXPECT_EQ(Lib_UL::Slot(0).StartTick, GetTickCountMs());
+    EXPECT_EQ(
+        site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |Size to download: 1048576 bytes")).size(),
+        1);
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("|OnCommand: 213")).isEmpty());
+}
+
+TEST_F(UploadPanelTest, EndOfTransferReplyClearsTheStatusAndStillLogs) {
+    panel->LabelULStatus->setText(QStringLiteral("a.mp3: 10 octets"));
+    panel->ProgressBarUL->setValue(60);
+    panel->FileTransferUL_OnCommand(0, QStringLiteral("226"), QStringLiteral("Transfer complete."));
+    EXPECT_TRUE(panel->LabelULStatus->text().isEmpty());
+    EXPECT_EQ(panel->ProgressBarUL->value(), 0);
+    EXPECT_EQ(
+        site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |OnCommand: 226: Transfer complete.")).size(),
+        1);
+}
+
+TEST_F(UploadPanelTest, ErrorsAreLoggedExceptTheSilentOne) {
+    panel->FileTransferUL_OnError(0, 12269, QStringLiteral("ignored"));
+    panel->FileTransferUL_OnError(0, 10060, QStringLiteral("Timed out"));
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("ignored")).isEmpty());
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |Err: 10060: Timed out")).size(), 1);
+}
+
+TEST_F(UploadPanelTest, ProgressShowsSpeedOnlyFromOneWholeSecondAfterTheSizeReply) {
+    FakeClock clock;
+    const QString noSpeed = QStringLiteral("a.mp3: 5000 octets");
+    panel->FileTransferUL_OnProgress(0, QStringLiteral("a.mp3"), 0, 5000, 10.0);
+    EXPECT_EQ(panel->LabelULStatus->text(), noSpeed);
+    EXPECT_EQ(panel->ProgressBarUL->value(), 0) << "a total of 0 leaves the bar alone";
+
+    struct Case {
+        int64_t afterMs;
+        qint64 bytes;
+        double speed;  // 0: no speed part
+    };
+    const Case cases[] = {
+        {400, 5000, 0},        {1500, 2048, 1},  // 1.5 s counts 2 s
+        {2500, 2097152, 1024},                   // 2.5 s counts 2 s too
+        {3499, 1234567, 402},  {10000, 1536000, 150},
+    };
+    for (const Case& c : cases) {
+        panel->FileTransferUL_OnCommand(0, 213, QStringLiteral("99999999"));
+        clock.Advance(c.afterMs);
+        panel->FileTransferUL_OnProgress(0, QStringLiteral("a.mp3"), 99999999, c.bytes, 42.0);
+        QString expected =
+            QStringLiteral("a.mp3: ") + QString::number(c.bytes) + QStringLiteral(" octets");
+        if (c.speed > 0) {
+            expected += QStringLiteral("      Vitesse: ") +
+                        QLocale::system().toString(c.speed, 'f', 2) + QStringLiteral(" Ko/s");
+        }
+        EXPECT_EQ(panel->LabelULStatus->text(), expected) << c.afterMs;
+        EXPECT_EQ(panel->ProgressBarUL->value(), 42);
+    }
+}
+
+TEST_F(UploadPanelTest, CancelAndTimeOutEventsWriteTheirLines) {
+    panel->FileTransferUL_OnCancel(0);
+    panel->FileTransferUL_OnTimeout(0);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("UL: OnCancel |NoUL: 0")).size(), 1);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).size(), 1);
+}
+
+TEST_F(UploadPanelTest, StopCommandWithoutAConnectionSaysSo) {
+    panel->CommandULFTPConnect_Click(0);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Aucun Upload en cours")});
+}
+
+TEST_F(UploadPanelTest, ASlotBeyondTheFifthIsATrappedError) {
+    EXPECT_EQ(Lib_UL::ConnexionUL(5, false, QStringLiteral("127.0.0.1"), 21, 1, QString(),
+                                  QString(), QStringLiteral("N"), QString()),
+              0);
+    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Err: 9 (")).isEmpty());
+    EXPECT_EQ(panel->CommandULFTPConnect->text(), QStringLiteral("Connecter"));
+}
+
+TEST_F(UploadPanelTest, UploadNoticeCarriesTheTitleAndTheFile) {
+    Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), QStringLiteral("C:\\x\\a.mp3"),
+                              false);
+    QStringList captions;
+    for (const PopupNotice::Item& item : panel->PopupControlDLUL->Items()) {
+        captions << item.Caption;
+    }
+    EXPECT_TRUE(captions.contains(QStringLiteral("Upload lancé")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Upload: C:\\x\\a.mp3")));
+    EXPECT_TRUE(panel->PopupControlDLUL->isVisible());
+}
+
+}  // namespace
