@@ -4,6 +4,7 @@
 // leaves no target: a partly written MP3 would otherwise go out as a podcast.
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -30,6 +31,7 @@ int32_t waitLimitMs = kDefaultWaitLimitMs;
 constexpr int kKillWaitMs = 5000;
 
 struct RunOutcome {
+    bool started = false;
     bool finished = false;  // ended by itself within the limit
     int exitCode = -1;
     QString progress;  // standard output, when kept
@@ -55,6 +57,7 @@ RunOutcome Run(const QString& program, const QStringList& arguments, int64_t dea
             QStringLiteral("The converter did not start: ") + process.errorString());
         return outcome;
     }
+    outcome.started = true;
     const int64_t left = std::max<int64_t>(0, deadline - GetTickCountMs());
     outcome.finished = Lib_Systeme::PumpUntil(
         [&process] { return process.state() == QProcess::NotRunning; }, left);
@@ -77,14 +80,15 @@ void WriteReport(const QString& nativeFile, const QString& report) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(report.toUtf8());
 }
 
-// A run that did not end well: the line that says why, and no target left behind.
+// A run that did not end well: the line that says why (a converter that did not start is
+// already reported), and no target left behind.
 void Discard(const RunOutcome& outcome, const QString& target, const QString& nativeTarget) {
-    if (!outcome.finished) {
+    if (outcome.started && !outcome.finished) {
         Lib_Public::TraceLog(
             QStringLiteral("Err: Convert: Converter stopped, no end within %1 ms: ")
                 .arg(waitLimitMs) +
             target);
-    } else {
+    } else if (outcome.started) {
         Lib_Public::TraceLog(QStringLiteral("Err: Convert: Converter failed (exit code %1): ")
                                  .arg(outcome.exitCode) +
                              target);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "core/now.h"
 #include "database/db_call.h"
 #include "database/db_files.h"
 #include "database/empty_base.h"
@@ -111,6 +112,7 @@ protected:
         Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 26);
         Db = DbState();
         Lib_Convert::SetConvertWaitLimit(0);
+        Lib_Public::SetNowSource({});
     }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
@@ -185,32 +187,45 @@ TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
         1);
 }
 
-TEST_F(ConvertTest, AConverterThatNeverEndsIsStoppedAndLeavesNoMp3) {
+TEST_F(ConvertTest, AConverterThatFailsOrNeverEndsLeavesNoMp3) {
+    // Converters that write the start of their output, then fail or hang.
+    struct Case {
+        const char* name;
+        const char* end;
+        QString line;
+    };
+    const Case cases[] = {
+        {"fails", "exit 1\n", QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
+        {"hangs", "exec /bin/sleep 60\n",
+         QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ")},
+    };
     WriteSound(500, 0, 500, 0.5);
-    // A converter that writes the start of its output, then hangs.
     const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");
-    WriteBytes(program,
-               "#!/bin/sh\nfor a; do last=$a; done\nprintf partial > \"${last#file:}\"\n"
-               "exec /bin/sleep 60\n");
-    ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     PathScope path(bin, false);
     Lib_Convert::SetConvertWaitLimit(300);
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each conversion under a name of its own.
+        Lib_Public::SetNowSource(
+            [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, ++second))] { return at; });
+        WriteBytes(program, QByteArray("#!/bin/sh\nfor a; do last=$a; done\nprintf partial > "
+                                       "\"${last#file:}\"\n") +
+                                c.end);
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+        const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
 
-    EXPECT_FALSE(QFile::exists(Native(target)));
-    EXPECT_TRUE(WorkFiles().isEmpty());
-    EXPECT_EQ(
-        setup
-            .LogLinesWith(
-                QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ") + target)
-            .size(),
-        1);
-    EXPECT_EQ(
-        setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target).size(),
-        1);
+        EXPECT_FALSE(QFile::exists(Native(target)));
+        EXPECT_TRUE(WorkFiles().isEmpty());
+        EXPECT_EQ(setup.LogLinesWith(c.line + target).size(), 1);
+        EXPECT_EQ(
+            setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target)
+                .size(),
+            1);
+    }
 }
 
 TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
