@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -28,6 +27,7 @@
 #include "sound/output_pipes.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
+#include "system/converter_lookup.h"
 #include "system/ini.h"
 
 namespace {
@@ -41,8 +41,6 @@ const QString kAnalogLabel = QStringLiteral("FrmSetup:SliderAnalogLevelOut_Scrol
 const QString kDigitalLabel = QStringLiteral("FrmSetup:SliderDigitalLevelOut_Scroll");
 const QString kTabsLabel = QStringLiteral("FrmSetup:SftTabsSon_Switched");
 const QString kTabsOutLabel = QStringLiteral("FrmSetup:SftTabsSonOut_Switched");
-
-const QString kConverterProgram = QStringLiteral("ffmpeg");
 
 // List indexes of the nature combo.
 constexpr int kNatureDirectX = 1;
@@ -384,10 +382,11 @@ void SoundSettings::SelectOption(size_t group, int index) {
 void SoundSettings::InitRegisterConvert() {
     Lib_Public::EntryTrace(kRegisterLabel);
     Lib_Public::TrapStep(kRegisterLabel, [] {
-        const QString converter = QStandardPaths::findExecutable(kConverterProgram);
-        if (converter.isEmpty()) {
-            Lib_Public::TraceLog(QStringLiteral("Convert: No converter found: ") +
-                                 kConverterProgram + QStringLiteral(" is not in the PATH"));
+        int16_t kind = 0;
+        QString converter;
+        if (!Lib_Convert::ConvertSonDetermineVersion(kind, converter, false)) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Convert: No converter found: ffmpeg is not in the PATH"));
             return;
         }
         Lib_Public::TraceLog(QStringLiteral("Convert: Converter found: ") + converter);

@@ -24,6 +24,7 @@
 #include "database/records_sound.h"
 #include "platform/recordmanager/btrcall.h"
 #include "sound/playback.h"
+#include "sound/sound_path.h"
 #include "state/db_state.h"
 #include "system/files.h"
 
@@ -82,16 +83,6 @@ std::optional<QString> CreationLetter(const QString& series) {
         if (series == QStringView(entry.code)) return QString::fromUtf16(entry.letter);
     }
     return std::nullopt;
-}
-
-// The sound file of a reference in the folder that CheckDrive makes of index.
-QString SoundPath(int16_t base, const QString& series, const QString& index,
-                  const QString& reference, const QString& fileName, const QString& other) {
-    const int16_t seriesNo = Lib_Public::SerieDeRepertoire(series);
-    const QString folderIndex = Lib_Public::CheckDrive(base, seriesNo, index, reference);
-    const auto number = static_cast<int16_t>(std::nearbyint(Lib_Public::Val(folderIndex)));
-    return Lib_Public::DetermineDossierSon(base, seriesNo, number) + fileName +
-           Lib_Public::DefaultExtension(base, reference, other);
 }
 
 int32_t Measure(const QString& path) {

@@ -1,0 +1,55 @@
+// The converter's arguments: the effect settings of the options dialog, what a first pass over
+// the sound measures for the effects that depend on it (silences at its ends, its levels), and
+// the ffmpeg argument lists of that pass and of the conversion.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace Lib_Convert {
+
+// The effects as the options dialog's controls hold them; texts as typed.
+struct ConvertEffects {
+    bool cut = false;
+    bool cutStart = true;
+    bool cutEnd = true;
+    bool digitalSilence = false;
+    QString thresholdDb = QStringLiteral("-50");
+    QString triggerMs = QStringLiteral("100");
+    bool normalise = false;
+    int kind = -1;  // 0 peak, 1 average, 2 adaptive, 3 fixed, -1 none selected
+    QString maxAmpDb = QStringLiteral("8");
+    int desiredDb = 0;
+    int fixedDb = 0;
+};
+
+// Read from the options dialog; all effects off while it is not loaded.
+ConvertEffects EffectsFromOptions();
+
+// What the first pass learnt of the sound, times in seconds from its first sample.
+struct SoundMeasure {
+    double durationS = 0;
+    std::optional<double> leadingSilenceEnd;     // a silence from the first sample, long enough
+    std::optional<double> trailingSilenceStart;  // a silence up to the last sample, long enough
+    std::optional<double> maxDb;
+    std::optional<double> meanDb;
+};
+
+// Whether the effects need the first pass.
+bool NeedsMeasure(const ConvertEffects& effects);
+// The first pass over nativeSource: stderr gets the silences and the levels, stdout the progress
+// (its last "out_time_us" is the sound's length).
+QStringList MeasureArguments(const ConvertEffects& effects, const QString& nativeSource);
+SoundMeasure ParseMeasure(const QString& progress, const QString& report);
+
+// The audio filter chain of the conversion; empty when no effect applies.
+QString AudioFilters(const ConvertEffects& effects, const SoundMeasure& measure);
+// The conversion's encoding arguments (filters included): what the log shows of a conversion.
+QStringList EncodingArguments(const QString& filters, int32_t frequency, int16_t bitRate);
+// The whole conversion: input, encoding, output.
+QStringList ConvertArguments(const QStringList& encoding, const QString& nativeSource,
+                             const QString& nativeTarget);
+
+}  // namespace Lib_Convert

@@ -1,0 +1,405 @@
+// The MP3 conversion of a podcast's sound with the real ffmpeg: a station sound found through its
+// track record, converted at the asked rate, its effects turned into ffmpeg filters, and the
+// failures (missing sound, missing converter, converter that never ends) leaving no MP3 behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "core/now.h"
+#include "database/db_call.h"
+#include "database/db_files.h"
+#include "database/empty_base.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "options/sound_settings.h"
+#include "platform/recordmanager/btrcall.h"
+#include "state/db_state.h"
+#include "state/settings_state.h"
+#include "support/setup_fixture.h"
+#include "support/tone_wav.h"
+#include "system/ini.h"
+#include "transfer/convert_arguments.h"
+#include "transfer/mp3_conversion.h"
+
+namespace {
+
+using Lib_Convert::ConvertEffects;
+using Lib_Convert::SoundMeasure;
+
+const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
+const QString kMusic = QStringLiteral("C:\\KX_Sons\\Musique\\");
+const QString kPodcastFolder = QStringLiteral("C:\\Podcast");
+const QString kConvertFolder = QStringLiteral("C:\\Podcast\\Convert\\");
+const QString kReference = QStringLiteral("00000001");
+const QString kSource = kMusic + kReference + QStringLiteral(".wav");
+
+// PATH for as long as it lives: folder first, or folder alone.
+class PathScope {
+public:
+    PathScope(const QString& folder, bool alone) : previous_(qgetenv("PATH")) {
+        qputenv("PATH", alone ? folder.toLocal8Bit() : folder.toLocal8Bit() + ':' + previous_);
+    }
+    ~PathScope() { qputenv("PATH", previous_); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    QByteArray previous_;
+};
+
+// What an outside program printed on its standard output and error.
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStandardPaths::findExecutable(program), arguments);
+    if (!process.waitForFinished(60000)) return {};
+    return QString::fromUtf8(process.readAll());
+}
+
+// One value ffprobe reads of a file's sound stream or container ("stream=sample_rate").
+double Probe(const QString& native, const QString& entry) {
+    const QString text =
+        RunTool(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("a:0"), QStringLiteral("-show_entries"), entry,
+                 QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), native});
+    return text.trimmed().toDouble();
+}
+
+// The peak level of a sound file in dB.
+double PeakDb(const QString& native) {
+    const QString text =
+        RunTool(QStringLiteral("ffmpeg"),
+                {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-i"),
+                 native, QStringLiteral("-af"), QStringLiteral("volumedetect"),
+                 QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const auto match = QRegularExpression(QStringLiteral("max_volume: (-?[0-9.]+) dB")).match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 999;
+}
+
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog = &setup.Load();
+        dialog->SetTexteDossier(2, kPodcastFolder);
+        if (Settings.TechLogFolder.isEmpty()) Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
+        ASSERT_TRUE(QDir().mkpath(Native(Settings.TechLogFolder)));
+        Settings.ZoneSoundFolder[0][0][0] = kMusic;
+        // The zone's sounds are WAV files.
+        Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
+        Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
+                                 QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
+                                 QStringLiteral("2"));
+
+        Db = DbState();
+        Settings.ZoneDataFolder[0] = kDataFolder;
+        ASSERT_TRUE(EmptyBase::Create(kDataFolder, 1, false).Ok);
+        Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, 26, 0);
+        RecordImage image(RecorderTrackRecord::Layout, Db.DbRecordBuffer[26]);
+        image.Clear();
+        image.SetText(RecorderTrackRecord::Code, kReference);
+        image.SetText(RecorderTrackRecord::FolderIndex, QStringLiteral("0"));
+        QString key(8, u' ');
+        ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, 26, 1,
+                                                  QStringLiteral("Test:Store")),
+                  0);
+    }
+    void TearDown() override {
+        Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 26);
+        Db = DbState();
+        Lib_Convert::SetConvertWaitLimit(0);
+        Lib_Public::SetNowSource({});
+    }
+
+    QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
+
+    // The station sound: silence, then a tone from fromMs to toMs, then silence again.
+    void WriteSound(int64_t durationMs, int64_t fromMs, int64_t toMs, double amplitude) {
+        ASSERT_TRUE(QDir().mkpath(Native(kMusic)));
+        ASSERT_TRUE(
+            WriteToneWav(Native(kSource), 44100, 2, durationMs, {{440, amplitude, fromMs, toMs}}));
+    }
+
+    // The files the conversion left in its work folder.
+    QStringList WorkFiles() const {
+        return QDir(Native(kConvertFolder)).entryList(QDir::Files, QDir::Name);
+    }
+
+    // Windows form: the error file of a target.
+    static QString ErrorFileOf(const QString& target) {
+        const QString name = target.mid(target.lastIndexOf(u'\\') + 1).chopped(4);
+        return Settings.TechLogFolder + name + QStringLiteral("_Err_Convert.Log");
+    }
+
+    SetupRun setup;
+    FrmSetup* dialog = nullptr;
+};
+
+TEST_F(ConvertTest, AStationSoundBecomesAnMp3AtTheAskedFrequencyAndBitRate) {
+    WriteSound(2000, 0, 2000, 0.5);
+
+    // A bit rate given in bit/s is taken in kbit/s.
+    const QString target = Lib_Montage::ConvertirSonMP3(kReference, 22050, 64000);
+
+    ASSERT_TRUE(target.startsWith(kConvertFolder + QStringLiteral("Convert_")))
+        << target.toStdString();
+    ASSERT_TRUE(QFile::exists(Native(target)));
+    EXPECT_EQ(Probe(Native(target), QStringLiteral("stream=sample_rate")), 22050);
+    EXPECT_EQ(Probe(Native(target), QStringLiteral("stream=bit_rate")), 64000);
+    EXPECT_EQ(Probe(Native(target), QStringLiteral("stream=channels")), 2);
+    // The copy is gone, and so is the converter's error file, which stayed empty.
+    EXPECT_EQ(WorkFiles(), QStringList{target.mid(kConvertFolder.size())});
+    EXPECT_FALSE(QFile::exists(Native(ErrorFileOf(target))));
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Convert: V13V14: End")).size(), 1);
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")), QStringList());
+}
+
+TEST_F(ConvertTest, ASoundThatCannotBeFoundGivesNoPath) {
+    // No file for the record.
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert: Source file not found: ") + kSource)
+                  .size(),
+              1);
+    // No record for the reference: nothing to say.
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(QStringLiteral("00000002"), 44100, 128), QString());
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), 1);
+    EXPECT_TRUE(WorkFiles().isEmpty());
+}
+
+TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
+    WriteSound(500, 0, 500, 0.5);
+    const QString empty = setup.run.site.Root() + QStringLiteral("/nobin");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    PathScope path(empty, true);
+
+    const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+
+    ASSERT_EQ(setup.boxes.size(), 1);
+    EXPECT_TRUE(setup.boxes[0].text.contains(QStringLiteral("n'est pas installé sur ce poste")));
+    EXPECT_FALSE(target.isEmpty());
+    EXPECT_TRUE(WorkFiles().isEmpty());
+    EXPECT_EQ(
+        setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target).size(),
+        1);
+}
+
+TEST_F(ConvertTest, AConverterThatFailsOrNeverEndsLeavesNoMp3) {
+    // Converters that write the start of their output, then fail or hang.
+    struct Case {
+        const char* name;
+        const char* end;
+        QString line;
+    };
+    const Case cases[] = {
+        {"fails", "exit 1\n", QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
+        {"hangs", "exec /bin/sleep 60\n",
+         QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ")},
+    };
+    WriteSound(500, 0, 500, 0.5);
+    const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
+    const QString program = bin + QStringLiteral("/ffmpeg");
+    PathScope path(bin, false);
+    Lib_Convert::SetConvertWaitLimit(300);
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each conversion under a name of its own.
+        Lib_Public::SetNowSource(
+            [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, ++second))] { return at; });
+        WriteBytes(program, QByteArray("#!/bin/sh\nfor a; do last=$a; done\nprintf partial > "
+                                       "\"${last#file:}\"\n") +
+                                c.end);
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+
+        EXPECT_FALSE(QFile::exists(Native(target)));
+        EXPECT_TRUE(WorkFiles().isEmpty());
+        EXPECT_EQ(setup.LogLinesWith(c.line + target).size(), 1);
+        EXPECT_EQ(
+            setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target)
+                .size(),
+            1);
+    }
+}
+
+TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
+    // 1 s of silence, 2 s of tone at -12 dB, 1.5 s of silence.
+    WriteSound(4500, 1000, 3000, 0.25);
+    SoundSettings& son = dialog->Son();
+    son.SetCheckEffectActif(0, 1);
+    son.SetCheckEffetCutDebut(1);
+    son.SetCheckEffetCutFin(1);
+    son.SetOptionEffetTrim(1);
+    son.SetTexteEffetCutSeuil(0, QStringLiteral("-50"));
+    son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
+    son.SetCheckEffectActif(1, 1);
+    son.SetOptionEffetNormalise(0);
+    son.SetSliderEffetNormalisation(0, -3);
+    son.SetTexteEffetNormalisationMax(QStringLiteral("20"));
+
+    const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+
+    ASSERT_TRUE(QFile::exists(Native(target)));
+    const double duration = Probe(Native(target), QStringLiteral("format=duration"));
+    EXPECT_GT(duration, 1.9);
+    EXPECT_LT(duration, 2.2);
+    EXPECT_NEAR(PeakDb(Native(target)), -3, 1);
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Convert: -af asetpts=N/SR/TB,atrim=")).size(), 1);
+}
+
+TEST(ConvertArguments, EffectsBecomeTheFiltersOfTheConversion) {
+    SoundMeasure measured;
+    measured.durationS = 4.5;
+    measured.leadingSilenceEnd = 1.00002;
+    measured.trailingSilenceStart = 3;
+    measured.maxDb = -21.1;
+    measured.meanDb = -27.6;
+
+    ConvertEffects cut;
+    cut.cut = true;
+    ConvertEffects startKept = cut;
+    startKept.cutStart = false;
+    ConvertEffects endKept = cut;
+    endKept.cutEnd = false;
+    ConvertEffects peak;
+    peak.normalise = true;
+    peak.kind = 0;
+    peak.desiredDb = -1;
+    ConvertEffects peakUncapped = peak;
+    peakUncapped.maxAmpDb = QStringLiteral(" 30");
+    ConvertEffects peakBlankMax = peak;
+    peakBlankMax.maxAmpDb = QString();
+    ConvertEffects average = peak;
+    average.kind = 1;
+    average.desiredDb = -20;
+    ConvertEffects adaptive = peak;
+    adaptive.kind = 2;
+    ConvertEffects fixed = peak;
+    fixed.kind = 3;
+    fixed.fixedDb = -4;
+    ConvertEffects noKind = peak;
+    noKind.kind = -1;
+    ConvertEffects both = peakUncapped;
+    both.cut = true;
+
+    SoundMeasure louder = measured;
+    louder.maxDb = 0.5;
+    SoundMeasure noSilence = measured;
+    noSilence.leadingSilenceEnd.reset();
+    noSilence.trailingSilenceStart.reset();
+
+    struct Case {
+        const char* name;
+        ConvertEffects effects;
+        SoundMeasure measure;
+        const char* filters;
+    };
+    const Case cases[] = {
+        {"no effect", ConvertEffects{}, measured, ""},
+        {"both ends cut", cut, measured, "asetpts=N/SR/TB,atrim=start=1.000020:end=3.000000"},
+        {"start box unticked", startKept, measured, "asetpts=N/SR/TB,atrim=end=3.000000"},
+        {"end box unticked", endKept, measured, "asetpts=N/SR/TB,atrim=start=1.000020"},
+        {"no silence at the ends", cut, noSilence, ""},
+        {"peak capped at the maximum", peak, measured, "volume=8.00dB"},
+        {"peak within the maximum", peakUncapped, measured, "volume=20.10dB"},
+        {"peak above the desired level", peakUncapped, louder, "volume=-1.50dB"},
+        {"blank maximum allows no gain", peakBlankMax, measured, "volume=0.00dB"},
+        {"average", average, measured, "volume=7.60dB"},
+        {"adaptive", adaptive, measured, "dynaudnorm=f=500:g=13:p=0.8913:m=2.5119"},
+        {"fixed, whatever the maximum", fixed, measured, "volume=-4.00dB"},
+        {"no kind selected", noKind, measured, ""},
+        {"cut, then peak", both, measured,
+         "asetpts=N/SR/TB,atrim=start=1.000020:end=3.000000,volume=20.10dB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lib_Convert::AudioFilters(c.effects, c.measure), QString::fromUtf8(c.filters));
+    }
+}
+
+TEST(ConvertArguments, TheFirstPassMeasuresOnlyWhatTheEffectsNeed) {
+    ConvertEffects cut;
+    cut.cut = true;
+    cut.thresholdDb = QStringLiteral("-45");
+    cut.triggerMs = QStringLiteral("250");
+    ConvertEffects digital = cut;
+    digital.digitalSilence = true;
+    ConvertEffects peak;
+    peak.normalise = true;
+    peak.kind = 0;
+    ConvertEffects adaptive = peak;
+    adaptive.kind = 2;
+    ConvertEffects fixed = peak;
+    fixed.kind = 3;
+
+    struct Case {
+        const char* name;
+        ConvertEffects effects;
+        const char* chain;  // empty: no first pass
+    };
+    const Case cases[] = {
+        {"threshold as typed", cut, "asetpts=N/SR/TB,silencedetect=n=-45.00dB:d=0.250"},
+        {"digital silence", digital, "asetpts=N/SR/TB,silencedetect=n=-120.00dB:d=0.250"},
+        {"peak level", peak, "asetpts=N/SR/TB,volumedetect"},
+        {"adaptive needs nothing", adaptive, ""},
+        {"fixed needs nothing", fixed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chain = QString::fromUtf8(c.chain);
+        EXPECT_EQ(Lib_Convert::NeedsMeasure(c.effects), !chain.isEmpty());
+        if (chain.isEmpty()) continue;
+        const QStringList arguments =
+            Lib_Convert::MeasureArguments(c.effects, QStringLiteral("/s/a.mp2"));
+        EXPECT_EQ(arguments.mid(arguments.indexOf(QStringLiteral("-i"))),
+                  (QStringList{QStringLiteral("-i"), QStringLiteral("file:/s/a.mp2"),
+                               QStringLiteral("-vn"), QStringLiteral("-af"), chain,
+                               QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")}));
+    }
+}
+
+TEST(ConvertArguments, TheMeasureReadsTheSilencesAtTheEndsAndTheLevels) {
+    const QString progress =
+        QStringLiteral("out_time_us=23220\nout_time_us=4500000\nprogress=end\n");
+    const QString report = QStringLiteral(
+        "[silencedetect @ 0x1] silence_start: 0\n"
+        "[silencedetect @ 0x1] silence_end: 1.00002 | silence_duration: 1.00002\n"
+        "[silencedetect @ 0x1] silence_start: 2\n"
+        "[silencedetect @ 0x1] silence_end: 2.5 | silence_duration: 0.5\n"
+        "[silencedetect @ 0x1] silence_start: 3\n"
+        "[silencedetect @ 0x1] silence_end: 4.5 | silence_duration: 1.5\n"
+        "[Parsed_volumedetect_1 @ 0x2] mean_volume: -27.6 dB\n"
+        "[Parsed_volumedetect_1 @ 0x2] max_volume: -21.1 dB\n");
+    const SoundMeasure measure = Lib_Convert::ParseMeasure(progress, report);
+    EXPECT_DOUBLE_EQ(measure.durationS, 4.5);
+    EXPECT_EQ(measure.leadingSilenceEnd, 1.00002);
+    EXPECT_EQ(measure.trailingSilenceStart, 3);
+    EXPECT_EQ(measure.maxDb, -21.1);
+    EXPECT_EQ(measure.meanDb, -27.6);
+
+    // A silence inside the sound only touches neither end.
+    const SoundMeasure inside = Lib_Convert::ParseMeasure(
+        progress, QStringLiteral("silence_start: 2\nsilence_end: 2.5 | silence_duration: 0.5\n"));
+    EXPECT_FALSE(inside.leadingSilenceEnd);
+    EXPECT_FALSE(inside.trailingSilenceStart);
+}
+
+TEST(ConvertArguments, TheConversionEncodesAtTheAskedRateAndTwoChannels) {
+    const QStringList encoding =
+        Lib_Convert::EncodingArguments(QStringLiteral("volume=1.00dB"), 22050, 0);
+    // No bit rate asked: the highest usual one.
+    EXPECT_EQ(encoding, (QStringList{"-af", "volume=1.00dB", "-vn", "-ac", "2", "-ar", "22050",
+                                     "-c:a", "libmp3lame", "-b:a", "256k", "-f", "mp3"}));
+    EXPECT_FALSE(Lib_Convert::EncodingArguments(QString(), 44100, 128).contains("-af"));
+    const QStringList all = Lib_Convert::ConvertArguments(encoding, "/in.mp2", "/out.mp3");
+    EXPECT_EQ(all.mid(all.indexOf("-i"), 2), (QStringList{"-i", "file:/in.mp2"}));
+    EXPECT_EQ(all.last(), "file:/out.mp3");
+}
+
+}  // namespace
