@@ -26,6 +26,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "system/stop_signals.h"
+#include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
 
 QPointer<Frm_Main> Frm_Main::instance_;
@@ -175,7 +176,10 @@ void Frm_Main::BuildPages() {
     auto* standardFrame = new QVBoxLayout(myFramePodcastStandard);
     standardFrame->addWidget(new UploadPanel(0, myFramePodcastStandard));
     standardPage->addWidget(myFramePodcastStandard);
-    AddTab(SftTabsPodcast, QStringLiteral("GIE"));
+    QWidget* gie = AddTab(SftTabsPodcast, QStringLiteral("GIE"));
+    auto* giePage = new QVBoxLayout(gie);
+    PodcastGIE = new PodcastGiePage(gie);
+    giePage->addWidget(PodcastGIE);
     podcastPage->addWidget(SftTabsPodcast);
 
     // Incidents: zone 0's list and its purge button.
@@ -217,7 +221,7 @@ void Frm_Main::BuildMenus() {
     Mnu03 = bar->addMenu(QStringLiteral("Podcast"));
     Mnu03General = Mnu03->addAction(QStringLiteral("Général"));
     QMenu* gie = Mnu03->addMenu(QStringLiteral("GIE"));
-    Mnu03GIEEnregistrer = gie->addAction(QStringLiteral("Enregistrer"));
+    MnuPodcastGIESave = gie->addAction(QStringLiteral("Enregistrer"));
     Mnu03->menuAction()->setVisible(false);
 
     Mnu99 = bar->addMenu(QStringLiteral("?"));
@@ -229,8 +233,8 @@ void Frm_Main::BuildMenus() {
     // The tick marks are restored at start; ticking them, the artist tree's refresh and the
     // podcast panels' items come with the tools they belong to.
     for (QAction* item : {MnuArtSaveAllStations, MnuMorSaveAllStations}) item->setCheckable(true);
-    for (QAction* item : {Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations, Mnu03General,
-                          Mnu03GIEEnregistrer}) {
+    for (QAction* item :
+         {Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations, Mnu03General}) {
         item->setEnabled(false);
     }
 }
@@ -251,6 +255,9 @@ void Frm_Main::ConnectEvents() {
                 [this, index] { MnuWhatNews_Click(index); });
     }
     connect(Mnu99APropos, &QAction::triggered, this, [this] { Mnu99APropos_Click(); });
+    connect(SftTabsPodcast, &QTabWidget::currentChanged, this,
+            [this] { SftTabsPodcast_Switched(); });
+    connect(MnuPodcastGIESave, &QAction::triggered, this, [this] { MnuPodcastGIESave_Click(); });
     // The session ending closes the program without a question.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CloseForReason(2)) manager.cancel();

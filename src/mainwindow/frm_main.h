@@ -18,6 +18,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QListWidget;
 class QMenu;
+class PodcastGiePage;
 class QPushButton;
 class QTabWidget;
 class QTextBrowser;
@@ -103,6 +104,9 @@ public:
     void MiseEnVeilleForcee();
     void TimerVeille_Timer();
     void SftTabsMain_Switched();
+    // The podcast tab's page switch, and the GIE menu's "Enregistrer".
+    void SftTabsPodcast_Switched();
+    void MnuPodcastGIESave_Click();
     void Mnu01Veille_Click();
     void Mnu01Options_Click();
     void Mnu01Log_Click();
@@ -121,6 +125,8 @@ public:
     // --- Controls ---
     QTabWidget* SftTabsMain = nullptr;
     QTabWidget* SftTabsPodcast = nullptr;
+    // The podcast tab's GIE page: its rows, answer box and post.
+    PodcastGiePage* PodcastGIE = nullptr;
     // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
     QListWidget* ListeIncidents = nullptr;
     QPushButton* CommandIncidentsPurge = nullptr;
@@ -155,7 +161,7 @@ public:
     QAction* MnuArtSaveAllStations = nullptr;
     QAction* MnuMorSaveAllStations = nullptr;
     QAction* Mnu03General = nullptr;
-    QAction* Mnu03GIEEnregistrer = nullptr;
+    QAction* MnuPodcastGIESave = nullptr;
     std::array<QAction*, 2> MnuWhatNews{};
     QAction* Mnu99APropos = nullptr;
 

@@ -111,6 +111,10 @@ struct ProgramState {
     // The blank page the Music Story detail panes show until they have a page of their own.
     QString MsBlankPage;
 
+    // The row (0 to 9) of the main window's GIE page that the current GIE publication writes
+    // into; the podcast publisher moves it on after each article, from 9 back to 0.
+    int16_t GieCurrentRow = 0;
+
     // The folder checks' memory.
     FolderMemoryRecord FolderMemory;
     // INI files found unreadable or garbled in this run (case-folded name), with the reason that

@@ -1,0 +1,210 @@
+// The multipart post on libcurl. The worker thread owns the curl handle from start to end; the
+// caller's thread only waits for it in a local event loop, so the layer needs nothing above it.
+#include "platform/net/form_post.h"
+
+#include <curl/curl.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "platform/net/net_init.h"
+
+namespace Net {
+namespace {
+
+// Beyond the post's own time-out, the wait gives libcurl this much longer to notice the
+// abandonment before the loop stops waiting for it.
+constexpr int kAbandonGraceMs = 5000;
+
+struct JobField {
+    std::string name;
+    std::string value;  // the text, or the file's native path
+    bool isFile = false;
+};
+
+// What the worker needs, kept alive by both threads.
+struct Job {
+    std::string url;
+    std::vector<JobField> fields;
+    long connectTimeoutMs = 0;
+    long timeoutMs = 0;
+    std::atomic<bool> abandon{false};
+    QPointer<FormPost> owner;
+    curl_off_t lastSent = -1;
+    curl_off_t lastTotal = -1;
+    std::string body;
+    PostResult result;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Job*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
+    auto* job = static_cast<Job*>(user);
+    if (job->abandon.load()) return 1;
+    if (ulNow != job->lastSent || ulTotal != job->lastTotal) {
+        job->lastSent = ulNow;
+        job->lastTotal = ulTotal;
+        QPointer<FormPost> owner = job->owner;
+        const qint64 sent = ulNow;
+        const qint64 total = ulTotal;
+        QMetaObject::invokeMethod(
+            owner.data(),
+            [owner, sent, total] {
+                if (owner) emit owner->SendProgress(sent, total);
+            },
+            Qt::QueuedConnection);
+    }
+    return 0;
+}
+
+// The blocking transfer, on the worker thread.
+void RunJob(Job& job) {
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        job.result.Failure = PostFailure::Other;
+        job.result.Error = QStringLiteral("The transfer could not be prepared");
+        return;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_mime* mime = curl_mime_init(curl);
+    for (const JobField& field : job.fields) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_name(part, field.name.c_str());
+        if (field.isFile) {
+            curl_mime_filedata(part, field.value.c_str());
+        } else {
+            curl_mime_data(part, field.value.data(), field.value.size());
+        }
+    }
+    // The server answers the whole form; waiting for a "100 Continue" first only delays it.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+
+    PostResult& result = job.result;
+    if (code == CURLE_OK) {
+        result.Status = int(status);
+        result.Body = QByteArray::fromStdString(job.body);
+    } else {
+        result.Error = QString::fromUtf8(errorText[0] != 0 ? errorText : curl_easy_strerror(code));
+        switch (code) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY: result.Failure = PostFailure::Unreachable; break;
+            case CURLE_OPERATION_TIMEDOUT:
+                // A time-out before any connection means the server could not be reached.
+                result.Failure =
+                    connectTime == 0 ? PostFailure::Unreachable : PostFailure::TimedOut;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK: result.Failure = PostFailure::TimedOut; break;
+            default: result.Failure = PostFailure::Other; break;
+        }
+    }
+    curl_slist_free_all(headers);
+    curl_mime_free(mime);
+    curl_easy_cleanup(curl);
+}
+
+bool IsWebAddress(const QString& url) {
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == u"http" || scheme == u"https") &&
+           !parsed.host().isEmpty();
+}
+
+}  // namespace
+
+FormPost::FormPost(QObject* parent) : QObject(parent) {}
+
+FormPost::~FormPost() = default;
+
+void FormPost::Clear() {
+    fields_.clear();
+}
+
+void FormPost::AddText(const QString& name, const QString& value) {
+    fields_.push_back({name.toUtf8(), value.toUtf8(), false});
+}
+
+void FormPost::AddFile(const QString& name, const QString& nativePath) {
+    fields_.push_back({name.toUtf8(), QFile::encodeName(nativePath), true});
+}
+
+void FormPost::SetTimeouts(int connectMs, int totalMs) {
+    connectTimeoutMs_ = connectMs;
+    timeoutMs_ = totalMs;
+}
+
+PostResult FormPost::Post(const QString& url) {
+    PostResult refused;
+    if (busy_) {
+        refused.Failure = PostFailure::Other;
+        refused.Error = QStringLiteral("A post is already running");
+        return refused;
+    }
+    if (!IsWebAddress(url.trimmed())) {
+        refused.Failure = PostFailure::BadUrl;
+        refused.Error = QStringLiteral("Only http and https addresses are posted to");
+        return refused;
+    }
+    EnsureCurl();
+    busy_ = true;
+
+    auto job = std::make_shared<Job>();
+    job->url = url.trimmed().toStdString();
+    for (const Field& field : fields_) {
+        job->fields.push_back({field.name.toStdString(), field.value.toStdString(), field.isFile});
+    }
+    job->connectTimeoutMs = connectTimeoutMs_;
+    job->timeoutMs = timeoutMs_;
+    job->owner = this;
+
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    // The end is queued behind the last progress signal, so every progress reaches the caller
+    // before Post returns.
+    std::thread worker([job, waiting] {
+        RunJob(*job);
+        QMetaObject::invokeMethod(
+            waiting.data(),
+            [waiting] {
+                if (waiting) waiting->quit();
+            },
+            Qt::QueuedConnection);
+    });
+    // libcurl's own time-outs end the transfer; this one only guards against a transfer that
+    // would not notice them.
+    QTimer::singleShot(timeoutMs_ + kAbandonGraceMs, &loop, [job] { job->abandon = true; });
+    loop.exec();
+    worker.join();
+    busy_ = false;
+    return job->result;
+}
+
+}  // namespace Net

@@ -1,0 +1,209 @@
+// The GIE page: its rows and answer box, the post of one sound with its log lines, and the post's
+// progress on the current row. A post is synchronous for its caller; the window's events (the
+// progress among them) run while it waits.
+#include "transfer/podcast_gie_page.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/error_reporter.h"
+#include "core/internet_errors.h"
+#include "core/log_writer.h"
+#include "core/now.h"
+#include "core/number_text.h"
+#include "core/web_utf8.h"
+#include "options/frm_setup.h"
+#include "options/podcast_settings.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/text/cp1252.h"
+#include "state/program_state.h"
+#include "system/ticks.h"
+
+QPointer<PodcastGiePage> PodcastGiePage::instance_;
+
+namespace {
+
+const QString kSendLabel = QStringLiteral("Frm_Main:PodcastGIESend");
+const QString kProgressLabel = QStringLiteral("Frm_Main:clHttpPodcastGIE_OnSendProgress");
+
+// The GIE kinds: the "type" field's value and the word of its log line.
+struct GieKind {
+    int16_t kind;
+    const char16_t* type;
+    const char16_t* logWord;
+};
+constexpr GieKind kKinds[] = {
+    {1, u"infos", u"Infos"},
+    {2, u"meteo", u"Météo"},
+};
+
+// Failures of the post, numbered as the web navigation's codes so the report reads alike.
+constexpr int32_t kConnectFailed = static_cast<int32_t>(0x8000FFFFu);
+constexpr int32_t kUnknownProtocol = static_cast<int32_t>(0x800C000Du);
+constexpr int32_t kTimedOut = static_cast<int32_t>(0x800C000Bu);
+constexpr int32_t kTransferFailed = static_cast<int32_t>(0x800C0008u);
+constexpr int32_t kNoObject = 91;
+
+// The GIE settings of the options dialog (0: station id, 1: endpoint), trimmed.
+QString GieSetting(int index) {
+    FrmSetup* setup = FrmSetup::Instance();
+    return setup != nullptr ? setup->Podcast().TextePodcastGIE(index).trimmed() : QString();
+}
+
+// Logs a trapped failure as the post's own line instead of a framed report, and clears it.
+void LogHandled(int32_t number, const QString& description, int line, const QString& text) {
+    Program.LastError.ErrNumber = number;
+    Program.LastError.ErrDescription = description;
+    Program.LastError.ErrLine = line;
+    Lib_Public::TraceLog(text);
+    Program.LastError = ErrObject();
+}
+
+// A transport failure of the post; an unreachable server is only logged, as the publisher expects.
+void ReportPostFailure(const Net::PostResult& result, const QString& url) {
+    switch (result.Failure) {
+        case Net::PostFailure::None: break;
+        case Net::PostFailure::Unreachable:
+            LogHandled(kConnectFailed, result.Error, __LINE__,
+                       QStringLiteral("Unable to connect to ") + url);
+            return;
+        case Net::PostFailure::BadUrl:
+            Lib_Public::ReportError(kSendLabel, kUnknownProtocol,
+                                    result.Error + QStringLiteral(": ") + url);
+            return;
+        case Net::PostFailure::TimedOut:
+            Lib_Public::ReportError(kSendLabel, kTimedOut, result.Error);
+            return;
+        case Net::PostFailure::Other:
+            Lib_Public::ReportError(kSendLabel, kTransferFailed, result.Error);
+            return;
+    }
+    // An answer came: only a success status means the server took the podcast.
+    if (!result.Succeeded()) {
+        Lib_Public::ReportError(kSendLabel, result.Status,
+                                Lib_Public::LibErreurConnexionInternet(result.Status));
+    }
+}
+
+}  // namespace
+
+PodcastGiePage::PodcastGiePage(QWidget* parent) : QWidget(parent) {
+    instance_ = this;
+    setObjectName(QStringLiteral("PodcastGIE"));
+    auto* page = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("Titres podcastés"), this);
+    auto* grid = new QGridLayout(frame);
+    const std::array captions{QStringLiteral("Titre"), QStringLiteral("Début"),
+                              QStringLiteral("Fin")};
+    for (int column = 0; column < int(captions.size()); ++column) {
+        grid->addWidget(new QLabel(captions[column], frame), 0, column);
+    }
+    for (int row = 0; row < kRowCount; ++row) {
+        TextePodcastGIETitre[row] = new QLineEdit(frame);
+        TextePodcastGIETimingStart[row] = new QLineEdit(frame);
+        TextePodcastGIETimingEnd[row] = new QLineEdit(frame);
+        ProgressBarPodcastGIE[row] = new QProgressBar(frame);
+        grid->addWidget(TextePodcastGIETitre[row], row + 1, 0);
+        grid->addWidget(TextePodcastGIETimingStart[row], row + 1, 1);
+        grid->addWidget(TextePodcastGIETimingEnd[row], row + 1, 2);
+        grid->addWidget(ProgressBarPodcastGIE[row], row + 1, 3);
+    }
+    grid->setColumnStretch(0, 1);
+    page->addWidget(frame);
+    TextePodcastGIERetour = new QPlainTextEdit(this);
+    page->addWidget(TextePodcastGIERetour, 1);
+
+    connect(&clHttpPodcastGIE, &Net::FormPost::SendProgress, this,
+            [this](qint64 sent, qint64 total) { clHttpPodcastGIE_OnSendProgress(0, sent, total); });
+}
+
+PodcastGiePage::~PodcastGiePage() = default;
+
+PodcastGiePage* PodcastGiePage::Instance() {
+    return instance_;
+}
+
+void PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16_t kind,
+                                    QString& label) {
+    Lib_Public::EntryTrace(kSendLabel);
+    if (row != 0) {
+        Lib_Public::ReportError(
+            kSendLabel, ErrNo::OutOfRange,
+            QStringLiteral("Control array element '%1' doesn't exist").arg(row));
+        return;
+    }
+    QString id;
+    QString url;
+    Lib_Public::TrapStep(kSendLabel, [&] {
+        id = GieSetting(0);
+        url = GieSetting(1);
+    });
+
+    clHttpPodcastGIE.Clear();
+    clHttpPodcastGIE.AddText(QStringLiteral("sj_radio_id"), id);
+    Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Id: ") + id);
+    for (const GieKind& entry : kKinds) {
+        if (entry.kind != kind) continue;
+        clHttpPodcastGIE.AddText(QStringLiteral("type"), QString::fromUtf16(entry.type));
+        Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Type: ") +
+                             QString::fromUtf16(entry.logWord));
+    }
+    const QString trimmedLabel = label.trimmed();
+    if (!trimmedLabel.isEmpty()) {
+        clHttpPodcastGIE.AddText(QStringLiteral("label"), trimmedLabel);
+        Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Label: ") + trimmedLabel);
+    }
+    clHttpPodcastGIE.AddFile(QStringLiteral("audio"), Paths::ToNative(soundFile));
+    Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: SoundFile: ") + soundFile);
+
+    TextePodcastGIERetour->clear();
+    Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Post: Start"));
+    const int64_t start = GetTickCountMs();
+    const Net::PostResult result = clHttpPodcastGIE.Post(url);
+    ReportPostFailure(result, url);
+    Lib_Public::TraceLog(
+        QStringLiteral("GIE: Podcast: Post: End: Duration: %1 ms").arg(GetTickCountMs() - start));
+
+    if (result.Failure != Net::PostFailure::None) {
+        // No answer to read: logged once, as reading the missing answer always was.
+        const QString description =
+            QStringLiteral("Object variable or With block variable not set");
+        const int line = __LINE__;
+        LogHandled(
+            kNoObject, description, line,
+            QStringLiteral("Err: 91: %1 |Sub: %2:%3").arg(description, kSendLabel).arg(line));
+    } else {
+        Lib_Public::TrapStep(kSendLabel, [&] {
+            TextePodcastGIERetour->setPlainText(Lib_Web::UTF82ASCII(Cp1252::Decode(result.Body)));
+        });
+    }
+    Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: ") + TextePodcastGIERetour->toPlainText());
+    Lib_Public::TraceLog(QStringLiteral(
+        "GIE: Podcast: "
+        "-------------------------------------------------------------------------------"));
+    Lib_Public::TrapStep(kSendLabel, [&] {
+        TextePodcastGIETimingEnd.at(size_t(Program.GieCurrentRow))
+            ->setText(Lib_Public::Date2StringEx(Lib_Public::Now(),
+                                                QStringLiteral("YYYY-MM-DD hh:mm:ss")));
+    });
+    // The connection ends with each post: there is nothing left open to close.
+}
+
+void PodcastGiePage::clHttpPodcastGIE_OnSendProgress(int16_t, int64_t bytesSent,
+                                                     int64_t totalBytes) {
+    Lib_Public::EntryTrace(kProgressLabel);
+    if (totalBytes < 1) return;
+    Lib_Public::TrapStep(kProgressLabel, [&] {
+        // Halves go to the even neighbour, as the suite rounds.
+        const int percent = int(std::nearbyint(double(bytesSent) / double(totalBytes) * 100.0));
+        QProgressBar* bar = ProgressBarPodcastGIE.at(size_t(Program.GieCurrentRow));
+        bar->setValue(std::clamp(percent, bar->minimum(), bar->maximum()));
+    });
+}

@@ -1,0 +1,293 @@
+// The post of a podcast's sound to the GIE server, against a fake of that server on 127.0.0.1
+// that records the form's fields in the order they arrive; the decoding of its UTF-8 answers; the
+// post's progress on the current row.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTcpServer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/now.h"
+#include "core/web_utf8.h"
+#include "options/podcast_settings.h"
+#include "platform/text/cp1252.h"
+#include "state/program_state.h"
+#include "support/setup_fixture.h"
+#include "support/temp_site.h"
+#include "transfer/podcast_gie_page.h"
+
+namespace {
+
+const QString kSoundFile = QStringLiteral("C:\\Podcast\\GIE\\flash.mp3");
+const QByteArray kSoundBytes = QByteArray("ID3\x03\x00 not quite a sound \xff\xfb\x90\x00", 28);
+
+struct ReceivedField {
+    std::string name;
+    std::string filename;
+    std::string content;
+};
+
+// The GIE server: answers every post with its status and body, or, when silent, holds the answer
+// back until the test ends.
+class FakeGieServer {
+public:
+    FakeGieServer(int status, std::string answer, bool silent = false)
+        : status_(status), answer_(std::move(answer)), silent_(silent) {
+        server_.Post("/gie", [this](const httplib::Request&, httplib::Response& response,
+                                    const httplib::ContentReader& reader) {
+            std::vector<ReceivedField> fields;
+            reader(
+                [&](const httplib::MultipartFormData& field) {
+                    fields.push_back({field.name, field.filename, {}});
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    fields.back().content.append(data, length);
+                    return true;
+                });
+            std::unique_lock lock(mutex_);
+            fields_ = fields;
+            ++posts_;
+            if (silent_)
+                released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+            response.status = status_;
+            response.set_content(answer_, "text/plain; charset=utf-8");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~FakeGieServer() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/gie").arg(port_); }
+    int port() const { return port_; }
+    std::vector<ReceivedField> Fields() {
+        std::lock_guard lock(mutex_);
+        return fields_;
+    }
+    int Posts() {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    int status_;
+    std::string answer_;
+    bool silent_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    std::vector<ReceivedField> fields_;
+    int posts_ = 0;
+};
+
+// A port of 127.0.0.1 on which nothing listens.
+int ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+class GiePost : public ::testing::Test {
+protected:
+    GiePost() {
+        setup_.Load();
+        WriteBytes(setup_.run.site.Native(kSoundFile), kSoundBytes);
+        Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 3, 9), QTime(7, 5, 30)); });
+        // A server that never answers must not hold the suite for minutes.
+        page_.clHttpPodcastGIE.SetTimeouts(1000, 1500);
+    }
+    ~GiePost() override { Lib_Public::SetNowSource({}); }
+
+    void Configure(const QString& id, const QString& url) {
+        FrmSetup::Instance()->Podcast().SetTextePodcastGIE(0, id);
+        FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, url);
+    }
+    void Send(int16_t kind, QString label) { page_.PodcastGIESend(0, kSoundFile, kind, label); }
+    QStringList Log(const QString& text) const { return setup_.LogLinesWith(text); }
+
+    SetupRun setup_;
+    PodcastGiePage page_;
+};
+
+struct FormCase {
+    const char* name;
+    QString id;
+    int16_t kind;
+    QString label;
+    std::vector<std::pair<std::string, std::string>> textFields;  // before "audio", in order
+    QString typeLine;                                             // empty: no type line
+};
+
+TEST_F(GiePost, SendsTheFieldsInOrderWithTheSoundFile) {
+    const std::vector<FormCase> cases = {
+        {"news with a label",
+         QStringLiteral(" R42 "),
+         1,
+         QStringLiteral("  Flash de 8h  "),
+         {{"sj_radio_id", "R42"}, {"type", "infos"}, {"label", "Flash de 8h"}},
+         QStringLiteral("GIE: Podcast: Type: Infos")},
+        {"weather, no label",
+         QStringLiteral("R42"),
+         2,
+         QString(),
+         {{"sj_radio_id", "R42"}, {"type", "meteo"}},
+         QStringLiteral("GIE: Podcast: Type: Météo")},
+        {"other kind, blank label",
+         QStringLiteral("R42"),
+         3,
+         QStringLiteral("   "),
+         {{"sj_radio_id", "R42"}},
+         QString()},
+        {"kind 0, empty id", QString(), 0, QString(), {{"sj_radio_id", ""}}, QString()},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGieServer server(200, "OK");
+        Configure(c.id, server.Url());
+        const qsizetype typeLinesBefore = Log(QStringLiteral("GIE: Podcast: Type:")).size();
+        Send(c.kind, c.label);
+
+        const std::vector<ReceivedField> fields = server.Fields();
+        ASSERT_EQ(fields.size(), c.textFields.size() + 1);
+        for (size_t i = 0; i < c.textFields.size(); ++i) {
+            EXPECT_EQ(fields[i].name, c.textFields[i].first);
+            EXPECT_EQ(fields[i].content, c.textFields[i].second);
+            EXPECT_TRUE(fields[i].filename.empty());
+        }
+        EXPECT_EQ(fields.back().name, "audio");
+        EXPECT_EQ(fields.back().filename, "flash.mp3");
+        EXPECT_EQ(QByteArray::fromStdString(fields.back().content), kSoundBytes);
+
+        const QStringList typeLines = Log(QStringLiteral("GIE: Podcast: Type:"));
+        if (c.typeLine.isEmpty()) {
+            EXPECT_EQ(typeLines.size(), typeLinesBefore);
+        } else {
+            ASSERT_EQ(typeLines.size(), typeLinesBefore + 1);
+            EXPECT_TRUE(typeLines.last().endsWith(c.typeLine)) << typeLines.last().toStdString();
+        }
+    }
+    EXPECT_EQ(Log(QStringLiteral("Err")), QStringList());
+}
+
+TEST_F(GiePost, ShowsTheDecodedAnswerAndEndsTheCurrentRow) {
+    FakeGieServer server(200,
+                         "M\xC3\xA9t\xC3\xA9o enregistr\xC3\xA9"
+                         "e \xE2\x82\xAC");
+    Configure(QStringLiteral("R42"), server.Url());
+    Program.GieCurrentRow = 9;
+    Send(2, QString());
+
+    const QString answer = QStringLiteral("Météo enregistrée €");
+    EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText(), answer);
+    EXPECT_FALSE(Log(QStringLiteral("GIE: Podcast: ") + answer).isEmpty());
+    EXPECT_EQ(page_.TextePodcastGIETimingEnd[9]->text(), QStringLiteral("2024-03-09 07:05:30"));
+    EXPECT_TRUE(page_.TextePodcastGIETimingEnd[0]->text().isEmpty());
+    EXPECT_EQ(page_.ProgressBarPodcastGIE[9]->value(), 100);
+    EXPECT_FALSE(Log(QStringLiteral("GIE: Podcast: Post: End: Duration: ")).isEmpty());
+    EXPECT_EQ(Log(QStringLiteral("Err")), QStringList());
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<QString(FakeGieServer&)> url;
+    std::function<QString(const QString& url)> failureLine;
+    bool answered;  // an answer came back, shown in the answer box
+    int posts;      // posts that reached the server
+};
+
+TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
+    const std::vector<FailureCase> cases = {
+        {"unreachable server",
+         [](FakeGieServer&) { return QStringLiteral("http://127.0.0.1:%1/gie").arg(ClosedPort()); },
+         [](const QString& url) { return QStringLiteral("Unable to connect to ") + url; }, false,
+         0},
+        {"server error", [](FakeGieServer& server) { return server.Url(); },
+         [](const QString&) { return QStringLiteral("Err: 500 (Internal server error)"); }, true,
+         1},
+        {"server that never answers", [](FakeGieServer& server) { return server.Url(); },
+         [](const QString&) { return QStringLiteral("Err: -2146697205 ("); }, false, 1},
+        {"not a web address",
+         [](FakeGieServer& server) {
+             return QStringLiteral("ftp://127.0.0.1:%1/gie").arg(server.port());
+         },
+         [](const QString&) { return QStringLiteral("Only http and https addresses"); }, false, 0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool silent = std::string(c.name) == "server that never answers";
+        FakeGieServer server(500, "Erreur interne", silent);
+        const QString url = c.url(server);
+        Configure(QStringLiteral("R42"), url);
+        page_.TextePodcastGIETimingEnd[0]->clear();
+        const qsizetype noAnswerBefore = Log(QStringLiteral("Err: 91: ")).size();
+        Send(1, QString());
+
+        EXPECT_EQ(Log(c.failureLine(url)).size(), 1);
+        EXPECT_EQ(Log(QStringLiteral("Err: 91: ")).size(), noAnswerBefore + (c.answered ? 0 : 1));
+        EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText().isEmpty(), !c.answered);
+        EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
+        EXPECT_EQ(server.Posts(), c.posts);
+    }
+}
+
+TEST_F(GiePost, ProgressShowsOnTheCurrentRowWithinTheBar) {
+    struct Case {
+        int64_t sent;
+        int64_t total;
+        int expected;  // the bar starts at 7
+    };
+    const Case cases[] = {
+        {5, 0, 7}, {512, 1024, 50}, {2048, 1024, 100}, {1, 8, 12}, {3, 8, 38}, {1024, 1024, 100},
+    };
+    Program.GieCurrentRow = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sent) + "/" + std::to_string(c.total));
+        page_.ProgressBarPodcastGIE[4]->setValue(7);
+        page_.clHttpPodcastGIE_OnSendProgress(0, c.sent, c.total);
+        EXPECT_EQ(page_.ProgressBarPodcastGIE[4]->value(), c.expected);
+    }
+}
+
+TEST(GieAnswer, UTF8BytesHeldAsCharactersAreDecoded) {
+    struct Case {
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"M\xC3\xA9t\xC3\xA9o", QStringLiteral("Météo")},
+        {"plain text", QStringLiteral("plain text")},
+        {"", QString()},
+        // 0x82 and 0x81 stand for characters the code page maps elsewhere or leaves undefined.
+        {"\xE2\x82\xAC \xC3\x81", QStringLiteral("€ Á")},
+        {"caf\xE9", QStringLiteral("caf\uFFFD")},
+    };
+    TempSite site;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_Web::UTF82ASCII(Cp1252::Decode(c.bytes)), c.expected)
+            << c.bytes.toHex().data();
+    }
+}
+
+}  // namespace
