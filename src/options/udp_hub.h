@@ -90,12 +90,16 @@ public:
     // The receive row's socket (socket 0 also sends every outgoing datagram); null beyond the
     // rows.
     QUdpSocket* SocketUDP(int index) const;
+    // Sends text as one datagram from receive row index's socket, opening it on a free port first
+    // when it does not listen (the montage driver answers from the row it named). Throws
+    // SocketFailure; nothing leaves once the hub is retired.
+    void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
     // The commands waiting, oldest first, exactly as received.
     const QStringList& UdpCommandQueue() const { return queue_; }
     bool TimerUDPActive() const;
     // Test hook: the pause after each command, shortened for tests that run many commands.
     void SetCommandPause(int milliseconds) { commandPauseMs_ = milliseconds; }
-    // Test hook: what would leave socket 0 goes to send instead (the bytes and the target), so
+    // Test hook: what would leave a socket goes to send instead (the bytes and the target), so
     // that a test of where replies go never sends off this computer.
     using SendLayer = std::function<void(const QByteArray&, const QHostAddress&, quint16)>;
     void SetSendLayer(SendLayer send) { sendLayer_ = std::move(send); }
@@ -143,8 +147,7 @@ private:
     void TimerUDP_Timer();
     void LogCommandsLeft();
 
-    // Sending (udp_sending.cpp): one datagram from socket 0, opening it on a free port first
-    // when it does not listen. Throws SocketFailure.
+    // Sending (udp_sending.cpp): one datagram from socket 0, as SendFromRow does.
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
     void SendToPort(int16_t row, const QString& address, const QString& port, const QString& text);
 

@@ -111,6 +111,15 @@ void UdpHub::BtnUDPSend_Click(int16_t index) {
 }
 
 void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString& text) {
+    SendFromRow(0, address, port, text);
+}
+
+void UdpHub::SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text) {
+    if (retired_) return;
+    if (index < 0 || index >= kRowCount) {
+        throw SocketFailure(kNoSuchRow,
+                            QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+    }
     QHostAddress host;
     if (!host.setAddress(address)) {
         throw SocketFailure(UdpErrors::kBadAddress,
@@ -120,7 +129,7 @@ void UdpHub::SendFromSocket0(const QString& address, int32_t port, const QString
         throw SocketFailure(UdpErrors::kBadAddress,
                             QStringLiteral("Bad port: ") + QString::number(port));
     }
-    QUdpSocket* socket = sockets_[0];
+    QUdpSocket* socket = sockets_[size_t(index)];
     const UdpErrors::OwnSocketCall own(ownCall_);
     // Not listening: a free port the system chooses, as the socket keeps afterwards.
     if (socket->state() != QAbstractSocket::BoundState &&

@@ -1,0 +1,421 @@
+// The montage of montage_driver.h: the reply row, the start of the montage program and its
+// announce, one command at a time with its reply judged, the file check, and the stop of the
+// program. It runs inside a queued command with events running: the replies come through the
+// options dialog's reception (MontageLink), and a close of the program ends every wait.
+#include "transfer/montage_driver.h"
+
+#include <QDateTime>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "core/message_tags.h"
+#include "core/now.h"
+#include "core/number_text.h"
+#include "core/socket_errors.h"
+#include "core/sound_folders.h"
+#include "core/text_cleaning.h"
+#include "database/db_call.h"
+#include "database/file_numbers.h"
+#include "database/pointer_records.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "options/frm_setup.h"
+#include "options/udp_hub.h"
+#include "options/udp_pages.h"
+#include "platform/recordmanager/btrcall.h"
+#include "state/db_state.h"
+#include "state/montage_link.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/folders.h"
+#include "system/ticks.h"
+#include "transfer/montage_program.h"
+
+namespace Lib_Montage {
+namespace {
+
+const QString kLabel = QStringLiteral("Lib_Montage:MonterSonMP3");
+
+// The reply prefixes, compared without case ("<UnLoad:" is the program's spelling).
+const QString kLoadReply = QStringLiteral("<Load:");
+const QString kMixeReply = QStringLiteral("<Mixe:");
+const QString kSaveAsReply = QStringLiteral("<SaveAs:");
+const QString kUnloadReply = QStringLiteral("<Unload:");
+// The words of a positive reply, compared without case and untrimmed.
+constexpr std::array<const char16_t*, 2> kTrueWords{u"True", u"Vrai"};
+
+// The result file's extension by sound type, compared without case; any other type gives mp3.
+struct Extension {
+    const char16_t* type;
+    const char16_t* extension;
+};
+constexpr std::array<Extension, 3> kExtensions{{
+    {u"mp2", u".mp2"},
+    {u"mp3", u".mp3"},
+    {u"wav", u".wav"},
+}};
+constexpr const char16_t* kOtherExtension = u".mp3";
+
+// The cue points sent with a track, in message order: token, cue-point type, first (0) or
+// second (1) value.
+struct CuePointToken {
+    const char16_t* token;
+    int16_t type;
+    int value;
+};
+constexpr std::array<CuePointToken, 6> kCuePointTokens{{
+    {u"<Ptx_Intro:", 4, 0},
+    {u"<Ptx_FIP:", 0, 0},
+    {u"<Ptx_FID:", 0, 1},
+    {u"<Ptx_FOP:", 1, 0},
+    {u"<Ptx_FOD:", 1, 1},
+    {u"<Ptx_SN:", 5, 0},
+}};
+
+// The tracks in load order, with the argument of each: 0 song, 1 opening, 2 second, 3 bed.
+constexpr std::array<int, 4> kTrackArgument{1, 2, 0, 3};
+constexpr int kSongTrack = 2;
+constexpr int kBedTrack = 3;
+
+const QString kWarningLimit = QStringLiteral("Warning: UDP: waiting for too long time");
+
+MontageTimings timings;
+
+bool Closing() {
+    return Program.ProgramClosing || Program.QuitConfirmed;
+}
+
+bool IsTrueWord(const QString& value) {
+    for (const char16_t* word : kTrueWords) {
+        if (value.compare(QStringView(word), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QString ExtensionOf(const QString& soundType) {
+    for (const Extension& entry : kExtensions) {
+        if (soundType.compare(QStringView(entry.type), Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf16(entry.extension);
+        }
+    }
+    return QString::fromUtf16(kOtherExtension);
+}
+
+// Whether limitMs have passed since start, as every wait of the driver measures it.
+bool LimitReached(int64_t start, int32_t limitMs) {
+    return std::llabs(GetTickCountMs() - start) > limitMs;
+}
+
+// What a command's exchange came to: a reply that says True, another reply, or none (the limit,
+// or a close of the program).
+enum class Verdict { Positive, Negative, None };
+
+// One montage: the run's base and station, the reply row, and what the run has come to.
+class Montage {
+public:
+    Montage(int16_t base, int16_t station, int16_t row)
+        : base_(base), station_(station), row_(row) {}
+
+    void Log(const QString& text) const { Lib_Public::TraceLog(base_, -1, -1, text); }
+    void Framed(const QString& text) const { Lib_Public::TraceLogEncadre(base_, -1, -1, text); }
+
+    // Pauses pauseMs, ending early when the program closes.
+    static void Pause() {
+        if (!Closing()) Lib_Systeme::WaitOnDuration(timings.PauseMs);
+    }
+
+    // Waits for the announce; false (logged) when none came.
+    bool WaitForAnnounce() {
+        const int64_t start = GetTickCountMs();
+        Lib_Systeme::PumpUntil(
+            [&] {
+                return Closing() || !MontageLink.MontageAddress.isEmpty() ||
+                       !MontageProgramRunning() || LimitReached(start, timings.AnnounceMs);
+            },
+            int64_t(timings.AnnounceMs) + 1000);
+        if (!MontageLink.MontageAddress.isEmpty()) return true;
+        if (!Closing()) {
+            Framed(QStringLiteral("Err: UDP: No announce from the montage program within ") +
+                   QString::number(timings.AnnounceMs) + QStringLiteral(" ms"));
+        }
+        return false;
+    }
+
+    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs) {
+        MontageLink.MontageAnswer.clear();
+        MontageLink.MontageExpected = prefix;
+        MontageLink.MontageWaiting = true;
+        Log(QStringLiteral("UDP: Expected string: ") + prefix);
+        Send(text);
+        Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
+
+        const int64_t start = GetTickCountMs();
+        for (;;) {
+            Lib_Systeme::PumpUntil(
+                [&] {
+                    return Closing() || !MontageLink.MontageAnswer.isEmpty() ||
+                           LimitReached(start, limitMs);
+                },
+                int64_t(limitMs) + 1000);
+            if (Closing()) return Verdict::None;
+            const QString answer = MontageLink.MontageAnswer;
+            if (answer.isEmpty()) {
+                Framed(kWarningLimit);
+                return Verdict::None;
+            }
+            Log(QStringLiteral("UDP: Receipted string: ") + UdpHub::Logged(answer));
+            if (!answer.startsWith(prefix, Qt::CaseInsensitive)) {
+                // A late reply to an earlier command, or another one: not this command's.
+                MontageLink.MontageAnswer.clear();
+                continue;
+            }
+            if (IsTrueWord(Lib_Public::ExtraireBalise(answer, prefix))) {
+                Log(QStringLiteral("UDP: Action: True"));
+                Log(QString(17, u'-'));
+                return Verdict::Positive;
+            }
+            Framed(QStringLiteral("Err: UDP: Action: False"));
+            return Verdict::Negative;
+        }
+    }
+
+    // Loads track n of code; true when its command was sent. A song that is named but missing
+    // fails the montage: a podcast without its song is no podcast.
+    bool LoadTrack(int track, const QString& code, float level, bool& failed) {
+        if (BlankText::IsBlank(code)) return false;
+        QString key = code;
+        int16_t status = -1;
+        Lib_Public::TrapStep(kLabel, [&] {
+            status = Lib_Data_BTrieve::BTRieveStatus(base_, RecordManager::Op::GetEqual, key, 0,
+                                                     DbFile::RecorderTracks, station_, kLabel);
+        });
+        if (status != 0) {
+            if (track == kSongTrack) {
+                Framed(QStringLiteral("Err: Song not found |File #26 |SongId: ") + code);
+                failed = true;
+            }
+            return false;
+        }
+        QString folderIndex;
+        int32_t duration = 0;
+        Lib_Public::TrapStep(kLabel, [&] {
+            const RecordImage record(RecorderTrackRecord::Layout,
+                                     Db.DbRecordBuffer[DbFile::RecorderTracks]);
+            folderIndex = record.Text(RecorderTrackRecord::FolderIndex);
+            duration = record.Int32(RecorderTrackRecord::Duration);
+        });
+
+        QString file;
+        Lib_Public::TrapStep(kLabel, [&] {
+            const int16_t series = Lib_Public::SerieDeRepertoire(code.left(3));
+            const QString index = Lib_Public::CheckDrive(base_, series, folderIndex, code);
+            const auto number = static_cast<int16_t>(std::nearbyint(Lib_Public::Val(index)));
+            file = Lib_Public::DetermineDossierSon(base_, series, number) + BlankText::Trim(code) +
+                   Lib_Public::DefaultExtension(base_, code, {});
+        });
+        if (!Lib_Systeme::File_Exist(file, kLabel, true)) {
+            Log(QStringLiteral("Err: File not found: ") + file + QStringLiteral(" |SongId: ") +
+                code);
+            if (track == kSongTrack) failed = true;
+            return false;
+        }
+        Log(QStringLiteral("File found: ") + file + QStringLiteral(" |SongId: ") + code);
+
+        QString message = QStringLiteral("<Do:Load><SoundFile:") + file +
+                          QStringLiteral("><Track:") + QString::number(track) + u'>';
+        for (const CuePointToken& cue : kCuePointTokens) {
+            std::array<int32_t, 2> values{};
+            Lib_Public::TrapStep(kLabel, [&] {
+                Lib_Public::ChargerPointeur(base_, station_, code, cue.type, values[0], values[1]);
+            });
+            message +=
+                QString::fromUtf16(cue.token) + QString::number(values[size_t(cue.value)]) + u'>';
+        }
+        float trackLevel = 0;
+        if (track == kBedTrack && level != kStoredLevel) {
+            trackLevel = -level;
+        } else {
+            Lib_Public::TrapStep(kLabel, [&] {
+                Lib_Public::ChargerPointeurVolume(base_, station_, code, trackLevel);
+            });
+        }
+        message += QStringLiteral("<Snd_Duration:") + QString::number(duration) +
+                   QStringLiteral("><Level:") + LevelText(trackLevel) + u'>';
+
+        if (Exchange(message, kLoadReply, timings.LoadMs) == Verdict::Negative &&
+            track == kSongTrack) {
+            failed = true;
+        }
+        Pause();
+        if (!failed) MontageLink.MontageWaiting = false;
+        return true;
+    }
+
+private:
+    // Sends from the reply row's socket; a failure is reported and the exchange then waits.
+    void Send(const QString& text) {
+        const QString& address = MontageLink.MontageAddress;
+        const int32_t port = MontageLink.MontagePort;
+        try {
+            FrmSetup* setup = FrmSetup::Instance();
+            if (setup == nullptr)
+                throw SocketFailure(UdpErrors::kBadAddress, QStringLiteral("No UDP hub"));
+            setup->Udp().SendFromRow(row_, address, port, text);
+        } catch (const SocketFailure& failure) {
+            Lib_Public::ReportError(kLabel, failure.number, failure.description);
+        } catch (const std::exception& e) {
+            Lib_Public::ReportException(kLabel, &e);
+        }
+        Lib_Public::TrapStep(kLabel, [&] {
+            Lib_Public::TraceLog(-1, -1, -1,
+                                 QStringLiteral("UDP: SendTo: ") + address + u':' +
+                                     QString::number(port) + QStringLiteral(" |Data: ") + text);
+        });
+    }
+
+    int16_t base_;
+    int16_t station_;
+    int16_t row_;
+};
+
+// The first active receive row, or -1.
+int16_t ReplyRow(const UdpPages& rows) {
+    for (int16_t i = 0; i < UdpHub::kRowCount; ++i) {
+        if (rows.ReceiveRow(i).active == 1) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void SetMontageTimings(const MontageTimings& value) {
+    timings = value;
+}
+
+const MontageTimings& Timings() {
+    return timings;
+}
+
+QString LevelText(float level) {
+    // Single precision has seven significant digits; "-0" reads as 0.
+    const double value = level == 0 ? 0.0 : double(level);
+    if (std::fabs(value) >= 1e7) return QString::number(value, 'f', 0);
+    return QString::number(value, 'g', 7);
+}
+
+QString MonterSonMP3(const QString& song, const QString& opening, const QString& second,
+                     const QString& bed, int32_t frequency, int32_t bitRate,
+                     const QString& soundType, float level, bool& failed) {
+    Lib_Public::EntryTrace(kLabel);
+    QString result;
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = Program.CurrentStation;
+
+    // A program on its way out starts nothing more.
+    if (Closing()) return result;
+    FrmSetup* setup = FrmSetup::Instance();
+    if (setup == nullptr) return result;
+    int16_t row = -1;
+    UdpRowSettings::Receive reply;
+    Lib_Public::TrapStep(kLabel, [&] {
+        row = ReplyRow(setup->Reseau());
+        if (row >= 0) reply = setup->Reseau().ReceiveRow(row);
+    });
+    if (row < 0) return result;
+    Montage montage(base, station, row);
+    montage.Framed(QStringLiteral("UDP: Address:Port: ") + reply.address + u':' + reply.port +
+                   u' ' + QString::number(row + 1) + u'/' + QString::number(UdpHub::kRowCount));
+
+    const QString path = MontageProgramPath();
+    montage.Framed(QStringLiteral("UDP: Try to kill: ") + path);
+    Kill_Application(kMontageTitle, true);
+    if (!Lib_Systeme::File_Exist(path, kLabel, false)) {
+        Lib_Public::ShowMessageBox(QStringLiteral("Application non trouvée:\r\n\r\n") + path,
+                                   MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption,
+                                   Lib_Public::BoxLog::NotLogged);
+        return result;
+    }
+
+    QString workFolder;
+    Lib_Public::TrapStep(kLabel,
+                         [&] { workFolder = Lib_Public::CheckRep(setup->TexteDossier(2)); });
+    // The work folder is the only place the program may save into.
+    const QString tokens = QStringLiteral("<IP:") + reply.address + QStringLiteral("><Port:") +
+                           reply.port + QStringLiteral("><Show:0><Folder:") + workFolder + u'>';
+    MontageLink.MontageWaiting = true;
+    MontageLink.MontagePort = 0;
+    MontageLink.MontageAddress.clear();
+    montage.Framed(QStringLiteral("UDP: Launch: ") + path + u' ' + tokens);
+
+    const bool started = StartMontageProgram(path, tokens, kLabel);
+    const bool announced = started && montage.WaitForAnnounce();
+    MontageLink.MontageWaiting = false;
+    if (!announced) {
+        if (!Closing()) failed = true;
+    } else {
+        const std::array<const QString*, 4> codes{&song, &opening, &second, &bed};
+        for (size_t track = 0; track < kTrackArgument.size() && !Closing(); ++track) {
+            const QString& code = *codes[size_t(kTrackArgument[track])];
+            const bool sent = montage.LoadTrack(int(track), code, level, failed);
+            // A song that could not even be sent ends the loop too.
+            if (failed && (sent || int(track) == kSongTrack)) break;
+        }
+
+        if (!failed && !Closing()) {
+            if (montage.Exchange(QStringLiteral("<Do:Mixe>"), kMixeReply, timings.MixMs) ==
+                Verdict::Negative) {
+                failed = true;
+            }
+            MontageLink.MontageWaiting = false;
+            if (!failed) Montage::Pause();
+        }
+
+        if (!failed && !Closing()) {
+            const QString target = workFolder + QStringLiteral("Montage\\Montage_") +
+                                   Lib_Public::Date2StringEx(
+                                       Lib_Public::Now(), QStringLiteral("YYYY-MM-DD-hh-mm-ss")) +
+                                   ExtensionOf(soundType);
+            Lib_Public::TrapStep(kLabel, [&] {
+                Lib_Systeme::VerificationEtCreationRepertoire(
+                    workFolder + QStringLiteral("Montage\\"), true);
+            });
+            const Verdict saved = montage.Exchange(
+                QStringLiteral("<Do:SaveAs><SoundFile:") + target + QStringLiteral("><Frequency:") +
+                    QString::number(frequency) + QStringLiteral("><BitRate:") +
+                    QString::number(bitRate) + QStringLiteral("><SoundType:") + soundType + u'>',
+                kSaveAsReply, timings.SaveMs);
+            // Only a confirmed export is a result: a file without it may be half written.
+            if (saved != Verdict::Positive) failed = true;
+            if (!Lib_Systeme::File_Exist(target, kLabel, false)) {
+                montage.Framed(QStringLiteral("UDP: Err: File not created: ") + target);
+            } else if (saved != Verdict::Positive) {
+                montage.Framed(QStringLiteral("UDP: Err: File not confirmed: ") + target);
+            } else {
+                montage.Framed(QStringLiteral("UDP: File created: ") + target);
+                result = target;
+            }
+            MontageLink.MontageWaiting = false;
+        }
+
+        if (!Closing())
+            montage.Exchange(QStringLiteral("<Do:Unload>"), kUnloadReply, timings.UnloadMs);
+        MontageLink.MontageWaiting = false;
+    }
+
+    montage.Framed(QStringLiteral("UDP: Try to kill: ") + path);
+    // After its unload the program ends by itself: it is given the pause to do so.
+    if (!Closing()) {
+        Lib_Systeme::PumpUntil([] { return Closing() || !MontageProgramRunning(); },
+                               timings.PauseMs);
+    }
+    Kill_Application(kMontageTitle, false);
+    Montage::Pause();
+    return result;
+}
+
+}  // namespace Lib_Montage

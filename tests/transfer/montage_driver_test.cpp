@@ -1,0 +1,411 @@
+// The montage driver against the real montage program on 127.0.0.1, and against stand-ins: a
+// program that never answers, one that ignores SIGTERM, and a script on a UDP socket of the test
+// that plays the montage program's side to reach the replies the real one does not give.
+#include "transfer/montage_driver.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "core/message_tags.h"
+#include "core/sound_folders.h"
+#include "database/db_call.h"
+#include "database/db_files.h"
+#include "database/empty_base.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "state/montage_link.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "support/tone_wav.h"
+#include "support/udp_peer.h"
+#include "system/ini.h"
+#include "transfer/montage_program.h"
+
+namespace {
+
+using namespace UdpTest;
+
+const QString kProgram = QStringLiteral("C:\\Prog\\KX7_Zunder_Montage");
+const QString kWorkFolder = QStringLiteral("C:\\Podcast\\");
+const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
+const QString kLabel = QStringLiteral("Test:Store");
+
+// The sounds: series folders and codes. Sounds are WAV files (the zone's format 2).
+struct Sound {
+    const char* code;
+    const char* folder;
+    int16_t series;
+    double frequency;
+    int durationMs;
+};
+constexpr Sound kOpening{"JIN00001", "C:\\KX_Sons\\Jingles\\", 1, 440, 1500};
+constexpr Sound kSong{"00012345", "C:\\KX_Sons\\Musique\\", 0, 1000, 2500};
+constexpr Sound kBed{"RUB00001", "C:\\KX_Sons\\Rubriques\\", 3, 300, 3000};
+
+QString Code(const Sound& sound) {
+    return QString::fromLatin1(sound.code);
+}
+QString SoundFile(const Sound& sound) {
+    return QString::fromLatin1(sound.folder) + Code(sound) + QStringLiteral(".wav");
+}
+
+bool ProcessGone(int64_t pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+}
+
+class MontageDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrmSetup& dialog = LoadListening(setup, {{0, rowPort}});
+        dialog.SetTexteDossier(2, kWorkFolder);
+        Lib_Montage::MontageTimings timings;
+        timings.PauseMs = 100;
+        Lib_Montage::SetMontageTimings(timings);
+
+        // The station database and the zone's sound settings, after the dialog's load.
+        Db = DbState();
+        Settings.ZoneDataFolder[0] = kDataFolder;
+        ASSERT_TRUE(EmptyBase::Create(kDataFolder, 1, false).Ok);
+        for (int16_t fileNo : {int16_t(26), int16_t(31)}) {
+            Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, fileNo, 0);
+        }
+        Lib_Public::ResetSoundFolderState();
+        for (const Sound* sound : {&kOpening, &kSong, &kBed}) {
+            Settings.ZoneSoundFolder[0][sound->series][0] = QString::fromLatin1(sound->folder);
+        }
+        Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
+        Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
+                                 QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
+                                 QStringLiteral("2"));
+    }
+    void TearDown() override {
+        for (int16_t fileNo : {int16_t(26), int16_t(31)}) {
+            Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, fileNo);
+        }
+        Lib_Montage::SetMontageTimings({});
+    }
+
+    QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
+
+    // The sound's record in file 26, its tone file, and its stored level (in hundredths) when
+    // level is not 0.
+    void Store(const Sound& sound, int levelHundredths = 0, bool withFile = true) {
+        RecordImage track(RecorderTrackRecord::Layout, Db.DbRecordBuffer[26]);
+        track.Clear();
+        track.SetText(RecorderTrackRecord::Code, Code(sound));
+        track.SetText(RecorderTrackRecord::FolderIndex, QStringLiteral("0"));
+        track.SetInt32(RecorderTrackRecord::Duration, sound.durationMs);
+        QString key(8, u' ');
+        ASSERT_EQ(
+            Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, 26, 1, kLabel),
+            0);
+        if (levelHundredths != 0) {
+            RecordImage pointer(CuePointRecord::Layout, Db.DbRecordBuffer[31]);
+            pointer.Clear();
+            pointer.SetText(CuePointRecord::TrackCode, Code(sound));
+            pointer.SetText(CuePointRecord::PointerKind, QStringLiteral("8"));
+            pointer.SetText(CuePointRecord::PointerNumber, QStringLiteral("00"));
+            pointer.SetText(CuePointRecord::FirstValue, QString::number(std::abs(levelHundredths)));
+            pointer.SetText(CuePointRecord::At31,
+                            levelHundredths < 0 ? QStringLiteral("--") : QStringLiteral("++"));
+            QString pointerKey = Code(sound) + QStringLiteral("800");
+            ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, pointerKey, 0,
+                                                      31, 1, kLabel),
+                      0);
+        }
+        if (!withFile) return;
+        QDir().mkpath(Native(QString::fromLatin1(sound.folder)));
+        ASSERT_TRUE(WriteToneWav(Native(SoundFile(sound)), 44100, 2, sound.durationMs,
+                                 {{sound.frequency, 0.3, 0, sound.durationMs}}));
+    }
+
+    // A shell script in place of the montage program; it writes its process id to pidFile.
+    void FakeProgram(const QString& body) {
+        const QString native = Native(kProgram);
+        QDir().mkpath(QFileInfo(native).path());
+        WriteBytes(native,
+                   QStringLiteral("#!/bin/sh\necho $$ > '%1'\n%2\n").arg(pidFile(), body).toUtf8());
+        QFile::setPermissions(
+            native, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString pidFile() const { return setup.run.site.Root() + QStringLiteral("/fake.pid"); }
+    int64_t FakePid() const { return ReadBytes(pidFile()).trimmed().toLongLong(); }
+
+    QString Montage(const QString& song, const QString& opening, const QString& second,
+                    const QString& bed, float level, bool& failed) {
+        return Lib_Montage::MonterSonMP3(song, opening, second, bed, 44100, 128000,
+                                         QStringLiteral("mp3"), level, failed);
+    }
+
+    // Each fragment appears in a later log line than the one before.
+    void ExpectInOrder(const QStringList& fragments) const {
+        const QStringList lines = setup.LogLinesWith(QString());
+        qsizetype at = 0;
+        for (const QString& fragment : fragments) {
+            while (at < lines.size() && !lines[at].contains(fragment)) ++at;
+            ASSERT_LT(at, lines.size()) << "not in order: " << fragment.toStdString();
+            ++at;
+        }
+    }
+
+    SetupRun setup;
+    quint16 rowPort = FreeUdpPort();
+};
+
+TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
+    QDir().mkpath(Native(QStringLiteral("C:\\Prog\\")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(KX7_MONTAGE_PATH), Native(kProgram)));
+    Store(kOpening, -350);
+    Store(kSong, 200);
+    Store(kBed, -100);
+
+    bool failed = false;
+    const QString result =
+        Montage(Code(kSong), Code(kOpening), QString(8, u' '), Code(kBed), 6, failed);
+
+    EXPECT_FALSE(failed);
+    ASSERT_TRUE(result.startsWith(kWorkFolder + QStringLiteral("Montage\\Montage_")))
+        << result.toStdString();
+    EXPECT_TRUE(result.endsWith(QStringLiteral(".mp3")));
+    EXPECT_GT(QFileInfo(Native(result)).size(), 0);
+    EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
+
+    const QString row = QStringLiteral("127.0.0.1:%1").arg(rowPort);
+    ExpectInOrder({
+        QStringLiteral("UDP: Address:Port: ") + row + QStringLiteral(" 1/9"),
+        QStringLiteral("UDP: Try to kill: ") + kProgram,
+        QStringLiteral("UDP: Launch: ") + kProgram +
+            QStringLiteral(" <IP:127.0.0.1><Port:%1>").arg(rowPort) +
+            QStringLiteral("<Show:0><Folder:C:\\Podcast\\>"),
+        QStringLiteral("File found: ") + SoundFile(kOpening) + QStringLiteral(" |SongId: ") +
+            Code(kOpening),
+        QStringLiteral("UDP: Expected string: <Load:"),
+        QStringLiteral("<Do:Load><SoundFile:") + SoundFile(kOpening) +
+            QStringLiteral("><Track:0><Ptx_Intro:0><Ptx_FIP:0><Ptx_FID:0><Ptx_FOP:0><Ptx_FOD:0>"
+                           "<Ptx_SN:0><Snd_Duration:1500><Level:-3.5>"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("File found: ") + SoundFile(kSong),
+        QStringLiteral("><Track:2><Ptx_Intro:0><Ptx_FIP:0><Ptx_FID:0><Ptx_FOP:0><Ptx_FOD:0>"
+                       "<Ptx_SN:0><Snd_Duration:2500><Level:2>"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("File found: ") + SoundFile(kBed),
+        // Track 3 takes the level argument negated, not its stored level.
+        QStringLiteral("><Track:3><Ptx_Intro:0><Ptx_FIP:0><Ptx_FID:0><Ptx_FOP:0><Ptx_FOD:0>"
+                       "<Ptx_SN:0><Snd_Duration:3000><Level:-6>"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("UDP: Expected string: <Mixe:"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("UDP: Expected string: <SaveAs:"),
+        QStringLiteral("|Data: <Do:SaveAs><SoundFile:") + result +
+            QStringLiteral("><Frequency:44100><BitRate:128000><SoundType:mp3>"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("UDP: File created: ") + result,
+        QStringLiteral("UDP: Expected string: <Unload:"),
+        QStringLiteral("UDP: Receipted string: <UnLoad:True>"),
+        QStringLiteral("UDP: Action: True"),
+        QStringLiteral("UDP: Try to kill: ") + kProgram,
+        QStringLiteral("Application to Kill not found: Ondivox Web: Montage"),
+    });
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("|Iteration #")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Err:")).isEmpty());
+}
+
+TEST_F(MontageDriverTest, AProgramThatNeverAnnouncesFailsTheMontageAndIsStopped) {
+    FakeProgram(QStringLiteral("exec sleep 60"));
+    Lib_Montage::MontageTimings timings;
+    timings.AnnounceMs = 500;
+    timings.PauseMs = 100;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kSong);
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, Lib_Montage::kStoredLevel, failed).isEmpty());
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ProcessGone(FakePid()));
+    EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
+    EXPECT_EQ(setup
+                  .LogLinesWith(
+                      QStringLiteral("Err: UDP: No announce from the montage program within 500"))
+                  .size(),
+              1);
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string:")).isEmpty());
+}
+
+TEST_F(MontageDriverTest, ACopyLeftRunningIsTerminatedThenKilled) {
+    // SIGTERM is ignored, as by a program stuck in its work.
+    FakeProgram(QStringLiteral("trap '' TERM\nexec sleep 60"));
+    Lib_Montage::MontageTimings timings;
+    timings.StopRoundMs = 500;
+    Lib_Montage::SetMontageTimings(timings);
+    ASSERT_TRUE(Lib_Montage::StartMontageProgram(kProgram, QStringLiteral("<Show:0>"), kLabel));
+    // Its trap is set once its id is written.
+    ASSERT_TRUE(WaitFor([this] { return FakePid() > 0; }, 10000));
+
+    Lib_Montage::Kill_Application(Lib_Montage::kMontageTitle, true);
+
+    EXPECT_TRUE(ProcessGone(FakePid()));
+    EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
+    ExpectInOrder({QStringLiteral("Application to Kill: Ondivox Web: Montage |Iteration #1"),
+                   QStringLiteral("Application to Kill: Ondivox Web: Montage |Iteration #2")});
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("|Iteration #3")).isEmpty());
+}
+
+TEST_F(MontageDriverTest, AQuitEndsTheWaitAndStopsTheProgram) {
+    FakeProgram(QStringLiteral("exec sleep 60"));
+    Lib_Montage::MontageTimings timings;
+    timings.AnnounceMs = 60000;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kSong);
+    QTimer::singleShot(300, [] { Program.QuitConfirmed = true; });
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
+    const int64_t took = elapsed.elapsed();
+    Program.QuitConfirmed = false;
+
+    EXPECT_LT(took, timings.AnnounceMs) << "the quit, not the bound, ended the wait";
+    EXPECT_FALSE(failed) << "a quit is no failure to try again";
+    EXPECT_TRUE(ProcessGone(FakePid()));
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("No announce")).isEmpty());
+}
+
+// The montage program's side played by a socket of the test: it announces itself, then answers
+// every command with the datagrams its script gives.
+class ScriptedProgram {
+public:
+    static constexpr int kBetweenRepliesMs = 300;
+    using Script = std::function<QStringList(const QString& command)>;
+
+    ScriptedProgram(quint16 rowPort, Script script)
+        : rowPort_(rowPort), script_(std::move(script)) {
+        EXPECT_TRUE(socket_.bind(kLoopback, 0));
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+            while (socket_.hasPendingDatagrams()) {
+                const QString command = Cp1252::Decode(socket_.receiveDatagram().data());
+                commands.append(command);
+                // One reply after another, each judged before the next comes.
+                const QStringList replies = script_(command);
+                for (qsizetype i = 0; i < replies.size(); ++i) {
+                    QTimer::singleShot(int(i) * kBetweenRepliesMs, &socket_,
+                                       [this, reply = replies[i]] { Send(reply); });
+                }
+            }
+        });
+    }
+    // The announce, once the driver waits for it.
+    void AnnounceWhenAwaited() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (!MontageLink.MontageWaiting || !Lib_Montage::MontageProgramRunning()) return;
+            poll_.stop();
+            Send(QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(socket_.localPort()));
+        });
+        poll_.start(20);
+    }
+    // The commands' "<Do:" values, in order.
+    QStringList Kinds() const {
+        QStringList kinds;
+        for (const QString& command : commands) kinds.append(command.section(u'>', 0, 0));
+        return kinds;
+    }
+
+    QStringList commands;
+
+private:
+    void Send(const QString& text) {
+        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, rowPort_);
+    }
+    quint16 rowPort_;
+    Script script_;
+    QUdpSocket socket_;
+    QTimer poll_;
+};
+
+TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
+    FakeProgram(QStringLiteral("exec sleep 60"));
+    Store(kSong);
+    ScriptedProgram program(rowPort, [this](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Load>"))) {
+            return {QStringLiteral("<Mixe:True>"), QStringLiteral("<Load:VRAI><Track:2>")};
+        }
+        if (command.startsWith(QStringLiteral("<Do:Mixe>"))) return {QStringLiteral("<Mixe:True>")};
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            // A file is there, but the export says it failed.
+            const QString target =
+                Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"));
+            WriteBytes(Native(target), QByteArray("half"));
+            return {QStringLiteral("<SaveAs:False>")};
+        }
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, Lib_Montage::kStoredLevel, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Mixe"),
+                           QStringLiteral("<Do:SaveAs"), QStringLiteral("<Do:Unload")}));
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <Load:"),
+                   QStringLiteral("UDP: Receipted string: <Mixe:True>"),
+                   QStringLiteral("UDP: Receipted string: <Load:VRAI><Track:2>"),
+                   QStringLiteral("UDP: Action: True"), QStringLiteral("Err: UDP: Action: False"),
+                   QStringLiteral("UDP: Err: File not confirmed: C:\\Podcast\\Montage\\Montage_")});
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: File created:")).isEmpty());
+    EXPECT_TRUE(ProcessGone(FakePid()));
+}
+
+TEST_F(MontageDriverTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
+    FakeProgram(QStringLiteral("exec sleep 60"));
+    Store(kOpening);
+    Store(kSong, 0, false);
+    Store(kBed);
+    ScriptedProgram program(rowPort, [](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), Code(kOpening), {}, Code(kBed), 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Unload")}));
+    EXPECT_TRUE(program.commands.first().contains(QStringLiteral("<Track:0>")));
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("Err: File not found: ") + SoundFile(kSong) +
+                                QStringLiteral(" |SongId: ") + Code(kSong))
+                  .size(),
+              1);
+}
+
+TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
+    struct Case {
+        float level;
+        const char* text;
+    };
+    const Case cases[] = {{12.5f, "12.5"}, {-12, "-12"}, {0, "0"}, {-0.0f, "0"}, {-3.25f, "-3.25"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lib_Montage::LevelText(c.level), QString::fromLatin1(c.text)) << c.text;
+    }
+}
+
+}  // namespace
