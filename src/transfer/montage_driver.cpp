@@ -408,10 +408,11 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
     }
 
     montage.Framed(QStringLiteral("UDP: Try to kill: ") + path);
-    // After its unload the program ends by itself: it is given the pause to do so.
+    // After its unload the program ends by itself (writing its log first, which takes a moment
+    // on a busy computer): it is given a stop round's time to do so before it is stopped.
     if (!Closing()) {
         Lib_Systeme::PumpUntil([] { return Closing() || !MontageProgramRunning(); },
-                               timings.PauseMs);
+                               timings.StopRoundMs);
     }
     Kill_Application(kMontageTitle, false);
     Montage::Pause();
