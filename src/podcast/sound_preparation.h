@@ -1,0 +1,34 @@
+// The sound of a podcast article: the ready file named in the command, a montage of up to four
+// songs or the conversion of the article's song, chosen for the current podcast article record
+// (file 44) before its publication uploads or posts it.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The options window owns this procedure; its class lives in a layer below the publisher, so the
+// procedure is a free function under the window's name.
+namespace FrmSetupPodcast {
+
+// The sound file to publish for the current podcast article record: readySoundFile trimmed when
+// it is not blank; otherwise, for an MP3 article, the montage of the four songs (montage on) or
+// the conversion of mainSong (conversion on, montage off). Empty when there is none. Nothing
+// about the file is tested here: the caller tests that it exists.
+QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, bool conversion,
+                                  const QString& mainSong, const QString& secondSong,
+                                  const QString& thirdSong, const QString& fourthSong);
+
+// The calls that make the files, as Lib_Montage::MonterSonMP3 and Lib_Montage::ConvertirSonMP3
+// take them.
+struct SoundPreparationCalls {
+    std::function<QString(const QString&, const QString&, const QString&, const QString&, int32_t,
+                          int32_t, const QString&, float, bool&)>
+        montage;
+    std::function<QString(const QString&, int32_t, int32_t)> convert;
+};
+// Test hook: calls that stand in for the montage and the conversion; a default-made record (or
+// an empty member) gives the real ones back.
+void SetSoundPreparationCalls(const SoundPreparationCalls& calls);
+
+}  // namespace FrmSetupPodcast
