@@ -35,6 +35,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "podcast/command_execution.h"
 #include "records/records_setup.h"
 #include "shell/frm_chrono.h"
 #include "shell/frm_msg.h"
@@ -323,6 +324,7 @@ void Frm_Main::InitGeneral() {
 
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
     step([this] { FrmSetup::Load(this); });
+    FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
 
     for (int32_t& station : Program.BaseCurrentStation) {
         if (station == 0) station = 1;

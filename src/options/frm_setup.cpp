@@ -425,8 +425,23 @@ UdpHub& FrmSetup::Udp() const {
 void FrmSetup::SendMessageUDP(int16_t row, const QString& text) {
     if (udp_ != nullptr) udp_->SendMessageUDP(row, text);
 }
-// Carries out a queued UDP command; until the podcast commands are carried out, it is logged.
+namespace {
+FrmSetup::CommandHandler& QueuedCommandHandler() {
+    static FrmSetup::CommandHandler handler;
+    return handler;
+}
+}  // namespace
+
+void FrmSetup::SetCommandHandler(CommandHandler handler) {
+    QueuedCommandHandler() = std::move(handler);
+}
 void FrmSetup::UDPArrival(QString message) {
+    if (QueuedCommandHandler()) {
+        // A copy: the handler may be replaced while the command runs.
+        const CommandHandler handler = QueuedCommandHandler();
+        handler(message);
+        return;
+    }
     Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + UdpHub::Named(message));
 }
 // Loads the silence-cut and normalisation settings.

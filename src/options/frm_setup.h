@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class MusicLabels;
 class PodcastSettings;
@@ -91,8 +92,13 @@ public:
     // The podcast and GIE settings of the current base ("Podcast" page).
     void InitSettingsPodcast();
     PodcastSettings& Podcast() const { return *podcast_; }
-    // Carries out one command taken from the UDP command queue.
+    // Carries out one command taken from the UDP command queue: hands it to the command handler,
+    // or only logs it while none is set.
     void UDPArrival(QString message);
+    // The queued commands' handler (the podcast commands live above this library); an empty
+    // function removes it.
+    using CommandHandler = std::function<void(const QString&)>;
+    static void SetCommandHandler(CommandHandler handler);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.

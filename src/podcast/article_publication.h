@@ -1,0 +1,41 @@
+// The publication of one podcast article: its sound prepared, its feed written, uploaded and
+// the publication recorded. The command execution hands each accepted article over here.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace Podcast {
+
+// Publishes article articleId of emission emissionId at station of base. soundFile, when not
+// blank, is a ready sound that replaces the article's own; feedKind and gieKind come from the
+// emission record.
+void UDPArrivalPodcaster(int16_t base, int16_t station, const QString& emissionId,
+                         const QString& emissionLabel, const QString& articleId,
+                         const QString& articleLabel, int16_t zone, const QString& songId,
+                         const QString& soundFile, const QString& guid, int32_t feedKind,
+                         int16_t gieKind);
+
+// One hand-over, with the arguments of UDPArrivalPodcaster.
+struct ArticleHandOver {
+    int16_t base = 0;
+    int16_t station = 0;
+    QString emissionId;
+    QString emissionLabel;
+    QString articleId;
+    QString articleLabel;
+    int16_t zone = 0;
+    QString songId;
+    QString soundFile;
+    QString guid;
+    int32_t feedKind = 0;
+    int16_t gieKind = 0;
+};
+
+// Test hook: every call of UDPArrivalPodcaster goes to hook instead; an empty hook restores the
+// publication.
+using PublicationHook = std::function<void(const ArticleHandOver&)>;
+void SetPublicationHook(PublicationHook hook);
+
+}  // namespace Podcast

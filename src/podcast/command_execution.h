@@ -1,0 +1,13 @@
+// The podcast commands of the UDP command queue: "<Do:Podcast>" names an emission, an article or a
+// song, and the notice "<POD:" names a ready sound file; the articles they designate in the
+// station database are checked against their emission's and their own rules and published.
+#pragma once
+
+#include <QString>
+
+namespace Podcast {
+
+// Carries out one queued command; any text that is not a podcast command is logged and dropped.
+void UDPArrival(const QString& message);
+
+}  // namespace Podcast

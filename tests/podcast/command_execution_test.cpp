@@ -1,0 +1,208 @@
+// The podcast commands on a station database made by the test: the notice rewrite, the three
+// searches and the rules that refuse an emission or an article, each checked by the articles
+// handed to the publication and by the log; and a command that comes through the UDP queue.
+#include "podcast/command_execution.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkDatagram>
+#include <QStringList>
+#include <vector>
+
+#include "database/records_sound.h"
+#include "options/frm_setup.h"
+#include "options/udp_hub.h"
+#include "podcast/article_publication.h"
+#include "state/program_state.h"
+#include "support/podcast_site.h"
+#include "support/udp_peer.h"
+
+namespace {
+
+namespace E = PodcastEmissionRecord;
+namespace A = PodcastArticleRecord;
+
+struct EmissionRow {
+    const char* id;
+    const char* type;
+    const char* active;
+    const char* ftp;
+    const char* mask;
+};
+
+struct ArticleRow {
+    const char* id;
+    const char* emission;
+    const char* sequence;
+    const char* song;
+    const char* mode;
+    const char* published;
+};
+
+// POD00001: a standard emission with two articles; POD00002: iTunes without FTP server;
+// POD00003: inactive; POD00004: an article published once already; POD00005: station 3 excluded.
+constexpr EmissionRow kEmissions[] = {
+    {"POD00001", "1", "O", "ftp.zunder.example", ""},
+    {"POD00002", "5", "O", "", ""},
+    {"POD00003", "1", "N", "ftp.zunder.example", ""},
+    {"POD00004", "1", "O", "ftp.zunder.example", ""},
+    {"POD00005", "1", "O", "ftp.zunder.example", "ONNOOOOOOO"},
+};
+
+constexpr ArticleRow kArticles[] = {
+    {"ART00001", "POD00001", "00001", "MUS00042", "1", ""},
+    {"ART00002", "POD00001", "00002", "MUS00043", "3", ""},
+    {"ART00004", "POD00002", "00001", "MUS00042", "1", ""},
+    {"ART00005", "POD00003", "00001", "MUS00050", "1", ""},
+    {"ART00003", "POD00004", "00001", "MUS00042", "2", "O"},
+    {"ART00006", "POD00005", "00001", "MUS00060", "1", ""},
+};
+
+class CommandSite : public PodcastSite {
+public:
+    static inline const QString kWorkFolder = QStringLiteral("C:\\Work\\Podcast\\");
+
+    CommandSite() {
+        Program.CurrentBase = 0;
+        Program.CurrentStation = 1;
+        dialog.SetTexteDossier(2, kWorkFolder);
+        Podcast::SetPublicationHook(
+            [this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); });
+        for (const EmissionRow& row : kEmissions) {
+            Insert(E::Layout, [&](RecordImage& image) {
+                image.SetText(E::EmissionCode, QString::fromLatin1(row.id));
+                image.SetText(E::EmissionLabel, QStringLiteral("Emission ") + row.id);
+                image.SetText(E::EmissionType, QString::fromLatin1(row.type));
+                image.SetText(E::Active, QString::fromLatin1(row.active));
+                image.SetText(E::FtpServer, QString::fromLatin1(row.ftp));
+                image.SetText(E::Stations, QString::fromLatin1(row.mask));
+                image.SetText(E::FeedKind, QStringLiteral("10"));
+                image.SetText(E::VariantSetting, QStringLiteral("2"));
+            });
+        }
+        for (const ArticleRow& row : kArticles) {
+            Insert(A::Layout, [&](RecordImage& image) {
+                image.SetText(A::ArticleCode, QString::fromLatin1(row.id));
+                image.SetText(A::EmissionCode, QString::fromLatin1(row.emission));
+                image.SetText(A::ArticleSequence, QString::fromLatin1(row.sequence));
+                image.SetText(A::SongId, QString::fromLatin1(row.song));
+                image.SetText(A::ArticleLabel, QStringLiteral("  Article ") + row.id);
+                image.SetText(A::Guid, QStringLiteral(" GUID-") + row.id);
+                image.SetText(A::PublicationMode, QString::fromLatin1(row.mode));
+                image.SetText(A::SonPublie, QString::fromLatin1(row.published));
+            });
+        }
+    }
+    ~CommandSite() { Podcast::SetPublicationHook({}); }
+
+    QStringList HandedIds() const {
+        QStringList ids;
+        for (const Podcast::ArticleHandOver& handOver : handed) ids.append(handOver.articleId);
+        return ids;
+    }
+    bool Logged(const QString& text) const { return !setup.LogLinesWith(text).isEmpty(); }
+
+    std::vector<Podcast::ArticleHandOver> handed;
+};
+
+struct CommandCase {
+    const char* name;
+    const char* command;
+    QStringList handed;
+    const char* line;
+};
+
+const std::vector<CommandCase> kCases = {
+    {"NoticeRunsAsTheSongCommand",
+     "<POD:C:\\Sons\\Podcast\\MUS00042_PODcast.mp3><NoStation:3>",
+     {"ART00004", "ART00001"},
+     "Podcast: Change: <POD:C:\\Sons\\Podcast\\MUS00042_PODcast.mp3><NoStation:3> |To: "
+     "<Do:Podcast><SongId:MUS00042>"},
+    {"OtherCommandIsDropped", "<Do:Hello>", {}, "Err: UL: Not a Podcast command"},
+    {"EmissionSearchHandsArticlesNewestFirst",
+     "<Do:podcast><EmissionId:POD00001><ArticleId:ART00003>",
+     {"ART00002", "ART00001"},
+     "Podcast found: POD00001: Emission POD00001 |Article: ART00001: Article ART00001 "
+     "|SongId: MUS00042 |NoPodcast: 2"},
+    {"ArticleSearchHandsTheOneArticle",
+     " <Do:Podcast><ArticleId:ART00002><SongId:MUS00042>",
+     {"ART00002"},
+     "Podcast found: POD00001 |Article: ART00002: Article ART00002 |SongId: MUS00043 "
+     "|NoPodcast: 1"},
+    {"SongSearchCoversEveryEmission",
+     "<Do:Podcast><SongId:MUS00042>",
+     {"ART00004", "ART00001"},
+     "Podcast: POD00002: Specific ITunes Podcast"},
+    {"InactiveEmissionIsRefused",
+     "<Do:Podcast><EmissionId:POD00003>",
+     {},
+     "Podcast: POD00003: Unable to Podcast: Not active"},
+    {"PublishedOnceArticleIsRefused",
+     "<Do:Podcast><ArticleId:ART00003>",
+     {},
+     "Podcast: POD00004: Unable to Podcast: PbTBtrBuf044.SonPublie = OUI"},
+    {"StationExcludedByTheMask",
+     "<Do:Podcast><EmissionId:POD00005><NoStation:3>",
+     {},
+     "Podcast: POD00005: Unable to Podcast: Not the right Station: ONNOOOOOOO |Station: 3"},
+    {"UnknownEmission", "<Do:Podcast><EmissionId:POD09>", {}, "Err: Emission not found: POD09"},
+    {"SoundFileOutsideTheFoldersIsRefused",
+     "<Do:Podcast><ArticleId:ART00003><SoundFile:C:\\Work\\Podcast\\..\\..\\x.mp3>",
+     {},
+     "Podcast: Sound file refused, outside the sound and work folders: "
+     "C:\\Work\\Podcast\\..\\..\\x.mp3"},
+};
+
+class CommandCaseTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
+    const CommandCase& c = GetParam();
+    CommandSite site;
+    Podcast::UDPArrival(QString::fromUtf8(c.command));
+    EXPECT_EQ(site.HandedIds(), c.handed);
+    EXPECT_TRUE(site.Logged(QString::fromUtf8(c.line))) << c.line;
+    // The closing line follows every podcast command that published nothing.
+    const bool podcast = QString::fromUtf8(c.command) != QStringLiteral("<Do:Hello>");
+    EXPECT_EQ(site.Logged(QStringLiteral("No Podcast found")), podcast && c.handed.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandCaseTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesThePublication) {
+    CommandSite site;
+    // The publication reads the article file, as the real one does.
+    Podcast::SetPublicationHook([&](const Podcast::ArticleHandOver& handOver) {
+        site.handed.push_back(handOver);
+        site.Read(A::Layout, QStringLiteral("ART00006"));
+    });
+    Podcast::UDPArrival(QStringLiteral(
+        "<Do:Podcast><EmissionId:POD00001><NoZone:4><SoundFile:C:\\Work\\Podcast\\a.mp3>"));
+    ASSERT_EQ(site.HandedIds(), (QStringList{"ART00002", "ART00001"}));
+    const Podcast::ArticleHandOver& first = site.handed[0];
+    EXPECT_EQ(first.base, 0);
+    EXPECT_EQ(first.station, 1);
+    EXPECT_EQ(first.emissionId, QStringLiteral("POD00001"));
+    EXPECT_EQ(first.emissionLabel, QStringLiteral("Emission POD00001"));
+    EXPECT_EQ(first.articleLabel, QStringLiteral("Article ART00002"));
+    EXPECT_EQ(first.zone, 4);
+    EXPECT_EQ(first.songId, QStringLiteral("MUS00043"));
+    EXPECT_EQ(first.soundFile, QStringLiteral("C:\\Work\\Podcast\\a.mp3"));
+    EXPECT_EQ(first.guid, QStringLiteral("GUID-ART00002"));
+    EXPECT_EQ(first.feedKind, 10);
+    EXPECT_EQ(first.gieKind, 2);
+}
+
+TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
+    CommandSite site;
+    FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
+    const UdpTest::MainWindowLoaded loaded;
+    site.dialog.Udp().SetCommandPause(50);
+    site.dialog.Udp().TakeDatagram(
+        0, QNetworkDatagram(QByteArrayLiteral("<Do:Podcast><ArticleId:ART00001>")));
+    EXPECT_TRUE(UdpTest::WaitFor([&] { return !site.handed.empty(); }, 10000));
+    FrmSetup::SetCommandHandler({});
+    EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
+}
+
+}  // namespace
