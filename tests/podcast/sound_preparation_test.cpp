@@ -24,6 +24,7 @@
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "support/setup_fixture.h"
+#include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "support/udp_peer.h"
 #include "system/ini.h"
@@ -189,8 +190,8 @@ TEST(SoundPreparationTest, TheArticleAndTheSwitchesChooseTheWayAndItsValues) {
     Db = DbState();
 }
 
-const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
-const QString kMusic = QStringLiteral("C:\\KX_Sons\\Musique\\");
+using StationSound::kDataFolder;
+using StationSound::kMusic;
 const QString kPodcastFolder = QStringLiteral("C:\\Podcast\\");
 const QString kProgram = QStringLiteral("C:\\Prog\\KX7_Zunder_Montage");
 
@@ -200,35 +201,13 @@ class SoundPreparationSiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FrmSetup& dialog = UdpTest::LoadListening(setup, {{0, UdpTest::FreeUdpPort()}});
-        dialog.SetTexteDossier(2, kPodcastFolder);
-        if (Settings.TechLogFolder.isEmpty()) Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
-        ASSERT_TRUE(QDir().mkpath(Native(Settings.TechLogFolder)));
-        Settings.ZoneSoundFolder[0][0][0] = kMusic;
-        Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
-        Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
-                                 QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
-                                 QStringLiteral("2"));
-
-        Db = DbState();
-        Settings.ZoneDataFolder[0] = kDataFolder;
-        ASSERT_TRUE(EmptyBase::Create(kDataFolder, 1, false).Ok);
-        Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, 26, 0);
-        RecordImage track(RecorderTrackRecord::Layout, Db.DbRecordBuffer[26]);
-        track.Clear();
-        track.SetText(RecorderTrackRecord::Code, kSong);
-        track.SetText(RecorderTrackRecord::FolderIndex, QStringLiteral("0"));
-        track.SetInt32(RecorderTrackRecord::Duration, 1000);
-        QString key(8, u' ');
-        ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, 26, 1,
-                                                  QStringLiteral("Test:Store")),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(StationSound::Open(dialog, kPodcastFolder, kSong, 1000));
         ASSERT_TRUE(QDir().mkpath(Native(kMusic)));
         ASSERT_TRUE(WriteToneWav(Native(kMusic + kSong + QStringLiteral(".wav")), 44100, 2, 1000,
                                  {{440, 0.5, 0, 1000}}));
     }
     void TearDown() override {
-        Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 26);
-        Db = DbState();
+        StationSound::Close();
         Lib_Montage::SetMontageTimings({});
         FrmSetupPodcast::SetSoundPreparationCalls({});
     }

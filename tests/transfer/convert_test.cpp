@@ -20,6 +20,7 @@
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "support/setup_fixture.h"
+#include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
 #include "transfer/convert_arguments.h"
@@ -30,8 +31,8 @@ namespace {
 using Lib_Convert::ConvertEffects;
 using Lib_Convert::SoundMeasure;
 
-const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
-const QString kMusic = QStringLiteral("C:\\KX_Sons\\Musique\\");
+using StationSound::kDataFolder;
+using StationSound::kMusic;
 const QString kPodcastFolder = QStringLiteral("C:\\Podcast");
 const QString kConvertFolder = QStringLiteral("C:\\Podcast\\Convert\\");
 const QString kReference = QStringLiteral("00000001");
@@ -85,32 +86,10 @@ class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dialog = &setup.Load();
-        dialog->SetTexteDossier(2, kPodcastFolder);
-        if (Settings.TechLogFolder.isEmpty()) Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
-        ASSERT_TRUE(QDir().mkpath(Native(Settings.TechLogFolder)));
-        Settings.ZoneSoundFolder[0][0][0] = kMusic;
-        // The zone's sounds are WAV files.
-        Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
-        Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
-                                 QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
-                                 QStringLiteral("2"));
-
-        Db = DbState();
-        Settings.ZoneDataFolder[0] = kDataFolder;
-        ASSERT_TRUE(EmptyBase::Create(kDataFolder, 1, false).Ok);
-        Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, 26, 0);
-        RecordImage image(RecorderTrackRecord::Layout, Db.DbRecordBuffer[26]);
-        image.Clear();
-        image.SetText(RecorderTrackRecord::Code, kReference);
-        image.SetText(RecorderTrackRecord::FolderIndex, QStringLiteral("0"));
-        QString key(8, u' ');
-        ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, 26, 1,
-                                                  QStringLiteral("Test:Store")),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(StationSound::Open(*dialog, kPodcastFolder, kReference, 0));
     }
     void TearDown() override {
-        Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 26);
-        Db = DbState();
+        StationSound::Close();
         Lib_Convert::SetConvertWaitLimit(0);
         Lib_Public::SetNowSource({});
     }
