@@ -3,7 +3,6 @@
 #include "support/ftp_server.h"
 
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -11,12 +10,6 @@ namespace {
 
 constexpr int kStartTries = 100;
 constexpr int kTryPauseMs = 50;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
-}
 
 }  // namespace
 
@@ -26,19 +19,25 @@ FtpServer::~FtpServer() {
     Stop();
 }
 
+// The server picks its own free port and says which, so that no other test can take the port
+// between a choice made here and the server's bind.
 bool FtpServer::Start() {
-    port_ = FreePort();
-    if (port_ == 0) return false;
     const QString script =
         QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/ftp_server.py");
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(
-        QStringLiteral("/usr/bin/python3"),
-        {script, QStringLiteral("--port"), QString::number(port_), QStringLiteral("--user"), kUser,
-         QStringLiteral("--password"), kPassword, QStringLiteral("--home"), Home(),
-         QStringLiteral("--read-limit"), QString::number(readLimit_)});
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {script, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"),
+                    kUser, QStringLiteral("--password"), kPassword, QStringLiteral("--home"),
+                    Home(), QStringLiteral("--read-limit"), QString::number(readLimit_)});
     if (!process_.waitForStarted()) return false;
+    for (int i = 0; i < kStartTries && !process_.canReadLine(); ++i) {
+        if (process_.state() != QProcess::Running) return false;
+        process_.waitForReadyRead(kTryPauseMs);
+    }
+    if (!process_.canReadLine()) return false;
+    bool ok = false;
+    port_ = quint16(process_.readLine().trimmed().toUInt(&ok));
+    if (!ok || port_ == 0) return false;
     for (int i = 0; i < kStartTries; ++i) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port_);

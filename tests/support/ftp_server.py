@@ -1,5 +1,6 @@
 # A local FTP server for the tests: one user with full rights on a home folder, listening on
-# 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per second).
+# 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per second). With --port 0 the
+# system picks a free port; the port listened on is printed as the first line of the output.
 import argparse
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -29,6 +30,7 @@ def main():
         Handler.dtp_handler = Throttled
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
+    print(server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 
 
