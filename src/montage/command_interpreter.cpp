@@ -9,8 +9,8 @@
 #include "montage/frm_main_montage.h"
 #include "montage/montage_errors.h"
 #include "montage/montage_log.h"
-#include "montage/save_target.h"
 #include "platform/soundeditor/sound_editor.h"
+#include "system/inside_folder.h"
 #include "system/ticks.h"
 
 namespace {
@@ -78,7 +78,7 @@ void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequ
         exportFailed_ = false;
         bool result = false;
         Lib_Zunder_Montage::Trap(kLabel, [&] {
-            if (!Lib_Zunder_Montage::InsideWorkFolder(fields.SoundFile, workFolder_)) {
+            if (!Lib_Systeme::InsideWorkFolder(fields.SoundFile, workFolder_)) {
                 TraceLogMontage(QStringLiteral("Err: SaveAs: refused outside the work folder '") +
                                 workFolder_ + QStringLiteral("': ") +
                                 Lib_Zunder_Montage::Logged(fields.SoundFile));

@@ -28,7 +28,6 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
-#include "montage/save_target.h"
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "platform/recordmanager/btrcall.h"
@@ -38,6 +37,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/files.h"
+#include "system/inside_folder.h"
 
 namespace Podcast {
 namespace {
@@ -137,14 +137,14 @@ bool UnderStationFolders(int16_t base, const QString& path) {
     if (base >= 0 && size_t(base) < Settings.ZoneSoundFolder.size()) {
         for (const auto& series : Settings.ZoneSoundFolder[size_t(base)]) {
             for (const QString& folder : series) {
-                if (Lib_Zunder_Montage::InsideWorkFolder(path, folder)) return true;
+                if (Lib_Systeme::InsideWorkFolder(path, folder)) return true;
             }
         }
     }
     const FrmSetup* dialog = FrmSetup::Instance();
     if (dialog == nullptr) return false;
     for (int index = 0; index < kWorkFolders; ++index) {
-        if (Lib_Zunder_Montage::InsideWorkFolder(path, dialog->TexteDossier(index))) return true;
+        if (Lib_Systeme::InsideWorkFolder(path, dialog->TexteDossier(index))) return true;
     }
     return false;
 }

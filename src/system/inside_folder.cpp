@@ -1,5 +1,5 @@
-// The save target check.
-#include "montage/save_target.h"
+// The folder containment check of inside_folder.h.
+#include "system/inside_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include "core/blank_text.h"
 #include "platform/paths/path_mapper.h"
 
-namespace Lib_Zunder_Montage {
+namespace Lib_Systeme {
 namespace {
 
 bool Under(const QString& path, const QString& folder) {
@@ -43,4 +43,4 @@ bool InsideWorkFolder(const QString& target, const QString& folder) {
     return realParent == realFolder || Under(realParent, realFolder);
 }
 
-}  // namespace Lib_Zunder_Montage
+}  // namespace Lib_Systeme

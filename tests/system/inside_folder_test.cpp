@@ -1,6 +1,6 @@
 // Where a mix may be saved: inside the podcast work folder the driver named, whatever the case of
 // the names, and never out of it by "..", by a look-alike folder or through a link.
-#include "montage/save_target.h"
+#include "system/inside_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ protected:
 
 TEST_P(SaveTargetTest, AcceptsOnlyTargetsInsideTheWorkFolder) {
     const TargetCase& c = GetParam();
-    EXPECT_EQ(Lib_Zunder_Montage::InsideWorkFolder(QString::fromUtf8(c.target),
-                                                   QString::fromUtf8(c.folder)),
-              c.inside)
+    EXPECT_EQ(
+        Lib_Systeme::InsideWorkFolder(QString::fromUtf8(c.target), QString::fromUtf8(c.folder)),
+        c.inside)
         << c.target << " in " << c.folder;
 }
 
