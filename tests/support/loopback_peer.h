@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUdpSocket>
 #include <optional>
+#include <random>
 
 #include "platform/text/cp1252.h"
 #include "system/ticks.h"
@@ -19,7 +20,15 @@ namespace UdpTest {
 inline const QHostAddress kLoopback = QHostAddress(QHostAddress::LocalHost);
 
 // A port of 127.0.0.1 that nothing uses at the moment.
+// A port picked below the system's ephemeral range (32768 and up), so that no other test's
+// socket bound to port 0 can be given it between this pick and the caller's bind.
 inline quint16 FreeUdpPort() {
+    static std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> below(20000, 32000);
+    for (int i = 0; i < 200; ++i) {
+        QUdpSocket probe;
+        if (probe.bind(kLoopback, quint16(below(random)))) return probe.localPort();
+    }
     QUdpSocket probe;
     probe.bind(kLoopback, 0);
     return probe.localPort();
