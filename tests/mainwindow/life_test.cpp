@@ -26,12 +26,14 @@
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "support/demo_site.h"
+#include "support/loopback_peer.h"
 #include "system/ticks.h"
 
 namespace {
 
 constexpr int kBoundMs = 30000;
-const QHostAddress kLoopback(QHostAddress::LocalHost);
+using UdpTest::FreeUdpPort;
+using UdpTest::kLoopback;
 
 const QString kClosedByCode = QStringLiteral("Form closed by code action");
 const QString kForced = QStringLiteral("Application closed by application (Forced=True)");
@@ -43,12 +45,6 @@ const QStringList kSequence{
     QStringLiteral("Pervasive Files: Closed"),
     QStringLiteral("---------- FrmSetup: Form_Unload: End"),
 };
-
-quint16 FreeUdpPort() {
-    QUdpSocket probe;
-    probe.bind(kLoopback, 0);
-    return probe.localPort();
-}
 
 QByteArray ListeningRow(quint16 port) {
     return QStringLiteral("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=%1\r\nActif_0=1\r\n")

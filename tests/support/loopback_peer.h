@@ -11,6 +11,7 @@
 #include <QUdpSocket>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "platform/text/cp1252.h"
 #include "system/ticks.h"
@@ -19,15 +20,22 @@ namespace UdpTest {
 
 inline const QHostAddress kLoopback = QHostAddress(QHostAddress::LocalHost);
 
-// A port of 127.0.0.1 that nothing uses at the moment.
-// A port picked below the system's ephemeral range (32768 and up), so that no other test's
-// socket bound to port 0 can be given it between this pick and the caller's bind.
+// A port of 127.0.0.1 that nothing uses at the moment, picked below the system's ephemeral range
+// (32768 and up), so that no other test's socket bound to port 0 can be given it between this
+// pick and the caller's bind. A port is handed out once per process: several picks made before
+// their binds never share one.
 inline quint16 FreeUdpPort() {
     static std::mt19937 random(std::random_device{}());
+    static std::set<int> given;
     std::uniform_int_distribution<int> below(20000, 32000);
     for (int i = 0; i < 200; ++i) {
+        const int port = below(random);
+        if (given.count(port) != 0) continue;
         QUdpSocket probe;
-        if (probe.bind(kLoopback, quint16(below(random)))) return probe.localPort();
+        if (probe.bind(kLoopback, quint16(port))) {
+            given.insert(port);
+            return probe.localPort();
+        }
     }
     QUdpSocket probe;
     probe.bind(kLoopback, 0);
