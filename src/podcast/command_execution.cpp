@@ -32,6 +32,7 @@
 #include "options/udp_hub.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
+#include "podcast/whole_value.h"
 #include "sound/sound_path.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -88,12 +89,6 @@ struct Command {
     int16_t zone = 0;
     int16_t station = -1;
 };
-
-int32_t Whole(const QString& text) {
-    const double value = std::nearbyint(Lib_Public::Val(text));
-    if (!std::isfinite(value) || value < INT32_MIN || value > INT32_MAX) return 0;
-    return int32_t(value);
-}
 
 // The leading number of text as the nearest 16-bit integer; a value out of range is reported and
 // target keeps what it held.
@@ -211,7 +206,9 @@ private:
             if (!SoundFileGiven()) {
                 ArticleChecks(record, articleRecord, kModeWhenSoundChanged, gie);
             }
-            if (publishable_) HandOver(record, articleRecord, Search::Emission, savedKey, 1);
+            if (publishable_) {
+                HandOver(emission, record, articleRecord, Search::Emission, savedKey, 1);
+            }
             return true;
         });
     }
@@ -257,7 +254,7 @@ private:
         feedKind_ = Whole(record.Text(E::FeedKind));
         if (!SoundFileGiven()) ArticleChecks(record, article, kModeOnce, false);
         if (!publishable_) return false;
-        HandOver(record, article, search, savedKey, keyNo);
+        HandOver(emission, record, article, search, savedKey, keyNo);
         return true;
     }
 
@@ -388,8 +385,9 @@ private:
         }
     }
 
-    void HandOver(const RecordImage& emission, const RecordImage& article, Search search,
-                  const QString& savedKey, int16_t keyNo) {
+    void HandOver(const QByteArray& emissionBytes, const RecordImage& emission,
+                  const RecordImage& article, Search search, const QString& savedKey,
+                  int16_t keyNo) {
         const QString articleId = article.Text(A::ArticleCode);
         const QString articleLabel = BlankText::Trim(article.Text(A::ArticleLabel));
         const QString guid = BlankText::Trim(article.Text(A::Guid));
@@ -405,7 +403,8 @@ private:
                 QString::number(count_);
         Lib_Public::TraceLogEncadre(-1, -1, -1, line);
         UDPArrivalPodcaster(base_, station_, emissionId, emissionLabel, articleId, articleLabel,
-                            command_.zone, songId, command_.soundFile, guid, feedKind_, gieKind_);
+                            command_.zone, songId, command_.soundFile, guid, feedKind_, gieKind_,
+                            emissionBytes);
         // The publication read and wrote the article file: the walk goes on from its own place.
         QString key = savedKey;
         if (Call(Op::GetEqual, key, keyNo, DbFile::PodcastArticles) != Status::Ok) {

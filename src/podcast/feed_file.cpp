@@ -1,9 +1,31 @@
 // The feed file of feed_file.h.
 #include "podcast/feed_file.h"
 
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "state/site_state.h"
+#include "system/folders.h"
 #include "system/whole_file.h"
 
 namespace Podcast {
+
+QString FeedFolder(int16_t base, const QString& label) {
+    if (base < 0 || size_t(base) >= Site.Bases.size()) {
+        Lib_Public::ReportError(label, ErrNo::OutOfRange,
+                                QStringLiteral("Feed not written: no base %1").arg(base));
+        return {};
+    }
+    const QString dataFolder = Site.Bases[size_t(base)].DataFolder;
+    if (BlankText::IsBlank(dataFolder)) {
+        Lib_Public::ReportError(
+            label, ErrNo::PathNotFound,
+            QStringLiteral("Feed not written: base %1 has no data folder").arg(base));
+        return {};
+    }
+    const QString folder = dataFolder + QStringLiteral("PodCast\\XML\\");
+    Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+    return folder;
+}
 
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error) {
     QByteArray bytes;

@@ -1,11 +1,18 @@
 // A feed file written whole: its lines in UTF-8, the encoding every feed declares, each ended by
-// CR LF, through a temporary file that replaces the old feed only once it is complete.
+// CR LF, through a temporary file that replaces the old feed only once it is complete; and the
+// folder of a base where the feeds are kept.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace Podcast {
+
+// The feeds' folder of base ("PodCast\XML\" in its data folder, Windows form), made when missing;
+// empty, reported under label, when the base has no data folder: a feed must never land in
+// whatever folder the program happens to run in.
+QString FeedFolder(int16_t base, const QString& label);
 
 // False, with error set, when the feed at the native path could not be written; the old feed is
 // then untouched.

@@ -12,38 +12,15 @@
 #include "podcast/feed_file.h"
 #include "podcast/rss_feed_file.h"
 #include "podcast/rss_feed_lines.h"
-#include "state/site_state.h"
-#include "system/folders.h"
 
 namespace Podcast {
 namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:UDPArrivalPodcaster");
-const QString kFeedFolder = QStringLiteral("PodCast\\XML\\");
-
-// The base's data folder, or empty (reported) when the base has none: a feed must never land in
-// whatever folder the program happens to run in.
-QString DataFolder(int16_t base) {
-    if (base < 0 || size_t(base) >= Site.Bases.size()) {
-        Lib_Public::ReportError(kLabel, ErrNo::OutOfRange,
-                                QStringLiteral("Feed not written: no base %1").arg(base));
-        return {};
-    }
-    const QString folder = Site.Bases[size_t(base)].DataFolder;
-    if (BlankText::IsBlank(folder)) {
-        Lib_Public::ReportError(
-            kLabel, ErrNo::PathNotFound,
-            QStringLiteral("Feed not written: base %1 has no data folder").arg(base));
-        return {};
-    }
-    return folder;
-}
 
 QString WriteFeed(const RssPublication& publication) {
-    const QString dataFolder = DataFolder(publication.base);
-    if (dataFolder.isEmpty()) return {};
-    const QString folder = dataFolder + kFeedFolder;
-    Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+    const QString folder = FeedFolder(publication.base, kLabel);
+    if (folder.isEmpty()) return {};
     // The id as stored, blanks included: the feeds already published are named so.
     QByteArray emission = publication.emission;
     const QString feed = folder +

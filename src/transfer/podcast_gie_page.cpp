@@ -130,14 +130,14 @@ PodcastGiePage* PodcastGiePage::Instance() {
     return instance_;
 }
 
-void PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16_t kind,
+bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16_t kind,
                                     QString& label) {
     Lib_Public::EntryTrace(kSendLabel);
     if (row != 0) {
         Lib_Public::ReportError(
             kSendLabel, ErrNo::OutOfRange,
             QStringLiteral("Control array element '%1' doesn't exist").arg(row));
-        return;
+        return false;
     }
     QString id;
     QString url;
@@ -194,6 +194,7 @@ void PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
                                                 QStringLiteral("YYYY-MM-DD hh:mm:ss")));
     });
     // The connection ends with each post: there is nothing left open to close.
+    return result.Failure == Net::PostFailure::None && result.Succeeded();
 }
 
 void PodcastGiePage::clHttpPodcastGIE_OnSendProgress(int16_t, int64_t bytesSent,

@@ -28,9 +28,9 @@ public:
     // Posts the sound file (Windows form) with the station's GIE id, the kind (1 news, 2 weather;
     // any other sends no type) and the label (trimmed; blank sends none) to the GIE endpoint of
     // the options dialog, shows the decoded answer and writes the end time into row
-    // GieCurrentRow. row chooses the HTTP control; only control 0 exists. Failures are logged,
-    // never returned: the publisher goes on whatever happened.
-    void PodcastGIESend(int16_t row, const QString& soundFile, int16_t kind, QString& label);
+    // GieCurrentRow. row chooses the HTTP control; only control 0 exists. Failures are logged;
+    // true only when the server answered that it took the podcast.
+    bool PodcastGIESend(int16_t row, const QString& soundFile, int16_t kind, QString& label);
     // The post's send progress, shown on the bar of row GieCurrentRow.
     void clHttpPodcastGIE_OnSendProgress(int16_t index, int64_t bytesSent, int64_t totalBytes);
 

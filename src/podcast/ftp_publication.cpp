@@ -1,0 +1,216 @@
+// The FTP publication of ftp_publication.h. Any file that did not reach the server fails the
+// publication: an article is never marked published while its sound or its feed is missing on
+// the server. Once a file has failed, the feed is not sent, so that the feed on the server never
+// announces a sound that is not there.
+#include "podcast/ftp_publication.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/file_properties.h"
+#include "core/log_writer.h"
+#include "core/text_cleaning.h"
+#include "database/db_call.h"
+#include "database/db_errors.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_sound.h"
+#include "platform/net/ftp_client.h"
+#include "platform/recordmanager/btrcall.h"
+#include "podcast/placeholders.h"
+#include "podcast/whole_value.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_slot.h"
+
+namespace Podcast {
+namespace {
+
+namespace E = PodcastEmissionRecord;
+
+// The client sends every file as binary, the type FTP components number 2.
+constexpr int32_t kBinaryFileType = 2;
+const QString kIndent = QStringLiteral("               ");
+
+QString N(int64_t value) {
+    return QString::number(value);
+}
+
+}  // namespace
+
+QString NamePart(const QString& path) {
+    Lib_Public::EclateRepFicExt(path);
+    return Program.PathParts.Fic;
+}
+
+QString ExtensionOf(const QString& path) {
+    Lib_Public::EclateRepFicExt(path);
+    return Program.PathParts.Ext;
+}
+
+QString Expanded(const QString& name, const NameValues& values) {
+    return ReplaceBalisePodcast(name, values.emissionId, values.emissionLabel, values.articleId,
+                                values.articleLabel, values.zone);
+}
+
+SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station,
+                              const QByteArray& emission, const QString& sound,
+                              const QString& remoteSoundName, const QString& pictureOwner,
+                              bool sameName, const QString& stamp, const NameValues& values,
+                              const QString& label) {
+    SentNames names;
+    Lib_Public::TrapStep(label, [&] {
+        QString extension = ExtensionOf(sound);
+        if (extension.isEmpty()) extension = QStringLiteral(".mp3");
+        const QString articleId = BlankText::Trim(values.articleId);
+        if (!BlankText::IsBlank(remoteSoundName)) {
+            names.soundBase = BlankText::Trim(remoteSoundName);
+        } else if (!articleId.isEmpty()) {
+            names.soundBase = QStringLiteral("Article_") + articleId;
+        } else {
+            names.soundBase = QStringLiteral("File_") + stamp;
+        }
+        names.soundRemote = names.soundBase + extension;
+        Lib_Public::TraceLog(QStringLiteral("Podcast: Son: ") + sound +
+                             QStringLiteral(" |FTP File: ") + names.soundRemote);
+        names.soundFinal = Expanded(names.soundRemote, values);
+        ftp.Send(sound, RemotePath(emission, names.soundFinal), true);
+    });
+    Lib_Public::TrapStep(label, [&] {
+        QString key = pictureOwner;
+        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+            base, RecordManager::Op::GetEqual, key, 0, DbFile::PodcastImages, station, label);
+        QString picture;
+        names.pictureRemote = names.soundFinal;
+        if (status == RecordManager::Status::Ok) {
+            QByteArray bytes = Db.DbRecordBuffer[size_t(DbFile::PodcastImages)];
+            picture = BlankText::Trim(RecordImage(PodcastImageRecord::Layout, bytes)
+                                          .Text(PodcastImageRecord::ItemPictureFile));
+            const QString extension = ExtensionOf(picture);
+            names.pictureRemote =
+                (sameName ? names.soundBase : NamePart(names.soundFinal)) + extension;
+        } else if (status != RecordManager::Status::KeyNotFound) {
+            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::PodcastImages, key, label);
+        }
+        Lib_Public::TraceLog(QStringLiteral("Podcast: JPG: ") + picture +
+                             QStringLiteral(" |FTP File: ") + names.pictureRemote);
+        names.pictureFinal = Expanded(names.pictureRemote, values);
+        ftp.Send(picture, RemotePath(emission, names.pictureFinal), false);
+    });
+    return names;
+}
+
+QString RemotePath(const QByteArray& emission, const QString& name) {
+    QByteArray bytes = emission;
+    const QString folder = BlankText::Trim(RecordImage(E::Layout, bytes).Text(E::FtpRemoteFolder));
+    return Lib_UL::ConcateneDossierEtFichier(folder, name);
+}
+
+FtpPublication::FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle,
+                               const QString& label)
+    : base_(base), slot_(slot), noticeTitle_(noticeTitle), label_(label) {}
+
+void FtpPublication::Connect(const QByteArray& emission) {
+    Lib_Public::TrapStep(label_, [&] {
+        Lib_UL::Panel(slot_).LabelULId->setText(N(slot_));
+        Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), noticeTitle_, false);
+        QByteArray bytes = emission;
+        const RecordImage record(E::Layout, bytes);
+        const int32_t result = Lib_UL::ConnexionUL(
+            slot_, false, BlankText::Trim(record.Text(E::FtpServer)),
+            Whole(record.Text(E::FtpPort)), Whole(record.Text(E::SecondFtpNumber)),
+            BlankText::Trim(record.Text(E::FtpUserName)),
+            BlankText::Trim(record.Text(E::FtpPassword)), record.Text(E::FtpPassiveMode),
+            BlankText::Trim(record.Text(E::FtpRemoteFolder)));
+        const Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
+        if (result != 0) {
+            failed_ = true;
+            Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to connect: ") + N(result) +
+                                 QStringLiteral(": ") + ftp.LastErrorDescription() +
+                                 QStringLiteral(" |Server: ") + ftp.ServerName);
+        } else {
+            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Connect: Server: ") + ftp.ServerName);
+        }
+    });
+}
+
+void FtpPublication::Send(const QString& local, const QString& remotePath, bool required) {
+    Lib_Public::TrapStep(label_, [&] {
+        if (!BlankText::IsBlank(local) && Lib_Systeme::File_Exist(local, label_, false)) {
+            Transfer(local, remotePath);
+            return;
+        }
+        if (required) failed_ = true;
+        if (!BlankText::IsBlank(local)) {
+            Lib_Public::TraceLog(QStringLiteral("UL: File not found: ") + local);
+        }
+    });
+}
+
+void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
+    Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
+    const auto log = [this](const QString& text) { Lib_Public::TraceLog(base_, -1, -1, text); };
+    log(QStringLiteral("Try to Upload: FTP: ") + remotePath + QStringLiteral(" from Local: ") +
+        local);
+    log(kIndent + QStringLiteral("FTP: Passive mode: ") +
+        (ftp.Passive ? QStringLiteral("True") : QStringLiteral("False")));
+    log(kIndent + QStringLiteral("FTP: FileType: ") + N(kBinaryFileType));
+
+    const int64_t start = GetTickCountMs();
+    const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.UploadFile(local, remotePath);
+    const int64_t duration = GetTickCountMs() - start;
+    if (result > 0) {
+        failed_ = true;
+        log(QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") +
+            ftp.LastErrorDescription());
+        return;
+    }
+    FileShellDetails details;
+    Lib_Public::InformationsFichier(local, details, false, false);
+    if (duration < 1) {
+        log(QStringLiteral("Upload closed"));
+    } else {
+        const float speed = float(details.Size) / float(duration);
+        Lib_UL::Slot(slot_).UploadProgress = speed;
+        log(QStringLiteral("Upload closed |Average speed: ") +
+            QLocale::system().toString(double(speed), 'f', 2) + QStringLiteral(" Kbytes/s"));
+    }
+    log(QStringLiteral("UL: Size Uploaded: ") + N(details.Size) + QStringLiteral(" |File: ") +
+        local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));
+}
+
+bool FtpPublication::Finish() {
+    Lib_Public::TrapStep(label_, [&] {
+        Lib_UL::LaunchUploadPopup(QStringLiteral("Upload terminé"), noticeTitle_, failed_);
+    });
+    Lib_Public::TrapStep(label_, [&] {
+        UploadPanel& panel = Lib_UL::Panel(slot_);
+        Net::FtpClient& ftp = *panel.FileTransferUL;
+        Lib_Public::TraceLog(QStringLiteral("UL: Disconnect |NoUL: ") + N(slot_));
+        const int32_t code = ftp.Disconnect();
+        if (code != 0) {
+            Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to disconnect: ") + N(code) +
+                                 QStringLiteral(": ") + ftp.LastErrorDescription() +
+                                 QStringLiteral(" |Server: ") + ftp.ServerName);
+            panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
+                                         ftp.LastErrorDescription());
+        } else {
+            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Disconnect: Server: ") + ftp.ServerName);
+        }
+        panel.CommandULFTPConnect->setText(Lib_UL::kCaptionConnect);
+        Lib_UL::CaptionLine(Lib_UL::kCaptionConnect, slot_, QStringLiteral("D"));
+        panel.ListeULFTPFiles->clear();
+        panel.CommandULFTPUp->setEnabled(false);
+        panel.LabelULId->clear();
+    });
+    return !failed_;
+}
+
+}  // namespace Podcast

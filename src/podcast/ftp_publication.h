@@ -1,0 +1,85 @@
+// The FTP side of a podcast publication on an upload slot of the main window: the connection with
+// the emission's account, the files sent one by one with their log lines, and the end that
+// disconnects and gives the slot's panel back in its idle state. Both the standard and the iTunes
+// publications send their three files through it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace Podcast {
+
+// The files of one publication are named with this stamp when nothing else names them.
+inline const QString kStampPicture = QStringLiteral("YYYY-MM-DD-hh-mm-ss");
+
+class FtpPublication {
+public:
+    // base: the first code of the transfer lines; label: the caller's, for its reports.
+    FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle, const QString& label);
+
+    // Shows the slot as busy with this publication, shows the start notice and connects with the
+    // account of the emission record image (file 43). A failed connection is logged and counts
+    // as a failed publication; the files are still offered to the closed connection, which
+    // refuses each with its own code.
+    void Connect(const QByteArray& emission);
+
+    // Sends local (Windows form) to remotePath when the file exists. A blank local is skipped
+    // without a line; a missing one is logged, and counts as a failure when required.
+    void Send(const QString& local, const QString& remotePath, bool required);
+
+    // Shows the end notice, disconnects and resets the slot's panel. Returns whether every file
+    // reached the server.
+    bool Finish();
+
+    bool Failed() const { return failed_; }
+
+private:
+    void Transfer(const QString& local, const QString& remotePath);
+
+    const int16_t base_;
+    const int16_t slot_;
+    const QString noticeTitle_;
+    const QString label_;
+    bool failed_ = false;
+};
+
+// The remote path of name in the emission's FTP folder.
+QString RemotePath(const QByteArray& emission, const QString& name);
+
+// What the placeholders of a remote name are filled with.
+struct NameValues {
+    QString emissionId;
+    QString emissionLabel;
+    QString articleId;
+    QString articleLabel;
+    int16_t zone = 0;
+};
+
+// The names given to the sound and the picture on the server: as the record asks (before the
+// placeholders) and as sent (final).
+struct SentNames {
+    QString soundBase;  // the sound's name without its extension, before the placeholders
+    QString soundRemote;
+    QString soundFinal;
+    QString pictureRemote;
+    QString pictureFinal;
+};
+
+// Sends the sound, then the picture of the picture record of pictureOwner (file 45; none is no
+// fault). The sound is named remoteSoundName when not blank, else after the article id, else
+// after stamp, with its own extension (".mp3" when it has none); the picture takes the sound's
+// base name (sameName) or its final name, with the picture's extension.
+SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station,
+                              const QByteArray& emission, const QString& sound,
+                              const QString& remoteSoundName, const QString& pictureOwner,
+                              bool sameName, const QString& stamp, const NameValues& values,
+                              const QString& label);
+
+// The name of path without folder and extension, and its extension with the dot.
+QString NamePart(const QString& path);
+QString ExtensionOf(const QString& path);
+// name with its placeholders filled.
+QString Expanded(const QString& name, const NameValues& values);
+
+}  // namespace Podcast

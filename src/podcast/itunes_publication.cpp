@@ -1,0 +1,89 @@
+// The iTunes publication of itunes_publication.h. The local feed is always named after the
+// emission id as stored, whatever name it takes on the server.
+#include "podcast/itunes_publication.h"
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/now.h"
+#include "core/number_text.h"
+#include "database/record_image.h"
+#include "database/records_sound.h"
+#include "podcast/feed_file.h"
+#include "podcast/itunes_feed.h"
+#include "podcast/sound_preparation.h"
+#include "state/program_state.h"
+#include "system/files.h"
+
+namespace FrmSetupPodcast {
+namespace {
+
+namespace E = PodcastEmissionRecord;
+namespace A = PodcastArticleRecord;
+
+const QString kLabel = QStringLiteral("FrmSetup:UDPArrivalPodcasterITunes");
+
+}  // namespace
+
+void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, const QString& title,
+                               const QString& soundFile, bool montage, bool conversion,
+                               const QString& mainSong, const QString& secondSong,
+                               const QString& thirdSong, const QString& fourthSong,
+                               const Podcast::NameValues& values, const QByteArray& emission,
+                               const QByteArray& article, bool& published) {
+    Lib_Public::EntryTrace(kLabel);
+    const bool done = Lib_Public::TrapStep(kLabel, [&] {
+        const QString sound = UDPArrivalPodcasterSonMP3(soundFile, montage, conversion, mainSong,
+                                                        secondSong, thirdSong, fourthSong);
+        if (!Program.DevEnvironmentRun && !Lib_Systeme::File_Exist(sound, kLabel, false)) {
+            Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: File to upload not found: ") +
+                                 sound);
+            published = false;
+            return;
+        }
+        QByteArray emissionBytes = emission;
+        const RecordImage emissionRecord(E::Layout, emissionBytes);
+        QByteArray articleBytes = article;
+        const RecordImage articleRecord(A::Layout, articleBytes);
+        const bool sameName = emissionRecord.Text(E::SameNameFlag) == QStringLiteral("1");
+
+        Podcast::FtpPublication ftp(base, slot, title, kLabel);
+        ftp.Connect(emission);
+        const QString stamp = Lib_Public::Date2StringEx(Lib_Public::Now(), Podcast::kStampPicture);
+        const Podcast::SentNames names = Podcast::SendSoundAndPicture(
+            ftp, base, station, emission, sound, articleRecord.Text(A::RemoteSoundName),
+            articleRecord.Text(A::ArticleCode), sameName, stamp, values, kLabel);
+
+        const QString emissionId = emissionRecord.Text(E::EmissionCode);
+        QString feedName;
+        if (sameName) {
+            feedName = names.soundBase + QStringLiteral(".xml");
+        } else if (!BlankText::IsBlank(emissionRecord.Text(E::RemoteFeedName))) {
+            feedName =
+                BlankText::Trim(emissionRecord.Text(E::RemoteFeedName)) + QStringLiteral(".xml");
+        } else if (!BlankText::IsBlank(emissionId)) {
+            feedName =
+                QStringLiteral("Emission_") + BlankText::Trim(emissionId) + QStringLiteral(".xml");
+        } else {
+            feedName = QStringLiteral("File_") + stamp + QStringLiteral(".xml");
+        }
+        const QString folder = Podcast::FeedFolder(base, kLabel);
+        const QString feed =
+            folder.isEmpty() ? QString() : folder + emissionId + QStringLiteral(".xml");
+        if (!feed.isEmpty()) {
+            Podcast::UDPArrivalPodcasterITunesGenererXML(base, station, emissionId, feed, mainSong);
+        }
+        const QString feedPath = Podcast::RemotePath(emission, Podcast::Expanded(feedName, values));
+        if (ftp.Failed()) {
+            Lib_Public::TraceLog(
+                QStringLiteral("UL: Feed not sent, a file before it did not reach the server: ") +
+                feed);
+        } else {
+            ftp.Send(feed, feedPath, true);
+        }
+        if (!ftp.Finish()) published = false;
+    });
+    if (!done) published = false;
+}
+
+}  // namespace FrmSetupPodcast
