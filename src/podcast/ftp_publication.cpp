@@ -147,7 +147,8 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
             Transfer(local, remotePath);
             return;
         }
-        if (required) failed_ = true;
+        // The development environment sends nothing and counts every file as sent.
+        if (required && !Program.DevEnvironmentRun) failed_ = true;
         if (!BlankText::IsBlank(local)) {
             Lib_Public::TraceLog(QStringLiteral("UL: File not found: ") + local);
         }

@@ -1,0 +1,412 @@
+// The publication of one article against a real FTP server on 127.0.0.1: the names its files take
+// on the server, the GUID it is given once, the write-back only after everything arrived, and the
+// emissions and articles it refuses. The sound is a ready file, so no converter runs here.
+#include "podcast/article_publication.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+#include <pugixml.hpp>
+
+#include "core/now.h"
+#include "database/records_music.h"
+#include "database/records_sound.h"
+#include "options/podcast_settings.h"
+#include "state/program_state.h"
+#include "support/ftp_server.h"
+#include "support/podcast_site.h"
+#include "support/temp_site.h"
+#include "transfer/podcast_gie_page.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_setup.h"
+#include "transfer/upload_slot.h"
+
+namespace {
+
+namespace E = PodcastEmissionRecord;
+namespace A = PodcastArticleRecord;
+
+const QString kEmission = QStringLiteral("POD00001");
+const QString kArticle = QStringLiteral("ART00001");
+const QString kSong = QStringLiteral("00000001");
+const QString kSound = QStringLiteral("C:\\Podcast\\Ready.mp3");
+const QString kPicture = QStringLiteral("C:\\Podcast\\Cover.jpg");
+const QByteArray kSoundBytes("ID3 a ready sound");
+const QByteArray kPictureBytes("\xff\xd8\xff a picture");
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 5, 7));
+
+class PublicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(server.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(server.Start());
+        Lib_Public::SetNowSource([] { return kNow; });
+        Lib_UL::ResetSlots();
+        panel = std::make_unique<UploadPanel>(0);
+        Lib_Production::InitGeneralUL();
+        WriteBytes(site.Native(kSound), kSoundBytes);
+        WriteBytes(site.Native(kPicture), kPictureBytes);
+        site.Insert(TrackRecord::Layout, [](RecordImage& r) {
+            r.SetText(TrackRecord::Code, kSong);
+            r.SetText(TrackRecord::Title, QStringLiteral("Premier matin"));
+        });
+    }
+    void TearDown() override {
+        Lib_Public::SetNowSource({});
+        Program.DevEnvironmentRun = false;
+        Program.GieCurrentRow = 0;
+    }
+
+    // The emission: standard, on the test server's "/podcast", with fill's changes.
+    void Emission(const std::function<void(RecordImage&)>& fill = {}) {
+        emission = site.Insert(E::Layout, [&](RecordImage& r) {
+            r.SetText(E::EmissionCode, kEmission);
+            r.SetText(E::EmissionLabel, QStringLiteral("Le journal"));
+            r.SetText(E::Active, QStringLiteral("O"));
+            r.SetText(E::EmissionType, QStringLiteral("1"));
+            r.SetText(E::FtpServer, QStringLiteral("127.0.0.1"));
+            r.SetText(E::FtpPort, QString::number(server.Port()));
+            r.SetText(E::FtpUserName, FtpServer::kUser);
+            r.SetText(E::FtpPassword, FtpServer::kPassword);
+            r.SetText(E::FtpRemoteFolder, QStringLiteral("/podcast"));
+            r.SetText(E::FtpPassiveMode, QStringLiteral("O"));
+            r.SetText(E::FeedKind, QStringLiteral("0"));
+            if (fill) fill(r);
+        });
+    }
+    void Article(const QString& id, const std::function<void(RecordImage&)>& fill = {}) {
+        site.Insert(A::Layout, [&](RecordImage& r) {
+            r.SetText(A::ArticleCode, id);
+            r.SetText(A::EmissionCode, kEmission);
+            r.SetText(A::ArticleSequence, QStringLiteral("00001"));
+            r.SetText(A::SongId, kSong);
+            r.SetText(A::ArticleLabel, QStringLiteral("Premier numéro"));
+            r.SetText(A::SonPublie, QStringLiteral("N"));
+            r.SetInt16(A::SoundFormat, 1);
+            if (fill) fill(r);
+        });
+    }
+    void Picture(const QString& owner, const QString& file = kPicture) {
+        site.Insert(PodcastImageRecord::Layout, [&](RecordImage& r) {
+            r.SetText(PodcastImageRecord::PictureCode, owner);
+            r.SetText(PodcastImageRecord::ItemPictureFile, file);
+        });
+    }
+
+    // Publishes the article as the command execution hands it over.
+    void Publish(const QString& id = kArticle, const QString& sound = kSound) {
+        QByteArray bytes = site.Read(A::Layout, id);
+        const RecordImage article(A::Layout, bytes);
+        RecordImage record(E::Layout, emission);
+        Podcast::UDPArrivalPodcaster(0, 1, kEmission, QStringLiteral("Le journal"), id,
+                                     article.Text(A::ArticleLabel).trimmed(), 0,
+                                     article.Text(A::SongId), sound,
+                                     article.Text(A::Guid).trimmed(),
+                                     record.Text(E::FeedKind).trimmed().toInt(), 1, emission);
+    }
+
+    QString Field(const QString& id, const FieldDef& field) {
+        QByteArray bytes = site.Read(A::Layout, id);
+        return RecordImage(A::Layout, bytes).Text(field).trimmed();
+    }
+    // The files on the server's "/podcast", sorted.
+    QStringList Sent() const {
+        return QDir(server.Home() + QStringLiteral("/podcast")).entryList(QDir::Files, QDir::Name);
+    }
+    QByteArray SentBytes(const QString& name) const {
+        QFile file(server.Home() + QStringLiteral("/podcast/") + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void ExpectUnpublished() {
+        EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("N"));
+        EXPECT_TRUE(Field(kArticle, A::LastPublicationDate).isEmpty());
+    }
+    void ExpectSlotIdle() {
+        EXPECT_EQ(panel->CommandULFTPConnect->text(), QStringLiteral("Connecter"));
+        EXPECT_TRUE(panel->LabelULId->text().isEmpty());
+        EXPECT_FALSE(panel->CommandULFTPUp->isEnabled());
+    }
+
+    PodcastSite site;
+    FtpServer server;
+    std::unique_ptr<UploadPanel> panel;
+    QByteArray emission;
+};
+
+TEST_F(PublicationTest, TheFilesTakeTheNamesTheRecordsGiveThem) {
+    struct Case {
+        const char* name;
+        const char* remoteSound;  // the article's remote sound name
+        const char* sameName;
+        const char* feedKind;
+        const char* remoteFeed;  // the emission's remote feed name
+        QString sound;
+        bool picture;
+        QStringList sent;
+        const char* publishedName;
+    };
+    const QString wav = QStringLiteral("C:\\Podcast\\Ready.wav");
+    const Case cases[] = {
+        {"named after the ids",
+         "",
+         "0",
+         "0",
+         "",
+         kSound,
+         true,
+         {"Article_ART00001.jpg", "Article_ART00001.mp3", "Emission_POD00001.xml"},
+         "Emission_POD00001"},
+        {"one name for all three",
+         "Show",
+         "1",
+         "0",
+         "feed",
+         wav,
+         true,
+         {"Show.jpg", "Show.wav", "Show.xml"},
+         "Show"},
+        {"the emission's feed name",
+         "Show",
+         "0",
+         "0",
+         "feed",
+         kSound,
+         true,
+         {"Show.jpg", "Show.mp3", "feed.xml"},
+         "feed"},
+        {"no feed",
+         "",
+         "0",
+         "5",
+         "",
+         kSound,
+         true,
+         {"Article_ART00001.jpg", "Article_ART00001.mp3"},
+         "Article_ART00001"},
+        {"no picture",
+         "",
+         "0",
+         "0",
+         "",
+         kSound,
+         false,
+         {"Article_ART00001.mp3", "Emission_POD00001.xml"},
+         "Emission_POD00001"},
+    };
+    WriteBytes(site.Native(wav), kSoundBytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a fresh server folder and fresh records.
+        QDir(server.Home() + QStringLiteral("/podcast")).removeRecursively();
+        ASSERT_TRUE(QDir(server.Home()).mkpath(QStringLiteral("podcast")));
+        QFile::remove(site.Native(QStringLiteral("C:\\BTRieve\\Data\\PodCast\\XML\\POD00001.xml")));
+        for (const auto& [layout, key] :
+             {std::pair{&E::Layout, kEmission}, std::pair{&A::Layout, kArticle},
+              std::pair{&PodcastImageRecord::Layout, kEmission}}) {
+            QString callKey = key;
+            if (Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, callKey, 0,
+                                                layout->fileNo, 1, QStringLiteral("Test")) == 0) {
+                Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Delete, callKey, 0,
+                                                layout->fileNo, 1, QStringLiteral("Test"));
+            }
+        }
+        Emission([&](RecordImage& r) {
+            r.SetText(E::SameNameFlag, QString::fromLatin1(c.sameName));
+            r.SetText(E::FeedKind, QString::fromLatin1(c.feedKind));
+            r.SetText(E::RemoteFeedName, QString::fromLatin1(c.remoteFeed));
+        });
+        Article(kArticle, [&](RecordImage& r) {
+            r.SetText(A::RemoteSoundName, QString::fromLatin1(c.remoteSound));
+        });
+        if (c.picture) Picture(kEmission);
+
+        Publish(kArticle, c.sound);
+
+        EXPECT_EQ(Sent(), c.sent);
+        for (const QString& name : Sent()) {
+            if (name.endsWith(QStringLiteral(".jpg"))) EXPECT_EQ(SentBytes(name), kPictureBytes);
+            if (name.endsWith(QStringLiteral(".mp3")) || name.endsWith(QStringLiteral(".wav"))) {
+                EXPECT_EQ(SentBytes(name), kSoundBytes);
+            }
+        }
+        EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+        EXPECT_EQ(Field(kArticle, A::LastPublicationDate), QStringLiteral("20261214"));
+        EXPECT_EQ(Field(kArticle, A::LastPublicationTime), QStringLiteral("090507"));
+        EXPECT_EQ(Field(kArticle, A::PublishedFileName), QString::fromLatin1(c.publishedName));
+        ExpectSlotIdle();
+    }
+}
+
+TEST_F(PublicationTest, AFeedMadeOutsideIsSentUnderThePicturesName) {
+    const QString outside = QStringLiteral("C:\\Podcast\\Outside.xml");
+    WriteBytes(site.Native(outside), "<rss version=\"2.0\"/>");
+    Emission([](RecordImage& r) { r.SetText(E::FeedKind, QStringLiteral("10")); });
+    Article(kArticle, [&](RecordImage& r) { r.SetText(A::ExternalFeedFile, outside); });
+    Picture(kEmission);
+
+    Publish();
+
+    EXPECT_EQ(Sent(), (QStringList{"Article_ART00001.jpg", "Article_ART00001.mp3",
+                                   "Article_ART00001.xml"}));
+    EXPECT_EQ(SentBytes(QStringLiteral("Article_ART00001.xml")), "<rss version=\"2.0\"/>");
+    EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+}
+
+TEST_F(PublicationTest, AnArticleWithoutGuidGetsOneThatItsNextPublicationKeeps) {
+    Emission();
+    Article(kArticle);
+    Publish();
+    const QString guid = Field(kArticle, A::Guid);
+    ASSERT_FALSE(guid.isEmpty());
+    EXPECT_EQ(site.setup.LogLinesWith(QStringLiteral("UL: Update GUID to: ") + guid).size(), 1);
+
+    Publish();
+    EXPECT_EQ(Field(kArticle, A::Guid), guid);
+    pugi::xml_document feed;
+    const QByteArray bytes = SentBytes(QStringLiteral("Emission_POD00001.xml"));
+    ASSERT_TRUE(feed.load_buffer(bytes.constData(), size_t(bytes.size())));
+    const pugi::xpath_node_set items = feed.select_nodes("/rss/channel/item");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(items[0].node().child("guid").text().get()), guid);
+}
+
+TEST_F(PublicationTest, AStoppedServerMarksNothingAndTheSlotComesBackIdle) {
+    Emission();
+    Article(kArticle);
+    server.Stop();
+    Publish();
+    ExpectUnpublished();
+    EXPECT_FALSE(
+        site.setup.LogLinesWith(QStringLiteral("Err: UL: FTP: Fail to connect: ")).isEmpty());
+    ExpectSlotIdle();
+}
+
+TEST_F(PublicationTest, AMissingRemoteFolderSendsNoFeedAndMarksNothing) {
+    Emission([](RecordImage& r) { r.SetText(E::FtpRemoteFolder, QStringLiteral("/missing")); });
+    Article(kArticle);
+    Publish();
+    ExpectUnpublished();
+    EXPECT_FALSE(QDir(server.Home() + QStringLiteral("/missing")).exists());
+    EXPECT_EQ(site.setup
+                  .LogLinesWith(QStringLiteral(
+                      "UL: Feed not sent, a file before it did not reach the server: "))
+                  .size(),
+              1);
+    ExpectSlotIdle();
+}
+
+TEST_F(PublicationTest, ArticlesThatCannotBePublishedLeaveNoTrace) {
+    struct Case {
+        const char* name;
+        const char* type;
+        QString song;
+        QString sound;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"song not in the song file", "1", QStringLiteral("00000099"), QString(),
+         "Err: UL: SongId Not found: 00000099"},
+        {"sound missing", "1", kSong, QStringLiteral("C:\\Podcast\\Gone.mp3"),
+         "Err: UL: FTP: File to upload not found: C:\\Podcast\\Gone.mp3"},
+        {"type without publication", "11", kSong, kSound, nullptr},
+        {"blank type", "", kSong, kSound, "Err: UL: Unknown Podcast type: 0"},
+        {"unknown type", "7", kSong, kSound, "Err: UL: Unknown Podcast type: 7"},
+    };
+    int article = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("ART0000%1").arg(++article);
+        Emission([&](RecordImage& r) { r.SetText(E::EmissionType, QString::fromLatin1(c.type)); });
+        Article(id, [&](RecordImage& r) { r.SetText(A::SongId, c.song); });
+        Publish(id, c.sound);
+        EXPECT_EQ(Field(id, A::SonPublie), QStringLiteral("N"));
+        EXPECT_TRUE(Sent().isEmpty());
+        if (c.logged != nullptr) {
+            EXPECT_EQ(site.setup.LogLinesWith(QString::fromLatin1(c.logged)).size(), 1);
+        }
+        QString key = kEmission;
+        Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, E::Layout.fileNo, 1,
+                                        QStringLiteral("Test"));
+        Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Delete, key, 0, E::Layout.fileNo, 1,
+                                        QStringLiteral("Test"));
+    }
+    EXPECT_TRUE(site.setup.LogLinesWith(QStringLiteral("UL: FTP: Connect")).isEmpty());
+}
+
+TEST_F(PublicationTest, AnArticleGoneBeforeItsPublicationIsNotConfusedWithAnother) {
+    Emission();
+    Article(QStringLiteral("ART00000"));
+    Podcast::UDPArrivalPodcaster(0, 1, kEmission, QStringLiteral("Le journal"), kArticle,
+                                 QStringLiteral("Gone"), 0, kSong, kSound, QString(), 0, 1,
+                                 emission);
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(Field(QStringLiteral("ART00000"), A::SonPublie), QStringLiteral("N"));
+    EXPECT_TRUE(Field(QStringLiteral("ART00000"), A::Guid).isEmpty());
+    EXPECT_EQ(
+        site.setup.LogLinesWith(QStringLiteral("Err: UL: Article not found: ART00001")).size(), 1);
+}
+
+TEST_F(PublicationTest, AnITunesArticleSendsItsOwnPictureAndTheWholeFeed) {
+    Emission([](RecordImage& r) {
+        r.SetText(E::EmissionType, QStringLiteral("5"));
+        r.SetText(E::ChannelCategory, QStringLiteral("News"));
+    });
+    Article(kArticle);
+    Article(QStringLiteral("ART00002"),
+            [](RecordImage& r) { r.SetText(A::ArticleSequence, QStringLiteral("00002")); });
+    Picture(kArticle);
+    Picture(kEmission, QStringLiteral("C:\\Podcast\\Other.jpg"));
+
+    Publish();
+
+    EXPECT_EQ(Sent(), (QStringList{"Article_ART00001.jpg", "Article_ART00001.mp3",
+                                   "Emission_POD00001.xml"}));
+    EXPECT_EQ(SentBytes(QStringLiteral("Article_ART00001.jpg")), kPictureBytes);
+    const QByteArray bytes = SentBytes(QStringLiteral("Emission_POD00001.xml"));
+    EXPECT_EQ(
+        bytes,
+        ReadBytes(site.Native(QStringLiteral("C:\\BTRieve\\Data\\PodCast\\XML\\POD00001.xml"))));
+    pugi::xml_document feed;
+    ASSERT_TRUE(feed.load_buffer(bytes.constData(), size_t(bytes.size())));
+    EXPECT_STREQ(feed.child("rss").attribute("xmlns:itunes").value(),
+                 "http://www.itunes.com/dtds/podcast-1.0.dtd");
+    EXPECT_EQ(feed.select_nodes("/rss/channel/item").size(), 2u);
+    EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+    ExpectSlotIdle();
+}
+
+TEST_F(PublicationTest, InTheDevelopmentEnvironmentNothingIsSentAndTheArticleIsMarked) {
+    Program.DevEnvironmentRun = true;
+    Emission();
+    Article(kArticle);
+    Publish(kArticle, QStringLiteral("C:\\Podcast\\Gone.mp3"));
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+}
+
+TEST_F(PublicationTest, AGieSoundThatIsMissingOrRefusedLeavesTheArticleUnpublished) {
+    PodcastGiePage page;
+    page.clHttpPodcastGIE.SetTimeouts(1000, 1500);
+    FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, QStringLiteral("http://127.0.0.1:9/gie"));
+    Emission([](RecordImage& r) { r.SetText(E::EmissionType, QStringLiteral("10")); });
+    Article(kArticle);
+    Program.GieCurrentRow = 9;
+
+    Publish(kArticle, QStringLiteral("C:\\Podcast\\Gone.mp3"));
+    EXPECT_EQ(page.TextePodcastGIETimingEnd[9]->text(), QStringLiteral("Abandonné"));
+    EXPECT_EQ(Program.GieCurrentRow, 9);
+    ExpectUnpublished();
+
+    // Nothing listens on the GIE's port: the post fails, the next post takes the next row.
+    Publish();
+    EXPECT_EQ(page.TextePodcastGIETitre[9]->text(), QString());
+    EXPECT_EQ(Program.GieCurrentRow, 0);
+    ExpectUnpublished();
+}
+
+}  // namespace
