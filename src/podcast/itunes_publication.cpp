@@ -7,11 +7,13 @@
 #include "core/log_writer.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "podcast/feed_file.h"
 #include "podcast/itunes_feed.h"
 #include "podcast/sound_preparation.h"
+#include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
 
@@ -33,6 +35,8 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
                                const QByteArray& article, bool& published) {
     Lib_Public::EntryTrace(kLabel);
     const bool done = Lib_Public::TrapStep(kLabel, [&] {
+        // The sound preparation reads the article as the current record of its file.
+        Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)] = article;
         const QString sound = UDPArrivalPodcasterSonMP3(soundFile, montage, conversion, mainSong,
                                                         secondSong, thirdSong, fourthSong);
         if (!Program.DevEnvironmentRun && !Lib_Systeme::File_Exist(sound, kLabel, false)) {
