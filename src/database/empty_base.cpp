@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "core/blank_text.h"
@@ -29,9 +30,10 @@ namespace {
 const QString kLabel = QStringLiteral("EmptyBase:Create");
 constexpr int16_t kBase = 0;  // the samples are written through base 0's open state
 constexpr int16_t kSampleStation = 1;
-constexpr int16_t kSampleFiles[] = {DbFile::Artists,          DbFile::Codes,
-                                    DbFile::Tracks,           DbFile::CuePoints,
-                                    DbFile::PodcastEmissions, DbFile::PodcastArticles};
+constexpr int16_t kSampleFiles[] = {DbFile::Artists,         DbFile::Codes,
+                                    DbFile::Tracks,          DbFile::RecorderTracks,
+                                    DbFile::CuePoints,       DbFile::PodcastEmissions,
+                                    DbFile::PodcastArticles, DbFile::PodcastImages};
 
 struct SampleArtist {
     const char* code;
@@ -65,10 +67,137 @@ constexpr const char* kCueNumber = "00";
 constexpr const char* kCueFirstValue = "0000001500";
 constexpr const char* kCueSecondValue = "0000000000";
 
-constexpr const char* kEmissionCode = "00000001";
-constexpr const char* kEmissionLabel = "Le journal";
-constexpr const char* kArticleCode = "00000001";
-constexpr const char* kArticleLabel = "Premier numero";
+// The podcast samples: a standard and an iTunes emission on a local FTP account, one article each
+// on a sample track, whose sound is converted from the track's sound file. The pictures are files
+// of the demo site (scripts/run makes them); their owner is the emission for the standard
+// publication and the article for the iTunes one, as each publication looks them up.
+struct SampleField {
+    const FieldDef* field;
+    const char* value;  // UTF-8; a number for the number fields
+};
+struct SampleRecord {
+    const RecordLayout* layout;
+    std::span<const SampleField> fields;  // the first one is the key
+};
+
+constexpr SampleField kJournal[] = {
+    {&PodcastEmissionRecord::EmissionCode, "POD00001"},
+    {&PodcastEmissionRecord::EmissionLabel, "Le journal"},
+    {&PodcastEmissionRecord::ChannelSubtitle, "Les nouvelles de la station"},
+    {&PodcastEmissionRecord::Active, "O"},
+    {&PodcastEmissionRecord::ChannelDescription,
+     "Le journal de la rédaction : l'actualité de la région, chaque jour à midi."},
+    {&PodcastEmissionRecord::ChannelLink, "http://127.0.0.1/podcast/"},
+    {&PodcastEmissionRecord::FtpServer, "127.0.0.1"},
+    {&PodcastEmissionRecord::FtpUserName, "demo"},
+    {&PodcastEmissionRecord::FtpPassword, "demo"},
+    {&PodcastEmissionRecord::FtpRemoteFolder, "/podcast"},
+    {&PodcastEmissionRecord::Copyright, "Radio Démo"},
+    {&PodcastEmissionRecord::ChannelCategory, "Actualités"},
+    {&PodcastEmissionRecord::ChannelAuthor, "La rédaction de Radio Démo"},
+    {&PodcastEmissionRecord::FtpPort, "2121"},
+    {&PodcastEmissionRecord::EmissionType, "1"},
+    {&PodcastEmissionRecord::FtpPassiveMode, "O"},
+    {&PodcastEmissionRecord::FeedKind, "0"},
+    {&PodcastEmissionRecord::SameNameFlag, "0"},
+};
+constexpr SampleField kChronicle[] = {
+    {&PodcastEmissionRecord::EmissionCode, "POD00002"},
+    {&PodcastEmissionRecord::EmissionLabel, "La chronique"},
+    {&PodcastEmissionRecord::ChannelSubtitle, "Une chanson, une histoire"},
+    {&PodcastEmissionRecord::Active, "O"},
+    {&PodcastEmissionRecord::ChannelDescription,
+     "Chaque semaine, la chronique raconte l'histoire d'une chanson de la programmation."},
+    {&PodcastEmissionRecord::ChannelSummary,
+     "La chronique musicale de Radio Démo : une chanson, ses auteurs et son histoire."},
+    {&PodcastEmissionRecord::ChannelLink, "http://127.0.0.1/podcast/"},
+    {&PodcastEmissionRecord::FtpServer, "127.0.0.1"},
+    {&PodcastEmissionRecord::FtpUserName, "demo"},
+    {&PodcastEmissionRecord::FtpPassword, "demo"},
+    {&PodcastEmissionRecord::FtpRemoteFolder, "/podcast"},
+    {&PodcastEmissionRecord::Copyright, "Radio Démo"},
+    {&PodcastEmissionRecord::ChannelCategory, "<<Musique>><<Arts<Littérature>>"},
+    {&PodcastEmissionRecord::ChannelAuthor, "Marie Laval"},
+    {&PodcastEmissionRecord::FtpPort, "2121"},
+    {&PodcastEmissionRecord::EmissionType, "5"},
+    {&PodcastEmissionRecord::FtpPassiveMode, "O"},
+    {&PodcastEmissionRecord::FeedKind, "0"},
+    {&PodcastEmissionRecord::SameNameFlag, "0"},
+    {&PodcastEmissionRecord::Keywords, "chanson,musique,histoire"},
+    {&PodcastEmissionRecord::ExplicitContent, "N"},
+};
+constexpr SampleField kFirstIssue[] = {
+    {&PodcastArticleRecord::ArticleCode, "ART00001"},
+    {&PodcastArticleRecord::EmissionCode, "POD00001"},
+    {&PodcastArticleRecord::ArticleSequence, "00001"},
+    {&PodcastArticleRecord::SongId, "00000001"},
+    {&PodcastArticleRecord::ArticleLabel, "Premier numéro"},
+    {&PodcastArticleRecord::Subtitle, "Les titres du jour"},
+    {&PodcastArticleRecord::Description,
+     "Le premier journal de la station : la météo et les rendez-vous du week-end."},
+    {&PodcastArticleRecord::Author, "La rédaction"},
+    {&PodcastArticleRecord::SoundFormat, "1"},
+    {&PodcastArticleRecord::SamplingFrequency, "44100"},
+    {&PodcastArticleRecord::BitRate, "128"},
+    {&PodcastArticleRecord::PublicationMode, "3"},
+    {&PodcastArticleRecord::SonPublie, "N"},
+};
+constexpr SampleField kFirstChronicle[] = {
+    {&PodcastArticleRecord::ArticleCode, "ART00002"},
+    {&PodcastArticleRecord::EmissionCode, "POD00002"},
+    {&PodcastArticleRecord::ArticleSequence, "00001"},
+    {&PodcastArticleRecord::SongId, "00000002"},
+    {&PodcastArticleRecord::ArticleLabel, "Rue des Lilas"},
+    {&PodcastArticleRecord::Subtitle, "L'histoire d'une chanson de Marie Laval"},
+    {&PodcastArticleRecord::Description,
+     "Marie Laval raconte comment est née Rue des Lilas, un matin de printemps."},
+    {&PodcastArticleRecord::Summary, "Marie Laval raconte la naissance de Rue des Lilas."},
+    {&PodcastArticleRecord::ArticleLink, "http://127.0.0.1/podcast/Article_ART00002.mp3"},
+    {&PodcastArticleRecord::Author, "Marie Laval"},
+    {&PodcastArticleRecord::SoundFormat, "1"},
+    {&PodcastArticleRecord::SamplingFrequency, "44100"},
+    {&PodcastArticleRecord::BitRate, "128"},
+    {&PodcastArticleRecord::PublicationMode, "3"},
+    {&PodcastArticleRecord::SonPublie, "N"},
+    {&PodcastArticleRecord::Keywords, "chanson,Marie Laval"},
+    {&PodcastArticleRecord::ExplicitContent, "N"},
+};
+constexpr SampleField kJournalPicture[] = {
+    {&PodcastImageRecord::PictureCode, "POD00001"},
+    {&PodcastImageRecord::ItemPictureFile, "C:\\KX_Podcast\\Images\\Le_journal.jpg"},
+};
+constexpr SampleField kChroniclePicture[] = {
+    {&PodcastImageRecord::PictureCode, "ART00002"},
+    {&PodcastImageRecord::ItemPictureFile, "C:\\KX_Podcast\\Images\\Rue_des_Lilas.jpg"},
+};
+// The sound files of the tracks: folder 0 of their series.
+constexpr SampleField kFirstTrackSound[] = {
+    {&RecorderTrackRecord::Code, "00000001"},
+    {&RecorderTrackRecord::Title, "Premier matin"},
+    {&RecorderTrackRecord::ArtistName, "Les Ondes Claires"},
+    {&RecorderTrackRecord::FolderIndex, "0"},
+    {&RecorderTrackRecord::SoundState, "E"},
+    {&RecorderTrackRecord::Duration, "4000"},
+};
+constexpr SampleField kSecondTrackSound[] = {
+    {&RecorderTrackRecord::Code, "00000002"},
+    {&RecorderTrackRecord::Title, "Rue des Lilas"},
+    {&RecorderTrackRecord::ArtistName, "Marie Laval"},
+    {&RecorderTrackRecord::FolderIndex, "0"},
+    {&RecorderTrackRecord::SoundState, "E"},
+    {&RecorderTrackRecord::Duration, "4000"},
+};
+
+constexpr SampleRecord kPodcastSamples[] = {
+    {&RecorderTrackRecord::Layout, kFirstTrackSound},
+    {&RecorderTrackRecord::Layout, kSecondTrackSound},
+    {&PodcastEmissionRecord::Layout, kJournal},
+    {&PodcastEmissionRecord::Layout, kChronicle},
+    {&PodcastArticleRecord::Layout, kFirstIssue},
+    {&PodcastArticleRecord::Layout, kFirstChronicle},
+    {&PodcastImageRecord::Layout, kJournalPicture},
+    {&PodcastImageRecord::Layout, kChroniclePicture},
+};
 
 QString Text(const char* text) {
     return QString::fromUtf8(text);
@@ -132,25 +261,23 @@ public:
             const QString key = Text(kCueTrack) + Text(kCueType) + Text(kCueNumber);
             if (!Insert(DbFile::CuePoints, key)) return false;
         }
-        {
-            RecordImage image = Fresh(PodcastEmissionRecord::Layout);
-            image.SetText(PodcastEmissionRecord::EmissionCode, Text(kEmissionCode));
-            image.SetText(PodcastEmissionRecord::EmissionLabel, Text(kEmissionLabel));
-            image.SetText(PodcastEmissionRecord::Active, QStringLiteral("O"));
-            image.SetText(PodcastEmissionRecord::EmissionType, QStringLiteral("00001"));
-            if (!Insert(DbFile::PodcastEmissions, Text(kEmissionCode))) return false;
+        for (const SampleRecord& sample : kPodcastSamples) {
+            RecordImage image = Fresh(*sample.layout);
+            for (const SampleField& field : sample.fields) Set(image, *field.field, field.value);
+            if (!Insert(sample.layout->fileNo, Text(sample.fields.front().value))) return false;
         }
-        RecordImage image = Fresh(PodcastArticleRecord::Layout);
-        image.SetText(PodcastArticleRecord::ArticleCode, Text(kArticleCode));
-        image.SetText(PodcastArticleRecord::EmissionCode, Text(kEmissionCode));
-        image.SetText(PodcastArticleRecord::ArticleLabel, Text(kArticleLabel));
-        image.SetText(PodcastArticleRecord::PublicationMode, QStringLiteral("1"));
-        image.SetText(PodcastArticleRecord::SonPublie, QStringLiteral("N"));
-        image.SetInt16(PodcastArticleRecord::SoundFormat, 1);
-        return Insert(DbFile::PodcastArticles, Text(kArticleCode));
+        return true;
     }
 
 private:
+    static void Set(RecordImage& image, const FieldDef& field, const char* value) {
+        switch (field.kind) {
+            case FieldKind::Int16: image.SetInt16(field, int16_t(Text(value).toInt())); break;
+            case FieldKind::Int32: image.SetInt32(field, Text(value).toInt()); break;
+            default: image.SetText(field, Text(value)); break;
+        }
+    }
+
     static RecordImage Fresh(const RecordLayout& layout) {
         RecordImage image(layout, Db.DbRecordBuffer[layout.fileNo]);
         image.Clear();

@@ -1,6 +1,7 @@
 // An empty station database: every file of the file table made in one data folder, per-station
 // files once per station and shared files once, with the create layout the opening prepares;
-// with samples, a few records written through the record layouts so the base is not bare.
+// with samples, a few records written through the record layouts so the base is not bare and its
+// two sample podcasts can be published.
 #pragma once
 
 #include <QString>

@@ -64,7 +64,7 @@ TEST(EmptyBase, OpensWithEveryFileOfTheTableForEachStation) {
 TEST(EmptyBase, SamplesAreReadBackThroughTheLayouts) {
     EmptyBaseSite base(2, true);
     ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
-    base.Open({20, 21, 22, 31, 43, 44});
+    base.Open({20, 21, 22, 26, 31, 43, 44, 45});
 
     DbCall(5, 20, QStringLiteral("00001"));
     ASSERT_EQ(Db.DbStatus, 0);
@@ -80,14 +80,49 @@ TEST(EmptyBase, SamplesAreReadBackThroughTheLayouts) {
     DbCall(5, 21, QStringLiteral("CATEG00001"));
     EXPECT_EQ(Db.DbStatus, 0);
 
-    // The article hangs on the emission by key 1.
-    DbCall(5, 43, QStringLiteral("00000001"));
-    ASSERT_EQ(Db.DbStatus, 0);
-    DbCall(9, 44, QStringLiteral("00000001").leftJustified(21), 1);
-    ASSERT_EQ(Db.DbStatus, 0);
-    EXPECT_EQ(RecordImage(PodcastArticleRecord::Layout, Db.DbRecordBuffer[44])
-                  .Text(PodcastArticleRecord::EmissionCode),
-              "00000001");
+    // Each article hangs on its emission by key 1; the standard emission's picture is keyed by
+    // the emission, the iTunes article's by the article.
+    struct Podcast {
+        const char* emission;
+        const char* type;
+        const char* article;
+        const char* song;
+        const char* pictureOwner;
+    };
+    for (const Podcast& podcast : {Podcast{"POD00001", "1", "ART00001", "00000001", "POD00001"},
+                                   Podcast{"POD00002", "5", "ART00002", "00000002", "ART00002"}}) {
+        SCOPED_TRACE(podcast.emission);
+        DbCall(5, 43, QString::fromLatin1(podcast.emission));
+        ASSERT_EQ(Db.DbStatus, 0);
+        const RecordImage emission(PodcastEmissionRecord::Layout, Db.DbRecordBuffer[43]);
+        EXPECT_EQ(emission.Text(PodcastEmissionRecord::EmissionType).trimmed(), podcast.type);
+        EXPECT_EQ(emission.Text(PodcastEmissionRecord::FtpServer).trimmed(), "127.0.0.1");
+        EXPECT_EQ(emission.Text(PodcastEmissionRecord::FtpPort).trimmed(), "2121");
+
+        DbCall(9, 44, QString::fromLatin1(podcast.emission).leftJustified(21), 1);
+        ASSERT_EQ(Db.DbStatus, 0);
+        const RecordImage article(PodcastArticleRecord::Layout, Db.DbRecordBuffer[44]);
+        EXPECT_EQ(article.Text(PodcastArticleRecord::ArticleCode), podcast.article);
+        EXPECT_EQ(article.Text(PodcastArticleRecord::EmissionCode), podcast.emission);
+        EXPECT_EQ(article.Text(PodcastArticleRecord::SongId), podcast.song);
+        EXPECT_EQ(article.Int16(PodcastArticleRecord::SoundFormat), 1);
+        EXPECT_EQ(article.Int32(PodcastArticleRecord::SamplingFrequency), 44100);
+        EXPECT_EQ(article.Int16(PodcastArticleRecord::BitRate), 128);
+        EXPECT_TRUE(article.Text(PodcastArticleRecord::SecondSongId).trimmed().isEmpty());
+
+        DbCall(5, 45, QString::fromLatin1(podcast.pictureOwner));
+        ASSERT_EQ(Db.DbStatus, 0);
+        EXPECT_TRUE(RecordImage(PodcastImageRecord::Layout, Db.DbRecordBuffer[45])
+                        .Text(PodcastImageRecord::ItemPictureFile)
+                        .startsWith(QStringLiteral("C:\\KX_Podcast\\Images\\")));
+
+        // The conversion finds the song's sound file in folder 0 of its series.
+        DbCall(5, 26, QString::fromLatin1(podcast.song));
+        ASSERT_EQ(Db.DbStatus, 0);
+        EXPECT_EQ(RecordImage(RecorderTrackRecord::Layout, Db.DbRecordBuffer[26])
+                      .Text(RecorderTrackRecord::FolderIndex),
+                  "0");
+    }
 
     int32_t first = 0;
     int32_t second = -1;
@@ -149,7 +184,7 @@ TEST(EmptyBase, TwoToolsRacingOnOneFolderLoseNoRecordReportedWritten) {
             }
         }
         EXPECT_EQ(made, 1);
-        EXPECT_EQ(samples.size(), 8);
+        EXPECT_EQ(samples.size(), 14);
 
         Settings.ZoneDataFolder[0] = folder;
         for (const QString& sample : samples) {  // "20: 00001"
