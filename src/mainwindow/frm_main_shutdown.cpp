@@ -140,6 +140,8 @@ void Frm_Main::FinishClose() {
     // Marked now, so that what runs under us winds down: the waits return, the command queue
     // stops after its current command and logs the others, reports stop.
     Program.ProgramClosing = true;
+    // A transfer waits on its server, not on the close: it is stopped.
+    Lib_UL::CancelTransfers();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
     ProgramNews::Instance().HoldEnd();

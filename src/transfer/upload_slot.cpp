@@ -218,6 +218,15 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
     return result;
 }
 
+void CancelTransfers() {
+    for (UploadPanel* panel : gPanels) {
+        if (panel != nullptr && panel->FileTransferUL->Busy()) {
+            Lib_Public::TraceLog(QStringLiteral("UL: Cancel |NoUL: ") + N(panel->NoUL()));
+            panel->FileTransferUL->Cancel();
+        }
+    }
+}
+
 void ListDir(int16_t noUL) {
     const QString label = QStringLiteral("Lib_UL:ListDir");
     Lib_Public::EntryTrace(label);

@@ -168,13 +168,11 @@ struct FtpClient::Session {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
         if (!passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-        if (timeout > 0) {
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
-            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
-            // A transfer that stops moving for the time-out is over too.
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
-        }
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
+        // A transfer that stops moving for the time-out is over too.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
         setup(curl);
         const CURLcode code = curl_easy_perform(curl);
         return Judge(code);
@@ -217,7 +215,7 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
     Session& s = *session_;
     s.server = ServerName;
     s.port = Port;
-    s.timeout = Timeout;
+    s.timeout = TimeoutSeconds();
     s.user = UserName.toUtf8();
     s.password = Password.toUtf8();
     s.passive = Passive;
@@ -244,6 +242,10 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
     return outcome;
 }
 
+int32_t FtpClient::TimeoutSeconds() const {
+    return Timeout > 0 ? Timeout : kDefaultTimeoutSeconds;
+}
+
 int32_t FtpClient::Finish(const Outcome& outcome) {
     if (outcome.code != FtpResult::Ok) lastError_ = outcome.description;
     return outcome.code;
@@ -253,7 +255,7 @@ bool FtpClient::WaitIdle() {
     if (!busy_) return true;
     QEventLoop loop;
     connect(this, &FtpClient::Idle, &loop, &QEventLoop::quit);
-    QTimer::singleShot(qMax(Timeout, 0) * 1000 + kCancelGraceMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(TimeoutSeconds() * 1000 + kCancelGraceMs, &loop, &QEventLoop::quit);
     loop.exec();
     return !busy_;
 }

@@ -43,7 +43,9 @@ public:
     ~FtpClient() override;
 
     // Connection settings, read at each connect. Timeout: seconds allowed for the connection, for
-    // each server reply and for a transfer that stops moving (0: the library's defaults).
+    // each server reply and for a transfer that stops moving; 0 or less gives the usual bound, so
+    // that a server that never answers cannot hold the program.
+    static constexpr int32_t kDefaultTimeoutSeconds = 60;
     QString ServerName;
     int32_t Port = 21;
     int32_t Timeout = 60;
@@ -102,6 +104,7 @@ private:
     // Waits (events running) for the operation under way to end; false when it did not.
     bool WaitIdle();
     QString Resolve(const QString& folder) const;
+    int32_t TimeoutSeconds() const;
 
     std::unique_ptr<Session> session_;
     std::atomic<bool> cancel_{false};
