@@ -1,0 +1,730 @@
+// The main program publishing podcasts from end to end: "<Do:Podcast>" datagrams from 127.0.0.1
+// reach a listening row of a running main window, and the station's sounds, converted by the real
+// ffmpeg, go with the pictures and the feeds to a real FTP server, or to a local GIE server; the
+// article records, the log and the program's answers while a publication waits are checked.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <pugixml.hpp>
+#include <thread>
+
+#include "core/now.h"
+#include "core/number_text.h"
+#include "core/sound_folders.h"
+#include "database/db_call.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "database/records_sound.h"
+#include "options/frm_setup.h"
+#include "options/podcast_settings.h"
+#include "options/udp_hub.h"
+#include "platform/net/ftp_client.h"
+#include "platform/recordmanager/btrcall.h"
+#include "state/program_news.h"
+#include "support/demo_site.h"
+#include "support/ftp_server.h"
+#include "support/loopback_peer.h"
+#include "support/tone_wav.h"
+#include "system/ini.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_slot.h"
+
+namespace {
+
+namespace E = PodcastEmissionRecord;
+namespace A = PodcastArticleRecord;
+using UdpTest::FreeUdpPort;
+using UdpTest::kLoopback;
+
+constexpr int kBoundMs = 60000;
+// Short pauses between queued commands keep each case within a few seconds.
+constexpr int kCommandPauseMs = 100;
+
+const QString kMusic = QStringLiteral("C:\\KX_Sons\\Musique\\");
+const QString kLocal = QStringLiteral("C:\\KX_Local\\");
+const QString kWork = QStringLiteral("C:\\Podcast");
+const QString kPicture = QStringLiteral("C:\\Podcast\\Images\\cover.jpg");
+const QByteArray kPictureBytes = QByteArray("\xFF\xD8\xFF\xE0 a cover \xFF\xD9", 15);
+const QString kFeedFolder = QStringLiteral("C:\\BTRieve\\Data\\PodCast\\XML\\");
+const QString kRemoteFolder = QStringLiteral("/podcast");
+
+// The ids are the test's own, so that the samples of the empty base never meet them.
+const QString kFtpEmission = QStringLiteral("POD00911");
+const QString kItunesEmission = QStringLiteral("POD00912");
+const QString kGieEmission = QStringLiteral("POD00913");
+const QString kIdleEmission = QStringLiteral("POD00914");
+
+struct Song {
+    QString id;
+    int64_t durationMs;
+};
+const Song kFirstSong{QStringLiteral("00000911"), 1000};
+const Song kSecondSong{QStringLiteral("00000912"), 1000};
+
+bool IsMp3(const QByteArray& bytes) {
+    return bytes.startsWith("ID3") ||
+           (bytes.size() > 1 && uchar(bytes[0]) == 0xFF && (uchar(bytes[1]) & 0xE0) == 0xE0);
+}
+
+QByteArray ListeningRow(quint16 port) {
+    return QStringLiteral("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=%1\r\nActif_0=1\r\n")
+        .arg(port)
+        .toLatin1();
+}
+
+// A program of the suite on 127.0.0.1: sends commands to the row and collects the check replies.
+class Supervisor {
+public:
+    explicit Supervisor(quint16 rowPort) : rowPort_(rowPort) {
+        socket_.bind(kLoopback, 0);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+            while (socket_.hasPendingDatagrams()) {
+                const QByteArray data = socket_.receiveDatagram().data();
+                if (data.startsWith("<Check:")) {
+                    ++answered_;
+                    if (onAnswer) onAnswer();
+                }
+            }
+        });
+    }
+    void Send(const QString& text) {
+        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, rowPort_);
+    }
+    void Check() {
+        Send(QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                 .arg(socket_.localPort())
+                 .arg(++sent_));
+    }
+    int Answered() const { return answered_; }
+
+    std::function<void()> onAnswer;
+
+private:
+    quint16 rowPort_;
+    QUdpSocket socket_;
+    int sent_ = 0;
+    int answered_ = 0;
+};
+
+// The GIE server: records the posts' fields and answers each with its status.
+class GieServer {
+public:
+    struct Field {
+        std::string name;
+        std::string filename;
+        std::string content;
+    };
+
+    explicit GieServer(int status) : status_(status) {
+        server_.Post("/gie", [this](const httplib::Request&, httplib::Response& response,
+                                    const httplib::ContentReader& reader) {
+            std::vector<Field> fields;
+            reader(
+                [&](const httplib::MultipartFormData& field) {
+                    fields.push_back({field.name, field.filename, {}});
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    fields.back().content.append(data, length);
+                    return true;
+                });
+            {
+                std::lock_guard lock(mutex_);
+                posts_.push_back(fields);
+            }
+            response.status = status_;
+            response.set_content(status_ == 200 ? "OK" : "Erreur", "text/plain; charset=utf-8");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~GieServer() {
+        server_.stop();
+        thread_.join();
+    }
+    GieServer(const GieServer&) = delete;
+    GieServer& operator=(const GieServer&) = delete;
+
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/gie").arg(port_); }
+    std::vector<std::vector<Field>> Posts() {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    int status_;
+    std::mutex mutex_;
+    std::vector<std::vector<Field>> posts_;
+};
+
+// What an article is made of.
+struct ArticleSpec {
+    QString id;
+    QString emission;
+    QString sequence;
+    Song song;
+    QString mode;             // publication mode digit
+    QString published = "N";  // SonPublie
+};
+
+// A running main window on a demo site, with a listening row, the station's sounds as WAV files
+// in zone 0's music folder, the podcast work folder, and a real FTP server.
+class Station {
+public:
+    explicit Station(int64_t ftpReadLimit = 0) : ftp(ftpReadLimit) {
+        row_ = FreeUdpPort();
+        WriteBytes(Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
+                   ListeningRow(row_));
+        EXPECT_TRUE(QDir(ftp.Home()).mkpath(kRemoteFolder.mid(1)));
+        started = ftp.Start();
+        EXPECT_TRUE(started) << "the FTP server did not start";
+        window = demo.Start();
+        EXPECT_TRUE(demo.loaded);
+        if (!demo.loaded || FrmSetup::Instance() == nullptr) {
+            started = false;
+            return;
+        }
+        FrmSetup::Instance()->Udp().SetCommandPause(kCommandPauseMs);
+        FrmSetup::Instance()->SetTexteDossier(2, kWork);
+        Settings.ZoneSoundFolder[0][0][0] = kMusic;
+        Settings.ZoneLocalFolder[0] = kLocal;
+        Lib_Systeme::EcritureIni(kLocal + QStringLiteral("QZ_PCX.ini"),
+                                 QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
+                                 QStringLiteral("2"));
+        // The zone's sound extension is read again from the file just written.
+        Lib_Public::ResetSoundFolderState();
+        WriteBytes(Native(kPicture), kPictureBytes);
+        supervisor = std::make_unique<Supervisor>(row_);
+    }
+
+    QString Native(const QString& windowsPath) const { return demo.base.site.Native(windowsPath); }
+
+    // A record of layout's file for station 1: inserted, or written over the one of the same
+    // key 0.
+    void Store(const RecordLayout& layout, const QString& key0,
+               const std::function<void(RecordImage&)>& fill) {
+        QString key = key0;
+        const bool exists =
+            Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, layout.fileNo,
+                                            1, QStringLiteral("Test")) == RecordManager::Status::Ok;
+        RecordImage image(layout, Db.DbRecordBuffer[size_t(layout.fileNo)]);
+        image.Clear();
+        fill(image);
+        key = key0;
+        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+            0, exists ? RecordManager::Op::Update : RecordManager::Op::Insert, key, 0,
+            layout.fileNo, 1, QStringLiteral("Test"));
+        EXPECT_EQ(status, RecordManager::Status::Ok)
+            << layout.typeName << " " << key0.toStdString();
+    }
+
+    // The song: its track and recorder-track records, and its sound, a tone.
+    void AddSong(const Song& song) {
+        Store(TrackRecord::Layout, song.id, [&](RecordImage& r) {
+            r.SetText(TrackRecord::Code, song.id);
+            r.SetText(TrackRecord::Title, QStringLiteral("Tone ") + song.id);
+        });
+        Store(RecorderTrackRecord::Layout, song.id, [&](RecordImage& r) {
+            r.SetText(RecorderTrackRecord::Code, song.id);
+            r.SetText(RecorderTrackRecord::FolderIndex, QStringLiteral("0"));
+        });
+        ASSERT_TRUE(QDir().mkpath(Native(kMusic)));
+        ASSERT_TRUE(WriteToneWav(Native(kMusic + song.id + QStringLiteral(".wav")), 44100, 2,
+                                 song.durationMs, {{440, 0.5, 0, song.durationMs}}));
+    }
+
+    void AddEmission(const QString& id, const QString& type, bool active = true,
+                     const QString& stations = QString()) {
+        Store(E::Layout, id, [&](RecordImage& r) {
+            r.SetText(E::EmissionCode, id);
+            r.SetText(E::EmissionLabel, QStringLiteral("Emission ") + id);
+            r.SetText(E::ChannelDescription, QStringLiteral("Les sons de ") + id);
+            r.SetText(E::ChannelLink, QStringLiteral("http://127.0.0.1/podcast"));
+            r.SetText(E::ChannelAuthor, QStringLiteral("La station"));
+            r.SetText(E::Active, active ? QStringLiteral("O") : QStringLiteral("N"));
+            r.SetText(E::FtpServer, QStringLiteral("127.0.0.1"));
+            r.SetText(E::FtpPort, QString::number(ftp.Port()));
+            r.SetText(E::SecondFtpNumber, QStringLiteral("10"));
+            r.SetText(E::FtpUserName, FtpServer::kUser);
+            r.SetText(E::FtpPassword, FtpServer::kPassword);
+            r.SetText(E::FtpPassiveMode, QStringLiteral("O"));
+            r.SetText(E::FtpRemoteFolder, kRemoteFolder);
+            r.SetText(E::EmissionType, type);
+            r.SetText(E::VariantSetting, QStringLiteral("1"));
+            r.SetText(E::Stations, stations);
+            r.SetText(E::FeedKind, QStringLiteral("0"));
+            r.SetText(E::SameNameFlag, QStringLiteral("0"));
+        });
+    }
+
+    // The picture of a key: the emission for a standard publication, the article for iTunes.
+    void AddPicture(const QString& key) {
+        Store(PodcastImageRecord::Layout, key, [&](RecordImage& r) {
+            r.SetText(PodcastImageRecord::PictureCode, key);
+            r.SetText(PodcastImageRecord::ItemPictureFile, kPicture);
+        });
+    }
+
+    void AddArticle(const ArticleSpec& a) {
+        Store(A::Layout, a.id, [&](RecordImage& r) {
+            r.SetText(A::ArticleCode, a.id);
+            r.SetText(A::EmissionCode, a.emission);
+            r.SetText(A::ArticleSequence, a.sequence);
+            r.SetText(A::SongId, a.song.id);
+            r.SetText(A::ArticleLabel, QStringLiteral("Article ") + a.id);
+            r.SetText(A::Description, QStringLiteral("Le son ") + a.song.id);
+            r.SetText(A::PublicationMode, a.mode);
+            r.SetText(A::SonPublie, a.published);
+            r.SetInt16(A::SoundFormat, 1);
+            r.SetInt32(A::SamplingFrequency, 44100);
+            r.SetInt16(A::BitRate, 128);
+        });
+    }
+
+    // The article record as the file holds it now.
+    QByteArray Article(const QString& id) {
+        QString key = id;
+        const int16_t status =
+            Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0,
+                                            DbFile::PodcastArticles, 1, QStringLiteral("Test"));
+        EXPECT_EQ(status, RecordManager::Status::Ok) << id.toStdString();
+        return Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)];
+    }
+    QString ArticleField(const QString& id, const FieldDef& field) {
+        QByteArray bytes = Article(id);
+        return RecordImage(A::Layout, bytes).Text(field).trimmed();
+    }
+    void SetArticleField(const QString& id, const FieldDef& field, const QString& value) {
+        // The read just before is the update's position.
+        QByteArray& buffer = Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)];
+        buffer = Article(id);
+        RecordImage(A::Layout, buffer).SetText(field, value);
+        QString key = id;
+        EXPECT_EQ(
+            Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Update, key, 0,
+                                            DbFile::PodcastArticles, 1, QStringLiteral("Test")),
+            RecordManager::Status::Ok);
+    }
+
+    // A file on the FTP server, read empty when it is not there.
+    QByteArray Remote(const QString& name) const {
+        return ReadBytes(ftp.Home() + kRemoteFolder + u'/' + name);
+    }
+
+    QStringList Log() const { return demo.DailyLogLines(); }
+
+    // Sends the command and runs the main loop until the queue has carried it out.
+    bool Run(const QString& command) {
+        const QString end =
+            QStringLiteral("Processing: ") + UdpHub::Named(command) + QStringLiteral(": End");
+        const qsizetype before = CountWith(Log(), end);
+        supervisor->Send(command);
+        const bool done = QTest::qWaitFor([&] { return CountWith(Log(), end) > before; }, kBoundMs);
+        if (!done) ADD_FAILURE() << Log().join('\n').toStdString();
+        return done;
+    }
+
+    // Sends a check and runs the main loop until it is answered.
+    bool Answers() {
+        const int before = supervisor->Answered();
+        supervisor->Check();
+        return QTest::qWaitFor([&] { return supervisor->Answered() > before; }, kBoundMs);
+    }
+
+    DemoSite demo;
+    FtpServer ftp;
+    bool started = false;
+    Frm_Main* window = nullptr;
+    std::unique_ptr<Supervisor> supervisor;
+
+private:
+    quint16 row_ = 0;
+};
+
+// The items of a feed: their guid texts, in feed order. ok is false when the feed does not parse.
+struct Feed {
+    bool ok = false;
+    bool itunesNamespace = false;
+    bool channel = false;
+    QStringList guids;
+    QStringList enclosures;
+};
+
+Feed ParseFeed(const QByteArray& bytes) {
+    Feed feed;
+    pugi::xml_document document;
+    feed.ok = document.load_buffer(bytes.constData(), size_t(bytes.size()));
+    if (!feed.ok) return feed;
+    const pugi::xml_node rss = document.child("rss");
+    feed.itunesNamespace = !rss.attribute("xmlns:itunes").empty();
+    const pugi::xml_node channel = rss.child("channel");
+    feed.channel = !channel.empty();
+    for (pugi::xml_node item : channel.children("item")) {
+        feed.guids << QString::fromUtf8(item.child_value("guid")).trimmed();
+        feed.enclosures << QString::fromUtf8(item.child("enclosure").attribute("url").value());
+    }
+    return feed;
+}
+
+TEST(PodcastPublication, AnFtpEmissionSendsSoundPictureAndFeedAndMarksTheArticle) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    station.AddEmission(kFtpEmission, QStringLiteral("1"));
+    station.AddPicture(kFtpEmission);
+    const QString article = QStringLiteral("ART00911");
+    station.AddArticle({article, kFtpEmission, QStringLiteral("00001"), kFirstSong, "1"});
+
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><EmissionId:") + kFtpEmission + u'>'));
+
+    EXPECT_TRUE(IsMp3(station.Remote(QStringLiteral("Article_ART00911.mp3"))));
+    EXPECT_EQ(station.Remote(QStringLiteral("Article_ART00911.jpg")), kPictureBytes);
+    const QByteArray sent = station.Remote(QStringLiteral("Emission_POD00911.xml"));
+    EXPECT_EQ(sent, ReadBytes(station.Native(kFeedFolder + kFtpEmission + QStringLiteral(".xml"))));
+    const Feed feed = ParseFeed(sent);
+    ASSERT_TRUE(feed.ok) << sent.toStdString();
+    const QString guid = station.ArticleField(article, A::Guid);
+    EXPECT_FALSE(guid.isEmpty());
+    EXPECT_EQ(feed.guids, QStringList{guid});
+
+    EXPECT_EQ(station.ArticleField(article, A::SonPublie), QStringLiteral("O"));
+    EXPECT_EQ(station.ArticleField(article, A::LastPublicationDate),
+              Lib_Public::D2S(Lib_Public::Now()));
+    EXPECT_EQ(station.ArticleField(article, A::PublishedFileName),
+              QStringLiteral("Emission_POD00911"));
+    const QStringList log = station.Log();
+    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Update Publication Date to: ")), 1);
+    EXPECT_EQ(CountWith(log, QStringLiteral("Err: ")), 0)
+        << log.filter("Err: ").join('\n').toStdString();
+}
+
+TEST(PodcastPublication, ASecondArticleAddsAnItemAndARepublicationRewritesItsOwn) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
+    station.AddEmission(kFtpEmission, QStringLiteral("1"));
+    station.AddPicture(kFtpEmission);
+    station.AddArticle(
+        {QStringLiteral("ART00911"), kFtpEmission, QStringLiteral("00001"), kFirstSong, "1"});
+    const QString feedName = QStringLiteral("Emission_POD00911.xml");
+
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><ArticleId:ART00911>")));
+    ASSERT_EQ(ParseFeed(station.Remote(feedName)).guids.size(), 1);
+
+    station.AddArticle(
+        {QStringLiteral("ART00912"), kFtpEmission, QStringLiteral("00002"), kSecondSong, "1"});
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><ArticleId:ART00912>")));
+    const Feed two = ParseFeed(station.Remote(feedName));
+    ASSERT_TRUE(two.ok);
+    const QStringList guids{station.ArticleField(QStringLiteral("ART00911"), A::Guid),
+                            station.ArticleField(QStringLiteral("ART00912"), A::Guid)};
+    EXPECT_EQ(QSet<QString>(two.guids.begin(), two.guids.end()),
+              QSet<QString>(guids.begin(), guids.end()));
+    EXPECT_TRUE(IsMp3(station.Remote(QStringLiteral("Article_ART00912.mp3"))));
+
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><ArticleId:ART00912>")));
+    const Feed again = ParseFeed(station.Remote(feedName));
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.guids, two.guids);
+    EXPECT_EQ(station.ArticleField(QStringLiteral("ART00911"), A::Guid), guids[0]);
+    EXPECT_EQ(station.ArticleField(QStringLiteral("ART00912"), A::Guid), guids[1]);
+    EXPECT_EQ(CountWith(station.Log(), QStringLiteral("UL: Update Publication Date to: ")), 3);
+}
+
+TEST(PodcastPublication, AnItunesEmissionSendsAFullItunesFeed) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
+    station.AddEmission(kItunesEmission, QStringLiteral("5"));
+    station.AddArticle(
+        {QStringLiteral("ART00921"), kItunesEmission, QStringLiteral("00001"), kFirstSong, "1"});
+    station.AddArticle(
+        {QStringLiteral("ART00922"), kItunesEmission, QStringLiteral("00002"), kSecondSong, "1"});
+    station.AddPicture(QStringLiteral("ART00922"));
+
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><EmissionId:") + kItunesEmission + u'>'));
+
+    for (const QString& id : {QStringLiteral("ART00921"), QStringLiteral("ART00922")}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_TRUE(
+            IsMp3(station.Remote(QStringLiteral("Article_") + id + QStringLiteral(".mp3"))));
+        EXPECT_EQ(station.ArticleField(id, A::SonPublie), QStringLiteral("O"));
+    }
+    // The picture of the article that has one.
+    EXPECT_EQ(station.Remote(QStringLiteral("Article_ART00922.jpg")), kPictureBytes);
+    EXPECT_TRUE(station.Remote(QStringLiteral("Article_ART00921.jpg")).isEmpty());
+    const QByteArray sent = station.Remote(QStringLiteral("Emission_POD00912.xml"));
+    EXPECT_EQ(sent,
+              ReadBytes(station.Native(kFeedFolder + kItunesEmission + QStringLiteral(".xml"))));
+    const Feed feed = ParseFeed(sent);
+    ASSERT_TRUE(feed.ok) << sent.toStdString();
+    EXPECT_TRUE(feed.itunesNamespace);
+    EXPECT_TRUE(feed.channel);
+    EXPECT_EQ(feed.guids.size(), 2);
+    EXPECT_EQ(CountWith(station.Log(), QStringLiteral("Podcast: POD00912: ITunes")), 1);
+}
+
+TEST(PodcastPublication, AGieEmissionPostsTheSoundAndIsMarkedOnlyWhenTheServerTookIt) {
+    struct Case {
+        const char* name;
+        int status;
+        QString published;
+    };
+    const Case cases[] = {{"accepted", 200, QStringLiteral("O")},
+                          {"server error", 500, QStringLiteral("N")}};
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    // The kind of feed of a GIE emission plays no part.
+    station.AddEmission(kGieEmission, QStringLiteral("10"));
+    const QString article = QStringLiteral("ART00931");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GieServer gie(c.status);
+        FrmSetup::Instance()->Podcast().SetTextePodcastGIE(0, QStringLiteral("R42"));
+        FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, gie.Url());
+        station.AddArticle({article, kGieEmission, QStringLiteral("00001"), kFirstSong, "1"});
+
+        ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><EmissionId:") + kGieEmission + u'>'));
+
+        const auto posts = gie.Posts();
+        ASSERT_EQ(posts.size(), 1u);
+        ASSERT_FALSE(posts[0].empty());
+        const GieServer::Field& audio = posts[0].back();
+        EXPECT_EQ(audio.name, "audio");
+        const QByteArray sound = QByteArray::fromStdString(audio.content);
+        EXPECT_TRUE(IsMp3(sound));
+        EXPECT_EQ(sound, ReadBytes(station.Native(kWork + QStringLiteral("\\Convert\\") +
+                                                  QString::fromStdString(audio.filename))));
+        EXPECT_EQ(station.ArticleField(article, A::SonPublie), c.published);
+    }
+    EXPECT_TRUE(station.Remote(QStringLiteral("Emission_POD00913.xml")).isEmpty());
+}
+
+TEST(PodcastPublication, RefusalsAndRewritesAreLogged) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    station.AddEmission(kIdleEmission, QStringLiteral("1"), false);
+    station.AddEmission(kFtpEmission, QStringLiteral("1"));
+    station.AddArticle(
+        {QStringLiteral("ART00941"), kIdleEmission, QStringLiteral("00001"), kFirstSong, "1"});
+    station.AddArticle(
+        {QStringLiteral("ART00942"), kFtpEmission, QStringLiteral("00001"), kFirstSong, "2", "O"});
+    struct Case {
+        const char* name;
+        QString command;
+        QString line;
+    };
+    const Case cases[] = {
+        {"notice of a podcast sound",
+         QStringLiteral("<POD:C:\\KX_Sons\\Musique\\00000919_Podcast.mp3>"),
+         QStringLiteral("Podcast: Change: <POD:C:\\KX_Sons\\Musique\\00000919_Podcast.mp3> |To: "
+                        "<Do:Podcast><SongId:00000919>")},
+        {"not a podcast command", QStringLiteral("<Do:Hello>"),
+         QStringLiteral("Err: UL: Not a Podcast command")},
+        {"inactive emission", QStringLiteral("<Do:Podcast><EmissionId:POD00914>"),
+         QStringLiteral("Podcast: POD00914: Unable to Podcast: Not active")},
+        {"published once already", QStringLiteral("<Do:Podcast><ArticleId:ART00942>"),
+         QStringLiteral("Podcast: POD00911: Unable to Podcast: PbTBtrBuf044.SonPublie = OUI")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(station.Run(c.command));
+        EXPECT_EQ(CountWith(station.Log(), c.line), 1);
+    }
+    // Nothing went to the server and no article was marked.
+    EXPECT_TRUE(QDir(station.ftp.Home() + kRemoteFolder).isEmpty());
+    EXPECT_EQ(station.ArticleField(QStringLiteral("ART00941"), A::SonPublie), QStringLiteral("N"));
+    EXPECT_EQ(CountWith(station.Log(), QStringLiteral("UL: Update Publication Date to: ")), 0);
+}
+
+TEST(PodcastPublication, AServerGoneLeavesTheArticleUnpublishedAndTheOldFeedIntact) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    station.AddEmission(kFtpEmission, QStringLiteral("1"));
+    const QString article = QStringLiteral("ART00951");
+    station.AddArticle({article, kFtpEmission, QStringLiteral("00001"), kFirstSong, "1"});
+    const QString command = QStringLiteral("<Do:Podcast><ArticleId:ART00951>");
+    ASSERT_TRUE(station.Run(command));
+    const QByteArray feed = station.Remote(QStringLiteral("Emission_POD00911.xml"));
+    ASSERT_EQ(ParseFeed(feed).guids.size(), 1);
+
+    station.SetArticleField(article, A::SonPublie, QStringLiteral("N"));
+    station.ftp.Stop();
+    ASSERT_TRUE(station.Run(command));
+
+    EXPECT_EQ(station.ArticleField(article, A::SonPublie), QStringLiteral("N"));
+    EXPECT_EQ(station.Remote(QStringLiteral("Emission_POD00911.xml")), feed);
+    const QStringList log = station.Log();
+    EXPECT_GE(CountWith(log, QStringLiteral("Err: UL: FTP: Fail to connect: ")), 1);
+    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Feed not sent, a file before it did not reach")),
+              1);
+    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Update Publication Date to: ")), 1);
+    EXPECT_TRUE(station.Answers());
+}
+
+// Where a publication is caught while it waits.
+enum class During { Conversion, Transfer };
+// What comes then.
+enum class Then { CheckAndCommand, Quit };
+
+struct HostileCase {
+    const char* name;
+    During during;
+    Then then;
+    // After a quit: whether the article went out. A close stops the converter, and a publication
+    // without its sound sends nothing and marks nothing; a transfer under way is finished.
+    bool sentBeforeTheEnd;
+};
+
+// Calls act once, from inside the first wait of the kind asked: the conversion (its work copy is
+// on the disk from before the converter starts until it has ended) or the sound's transfer (its
+// progress arrives only while the upload is waited for).
+class Catch {
+public:
+    Catch(Station& station, During during, std::function<void()> act) : act_(std::move(act)) {
+        if (during == During::Transfer) {
+            QObject::connect(Lib_UL::Panel(0).FileTransferUL, &Net::FtpClient::OnProgress, &guard_,
+                             [this] { Fire(); });
+            return;
+        }
+        const QString folder = station.Native(kWork + QStringLiteral("\\Convert"));
+        QObject::connect(&poll_, &QTimer::timeout, &guard_, [this, folder] {
+            if (!QDir(folder).entryList({QStringLiteral("*.mp2")}, QDir::Files).isEmpty()) Fire();
+        });
+        poll_.start(2);
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    void Fire() {
+        if (fired_) return;
+        fired_ = true;
+        poll_.stop();
+        act_();
+    }
+
+    std::function<void()> act_;
+    QObject guard_;
+    QTimer poll_;
+    bool fired_ = false;
+};
+
+// Where a line holding text first is, -1 when nowhere.
+qsizetype IndexOf(const QStringList& lines, const QString& text) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(text)) return i;
+    }
+    return -1;
+}
+
+TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) {
+    const HostileCase cases[] = {
+        {"check and command during the conversion", During::Conversion, Then::CheckAndCommand,
+         true},
+        {"check and command during the transfer", During::Transfer, Then::CheckAndCommand, true},
+        {"quit during the conversion", During::Conversion, Then::Quit, false},
+        {"quit during the transfer", During::Transfer, Then::Quit, true},
+    };
+    constexpr int kRounds = 2;
+    // A sound long enough to be caught while it converts and while it goes to the slow server.
+    const Song longSong{QStringLiteral("00000961"), 6000};
+    const QString first = QStringLiteral("<Do:Podcast><ArticleId:ART00961>");
+    const QString second = QStringLiteral("<Do:Podcast><ArticleId:ART00962>");
+    const auto processing = [](const QString& command, const char* step) {
+        return QStringLiteral("Processing: ") + UdpHub::Named(command) + QLatin1String(step);
+    };
+    for (const HostileCase& c : cases) {
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            Station station(64 * 1024);
+            ASSERT_TRUE(station.started);
+            ASSERT_NO_FATAL_FAILURE(station.AddSong(longSong));
+            ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
+            station.AddEmission(kFtpEmission, QStringLiteral("1"));
+            station.AddArticle(
+                {QStringLiteral("ART00961"), kFtpEmission, QStringLiteral("00001"), longSong, "1"});
+            station.AddArticle({QStringLiteral("ART00962"), kFtpEmission, QStringLiteral("00002"),
+                                kSecondSong, "1"});
+
+            bool answeredInside = false;
+            station.supervisor->onAnswer = [&] {
+                answeredInside = CountWith(station.Log(), processing(first, ": End")) == 0;
+            };
+            int ends = 0;
+            QObject guard;
+            QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, &guard,
+                             [&](int) { ++ends; });
+            Catch caught(station, c.during, [&] {
+                station.supervisor->Check();
+                station.supervisor->Send(second);
+                if (c.then == Then::Quit) station.window->MnuQuitter->trigger();
+            });
+            station.supervisor->Send(first);
+
+            if (c.then == Then::CheckAndCommand) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return CountWith(station.Log(), processing(second, ": End")) > 0; },
+                    kBoundMs));
+                EXPECT_TRUE(caught.Fired());
+                EXPECT_TRUE(answeredInside);
+                const QStringList log = station.Log();
+                EXPECT_LT(IndexOf(log, processing(first, ": End")),
+                          IndexOf(log, processing(second, ": Start")));
+                for (const QString& id : {QStringLiteral("ART00961"), QStringLiteral("ART00962")}) {
+                    EXPECT_EQ(station.ArticleField(id, A::SonPublie), QStringLiteral("O"));
+                }
+                EXPECT_EQ(
+                    ParseFeed(station.Remote(QStringLiteral("Emission_POD00911.xml"))).guids.size(),
+                    2);
+                continue;
+            }
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !Program.FrmMainLoaded && ends > 0; }, kBoundMs));
+            EXPECT_TRUE(caught.Fired());
+            EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+            // The publication ended first, then the program, without the command that waited.
+            const QStringList log = station.Log();
+            const qsizetype published = IndexOf(log, QStringLiteral("UL: Update Publication Date"));
+            if (c.sentBeforeTheEnd) {
+                EXPECT_GE(published, 0);
+                EXPECT_LT(published, IndexOf(log, processing(first, ": End")));
+            } else {
+                EXPECT_EQ(published, -1);
+            }
+            EXPECT_LT(IndexOf(log, processing(first, ": End")),
+                      IndexOf(log, QStringLiteral("Pervasive Files: Closed")));
+            EXPECT_EQ(
+                CountWith(log, QStringLiteral("UDP: Not processed, the program is closing: ") +
+                                   UdpHub::Named(second)),
+                1);
+            EXPECT_EQ(CountWith(log, processing(second, ": Start")), 0);
+            EXPECT_EQ(IsMp3(station.Remote(QStringLiteral("Article_ART00961.mp3"))),
+                      c.sentBeforeTheEnd);
+            EXPECT_EQ(
+                ParseFeed(station.Remote(QStringLiteral("Emission_POD00911.xml"))).guids.size(),
+                c.sentBeforeTheEnd ? 1 : 0);
+        }
+    }
+}
+
+}  // namespace
