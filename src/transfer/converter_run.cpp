@@ -84,9 +84,12 @@ void WriteReport(const QString& nativeFile, const QString& report) {
 // already reported), and no target left behind.
 void Discard(const RunOutcome& outcome, const QString& target, const QString& nativeTarget) {
     if (outcome.started && !outcome.finished) {
+        // The wait ends early when the program closes.
         Lib_Public::TraceLog(
-            QStringLiteral("Err: Convert: Converter stopped, no end within %1 ms: ")
-                .arg(waitLimitMs) +
+            (Program.ProgramClosing
+                 ? QStringLiteral("Err: Convert: Converter stopped, the program is closing: ")
+                 : QStringLiteral("Err: Convert: Converter stopped, no end within %1 ms: ")
+                       .arg(waitLimitMs)) +
             target);
     } else if (outcome.started) {
         Lib_Public::TraceLog(QStringLiteral("Err: Convert: Converter failed (exit code %1): ")

@@ -591,9 +591,6 @@ struct HostileCase {
     const char* name;
     During during;
     Then then;
-    // After a quit: whether the article went out. A close stops the converter, and a publication
-    // without its sound sends nothing and marks nothing; a transfer under way is finished.
-    bool sentBeforeTheEnd;
 };
 
 // Calls act once, from inside the first wait of the kind asked: the conversion (its work copy is
@@ -639,11 +636,10 @@ qsizetype IndexOf(const QStringList& lines, const QString& text) {
 
 TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) {
     const HostileCase cases[] = {
-        {"check and command during the conversion", During::Conversion, Then::CheckAndCommand,
-         true},
-        {"check and command during the transfer", During::Transfer, Then::CheckAndCommand, true},
-        {"quit during the conversion", During::Conversion, Then::Quit, false},
-        {"quit during the transfer", During::Transfer, Then::Quit, true},
+        {"check and command during the conversion", During::Conversion, Then::CheckAndCommand},
+        {"check and command during the transfer", During::Transfer, Then::CheckAndCommand},
+        {"quit during the conversion", During::Conversion, Then::Quit},
+        {"quit during the transfer", During::Transfer, Then::Quit},
     };
     constexpr int kRounds = 2;
     // A sound long enough to be caught while it converts and while it goes to the slow server.
@@ -702,15 +698,11 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
                 QTest::qWaitFor([&] { return !Program.FrmMainLoaded && ends > 0; }, kBoundMs));
             EXPECT_TRUE(caught.Fired());
             EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
-            // The publication ended first, then the program, without the command that waited.
+            // The close stops the converter and the transfer under way: the publication ends
+            // without its sound on the server, sends no feed and marks nothing; then the program
+            // ends, without the command that waited.
             const QStringList log = station.Log();
-            const qsizetype published = IndexOf(log, QStringLiteral("UL: Update Publication Date"));
-            if (c.sentBeforeTheEnd) {
-                EXPECT_GE(published, 0);
-                EXPECT_LT(published, IndexOf(log, processing(first, ": End")));
-            } else {
-                EXPECT_EQ(published, -1);
-            }
+            EXPECT_EQ(IndexOf(log, QStringLiteral("UL: Update Publication Date")), -1);
             EXPECT_LT(IndexOf(log, processing(first, ": End")),
                       IndexOf(log, QStringLiteral("Pervasive Files: Closed")));
             EXPECT_EQ(
@@ -718,11 +710,8 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
                                    UdpHub::Named(second)),
                 1);
             EXPECT_EQ(CountWith(log, processing(second, ": Start")), 0);
-            EXPECT_EQ(IsMp3(station.Remote(QStringLiteral("Article_ART00961.mp3"))),
-                      c.sentBeforeTheEnd);
-            EXPECT_EQ(
-                ParseFeed(station.Remote(QStringLiteral("Emission_POD00911.xml"))).guids.size(),
-                c.sentBeforeTheEnd ? 1 : 0);
+            EXPECT_FALSE(IsMp3(station.Remote(QStringLiteral("Article_ART00961.mp3"))));
+            EXPECT_TRUE(station.Remote(QStringLiteral("Emission_POD00911.xml")).isEmpty());
         }
     }
 }
