@@ -703,6 +703,13 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
             // ends, without the command that waited.
             const QStringList log = station.Log();
             EXPECT_EQ(IndexOf(log, QStringLiteral("UL: Update Publication Date")), -1);
+            if (c.during == During::Conversion) {
+                EXPECT_EQ(
+                    CountWith(log,
+                              QStringLiteral(
+                                  "Err: Convert: Converter stopped, the program is closing: ")),
+                    1);
+            }
             EXPECT_LT(IndexOf(log, processing(first, ": End")),
                       IndexOf(log, QStringLiteral("Pervasive Files: Closed")));
             EXPECT_EQ(
