@@ -27,6 +27,7 @@
 #include "state/program_news.h"
 #include "support/demo_site.h"
 #include "support/loopback_peer.h"
+#include "support/supervisor.h"
 #include "system/ticks.h"
 
 namespace {
@@ -34,6 +35,10 @@ namespace {
 constexpr int kBoundMs = 30000;
 using UdpTest::FreeUdpPort;
 using UdpTest::kLoopback;
+using UdpTest::ListeningRow;
+using UdpTest::Supervisor;
+// The pace of the supervisor's checks.
+constexpr int kCheckEveryMs = 20;
 
 const QString kClosedByCode = QStringLiteral("Form closed by code action");
 const QString kForced = QStringLiteral("Application closed by application (Forced=True)");
@@ -44,42 +49,6 @@ const QStringList kSequence{
     QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
     QStringLiteral("Pervasive Files: Closed"),
     QStringLiteral("---------- FrmSetup: Form_Unload: End"),
-};
-
-QByteArray ListeningRow(quint16 port) {
-    return QStringLiteral("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=%1\r\nActif_0=1\r\n")
-        .arg(port)
-        .toLatin1();
-}
-
-// A supervising program of the suite on 127.0.0.1: sends the row a check every few milliseconds
-// and counts the answers; sends commands when told.
-class Supervisor {
-public:
-    explicit Supervisor(quint16 rowPort) : rowPort_(rowPort) {
-        socket_.bind(kLoopback, 0);
-        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
-            while (socket_.hasPendingDatagrams()) {
-                if (socket_.receiveDatagram().data().startsWith("<Check:")) ++answered_;
-            }
-        });
-        QObject::connect(&checks_, &QTimer::timeout, [this] {
-            Send(QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
-                     .arg(socket_.localPort())
-                     .arg(++sent_)
-                     .toLatin1());
-        });
-        checks_.start(20);
-    }
-    void Send(const QByteArray& text) { socket_.writeDatagram(text, kLoopback, rowPort_); }
-    int Answered() const { return answered_; }
-
-private:
-    quint16 rowPort_;
-    QUdpSocket socket_;
-    QTimer checks_;
-    int sent_ = 0;
-    int answered_ = 0;
 };
 
 // The events run as the program's main loop runs them: outside any wait of the program.
@@ -152,9 +121,9 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         QObject::connect(&FrmSetup::Instance()->Udp(), &UdpHub::CommandTaken,
                          [&] { takenAt = takenAt == 0 ? GetTickCountMs() : takenAt; });
 
-        Supervisor supervisor(row);
-        supervisor.Send("<Do:Podcast><Id:0>");
-        supervisor.Send("<Do:Podcast><Id:1>");
+        Supervisor supervisor(row, kCheckEveryMs);
+        supervisor.Send(QStringLiteral("<Do:Podcast><Id:0>"));
+        supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
 
         // Shortly after the first command, the drain is in its pause: the close comes from there.
         std::unique_ptr<QLocalSocket> secondCopy;
@@ -235,10 +204,10 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
     ASSERT_TRUE(RunMainLoopUntil([&] { return says("runs without a display"); }, 60000))
         << output.toStdString();
 
-    Supervisor supervisor(row);
+    Supervisor supervisor(row, kCheckEveryMs);
     ASSERT_TRUE(RunMainLoopUntil([&] { return supervisor.Answered() > 0; }, kBoundMs));
-    supervisor.Send("<Do:Podcast><Id:0>");
-    supervisor.Send("<Do:Podcast><Id:1>");
+    supervisor.Send(QStringLiteral("<Do:Podcast><Id:0>"));
+    supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
     const QString firstEnd = QStringLiteral("Processing: <Do:Podcast><Id:0>: End");
     ASSERT_TRUE(RunMainLoopUntil([&] { return CountWith(DayLogLines(site.Root()), firstEnd) > 0; },
                                  kBoundMs));

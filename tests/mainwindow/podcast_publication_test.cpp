@@ -3,18 +3,14 @@
 // ffmpeg, go with the pictures and the feeds to a real FTP server, or to a local GIE server; the
 // article records, the log and the program's answers while a publication waits are checked.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <pugixml.hpp>
-#include <thread>
 
 #include "core/now.h"
 #include "core/number_text.h"
@@ -32,7 +28,9 @@
 #include "state/program_news.h"
 #include "support/demo_site.h"
 #include "support/ftp_server.h"
+#include "support/gie_server.h"
 #include "support/loopback_peer.h"
+#include "support/supervisor.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
 #include "transfer/upload_panel.h"
@@ -44,6 +42,8 @@ namespace E = PodcastEmissionRecord;
 namespace A = PodcastArticleRecord;
 using UdpTest::FreeUdpPort;
 using UdpTest::kLoopback;
+using UdpTest::ListeningRow;
+using UdpTest::Supervisor;
 
 constexpr int kBoundMs = 60000;
 // Short pauses between queued commands keep each case within a few seconds.
@@ -74,103 +74,6 @@ bool IsMp3(const QByteArray& bytes) {
     return bytes.startsWith("ID3") ||
            (bytes.size() > 1 && uchar(bytes[0]) == 0xFF && (uchar(bytes[1]) & 0xE0) == 0xE0);
 }
-
-QByteArray ListeningRow(quint16 port) {
-    return QStringLiteral("[UDP_IN]\r\nIP_0=127.0.0.1\r\nPort_0=%1\r\nActif_0=1\r\n")
-        .arg(port)
-        .toLatin1();
-}
-
-// A program of the suite on 127.0.0.1: sends commands to the row and collects the check replies.
-class Supervisor {
-public:
-    explicit Supervisor(quint16 rowPort) : rowPort_(rowPort) {
-        socket_.bind(kLoopback, 0);
-        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
-            while (socket_.hasPendingDatagrams()) {
-                const QByteArray data = socket_.receiveDatagram().data();
-                if (data.startsWith("<Check:")) {
-                    ++answered_;
-                    if (onAnswer) onAnswer();
-                }
-            }
-        });
-    }
-    void Send(const QString& text) {
-        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, rowPort_);
-    }
-    void Check() {
-        Send(QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
-                 .arg(socket_.localPort())
-                 .arg(++sent_));
-    }
-    int Answered() const { return answered_; }
-
-    std::function<void()> onAnswer;
-
-private:
-    quint16 rowPort_;
-    QUdpSocket socket_;
-    int sent_ = 0;
-    int answered_ = 0;
-};
-
-// The GIE server: records the posts' fields and answers each with its status.
-class GieServer {
-public:
-    struct Field {
-        std::string name;
-        std::string filename;
-        std::string content;
-    };
-
-    explicit GieServer(int status) : status_(status) {
-        server_.Post("/gie", [this](const httplib::Request&, httplib::Response& response,
-                                    const httplib::ContentReader& reader) {
-            std::vector<Field> fields;
-            reader(
-                [&](const httplib::MultipartFormData& field) {
-                    fields.push_back({field.name, field.filename, {}});
-                    return true;
-                },
-                [&](const char* data, size_t length) {
-                    fields.back().content.append(data, length);
-                    return true;
-                });
-            {
-                std::lock_guard lock(mutex_);
-                posts_.push_back(fields);
-            }
-            response.status = status_;
-            response.set_content(status_ == 200 ? "OK" : "Erreur", "text/plain; charset=utf-8");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~GieServer() {
-        server_.stop();
-        thread_.join();
-    }
-    GieServer(const GieServer&) = delete;
-    GieServer& operator=(const GieServer&) = delete;
-
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/gie").arg(port_); }
-    std::vector<std::vector<Field>> Posts() {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    int status_;
-    std::mutex mutex_;
-    std::vector<std::vector<Field>> posts_;
-};
 
 // What an article is made of.
 struct ArticleSpec {

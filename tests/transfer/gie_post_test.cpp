@@ -2,22 +2,18 @@
 // that records the form's fields in the order they arrive; the decoding of its UTF-8 answers; the
 // post's progress on the current row.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTcpServer>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "core/now.h"
 #include "core/web_utf8.h"
 #include "options/podcast_settings.h"
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
+#include "support/gie_server.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
 #include "transfer/podcast_gie_page.h"
@@ -26,79 +22,6 @@ namespace {
 
 const QString kSoundFile = QStringLiteral("C:\\Podcast\\GIE\\flash.mp3");
 const QByteArray kSoundBytes = QByteArray("ID3\x03\x00 not quite a sound \xff\xfb\x90\x00", 28);
-
-struct ReceivedField {
-    std::string name;
-    std::string filename;
-    std::string content;
-};
-
-// The GIE server: answers every post with its status and body, or, when silent, holds the answer
-// back until the test ends.
-class FakeGieServer {
-public:
-    FakeGieServer(int status, std::string answer, bool silent = false)
-        : status_(status), answer_(std::move(answer)), silent_(silent) {
-        server_.Post("/gie", [this](const httplib::Request&, httplib::Response& response,
-                                    const httplib::ContentReader& reader) {
-            std::vector<ReceivedField> fields;
-            reader(
-                [&](const httplib::MultipartFormData& field) {
-                    fields.push_back({field.name, field.filename, {}});
-                    return true;
-                },
-                [&](const char* data, size_t length) {
-                    fields.back().content.append(data, length);
-                    return true;
-                });
-            std::unique_lock lock(mutex_);
-            fields_ = fields;
-            ++posts_;
-            if (silent_)
-                released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
-            response.status = status_;
-            response.set_content(answer_, "text/plain; charset=utf-8");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~FakeGieServer() {
-        {
-            std::lock_guard lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/gie").arg(port_); }
-    int port() const { return port_; }
-    std::vector<ReceivedField> Fields() {
-        std::lock_guard lock(mutex_);
-        return fields_;
-    }
-    int Posts() {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    int status_;
-    std::string answer_;
-    bool silent_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
-    std::vector<ReceivedField> fields_;
-    int posts_ = 0;
-};
 
 // A port of 127.0.0.1 on which nothing listens.
 int ClosedPort() {
@@ -164,12 +87,14 @@ TEST_F(GiePost, SendsTheFieldsInOrderWithTheSoundFile) {
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeGieServer server(200, "OK");
+        GieServer server(200, "OK");
         Configure(c.id, server.Url());
         const qsizetype typeLinesBefore = Log(QStringLiteral("GIE: Podcast: Type:")).size();
         Send(c.kind, c.label);
 
-        const std::vector<ReceivedField> fields = server.Fields();
+        const auto posts = server.Posts();
+        ASSERT_EQ(posts.size(), 1u);
+        const std::vector<GieServer::Field>& fields = posts.back();
         ASSERT_EQ(fields.size(), c.textFields.size() + 1);
         for (size_t i = 0; i < c.textFields.size(); ++i) {
             EXPECT_EQ(fields[i].name, c.textFields[i].first);
@@ -192,9 +117,9 @@ TEST_F(GiePost, SendsTheFieldsInOrderWithTheSoundFile) {
 }
 
 TEST_F(GiePost, ShowsTheDecodedAnswerAndEndsTheCurrentRow) {
-    FakeGieServer server(200,
-                         "M\xC3\xA9t\xC3\xA9o enregistr\xC3\xA9"
-                         "e \xE2\x82\xAC");
+    GieServer server(200,
+                     "M\xC3\xA9t\xC3\xA9o enregistr\xC3\xA9"
+                     "e \xE2\x82\xAC");
     Configure(QStringLiteral("R42"), server.Url());
     Program.GieCurrentRow = 9;
     Send(2, QString());
@@ -211,7 +136,7 @@ TEST_F(GiePost, ShowsTheDecodedAnswerAndEndsTheCurrentRow) {
 
 struct FailureCase {
     const char* name;
-    std::function<QString(FakeGieServer&)> url;
+    std::function<QString(GieServer&)> url;
     std::function<QString(const QString& url)> failureLine;
     bool answered;  // an answer came back, shown in the answer box
     int posts;      // posts that reached the server
@@ -220,24 +145,24 @@ struct FailureCase {
 TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
     const std::vector<FailureCase> cases = {
         {"unreachable server",
-         [](FakeGieServer&) { return QStringLiteral("http://127.0.0.1:%1/gie").arg(ClosedPort()); },
+         [](GieServer&) { return QStringLiteral("http://127.0.0.1:%1/gie").arg(ClosedPort()); },
          [](const QString& url) { return QStringLiteral("Unable to connect to ") + url; }, false,
          0},
-        {"server error", [](FakeGieServer& server) { return server.Url(); },
+        {"server error", [](GieServer& server) { return server.Url(); },
          [](const QString&) { return QStringLiteral("Err: 500 (Internal server error)"); }, true,
          1},
-        {"server that never answers", [](FakeGieServer& server) { return server.Url(); },
+        {"server that never answers", [](GieServer& server) { return server.Url(); },
          [](const QString&) { return QStringLiteral("Err: -2146697205 ("); }, false, 1},
         {"not a web address",
-         [](FakeGieServer& server) {
-             return QStringLiteral("ftp://127.0.0.1:%1/gie").arg(server.port());
+         [](GieServer& server) {
+             return QStringLiteral("ftp://127.0.0.1:%1/gie").arg(server.Port());
          },
          [](const QString&) { return QStringLiteral("Only http and https addresses"); }, false, 0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool silent = std::string(c.name) == "server that never answers";
-        FakeGieServer server(500, "Erreur interne", silent);
+        GieServer server(500, "Erreur interne", silent);
         const QString url = c.url(server);
         Configure(QStringLiteral("R42"), url);
         page_.TextePodcastGIETimingEnd[0]->clear();
@@ -248,7 +173,7 @@ TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
         EXPECT_EQ(Log(QStringLiteral("Err: 91: ")).size(), noAnswerBefore + (c.answered ? 0 : 1));
         EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText().isEmpty(), !c.answered);
         EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
-        EXPECT_EQ(server.Posts(), c.posts);
+        EXPECT_EQ(int(server.Posts().size()), c.posts);
     }
 }
 
