@@ -24,9 +24,9 @@
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/ftp_publication.h"
 #include "podcast/itunes_publication.h"
+#include "podcast/record_values.h"
 #include "podcast/rss_feed.h"
 #include "podcast/sound_preparation.h"
-#include "podcast/whole_value.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
@@ -47,13 +47,6 @@ const QString kYes = QStringLiteral("O");
 constexpr int kIdWidth = 8;
 constexpr int16_t kMp3Format = 1;
 constexpr int16_t kUploadSlot = 0;
-
-// Emission podcast types.
-constexpr int kStandardType = 1;
-constexpr int kItunesType = 5;
-constexpr int kGieType = 10;
-constexpr int kFirstFurtherType = 11;
-constexpr int kLastFurtherType = 12;
 
 // Feed kinds: the feed written here, or a feed file made outside and named by the article.
 constexpr int kOwnFeed = 0;

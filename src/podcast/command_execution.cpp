@@ -32,7 +32,7 @@
 #include "options/udp_hub.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
-#include "podcast/whole_value.h"
+#include "podcast/record_values.h"
 #include "sound/sound_path.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -61,12 +61,6 @@ constexpr int16_t kMaskStations = 10;
 // The work folders of the options dialog: Bya, Music Story and podcast.
 constexpr int kWorkFolders = 3;
 
-// Emission podcast types.
-constexpr int kStandardType = 1;
-constexpr int kItunesType = 5;
-constexpr int kGieType = 10;
-constexpr int kFirstFurtherType = 11;
-constexpr int kLastFurtherType = 12;
 constexpr int kSecondGieKind = 2;
 
 // Article publication modes.

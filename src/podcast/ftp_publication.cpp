@@ -22,7 +22,7 @@
 #include "platform/net/ftp_client.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/placeholders.h"
-#include "podcast/whole_value.h"
+#include "podcast/record_values.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
