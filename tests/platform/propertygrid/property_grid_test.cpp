@@ -1,0 +1,144 @@
+// The property sheet control: categories and read-only lines read back, the description pane
+// following the selection, and the scroll position kept across a rebuild of the sheet.
+#include "platform/propertygrid/property_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+using PropertyGrid::Grid;
+using PropertyGrid::Item;
+using PropertyGrid::ItemKind;
+
+// A sheet of `categories` expanded categories of five lines each, valued "category.line".
+void Fill(Grid& grid, int categories) {
+    for (int c = 0; c < categories; ++c) {
+        Item* category = grid.AddCategory(QStringLiteral("Cat %1").arg(c));
+        for (int l = 0; l < 5; ++l) {
+            category->AddLine(ItemKind::Text, QStringLiteral("Line %1").arg(l),
+                              QStringLiteral("%1.%2").arg(c).arg(l));
+        }
+        category->SetExpanded(true);
+    }
+}
+
+// The row shown at the top of the sheet.
+QString TopRowText(Grid& grid) {
+    auto* tree = grid.findChild<QTreeWidget*>();
+    return tree->itemAt(1, 1)->text(1);
+}
+
+class PropertyGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.resize(300, 200);
+        grid.show();
+    }
+
+    void Select(Item* row) { grid.findChild<QTreeWidget*>()->setCurrentItem(row); }
+    QString HelpCaption() { return grid.findChild<QLabel*>("helpCaption")->text(); }
+    QString HelpText() { return grid.findChild<QLabel*>("helpText")->text(); }
+
+    Grid grid;
+};
+
+TEST_F(PropertyGridTest, ReadsBackCategoriesAndLinesInTheOrderAdded) {
+    Item* name = grid.AddCategory(QStringLiteral("Nom du fichier"));
+    Item* file = name->AddLine(ItemKind::Text, QStringLiteral("Fichier"), QStringLiteral("a.mp3"));
+    file->SetId(1000);
+    file->SetReadOnly(true);
+    name->SetExpanded(true);
+    Item* dates = grid.AddCategory(QStringLiteral("Dates"));
+    dates->AddLine(ItemKind::Text, QStringLiteral("sortie"), QStringLiteral("2001"))->SetId(1011);
+    dates->AddLine(ItemKind::Text, QStringLiteral("<b>x</b>"), QString())->SetId(-5);
+    grid.AddCategory(QStringLiteral("=== Parution ==="));
+
+    const QList<Item*> categories = grid.Categories();
+    ASSERT_EQ(categories.size(), 3);
+    EXPECT_EQ(categories[0]->Caption(), "Nom du fichier");
+    EXPECT_TRUE(categories[0]->Expanded());
+    EXPECT_FALSE(categories[1]->Expanded());
+    EXPECT_FALSE(categories[2]->Expanded());
+    EXPECT_TRUE(categories[2]->Childs().isEmpty());
+
+    const QList<Item*> first = categories[0]->Childs();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0]->Caption(), "Fichier");
+    EXPECT_EQ(first[0]->Value(), "a.mp3");
+    EXPECT_EQ(first[0]->Id(), 1000);
+    EXPECT_TRUE(first[0]->ReadOnly());
+
+    const QList<Item*> second = categories[1]->Childs();
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0]->Value(), "2001");
+    EXPECT_EQ(second[0]->Id(), 1011);
+    EXPECT_FALSE(second[0]->ReadOnly());
+    EXPECT_EQ(second[1]->Caption(), "<b>x</b>");
+    EXPECT_EQ(second[1]->Id(), -5);
+}
+
+TEST_F(PropertyGridTest, PaneShowsTheDescriptionOfTheSelectedLine) {
+    EXPECT_FALSE(grid.HelpVisible());
+    grid.SetHelpVisible(true);
+    EXPECT_TRUE(grid.HelpVisible());
+    Item* category = grid.AddCategory(QStringLiteral("Nom du fichier"));
+    Item* file = category->AddLine(ItemKind::Text, QStringLiteral("Fichier"), QStringLiteral("a"));
+    file->SetDescription(QStringLiteral("Nom du fichier"));
+    Item* other = category->AddLine(ItemKind::Text, QStringLiteral("Autre"), QStringLiteral("b"));
+    category->SetExpanded(true);
+
+    Select(file);
+    EXPECT_EQ(HelpCaption(), "Fichier");
+    EXPECT_EQ(HelpText(), "Nom du fichier");
+
+    Select(other);
+    EXPECT_EQ(HelpCaption(), "Autre");
+    EXPECT_EQ(HelpText(), "");
+
+    // A description given to the selected line shows at once.
+    other->SetDescription(QStringLiteral("Plus tard"));
+    EXPECT_EQ(HelpText(), "Plus tard");
+
+    grid.Clear();
+    EXPECT_TRUE(grid.Categories().isEmpty());
+    EXPECT_EQ(HelpCaption(), "");
+    EXPECT_EQ(HelpText(), "");
+}
+
+TEST_F(PropertyGridTest, RebuildKeepsTheScrollPosition) {
+    Fill(grid, 10);
+    grid.SetScrollPosition(13);
+    ASSERT_EQ(grid.ScrollPosition(), 13);
+    const QString top = TopRowText(grid);
+    EXPECT_EQ(top, "2.0");  // six rows to a category: row 13 is the first line of the third
+
+    const int32_t kept = grid.ScrollPosition();
+    grid.Clear();
+    grid.SetHelpVisible(true);
+    Fill(grid, 10);
+    grid.SetScrollPosition(kept);
+    EXPECT_EQ(grid.ScrollPosition(), 13);
+    EXPECT_EQ(TopRowText(grid), top);
+}
+
+TEST_F(PropertyGridTest, ShorterSheetScrollsAsFarAsItCan) {
+    Fill(grid, 10);
+    grid.SetScrollPosition(40);
+    const int32_t kept = grid.ScrollPosition();
+    ASSERT_EQ(kept, 40);
+
+    grid.Clear();
+    Fill(grid, 2);
+    grid.SetScrollPosition(kept);
+    EXPECT_LT(grid.ScrollPosition(), kept);
+    EXPECT_NE(grid.findChild<QTreeWidget*>()->itemAt(1, 1), nullptr);
+
+    grid.Clear();
+    grid.SetScrollPosition(kept);
+    EXPECT_EQ(grid.ScrollPosition(), 0);
+}
+
+}  // namespace
