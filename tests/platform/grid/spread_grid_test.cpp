@@ -1,0 +1,121 @@
+// The grid widget's events under real mouse clicks and key presses: the order the window handlers
+// rely on, and no events for the program's own changes.
+#include "platform/grid/spread_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Grid;
+
+namespace {
+
+class SpreadGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.SetSheetCount(2);
+        grid.SetColCount(3);
+        grid.SetRowCount(5);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 3; ++c)
+                grid.SetCellText(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
+        grid.resize(500, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.Refresh();
+        QObject::connect(&grid, &SpreadGrid::MouseDown, [this] { events << "down"; });
+        QObject::connect(&grid, &SpreadGrid::MouseUp, [this] { events << "up"; });
+        QObject::connect(&grid, &SpreadGrid::LeaveRow,
+                         [this](int, int row) { events << QStringLiteral("row %1").arg(row); });
+        QObject::connect(&grid, &SpreadGrid::Click, [this](int col, int row) {
+            events << QStringLiteral("click %1,%2").arg(col).arg(row);
+        });
+        QObject::connect(&grid, &SpreadGrid::SheetChanged, [this](int, int sheet) {
+            events << QStringLiteral("sheet %1").arg(sheet);
+        });
+    }
+
+    void ClickCell(int col, int row) {
+        QTableWidget* table = grid.Table();
+        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    SpreadGrid grid;
+    QStringList events;
+};
+
+}  // namespace
+
+TEST_F(SpreadGridTest, AClickOnAnotherRowRaisesDownRowChangeUpAndClick) {
+    ClickCell(2, 3);
+    EXPECT_EQ(events, (QStringList{"down", "row 3", "up", "click 2,3"}));
+
+    events.clear();
+    ClickCell(1, 3);  // the same row: no row change
+    EXPECT_EQ(events, (QStringList{"down", "up", "click 1,3"}));
+}
+
+TEST_F(SpreadGridTest, AnArrowKeyRaisesOnlyTheRowChange) {
+    ClickCell(1, 2);
+    events.clear();
+    QTest::keyClick(grid.Table(), Qt::Key_Down);
+    QTest::keyClick(grid.Table(), Qt::Key_Right);  // same row
+    EXPECT_EQ(events, (QStringList{"row 3"}));
+    EXPECT_EQ(grid.ActiveRow(), 3);
+}
+
+TEST_F(SpreadGridTest, AClickOnAHeaderCellIsRowZero) {
+    QHeaderView* header = grid.Table()->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(events, (QStringList{"down", "up", "click 2,0"}));
+}
+
+TEST_F(SpreadGridTest, TheUserChangesTheSheetTheProgramRaisesNothing) {
+    auto* tabs = grid.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(events, (QStringList{"sheet 2"}));
+    EXPECT_EQ(grid.ActiveSheet(), 2);
+
+    events.clear();
+    grid.SetActiveSheet(1);
+    grid.SetCellText(1, 1, "changed");
+    grid.SetSelection(1, 4, 3, 4);
+    grid.Refresh();
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(SpreadGridTest, RepaintingWaitsWhileSuspended) {
+    grid.SetRedraw(false);
+    grid.SetCellText(1, 1, "later");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Table()->item(0, 0)->text(), "1.1");
+    grid.SetRedraw(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Table()->item(0, 0)->text(), "later");
+}
+
+TEST_F(SpreadGridTest, TheViewShowsSpansMergesHiddenColumnsAndWidths) {
+    grid.SetTwipsPerPixel(15);
+    grid.SetColWidth(1, 6);  // 720 twips
+    grid.SetCol(3), grid.SetColHidden(true);
+    grid.SetRow(kAll), grid.SetCol(1), grid.SetColMerge(MergeMode::Always);
+    grid.SetCellText(1, 2, "1.1");
+    grid.AddCellSpan(2, 3, 1, 9);
+    for (int c = 1; c <= 3; ++c) grid.SetCellText(c, 0, c == 1 ? "Id" : "Son");
+    grid.SetHeaderMerge(true);
+    grid.Refresh();
+    QTableWidget* table = grid.Table();
+    EXPECT_EQ(table->rowSpan(0, 0), 2);
+    EXPECT_EQ(table->rowSpan(2, 1), 3);
+    EXPECT_TRUE(table->isColumnHidden(2));
+    EXPECT_EQ(table->columnWidth(0), 48);
+    EXPECT_FALSE(grid.grab().isNull());  // paints the merged header over a hidden column
+}
