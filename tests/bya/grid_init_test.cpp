@@ -112,8 +112,11 @@ TEST_F(ByaGridInitTest, WithoutResetTheRowsAndTheFileColumnsStayAsTheyAre) {
     InitGeneralTableurBya(grid, 1, false, true);
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_FALSE(grid.ColHidden(ByaCol::SoundFile));
-    for (int c = ByaCol::Local; c <= ByaCol::NewsFile; ++c)
-        if (c != ByaCol::SoundFile) EXPECT_TRUE(grid.ColHidden(c)) << c;
+    for (int c = ByaCol::Local; c <= ByaCol::NewsFile; ++c) {
+        if (c != ByaCol::SoundFile) {
+            EXPECT_TRUE(grid.ColHidden(c)) << c;
+        }
+    }
 }
 
 TEST_F(ByaGridInitTest, LaysOutTheSheetItIsGivenAndRefusesOneTheGridLacks) {
@@ -129,11 +132,13 @@ TEST_F(ByaGridInitTest, LaysOutTheSheetItIsGivenAndRefusesOneTheGridLacks) {
     grid.SetSheet(1);
     EXPECT_EQ(grid.RowCount(), 2);
 
+    const QString label = QStringLiteral("Lib_Tableur:InitGeneralTableurBya");
+    ASSERT_TRUE(site.LogLinesWith(label).isEmpty());
     // A page the grid does not have must not empty the page it addresses now.
     InitGeneralTableurBya(grid, 3, true, true);
     EXPECT_EQ(grid.Sheet(), 1);
     EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Lib_Tableur:InitGeneralTableurBya")).isEmpty());
+    EXPECT_FALSE(site.LogLinesWith(label).isEmpty());
 }
 
 }  // namespace
