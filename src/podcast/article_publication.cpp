@@ -30,7 +30,6 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
-#include "transfer/montage_driver.h"
 #include "transfer/mp3_conversion.h"
 #include "transfer/podcast_gie_page.h"
 
@@ -296,17 +295,10 @@ private:
         QString sound;
         if (montage_) {
             QByteArray bytes = article_;
-            const RecordImage article(A::Layout, bytes);
-            const float level = article.Text(A::LevelSettingInUse) == kYes
-                                    ? float(article.Int16(A::MixLevel))
-                                    : Lib_Montage::kStoredLevel;
-            for (int attempt = 1; attempt <= kGieMontageTries; ++attempt) {
-                bool failed = false;
-                sound =
-                    Lib_Montage::MonterSonMP3(in_.songId, second_, third_, fourth_, kGieFrequency,
-                                              kGieBitRate, QStringLiteral("mp3"), level, failed);
-                if (!failed) break;
-            }
+            FrmSetupPodcast::MontageWithTries(
+                in_.songId, second_, third_, fourth_, kGieFrequency, kGieBitRate,
+                FrmSetupPodcast::MontageLevel(RecordImage(A::Layout, bytes)), kGieMontageTries,
+                sound);
         } else if (conversion_) {
             sound = Lib_Montage::ConvertirSonMP3(in_.songId, kGieFrequency, kGieKilobits);
         } else {

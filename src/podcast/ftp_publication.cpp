@@ -13,7 +13,6 @@
 #include "core/error_reporter.h"
 #include "core/file_properties.h"
 #include "core/log_writer.h"
-#include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
@@ -44,16 +43,6 @@ QString N(int64_t value) {
 }
 
 }  // namespace
-
-QString NamePart(const QString& path) {
-    Lib_Public::EclateRepFicExt(path);
-    return Program.PathParts.Fic;
-}
-
-QString ExtensionOf(const QString& path) {
-    Lib_Public::EclateRepFicExt(path);
-    return Program.PathParts.Ext;
-}
 
 QString Expanded(const QString& name, const NameValues& values) {
     return ReplaceBalisePodcast(name, values.emissionId, values.emissionLabel, values.articleId,

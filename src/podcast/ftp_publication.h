@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "podcast/name_parts.h"
+
 namespace Podcast {
 
 // The files of one publication are named with this stamp when nothing else names them.
@@ -76,9 +78,6 @@ SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station
                               bool sameName, const QString& stamp, const NameValues& values,
                               const QString& label);
 
-// The name of path without folder and extension, and its extension with the dot.
-QString NamePart(const QString& path);
-QString ExtensionOf(const QString& path);
 // name with its placeholders filled.
 QString Expanded(const QString& name, const NameValues& values);
 

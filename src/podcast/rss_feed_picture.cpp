@@ -4,7 +4,6 @@
 
 #include "core/blank_text.h"
 #include "core/log_writer.h"
-#include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
@@ -12,9 +11,9 @@
 #include "database/records_sound.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/feed_text.h"
+#include "podcast/name_parts.h"
 #include "podcast/rss_feed_texts.h"
 #include "state/db_state.h"
-#include "state/program_state.h"
 
 namespace Podcast::Rss {
 namespace {
@@ -27,17 +26,6 @@ constexpr int kIdWidth = 8;
 // The database call reports every status of a read itself, except those a reader may expect.
 bool LeftToTheReader(int16_t status) {
     return status == Status::DuplicateKey || status == Status::EndOfFile;
-}
-
-// The file-name part of a path (no folder, no extension), and its extension with its dot.
-QString NamePart(const QString& path) {
-    Lib_Public::EclateRepFicExt(path);
-    return Program.PathParts.Fic;
-}
-
-QString Extension(const QString& path) {
-    Lib_Public::EclateRepFicExt(path);
-    return Program.PathParts.Ext;
 }
 
 }  // namespace
@@ -70,7 +58,7 @@ ItemPicture ReadItemPicture(const RssPublication& publication) {
         BlankText::Trim(RecordImage(PodcastArticleRecord::Layout, articleBytes)
                             .Text(PodcastArticleRecord::Subtitle)));
     picture.link = Lib_Podcast::FeedValue(
-        ExpandedName(publication, NamePart(publication.feedRemoteName) + Extension(file)));
+        ExpandedName(publication, NamePart(publication.feedRemoteName) + ExtensionOf(file)));
     return picture;
 }
 

@@ -45,6 +45,23 @@ QString Convert(const QString& song, int32_t frequency, int32_t bitRate) {
 
 }  // namespace
 
+float MontageLevel(const RecordImage& article) {
+    return article.Text(Article::LevelSettingInUse) == kOwnLevel
+               ? float(article.Int16(Article::MixLevel))
+               : Lib_Montage::kStoredLevel;
+}
+
+void MontageWithTries(const QString& mainSong, const QString& secondSong, const QString& thirdSong,
+                      const QString& fourthSong, int32_t frequency, int32_t bitRate, float level,
+                      int tries, QString& result) {
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        bool failed = false;
+        result =
+            Montage(mainSong, secondSong, thirdSong, fourthSong, frequency, bitRate, level, failed);
+        if (!failed) break;
+    }
+}
+
 void SetSoundPreparationCalls(const SoundPreparationCalls& calls) {
     Calls() = calls;
 }
@@ -66,15 +83,9 @@ QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, b
         const int32_t frequency = article.Int32(Article::SamplingFrequency);
         const int32_t kilobits = article.Int16(Article::BitRate);
         if (montage) {
-            const float level = article.Text(Article::LevelSettingInUse) == kOwnLevel
-                                    ? float(article.Int16(Article::MixLevel))
-                                    : Lib_Montage::kStoredLevel;
-            for (int attempt = 1; attempt <= kMontageTries; ++attempt) {
-                bool failed = false;
-                result = Montage(mainSong, secondSong, thirdSong, fourthSong, frequency,
-                                 kilobits * kBitsPerKilobit, level, failed);
-                if (!failed) break;
-            }
+            MontageWithTries(mainSong, secondSong, thirdSong, fourthSong, frequency,
+                             kilobits * kBitsPerKilobit, MontageLevel(article), kMontageTries,
+                             result);
         } else if (conversion) {
             result = Convert(mainSong, frequency, kilobits);
         }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class RecordImage;
+
 // The options window owns this procedure; its class lives in a layer below the publisher, so the
 // procedure is a free function under the window's name.
 namespace FrmSetupPodcast {
@@ -18,6 +20,17 @@ namespace FrmSetupPodcast {
 QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, bool conversion,
                                   const QString& mainSong, const QString& secondSong,
                                   const QString& thirdSong, const QString& fourthSong);
+
+// The level a montage gives its bed for an article record (file 44): the article's own level
+// when the article asks for it, else the level the bed was stored with.
+float MontageLevel(const RecordImage& article);
+
+// The MP3 montage of the four songs at frequency (Hz) and bitRate (bit/s), made again with the
+// same values while the montage program refuses a step, at most tries times. result holds the
+// last try's file, and keeps the one before when a try is interrupted by a fault.
+void MontageWithTries(const QString& mainSong, const QString& secondSong, const QString& thirdSong,
+                      const QString& fourthSong, int32_t frequency, int32_t bitRate, float level,
+                      int tries, QString& result);
 
 // The calls that make the files, as Lib_Montage::MonterSonMP3 and Lib_Montage::ConvertirSonMP3
 // take them.
