@@ -555,7 +555,8 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
     for (const HostileCase& c : cases) {
         for (int round = 1; round <= kRounds; ++round) {
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
-            Station station(64 * 1024);
+            // A quit must land while the server still reads the sound: slower for those.
+            Station station(c.then == Then::Quit ? 16 * 1024 : 64 * 1024);
             ASSERT_TRUE(station.started);
             ASSERT_NO_FATAL_FAILURE(station.AddSong(longSong));
             ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
@@ -620,7 +621,17 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
                                    UdpHub::Named(second)),
                 1);
             EXPECT_EQ(CountWith(log, processing(second, ": Start")), 0);
-            EXPECT_FALSE(IsMp3(station.Remote(QStringLiteral("Article_ART00961.mp3"))));
+            const QByteArray sent = station.Remote(QStringLiteral("Article_ART00961.mp3"));
+            if (c.during == During::Conversion) {
+                EXPECT_FALSE(IsMp3(sent));
+            } else {
+                // What left before the cancel may be there, never the whole sound.
+                const QFileInfoList converted =
+                    QDir(station.Native(kWork + QStringLiteral("\\Convert")))
+                        .entryInfoList({QStringLiteral("*.mp3")}, QDir::Files);
+                ASSERT_EQ(converted.size(), 1);
+                EXPECT_LT(sent.size(), converted.first().size());
+            }
             EXPECT_TRUE(station.Remote(QStringLiteral("Emission_POD00911.xml")).isEmpty());
         }
     }
