@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/frm_selectbase.h"
+#include "mainwindow/tab_control.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -41,37 +42,6 @@ const QString kTabIncidents = QStringLiteral("Incidents");
 
 constexpr int kFlashIntervalMs = 100;
 constexpr int kStandbyIntervalMs = 100;
-
-QFrame* Placeholder(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
-
-QHBoxLayout* Bar(QVBoxLayout* page) {
-    auto* bar = new QHBoxLayout();
-    page->addLayout(bar);
-    return bar;
-}
-
-QComboBox* Combo(QWidget* parent, QHBoxLayout* bar, const QString& caption) {
-    if (!caption.isEmpty()) bar->addWidget(new QLabel(caption, parent));
-    auto* combo = new QComboBox(parent);
-    // Sized on the entries it is given (see the start-up's fill), with room for the arrow the look
-    // draws.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    bar->addWidget(combo);
-    return combo;
-}
-
-QWidget* AddTab(QTabWidget* tabs, const QString& key) {
-    auto* page = new QWidget(tabs);
-    // A page's bars do not set the window's smallest size: on a small window they are cut.
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    const int index = tabs->addTab(page, key);
-    tabs->tabBar()->setTabData(index, key);
-    return page;
-}
 
 }  // namespace
 
@@ -123,74 +93,18 @@ Frm_Main* Frm_Main::Instance() {
 }
 
 void Frm_Main::BuildPages() {
-    SftTabsMain = new QTabWidget(this);
-    setCentralWidget(SftTabsMain);
-
-    // Bya: search kind, results per page, format and the export folders above the results.
-    QWidget* bya = AddTab(SftTabsMain, kTabBya);
-    auto* byaPage = new QVBoxLayout(bya);
-    QHBoxLayout* byaBar = Bar(byaPage);
-    ComboBya[0] = Combo(bya, byaBar, QStringLiteral("Recherche par"));
-    ComboBya[1] = Combo(bya, byaBar, QStringLiteral("Résultats par page"));
-    ComboFormatBya = Combo(bya, byaBar, QStringLiteral("Format"));
-    ComboDossierImportBya = Combo(bya, byaBar, QStringLiteral("Dossier d'export"));
-    // A long export folder must not widen the bar beyond the window.
-    ComboDossierImportBya->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboDossierImportBya->setMinimumContentsLength(20);
-    ComboDossierImportBya->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    byaBar->setStretchFactor(ComboDossierImportBya, 1);
-    byaPage->addWidget(Placeholder(bya), 1);
-
-    // Music Story: search by and the search period above the results and detail panes.
-    QWidget* ms = AddTab(SftTabsMain, kTabMusicStory);
-    auto* msPage = new QVBoxLayout(ms);
-    QHBoxLayout* msBar = Bar(msPage);
-    ComboMS = Combo(ms, msBar, QStringLiteral("Recherche par"));
-    msBar->addWidget(new QLabel(QStringLiteral("Période du"), ms));
-    for (size_t i = 0; i < DTPickerMSPeriode.size(); ++i) {
-        if (i == 1) msBar->addWidget(new QLabel(QStringLiteral("au"), ms));
-        DTPickerMSPeriode[i] = new QDateTimeEdit(ms);
-        DTPickerMSPeriode[i]->setCalendarPopup(true);
-        DTPickerMSPeriode[i]->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-        msBar->addWidget(DTPickerMSPeriode[i]);
+    // The tab control is placed by the window's resize, not by a layout.
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    SftTabsMain = new TabControl(client);
+    SftTabsMain->setObjectName(QStringLiteral("SftTabsMain"));
+    for (const QString& key : {kTabBya, kTabMusicStory, kTabPodcast, kTabIncidents}) {
+        SftTabsMain->AddTab(key);
     }
-    msBar->addStretch(1);
-    msPage->addWidget(Placeholder(ms), 1);
-    // The detail panes take their places with the Music Story pages; they exist to show the
-    // blank page until then.
-    for (QTextBrowser** pane : {&WebBrowserMSBio, &WebBrowserMSNws, &WebBrowserMSInformations,
-                                &WebBrowserMSAlbumPresse}) {
-        *pane = new QTextBrowser(ms);
-        (*pane)->hide();
-    }
-
-    // Podcast: the standard and GIE panels.
-    QWidget* podcast = AddTab(SftTabsMain, kTabPodcast);
-    auto* podcastPage = new QVBoxLayout(podcast);
-    SftTabsPodcast = new QTabWidget(podcast);
-    // The standard page: the framed panel of upload slot 0.
-    QWidget* standard = AddTab(SftTabsPodcast, QStringLiteral("Standard"));
-    auto* standardPage = new QVBoxLayout(standard);
-    auto* myFramePodcastStandard = new QGroupBox(QStringLiteral("Titres podcastés"), standard);
-    myFramePodcastStandard->setObjectName(QStringLiteral("MyFramePodcastStandard"));
-    auto* standardFrame = new QVBoxLayout(myFramePodcastStandard);
-    standardFrame->addWidget(new UploadPanel(0, myFramePodcastStandard));
-    standardPage->addWidget(myFramePodcastStandard);
-    QWidget* gie = AddTab(SftTabsPodcast, QStringLiteral("GIE"));
-    auto* giePage = new QVBoxLayout(gie);
-    PodcastGIE = new PodcastGiePage(gie);
-    giePage->addWidget(PodcastGIE);
-    podcastPage->addWidget(SftTabsPodcast);
-
-    // Incidents: zone 0's list and its purge button.
-    QWidget* incidents = AddTab(SftTabsMain, kTabIncidents);
-    auto* incidentsPage = new QVBoxLayout(incidents);
-    ListeIncidents = new QListWidget(incidents);
-    incidentsPage->addWidget(ListeIncidents, 1);
-    QHBoxLayout* incidentsBar = Bar(incidentsPage);
-    CommandIncidentsPurge = new QPushButton(QStringLiteral("Purger"), incidents);
-    incidentsBar->addWidget(CommandIncidentsPurge);
-    incidentsBar->addStretch(1);
+    BuildByaPage();
+    BuildMusicStoryPage();
+    BuildPodcastPage();
+    BuildIncidentsPage();
 }
 
 void Frm_Main::BuildMenus() {
@@ -270,14 +184,11 @@ void Frm_Main::SetCaption(const QString& caption) {
 }
 
 int Frm_Main::TabIndexOfKey(const QString& key) const {
-    for (int index = 0; index < SftTabsMain->count(); ++index) {
-        if (SftTabsMain->tabBar()->tabData(index).toString() == key) return index;
-    }
-    return -1;
+    return SftTabsMain->IndexOfKey(key);
 }
 
 QString Frm_Main::CurrentTabKey() const {
-    return SftTabsMain->tabBar()->tabData(SftTabsMain->currentIndex()).toString();
+    return SftTabsMain->KeyAt(SftTabsMain->currentIndex());
 }
 
 void Frm_Main::SetTabShown(const QString& key, bool shown) {

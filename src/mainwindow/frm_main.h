@@ -13,6 +13,10 @@
 #include <functional>
 #include <span>
 
+#include "mainwindow/page_layout.h"
+#include "mainwindow/tab_control.h"
+#include "platform/grid/spread_grid.h"
+
 class QAction;
 class QComboBox;
 class QDateTimeEdit;
@@ -21,6 +25,7 @@ class QMenu;
 class PodcastGiePage;
 class QPushButton;
 class QTabWidget;
+
 class QTextBrowser;
 
 class Frm_Main : public QMainWindow {
@@ -100,6 +105,17 @@ public:
     // An incident arrived before the window finished loading; the end of the load replays it.
     bool CheckIncidentsFeuilleNonChargee = false;
 
+    // --- Layout ---
+    // Fits the tab control to the window and lays out the current page; nothing when minimised.
+    void Form_Resize();
+    // Lays out the current page and its current sub-pages, once the options dialog has loaded.
+    void ResizeCurrentOngletMain();
+    // The start-up's grid set-up: one sheet a grid, the Music Story grids' common look, then
+    // each grid's column layout.
+    void InitGeneralTableur(bool reset, bool fit);
+    // The grid element of a control array ("fpSpreadMSDetail", 3); nullptr when there is none.
+    Grid::SpreadGrid* GridOf(const char* control, int index) const;
+
     // --- Stand-by, tabs, keys, menus ---
     void MiseEnVeilleForcee();
     void TimerVeille_Timer();
@@ -123,8 +139,8 @@ public:
     void SetTabShown(const QString& key, bool shown);
 
     // --- Controls ---
-    QTabWidget* SftTabsMain = nullptr;
-    QTabWidget* SftTabsPodcast = nullptr;
+    TabControl* SftTabsMain = nullptr;
+    TabControl* SftTabsPodcast = nullptr;
     // The podcast tab's GIE page: its rows, answer box and post.
     PodcastGiePage* PodcastGIE = nullptr;
     // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
@@ -167,11 +183,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Initialize();
     void BuildPages();
+    // The layout of the current page, from the places the controls have now.
+    Lib_Resize::PageLayoutInput PageLayoutState() const;
+    void ApplyLayout(const Lib_Resize::PageLayout& layout);
+    // One file each.
+    void BuildByaPage();
+    void BuildMusicStoryPage();
+    void BuildPodcastPage();
+    void BuildIncidentsPage();
     void BuildMenus();
     void ConnectEvents();
     void ConnectNews();

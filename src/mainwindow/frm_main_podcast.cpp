@@ -1,19 +1,13 @@
 // The main window's own handlers of its podcast tab: the switch between the standard and GIE
 // pages, and the GIE menu's "Enregistrer". The GIE page itself and its post live with the file
 // transfer, where the podcast publisher reaches them.
-#include <QLayout>
-#include <QTabWidget>
-
 #include "core/error_reporter.h"
 #include "mainwindow/frm_main.h"
 
 void Frm_Main::SftTabsPodcast_Switched() {
     static const QString kLabel = QStringLiteral("Frm_Main:SftTabsPodcast_Switched");
     Lib_Public::EntryTrace(kLabel);
-    Lib_Public::TrapStep(kLabel, [this] {
-        QWidget* page = SftTabsMain->currentWidget();
-        if (page != nullptr && page->layout() != nullptr) page->layout()->activate();
-    });
+    Lib_Public::TrapStep(kLabel, [this] { ResizeCurrentOngletMain(); });
 }
 
 // The entry has nothing to save yet: only its trace shows it was chosen.

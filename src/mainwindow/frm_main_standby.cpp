@@ -80,6 +80,7 @@ void Frm_Main::TimerVeille_Timer() {
 
 void Frm_Main::SftTabsMain_Switched() {
     Lib_Public::EntryTrace(kSwitchedLabel);
+    Lib_Public::TrapStep(kSwitchedLabel, [this] { ResizeCurrentOngletMain(); });
     Lib_Public::TrapStep(kSwitchedLabel, [this] {
         const QString key = CurrentTabKey();
         const bool known = key == QLatin1String("Bya") || key == QLatin1String("Music Story") ||

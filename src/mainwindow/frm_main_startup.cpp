@@ -181,9 +181,8 @@ bool Frm_Main::Form_Load() {
 
     WaitWindowStep(QStringLiteral("Zunder: Init: Create Object"), true, true);
     Lib_Public::TrapStep(kLoadLabel, [this] { CreationDesObjets(); });
-    // The grids of the tabs are set up here, before and after the placement, once the pages
-    // have them.
     WaitWindowStep(QStringLiteral("Zunder: Init: Tableur"), true, true);
+    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneralTableur(true, true); });
     WaitWindowStep(QStringLiteral("Zunder: Init: Display"), true, true);
     Lib_Public::TrapStep(kLoadLabel, [this] { RestorePlacement(); });
     Lib_Public::TrapStep(kLoadLabel, [] {
@@ -191,6 +190,8 @@ bool Frm_Main::Form_Load() {
         Lib_Main::AfficherFrmMsg(0, kLoadLabel);
         Program.StartupInProgress = false;
     });
+    // Again, now that the window has its final size.
+    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneralTableur(true, true); });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         show();
         Lib_Systeme::PumpPending();
@@ -219,6 +220,7 @@ bool Frm_Main::Form_Load() {
         CheckIncidentsFeuilleNonChargee = false;
         CheckIncidents_Click(0);
     });
+    Lib_Public::TrapStep(kLoadLabel, [this] { ResizeCurrentOngletMain(); });
     return true;
 }
 

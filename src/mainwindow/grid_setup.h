@@ -3,9 +3,11 @@
 // grids, which comes first so that their column layouts can replace it column by column.
 #pragma once
 
+#include <QString>
 #include <array>
 
 #include "core/grid_columns.h"
+#include "platform/grid/spread_grid.h"
 
 namespace Lib_Tableur {
 
@@ -65,5 +67,8 @@ inline constexpr CommonGridLook kCommonGridLook{
     .dragPicture = true,
     .singleBorder = true,
 };
+
+// Gives the working sheet of the grid the common look, each setting trapped under label.
+void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QString& label);
 
 }  // namespace Lib_Tableur

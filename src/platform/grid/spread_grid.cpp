@@ -201,6 +201,11 @@ void SpreadGrid::SetCursorPicture(const QPixmap& picture) {
         table_->viewport()->setCursor(QCursor(picture));
 }
 
+void SpreadGrid::SetGridLineColor(const QColor& colour) {
+    table_->setStyleSheet(
+        QStringLiteral("QTableWidget { gridline-color: %1; }").arg(colour.name()));
+}
+
 void SpreadGrid::SetSingleBorder(bool border) {
     table_->setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
 }

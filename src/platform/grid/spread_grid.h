@@ -58,6 +58,7 @@ public:
     void SetUserResizeRows(bool allowed);
     void SetCursorPicture(const QPixmap& picture);  // a null picture gives the arrow
     void SetSingleBorder(bool border);
+    void SetGridLineColor(const QColor& colour);
 
     // The current row of the view (0 when none).
     int ActiveRow() const;

@@ -1,0 +1,159 @@
+// The main window's resize and the layout of its current tab page: the controls' places are read
+// from the widgets, computed by page_layout and put back; then the grids whose widths changed
+// refit their stretch columns. Also the start-up's grid set-up, which walks the same grids.
+#include <QResizeEvent>
+#include <QTabBar>
+
+#include "bya/bya_grid_init.h"
+#include "core/error_reporter.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/grid_setup.h"
+#include "mainwindow/page_controls.h"
+#include "mainwindow/page_layout.h"
+#include "musicstory/ms_grid_init.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "state/shell_state.h"
+#include "transfer/podcast_gie_page.h"
+
+namespace {
+
+const QString kResizeLabel = QStringLiteral("Frm_Main:Form_Resize");
+const QString kPageLabel = QStringLiteral("Lib_Resize:ResizeCurrentOngletMain");
+const QString kGridsLabel = QStringLiteral("Lib_Tableur:InitGeneralTableur");
+
+int CurrentIndexOf(const QWidget* root, const QString& name) {
+    const auto* tabs = root->findChild<const QTabWidget*>(name);
+    return tabs != nullptr ? tabs->currentIndex() : 0;
+}
+
+QStringList KeysOf(const TabControl* tabs) {
+    QStringList keys;
+    for (int i = 0; i < tabs->count(); ++i) keys << tabs->KeyAt(i);
+    return keys;
+}
+
+Lib_Resize::TwipsRect TwipsOf(const QRect& r) {
+    return {double(r.x() * TwipsPerPixel), double(r.y() * TwipsPerPixel),
+            double(r.width() * TwipsPerPixel), double(r.height() * TwipsPerPixel)};
+}
+
+}  // namespace
+
+Grid::SpreadGrid* Frm_Main::GridOf(const char* control, int index) const {
+    return findChild<Grid::SpreadGrid*>(PageControls::Element(control, index));
+}
+
+void Frm_Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+Lib_Resize::PageLayoutInput Frm_Main::PageLayoutState() const {
+    Lib_Resize::PageLayoutInput input;
+    input.frmSetupLoaded = Settings.FrmSetupLoaded;
+    input.mainTabKeys = KeysOf(SftTabsMain);
+    input.mainTab = SftTabsMain->currentIndex();
+    input.podcastTabKeys = KeysOf(SftTabsPodcast);
+    input.podcastTab = SftTabsPodcast->currentIndex();
+    input.msMainTab = CurrentIndexOf(this, QStringLiteral("SftTabsMSMain"));
+    input.msDetailTab = CurrentIndexOf(this, QStringLiteral("SftTabsMSDetail_0"));
+    input.msAlbumTab = CurrentIndexOf(this, QStringLiteral("SftTabsMSAlbums"));
+    input.uploadSlotCount = 1;
+    input.gieRowCount = PodcastGiePage::kRowCount;
+    // Every named control under the tab control, where it stands now.
+    input.places[SftTabsMain->objectName()] = TwipsOf(SftTabsMain->geometry());
+    for (const QWidget* control : SftTabsMain->findChildren<QWidget*>()) {
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_")) {
+            input.places[control->objectName()] = TwipsOf(control->geometry());
+        }
+    }
+    return input;
+}
+
+void Frm_Main::ApplyLayout(const Lib_Resize::PageLayout& layout) {
+    Lib_Resize::ApplyPageLayout(layout, SftTabsMain->parentWidget());
+    if (layout.mainTabChanged) SftTabsMain->setCurrentIndex(layout.mainTab);
+    switch (layout.refit) {
+        case Lib_Resize::Refit::ByaGrids:
+            for (int element = 0; element < 2; ++element) {
+                Grid::SpreadGrid* grid = GridOf("fpSpreadBya", element);
+                if (grid == nullptr) continue;
+                const int shown = grid->Sheet();
+                for (int sheet = 1; sheet <= grid->SheetCount(); ++sheet) {
+                    Lib_Tableur::InitGeneralTableurBya(*grid, int16_t(sheet), false, true);
+                }
+                grid->SetSheet(shown);
+            }
+            break;
+        case Lib_Resize::Refit::MusicStoryGrids: {
+            const Lib_Tableur::GridOf gridOf = [this](const char* control, int index) {
+                return GridOf(control, index);
+            };
+            Lib_Tableur::InitGeneralTableurMS(gridOf, 0, -1);
+            Lib_Tableur::InitGeneralTableurMSAlbum(gridOf, 0, -1);
+            break;
+        }
+        case Lib_Resize::Refit::None: break;
+    }
+}
+
+void Frm_Main::Form_Resize() {
+    Lib_Public::EntryTrace(kResizeLabel);
+    if (SftTabsMain == nullptr) return;
+    Lib_Public::TrapStep(kResizeLabel, [this] {
+        Lib_Resize::WindowInput window;
+        window.width = frameGeometry().width() * TwipsPerPixel;
+        window.height = frameGeometry().height() * TwipsPerPixel;
+        window.minimised = isMinimized();
+        window.lookVariant = Shell.LookVariant;
+        ApplyLayout(Lib_Resize::LayOutWindow(window, PageLayoutState()));
+    });
+}
+
+void Frm_Main::ResizeCurrentOngletMain() {
+    Lib_Public::EntryTrace(kPageLabel);
+    if (SftTabsMain == nullptr) return;
+    Lib_Public::TrapStep(kPageLabel,
+                         [this] { ApplyLayout(Lib_Resize::LayOutCurrentPage(PageLayoutState())); });
+}
+
+void Frm_Main::InitGeneralTableur(bool reset, bool fit) {
+    Lib_Public::EntryTrace(kGridsLabel);
+    const Lib_Tableur::GridOf gridOf = [this](const char* control, int index) {
+        return GridOf(control, index);
+    };
+    for (const Lib_Tableur::GridArraySetup& setup : Lib_Tableur::kGridSetupOrder) {
+        for (int element = 0; element < setup.elements; ++element) {
+            Grid::SpreadGrid* grid = GridOf(setup.control, element);
+            if (grid == nullptr) {
+                Lib_Public::ReportError(kGridsLabel, ErrNo::ObjectRequired,
+                                        PageControls::Element(setup.control, element));
+                continue;
+            }
+            Lib_Public::TrapStep(kGridsLabel,
+                                 [&] { grid->SetSheetCount(Lib_Tableur::kSheetsPerGrid); });
+            for (int sheet = 1; sheet <= grid->SheetCount(); ++sheet) {
+                Lib_Public::TrapStep(kGridsLabel, [&] {
+                    switch (setup.layout) {
+                        case Lib_Tableur::ColumnLayout::Bya:
+                            Lib_Tableur::InitGeneralTableurBya(*grid, int16_t(sheet), reset, fit);
+                            return;
+                        case Lib_Tableur::ColumnLayout::MusicStory:
+                            grid->SetSheet(sheet);
+                            Lib_Tableur::ApplyCommonGridLook(*grid, kGridsLabel);
+                            Lib_Tableur::InitGeneralTableurMS(gridOf, reset ? -1 : 0, fit ? -1 : 0);
+                            return;
+                        case Lib_Tableur::ColumnLayout::MusicStoryAlbum:
+                            grid->SetSheet(sheet);
+                            Lib_Tableur::ApplyCommonGridLook(*grid, kGridsLabel);
+                            Lib_Tableur::InitGeneralTableurMSAlbum(gridOf, reset ? -1 : 0,
+                                                                   fit ? -1 : 0);
+                            return;
+                    }
+                });
+            }
+            Lib_Public::TrapStep(kGridsLabel, [&] { grid->SetSheet(1); });
+        }
+    }
+}

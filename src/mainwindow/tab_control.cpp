@@ -1,0 +1,43 @@
+#include "mainwindow/tab_control.h"
+
+#include <QTabBar>
+
+TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {
+    // Before anyone else hears of the switch, the new tab's controls are the ones shown.
+    connect(this, &QTabWidget::currentChanged, this, [this] { ShowCurrent(); });
+}
+
+int TabControl::AddTab(const QString& label, const QString& key) {
+    auto* page = new QWidget(this);
+    // The page is empty: it sets no smallest size for the window.
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    const int index = addTab(page, label);
+    tabBar()->setTabData(index, key.isEmpty() ? label : key);
+    ShowCurrent();
+    return index;
+}
+
+QString TabControl::KeyAt(int index) const {
+    return index >= 0 && index < count() ? tabBar()->tabData(index).toString() : QString();
+}
+
+int TabControl::IndexOfKey(const QString& key) const {
+    for (int i = 0; i < count(); ++i) {
+        if (KeyAt(i) == key) return i;
+    }
+    return -1;
+}
+
+void TabControl::Hold(QWidget* control, int tab) {
+    control->setParent(this);
+    held_.push_back({control, tab});
+    tabBar()->raise();
+    ShowCurrent();
+}
+
+void TabControl::ShowCurrent() {
+    const int current = currentIndex();
+    for (const Held& held : held_) {
+        if (held.control) held.control->setVisible(held.tab == kEveryTab || held.tab == current);
+    }
+}
