@@ -101,6 +101,12 @@ void Frm_Main::BuildPages() {
     for (const QString& key : {kTabBya, kTabMusicStory, kTabPodcast, kTabIncidents}) {
         SftTabsMain->AddTab(key);
     }
+    // The background of every page, beneath its controls: the button-face colour.
+    auto* background = new QFrame();
+    background->setObjectName(QStringLiteral("ShapeFond_0"));
+    background->setAutoFillBackground(true);
+    background->setBackgroundRole(QPalette::Button);
+    SftTabsMain->Hold(background, TabControl::kEveryTab);
     BuildByaPage();
     BuildMusicStoryPage();
     BuildPodcastPage();

@@ -113,6 +113,8 @@ public:
     // The start-up's grid set-up: one sheet a grid, the Music Story grids' common look, then
     // each grid's column layout.
     void InitGeneralTableur(bool reset, bool fit);
+    // What the layout of the current page reads: the tabs and the places the controls have now.
+    Lib_Resize::PageLayoutInput PageLayoutState() const;
     // The grid element of a control array ("fpSpreadMSDetail", 3); nullptr when there is none.
     Grid::SpreadGrid* GridOf(const char* control, int index) const;
 
@@ -189,8 +191,6 @@ protected:
 private:
     void Form_Initialize();
     void BuildPages();
-    // The layout of the current page, from the places the controls have now.
-    Lib_Resize::PageLayoutInput PageLayoutState() const;
     void ApplyLayout(const Lib_Resize::PageLayout& layout);
     // One file each.
     void BuildByaPage();

@@ -1,0 +1,154 @@
+// The layout on the real main window: after the start-up every grid has one sheet with its look,
+// and at several window sizes every control the layout places on the current page, whatever tabs
+// are current, stands where the layout computes it, to the pixel; a click on the Bya result grid
+// raises its events in the order the window's handlers rely on.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+
+#include "mainwindow/grid_setup.h"
+#include "mainwindow/page_layout.h"
+#include "support/demo_site.h"
+
+namespace {
+
+// The tabs current while a page is checked; -1 leaves a tab control as it is.
+struct PageCase {
+    const char* name;
+    const char* mainTab;
+    int podcastTab = -1;
+    int msMainTab = -1;
+    int msDetailTab = -1;
+    int msAlbumTab = -1;
+};
+
+void SetTab(Frm_Main* window, const char* name, int index) {
+    if (index < 0) return;
+    auto* tabs = window->findChild<QTabWidget*>(QLatin1String(name));
+    ASSERT_NE(tabs, nullptr) << name;
+    tabs->setCurrentIndex(index);
+}
+
+void Show(Frm_Main* window, const PageCase& page) {
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QLatin1String(page.mainTab)));
+    SetTab(window, "SftTabsPodcast", page.podcastTab);
+    SetTab(window, "SftTabsMSMain", page.msMainTab);
+    SetTab(window, "SftTabsMSDetail_0", page.msDetailTab);
+    SetTab(window, "SftTabsMSAlbums", page.msAlbumTab);
+}
+
+int Pixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
+QWidget* Named(Frm_Main* window, const QString& name) {
+    return window->findChild<QWidget*>(name);
+}
+
+TEST(PagePlaces, EveryPlacedControlStandsWhereTheLayoutPutsItAtThreeSizes) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->setWindowState(Qt::WindowNoState);
+
+    std::vector<PageCase> pages = {
+        {"Bya", "Bya"},
+        {"Music Story, titles", "Music Story", -1, 1},
+        {"Podcast, standard", "Podcast", 0},
+        {"Podcast, GIE", "Podcast", 1},
+        {"Incidents", "Incidents"},
+    };
+    for (int detail = 0; detail < 9; ++detail) {
+        pages.push_back({"Music Story, artist detail", "Music Story", -1, 0, detail, 0});
+    }
+    for (int album = 0; album < 5; ++album) {
+        pages.push_back({"Music Story, album", "Music Story", -1, 0, 1, album});
+    }
+    const QSize sizes[] = {{1600, 1000}, {1100, 700}, {620, 400}};
+
+    for (const QSize& size : sizes) {
+        window->resize(size);
+        for (const PageCase& page : pages) {
+            SCOPED_TRACE(std::string(page.name) + " at " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()) + ", detail " +
+                         std::to_string(page.msDetailTab) + ", album " +
+                         std::to_string(page.msAlbumTab));
+            ASSERT_NO_FATAL_FAILURE(Show(window, page));
+            QCoreApplication::processEvents();
+
+            Lib_Resize::WindowInput input;
+            input.width = window->frameGeometry().width() * TwipsPerPixel;
+            input.height = window->frameGeometry().height() * TwipsPerPixel;
+            const Lib_Resize::PageLayout layout =
+                Lib_Resize::LayOutWindow(input, window->PageLayoutState());
+            ASSERT_FALSE(layout.placements.empty());
+            for (const Lib_Resize::Placement& placement : layout.placements) {
+                QWidget* control = Named(window, placement.name);
+                if (placement.name == QLatin1String("SftTabsMain")) control = window->SftTabsMain;
+                ASSERT_NE(control, nullptr) << placement.name.toStdString();
+                const Lib_Resize::TwipsRect& r = placement.rect;
+                EXPECT_EQ(control->geometry(),
+                          QRect(Pixels(r.left), Pixels(r.top), std::max(0, Pixels(r.width)),
+                                std::max(0, Pixels(r.height))))
+                    << placement.name.toStdString();
+                EXPECT_TRUE(control->isVisible()) << placement.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    const QColor cells(255, 204, 128);
+    for (const Lib_Tableur::GridArraySetup& setup : Lib_Tableur::kGridSetupOrder) {
+        for (int element = 0; element < setup.elements; ++element) {
+            SCOPED_TRACE(std::string(setup.control) + " " + std::to_string(element));
+            Grid::SpreadGrid* grid = window->GridOf(setup.control, element);
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->SheetCount(), 1);
+            EXPECT_EQ(grid->Sheet(), 1);
+            if (setup.look == Lib_Tableur::SheetLook::Common) {
+                EXPECT_EQ(grid->CellStyle(1, 1).back.value_or(QColor()), cells);
+            }
+        }
+    }
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), QStringLiteral("InitGeneralTableur")), 0);
+}
+
+TEST(PagePlaces, AClickOnAnotherRowOfTheByaResultsRaisesDownRowChangeUpAndClick) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Bya")));
+    Grid::SpreadGrid* grid = window->GridOf("fpSpreadBya", 0);
+    ASSERT_NE(grid, nullptr);
+    grid->SetRowCount(5);
+    for (int row = 1; row <= 5; ++row) grid->SetCellText(2, row, QString::number(row));
+    grid->Refresh();
+    QStringList events;
+    QObject::connect(grid, &Grid::SpreadGrid::MouseDown, [&] { events << "down"; });
+    QObject::connect(grid, &Grid::SpreadGrid::MouseUp, [&] { events << "up"; });
+    QObject::connect(grid, &Grid::SpreadGrid::LeaveRow,
+                     [&](int, int row) { events << QStringLiteral("row %1").arg(row); });
+    QObject::connect(grid, &Grid::SpreadGrid::Click, [&](int col, int row) {
+        events << QStringLiteral("click %1,%2").arg(col).arg(row);
+    });
+    QTableWidget* table = grid->Table();
+    const auto click = [&](int row) {
+        const QRect cell = table->visualRect(table->model()->index(row - 1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(1);
+    events.clear();
+    click(3);
+    EXPECT_EQ(events, (QStringList{"down", "row 3", "up", "click 2,3"}));
+    events.clear();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(events, (QStringList{"row 4"}));
+}
+
+}  // namespace
