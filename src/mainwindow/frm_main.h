@@ -16,6 +16,7 @@
 #include "mainwindow/page_layout.h"
 #include "mainwindow/tab_control.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/propertygrid/property_grid.h"
 
 class QAction;
 class QComboBox;
@@ -148,6 +149,41 @@ public:
     // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
     QListWidget* ListeIncidents = nullptr;
     QPushButton* CommandIncidentsPurge = nullptr;
+    // --- Bya page ---
+    // Qt classes are named in full here so that the block needs no declaration elsewhere. The
+    // search kind and rows-per-page lists, the format list and the export folder list are the
+    // members ComboBya, ComboFormatBya and ComboDossierImportBya just below the block.
+    // Search bar: connect, news, search, previous and next page; the search text, the session
+    // time left and the page shown.
+    std::array<class QPushButton*, 5> CommandButtonCnxBya{};
+    class QLineEdit* TexteBya = nullptr;
+    class QLabel* LabelTimingBya = nullptr;
+    class QLabel* LabelPageBya = nullptr;
+    // The result grid (one sheet per page) and the selection grid below it.
+    std::array<Grid::SpreadGrid*, 2> fpSpreadBya{};
+    // Hidden: its picture is the mouse pointer over the grids' drag-and-drop area.
+    class QLabel* ImageDragAndDrop = nullptr;
+    // Export bar: "Importer", "Purger" and "...".
+    std::array<class QPushButton*, 3> CommandButtonImportBya{};
+    // Detail column: the download and pre-listening bar, the detail sheet, and the tabs "Cover"
+    // (the cover picture) and "News" (the news text, and whether the note editor shows it too).
+    class QFrame* PictureButtonsETBya = nullptr;
+    std::array<class QPushButton*, 1> CommandButtonETBya{};
+    std::array<PropertyGrid::Grid*, 1> PropertyGridBya{};
+    TabControl* SftTabsBya = nullptr;
+    class QTextEdit* RTFData = nullptr;
+    class QCheckBox* CheckAfficherNote = nullptr;
+    class QLabel* ImageByaMorceau = nullptr;
+    // Pre-listening strip: the title, the play, pause and stop images (each keeps its Tag text
+    // in its "Tag" property), the outer bar and the inner bar whose width shows the position.
+    std::array<QWidget*, 1> PicturePreEcoute{};
+    std::array<class QLabel*, 1> LabelTitrePreEcoute{};
+    std::array<class QLabel*, 3> ImagePreEcoute{};
+    class QFrame* ShapeProgressBarOut = nullptr;
+    class QFrame* ShapeProgressBarIn = nullptr;
+    // The pre-listening pictures by index from 1 (element 0 and the places not drawn are empty).
+    std::vector<QPixmap> ImageListPreEcoute;
+    // --- end of the Bya page ---
     // Bya search bar: search kind, results per page, format, export folders.
     std::array<QComboBox*, 2> ComboBya{};
     QComboBox* ComboFormatBya = nullptr;
