@@ -131,13 +131,6 @@ void RunJob(Job& job) {
     curl_easy_cleanup(curl);
 }
 
-bool IsWebAddress(const QString& url) {
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == u"http" || scheme == u"https") &&
-           !parsed.host().isEmpty();
-}
-
 }  // namespace
 
 FormPost::FormPost(QObject* parent) : QObject(parent) {}
@@ -168,7 +161,7 @@ PostResult FormPost::Post(const QString& url) {
         refused.Error = QStringLiteral("A post is already running");
         return refused;
     }
-    if (!IsWebAddress(url.trimmed())) {
+    if (!IsWebAddress(QUrl(url.trimmed(), QUrl::StrictMode))) {
         refused.Failure = PostFailure::BadUrl;
         refused.Error = QStringLiteral("Only http and https addresses are posted to");
         return refused;

@@ -1,0 +1,437 @@
+// The HTTP client of http_client.h on libcurl. One worker thread per client drives a multi handle,
+// so several requests run at once and the connections stay alive between them; a share handle
+// holds the client's cookies. The owner's thread hands requests over through a queue and gets
+// every event back queued, in the order the worker raised it.
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/net/net_init.h"
+#include "platform/paths/path_mapper.h"
+
+namespace Net {
+
+namespace {
+
+// Progress events are spaced out: their handlers repaint.
+constexpr int64_t kProgressSpacingMs = 100;
+// The worker looks at its queue at least this often, even when nothing wakes it.
+constexpr int kPollMs = 1000;
+constexpr long kMaxRedirects = 10;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+QByteArray HttpRequest::QueryString() const {
+    QByteArray query;
+    for (const auto& [name, value] : fields_) {
+        if (!query.isEmpty()) query += '&';
+        query += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return query;
+}
+
+// One request, from the owner's thread to the worker and back.
+struct HttpClient::Transfer {
+    HttpClient* owner = nullptr;
+    quint64 id = 0;
+    Kind kind = Kind::Kept;
+    QString url;  // as the caller gave it, for the events
+    QByteArray wireUrl;
+    long connectMs = 0;
+    long stallSeconds = 0;
+    long totalMs = 0;
+
+    // A GET to a file: the partial file, open for writing, and the file it replaces.
+    QByteArray part;
+    QByteArray target;
+    std::FILE* file = nullptr;
+
+    // Worker side.
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_off_t lastReported = -1;
+    int64_t lastProgressMs = 0;
+
+    // The outcome.
+    QStringList headers;
+    QByteArray body;
+    int32_t error = HttpError::None;
+    QString errorText;
+
+    ~Transfer() { Discard(); }
+
+    // Drops the partial file, if any is left.
+    void Discard() {
+        if (file != nullptr) std::fclose(file);
+        file = nullptr;
+        if (!part.isEmpty()) std::remove(part.constData());
+        part.clear();
+    }
+
+    template <class F>
+    void Post(F&& f) {
+        QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        QByteArray line(data, qsizetype(n));
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) return n;
+        // A new status line starts the next answer (after a redirect or an interim answer).
+        if (line.startsWith("HTTP/")) t->headers.clear();
+        t->headers << QString::fromLatin1(line);
+        static const QByteArray kCookie = "set-cookie:";
+        if (line.toLower().startsWith(kCookie)) {
+            const QString cookie = QString::fromLatin1(line.mid(kCookie.size()).trimmed());
+            t->Post([owner = t->owner, cookie] { emit owner->CookieAccepted(cookie); });
+        }
+        return n;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (t->file != nullptr) return std::fwrite(data, 1, n, t->file);
+        t->body.append(data, qsizetype(n));
+        return n;
+    }
+
+    static int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t,
+                          curl_off_t) {
+        auto* t = static_cast<Transfer*>(user);
+        if (received == t->lastReported) return 0;
+        const int64_t now = NowMs();
+        if (now - t->lastProgressMs < kProgressSpacingMs && received != total) return 0;
+        t->lastProgressMs = now;
+        t->lastReported = received;
+        t->Post([owner = t->owner, id = t->id, received = qint64(received), total = qint64(total)] {
+            if (owner->live_.count(id) != 0) emit owner->ReceiveProgress(id, received, total);
+        });
+        return 0;
+    }
+};
+
+// The worker and what the owner's thread shares with it.
+struct HttpClient::Engine {
+    HttpClient* owner = nullptr;
+
+    // Shared, under the mutex: the multi handle (replaced by a close), the queue, the orders.
+    std::mutex mutex;
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> queued;
+    bool closeAsked = false;
+    bool stopAsked = false;
+
+    // The worker's own.
+    CURLSH* cookies = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> running;
+    std::thread thread;
+
+    explicit Engine(HttpClient* client) : owner(client) {
+        EnsureCurl();
+        multi = curl_multi_init();
+        cookies = curl_share_init();
+        curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        thread = std::thread([this] { Run(); });
+    }
+
+    ~Engine() {
+        {
+            std::lock_guard lock(mutex);
+            stopAsked = true;
+            curl_multi_wakeup(multi);
+        }
+        thread.join();
+        curl_multi_cleanup(multi);
+        curl_share_cleanup(cookies);
+    }
+
+    void Submit(std::unique_ptr<Transfer> transfer) {
+        std::lock_guard lock(mutex);
+        queued.push_back(std::move(transfer));
+        curl_multi_wakeup(multi);
+    }
+
+    void Close() {
+        std::lock_guard lock(mutex);
+        queued.clear();
+        closeAsked = true;
+        curl_multi_wakeup(multi);
+    }
+
+    void Run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> incoming;
+            bool close = false;
+            {
+                std::lock_guard lock(mutex);
+                if (stopAsked) break;
+                incoming.swap(queued);
+                close = closeAsked;
+                closeAsked = false;
+            }
+            if (close) {
+                AbandonAll();
+                // A new multi handle starts with no connection kept from the old one.
+                std::lock_guard lock(mutex);
+                curl_multi_cleanup(multi);
+                multi = curl_multi_init();
+            }
+            for (auto& transfer : incoming) Begin(std::move(transfer));
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE)
+                    Complete(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        }
+        AbandonAll();
+    }
+
+    void AbandonAll() {
+        for (auto& [easy, transfer] : running) {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+        }
+        running.clear();
+    }
+
+    void Begin(std::unique_ptr<Transfer> transfer) {
+        Transfer* t = transfer.get();
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            t->error = HttpError::ConnectionLost;
+            t->errorText = QStringLiteral("The request could not be prepared");
+            Deliver(std::move(transfer));
+            return;
+        }
+        t->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, t->wireUrl.constData());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+        curl_multi_add_handle(multi, easy);
+        running.emplace(easy, std::move(transfer));
+        t->Post([owner = owner, id = t->id, url = t->url] {
+            if (owner->live_.count(id) != 0)
+                emit owner->RequestSent(id, QStringLiteral("GET"), url);
+        });
+    }
+
+    void Complete(CURL* easy, CURLcode code) {
+        auto found = running.find(easy);
+        if (found == running.end()) return;
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        running.erase(found);
+        Transfer& t = *transfer;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        t.easy = nullptr;
+
+        if (code != CURLE_OK) {
+            // The only failure of our own making is a file that takes no more bytes.
+            const bool fileFailed = code == CURLE_WRITE_ERROR && t.kind == Kind::File;
+            t.error = fileFailed ? HttpError::FileUnwritable : HttpError::ConnectionLost;
+            t.errorText = QString::fromUtf8(t.errorBuffer[0] != '\0' ? t.errorBuffer
+                                                                     : curl_easy_strerror(code));
+            t.Discard();
+        } else if (t.kind == Kind::File) {
+            const bool written = std::fclose(t.file) == 0;
+            t.file = nullptr;
+            if (status == 200 && !(written && std::rename(t.part, t.target) == 0)) {
+                t.error = HttpError::FileUnwritable;
+                t.errorText = QStringLiteral("The answer could not be put in place: ") +
+                              QFile::decodeName(t.target);
+            }
+            if (status == 200 && t.error == HttpError::None) t.part.clear();  // it is the file now
+            t.Discard();
+        }
+        Deliver(std::move(transfer));
+    }
+
+    void Deliver(std::unique_ptr<Transfer> transfer) {
+        std::shared_ptr<Transfer> done(std::move(transfer));
+        done->Post([owner = owner, done] { owner->Finish(*done); });
+    }
+};
+
+struct HttpClient::TextWait {
+    QEventLoop loop;
+    bool ended = false;
+    QByteArray body;
+    int32_t error = HttpError::None;
+    QString errorText;
+};
+
+HttpClient::HttpClient(QObject* parent)
+    : QObject(parent), engine_(std::make_unique<Engine>(this)) {}
+
+HttpClient::~HttpClient() {
+    ReleaseWaits(QStringLiteral("The client was closed"));
+    // Joins the worker; the events it has posted die with this object.
+    engine_.reset();
+}
+
+void HttpClient::SetTimeouts(int connectMs, int stallMs, int totalMs) {
+    connectTimeoutMs_ = connectMs;
+    stallTimeoutMs_ = stallMs;
+    totalTimeoutMs_ = totalMs;
+}
+
+void HttpClient::Refuse(int32_t number, const QString& text) {
+    lastError_ = number;
+    lastErrorText_ = text;
+}
+
+quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path) {
+    lastError_ = HttpError::None;
+    lastErrorText_.clear();
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+    if (!IsWebAddress(parsed)) {
+        Refuse(HttpError::BadUrl, QStringLiteral("Only http and https addresses are fetched"));
+        return 0;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->owner = this;
+    transfer->kind = kind;
+    transfer->url = url;
+    transfer->wireUrl = parsed.toEncoded();
+    transfer->connectMs = connectTimeoutMs_;
+    transfer->stallSeconds = std::max(1, (stallTimeoutMs_ + 999) / 1000);
+    transfer->totalMs = std::max(0, totalTimeoutMs_);
+    QString native;
+    if (kind == Kind::File) {
+        native = Paths::ToNative(path);
+        // Two answers written into one partial file would mix their bytes.
+        for (const auto& [id, filling] : live_) {
+            if (!native.isEmpty() && filling == native) {
+                Refuse(HttpError::FileUnwritable,
+                       QStringLiteral("The file is already being fetched: ") + path);
+                return 0;
+            }
+        }
+        transfer->target = QFile::encodeName(native);
+        transfer->part = transfer->target + ".part";
+        transfer->file = native.isEmpty() ? nullptr : std::fopen(transfer->part.constData(), "wb");
+        if (transfer->file == nullptr) {
+            transfer->part.clear();
+            Refuse(HttpError::FileUnwritable, QStringLiteral("Cannot write the file: ") + path);
+            return 0;
+        }
+    }
+    const quint64 id = nextId_++;
+    transfer->id = id;
+    live_.emplace(id, native);
+    engine_->Submit(std::move(transfer));
+    return id;
+}
+
+quint64 HttpClient::GetToFile(const QString& url, const QString& path) {
+    return Start(Kind::File, url, path);
+}
+
+quint64 HttpClient::GetKept(const QString& url) {
+    return Start(Kind::Kept, url, QString());
+}
+
+QString HttpClient::GetText(const QString& url, const HttpRequest& request) {
+    QString full = url.trimmed();
+    const QByteArray query = request.QueryString();
+    if (!query.isEmpty()) {
+        full += (full.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(query);
+    }
+    const quint64 id = Start(Kind::Text, full, QString());
+    if (id == 0) return QString();
+    TextWait wait;
+    waits_.emplace(id, &wait);
+    const QPointer<HttpClient> self(this);
+    // Ended by Finish, by Close or by the destruction of the client; the request's own
+    // time-outs bound it.
+    wait.loop.exec();
+    if (!self) return QString();
+    waits_.erase(id);
+    lastError_ = wait.error;
+    lastErrorText_ = wait.errorText;
+    return QString::fromUtf8(wait.body);
+}
+
+void HttpClient::Close() {
+    engine_->Close();
+    live_.clear();
+    answered_ = false;
+    ReleaseWaits(QStringLiteral("The connection was closed"));
+}
+
+void HttpClient::ReleaseWaits(const QString& reason) {
+    for (auto& [id, wait] : waits_) {
+        if (wait->ended) continue;
+        wait->ended = true;
+        wait->error = HttpError::ConnectionLost;
+        wait->errorText = reason;
+        wait->loop.quit();
+    }
+}
+
+void HttpClient::Finish(const Transfer& transfer) {
+    if (live_.erase(transfer.id) == 0) return;  // abandoned by a close
+    const QString method = QStringLiteral("GET");
+    if (transfer.error == HttpError::ConnectionLost) answered_ = false;
+    if (transfer.error == HttpError::None && !transfer.headers.isEmpty()) answered_ = true;
+    if (transfer.kind == Kind::Kept && transfer.error == HttpError::None) {
+        keptBody_ = transfer.body;
+    }
+    const auto waiting = waits_.find(transfer.id);
+    if (waiting != waits_.end()) {
+        TextWait& wait = *waiting->second;
+        wait.ended = true;
+        wait.body = transfer.body;
+        wait.error = transfer.error;
+        wait.errorText = transfer.errorText;
+        wait.loop.quit();
+    }
+    if (transfer.error == HttpError::None) {
+        emit Response(transfer.id, method, transfer.url, transfer.headers);
+    } else {
+        emit RequestFailed(transfer.id, method, transfer.url, transfer.error, transfer.errorText);
+    }
+}
+
+}  // namespace Net

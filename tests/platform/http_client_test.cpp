@@ -1,0 +1,437 @@
+// The HTTP client against servers on 127.0.0.1: a cpp-httplib server for the ordinary answers and
+// raw sockets for what it cannot say (an HTTP/1.0 status line, an answer that never comes). Files
+// are replaced only by a 200 answer, answers overtake each other, transport failures end as lost
+// connections, cookies go back, and the form fields reach the server percent-encoded.
+#include "platform/net/http_client.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Net::HttpClient;
+namespace HttpError = Net::HttpError;
+
+constexpr int kWaitMs = 10000;
+const QByteArray kFreshBody = "fresh answer\n";
+const QByteArray kOldBody = "old content\n";
+
+// The fake service: fixed answers, one held back until the test releases it, one that drops the
+// connection in the middle of its body, a cookie setter and echoes of the cookie and the query.
+class FakeService {
+public:
+    FakeService() {
+        server_.Get("/fresh", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kFreshBody.toStdString(), "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+            response.set_content("slow answer", "text/plain");
+        });
+        server_.Get("/dropped", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                100000, "application/octet-stream",
+                [](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) return false;  // the connection goes with a tenth of the body
+                    const std::string part(10000, 'x');
+                    sink.write(part.data(), part.size());
+                    return true;
+                });
+        });
+        server_.Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/fresh");
+        });
+        server_.Get("/login", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "sid=abc123; Path=/");
+            response.set_content("welcome", "text/plain");
+        });
+        server_.Get("/cookie", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.get_header_value("Cookie"), "text/plain");
+        });
+        server_.Get("/execute.php", [](const httplib::Request& request,
+                                       httplib::Response& response) {
+            response.set_content(
+                "query " + request.target.substr(request.target.find('?') + 1) + " r\xC3\xA9ponse",
+                "text/xml; charset=utf-8");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~FakeService() {
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    QString Url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+// A raw server on the test's own thread: it answers every request with answer (and closes), or
+// reads and never answers when answer is empty.
+class RawServer : public QTcpServer {
+public:
+    explicit RawServer(QByteArray answer) : answer_(std::move(answer)) {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (answer_.isEmpty() || !request_.contains("\r\n\r\n")) return;
+                    socket->write(answer_);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/page").arg(serverPort()); }
+
+private:
+    QByteArray answer_;
+    QByteArray request_;
+};
+
+// Every event of a client, in order, with the target file's content as each Response saw it.
+struct Recorder {
+    struct Event {
+        QString kind;
+        quint64 id = 0;
+        QString url;
+        QStringList headers;
+        int32_t number = 0;
+        qint64 received = 0;
+        qint64 total = 0;
+        QByteArray fileAtResponse;
+    };
+    std::vector<Event> events;
+    QStringList cookies;
+    QString watchedFile;
+
+    explicit Recorder(HttpClient& client) {
+        QObject::connect(&client, &HttpClient::RequestSent,
+                         [this](quint64 id, const QString& method, const QString& url) {
+                             Add(method, id).url = url;
+                         });
+        QObject::connect(&client, &HttpClient::ReceiveProgress,
+                         [this](quint64 id, qint64 received, qint64 total) {
+                             Event& event = Add(QStringLiteral("progress"), id);
+                             event.received = received;
+                             event.total = total;
+                         });
+        QObject::connect(
+            &client, &HttpClient::Response,
+            [this](quint64 id, const QString&, const QString& url, const QStringList& headers) {
+                Event& event = Add(QStringLiteral("response"), id);
+                event.url = url;
+                event.headers = headers;
+                QFile file(watchedFile);
+                if (!watchedFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
+                    event.fileAtResponse = file.readAll();
+                }
+            });
+        QObject::connect(
+            &client, &HttpClient::RequestFailed,
+            [this](quint64 id, const QString&, const QString& url, int32_t number, const QString&) {
+                Event& event = Add(QStringLiteral("failed"), id);
+                event.url = url;
+                event.number = number;
+            });
+        QObject::connect(&client, &HttpClient::CookieAccepted,
+                         [this](const QString& cookie) { cookies << cookie; });
+    }
+    Event& Add(const QString& kind, quint64 id) {
+        events.emplace_back();
+        events.back().kind = kind;
+        events.back().id = id;
+        return events.back();
+    }
+
+    // The request's ending event (response or failure), or null.
+    const Event* End(quint64 id) const {
+        for (const Event& event : events) {
+            if (event.id == id && (event.kind == u"response" || event.kind == u"failed")) {
+                return &event;
+            }
+        }
+        return nullptr;
+    }
+    const Event* WaitEnd(quint64 id) const {
+        (void)QTest::qWaitFor([&] { return End(id) != nullptr; }, kWaitMs);
+        return End(id);
+    }
+    int Count(quint64 id, const QString& kind) const {
+        int count = 0;
+        for (const Event& event : events) count += event.id == id && event.kind == kind;
+        return count;
+    }
+};
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        client.SetTimeouts(5000, 5000);
+        target = dir.filePath(QStringLiteral("answer.xml"));
+        recorder.watchedFile = target;
+    }
+    QTemporaryDir dir;
+    FakeService service;
+    HttpClient client;
+    Recorder recorder{client};
+    QString target;
+};
+
+struct FileCase {
+    const char* path;
+    const char* statusLine;
+    QByteArray fileAfter;
+};
+
+TEST_F(HttpClientTest, OnlyA200AnswerReplacesTheFileBeforeItsResponse) {
+    const FileCase cases[] = {
+        {"/fresh", "HTTP/1.1 200 OK", kFreshBody},
+        {"/missing", "HTTP/1.1 404 Not Found", kOldBody},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        Write(target, kOldBody);
+        const QString url = service.Url(c.path);
+        const quint64 id = client.GetToFile(url, target);
+        ASSERT_NE(id, 0u);
+        const Recorder::Event* end = recorder.WaitEnd(id);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->kind, u"response");
+        EXPECT_EQ(end->url, url);
+        ASSERT_FALSE(end->headers.isEmpty());
+        EXPECT_EQ(end->headers.first(), QLatin1String(c.statusLine));
+        EXPECT_EQ(end->fileAtResponse, c.fileAfter);
+        EXPECT_EQ(Read(target), c.fileAfter);
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+        EXPECT_EQ(recorder.Count(id, QStringLiteral("GET")), 1);
+        EXPECT_EQ(recorder.Count(id, QStringLiteral("response")), 1);
+    }
+}
+
+TEST_F(HttpClientTest, ProgressCountsTheAnnouncedBody) {
+    const quint64 id = client.GetToFile(service.Url("/fresh"), target);
+    ASSERT_NE(recorder.WaitEnd(id), nullptr);
+    const Recorder::Event* last = nullptr;
+    for (const Recorder::Event& event : recorder.events) {
+        if (event.id == id && event.kind == u"progress") last = &event;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->received, kFreshBody.size());
+    EXPECT_EQ(last->total, kFreshBody.size());
+}
+
+TEST_F(HttpClientTest, AFastAnswerOvertakesASlowOneAndEachNamesItsRequest) {
+    const QString slowFile = dir.filePath(QStringLiteral("slow.xml"));
+    const quint64 slow = client.GetToFile(service.Url("/slow"), slowFile);
+    const quint64 fast = client.GetToFile(service.Url("/fresh"), target);
+    ASSERT_NE(slow, 0u);
+    ASSERT_NE(fast, 0u);
+    const Recorder::Event* fastEnd = recorder.WaitEnd(fast);
+    ASSERT_NE(fastEnd, nullptr);
+    EXPECT_EQ(fastEnd->url, service.Url("/fresh"));
+    EXPECT_EQ(fastEnd->fileAtResponse, kFreshBody);
+    EXPECT_EQ(recorder.End(slow), nullptr);
+    EXPECT_FALSE(QFile::exists(slowFile));
+    EXPECT_TRUE(client.ConnectionOpen());
+
+    service.Release();
+    const Recorder::Event* slowEnd = recorder.WaitEnd(slow);
+    ASSERT_NE(slowEnd, nullptr);
+    EXPECT_EQ(slowEnd->kind, u"response");
+    EXPECT_EQ(slowEnd->url, service.Url("/slow"));
+    EXPECT_EQ(Read(slowFile), QByteArray("slow answer"));
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreLostConnectionsThatLeaveTheFileAlone) {
+    RawServer stalled{QByteArray()};
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    client.SetTimeouts(5000, 1000);
+    const struct {
+        const char* name;
+        QString url;
+    } cases[] = {
+        {"dropped in the middle of the body", service.Url("/dropped")},
+        {"server that never answers", stalled.Url()},
+        {"refused connection", refusedUrl},
+        {"redirect to another protocol", service.Url("/elsewhere")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(target, kOldBody);
+        const quint64 id = client.GetToFile(c.url, target);
+        ASSERT_NE(id, 0u);
+        const Recorder::Event* end = recorder.WaitEnd(id);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->kind, u"failed");
+        EXPECT_EQ(end->number, HttpError::ConnectionLost);
+        EXPECT_EQ(end->number, int32_t(0x8000FFFF));
+        EXPECT_EQ(Read(target), kOldBody);
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+        EXPECT_FALSE(client.ConnectionOpen());
+
+        // Nothing is left stuck: the next request is answered.
+        const quint64 next = client.GetToFile(service.Url("/fresh"), target);
+        const Recorder::Event* nextEnd = recorder.WaitEnd(next);
+        ASSERT_NE(nextEnd, nullptr);
+        EXPECT_EQ(nextEnd->kind, u"response");
+        EXPECT_EQ(Read(target), kFreshBody);
+    }
+}
+
+TEST_F(HttpClientTest, OnlyHttpAddressesAreFetched) {
+    for (const char* url :
+         {"ftp://127.0.0.1/fresh", "file:///etc/hostname", "127.0.0.1/fresh", "http:///nohost"}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(client.GetToFile(QLatin1String(url), target), 0u);
+        EXPECT_EQ(client.LastError(), HttpError::BadUrl);
+        EXPECT_EQ(client.GetKept(QLatin1String(url)), 0u);
+        EXPECT_EQ(client.GetText(QLatin1String(url), Net::HttpRequest()), QString());
+        EXPECT_EQ(client.LastError(), HttpError::BadUrl);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST_F(HttpClientTest, ACookieReceivedGoesWithTheClientsLaterRequestsOnly) {
+    const quint64 login = client.GetKept(service.Url("/login"));
+    ASSERT_NE(recorder.WaitEnd(login), nullptr);
+    EXPECT_EQ(client.KeptBody(), QByteArray("welcome"));
+    EXPECT_EQ(recorder.cookies, QStringList{QStringLiteral("sid=abc123; Path=/")});
+    EXPECT_TRUE(
+        recorder.End(login)->headers.contains(QStringLiteral("Set-Cookie: sid=abc123; Path=/")));
+
+    const quint64 echo = client.GetKept(service.Url("/cookie"));
+    ASSERT_NE(recorder.WaitEnd(echo), nullptr);
+    EXPECT_EQ(client.KeptBody(), QByteArray("sid=abc123"));
+
+    HttpClient other;
+    Recorder otherRecorder(other);
+    const quint64 foreign = other.GetKept(service.Url("/cookie"));
+    ASSERT_NE(otherRecorder.WaitEnd(foreign), nullptr);
+    EXPECT_EQ(other.KeptBody(), QByteArray());
+}
+
+TEST_F(HttpClientTest, AnHttp10StatusLineComesAsSent) {
+    RawServer old("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    const quint64 id = client.GetKept(old.Url());
+    const Recorder::Event* end = recorder.WaitEnd(id);
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->kind, u"response");
+    EXPECT_EQ(end->headers.first(), QStringLiteral("HTTP/1.0 200 OK"));
+    EXPECT_EQ(client.KeptBody(), QByteArray("ok"));
+}
+
+TEST_F(HttpClientTest, BlockingGetSendsTheFieldsEncodedAndReturnsTheTextDecoded) {
+    Net::HttpRequest request;
+    request.AddFormField(QStringLiteral("a"), QStringLiteral("a"));
+    request.AddFormField(QStringLiteral("query"), QStringLiteral("artist/12 é&x=1"));
+    const QString answer = client.GetText(service.Url("/execute.php"), request);
+    EXPECT_EQ(client.LastError(), HttpError::None);
+    EXPECT_EQ(answer, QStringLiteral("query a=a&query=artist%2F12%20%C3%A9%26x%3D1 réponse"));
+}
+
+TEST_F(HttpClientTest, ABlockingGetWithoutAnswerEndsAsALostConnection) {
+    RawServer stalled{QByteArray()};
+    client.SetTimeouts(5000, 1000);
+    Net::HttpRequest request;
+    request.AddFormField(QStringLiteral("a"), QStringLiteral("a"));
+    EXPECT_EQ(client.GetText(stalled.Url(), request), QString());
+    EXPECT_EQ(client.LastError(), HttpError::ConnectionLost);
+}
+
+TEST_F(HttpClientTest, TheConnectionIsOpenFromAnAnswerUntilClose) {
+    EXPECT_FALSE(client.ConnectionOpen());
+    const quint64 login = client.GetKept(service.Url("/login"));
+    ASSERT_NE(recorder.WaitEnd(login), nullptr);
+    EXPECT_TRUE(client.ConnectionOpen());
+
+    // A request under way when the connection closes ends with no event and no file.
+    const quint64 slow = client.GetToFile(service.Url("/slow"), target);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return recorder.Count(slow, QStringLiteral("GET")) == 1; }, kWaitMs));
+    // A second answer into the same file would mix its bytes with the first.
+    EXPECT_EQ(client.GetToFile(service.Url("/fresh"), target), 0u);
+    EXPECT_EQ(client.LastError(), HttpError::FileUnwritable);
+    client.Close();
+    EXPECT_FALSE(client.ConnectionOpen());
+    service.Release();
+    QTest::qWait(300);
+    EXPECT_EQ(recorder.End(slow), nullptr);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST(HttpClientLifetime, DestroyedWhileARequestRunsLeavesNoPartialFile) {
+    QTemporaryDir dir;
+    FakeService service;
+    const QString target = dir.filePath(QStringLiteral("slow.xml"));
+    {
+        HttpClient client;
+        Recorder recorder(client);
+        const quint64 id = client.GetToFile(service.Url("/slow"), target);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Count(id, QStringLiteral("GET")) == 1; },
+                                    kWaitMs));
+    }
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+}  // namespace
