@@ -1,43 +1,61 @@
-// The Podcast and Incidents pages of the main window.
+// The Podcast and Incidents pages of the main window, every control at its design place in twips:
+// the podcast tab control with its two frames (the upload slot's panel, the GIE rows) and the GIE
+// answer box, the incidents list and its purge button. The page layout moves them from there.
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/page_controls.h"
 #include "mainwindow/tab_control.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
 
+namespace {
+
+using Lib_Resize::TwipsRect;
+
+// What the layout does not set is the design's; the rest is a first place until the page is laid
+// out, matching a tab control of the window's first size.
+constexpr TwipsRect kPodcastTabs{60, 420, 11880, 9240};
+constexpr TwipsRect kFrameStandard{60, 420, 11760, 3675};
+constexpr TwipsRect kFrameGie{60, 420, 11760, 4995};
+constexpr TwipsRect kIncidentsList{60, 405, 11805, 8640};
+constexpr TwipsRect kIncidentsPurge{10815, 9125, 975, 375};
+
+const QString kFrameCaption = QStringLiteral("Titres podcastés");
+
+}  // namespace
+
 void Frm_Main::BuildPodcastPage() {
     SftTabsPodcast = new TabControl();
     SftTabsMain->Hold(SftTabsPodcast, SftTabsMain->IndexOfKey(QStringLiteral("Podcast")));
-    SftTabsPodcast->setObjectName(QStringLiteral("SftTabsPodcast"));
-    SftTabsPodcast->setGeometry(4, 28, 800, 500);
+    PageControls::Placed(SftTabsPodcast, QStringLiteral("SftTabsPodcast"), kPodcastTabs);
+
     const int standard = SftTabsPodcast->AddTab(QStringLiteral("Standard"));
-    auto* myFramePodcastStandard = new QGroupBox(QStringLiteral("Titres podcastés"));
-    SftTabsPodcast->Hold(myFramePodcastStandard, standard);
-    myFramePodcastStandard->setObjectName(QStringLiteral("MyFramePodcastStandard"));
-    myFramePodcastStandard->setGeometry(4, 28, 780, 400);
-    auto* standardFrame = new QVBoxLayout(myFramePodcastStandard);
-    standardFrame->addWidget(new UploadPanel(0, myFramePodcastStandard));
+    auto* frameStandard = new QGroupBox(kFrameCaption);
+    SftTabsPodcast->Hold(frameStandard, standard);
+    PageControls::Placed(frameStandard, QStringLiteral("MyFramePodcastStandard"), kFrameStandard);
+    new UploadPanel(0, frameStandard);
+
     const int gie = SftTabsPodcast->AddTab(QStringLiteral("GIE"));
-    PodcastGIE = new PodcastGiePage();
-    SftTabsPodcast->Hold(PodcastGIE, gie);
-    PodcastGIE->setGeometry(4, 28, 780, 450);
+    auto* frameGie = new QGroupBox(kFrameCaption);
+    SftTabsPodcast->Hold(frameGie, gie);
+    PageControls::Placed(frameGie, QStringLiteral("MyFramePodcastGIE"), kFrameGie);
+    PodcastGIE = new PodcastGiePage(frameGie, SftTabsPodcast);
+    // The answer box sits on the tab control, under the frame, on the GIE tab only.
+    SftTabsPodcast->Hold(PodcastGIE->TextePodcastGIERetour, gie);
 }
 
 void Frm_Main::BuildIncidentsPage() {
-    auto* incidents = new QWidget();
-    SftTabsMain->Hold(incidents, SftTabsMain->IndexOfKey(QStringLiteral("Incidents")));
-    incidents->setGeometry(0, 24, 800, 500);
-    auto* incidentsPage = new QVBoxLayout(incidents);
-    ListeIncidents = new QListWidget(incidents);
-    incidentsPage->addWidget(ListeIncidents, 1);
-    auto* incidentsBar = new QHBoxLayout();
-    incidentsPage->addLayout(incidentsBar);
-    CommandIncidentsPurge = new QPushButton(QStringLiteral("Purger"), incidents);
-    incidentsBar->addWidget(CommandIncidentsPurge);
-    incidentsBar->addStretch(1);
+    const int incidents = SftTabsMain->IndexOfKey(QStringLiteral("Incidents"));
+    ListeIncidents = new QListWidget();
+    SftTabsMain->Hold(ListeIncidents, incidents);
+    PageControls::Placed(ListeIncidents, PageControls::Element("ListeIncidents", 0),
+                         kIncidentsList);
+    CommandIncidentsPurge = new QPushButton(QStringLiteral("Purger"));
+    SftTabsMain->Hold(CommandIncidentsPurge, incidents);
+    PageControls::Placed(CommandIncidentsPurge, PageControls::Element("CommandIncidentsPurge", 0),
+                         kIncidentsPurge);
 }

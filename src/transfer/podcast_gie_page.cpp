@@ -3,14 +3,12 @@
 // progress among them) run while it waits.
 #include "transfer/podcast_gie_page.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/error_reporter.h"
@@ -25,6 +23,7 @@
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
+#include "transfer/control_places.h"
 
 QPointer<PodcastGiePage> PodcastGiePage::instance_;
 
@@ -43,6 +42,27 @@ constexpr GieKind kKinds[] = {
     {1, u"infos", u"Infos"},
     {2, u"meteo", u"Météo"},
 };
+
+// The rows of the frame in twips: column captions over ten rows of title, start and end times and
+// progress bar. The page layout stretches the progress bars to the frame's right edge.
+struct GieColumn {
+    const char16_t* caption;
+};
+constexpr std::array<GieColumn, 3> kColumns{{{u"Titre"}, {u"Début"}, {u"Fin"}}};
+constexpr std::array<Lib_UL::ControlPlace, 3> kCaptionPlaces{{
+    {"LabelPodcastGIE", 120, 300, 5280, 255},
+    {"LabelPodcastGIE", 5520, 300, 2160, 255},
+    {"LabelPodcastGIE", 7800, 300, 2040, 255},
+}};
+constexpr int kRowPitch = 420;
+constexpr std::array<Lib_UL::ControlPlace, 4> kRowPlaces{{
+    {"TextePodcastGIETitre", 120, 600, 5280, 315},
+    {"TextePodcastGIETimingStart", 5520, 600, 2160, 315},
+    {"TextePodcastGIETimingEnd", 7800, 600, 2040, 315},
+    {"ProgressBarPodcastGIE", 9960, 600, 1680, 315},
+}};
+// Under the frame; the page layout keeps it at the bottom of the tab control.
+constexpr Lib_UL::ControlPlace kAnswerPlace{"TextePodcastGIERetour", 60, 5475, 11760, 3645};
 
 // Failures of the post, numbered as the web navigation's codes so the report reads alike.
 constexpr int32_t kConnectFailed = static_cast<int32_t>(0x8000FFFFu);
@@ -94,37 +114,48 @@ void ReportPostFailure(const Net::PostResult& result, const QString& url) {
 
 }  // namespace
 
-PodcastGiePage::PodcastGiePage(QWidget* parent) : QWidget(parent) {
+PodcastGiePage::PodcastGiePage(QWidget* frame, QWidget* answerHost) : QWidget(frame) {
     instance_ = this;
     setObjectName(QStringLiteral("PodcastGIE"));
-    auto* page = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(QStringLiteral("Titres podcastés"), this);
-    auto* grid = new QGridLayout(frame);
-    const std::array captions{QStringLiteral("Titre"), QStringLiteral("Début"),
-                              QStringLiteral("Fin")};
-    for (int column = 0; column < int(captions.size()); ++column) {
-        grid->addWidget(new QLabel(captions[column], frame), 0, column);
+    // In the main window the rows sit in the frame and the answer box on the tab control, where
+    // the page layout finds them; the page stays out of sight and only answers for them.
+    QWidget* rowHost = frame != nullptr ? frame : this;
+    if (answerHost == nullptr) answerHost = rowHost;
+    if (frame != nullptr) hide();
+    for (int column = 0; column < int(LabelPodcastGIE.size()); ++column) {
+        LabelPodcastGIE[column] = new QLabel(QString::fromUtf16(kColumns[column].caption), rowHost);
+        Hosted(LabelPodcastGIE[column], kCaptionPlaces[column], column);
     }
     for (int row = 0; row < kRowCount; ++row) {
-        TextePodcastGIETitre[row] = new QLineEdit(frame);
-        TextePodcastGIETimingStart[row] = new QLineEdit(frame);
-        TextePodcastGIETimingEnd[row] = new QLineEdit(frame);
-        ProgressBarPodcastGIE[row] = new QProgressBar(frame);
-        grid->addWidget(TextePodcastGIETitre[row], row + 1, 0);
-        grid->addWidget(TextePodcastGIETimingStart[row], row + 1, 1);
-        grid->addWidget(TextePodcastGIETimingEnd[row], row + 1, 2);
-        grid->addWidget(ProgressBarPodcastGIE[row], row + 1, 3);
+        TextePodcastGIETitre[row] = new QLineEdit(rowHost);
+        TextePodcastGIETimingStart[row] = new QLineEdit(rowHost);
+        TextePodcastGIETimingEnd[row] = new QLineEdit(rowHost);
+        ProgressBarPodcastGIE[row] = new QProgressBar(rowHost);
+        const std::array<QWidget*, 4> cells{
+            TextePodcastGIETitre[row], TextePodcastGIETimingStart[row],
+            TextePodcastGIETimingEnd[row], ProgressBarPodcastGIE[row]};
+        for (size_t column = 0; column < cells.size(); ++column) {
+            Lib_UL::ControlPlace place = kRowPlaces[column];
+            place.top += row * kRowPitch;
+            Hosted(cells[column], place, row);
+        }
     }
-    grid->setColumnStretch(0, 1);
-    page->addWidget(frame);
-    TextePodcastGIERetour = new QPlainTextEdit(this);
-    page->addWidget(TextePodcastGIERetour, 1);
+    TextePodcastGIERetour = new QPlainTextEdit(answerHost);
+    Hosted(TextePodcastGIERetour, kAnswerPlace, -1);
 
     connect(&clHttpPodcastGIE, &Net::FormPost::SendProgress, this,
             [this](qint64 sent, qint64 total) { clHttpPodcastGIE_OnSendProgress(0, sent, total); });
 }
 
-PodcastGiePage::~PodcastGiePage() = default;
+PodcastGiePage::~PodcastGiePage() {
+    // The frame and the tab control hold the controls, the page answers for them.
+    for (const QPointer<QWidget>& control : hosted_) delete control.data();
+}
+
+void PodcastGiePage::Hosted(QWidget* control, const Lib_UL::ControlPlace& place, int element) {
+    Lib_UL::PlaceControl(control, place, element);
+    if (control->parentWidget() != this) hosted_.emplace_back(control);
+}
 
 PodcastGiePage* PodcastGiePage::Instance() {
     return instance_;

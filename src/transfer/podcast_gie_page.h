@@ -1,6 +1,7 @@
 // The GIE page of the main window's podcast tab and the post of a podcast's sound to the radio
 // group's podcast server (the "GIE"). It lives below the main window so that the podcast publisher
-// can post through it; the main window embeds the page in its "GIE" tab.
+// can post through it; its controls stand in the frame and on the tab control of the main window's
+// "GIE" tab.
 #pragma once
 
 #include <QPointer>
@@ -8,18 +9,27 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/net/form_post.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+namespace Lib_UL {
+struct ControlPlace;
+}
 
 class PodcastGiePage : public QWidget {
 public:
     static constexpr int kRowCount = 10;
 
-    explicit PodcastGiePage(QWidget* parent = nullptr);
+    // The rows and their column captions stand in frame, the answer box in answerHost (the frame
+    // when none), at their design places and named as the page layout finds them; the page itself
+    // stays hidden in the frame and deletes them with itself. Without a frame all stand in the
+    // page.
+    explicit PodcastGiePage(QWidget* frame = nullptr, QWidget* answerHost = nullptr);
     ~PodcastGiePage() override;
 
     // The page while one exists, else null.
@@ -34,6 +44,8 @@ public:
     // The post's send progress, shown on the bar of row GieCurrentRow.
     void clHttpPodcastGIE_OnSendProgress(int16_t index, int64_t bytesSent, int64_t totalBytes);
 
+    // The column captions "Titre", "Début" and "Fin".
+    std::array<QLabel*, 3> LabelPodcastGIE{};
     // The rows, numbered from the top: title, start and end times, progress.
     std::array<QLineEdit*, kRowCount> TextePodcastGIETitre{};
     std::array<QLineEdit*, kRowCount> TextePodcastGIETimingStart{};
@@ -45,5 +57,8 @@ public:
     Net::FormPost clHttpPodcastGIE;
 
 private:
+    void Hosted(QWidget* control, const Lib_UL::ControlPlace& place, int element);
+
     static QPointer<PodcastGiePage> instance_;
+    std::vector<QPointer<QWidget>> hosted_;
 };

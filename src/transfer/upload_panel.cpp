@@ -1,17 +1,15 @@
-// The upload panel of upload_panel.h: its controls as the main window shows them, its folder
-// change and its stop command. The list's columns are set by the slots' set-up at start.
+// The upload panel of upload_panel.h: its controls at their places in the main window's frame,
+// its folder change and its stop command. The list's columns are set by the slots' set-up at start.
 #include "transfer/upload_panel.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+#include <array>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -19,12 +17,36 @@
 #include "core/small_helpers.h"
 #include "shell/popup_notice.h"
 #include "state/program_state.h"
+#include "transfer/control_places.h"
 #include "transfer/upload_columns.h"
 #include "transfer/upload_slot.h"
 
 namespace {
 
 constexpr int32_t kErrObjectNotSet = 91;
+
+// The slot's controls at their design places in the frame, in twips. The page layout moves the
+// "Dossier parent" button to the frame's right edge and stretches the folder box and the list.
+constexpr std::array<Lib_UL::ControlPlace, 18> kPlaces{{
+    {"CommandULFTPConnect", 120, 480, 1140, 345},
+    {"TexteULFTPRemoteFolder", 1380, 480, 8745, 345},
+    {"CommandULFTPUp", 10245, 480, 1395, 345},
+    {"ListeULFTPFiles", 4080, 840, 7560, 2715},
+    {"LabelULServer", 120, 885, 1200, 255},
+    {"TexteULServer", 1380, 840, 2580, 315},
+    {"LabelULPort", 120, 1260, 1200, 255},
+    {"TexteULPort", 1380, 1215, 735, 315},
+    {"LabelULTimeOut", 2235, 1260, 870, 255},
+    {"TexteULTimeOut", 3225, 1215, 735, 315},
+    {"LabelULUser", 120, 1635, 1200, 255},
+    {"TexteULUser", 1380, 1590, 2580, 315},
+    {"LabelULPassword", 120, 2010, 1200, 255},
+    {"TexteULPassword", 1380, 1965, 2580, 315},
+    {"CheckULSecure", 1380, 2340, 2580, 255},
+    {"LabelULStatus", 120, 2715, 3840, 510},
+    {"ProgressBarUL", 120, 3300, 3840, 255},
+    {"LabelULId", 120, 2340, 1200, 255},
+}};
 
 QLineEdit* DisabledBox(QWidget* parent, const QString& text) {
     auto* box = new QLineEdit(text, parent);
@@ -34,62 +56,66 @@ QLineEdit* DisabledBox(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-UploadPanel::UploadPanel(int16_t noUL, QWidget* parent) : QWidget(parent), noUL_(noUL) {
+UploadPanel::UploadPanel(int16_t noUL, QWidget* frame) : QWidget(frame), noUL_(noUL) {
+    // In the main window the controls sit in the frame itself, where the page layout finds them;
+    // the panel stays out of sight and only answers for them.
+    QWidget* host = frame != nullptr ? frame : this;
+    if (frame != nullptr) hide();
     FileTransferUL = new Net::FtpClient(this);
-    CommandULFTPConnect = new QPushButton(Lib_UL::kCaptionConnect, this);
+    CommandULFTPConnect = new QPushButton(Lib_UL::kCaptionConnect, host);
     CommandULFTPConnect->setEnabled(false);
-    ListeULFTPFiles = new QTreeWidget(this);
+    TexteULFTPRemoteFolder = DisabledBox(host, QString());
+    CommandULFTPUp = new QPushButton(QStringLiteral("Dossier parent"), host);
+    CommandULFTPUp->setEnabled(false);
+    ListeULFTPFiles = new QTreeWidget(host);
     ListeULFTPFiles->setRootIsDecorated(false);
     ListeULFTPFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    TexteULFTPRemoteFolder = DisabledBox(this, QString());
-    CommandULFTPUp = new QPushButton(QStringLiteral("Dossier parent"), this);
-    CommandULFTPUp->setEnabled(false);
-    LabelULStatus = new QLabel(QStringLiteral("..."), this);
-    ProgressBarUL = new QProgressBar(this);
+    LabelULServer = new QLabel(QStringLiteral("Serveur"), host);
+    TexteULServer = DisabledBox(host, QString());
+    LabelULPort = new QLabel(QStringLiteral("Port"), host);
+    TexteULPort = DisabledBox(host, QStringLiteral("21"));
+    LabelULTimeOut = new QLabel(QStringLiteral("Time-out"), host);
+    TexteULTimeOut = DisabledBox(host, QStringLiteral("60"));
+    LabelULUser = new QLabel(QStringLiteral("Utilisateur"), host);
+    TexteULUser = DisabledBox(host, QString());
+    LabelULPassword = new QLabel(QStringLiteral("Mot de passe"), host);
+    TexteULPassword = DisabledBox(host, QString());
+    TexteULPassword->setEchoMode(QLineEdit::Password);
+    CheckULSecure = new QCheckBox(QStringLiteral("Connexion sécurisée"), host);
+    CheckULSecure->setEnabled(false);
+    LabelULStatus = new QLabel(QStringLiteral("..."), host);
+    LabelULStatus->setWordWrap(true);
+    LabelULStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ProgressBarUL = new QProgressBar(host);
     ProgressBarUL->setRange(0, 100);
     ProgressBarUL->setValue(0);
-    LabelULId = new QLabel(this);
+    LabelULId = new QLabel(host);
     LabelULId->hide();
-    TexteULServer = DisabledBox(this, QString());
-    TexteULPort = DisabledBox(this, QStringLiteral("21"));
-    TexteULTimeOut = DisabledBox(this, QStringLiteral("60"));
-    TexteULUser = DisabledBox(this, QString());
-    TexteULPassword = DisabledBox(this, QString());
-    TexteULPassword->setEchoMode(QLineEdit::Password);
-    CheckULSecure = new QCheckBox(QStringLiteral("Connexion sécurisée"), this);
-    CheckULSecure->setEnabled(false);
     if (noUL == 0) PopupControlDLUL = new PopupNotice(this);
 
-    auto* page = new QVBoxLayout(this);
-    auto* settings = new QGridLayout();
-    settings->addWidget(new QLabel(QStringLiteral("Serveur"), this), 0, 0);
-    settings->addWidget(TexteULServer, 0, 1);
-    settings->addWidget(new QLabel(QStringLiteral("Port"), this), 0, 2);
-    settings->addWidget(TexteULPort, 0, 3);
-    settings->addWidget(new QLabel(QStringLiteral("Time-out"), this), 0, 4);
-    settings->addWidget(TexteULTimeOut, 0, 5);
-    settings->addWidget(new QLabel(QStringLiteral("Utilisateur"), this), 1, 0);
-    settings->addWidget(TexteULUser, 1, 1);
-    settings->addWidget(new QLabel(QStringLiteral("Mot de passe"), this), 1, 2);
-    settings->addWidget(TexteULPassword, 1, 3);
-    settings->addWidget(CheckULSecure, 1, 4, 1, 2);
-    page->addLayout(settings);
-    auto* folderBar = new QHBoxLayout();
-    folderBar->addWidget(CommandULFTPConnect);
-    folderBar->addWidget(TexteULFTPRemoteFolder, 1);
-    folderBar->addWidget(CommandULFTPUp);
-    folderBar->addWidget(LabelULId);
-    page->addLayout(folderBar);
-    page->addWidget(ListeULFTPFiles, 1);
-    page->addWidget(LabelULStatus);
-    page->addWidget(ProgressBarUL);
+    const std::array<QWidget*, kPlaces.size()> controls{CommandULFTPConnect, TexteULFTPRemoteFolder,
+                                                        CommandULFTPUp,      ListeULFTPFiles,
+                                                        LabelULServer,       TexteULServer,
+                                                        LabelULPort,         TexteULPort,
+                                                        LabelULTimeOut,      TexteULTimeOut,
+                                                        LabelULUser,         TexteULUser,
+                                                        LabelULPassword,     TexteULPassword,
+                                                        CheckULSecure,       LabelULStatus,
+                                                        ProgressBarUL,       LabelULId};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Lib_UL::PlaceControl(controls[i], kPlaces[i], noUL);
+        if (host != this) hosted_.emplace_back(controls[i]);
+    }
 
     ConnectEvents();
     Lib_Public::TrapStep(QStringLiteral("Frm_Main:UploadPanel"),
                          [&] { Lib_UL::RegisterPanel(noUL, this); });
 }
 
-UploadPanel::~UploadPanel() = default;
+UploadPanel::~UploadPanel() {
+    // The frame holds the controls, the panel answers for them.
+    for (const QPointer<QWidget>& control : hosted_) delete control.data();
+}
 
 void UploadPanel::ConnectEvents() {
     connect(CommandULFTPConnect, &QPushButton::clicked, this,

@@ -1,10 +1,12 @@
-// The panel of an FTP upload slot, placed by the main window in its podcast tab: the slot's FTP
-// component, its remote file list, folder box, buttons, status label and progress bar. Its stop
+// The panel of an FTP upload slot: the slot's FTP component, its remote file list, folder box,
+// buttons, status label and progress bar, which stand in the main window's podcast frame. Its stop
 // command is the only action it offers the user; the component's events land in its handlers.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "platform/net/ftp_client.h"
 
@@ -18,8 +20,10 @@ class PopupNotice;
 
 class UploadPanel : public QWidget {
 public:
-    // Registers itself as slot noUL's panel.
-    explicit UploadPanel(int16_t noUL, QWidget* parent = nullptr);
+    // Registers itself as slot noUL's panel. The controls stand in frame at their design places,
+    // named "Name_<noUL>" as the page layout finds them; the panel itself stays hidden there and
+    // deletes them with itself. Without a frame they stand in the panel.
+    explicit UploadPanel(int16_t noUL, QWidget* frame = nullptr);
     ~UploadPanel() override;
 
     int16_t NoUL() const { return noUL_; }
@@ -53,10 +57,17 @@ public:
     QLineEdit* TexteULUser = nullptr;
     QLineEdit* TexteULPassword = nullptr;
     QCheckBox* CheckULSecure = nullptr;
+    // Their captions.
+    QLabel* LabelULServer = nullptr;
+    QLabel* LabelULPort = nullptr;
+    QLabel* LabelULTimeOut = nullptr;
+    QLabel* LabelULUser = nullptr;
+    QLabel* LabelULPassword = nullptr;
     // The main window's upload notice, held by the panel of slot 0.
     PopupNotice* PopupControlDLUL = nullptr;
 
 private:
     void ConnectEvents();
     int16_t noUL_;
+    std::vector<QPointer<QWidget>> hosted_;
 };
