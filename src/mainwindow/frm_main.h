@@ -18,6 +18,18 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
 
+// Music Story page control kinds.
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolButton;
+class QTreeWidget;
+namespace PropertyGrid {
+class Grid;
+}
+
 class QAction;
 class QComboBox;
 class QDateTimeEdit;
@@ -188,14 +200,45 @@ public:
     std::array<QComboBox*, 2> ComboBya{};
     QComboBox* ComboFormatBya = nullptr;
     QComboBox* ComboDossierImportBya = nullptr;
-    // Music Story search bar: search by, and the search period.
-    QComboBox* ComboMS = nullptr;
+
+    // --- Music Story page ---
+    // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
+    // trees picked, the two search texts, the period, search, stop (the window's cancel button),
+    // the picture downloads' progress, the filter menu's button and the connection clock.
+    QFrame* PictureCnxMusicStory = nullptr;
+    std::array<QPushButton*, 3> CommandButtonCnxMusicStory{};
+    QComboBox* ComboMS = nullptr;  // element 0
+    std::array<QCheckBox*, 3> CheckMSMain{};
+    std::array<QLineEdit*, 2> TexteMS{};
     std::array<QDateTimeEdit*, 2> DTPickerMSPeriode{};
-    // The four detail panes of the Music Story tab.
+    QProgressBar* ProgressBarMS = nullptr;
+    QToolButton* PushButtonMenu = nullptr;  // element 0
+    QLabel* LabelTimingMS = nullptr;
+    QLabel* LabelArtisteId = nullptr;  // element 0, hidden
+    // The "Artiste", "Titre" and "News" pages: a tree, the results, and the record column that the
+    // two first pages share (its buttons over the artist or the track sheet).
+    TabControl* SftTabsMSMain = nullptr;
+    std::array<QTreeWidget*, 2> TreeViewMS{};
+    std::array<Grid::SpreadGrid*, 3> fpSpreadMS{};
+    QFrame* PictureButtonsMS = nullptr;
+    std::array<QPushButton*, 4> CommandButtonMSCSSD{};
+    std::array<PropertyGrid::Grid*, 2> PropertyGridMS{};
+    // The artist's detail tabs (element 0 of SftTabsMSDetail), a grid each, and on "Albums" the
+    // album tabs, a grid each.
+    TabControl* SftTabsMSDetail = nullptr;
+    std::array<Grid::SpreadGrid*, 9> fpSpreadMSDetail{};
+    TabControl* SftTabsMSAlbums = nullptr;
+    std::array<Grid::SpreadGrid*, 5> fpSpreadMSDetailAlbum{};
+    // The four detail panes.
     QTextBrowser* WebBrowserMSBio = nullptr;
     QTextBrowser* WebBrowserMSNws = nullptr;
     QTextBrowser* WebBrowserMSInformations = nullptr;
     QTextBrowser* WebBrowserMSAlbumPresse = nullptr;
+    // The switches of the page's tab controls: the new sub-page is laid out.
+    void SftTabsMSMain_Switched();
+    void SftTabsMSDetail_Switched();
+    void SftTabsMSAlbums_Switched();
+    // --- end of the Music Story page ---
 
     QTimer TimerFlash;
     QTimer TimerVeille;

@@ -29,6 +29,15 @@ int TabControl::IndexOfKey(const QString& key) const {
 }
 
 void TabControl::Hold(QWidget* control, int tab) {
+    // Held again, a control moves to the new tab: one entry a control, or the entries would
+    // disagree on whether it shows.
+    for (Held& held : held_) {
+        if (held.control == control) {
+            held.tab = tab;
+            ShowCurrent();
+            return;
+        }
+    }
     control->setParent(this);
     held_.push_back({control, tab});
     tabBar()->raise();

@@ -22,7 +22,8 @@ public:
     // The index of the first tab with the key, -1 when none.
     int IndexOfKey(const QString& key) const;
 
-    // Makes control a child of this tab control, shown while tab is current.
+    // Makes control a child of this tab control, shown while tab is current; a control held
+    // already moves to the new tab.
     void Hold(QWidget* control, int tab);
 
 private:
