@@ -77,6 +77,9 @@ TEST(PagePlaces, EveryPlacedControlStandsWhereTheLayoutPutsItAtThreeSizes) {
                          std::to_string(page.msAlbumTab));
             ASSERT_NO_FATAL_FAILURE(Show(window, page));
             QCoreApplication::processEvents();
+            // The tab control follows the window: 150 twips narrower than its frame.
+            ASSERT_EQ(window->size(), size);
+            EXPECT_EQ(window->SftTabsMain->width(), window->frameGeometry().width() - 10);
 
             Lib_Resize::WindowInput input;
             input.width = window->frameGeometry().width() * TwipsPerPixel;
@@ -112,6 +115,9 @@ TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {
             EXPECT_EQ(grid->SheetCount(), 1);
             EXPECT_EQ(grid->Sheet(), 1);
             if (setup.look == Lib_Tableur::SheetLook::Common) {
+                // The rows a search brings get the sheet's colour.
+                if (grid->RowCount() < 1) grid->SetRowCount(1);
+                if (grid->ColCount() < 1) grid->SetColCount(1);
                 EXPECT_EQ(grid->CellStyle(1, 1).back.value_or(QColor()), cells);
             }
         }
