@@ -187,7 +187,7 @@ void ListReading::Track(const pugi::xml_node& track, const QString& trackNumber)
     ByaListAlbum& album = t_.album;
     if (album.ByaAlbumCount == 0 || albumId_ != album.ByaLastAlbumId) {
         const Rgb& c = kAlbumColours[size_t(album.ByaAlbumCount % 10)];
-        album.ByaAlbumColor = QColor(c.r, c.g, c.b);
+        album.ByaAlbumColor = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
         ++album.ByaAlbumCount;
         album.ByaLastAlbumId = albumId_;
         album.ByaAlbumFirstRow = row_ + 1;
@@ -259,7 +259,7 @@ bool ListReading::WriteRow() {
         grid_.SetRowCount(r);
         grid_.SetRow(r);
         grid_.SetCol(Grid::kAll);
-        grid_.SetBackColor(album.ByaAlbumColor);
+        grid_.SetBackColor(QColor(QRgb(album.ByaAlbumColor)));
         for (int c = 1; c <= Lib_Tableur::kByaColumnCount; ++c)
             if (cells[size_t(c)]) grid_.SetCellText(c, r, *cells[size_t(c)]);
         for (int c : kAlbumSpanColumns)

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "bya/bya_answer_xml.h"
+#include "state/bya_state.h"
 
 class QComboBox;
 
@@ -20,16 +21,8 @@ class SpreadModel;
 
 namespace Lib_Bya {
 
-// The list reader's share of the Bya state: the album count and last album id start afresh with
-// every reading; the first row and colour of the current album last until the next album change.
-struct ByaListAlbum {
-    int16_t ByaAlbumCount = 0;
-    QString ByaLastAlbumId;
-    int32_t ByaAlbumFirstRow = 0;
-    QColor ByaAlbumColor;
-};
-
-// Where one reading goes.
+// Where one reading goes. The album (ByaState.album) counts and last id start afresh with every
+// reading; the first row and colour of the current album last until the next album change.
 struct ByaListTarget {
     Grid::SpreadModel& grid;  // result grid 0: its working sheet is emptied and refilled
     QStringList& formats;     // the entries of the format list, "Tous les formats" first

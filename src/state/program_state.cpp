@@ -1,6 +1,7 @@
 // The one instance of each state record.
 #include "state/program_state.h"
 
+#include "state/bya_state.h"
 #include "state/db_state.h"
 #include "state/log_state.h"
 #include "state/montage_link.h"
@@ -13,6 +14,7 @@ ProgramState Program;
 SiteState Site;
 SettingsState Settings;
 ShellState Shell;
+ByaStateRecord ByaState;
 LogStateRecord LogState;
 DbState Db;
 SoundState Sound;

@@ -89,7 +89,7 @@ protected:
     Grid::SpreadModel grid;
     QStringList formats{kAll};
     int selected = 0;
-    Lib_Bya::ByaListAlbum album;
+    ByaListAlbum album;
     std::vector<MsgBox::Request> boxes;
 };
 
@@ -243,7 +243,7 @@ TEST_F(ListReaderTest, AlbumsTakeColoursInTurnAndSpanTheirOwnRows) {
 
 TEST_F(ListReaderTest, AlbumWithoutIdAtTheHeadNeitherBorrowsColourNorSpansFromAnEarlierPage) {
     album.ByaAlbumFirstRow = 40;
-    album.ByaAlbumColor = QColor(1, 2, 3);
+    album.ByaAlbumColor = 0x010203;
     Read(Album(QString(), Track(QStringLiteral("1"), {}) + Track(QStringLiteral("2"), {})));
     ASSERT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.CellStyle(Col::Title, 1).back, QColor(255, 255, 192));
