@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/control_places.h"
 #include "mainwindow/page_layout_run.h"
 
 namespace Lib_Resize {
@@ -17,7 +18,7 @@ int32_t Twips(double value) {
 }
 
 QString Element(const char* name, int32_t index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+    return ControlPlacing::ElementName(name, index);
 }
 
 TwipsRect LayoutRun::Get(const QString& name) const {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_writer.h"
@@ -23,7 +24,6 @@
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
-#include "transfer/control_places.h"
 
 QPointer<PodcastGiePage> PodcastGiePage::instance_;
 
@@ -49,20 +49,20 @@ struct GieColumn {
     const char16_t* caption;
 };
 constexpr std::array<GieColumn, 3> kColumns{{{u"Titre"}, {u"Début"}, {u"Fin"}}};
-constexpr std::array<Lib_UL::ControlPlace, 3> kCaptionPlaces{{
+constexpr std::array<ControlPlacing::ControlPlace, 3> kCaptionPlaces{{
     {"LabelPodcastGIE", 120, 300, 5280, 255},
     {"LabelPodcastGIE", 5520, 300, 2160, 255},
     {"LabelPodcastGIE", 7800, 300, 2040, 255},
 }};
 constexpr int kRowPitch = 420;
-constexpr std::array<Lib_UL::ControlPlace, 4> kRowPlaces{{
+constexpr std::array<ControlPlacing::ControlPlace, 4> kRowPlaces{{
     {"TextePodcastGIETitre", 120, 600, 5280, 315},
     {"TextePodcastGIETimingStart", 5520, 600, 2160, 315},
     {"TextePodcastGIETimingEnd", 7800, 600, 2040, 315},
     {"ProgressBarPodcastGIE", 9960, 600, 1680, 315},
 }};
 // Under the frame; the page layout keeps it at the bottom of the tab control.
-constexpr Lib_UL::ControlPlace kAnswerPlace{"TextePodcastGIERetour", 60, 5475, 11760, 3645};
+constexpr ControlPlacing::ControlPlace kAnswerPlace{"TextePodcastGIERetour", 60, 5475, 11760, 3645};
 
 // Failures of the post, numbered as the web navigation's codes so the report reads alike.
 constexpr int32_t kConnectFailed = static_cast<int32_t>(0x8000FFFFu);
@@ -135,7 +135,7 @@ PodcastGiePage::PodcastGiePage(QWidget* frame, QWidget* answerHost) : QWidget(fr
             TextePodcastGIETitre[row], TextePodcastGIETimingStart[row],
             TextePodcastGIETimingEnd[row], ProgressBarPodcastGIE[row]};
         for (size_t column = 0; column < cells.size(); ++column) {
-            Lib_UL::ControlPlace place = kRowPlaces[column];
+            ControlPlacing::ControlPlace place = kRowPlaces[column];
             place.top += row * kRowPitch;
             Hosted(cells[column], place, row);
         }
@@ -152,8 +152,9 @@ PodcastGiePage::~PodcastGiePage() {
     for (const QPointer<QWidget>& control : hosted_) delete control.data();
 }
 
-void PodcastGiePage::Hosted(QWidget* control, const Lib_UL::ControlPlace& place, int element) {
-    Lib_UL::PlaceControl(control, place, element);
+void PodcastGiePage::Hosted(QWidget* control, const ControlPlacing::ControlPlace& place,
+                            int element) {
+    ControlPlacing::PlaceControl(control, place, element);
     if (control->parentWidget() != this) hosted_.emplace_back(control);
 }
 

@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-namespace Lib_UL {
+namespace ControlPlacing {
 struct ControlPlace;
 }
 
@@ -57,7 +57,7 @@ public:
     Net::FormPost clHttpPodcastGIE;
 
 private:
-    void Hosted(QWidget* control, const Lib_UL::ControlPlace& place, int element);
+    void Hosted(QWidget* control, const ControlPlacing::ControlPlace& place, int element);
 
     static QPointer<PodcastGiePage> instance_;
     std::vector<QPointer<QWidget>> hosted_;

@@ -11,13 +11,13 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/small_helpers.h"
 #include "shell/popup_notice.h"
 #include "state/program_state.h"
-#include "transfer/control_places.h"
 #include "transfer/upload_columns.h"
 #include "transfer/upload_slot.h"
 
@@ -27,7 +27,7 @@ constexpr int32_t kErrObjectNotSet = 91;
 
 // The slot's controls at their design places in the frame, in twips. The page layout moves the
 // "Dossier parent" button to the frame's right edge and stretches the folder box and the list.
-constexpr std::array<Lib_UL::ControlPlace, 18> kPlaces{{
+constexpr std::array<ControlPlacing::ControlPlace, 18> kPlaces{{
     {"CommandULFTPConnect", 120, 480, 1140, 345},
     {"TexteULFTPRemoteFolder", 1380, 480, 8745, 345},
     {"CommandULFTPUp", 10245, 480, 1395, 345},
@@ -103,7 +103,7 @@ UploadPanel::UploadPanel(int16_t noUL, QWidget* frame) : QWidget(frame), noUL_(n
                                                         CheckULSecure,       LabelULStatus,
                                                         ProgressBarUL,       LabelULId};
     for (size_t i = 0; i < controls.size(); ++i) {
-        Lib_UL::PlaceControl(controls[i], kPlaces[i], noUL);
+        ControlPlacing::PlaceControl(controls[i], kPlaces[i], noUL);
         if (host != this) hosted_.emplace_back(controls[i]);
     }
 
