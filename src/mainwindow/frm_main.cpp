@@ -1,6 +1,6 @@
-// The main window's controls: the four tab pages with their bars, the incidents list, the menus
-// and timers, the services it installs for the lower layers, and how a close reaches the shutdown.
-// The pages of the Bya, Music Story and podcast tools hold only their search bars for now.
+// The main window: its tab control (each page is built in a file of its own and placed by the
+// page layout), the menus and timers, the services it installs for the lower layers, and how a
+// close reaches the shutdown.
 #include "mainwindow/frm_main.h"
 
 #include <QCloseEvent>
