@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "bya/bya_files.h"
+#include "bya/bya_format_filter.h"
 #include "bya/bya_grid_layout.h"
 #include "core/error_reporter.h"
 #include "core/number_text.h"
@@ -322,8 +323,10 @@ void ListReading::SoundLink(const QString& text) {
     grid_.SetCellText(Col::SoundId, row_, soundLinkText_);
 
     if (!t_.formats.contains(linkLabel_, Qt::CaseSensitive)) t_.formats.append(linkLabel_);
-    const bool shown = t_.selectedFormat < 1 || t_.selectedFormat >= t_.formats.size() ||
-                       t_.formats.at(t_.selectedFormat) == linkLabel_;
+    // A choice beyond the list's entries filters nothing.
+    const int chosen = t_.selectedFormat < t_.formats.size() ? t_.selectedFormat : 0;
+    const bool shown =
+        FormatShown(chosen, chosen < 1 ? QString() : t_.formats.at(chosen), linkLabel_);
     grid_.SetRow(row_);
     grid_.SetCol(Grid::kAll);
     grid_.SetRowHidden(!shown);

@@ -240,6 +240,14 @@ public:
     void SftTabsMSAlbums_Switched();
     // --- end of the Music Story page ---
 
+    // --- Bya format filter and Music Story buttons ---
+    // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the
+    // chosen sound format, or every row for "Tous les formats".
+    void ComboFormatBya_Click();
+    // Binds the format list's choice to ComboFormatBya_Click; the Bya page's builder calls it once.
+    void ConnectByaFilter();
+    // --- end of the Bya format filter and Music Story buttons ---
+
     QTimer TimerFlash;
     QTimer TimerVeille;
 

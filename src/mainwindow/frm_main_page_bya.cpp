@@ -266,4 +266,6 @@ void Frm_Main::BuildByaPage() {
     SftTabsBya->Hold(CheckAfficherNote, news);
     RTFData = Placed(new QTextEdit(), QStringLiteral("RTFData"), kNewsText);
     SftTabsBya->Hold(RTFData, news);
+
+    ConnectByaFilter();
 }

@@ -20,6 +20,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/musicstory_setup.h"
 #include "platform/propertygrid/property_grid.h"
 
 namespace {
@@ -165,6 +166,8 @@ void Frm_Main::BuildMusicStoryPage() {
     LabelTimingMS =
         OnBar(new QLabel(QStringLiteral("000:00"), bar), QStringLiteral("LabelTimingMS"));
     LabelTimingMS->hide();
+    Lib_MusicStory::RegisterButtonBar(
+        {LabelTimingMS, {CommandButtonCnxMusicStory.begin(), CommandButtonCnxMusicStory.end()}});
     LabelArtisteId = OnBar(new QLabel(bar), Element("LabelArtisteId", 0));
     LabelArtisteId->hide();
     // Esc presses "Stopper", as a cancel button; a disabled one ignores it.
