@@ -53,9 +53,16 @@ const QString kConnectTip = QStringLiteral("Connexion au serveur");
 const QString kDisconnect = QStringLiteral("Déconnecter");
 const QString kDisconnectTip = QStringLiteral("Déconnexion du serveur");
 
-// The list answers of earlier sessions, removed at each log-in.
-constexpr std::array kListPatterns{"????-??-??-??-??-??_News.xml", "????-??-??-??-??-??_Artist.xml",
-                                   "????-??-??-??-??-??_Title.xml"};
+// The list answers of earlier sessions, removed at each log-in: any stamp, then the suffix.
+constexpr std::array kListSuffixes{"_News.xml", "_Artist.xml", "_Title.xml"};
+
+QString AnyStamp() {
+    QString stamp = QStringLiteral("YYYY-MM-DD-hh-mm-ss");
+    for (QChar& c : stamp) {
+        if (c.isLetter()) c = u'?';
+    }
+    return stamp;
+}
 
 // The progress of a download in the grids: the flag, the grid, the row and the column.
 struct ProgressCell {
@@ -199,8 +206,8 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
             step([] { Lib_Public::TraceLog(QStringLiteral("Bya: Deleting request' historic")); });
             step([] {
                 const QString folder = Lib_Bya::ByaWorkFolder();
-                for (const char* pattern : kListPatterns) {
-                    const QString files = folder + QLatin1String(pattern);
+                for (const char* suffix : kListSuffixes) {
+                    const QString files = folder + AnyStamp() + QLatin1String(suffix);
                     if (Lib_Systeme::File_Exist(files, kClickLabel, false)) {
                         Lib_Systeme::File_Delete(files, kClickLabel, 0, 0);
                     }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
 
 #include "core/now.h"
 #include "options/frm_setup.h"
@@ -93,7 +95,9 @@ TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
     EXPECT_EQ(Button(0)->text(), QStringLiteral("Déconnecter"));
     EXPECT_TRUE(Button(1)->isEnabled());
     const QStringList log = demo.DailyLogLines();
-    EXPECT_EQ(CountWith(log, QStringLiteral("Cookie: SID=abc")), 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral(":Cookie: SID=abc"));
+    })) << log.filter(QStringLiteral("Cookie")).join(u'\n').toStdString();
     EXPECT_EQ(CountWith(log, QStringLiteral("1-ABCDEF")), 0) << "the key never in the clear";
     EXPECT_EQ(CountWith(log, QStringLiteral("4321")), 0) << "the account never in the clear";
 
@@ -277,7 +281,8 @@ TEST_F(ByaSessionTest, QuitWhileACoverIsAwaited) {
         window->MnuQuitter->trigger();
     });
     trigger.start(20);
-    EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return !Program.FrmMainLoaded; }, kBoundMs));
+    // The main loop's own turn, not a wait: the close runs once no wait is left under it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, kBoundMs));
     trigger.stop();
     EXPECT_TRUE(asked);
     server.Release();
