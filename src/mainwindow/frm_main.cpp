@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
 #include "mainwindow/tab_control.h"
 #include "shell/frm_debugecran.h"
@@ -56,6 +57,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setParent(this);
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
+    ConnectBya();
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -66,6 +68,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 // A close still waiting for the stack to clear goes with the window: the end it held is not kept
 // for a window that comes later.
 Frm_Main::~Frm_Main() {
+    Lib_Bya::RegisterSession({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 

@@ -40,6 +40,9 @@ class QPushButton;
 class QTabWidget;
 
 class QTextBrowser;
+namespace Net {
+class HttpClient;
+}
 
 class Frm_Main : public QMainWindow {
 public:
@@ -201,6 +204,25 @@ public:
     QComboBox* ComboFormatBya = nullptr;
     QComboBox* ComboDossierImportBya = nullptr;
 
+    // --- Bya session ---
+    // The Bya service's HTTP client (its cookie jar carries the session cookie) and the timer
+    // that handles the answers, keeps the session clock and runs the player's and the export's
+    // steps (250 ms, from the window's creation).
+    Net::HttpClient* clHttpBya = nullptr;
+    QTimer TimerBya;
+    void CommandButtonCnxBya_Click(int index);
+    // After a lost connection: the click on button 0.
+    void ResetConnexionBya();
+    void TimerBya_Timer();
+    void clHttpBya_OnSendRequest(quint64 id, const QString& method, const QString& url);
+    void clHttpBya_OnReceiveProgress(quint64 id, qint64 received, qint64 total);
+    void clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
+                                     const QStringList& headerLines);
+    // No answer came: the connection is gone.
+    void clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
+                                   int32_t number, const QString& text);
+    void clCookieManagerBya_OnAcceptCookie(const QString& cookie);
+
     // --- Music Story page ---
     // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
     // trees picked, the two search texts, the period, search, stop (the window's cancel button),
@@ -286,6 +308,13 @@ private:
     void BuildIncidentsPage();
     void BuildMenus();
     void ConnectEvents();
+    void ConnectBya();
+    // The tick's handling of the current title's detail, cover and news.
+    void ByaDetailStep();
+    void ByaCoverFetch();
+    bool ByaShowCover();
+    void ByaNewsFetch();
+    bool ByaShowNews();
     void ConnectNews();
     void RefreshIncidentsList();
     void StopFlashing();
@@ -305,6 +334,7 @@ private:
     void SavePlacement();
     void UnloadOtherWindows();
 
+    bool byaTickRunning_ = false;
     bool unloaded_ = false;
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;

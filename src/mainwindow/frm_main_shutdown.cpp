@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+#include "bya/bya_session.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/net/http_client.h"
 #include "shell/frm_mainbis.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
@@ -199,9 +201,12 @@ void Frm_Main::Form_Unload() {
     QCoreApplication::quit();
 }
 
-// The Bya, Music Story and GIE requests close their connections here once they exist. An upload
+// The Bya requests under way are abandoned; the Music Story and GIE requests close their
+// connections here once they exist. An upload
 // slot still connected is disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
+    if (clHttpBya != nullptr) clHttpBya->Close();
+    Lib_Bya::ForgetRequests();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;

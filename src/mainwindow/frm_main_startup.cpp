@@ -17,7 +17,7 @@
 #include <cmath>
 #include <span>
 
-#include "bya/bya_setup.h"
+#include "bya/bya_session.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"

@@ -338,6 +338,15 @@ void FrmSetup::SetTexteMSDossier(const QString& text) {
     texteMSDossier_->setText(text);
 }
 
+QString FrmSetup::TexteBya(int index) const {
+    QLineEdit* box = At(texteBya_, index);
+    return box != nullptr ? box->text() : QString();
+}
+
+void FrmSetup::SetTexteBya(int index, const QString& text) {
+    if (QLineEdit* box = At(texteBya_, index)) box->setText(text);
+}
+
 QString FrmSetup::TexteMS(int index) const {
     QLineEdit* box = At(texteMS_, index);
     return box != nullptr ? box->text() : QString();

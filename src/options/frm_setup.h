@@ -61,6 +61,11 @@ public:
     // shown masked in the dialog.
     QString TexteMS(int index) const;
     void SetTexteMS(int index, const QString& text);
+    // The Bya service: 0 its base URL (the service's "/BROWSER" address), 1 the access key, 2 the
+    // account number. The key and the account are secrets: never logged in the clear, and shown
+    // masked in the dialog.
+    QString TexteBya(int index) const;
+    void SetTexteBya(int index, const QString& text);
     // 0: "Mettre dans le groupe de démarrage Windows" (start with the session), 1: "Mettre en
     // veille". Either change re-applies box 0 to the start-up entry at once.
     int CheckReboot(int index) const;
@@ -123,6 +128,7 @@ private:
     // The window, then each page of the strip in its order (setup_pages.cpp).
     void BuildPages();
     void BuildGeneral(QWidget* page);
+    void BuildBya(QWidget* page);
     void BuildMusicStory(QWidget* page);
     void BuildPodcast(QWidget* page);
     void BuildReseau(QWidget* page);
@@ -172,6 +178,8 @@ private:
     QLineEdit* texteNbJoursHistorique_ = nullptr;
     std::array<QLineEdit*, 3> texteDossier_{};
     QLineEdit* texteMSDossier_ = nullptr;
+    // "Bya"
+    std::array<QLineEdit*, 3> texteBya_{};
     // "Music Story"
     std::array<QLineEdit*, 2> texteMS_{};
     MusicLabels* musicLabels_ = nullptr;

@@ -70,6 +70,20 @@ constexpr std::array<WorkFolder, 3> kWorkFolders{{
     {"Podcast", "Podcast\\", "Local_Web_Folder_Podcast: "},
 }};
 
+// The Bya service's settings, by index of TexteBya, in the computer settings file's [Bya]
+// section beside the work folder. The defaults only hold the place of the station's own values:
+// the key's form is "1-" and 62 hexadecimal digits, the account's four digits.
+struct ByaSetting {
+    const char* key;
+    const char* fallback;
+};
+constexpr std::array<ByaSetting, 3> kByaSettings{{
+    {"URL", "http://bya.example.com/BROWSER"},
+    {"Cle", "1-00000000000000000000000000000000000000000000000000000000000000"},
+    {"Compte", "0000"},
+}};
+const QString kByaSection = QStringLiteral("Bya");
+
 QString ComputerSettingsFile() {
     return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
 }
@@ -176,6 +190,12 @@ void FrmSetup::InitSettings() {
             Lib_Public::TraceLog(QLatin1String(work.logName) + folder);
         });
     }
+    for (size_t i = 0; i < kByaSettings.size(); ++i) {
+        step([&] {
+            texteBya_[i]->setText(Read(file, kByaSection, QLatin1String(kByaSettings[i].key),
+                                       QLatin1String(kByaSettings[i].fallback)));
+        });
+    }
     step([this] {
         const QString programFile = ProgramSettingsFile(kInitLabel);
         if (programFile.isEmpty()) return;
@@ -221,6 +241,11 @@ void FrmSetup::SaveSettings() {
         step([&] {
             Write(file, QLatin1String(kWorkFolders[i].section), kFolderKey,
                   texteDossier_[i]->text());
+        });
+    }
+    for (size_t i = 0; i < kByaSettings.size(); ++i) {
+        step([&] {
+            Write(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
         });
     }
     if (BoxValues::Value(checkSoundCard_) == 1) {

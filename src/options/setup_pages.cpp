@@ -34,6 +34,16 @@ constexpr std::array kPageTitles{"Général", "Bya", "Music Story", "Podcast",
                                  "Réseau",  "Son", "Log"};
 constexpr std::array kWorkFolderLabels{"Bya", "Music Story", "Podcast"};
 constexpr std::array kKeyLabels{"Clé publique", "Clé privée"};
+// The Bya service's boxes; the secret ones are masked.
+struct ByaBox {
+    const char* label;
+    bool secret;
+};
+constexpr std::array<ByaBox, 3> kByaBoxes{{
+    {"Adresse du service", false},
+    {"Clé d'accès", true},
+    {"Numéro de compte", true},
+}};
 constexpr std::array kNatures{"________", "DirectX", "PCXTools"};
 
 QString Text(const char* utf8) {
@@ -85,8 +95,8 @@ void FrmSetup::BuildPages() {
         pages[i] = new QWidget;
         tabs_->addTab(pages[i], Text(kPageTitles[i]));
     }
-    // "Bya" stays empty.
     BuildGeneral(pages[PageGeneral]);
+    BuildBya(pages[PageBya]);
     BuildMusicStory(pages[PageMusicStory]);
     BuildPodcast(pages[PagePodcast]);
     BuildReseau(pages[PageReseau]);
@@ -168,6 +178,20 @@ void FrmSetup::BuildGeneral(QWidget* page) {
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
+}
+
+// "Bya": the service's address and the account's key and number.
+void FrmSetup::BuildBya(QWidget* page) {
+    QGroupBox* bya = Panel("Bya", QStringLiteral("MyFrameBya"));
+    auto* boxes = new QFormLayout(bya);
+    for (size_t i = 0; i < texteBya_.size(); ++i) {
+        texteBya_[i] = Box(QStringLiteral("TexteBya_%1").arg(i));
+        if (kByaBoxes[i].secret) texteBya_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        boxes->addRow(Text(kByaBoxes[i].label), texteBya_[i]);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(bya);
+    layout->addStretch();
 }
 
 // "Music Story": the key pair, and the hidden boxes of the base's music labels.
@@ -266,6 +290,7 @@ void FrmSetup::ConnectHandlers() {
     std::vector<QLineEdit*> generalBoxes{texteNbJoursHistorique_, texteMSDossier_};
     generalBoxes.insert(generalBoxes.end(), texteDossier_.begin(), texteDossier_.end());
     generalBoxes.insert(generalBoxes.end(), texteMS_.begin(), texteMS_.end());
+    generalBoxes.insert(generalBoxes.end(), texteBya_.begin(), texteBya_.end());
     for (QLineEdit* box : generalBoxes) {
         connect(box, &QLineEdit::textChanged, this, [this] { MarkGeneralChanged(); });
     }

@@ -96,7 +96,10 @@ TEST(PagePlaces, EveryPlacedControlStandsWhereTheLayoutPutsItAtThreeSizes) {
                           QRect(Pixels(r.left), Pixels(r.top), std::max(0, Pixels(r.width)),
                                 std::max(0, Pixels(r.height))))
                     << placement.name.toStdString();
-                EXPECT_TRUE(control->isVisible()) << placement.name.toStdString();
+                // The Bya page label shows only during a session.
+                if (placement.name != QLatin1String("LabelPageBya")) {
+                    EXPECT_TRUE(control->isVisible()) << placement.name.toStdString();
+                }
             }
         }
     }

@@ -1,0 +1,198 @@
+// The Bya session of bya_session.h: its links to the main window, the request forms of the
+// service, the button states and the wait for an answer.
+#include "bya/bya_session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <map>
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "core/now.h"
+#include "core/number_text.h"
+#include "core/text_cleaning.h"
+#include "options/frm_setup.h"
+#include "platform/net/http_client.h"
+#include "shell/please_wait.h"
+#include "state/program_state.h"
+#include "system/ticks.h"
+
+namespace Lib_Bya {
+
+namespace {
+
+ByaSessionLinks links;
+// The requests under way and the kind of answer each awaits: an answer marks only its own
+// request's kind as arrived.
+std::map<quint64, ByaAnswer> requests;
+
+// The list requests: path, the field that carries the search text (none for the news), the log
+// text and the answer file's suffix.
+struct ListForm {
+    const char* label;
+    const char* path;
+    const char* searchField;  // empty: none
+    const char* logText;
+    const char* suffix;
+};
+constexpr ListForm kListForms[] = {
+    {"Lib_Bya:NewsRead", "/NEWS", "", "Bya: Try to read last NEWS: Page: ", "_News"},
+    {"Lib_Bya:ArtistRead", "/SEARCH", "artist", "Bya: Try to SEARCH Artist: Page: ", "_Artist"},
+    {"Lib_Bya:TitleRead", "/SEARCH", "title", "Bya: Try to SEARCH Title: Page: ", "_Title"},
+};
+
+void ListRead(const ListForm& form) {
+    const QString label = QLatin1String(form.label);
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        if (links.http == nullptr || !links.http->ConnectionOpen()) {
+            Lib_Public::ShowMessageBox(QStringLiteral("Vous devez être connecté au serveur Bya"),
+                                       MsgBox::Buttons::Ok, MsgBox::Icon::Information,
+                                       Program.Caption);
+            return;
+        }
+        Lib_Public::TraceLogEncadre(
+            -1, -1, -1, QLatin1String(form.logText) + QString::number(ByaState.ByaPage));
+        ByaState.ByaListReady = false;
+        ByaState.ByaListArrived = false;
+        ByaState.ByaListPending = true;
+        ByaState.ByaListFile =
+            ByaWorkFolder() +
+            Lib_Public::Date2StringEx(Lib_Public::Now(), QStringLiteral("YYYY-MM-DD-hh-mm-ss")) +
+            QLatin1String(form.suffix) + QStringLiteral(".xml");
+        Lib_Main::AfficherFrmMsg(-1, label);
+        const QString rows =
+            links.rowsPerPage != nullptr ? links.rowsPerPage->currentText() : QStringLiteral("10");
+        const QString page = QString::number(ByaState.ByaPage);
+        const QString url =
+            form.searchField[0] == '\0'
+                ? ByaRequestUrl(QLatin1String(form.path), {{"page", page}, {"nb", rows}})
+                : ByaRequestUrl(
+                      QLatin1String(form.path),
+                      {{form.searchField, ByaState.ByaSearchText}, {"page", page}, {"nb", rows}});
+        if (SendByaRequest(ByaAnswer::List, url, ByaState.ByaListFile) == 0) {
+            // Nothing went out: nothing is awaited.
+            ByaState.ByaListPending = false;
+            Lib_Main::AfficherFrmMsg(0, label);
+            Lib_Public::ReportError(label, links.http->LastError(), links.http->LastErrorText());
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterSession(const ByaSessionLinks& given) {
+    links = given;
+    requests.clear();
+}
+
+const ByaSessionLinks& Session() {
+    return links;
+}
+
+QString ByaBaseUrl() {
+    FrmSetup* setup = FrmSetup::Instance();
+    return setup != nullptr ? setup->TexteBya(0).trimmed() : QString();
+}
+
+QString ByaWorkFolder() {
+    FrmSetup* setup = FrmSetup::Instance();
+    return setup != nullptr ? Lib_Public::CheckRep(setup->TexteDossier(0)) : QString();
+}
+
+QString ByaRequestUrl(const QString& path,
+                      std::initializer_list<std::pair<const char*, QString>> fields) {
+    QString url = ByaBaseUrl();
+    while (url.endsWith(u'/')) url.chop(1);
+    url += path;
+    QChar separator = u'?';
+    for (const auto& [name, value] : fields) {
+        url += separator + QLatin1String(name) + u'=' +
+               QString::fromLatin1(QUrl::toPercentEncoding(value));
+        separator = u'&';
+    }
+    return url;
+}
+
+quint64 SendByaRequest(ByaAnswer kind, const QString& url, const QString& file) {
+    if (links.http == nullptr) return 0;
+    const quint64 id = kind == ByaAnswer::Authentication ? links.http->GetKept(url)
+                                                         : links.http->GetToFile(url, file);
+    if (id != 0) requests[id] = kind;
+    return id;
+}
+
+std::optional<ByaAnswer> RequestKind(quint64 id, bool forget) {
+    const auto found = requests.find(id);
+    if (found == requests.end()) return std::nullopt;
+    const ByaAnswer kind = found->second;
+    if (forget) requests.erase(found);
+    return kind;
+}
+
+void ForgetRequests() {
+    requests.clear();
+}
+
+quint64 SendAuthentification() {
+    FrmSetup* setup = FrmSetup::Instance();
+    if (setup == nullptr) return 0;
+    return SendByaRequest(
+        ByaAnswer::Authentication,
+        ByaRequestUrl(QStringLiteral("/AUTHENTIFICATION"),
+                      {{"key", setup->TexteBya(1)}, {"userid", setup->TexteBya(2)}}),
+        QString());
+}
+
+void NewsRead() {
+    ListRead(kListForms[0]);
+}
+
+void ArtistRead() {
+    ListRead(kListForms[1]);
+}
+
+void TitleRead() {
+    ListRead(kListForms[2]);
+}
+
+quint64 InfosRead(const QString& detailId) {
+    return SendByaRequest(ByaAnswer::Detail,
+                          ByaRequestUrl(QStringLiteral("/INFOS"), {{"id", detailId}}),
+                          ByaState.ByaDetailFile);
+}
+
+quint64 GetRead(ByaAnswer kind, const QString& id, const QString& file) {
+    return SendByaRequest(kind, ByaRequestUrl(QStringLiteral("/GET"), {{"id", id}}), file);
+}
+
+void EtatBouton(bool state) {
+    const QString label = QStringLiteral("Lib_Bya:EtatBouton");
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        for (size_t i = 1; i < links.buttons.size(); ++i) {
+            if (links.buttons[i] != nullptr) links.buttons[i]->setEnabled(state);
+        }
+        if (links.timing != nullptr) links.timing->setVisible(state);
+        if (links.page != nullptr) links.page->setVisible(state);
+    });
+    if (state) return;
+    ByaStateRecord fresh;
+    fresh.ByaSessionEnd = Lib_Public::Now();
+    fresh.PreListenStatus = 3;
+    fresh.ByaCookie = ByaState.ByaCookie;
+    fresh.PreListenLastFile = ByaState.PreListenLastFile;
+    ByaState = fresh;
+}
+
+void AttenteImport(bool ByaStateRecord::*flag, int32_t timeOutMs) {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:AttenteImport"));
+    Lib_Systeme::PumpUntil(
+        [flag] { return !(ByaState.*flag) || !ByaState.ByaConnected || Program.ProgramClosing; },
+        timeOutMs);
+}
+
+}  // namespace Lib_Bya

@@ -1,0 +1,572 @@
+// The Bya session on the main window: the bar's buttons (log-in and log-out, news, search and the
+// pages), the HTTP client's events that record each answer's arrival, and the timer that shows
+// the session clock and handles the answers that have arrived (list, detail, cover and news).
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <array>
+
+#include "bya/bya_answers.h"
+#include "bya/bya_detail_reader.h"
+#include "bya/bya_detail_sheet.h"
+#include "bya/bya_grid_init.h"
+#include "bya/bya_list_reader.h"
+#include "bya/bya_session.h"
+#include "bya/bya_steps.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "core/now.h"
+#include "core/number_text.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/tab_control.h"
+#include "platform/net/http_client.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/text/cp1252.h"
+#include "shell/frm_msg.h"
+#include "shell/please_wait.h"
+#include "state/bya_state.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
+
+namespace {
+
+using Lib_Bya::ByaAnswer;
+
+const QString kClickLabel = QStringLiteral("Frm_Main:CommandButtonCnxBya_Click");
+const QString kResponseLabel = QStringLiteral("Frm_Main:clHttpBya_OnReceiveResponse");
+const QString kFailedLabel = QStringLiteral("Frm_Main:clHttpBya_OnRequestFailed");
+const QString kTimerLabel = QStringLiteral("Frm_Main:TimerBya_Timer");
+
+constexpr int kTimerIntervalMs = 250;
+constexpr int kAnswerWaitMs = 60000;
+constexpr int kSessionMinutes = 30;
+
+const QString kConnect = QStringLiteral("Connecter");
+const QString kConnectTip = QStringLiteral("Connexion au serveur");
+const QString kDisconnect = QStringLiteral("Déconnecter");
+const QString kDisconnectTip = QStringLiteral("Déconnexion du serveur");
+
+// The list answers of earlier sessions, removed at each log-in: any stamp, then the suffix.
+constexpr std::array kListSuffixes{"_News.xml", "_Artist.xml", "_Title.xml"};
+
+QString AnyStamp() {
+    QString stamp = QStringLiteral("YYYY-MM-DD-hh-mm-ss");
+    for (QChar& c : stamp) {
+        if (c.isLetter()) c = u'?';
+    }
+    return stamp;
+}
+
+// The progress of a download in the grids: the flag, the grid, the row and the column.
+struct ProgressCell {
+    bool ByaStateRecord::*flag;
+    size_t grid;
+    int32_t ByaStateRecord::*row;
+    int col;
+    bool local;  // column 20 marks the file as being in the work folder
+};
+constexpr std::array<ProgressCell, 4> kProgressCells{{
+    {&ByaStateRecord::ByaCoverPending, 0, &ByaStateRecord::ByaCoverRow, 16, false},
+    {&ByaStateRecord::ByaNewsPending, 0, &ByaStateRecord::ByaNewsRow, 17, false},
+    {&ByaStateRecord::ByaSoundPending, 0, &ByaStateRecord::ByaSoundRow, 18, true},
+    {&ByaStateRecord::ByaImportPending, 1, &ByaStateRecord::ByaImportRow, 18, true},
+}};
+
+MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
+    return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+}
+
+QString PageName(int32_t page) {
+    return Lib_Public::N2S(double(page), 2, 0, QStringLiteral("0"));
+}
+
+// The rich text of a news file: its bytes less a final line end, which the service adds after
+// the text's closing brace.
+QString NewsText(const QByteArray& bytes) {
+    QByteArray text = bytes;
+    if (text.endsWith("\r\n")) {
+        text.chop(2);
+    } else if (text.endsWith('\n') || text.endsWith('\r')) {
+        text.chop(1);
+    }
+    return Cp1252::Decode(text);
+}
+
+}  // namespace
+
+void Frm_Main::ConnectBya() {
+    clHttpBya = new Net::HttpClient(this);
+    connect(clHttpBya, &Net::HttpClient::RequestSent, this,
+            [this](quint64 id, const QString& method, const QString& url) {
+                clHttpBya_OnSendRequest(id, method, url);
+            });
+    connect(clHttpBya, &Net::HttpClient::ReceiveProgress, this,
+            [this](quint64 id, qint64 received, qint64 total) {
+                clHttpBya_OnReceiveProgress(id, received, total);
+            });
+    connect(
+        clHttpBya, &Net::HttpClient::Response, this,
+        [this](quint64 id, const QString& method, const QString& url, const QStringList& lines) {
+            clHttpBya_OnReceiveResponse(id, method, url, lines);
+        });
+    connect(
+        clHttpBya, &Net::HttpClient::RequestFailed, this,
+        [this](quint64 id, const QString& method, const QString& url, int32_t number,
+               const QString& text) { clHttpBya_OnRequestFailed(id, method, url, number, text); });
+    connect(clHttpBya, &Net::HttpClient::CookieAccepted, this,
+            [this](const QString& cookie) { clCookieManagerBya_OnAcceptCookie(cookie); });
+    for (int index = 0; index < int(CommandButtonCnxBya.size()); ++index) {
+        connect(CommandButtonCnxBya[size_t(index)], &QPushButton::clicked, this,
+                [this, index] { CommandButtonCnxBya_Click(index); });
+    }
+    Lib_Bya::RegisterSession(
+        {clHttpBya, CommandButtonCnxBya, LabelTimingBya, LabelPageBya, ComboBya[1]});
+
+    TimerBya.setParent(this);
+    TimerBya.setInterval(kTimerIntervalMs);
+    connect(&TimerBya, &QTimer::timeout, this, [this] { TimerBya_Timer(); });
+    TimerBya.start();
+}
+
+void Frm_Main::ResetConnexionBya() {
+    CommandButtonCnxBya_Click(0);
+}
+
+void Frm_Main::CommandButtonCnxBya_Click(int index) {
+    Lib_Public::EntryTrace(kClickLabel);
+    auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
+    QPushButton* connectButton = CommandButtonCnxBya[0];
+    Grid::SpreadGrid& results = *fpSpreadBya[0];
+
+    if (ByaState.ByaConnected && index == 0) {
+        MsgBox::Answer answer = MsgBox::Answer::No;
+        step([&] {
+            answer = Box(QStringLiteral("Voulez-vous vous déconnecter ?"), MsgBox::Buttons::YesNo,
+                         MsgBox::Icon::Question);
+        });
+        if (answer == MsgBox::Answer::Yes) {
+            step([&] {
+                clHttpBya->Close();
+                Lib_Bya::ForgetRequests();
+                ByaState.ByaConnected = clHttpBya->ConnectionOpen();
+            });
+            if (ByaState.ByaConnected) return;
+            step([&] {
+                connectButton->setToolTip(kConnectTip);
+                connectButton->setText(kConnect);
+                Lib_Bya::EtatBouton(false);
+                Box(QStringLiteral("Connexion désactivée."), MsgBox::Buttons::Ok,
+                    MsgBox::Icon::Information);
+            });
+            return;
+        }
+    }
+    if (ByaState.ByaRequestRunning) {
+        step([] {
+            Box(QStringLiteral("Veuillez attendre que la requête en cours soit terminée."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Information);
+        });
+        return;
+    }
+    if (ByaState.ByaListPending) {
+        step([] {
+            Box(QStringLiteral("Vous devez attendre que la recherche précédente soit terminée."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+        });
+        return;
+    }
+
+    // A new list: one sheet, page 1.
+    auto firstPage = [&] {
+        ByaState.ByaPage = 1;
+        results.SetSheetCount(1);
+        results.SetActiveSheet(1);
+        results.SetSheet(1);
+        results.SetSheetName(PageName(1));
+        Lib_Tableur::InitGeneralTableurBya(results, 1, true, true);
+    };
+    auto listRead = [](int16_t kind) {
+        switch (kind) {
+            case 0: Lib_Bya::NewsRead(); break;
+            case 1: Lib_Bya::ArtistRead(); break;
+            case 2: Lib_Bya::TitleRead(); break;
+            default: break;
+        }
+    };
+
+    switch (index) {
+        case 0: {
+            step([] { Lib_Public::TraceLog(QStringLiteral("Bya: Deleting request' historic")); });
+            step([] {
+                const QString folder = Lib_Bya::ByaWorkFolder();
+                for (const char* suffix : kListSuffixes) {
+                    const QString files = folder + AnyStamp() + QLatin1String(suffix);
+                    if (Lib_Systeme::File_Exist(files, kClickLabel, false)) {
+                        Lib_Systeme::File_Delete(files, kClickLabel, 0, 0);
+                    }
+                }
+            });
+            step([] {
+                Lib_Public::TraceLogEncadre(-1, -1, -1,
+                                            QStringLiteral("Bya: Try to connect to the server"));
+            });
+            step([&] {
+                Lib_Bya::EtatBouton(false);
+                ByaState.ByaConnected = false;
+                ByaState.ByaCookie.clear();
+                connectButton->setText(kConnect);
+                ByaState.ByaAuthPending = true;
+                Lib_Main::AfficherFrmMsg(-1, kClickLabel);
+                if (Lib_Bya::SendAuthentification() == 0) {
+                    ByaState.ByaAuthPending = false;
+                    Lib_Main::AfficherFrmMsg(0, kClickLabel);
+                    Box(QStringLiteral("Impossible d'établir la connexion"), MsgBox::Buttons::Ok,
+                        MsgBox::Icon::Exclamation);
+                }
+            });
+            break;
+        }
+        case 1:
+            step([&] {
+                ByaState.ByaListKind = 0;
+                firstPage();
+                Lib_Bya::NewsRead();
+            });
+            break;
+        case 2:
+            step([&] {
+                const QString text = TexteBya->text().trimmed();
+                if (text.isEmpty()) {
+                    Box(QStringLiteral("Vous devez saisir un texte à chercher"),
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+                    return;
+                }
+                ByaState.ByaListKind = int16_t(ComboBya[0]->currentIndex() + 1);
+                ByaState.ByaSearchText = text;
+                firstPage();
+                if (ByaState.ByaListKind == 1 || ByaState.ByaListKind == 2) {
+                    listRead(ByaState.ByaListKind);
+                }
+            });
+            break;
+        case 3:
+            step([&] {
+                ByaState.ByaPage = qMax(ByaState.ByaPage - 1, 1);
+                results.SetActiveSheet(ByaState.ByaPage);
+                results.SetSheet(ByaState.ByaPage);
+            });
+            break;
+        case 4:
+            step([&] {
+                ++ByaState.ByaPage;
+                if (results.SheetCount() < ByaState.ByaPage) {
+                    results.SetSheetCount(ByaState.ByaPage);
+                    results.SetActiveSheet(ByaState.ByaPage);
+                    results.SetSheet(ByaState.ByaPage);
+                    results.SetSheetName(PageName(ByaState.ByaPage));
+                    Lib_Tableur::InitGeneralTableurBya(results, int16_t(ByaState.ByaPage), true,
+                                                       true);
+                    listRead(ByaState.ByaListKind);
+                } else {
+                    results.SetActiveSheet(ByaState.ByaPage);
+                    results.SetSheet(ByaState.ByaPage);
+                }
+            });
+            break;
+        default: break;
+    }
+}
+
+void Frm_Main::clHttpBya_OnSendRequest(quint64 /*id*/, const QString& method, const QString& url) {
+    ByaState.ByaRequestRunning = true;
+    Lib_Public::TraceLog(QStringLiteral("Bya: SendRequest: Method: ") + method +
+                         QStringLiteral(" |URL: ") + Lib_Bya::MaskedUrl(url));
+    Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Request launched"));
+}
+
+void Frm_Main::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint64 total) {
+    Lib_Public::TrapStep(QStringLiteral("Frm_Main:clHttpBya_OnReceiveProgress"), [&] {
+        FrmMsg* wait = FrmMsg::Loaded();
+        if (wait == nullptr) return;
+        if (total < 1) {
+            wait->LabelMsgInit->clear();
+            return;
+        }
+        const QString percent = Lib_Public::N2S(double(received) / double(total) * 100.0, 6, 2, {});
+        wait->LabelMsgInit->setText(percent + QStringLiteral(" %"));
+        const QString cell = QString(percent).replace(u'.', u',').trimmed();
+        for (const ProgressCell& progress : kProgressCells) {
+            if (!(ByaState.*progress.flag)) continue;
+            Grid::SpreadGrid& grid = *fpSpreadBya[progress.grid];
+            grid.SetSheet(grid.ActiveSheet());
+            grid.SetCellText(progress.col, ByaState.*progress.row, cell);
+            if (progress.local) grid.SetCellText(20, ByaState.*progress.row, QStringLiteral("1"));
+        }
+    });
+}
+
+void Frm_Main::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
+                                           const QStringList& headerLines) {
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kResponseLabel, work); };
+    step([&] {
+        Lib_Public::TraceLog(QStringLiteral("clHttpBya_OnReceiveResponse"));
+        Lib_Public::TraceLog(QStringLiteral("Method: ") + method + QStringLiteral(" |Sub: ") +
+                             kResponseLabel);
+    });
+    // Only the request this answer belongs to has arrived; an answer of a request forgotten
+    // (a log-out in between) marks nothing.
+    const std::optional<ByaAnswer> kind = Lib_Bya::RequestKind(id, true);
+    for (qsizetype i = 0; i < headerLines.size(); ++i) {
+        const QString& line = headerLines[i];
+        if (i == 0) {
+            step([&] {
+                const int32_t status = Lib_Bya::HttpStatusOf(line);
+                ByaState.ByaHttpStatus = status;
+                if (status == 200) {
+                    ByaState.ByaHttpStatus = 0;
+                    if (kind == ByaAnswer::Authentication && ByaState.ByaAuthPending) {
+                        ByaState.ByaConnected = true;
+                        ByaState.ByaAuthPending = false;
+                        ByaState.ByaSessionEnd = Lib_Public::Now().addSecs(kSessionMinutes * 60);
+                        ByaState.ByaPage = 1;
+                        fpSpreadBya[0]->SetSheetCount(1);
+                        Lib_Bya::EtatBouton(true);
+                        CommandButtonCnxBya[0]->setToolTip(kDisconnectTip);
+                        CommandButtonCnxBya[0]->setText(kDisconnect);
+                    } else if (kind && *kind != ByaAnswer::Authentication &&
+                               Lib_Bya::Pending(*kind)) {
+                        Lib_Bya::MarkArrived(*kind);
+                        Lib_Systeme::PumpPending();
+                    }
+                    return;
+                }
+                Lib_Public::TraceLog(QStringLiteral("Err: ") + line);
+                if (kind == ByaAnswer::Authentication) {
+                    ByaState.ByaConnected = false;
+                    ByaState.ByaAuthPending = false;
+                } else if (kind) {
+                    // No file came: nothing may keep waiting for it.
+                    Lib_Bya::ClearPending(*kind);
+                }
+                const QString message = Lib_Bya::StatusMessage(status, line);
+                if (!message.isEmpty()) Box(message, MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+            });
+        }
+        step([&] { Lib_Public::TraceLog(line); });
+        step([&] {
+            if (const std::optional<QString> cookie = Lib_Bya::CookieOf(line)) {
+                ByaState.ByaCookie = *cookie;
+                Lib_Public::TraceLog(QStringLiteral("Cookie: ") + ByaState.ByaCookie);
+            }
+        });
+    }
+    Q_UNUSED(url);
+    step([] {
+        ByaState.ByaRequestRunning = false;
+        Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Request arrived"));
+        Lib_Main::AfficherFrmMsg(0, kResponseLabel);
+    });
+}
+
+void Frm_Main::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
+                                         int32_t number, const QString& text) {
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kFailedLabel, work); };
+    const std::optional<ByaAnswer> kind = Lib_Bya::RequestKind(id, true);
+    step([&] {
+        Lib_Public::TraceLog(QStringLiteral("Err: Bya: ") + method + QStringLiteral(" |URL: ") +
+                             Lib_Bya::MaskedUrl(url) + QStringLiteral(" |Err: ") +
+                             QString::number(number) + QStringLiteral(" ") + text);
+        ByaState.ByaRequestRunning = false;
+        Lib_Main::AfficherFrmMsg(0, kFailedLabel);
+    });
+    if (!kind || Program.ProgramClosing) return;
+    if (*kind == ByaAnswer::Authentication) {
+        ByaState.ByaAuthPending = false;
+        ByaState.ByaConnected = false;
+        step([] {
+            Box(QStringLiteral("Impossible d'établir la connexion"), MsgBox::Buttons::Ok,
+                MsgBox::Icon::Exclamation);
+        });
+        return;
+    }
+    Lib_Bya::ClearPending(*kind);
+    step([] {
+        Box(QStringLiteral("Connexion perdue"), MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+    });
+    step([this] { ResetConnexionBya(); });
+}
+
+void Frm_Main::clCookieManagerBya_OnAcceptCookie(const QString& cookie) {
+    Lib_Public::TraceLog(QStringLiteral("clCookieManagerBya_OnAcceptCookie: ") + cookie);
+}
+
+void Frm_Main::TimerBya_Timer() {
+    auto step = [](auto&& work) { return Lib_Public::TrapStep(kTimerLabel, work); };
+    step([] { Lib_Bya::PreListenStep(); });
+    if (!ByaState.ByaConnected) return;
+    step([this] {
+        const int64_t seconds = Lib_Public::Now().secsTo(ByaState.ByaSessionEnd);
+        if (seconds < 1) {
+            Lib_Bya::EtatBouton(false);
+            CommandButtonCnxBya[0]->setToolTip(kConnectTip);
+            CommandButtonCnxBya[0]->setText(kConnect);
+            return;
+        }
+        LabelTimingBya->setText(Lib_Bya::SessionClockText(seconds));
+        LabelPageBya->setText(PageName(ByaState.ByaPage));
+    });
+    // A tick that runs inside another tick's wait leaves the answers to that tick.
+    if (!ByaState.ByaConnected || byaTickRunning_) return;
+    byaTickRunning_ = true;
+    step([this] {
+        if (!ByaState.ByaListReady) return;
+        ByaState.ByaListReady = false;
+        Lib_Bya::ParseDataListXML(ByaState.ByaListFile, *fpSpreadBya[0], *ComboFormatBya,
+                                  ByaState.album, Lib_Bya::ByaWorkFolder());
+    });
+    step([this] {
+        if (!ByaState.ByaDetailReady) return;
+        ByaState.ByaDetailReady = false;
+        ByaDetailStep();
+    });
+    step([] { Lib_Bya::ExportStep(); });
+    byaTickRunning_ = false;
+}
+
+void Frm_Main::ByaDetailStep() {
+    Lib_Bya::FileXMLParse(ByaState.ByaDetailFile, *PropertyGridBya[0]);
+    ImageByaMorceau->clear();
+    ImageByaMorceau->setToolTip(QString());
+    ByaCoverFetch();
+    if (!ByaShowCover()) return;
+    RTFData->clear();
+    RTFData->setProperty("TextRTF", QString());
+    SftTabsBya->setTabEnabled(1, false);
+    ByaNewsFetch();
+    ByaShowNews();
+}
+
+// The cover: at once when the file is there, else asked for and waited for.
+void Frm_Main::ByaCoverFetch() {
+    const Lib_Bya::DetailFollowUp next = Lib_Bya::DetailFollowUpRequests(
+        Lib_Bya::ByaWorkFolder(), ByaState.ByaCoverId, QString(), kTimerLabel);
+    if (!next.cover) return;
+    ByaState.ByaCoverReady = false;
+    ByaState.ByaCoverArrived = false;
+    ByaState.ByaCoverFile = next.cover->file;
+    ImageByaMorceau->setProperty("FileThere", next.cover->present);
+    if (next.cover->present) {
+        ByaState.ByaCoverReady = true;
+        return;
+    }
+    Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
+    ByaState.ByaCoverPending = true;
+    if (Lib_Bya::GetRead(ByaAnswer::Cover, next.cover->id, next.cover->file) == 0) {
+        ByaState.ByaCoverPending = false;
+    }
+    Lib_Bya::AttenteImport(&ByaStateRecord::ByaCoverPending, kAnswerWaitMs);
+}
+
+// False when the tick ends here: the cover is not a picture.
+bool Frm_Main::ByaShowCover() {
+    if (!ByaState.ByaCoverReady) return true;
+    ByaState.ByaCoverReady = false;
+    QImageReader reader(Paths::ToNative(ByaState.ByaCoverFile));
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        Box(QStringLiteral("Image non valide pour le fichier:\r\n\r\n") + ByaState.ByaCoverFile,
+            MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+        if (Box(QStringLiteral("Voulez-vous tenter de télécharger à nouveau cette image ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+            Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
+            ByaState.ByaCoverPending = true;
+            if (Lib_Bya::GetRead(ByaAnswer::Cover, ByaState.ByaCoverId, ByaState.ByaCoverFile) ==
+                0) {
+                ByaState.ByaCoverPending = false;
+            }
+            Lib_Bya::AttenteImport(&ByaStateRecord::ByaCoverPending, kAnswerWaitMs);
+        }
+        return false;
+    }
+    ImageByaMorceau->setPixmap(QPixmap::fromImage(picture));
+    ImageByaMorceau->setToolTip(ByaState.ByaCoverFile);
+    ImageByaMorceau->raise();
+    if (!ImageByaMorceau->property("FileThere").toBool()) {
+        fpSpreadBya[0]->SetCellText(22, ByaState.ByaCoverRow, ByaState.ByaCoverFile);
+    }
+    return true;
+}
+
+void Frm_Main::ByaNewsFetch() {
+    const Lib_Bya::DetailFollowUp next = Lib_Bya::DetailFollowUpRequests(
+        Lib_Bya::ByaWorkFolder(), QString(), ByaState.ByaNewsId, kTimerLabel);
+    if (!next.news) return;
+    ByaState.ByaNewsReady = false;
+    ByaState.ByaNewsArrived = false;
+    ByaState.ByaNewsFile = next.news->file;
+    RTFData->setProperty("FileThere", next.news->present);
+    if (next.news->present) {
+        ByaState.ByaNewsReady = true;
+        return;
+    }
+    Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
+    ByaState.ByaNewsPending = true;
+    if (Lib_Bya::GetRead(ByaAnswer::News, next.news->id, next.news->file) == 0) {
+        ByaState.ByaNewsPending = false;
+    }
+    Lib_Bya::AttenteImport(&ByaStateRecord::ByaNewsPending, kAnswerWaitMs);
+}
+
+// The news text into the news box; an unreadable or empty file offers one new download.
+bool Frm_Main::ByaShowNews() {
+    if (!ByaState.ByaNewsReady) return true;
+    ByaState.ByaNewsReady = false;
+    auto show = [this]() -> bool {
+        QFile file(Paths::ToNative(ByaState.ByaNewsFile));
+        if (!file.exists()) {
+            RTFData->clear();
+            RTFData->setProperty("TextRTF", QString());
+            return true;
+        }
+        Lib_Systeme::PumpPending();
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty()) return false;
+        const QString text = NewsText(bytes);
+        // The rich-text box keeps the file's rich text; until it draws RTF it shows it as is.
+        RTFData->setProperty("TextRTF", text);
+        RTFData->setPlainText(text);
+        SftTabsBya->setTabEnabled(1, true);
+        return true;
+    };
+    if (!show()) {
+        Box(QStringLiteral("Fichier News non valide:\r\n\r\n") + ByaState.ByaNewsFile,
+            MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+        if (Box(QStringLiteral("Voulez-vous tenter de télécharger à nouveau ce fichier ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+            Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
+            ByaState.ByaNewsPending = true;
+            if (Lib_Bya::GetRead(ByaAnswer::News, ByaState.ByaNewsId, ByaState.ByaNewsFile) == 0) {
+                ByaState.ByaNewsPending = false;
+            }
+            Lib_Bya::AttenteImport(&ByaStateRecord::ByaNewsPending, kAnswerWaitMs);
+            if (!show()) {
+                Lib_Public::ReportError(
+                    kTimerLabel, ErrNo::FileNotFound,
+                    QStringLiteral("Fichier News non valide: ") + ByaState.ByaNewsFile);
+            }
+        }
+        return false;
+    }
+    if (!RTFData->property("FileThere").toBool()) {
+        fpSpreadBya[0]->SetCellText(28, ByaState.ByaNewsRow, ByaState.ByaNewsFile);
+    }
+    return true;
+}

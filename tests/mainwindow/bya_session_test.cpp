@@ -1,0 +1,291 @@
+// The Bya session on the real main window against a fake Bya service: log-in with its cookie, the
+// news pages on their sheets, a lost connection that leaves nothing stuck, the session's end on
+// an injected clock, answers that overtake one another, an invalid cover, and a quit while an
+// answer is awaited.
+#include "bya/bya_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
+
+#include "core/now.h"
+#include "options/frm_setup.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/net/http_client.h"
+#include "platform/propertygrid/property_grid.h"
+#include "state/bya_state.h"
+#include "support/bya_server.h"
+#include "support/demo_site.h"
+#include "system/ticks.h"
+
+namespace {
+
+constexpr int kBoundMs = 10000;
+
+const std::string kNewsPage =
+    "<?xml version=\"1.0\"?><browser created=\"x\"><datalist count=\"1\">"
+    "<parution id=\"A1\"><Title>Best of</Title><cover>cv:1</cover><tracks>"
+    "<track track_number=\"3\"><title>Song</title><duration>245000</duration>"
+    "<links><link lib=\"MP3 320\" type=\"1\">12:34</link></links></track>"
+    "</tracks></parution></datalist></browser>";
+const std::string kDetail =
+    "<?xml version=\"1.0\"?><r><file name=\"S\"><title>Song</title>"
+    "<duration>245000</duration></file></r>";
+
+std::string PngBytes() {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+bool Until(const std::function<bool()>& done) {
+    return Lib_Systeme::PumpUntil(done, kBoundMs);
+}
+
+class ByaSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ByaState = ByaStateRecord{};
+        server.Set("/BROWSER/AUTHENTIFICATION",
+                   {200, "OK", {{"Set-Cookie", "SID=abc; path=/"}}, 0, false, false});
+        server.Set("/BROWSER/NEWS", {200, kNewsPage, {}, 0, false, false});
+        window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        FrmSetup::Instance()->SetTexteBya(0, server.BaseUrl());
+        FrmSetup::Instance()->SetTexteBya(1, QStringLiteral("1-ABCDEF"));
+        FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
+        window->clHttpBya->SetTimeouts(2000, 2000);
+    }
+    void TearDown() override { Lib_Public::SetNowSource({}); }
+
+    QPushButton* Button(int index) const { return window->CommandButtonCnxBya[size_t(index)]; }
+    void LogIn() {
+        Button(0)->click();
+        ASSERT_TRUE(Until([] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }));
+    }
+    Grid::SpreadGrid& Results() const { return *window->fpSpreadBya[0]; }
+    void WaitListShown() {
+        ASSERT_TRUE(Until([&] {
+            return !ByaState.ByaListPending && !ByaState.ByaListReady &&
+                   !ByaState.ByaRequestRunning && Results().RowCount() > 0;
+        }));
+    }
+    QString WorkFile(const QString& name) const { return Lib_Bya::ByaWorkFolder() + name; }
+
+    ByaServer server;
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+};
+
+TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
+    LogIn();
+    EXPECT_EQ(Button(0)->text(), QStringLiteral("Déconnecter"));
+    EXPECT_TRUE(Button(1)->isEnabled());
+    const QStringList log = demo.DailyLogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral(":Cookie: SID=abc"));
+    })) << log.filter(QStringLiteral("Cookie")).join(u'\n').toStdString();
+    EXPECT_EQ(CountWith(log, QStringLiteral("1-ABCDEF")), 0) << "the key never in the clear";
+    EXPECT_EQ(CountWith(log, QStringLiteral("4321")), 0) << "the account never in the clear";
+
+    window->ComboBya[1]->setCurrentText(QStringLiteral("10"));
+    Button(1)->click();
+    WaitListShown();
+    const std::vector<ByaServer::Logged> sent = server.Log();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].target, "/BROWSER/NEWS?page=1&nb=10");
+    EXPECT_EQ(sent[1].cookie, "SID=abc");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\\\d{4}(-\d\d){5}_News\.xml$)"))
+                    .match(ByaState.ByaListFile)
+                    .hasMatch())
+        << ByaState.ByaListFile.toStdString();
+    EXPECT_EQ(Results().SheetName(1), QStringLiteral("01"));
+    const std::pair<int, const char*> cells[] = {{3, "03"},    {7, "01"},      {8, "MP3 320"},
+                                                 {9, "12:34"}, {10, "  4.05"}, {23, "245000"}};
+    for (const auto& [col, text] : cells) {
+        EXPECT_EQ(Results().CellText(col, 1), QLatin1String(text)) << "column " << col;
+    }
+    EXPECT_GE(window->ComboFormatBya->findText(QStringLiteral("MP3 320")), 0);
+
+    Button(4)->click();
+    WaitListShown();
+    ASSERT_EQ(server.Count("/BROWSER/NEWS"), 2u);
+    EXPECT_EQ(server.Log().back().target, "/BROWSER/NEWS?page=2&nb=10");
+    EXPECT_EQ(Results().SheetCount(), 2);
+    EXPECT_EQ(Results().SheetName(2), QStringLiteral("02"));
+
+    Button(3)->click();
+    EXPECT_EQ(Results().ActiveSheet(), 1);
+    Button(4)->click();
+    EXPECT_EQ(Results().ActiveSheet(), 2);
+    Lib_Systeme::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(server.Count("/BROWSER/NEWS"), 2u) << "the second page is still on its sheet";
+}
+
+TEST_F(ByaSessionTest, SearchTextsAndIdsArePercentEncoded) {
+    server.Set("/BROWSER/SEARCH", {200, kNewsPage, {}, 0, false, false});
+    LogIn();
+    struct Case {
+        int kind;
+        const char* text;
+        const char* target;
+    };
+    const Case cases[] = {
+        {0, " AC/DC & co=1 ", "/BROWSER/SEARCH?artist=AC%2FDC%20%26%20co%3D1&page=1&nb=10"},
+        {1, "été", "/BROWSER/SEARCH?title=%C3%A9t%C3%A9&page=1&nb=10"},
+    };
+    for (const Case& c : cases) {
+        window->ComboBya[0]->setCurrentIndex(c.kind);
+        window->TexteBya->setText(QString::fromUtf8(c.text));
+        Button(2)->click();
+        WaitListShown();
+        EXPECT_EQ(server.Log().back().target, c.target);
+    }
+    ByaState.ByaDetailFile = WorkFile(QStringLiteral("x_Detail.xml"));
+    Lib_Bya::InfosRead(QStringLiteral("a&b=c"));
+    ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/INFOS") == 1; }));
+    EXPECT_EQ(server.Log().back().target, "/BROWSER/INFOS?id=a%26b%3Dc");
+}
+
+TEST_F(ByaSessionTest, ServerStoppedMidListLeavesNothingStuck) {
+    LogIn();
+    server.Set("/BROWSER/NEWS", {200, kNewsPage, {}, 0, true, false});
+    Button(1)->click();
+    ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/NEWS") == 1; }));
+    server.Stop();
+    ASSERT_TRUE(
+        Until([&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); }));
+    ASSERT_TRUE(Until([] { return !ByaState.ByaConnected; }));
+    EXPECT_FALSE(ByaState.ByaRequestRunning);
+    EXPECT_FALSE(ByaState.ByaListPending);
+    EXPECT_EQ(Button(0)->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(Button(1)->isEnabled());
+
+    ByaServer again;
+    again.Set("/BROWSER/AUTHENTIFICATION", {200, "OK", {}, 0, false, false});
+    FrmSetup::Instance()->SetTexteBya(0, again.BaseUrl());
+    LogIn();
+    EXPECT_EQ(Button(0)->text(), QStringLiteral("Déconnecter"));
+}
+
+TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
+    QDateTime now = QDateTime::currentDateTime();
+    Lib_Public::SetNowSource([&] { return now; });
+    LogIn();
+    now = ByaState.ByaSessionEnd.addSecs(-59);
+    ASSERT_TRUE(Until([&] { return window->LabelTimingBya->text() == QStringLiteral("00:59"); }));
+    EXPECT_TRUE(window->LabelTimingBya->isVisibleTo(window));
+    now = ByaState.ByaSessionEnd;
+    ASSERT_TRUE(Until([] { return !ByaState.ByaConnected; }));
+    EXPECT_EQ(Button(0)->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(window->LabelTimingBya->isVisibleTo(window));
+    EXPECT_EQ(ByaState.ByaCookie, QStringLiteral("SID=abc"));
+}
+
+TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
+    server.Set("/BROWSER/INFOS", {200, kDetail, {}, 1500, false, false});
+    server.SetGet("cv:1", {200, PngBytes(), {}, 0, false, false});
+    server.SetGet("nw:1", {200, "{\\rtf1 Hello}\r\n", {}, 0, false, false});
+    LogIn();
+    Button(1)->click();
+    WaitListShown();
+    Results().SetSheet(1);
+
+    ByaState.ByaDetailFile = WorkFile(QStringLiteral("d_1_Detail.xml"));
+    ByaState.ByaCoverId = QStringLiteral("cv:1");
+    ByaState.ByaNewsId = QStringLiteral("nw:1");
+    ByaState.ByaCoverRow = 1;
+    ByaState.ByaNewsRow = 1;
+    ByaState.ByaDetailReady = false;
+    ByaState.ByaDetailPending = true;
+    ASSERT_NE(Lib_Bya::InfosRead(QStringLiteral("d:1")), 0u);
+    // The grid's next page goes out while the detail is still on its way.
+    ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/INFOS") == 1; }));
+    ByaState.ByaPage = 2;
+    Lib_Bya::NewsRead();
+    ASSERT_TRUE(Until([] { return !ByaState.ByaListPending; }));
+    EXPECT_TRUE(ByaState.ByaDetailPending) << "the list's answer is not the detail's";
+    EXPECT_FALSE(ByaState.ByaDetailReady);
+
+    ASSERT_TRUE(Until([&] {
+        return !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&
+               !window->ImageByaMorceau->pixmap().isNull() &&
+               !window->RTFData->toPlainText().isEmpty();
+    }));
+    EXPECT_EQ(window->ImageByaMorceau->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_EQ(window->RTFData->property("TextRTF").toString(), QStringLiteral("{\\rtf1 Hello}"));
+    EXPECT_EQ(Results().CellText(22, 1), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
+    EXPECT_EQ(server.Count("/BROWSER/GET"), 2u);
+    EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Fichier non trouvé")).isEmpty());
+}
+
+TEST_F(ByaSessionTest, ErrorAnswersFreeTheirRequestAndAreNeverRead) {
+    server.Set("/BROWSER/NEWS", {404, "<html>not found</html>", {}, 0, false, false});
+    LogIn();
+    Button(1)->click();
+    ASSERT_TRUE(Until([] { return !ByaState.ByaListPending && !ByaState.ByaRequestRunning; }));
+    EXPECT_TRUE(demo.BoxTexts().contains(QStringLiteral("Commande non reconnue.")));
+    EXPECT_FALSE(QFile::exists(demo.base.site.Native(ByaState.ByaListFile)));
+    server.Set("/BROWSER/NEWS", {200, kNewsPage, {}, 0, false, false});
+    Button(1)->click();
+    WaitListShown();
+}
+
+TEST_F(ByaSessionTest, InvalidCoverOffersOneNewDownload) {
+    server.SetGet("cv:9", {200, "not a picture", {}, 0, false, false});
+    LogIn();
+    ByaState.ByaDetailFile = WorkFile(QStringLiteral("d_9_Detail.xml"));
+    ByaState.ByaCoverId = QStringLiteral("cv:9");
+    ByaState.ByaDetailPending = true;
+    server.Set("/BROWSER/INFOS", {200, kDetail, {}, 0, false, false});
+    Lib_Bya::InfosRead(QStringLiteral("d:9"));
+    const QString text =
+        QStringLiteral("Image non valide pour le fichier:\r\n\r\n") + WorkFile("cv_9_Cover.jpg");
+    ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/GET") == 2; }));
+    ASSERT_TRUE(Until([] { return !ByaState.ByaCoverPending; }));
+    EXPECT_TRUE(demo.BoxTexts().contains(text));
+    for (const MsgBox::Request& box : demo.boxes) {
+        EXPECT_EQ(box.title, Program.Caption) << box.text.toStdString();
+    }
+}
+
+TEST_F(ByaSessionTest, QuitWhileACoverIsAwaited) {
+    server.Set("/BROWSER/INFOS", {200, kDetail, {}, 0, false, false});
+    server.SetGet("cv:2", {200, PngBytes(), {}, 0, true, false});
+    LogIn();
+    ByaState.ByaDetailFile = WorkFile(QStringLiteral("d_2_Detail.xml"));
+    ByaState.ByaCoverId = QStringLiteral("cv:2");
+    ByaState.ByaDetailPending = true;
+    Lib_Bya::InfosRead(QStringLiteral("d:2"));
+    // The quit comes while the tick waits for the cover.
+    bool asked = false;
+    QTimer trigger;
+    QObject::connect(&trigger, &QTimer::timeout, [&] {
+        if (asked || server.Count("/BROWSER/GET") == 0) return;
+        asked = true;
+        EXPECT_GE(Lib_Systeme::WaitDepth(), 1);
+        window->MnuQuitter->trigger();
+    });
+    trigger.start(20);
+    // The main loop's own turn, not a wait: the close runs once no wait is left under it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, kBoundMs));
+    trigger.stop();
+    EXPECT_TRUE(asked);
+    server.Release();
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// A fake of the Bya download service on 127.0.0.1 (cpp-httplib on a thread of the test): the
+// "/BROWSER" requests answered with the status, headers and body the test sets per path (or per
+// id for "/BROWSER/GET"), late, held back until released, or cut off halfway; every request is
+// logged with its target and cookie.
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class ByaServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        int delayMs = 0;
+        bool stall = false;  // held until Release or the server's end, then cut off
+        bool drop = false;   // half the body, then the connection is closed
+    };
+    struct Logged {
+        std::string target;  // path and query as sent
+        std::string cookie;
+    };
+
+    ByaServer() {
+        for (const char* path : {"/BROWSER/AUTHENTIFICATION", "/BROWSER/NEWS", "/BROWSER/SEARCH",
+                                 "/BROWSER/INFOS", "/BROWSER/GET"}) {
+            server_.Get(path,
+                        [this, path](const httplib::Request& request, httplib::Response& response) {
+                            Handle(path, request, response);
+                        });
+        }
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ByaServer() { Stop(); }
+    ByaServer(const ByaServer&) = delete;
+    ByaServer& operator=(const ByaServer&) = delete;
+
+    QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/BROWSER").arg(port_); }
+
+    // The answer of a path ("/BROWSER/NEWS"); for "/BROWSER/GET" by the id asked.
+    void Set(const std::string& path, Answer answer) {
+        std::lock_guard lock(mutex_);
+        answers_[path] = std::move(answer);
+    }
+    void SetGet(const std::string& id, Answer answer) { Set("/BROWSER/GET?" + id, answer); }
+
+    std::vector<Logged> Log() {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+    size_t Count(const std::string& prefix) {
+        size_t n = 0;
+        for (const Logged& entry : Log()) n += entry.target.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // Lets the answers held back go on, cut off.
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+    }
+    void Stop() {
+        if (!thread_.joinable()) return;
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+
+private:
+    void Handle(const std::string& path, const httplib::Request& request,
+                httplib::Response& response) {
+        Answer answer;
+        {
+            std::unique_lock lock(mutex_);
+            log_.push_back({request.target, request.get_header_value("Cookie")});
+            std::string key = path;
+            if (path == "/BROWSER/GET") key += "?" + request.get_param_value("id");
+            const auto found = answers_.find(key);
+            if (found != answers_.end()) answer = found->second;
+            if (answer.stall) {
+                released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+                answer.drop = true;
+            }
+        }
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        response.status = answer.status;
+        for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+        if (!answer.drop) {
+            response.set_content(answer.body, "text/xml");
+            return;
+        }
+        const std::string body = answer.body.empty() ? std::string(64, 'x') : answer.body;
+        response.set_content_provider(body.size(), "text/xml",
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset > 0) return false;
+                                          sink.write(body.data(), body.size() / 2);
+                                          return true;
+                                      });
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    std::map<std::string, Answer> answers_;
+    std::vector<Logged> log_;
+};
