@@ -113,6 +113,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A text wider than its cell is cut at the cell's edge, never shortened with an ellipsis:
+    // a right-aligned number keeps its last digits.
+    table_->setTextElideMode(Qt::ElideNone);
     tabs_ = new QTabBar(this);
     tabs_->setShape(QTabBar::RoundedSouth);
     auto* layout = new QVBoxLayout(this);
