@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/local_http_server.h"
+
 namespace {
 
 using Net::HttpClient;
@@ -34,19 +36,19 @@ const QByteArray kOldBody = "old content\n";
 class FakeService {
 public:
     FakeService() {
-        server_.Get("/fresh", [](const httplib::Request&, httplib::Response& response) {
+        http_.Routes().Get("/fresh", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(kFreshBody.toStdString(), "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+        http_.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_content("no such page", "text/plain");
         });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            std::unique_lock lock(mutex_);
-            released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+        http_.Routes().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(http_.Mutex());
+            http_.Hold(lock);
             response.set_content("slow answer", "text/plain");
         });
-        server_.Get("/dropped", [](const httplib::Request&, httplib::Response& response) {
+        http_.Routes().Get("/dropped", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(
                 100000, "application/octet-stream",
                 [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -56,54 +58,35 @@ public:
                     return true;
                 });
         });
-        server_.Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+        http_.Routes().Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("ftp://127.0.0.1/fresh");
         });
-        server_.Get("/login", [](const httplib::Request&, httplib::Response& response) {
+        http_.Routes().Get("/login", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Set-Cookie", "sid=abc123; Path=/");
             response.set_content("welcome", "text/plain");
         });
-        server_.Get("/cookie", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(request.get_header_value("Cookie"), "text/plain");
-        });
-        server_.Get("/execute.php", [](const httplib::Request& request,
-                                       httplib::Response& response) {
+        http_.Routes().Get(
+            "/cookie", [](const httplib::Request& request, httplib::Response& response) {
+                response.set_content(request.get_header_value("Cookie"), "text/plain");
+            });
+        http_.Routes().Get("/execute.php", [](const httplib::Request& request,
+                                              httplib::Response& response) {
             response.set_content(
                 "query " + request.target.substr(request.target.find('?') + 1) + " r\xC3\xA9ponse",
                 "text/xml; charset=utf-8");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~FakeService() {
-        Release();
-        server_.stop();
-        thread_.join();
+        http_.Start();
     }
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
     QString Url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(http_.Port()).arg(QLatin1String(path));
     }
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-    }
+    void Release() { http_.Release(); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
+    LocalHttpServer http_;
 };
 
 // A raw server on the test's own thread: it answers every request with answer (and closes), or

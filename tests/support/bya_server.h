@@ -4,17 +4,16 @@
 // logged with its target and cookie.
 #pragma once
 
-#include <httplib.h>
-
 #include <QString>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/local_http_server.h"
 
 class ByaServer {
 public:
@@ -34,32 +33,30 @@ public:
     ByaServer() {
         for (const char* path : {"/BROWSER/AUTHENTIFICATION", "/BROWSER/NEWS", "/BROWSER/SEARCH",
                                  "/BROWSER/INFOS", "/BROWSER/GET"}) {
-            server_.Get(path,
-                        [this, path](const httplib::Request& request, httplib::Response& response) {
-                            Handle(path, request, response);
-                        });
+            http_.Routes().Get(
+                path, [this, path](const httplib::Request& request, httplib::Response& response) {
+                    Handle(path, request, response);
+                });
         }
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        http_.Start();
     }
     ~ByaServer() { Stop(); }
     ByaServer(const ByaServer&) = delete;
     ByaServer& operator=(const ByaServer&) = delete;
 
-    QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/BROWSER").arg(port_); }
+    QString BaseUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1/BROWSER").arg(http_.Port());
+    }
 
     // The answer of a path ("/BROWSER/NEWS"); for "/BROWSER/GET" by the id asked.
     void Set(const std::string& path, Answer answer) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(http_.Mutex());
         answers_[path] = std::move(answer);
     }
     void SetGet(const std::string& id, Answer answer) { Set("/BROWSER/GET?" + id, answer); }
 
     std::vector<Logged> Log() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(http_.Mutex());
         return log_;
     }
     size_t Count(const std::string& prefix) {
@@ -68,33 +65,22 @@ public:
         return n;
     }
     // Lets the answers held back go on, cut off.
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-    }
-    void Stop() {
-        if (!thread_.joinable()) return;
-        Release();
-        server_.stop();
-        thread_.join();
-    }
+    void Release() { http_.Release(); }
+    void Stop() { http_.Stop(); }
 
 private:
     void Handle(const std::string& path, const httplib::Request& request,
                 httplib::Response& response) {
         Answer answer;
         {
-            std::unique_lock lock(mutex_);
+            std::unique_lock lock(http_.Mutex());
             log_.push_back({request.target, request.get_header_value("Cookie")});
             std::string key = path;
             if (path == "/BROWSER/GET") key += "?" + request.get_param_value("id");
             const auto found = answers_.find(key);
             if (found != answers_.end()) answer = found->second;
             if (answer.stall) {
-                released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+                http_.Hold(lock);
                 answer.drop = true;
             }
         }
@@ -115,12 +101,7 @@ private:
                                       });
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
     std::map<std::string, Answer> answers_;
     std::vector<Logged> log_;
+    LocalHttpServer http_;  // last: stopped before the data its handlers use
 };

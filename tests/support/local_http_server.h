@@ -1,0 +1,60 @@
+// An HTTP server of a test on 127.0.0.1 (cpp-httplib on a thread of its own), with a gate where a
+// handler holds its answer until the test releases it (at most 20 s), so that a test can act while
+// a request is under way. The owner sets its routes, then starts it; it stops it before the data
+// its handlers use goes.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class LocalHttpServer {
+public:
+    LocalHttpServer() = default;
+    ~LocalHttpServer() { Stop(); }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    httplib::Server& Routes() { return server_; }
+
+    // Answers from now on, on a free port of 127.0.0.1.
+    void Start() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    int Port() const { return port_; }
+
+    // The handlers' shared data is guarded by this mutex; Hold waits at the gate with it.
+    std::mutex& Mutex() { return mutex_; }
+    void Hold(std::unique_lock<std::mutex>& lock) {
+        released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+    }
+
+    void Stop() {
+        if (!thread_.joinable()) return;
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
