@@ -17,4 +17,8 @@ void SoundDownload() {
     Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:SoundDownload"));
 }
 
+void PreEcouteSon(int16_t /*action*/) {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:PreEcouteSon"));
+}
+
 }  // namespace Lib_Bya

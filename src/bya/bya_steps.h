@@ -1,7 +1,9 @@
-// The steps of the Bya client that the timer and the download button hand over to: the
-// pre-listening position, the export to the production program and the sound download. For now
-// each only leaves its trace.
+// The steps of the Bya client that the timer, the grids and the download button hand over to: the
+// pre-listening position and player, the export to the production program and the sound
+// download. For now each only leaves its trace.
 #pragma once
+
+#include <cstdint>
 
 namespace Lib_Bya {
 
@@ -11,5 +13,7 @@ void PreListenStep();
 void ExportStep();
 // "Télécharger": the sound of the current title.
 void SoundDownload();
+// The pre-listening player: 0 plays ByaSoundFile, 2 stops.
+void PreEcouteSon(int16_t action);
 
 }  // namespace Lib_Bya

@@ -269,6 +269,24 @@ public:
     // Binds the format list's choice to ComboFormatBya_Click; the Bya page's builder calls it once.
     void ConnectByaFilter();
     // --- end of the Bya format filter and Music Story buttons ---
+    // --- Bya grid and detail sheet events ---
+    // The result grid (0) and the selection grid (1): a click or a row change makes a result row
+    // the current title and asks for its detail; "Sélection" keeps the selection grid; a sheet
+    // change of the result grid is the page the bar's "<" and ">" start from.
+    void fpSpreadBya_MouseDown(int index);
+    void fpSpreadBya_MouseUp(int index);
+    void fpSpreadBya_LeaveRow(int index, int newRow);
+    void fpSpreadBya_Click(int index, int col, int row);
+    void fpSpreadBya_SheetChanged(int index, int newSheet);
+    void PropertyGridBya_ValueChanged(int index);
+    void PropertyGridBya_EditChanged(int index);
+    void PropertyGridBya_InplaceButtonDown(int index);
+    // Shows the note editor with the news while ticked (when there is news), hides it otherwise.
+    void CheckAfficherNote_Click();
+    void ConnectByaGrids();
+    // True from a mouse button's press on a Bya grid to its release.
+    bool ByaGridMouseDown = false;
+    // --- end of the Bya grid and detail sheet events ---
 
     QTimer TimerFlash;
     QTimer TimerVeille;
@@ -310,6 +328,7 @@ private:
     void ConnectEvents();
     void ConnectBya();
     // The tick's handling of the current title's detail, cover and news.
+    void MusicStoryClockStep();
     void ByaDetailStep();
     void ByaCoverFetch();
     bool ByaShowCover();

@@ -1,6 +1,8 @@
 // The Bya session on the main window: the bar's buttons (log-in and log-out, news, search and the
 // pages), the HTTP client's events that record each answer's arrival, and the timer that shows
-// the session clock and handles the answers that have arrived (list, detail, cover and news).
+// the Music Story and session clocks and handles the answers that have arrived (list, detail,
+// cover, and news into the note editor).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -23,14 +25,17 @@
 #include "core/message_box.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "dialogs/frm_note.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/musicstory_setup.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "shell/frm_msg.h"
 #include "shell/please_wait.h"
 #include "state/bya_state.h"
+#include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
@@ -410,6 +415,7 @@ void Frm_Main::clCookieManagerBya_OnAcceptCookie(const QString& cookie) {
 void Frm_Main::TimerBya_Timer() {
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kTimerLabel, work); };
     step([] { Lib_Bya::PreListenStep(); });
+    step([this] { MusicStoryClockStep(); });
     if (!ByaState.ByaConnected) return;
     step([this] {
         const int64_t seconds = Lib_Public::Now().secsTo(ByaState.ByaSessionEnd);
@@ -440,12 +446,27 @@ void Frm_Main::TimerBya_Timer() {
     byaTickRunning_ = false;
 }
 
+// The time since the Music Story connection; a clock set back before it ends the connection's
+// buttons.
+void Frm_Main::MusicStoryClockStep() {
+    if (!MusicStoryState.MsConnected) return;
+    const int64_t seconds = MusicStoryState.MsConnectTime.secsTo(Lib_Public::Now());
+    if (seconds < 0) {
+        Lib_MusicStory::EtatBouton(false);
+        return;
+    }
+    const QString pad = QStringLiteral("0");
+    LabelTimingMS->setText(Lib_Public::N2S(double(seconds / 60), 3, 0, pad) + u':' +
+                           Lib_Public::N2S(double(seconds % 60), 2, 0, pad));
+}
+
 void Frm_Main::ByaDetailStep() {
     Lib_Bya::FileXMLParse(ByaState.ByaDetailFile, *PropertyGridBya[0]);
     ImageByaMorceau->clear();
     ImageByaMorceau->setToolTip(QString());
     ByaCoverFetch();
     if (!ByaShowCover()) return;
+    FrmNote::Unload();
     RTFData->clear();
     RTFData->setProperty("TextRTF", QString());
     SftTabsBya->setTabEnabled(1, false);
@@ -528,22 +549,34 @@ void Frm_Main::ByaNewsFetch() {
 bool Frm_Main::ByaShowNews() {
     if (!ByaState.ByaNewsReady) return true;
     ByaState.ByaNewsReady = false;
-    auto show = [this]() -> bool {
+    // The note editor holds the news; the news box shows a copy.
+    auto showText = [this](FrmNote* note, const QString& text) {
+        // The rich-text boxes keep the file's rich text; until they draw RTF they show it as is.
+        for (QTextEdit* box : {note->RTFData, RTFData}) {
+            box->setProperty("TextRTF", text);
+            box->setPlainText(text);
+        }
+    };
+    auto show = [this, showText]() -> bool {
+        FrmNote* note = FrmNote::Load(this);
+        note->LabelFichierRTF->setText(ByaState.ByaNewsFile);
         QFile file(Paths::ToNative(ByaState.ByaNewsFile));
         if (!file.exists()) {
-            RTFData->clear();
-            RTFData->setProperty("TextRTF", QString());
-            return true;
+            note->setWindowTitle(QString());
+            showText(note, QString());
+        } else {
+            Lib_Systeme::PumpPending();
+            if (Program.ProgramClosing) return true;
+            // The pump may have let the user close the editor.
+            note = FrmNote::Load(this);
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = file.readAll();
+            if (bytes.isEmpty()) return false;
+            note->setWindowTitle(ByaState.ByaNewsFile);
+            showText(note, NewsText(bytes));
+            SftTabsBya->setTabEnabled(1, true);
         }
-        Lib_Systeme::PumpPending();
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty()) return false;
-        const QString text = NewsText(bytes);
-        // The rich-text box keeps the file's rich text; until it draws RTF it shows it as is.
-        RTFData->setProperty("TextRTF", text);
-        RTFData->setPlainText(text);
-        SftTabsBya->setTabEnabled(1, true);
+        if (CheckAfficherNote->isChecked()) FrmNote::Open(this);
         return true;
     };
     if (!show()) {

@@ -268,4 +268,5 @@ void Frm_Main::BuildByaPage() {
     SftTabsBya->Hold(RTFData, news);
 
     ConnectByaFilter();
+    ConnectByaGrids();
 }

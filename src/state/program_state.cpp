@@ -5,6 +5,7 @@
 #include "state/db_state.h"
 #include "state/log_state.h"
 #include "state/montage_link.h"
+#include "state/musicstory_state.h"
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "state/site_state.h"
@@ -19,3 +20,4 @@ LogStateRecord LogState;
 DbState Db;
 SoundState Sound;
 MontageLinkRecord MontageLink;
+MusicStoryStateRecord MusicStoryState;

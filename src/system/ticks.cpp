@@ -72,9 +72,14 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs)
     QEventLoop loop;
     QTimer poll;
     bool finished = false;
+    // Once the condition held the wait has succeeded: a poll that runs again before the loop
+    // returns (inside a nested wait, which the loop must outlast) cannot undo it.
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        finished = done();
-        if (finished || elapsed.elapsed() >= timeoutMs || closingSince()) loop.quit();
+        if (!finished) finished = done();
+        if (finished || elapsed.elapsed() >= timeoutMs || closingSince()) {
+            poll.stop();
+            loop.quit();
+        }
     });
     poll.start(pollMs);
     loop.exec();

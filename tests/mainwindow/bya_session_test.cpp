@@ -2,34 +2,17 @@
 // news pages on their sheets, a lost connection that leaves nothing stuck, the session's end on
 // an injected clock, answers that overtake one another, an invalid cover, and a quit while an
 // answer is awaited.
-#include "bya/bya_session.h"
-
-#include <gtest/gtest.h>
-
-#include <QBuffer>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 
-#include "core/now.h"
-#include "options/frm_setup.h"
-#include "platform/grid/spread_grid.h"
-#include "platform/net/http_client.h"
-#include "platform/propertygrid/property_grid.h"
-#include "state/bya_state.h"
-#include "support/bya_server.h"
-#include "support/demo_site.h"
-#include "system/ticks.h"
+#include "support/bya_window.h"
 
 namespace {
-
-constexpr int kBoundMs = 10000;
 
 const std::string kNewsPage =
     "<?xml version=\"1.0\"?><browser created=\"x\"><datalist count=\"1\">"
@@ -41,53 +24,11 @@ const std::string kDetail =
     "<?xml version=\"1.0\"?><r><file name=\"S\"><title>Song</title>"
     "<duration>245000</duration></file></r>";
 
-std::string PngBytes() {
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+constexpr int kBoundMs = kByaBoundMs;
 
-bool Until(const std::function<bool()>& done) {
-    return Lib_Systeme::PumpUntil(done, kBoundMs);
-}
-
-class ByaSessionTest : public ::testing::Test {
+class ByaSessionTest : public ByaWindowTest {
 protected:
-    void SetUp() override {
-        ByaState = ByaStateRecord{};
-        server.Set("/BROWSER/AUTHENTIFICATION",
-                   {200, "OK", {{"Set-Cookie", "SID=abc; path=/"}}, 0, false, false});
-        server.Set("/BROWSER/NEWS", {200, kNewsPage, {}, 0, false, false});
-        window = demo.Start();
-        ASSERT_TRUE(demo.loaded);
-        FrmSetup::Instance()->SetTexteBya(0, server.BaseUrl());
-        FrmSetup::Instance()->SetTexteBya(1, QStringLiteral("1-ABCDEF"));
-        FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
-        window->clHttpBya->SetTimeouts(2000, 2000);
-    }
-    void TearDown() override { Lib_Public::SetNowSource({}); }
-
-    QPushButton* Button(int index) const { return window->CommandButtonCnxBya[size_t(index)]; }
-    void LogIn() {
-        Button(0)->click();
-        ASSERT_TRUE(Until([] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }));
-    }
-    Grid::SpreadGrid& Results() const { return *window->fpSpreadBya[0]; }
-    void WaitListShown() {
-        ASSERT_TRUE(Until([&] {
-            return !ByaState.ByaListPending && !ByaState.ByaListReady &&
-                   !ByaState.ByaRequestRunning && Results().RowCount() > 0;
-        }));
-    }
-    QString WorkFile(const QString& name) const { return Lib_Bya::ByaWorkFolder() + name; }
-
-    ByaServer server;
-    DemoSite demo;
-    Frm_Main* window = nullptr;
+    void SetUp() override { StartWith(kNewsPage); }
 };
 
 TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {

@@ -122,6 +122,19 @@ TEST(PumpUntil, ReturnsWhenTheConditionHoldsOrTheTimeRunsOut) {
     EXPECT_FALSE(Lib_Systeme::PumpUntil([] { return false; }, 50));
 }
 
+TEST(PumpUntil, ConditionMetDuringANestedWaitStaysMet) {
+    // The condition holds during one nested wait and no longer during the next one, both
+    // within the same event.
+    bool holds = false;
+    QTimer::singleShot(20, [&] {
+        holds = true;
+        Lib_Systeme::PumpUntil([] { return false; }, 100);
+        holds = false;
+        Lib_Systeme::PumpUntil([] { return false; }, 100);
+    });
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return holds; }, 5000));
+}
+
 TEST(Ticks, TimeOfDayWithMilliseconds) {
     const QString text = Lib_Systeme::TimingMilliSec();
     EXPECT_TRUE(

@@ -54,6 +54,8 @@ private:
 };
 
 class Grid : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Grid(QWidget* parent = nullptr);
 
@@ -72,6 +74,14 @@ public:
     // The description pane under the lines; hidden until switched on.
     bool HelpVisible() const;
     void SetHelpVisible(bool visible);
+
+signals:
+    // The editing events of a line: its value changed, the text being edited changed, its
+    // in-place button pressed. Only a line that is not read-only is edited, and no sheet makes
+    // such lines yet, so nothing raises them so far.
+    void ValueChanged(PropertyGrid::Item* line);
+    void EditChanged(PropertyGrid::Item* line);
+    void InplaceButtonDown(PropertyGrid::Item* line);
 
 private:
     void ShowHelpOf(QTreeWidgetItem* row);

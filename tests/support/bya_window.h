@@ -1,0 +1,74 @@
+// The real main window logged in to a fake Bya service on 127.0.0.1: the fixture of the Bya
+// window tests, with a picture's bytes for covers and a bounded wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
+#include <functional>
+
+#include "bya/bya_session.h"
+#include "core/now.h"
+#include "mainwindow/frm_main.h"
+#include "options/frm_setup.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/net/http_client.h"
+#include "state/bya_state.h"
+#include "support/bya_server.h"
+#include "support/demo_site.h"
+#include "system/ticks.h"
+
+inline constexpr int kByaBoundMs = 10000;
+
+inline std::string PngBytes() {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+inline bool Until(const std::function<bool()>& done) {
+    return Lib_Systeme::PumpUntil(done, kByaBoundMs);
+}
+
+class ByaWindowTest : public ::testing::Test {
+protected:
+    // The log-in's answer; the news list answers newsPage.
+    void StartWith(const std::string& newsPage) {
+        ByaState = ByaStateRecord{};
+        server.Set("/BROWSER/AUTHENTIFICATION",
+                   {200, "OK", {{"Set-Cookie", "SID=abc; path=/"}}, 0, false, false});
+        server.Set("/BROWSER/NEWS", {200, newsPage, {}, 0, false, false});
+        window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        FrmSetup::Instance()->SetTexteBya(0, server.BaseUrl());
+        FrmSetup::Instance()->SetTexteBya(1, QStringLiteral("1-ABCDEF"));
+        FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
+        window->clHttpBya->SetTimeouts(2000, 2000);
+    }
+    void TearDown() override { Lib_Public::SetNowSource({}); }
+
+    QPushButton* Button(int index) const { return window->CommandButtonCnxBya[size_t(index)]; }
+    void LogIn() {
+        Button(0)->click();
+        ASSERT_TRUE(Until([] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }));
+    }
+    Grid::SpreadGrid& Results() const { return *window->fpSpreadBya[0]; }
+    Grid::SpreadGrid& Selection() const { return *window->fpSpreadBya[1]; }
+    void WaitListShown() {
+        ASSERT_TRUE(Until([&] {
+            return !ByaState.ByaListPending && !ByaState.ByaListReady &&
+                   !ByaState.ByaRequestRunning && Results().RowCount() > 0;
+        }));
+    }
+    QString WorkFile(const QString& name) const { return Lib_Bya::ByaWorkFolder() + name; }
+
+    ByaServer server;
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+};
