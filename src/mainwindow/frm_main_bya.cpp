@@ -4,6 +4,7 @@
 // cover, and news into the note editor).
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -210,11 +211,13 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
         case 0: {
             step([] { Lib_Public::TraceLog(QStringLiteral("Bya: Deleting request' historic")); });
             step([] {
+                // The delete takes one named file, never a pattern: the matches are listed here.
                 const QString folder = Lib_Bya::ByaWorkFolder();
+                const QDir dir(Paths::ToNative(folder));
                 for (const char* suffix : kListSuffixes) {
-                    const QString files = folder + AnyStamp() + QLatin1String(suffix);
-                    if (Lib_Systeme::File_Exist(files, kClickLabel, false)) {
-                        Lib_Systeme::File_Delete(files, kClickLabel, 0, 0);
+                    const QString pattern = AnyStamp() + QLatin1String(suffix);
+                    for (const QString& name : dir.entryList({pattern}, QDir::Files)) {
+                        Lib_Systeme::File_Delete(folder + name, kClickLabel, 0, 0);
                     }
                 }
             });

@@ -3,6 +3,8 @@
 // an injected clock, answers that overtake one another, an invalid cover, and a quit while an
 // answer is awaited.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -10,7 +12,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
+#include "platform/paths/path_mapper.h"
 #include "support/bya_window.h"
+#include "system/files.h"
 
 namespace {
 
@@ -32,7 +36,17 @@ protected:
 };
 
 TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
+    // The list answers of an earlier session go at the log-in; other files stay.
+    const QString folder = Paths::ToNative(Lib_Bya::ByaWorkFolder());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString old = folder + QStringLiteral("/2026-01-02-03-04-05_News.xml");
+    const QString kept = folder + QStringLiteral("/D1_Detail.xml");
+    WriteBytes(old, "<x/>");
+    WriteBytes(kept, "<x/>");
     LogIn();
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), QStringLiteral("File_Delete")), 0);
     EXPECT_EQ(Button(0)->text(), QStringLiteral("Déconnecter"));
     EXPECT_TRUE(Button(1)->isEnabled());
     const QStringList log = demo.DailyLogLines();
