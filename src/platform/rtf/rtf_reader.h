@@ -1,0 +1,15 @@
+// Reads rich text (RTF) into a QTextDocument: the subset that the suite's notes and the Bya news
+// use. Text that does not start with "{\rtf" is taken as plain Windows-1252 text.
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace Rtf {
+
+// Replaces the whole content of doc with the document that rtf describes. Never fails: what is
+// not understood is skipped.
+void Read(const QByteArray& rtf, QTextDocument* doc);
+
+}  // namespace Rtf
