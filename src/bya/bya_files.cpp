@@ -36,4 +36,8 @@ QString SoundExtension(const QString& formatLabel) {
     return QStringLiteral(".mp3");
 }
 
+QString ByaSoundWorkFile(const QString& workFolder, const QString& id, const QString& formatLabel) {
+    return ByaWorkFile(workFolder, id, QLatin1String(kSoundSuffix) + SoundExtension(formatLabel));
+}
+
 }  // namespace Lib_Bya

@@ -25,4 +25,8 @@ QString ByaWorkFile(const QString& workFolder, const QString& id, const QString&
 // "mp3", else ".mp2" for "mp2", ".wav" for "wave", else ".mp3" (letter case ignored).
 QString SoundExtension(const QString& formatLabel);
 
+// The sound work file of a sound id: workFolder + the id's name + "_Sound" + the extension of its
+// format label.
+QString ByaSoundWorkFile(const QString& workFolder, const QString& id, const QString& formatLabel);
+
 }  // namespace Lib_Bya
