@@ -36,7 +36,7 @@ struct KindFlags {
     bool ByaStateRecord::*arrived;
     bool ByaStateRecord::*ready;  // null: none
 };
-constexpr std::array<KindFlags, 7> kKindFlags{{
+constexpr std::array<KindFlags, 10> kKindFlags{{
     {ByaAnswer::Authentication, &ByaStateRecord::ByaAuthPending, nullptr, nullptr},
     {ByaAnswer::List, &ByaStateRecord::ByaListPending, &ByaStateRecord::ByaListArrived,
      &ByaStateRecord::ByaListReady},
@@ -50,6 +50,13 @@ constexpr std::array<KindFlags, 7> kKindFlags{{
      &ByaStateRecord::ByaDetailReady},
     {ByaAnswer::ExportSound, &ByaStateRecord::ByaImportPending, &ByaStateRecord::ByaImportArrived,
      nullptr},
+    // The export names its title after the detail before it may be copied: the export marks it
+    // ready itself.
+    {ByaAnswer::ExportDetail, &ByaStateRecord::ByaExportFilePending, nullptr, nullptr},
+    {ByaAnswer::ExportCover, &ByaStateRecord::ByaExportFilePending, nullptr,
+     &ByaStateRecord::ByaExportCoverReady},
+    {ByaAnswer::ExportNews, &ByaStateRecord::ByaExportFilePending, nullptr,
+     &ByaStateRecord::ByaExportNewsReady},
 }};
 
 const KindFlags& FlagsOf(ByaAnswer kind) {
@@ -92,6 +99,8 @@ void MarkArrived(ByaAnswer kind) {
 
 void ClearPending(ByaAnswer kind) {
     ByaState.*FlagsOf(kind).pending = false;
+    // The export waits on its own flag for the sound: no sound will come to end that wait.
+    if (kind == ByaAnswer::ExportSound) ByaState.ByaImportWait = false;
 }
 
 bool Pending(ByaAnswer kind) {

@@ -9,8 +9,21 @@
 
 namespace Lib_Bya {
 
-// The kinds of answers the session waits for, one set of flags each.
-enum class ByaAnswer { Authentication, List, Detail, Cover, News, Sound, ExportSound };
+// The kinds of answers the session waits for, one set of flags each. The export's detail, cover
+// and news are kinds of their own: their arrival readies the export's copies, not the display of
+// the current title.
+enum class ByaAnswer {
+    Authentication,
+    List,
+    Detail,
+    Cover,
+    News,
+    Sound,
+    ExportSound,
+    ExportDetail,
+    ExportCover,
+    ExportNews
+};
 
 // The status of a status line ("HTTP/1.0 200 OK", "HTTP/2 404"): the number after the version,
 // 0 when the line holds none.

@@ -9,10 +9,6 @@ void PreListenStep() {
     Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:PreListenStep"));
 }
 
-void ExportStep() {
-    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:ExportStep"));
-}
-
 void SoundDownload() {
     Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:SoundDownload"));
 }

@@ -9,7 +9,8 @@ namespace Lib_Bya {
 
 // Every tick, first: the pre-listening player's position and its end.
 void PreListenStep();
-// Every tick of an open session, last: the detail, cover and news of the title being exported.
+// Every tick of an open session, last: the detail, cover and news of the title being exported
+// (bya_export.cpp).
 void ExportStep();
 // "Télécharger": the sound of the current title.
 void SoundDownload();

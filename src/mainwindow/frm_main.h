@@ -287,6 +287,14 @@ public:
     // True from a mouse button's press on a Bya grid to its release.
     bool ByaGridMouseDown = false;
     // --- end of the Bya grid and detail sheet events ---
+    // --- Bya export bar ---
+    // "Importer" (0), "Purger" (1) and "..." (2): the export to the production program, the
+    // selection's purge and the export folder's choice.
+    void CommandButtonImportBya_Click(int index);
+    // Binds the export bar's buttons and lends the export its grids; the Bya page's builder calls
+    // it once.
+    void ConnectByaExport();
+    // --- end of the Bya export bar ---
 
     QTimer TimerFlash;
     QTimer TimerVeille;

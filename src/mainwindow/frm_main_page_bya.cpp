@@ -269,4 +269,5 @@ void Frm_Main::BuildByaPage() {
 
     ConnectByaFilter();
     ConnectByaGrids();
+    ConnectByaExport();
 }

@@ -57,6 +57,8 @@ struct ByaStateRecord {
     bool ByaExportNewsReady = false;
     QString ByaExportNewsId, ByaExportNewsFile;
     QString ByaExportName;
+    // The export's detail, cover or news download is awaited (one at a time).
+    bool ByaExportFilePending = false;
     int32_t PreListenStart = 0;
 
     QString ByaSearchText;  // trimmed, sent with every page of a search
