@@ -190,6 +190,7 @@ TEST_F(ByaExportTest, PurgeEmptiesTheSelectionAndUnticksEveryPage) {
     results.SetSheetCount(2);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         results.SetSheet(sheet);
+        results.SetColCount(28);
         results.SetRowCount(2);
         results.SetCellText(5, 1, QStringLiteral("d:1"));
         results.SetCellText(19, 1, QStringLiteral("1"));
