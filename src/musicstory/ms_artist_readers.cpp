@@ -143,21 +143,21 @@ const std::array<ArtistReader, kArtistTabCount> kArtistReaders = {{
      &MusicStoryAnswers::MsCommercialAnswer},
 }};
 
-const ArtistReader& ReaderOf(ArtistTab tab) {
-    return kArtistReaders.at(size_t(tab));
+const ArtistReader* ReaderOf(ArtistTab tab) {
+    const int index = int(tab);
+    return index >= 0 && index < kArtistTabCount ? &kArtistReaders[size_t(index)] : nullptr;
 }
 
 }  // namespace
 
-MusicStoryAnswer& ArtistAnswer(ArtistTab tab) {
-    return MsAnswers.*(ReaderOf(tab).record);
+MusicStoryAnswer* ArtistAnswer(ArtistTab tab) {
+    const ArtistReader* reader = ReaderOf(tab);
+    return reader != nullptr ? &(MsAnswers.*reader->record) : nullptr;
 }
 
 void ReadArtistAnswer(ArtistTab tab, const QString& path, int16_t page, bool& errOut) {
-    const int index = int(tab);
-    if (index < 0 || index >= kArtistTabCount) return;
-    const ArtistReader& reader = ReaderOf(tab);
-    ReadAnswer(reader.table, path, page, MsAnswers.*reader.record, errOut);
+    const ArtistReader* reader = ReaderOf(tab);
+    if (reader != nullptr) ReadAnswer(reader->table, path, page, MsAnswers.*reader->record, errOut);
 }
 
 void LectureFichierXMLRequete_01_Biographie(const QString& path, int16_t page, bool& errOut) {

@@ -24,10 +24,11 @@ enum class ArtistTab : int16_t {
 };
 inline constexpr int kArtistTabCount = 9;
 
-// The record the tab's reader fills.
-MusicStoryAnswer& ArtistAnswer(ArtistTab tab);
+// The record the tab's reader fills; null for an index outside the strip.
+MusicStoryAnswer* ArtistAnswer(ArtistTab tab);
 
-// Reads one answer page of the tab into its record (see ReadAnswer for errOut). page: the page
+// Reads one answer page of the tab into its record (see ReadAnswer for errOut); an index outside
+// the strip reads nothing. page: the page
 // number; for the social networks and shops, the network's or shop's ordinal from 1, the first
 // one emptying the record's items.
 void ReadArtistAnswer(ArtistTab tab, const QString& path, int16_t page, bool& errOut);

@@ -321,8 +321,10 @@ TEST_F(AnswerReaderTest, EachArtistReaderFillsItsOwnRecordAndFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.tab));
         EXPECT_FALSE(Read(Artist(c.tab), DataAnswer(Item(QString::fromUtf8(c.item)))));
-        EXPECT_EQ(ArtistAnswer(c.tab).NbItems, 1);
-        EXPECT_EQ(c.field(ArtistAnswer(c.tab).Items[0]), QString::fromUtf8(c.expected));
+        const MusicStoryAnswer* a = ArtistAnswer(c.tab);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->NbItems, 1);
+        EXPECT_EQ(c.field(a->Items[0]), QString::fromUtf8(c.expected));
     }
     EXPECT_TRUE(boxes.empty());
 }
