@@ -1,0 +1,294 @@
+// The one reader of Music Story answer files (ms_answer_reader.h), on pugixml. Walks are
+// iterative, so a deeply nested answer cannot exhaust the stack.
+#include "musicstory/ms_answer_reader.h"
+
+#include <QFile>
+#include <cmath>
+#include <limits>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "core/error_reporter.h"
+#include "core/message_box.h"
+#include "core/number_text.h"
+#include "musicstory/ms_data_copy.h"
+#include "musicstory/ms_error_texts.h"
+#include "musicstory/ms_text_filters.h"
+#include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
+
+MusicStoryAnswers MsAnswers;
+
+namespace Lib_MusicStory {
+
+namespace {
+
+const QString kBreaks = QStringLiteral("\r\n\r\n");
+
+// --- Numbers -------------------------------------------------------------------------------
+
+template <class Whole>
+Whole NearestWhole(const QString& text) {
+    // nearbyint rounds in the default mode: to nearest, halves to even.
+    const double rounded = std::nearbyint(Lib_Public::Val(text.trimmed()));
+    if (!(rounded >= double(std::numeric_limits<Whole>::min()) &&
+          rounded <= double(std::numeric_limits<Whole>::max()))) {
+        throw std::overflow_error("Overflow");
+    }
+    return static_cast<Whole>(rounded);
+}
+
+// --- XML lookups ---------------------------------------------------------------------------
+
+bool NameIs(const pugi::xml_node& node, const char* name) {
+    return node.type() == pugi::node_element &&
+           QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Calls f on every element below root named exactly name, in document order.
+template <class F>
+void ForEachElementNamed(const pugi::xml_node& root, const char* name, F&& f) {
+    const std::string wanted(name);
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && wanted == n.name()) f(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != root && !n.next_sibling()) n = n.parent();
+        if (n == root) break;
+        n = n.next_sibling();
+    }
+}
+
+pugi::xml_node FirstElementNamed(const pugi::xml_node& root, const char* name) {
+    const std::string wanted(name);
+    return root.find_node([&](const pugi::xml_node& n) {
+        return n.type() == pugi::node_element && wanted == n.name();
+    });
+}
+
+// The character data of the node and of everything below it, in document order.
+QString WholeText(const pugi::xml_node& node) {
+    std::string text;
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != node && !n.next_sibling()) n = n.parent();
+        if (n == node) break;
+        n = n.next_sibling();
+    }
+    return QString::fromUtf8(text);
+}
+
+// --- The file ------------------------------------------------------------------------------
+
+enum class Loaded { Read, NotXml };
+
+// The service's answers carry no document type declaration: a document with one is a web page
+// (an error page of the relay or of a proxy), refused like a text that does not parse.
+Loaded LoadAnswer(const QString& path, QByteArray& bytes, pugi::xml_document& doc) {
+    QFile file(Paths::ToNative(path.trimmed()));
+    if (!file.open(QIODevice::ReadOnly)) return Loaded::NotXml;
+    bytes = file.readAll();
+    const pugi::xml_parse_result result = doc.load_buffer(
+        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype);
+    if (!result || !doc.document_element()) return Loaded::NotXml;
+    for (const pugi::xml_node& n : doc.children()) {
+        if (n.type() == pugi::node_doctype) return Loaded::NotXml;
+    }
+    return Loaded::Read;
+}
+
+bool HoldsWebPageLine(const QByteArray& bytes) {
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.toLower().contains("doctype html public")) return true;
+    }
+    return false;
+}
+
+void ShowReaderBox(const QString& text) {
+    Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                               Program.Caption);
+}
+
+// --- The steps -----------------------------------------------------------------------------
+
+void ResetHeader(MusicStoryAnswer& answer) {
+    answer.Version = 0;
+    answer.Code = 0;
+    answer.Type.clear();
+    answer.Message.clear();
+    answer.ErrorCode.clear();
+    answer.Count = 0;
+    answer.PageCount = 0;
+    answer.CurrentPage = 0;
+    answer.NbItems = 0;
+}
+
+struct HeaderField {
+    const char* element;
+    void (*store)(MusicStoryAnswer& answer, const QString& text);
+};
+constexpr HeaderField kHeaderFields[] = {
+    {"version", [](MusicStoryAnswer& a, const QString& t) { a.Version = AnswerSingle(t); }},
+    {"code", [](MusicStoryAnswer& a, const QString& t) { a.Code = AnswerInt32(t); }},
+    {"count", [](MusicStoryAnswer& a, const QString& t) { a.Count = AnswerInt16(t); }},
+    {"pageCount", [](MusicStoryAnswer& a, const QString& t) { a.PageCount = AnswerInt16(t); }},
+    {"currentPage", [](MusicStoryAnswer& a, const QString& t) { a.CurrentPage = AnswerInt16(t); }},
+};
+
+void ReadHeader(const AnswerTable& table, const pugi::xml_document& doc, MusicStoryAnswer& answer) {
+    const QString label = QString::fromUtf8(table.label);
+    for (const HeaderField& field : kHeaderFields) {
+        Lib_Public::TrapStep(label, [&] {
+            const pugi::xml_node node = FirstElementNamed(doc, field.element);
+            if (node) field.store(answer, WholeText(node));
+        });
+    }
+}
+
+void ReadErrorBlock(const AnswerTable& table, const QString& path, const pugi::xml_document& doc,
+                    MusicStoryAnswer& answer) {
+    ForEachElementNamed(doc, "error", [&](const pugi::xml_node& error) {
+        for (const pugi::xml_node& child : error.children()) {
+            if (NameIs(child, "type")) answer.Type = WholeText(child);
+            if (NameIs(child, "message")) answer.Message = WholeText(child);
+            if (NameIs(child, "errorcode")) answer.ErrorCode = WholeText(child);
+        }
+    });
+    ShowReaderBox(QString::fromUtf8(table.prefix) +
+                  LibRetourErr(path, answer.Code, answer.ErrorCode));
+}
+
+const ItemField* FieldOf(const AnswerTable& table, const pugi::xml_node& child) {
+    for (const ItemField& field : table.fields) {
+        if (NameIs(child, field.element)) return &field;
+    }
+    return nullptr;
+}
+
+// Stores one child of the item in slot; false when it drops the item (an ISRC already kept).
+bool ReadItemChild(const AnswerTable& table, const pugi::xml_node& child, MusicStoryAnswer& answer,
+                   int slot) {
+    bool kept = true;
+    Lib_Public::TrapStep(QString::fromUtf8(table.label), [&] {
+        const ItemField* field = FieldOf(table, child);
+        if (field == nullptr) return;
+        const QString text = WholeText(child);
+        if (field->check == FieldCheck::RepeatIsrc && !text.isEmpty()) {
+            const QString key = text.toUpper();
+            if (MsAnswers.MsIsrcList.contains(key)) {
+                kept = false;
+                return;
+            }
+            MsAnswers.MsIsrcList.insert(key);
+        }
+        field->store(answer.Items.at(size_t(slot)), text);
+    });
+    return kept;
+}
+
+// The items of every "data" element, in document order, into one array. The slot index is kept
+// here rather than re-read from the record, so an event handled during a yield that reads into
+// the same record cannot send a store outside it.
+void ReadItems(const AnswerTable& table, const pugi::xml_document& doc, MusicStoryAnswer& answer) {
+    int count = 0;
+    ForEachElementNamed(doc, "data", [&](const pugi::xml_node& data) {
+        for (const pugi::xml_node& node : data.children()) {
+            if (NameIs(node, "item")) {
+                if (count >= answer.Capacity()) {
+                    Lib_Public::ReportError(QString::fromUtf8(table.label), ErrNo::OutOfRange,
+                                            QStringLiteral("Subscript out of range"));
+                } else {
+                    const int slot = count++;
+                    answer.NbItems = int16_t(count);
+                    // A slot is emptied before reuse, so no field of an earlier item (of this read
+                    // or, for the networks and shops, of the previous one) shows through.
+                    answer.Items[size_t(slot)] = MusicStoryItem{};
+                    for (const pugi::xml_node& child : node.children()) {
+                        if (!ReadItemChild(table, child, answer, slot)) {
+                            answer.Items[size_t(slot)] = MusicStoryItem{};
+                            answer.NbItems = int16_t(--count);
+                            break;
+                        }
+                        if (table.pump == EventPump::AfterItemChild) Lib_Systeme::PumpPending();
+                    }
+                }
+            }
+            if (table.pump == EventPump::AfterDataChild) Lib_Systeme::PumpPending();
+        }
+    });
+}
+
+}  // namespace
+
+float AnswerSingle(const QString& text) {
+    return float(Lib_Public::Val(text.trimmed()));
+}
+
+int16_t AnswerInt16(const QString& text) {
+    return NearestWhole<int16_t>(text);
+}
+
+int32_t AnswerInt32(const QString& text) {
+    return NearestWhole<int32_t>(text);
+}
+
+void StoreCoeffActu(MusicStoryItem& item, const QString& text) {
+    item.CoeffActu = AnswerSingle(text);
+}
+
+void StoreMain(MusicStoryItem& item, const QString& text) {
+    item.Main = AnswerInt16(text);
+}
+
+void StoreRoles(MusicStoryItem& item, const QString& text) {
+    QString* const roles[] = {&item.Role1, &item.Role2, &item.Role3, &item.Role4};
+    const QStringList words = SplitCapitalWords(text);
+    for (qsizetype i = 0; i < words.size() && i < 4; ++i) *roles[i] = words[i];
+}
+
+void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
+                MusicStoryAnswer& answer, bool& errOut) {
+    const QString label = QString::fromUtf8(table.label);
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        ResetHeader(answer);
+        if (table.clearing == ItemClearing::EveryRead || page == 1) {
+            for (MusicStoryItem& item : answer.Items) item = MusicStoryItem{};
+        }
+
+        if (!Lib_Systeme::File_Exist(path, label, true)) {
+            ShowReaderBox(QStringLiteral("Fichier non trouvé:") + kBreaks + path);
+            errOut = true;
+            return;
+        }
+        QByteArray bytes;
+        pugi::xml_document doc;
+        if (LoadAnswer(path, bytes, doc) != Loaded::Read) {
+            if (!table.silentWebPage || !HoldsWebPageLine(bytes)) {
+                ShowReaderBox(QStringLiteral("Erreur de lecture du fichier XML:") + kBreaks + path);
+            }
+            errOut = true;
+            return;
+        }
+        ReadHeader(table, doc, answer);
+        if (answer.Code != 0) {
+            ReadErrorBlock(table, path, doc, answer);
+            errOut = true;
+            return;
+        }
+        ReadItems(table, doc, answer);
+    });
+    if (!errOut) CopierFichier2KXData(path);
+}
+
+}  // namespace Lib_MusicStory

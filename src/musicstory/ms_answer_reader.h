@@ -1,0 +1,72 @@
+// The one reader of Music Story answer files. Every kind of answer is read by the same steps
+// (reset, file check, parse, header, error block or items, copy into the station data folder);
+// a kind is only a table: its label, its error prefix and the elements its items are made of.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "musicstory/ms_answer.h"
+
+namespace Lib_MusicStory {
+
+// Stores an item element's text into its field.
+using StoreField = void (*)(MusicStoryItem& item, const QString& text);
+
+// What is checked before a field is stored. RepeatIsrc: an ISRC already kept in this run of the
+// detail driver (MsAnswers.MsIsrcList) drops the whole item; a new one is added to the list.
+enum class FieldCheck { None, RepeatIsrc };
+
+// One item element (matched without letter case) and how it is stored.
+struct ItemField {
+    const char* element;
+    StoreField store;
+    FieldCheck check = FieldCheck::None;
+};
+
+// When the item slots are emptied. FirstPageOnly: the social and shop readers, called once per
+// network or shop with its ordinal as page, empty them on ordinal 1 only. Every slot is emptied
+// anyway just before an item is stored into it.
+enum class ItemClearing { EveryRead, FirstPageOnly };
+
+// Where the reader lets pending window events run: after each child of an item, or (the search)
+// after each child of a "data" element.
+enum class EventPump { AfterItemChild, AfterDataChild };
+
+struct AnswerTable {
+    const char* label;   // "Lib_MusicStory:LectureFichierXMLRequete_04_News"
+    const char* prefix;  // of the error answer's message ("News: "), UTF-8
+    std::span<const ItemField> fields;
+    ItemClearing clearing = ItemClearing::EveryRead;
+    EventPump pump = EventPump::AfterItemChild;
+    // A web page where an answer was expected (the relay's or a proxy's page) fails without a
+    // message: the search reader's way.
+    bool silentWebPage = false;
+};
+
+// Reads the answer file path (Windows form) into answer by table. errOut is the caller's: it is
+// set when the file is missing or empty, is not an XML answer (no root element included) or
+// carries an error code, each with its message shown, and is never cleared. page is the page
+// number, or the network or shop ordinal. When errOut is still false at the end the file is
+// copied into the station data folder.
+void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
+                MusicStoryAnswer& answer, bool& errOut);
+
+// Stores of the tables.
+template <QString MusicStoryItem::*Field>
+void StoreText(MusicStoryItem& item, const QString& text) {
+    item.*Field = text;
+}
+void StoreCoeffActu(MusicStoryItem& item, const QString& text);
+void StoreMain(MusicStoryItem& item, const QString& text);  // reported when beyond 16 bits
+void StoreRoles(MusicStoryItem& item, const QString& text);
+
+// The numbers of the answers, read from the start of the text: a single, and the nearest whole
+// number, halves to the even neighbour. The whole forms throw std::overflow_error beyond their
+// range, so the reading step reports the failure and leaves the field at 0.
+float AnswerSingle(const QString& text);
+int16_t AnswerInt16(const QString& text);
+int32_t AnswerInt32(const QString& text);
+
+}  // namespace Lib_MusicStory
