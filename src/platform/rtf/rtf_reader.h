@@ -9,7 +9,9 @@ class QTextDocument;
 namespace Rtf {
 
 // Replaces the whole content of doc with the document that rtf describes. Never fails: what is
-// not understood is skipped.
+// not understood is skipped (pictures, objects, style sheets, document information, optional
+// destinations and every other control word outside the subset), and code pages other than
+// Windows-1252 are read as Windows-1252. The load leaves nothing to undo.
 void Read(const QByteArray& rtf, QTextDocument* doc);
 
 }  // namespace Rtf
