@@ -36,4 +36,9 @@ QString SoundExtension(const QString& formatLabel) {
     return QStringLiteral(".mp3");
 }
 
+QString SoundFile(const QString& workFolder, const QString& soundId, const QString& formatLabel) {
+    return ByaWorkFile(workFolder, soundId,
+                       QLatin1String(kSoundSuffix) + SoundExtension(formatLabel));
+}
+
 }  // namespace Lib_Bya

@@ -25,4 +25,8 @@ QString ByaWorkFile(const QString& workFolder, const QString& id, const QString&
 // "mp3", else ".mp2" for "mp2", ".wav" for "wave", else ".mp3" (letter case ignored).
 QString SoundExtension(const QString& formatLabel);
 
+// The sound file of a sound id: the work file named after the id, "_Sound" and the extension of
+// the link's format label. The list reader looks for it, the download writes it.
+QString SoundFile(const QString& workFolder, const QString& soundId, const QString& formatLabel);
+
 }  // namespace Lib_Bya

@@ -331,8 +331,7 @@ void ListReading::SoundLink(const QString& text) {
     grid_.SetCol(Grid::kAll);
     grid_.SetRowHidden(!shown);
 
-    const QString sound = ByaWorkFile(t_.workFolder, soundLinkText_,
-                                      QLatin1String(kSoundSuffix) + SoundExtension(linkLabel_));
+    const QString sound = SoundFile(t_.workFolder, soundLinkText_, linkLabel_);
     if (Exists(sound)) {
         grid_.SetCellText(Col::SoundProgress, row_, kHundred);
         grid_.SetCellText(Col::Local, row_, QStringLiteral("1"));

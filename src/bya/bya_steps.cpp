@@ -5,20 +5,8 @@
 
 namespace Lib_Bya {
 
-void PreListenStep() {
-    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:PreListenStep"));
-}
-
 void ExportStep() {
     Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:ExportStep"));
-}
-
-void SoundDownload() {
-    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:SoundDownload"));
-}
-
-void PreEcouteSon(int16_t /*action*/) {
-    Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:PreEcouteSon"));
 }
 
 }  // namespace Lib_Bya
