@@ -29,7 +29,7 @@ constexpr int kTitle = 4, kProgress = 18, kLocal = 20, kSoundFile = 21;
 
 const QString kBusy = QStringLiteral("Un son est déjà en cours de téléchargement");
 
-// A sound body big enough to come in more than one piece.
+// A sound body big enough to come in several reads, so that the progress shows.
 std::string SoundBody() {
     return std::string(256 * 1024, 'S');
 }
