@@ -79,10 +79,13 @@ void DetailRequest(const Grid::SpreadModel& results, int row, const QString& lab
 
 QString PreListenFields(const Grid::SpreadModel& grid, int row) {
     ByaState.ByaSoundFile = grid.CellText(Col::SoundFile, row);
-    const double length = Lib_Public::Val(grid.CellText(Col::DurationMs, row));
-    ByaState.PreListenLength =
-        std::isfinite(length) && std::abs(length) < 2.0e9 ? int32_t(std::nearbyint(length)) : 0;
+    ByaState.PreListenLength = LengthMs(grid.CellText(Col::DurationMs, row));
     return grid.CellText(Col::Title, row);
+}
+
+int32_t LengthMs(const QString& cell) {
+    const double length = Lib_Public::Val(cell);
+    return std::isfinite(length) && std::abs(length) < 2.0e9 ? int32_t(std::nearbyint(length)) : 0;
 }
 
 bool SameTitle(const Grid::SpreadModel& a, int rowA, const Grid::SpreadModel& b, int rowB) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace Grid {
 class SpreadModel;
@@ -24,6 +25,10 @@ void DetailRequest(const Grid::SpreadModel& results, int row, const QString& lab
 // The pre-listening's sound from row: ByaSoundFile and PreListenLength; returns the title for
 // the pre-listening label.
 QString PreListenFields(const Grid::SpreadModel& grid, int row);
+
+// A "Duration" cell as whole milliseconds: its leading number to the nearest (halves to even), 0
+// when it holds none or one beyond 32 bits.
+int32_t LengthMs(const QString& cell);
 
 // True when the two rows hold the same title: the same detail id, or, without one, the same
 // release, track and sound (rows without an id are never taken for another title).

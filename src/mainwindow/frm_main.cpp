@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "bya/bya_prelisten.h"
 #include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
 #include "mainwindow/tab_control.h"
@@ -58,6 +59,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
     ConnectBya();
+    ConnectByaSound();
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -69,6 +71,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 // for a window that comes later.
 Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterSession({});
+    Lib_Bya::RegisterPreListen({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 

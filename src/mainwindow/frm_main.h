@@ -223,6 +223,25 @@ public:
                                    int32_t number, const QString& text);
     void clCookieManagerBya_OnAcceptCookie(const QString& cookie);
 
+    // --- Bya sound download and pre-listening ---
+    // "Télécharger": the sound of the current title into the Bya work folder.
+    void CommandButtonETBya_Click(int index);
+    // The play (0), pause (1) and stop (2) images, and a press in the strip: a press on its bar
+    // plays from there. Button as 1 left, 2 right, 4 middle; x and y in the strip's twips.
+    void ImagePreEcoute_Click(int index);
+    void PicturePreEcoute_MouseDown(int index, int button, int shift, double x, double y);
+    // The pre-listening player's events: index is the pipe, stream the player's stream.
+    void Amp3dj1_SoundLoaded(int index, int stream);
+    void Amp3dj1_SoundPlaying(int index, int stream);
+    void Amp3dj1_SoundPlayingBis(int index, int stream);
+    void Amp3dj1_SoundPaused(int index, int stream);
+    void Amp3dj1_SoundDone(int index, int stream);
+    void Amp3dj1_SoundClosed(int index, int stream);
+    void Amp3dj1_TriggerReached(int index, int stream);
+    // Binds the download button, the pre-listening controls and the pipe's player events.
+    void ConnectByaSound();
+    // --- end of the Bya sound download and pre-listening ---
+
     // --- Music Story page ---
     // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
     // trees picked, the two search texts, the period, search, stop (the window's cancel button),

@@ -275,6 +275,11 @@ OutputControls& Controls() {
     return registered != nullptr ? *registered : static_cast<OutputControls&>(Plain());
 }
 
+PipeEvents& PipeEvents::Instance() {
+    static PipeEvents events;
+    return events;
+}
+
 Audio::Player& PipePlayer(int16_t pipe) {
     if (pipe < 0 || size_t(pipe) >= Sound.OutputPipeTable.size()) {
         throw std::out_of_range("Subscript out of range");
@@ -282,9 +287,13 @@ Audio::Player& PipePlayer(int16_t pipe) {
     std::unique_ptr<Audio::Player>& player = PlayerSlot();
     if (!player) {
         player = std::make_unique<Audio::Player>();
-        // The main window's end-of-sound handler: the pipe's only stream event with a reader.
-        QObject::connect(player.get(), &Audio::Player::SoundDone,
-                         [pipe](int stream) { DirectXOutSoundDone(pipe, int16_t(stream)); });
+        PipeEvents* events = &PipeEvents::Instance();
+        QObject::connect(player.get(), &Audio::Player::StatusChanged, events,
+                         [events, pipe](int stream, int status) {
+                             emit events->StatusChanged(pipe, stream, status);
+                         });
+        QObject::connect(player.get(), &Audio::Player::SoundDone, events,
+                         [events, pipe](int stream) { emit events->SoundDone(pipe, stream); });
     }
     return *player;
 }

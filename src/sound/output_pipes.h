@@ -4,6 +4,7 @@
 // Sound.OutputPipeTable and the other fields of SoundState.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -38,6 +39,22 @@ public:
 // nullptr gives the plain values back.
 void SetOutputControls(OutputControls* controls);
 OutputControls& Controls();
+
+// The stream events of the pipes' players, with the pipe they come from, for the handlers of the
+// window that owns the sound output. The relay outlives the players, so a handler connected once
+// hears every player a pipe gets during the run.
+class PipeEvents : public QObject {
+    Q_OBJECT
+
+public:
+    static PipeEvents& Instance();
+
+signals:
+    // A stream's status changed (Audio::StreamStatus as a number).
+    void StatusChanged(int pipe, int stream, int status);
+    // A stream played its sound to the end.
+    void SoundDone(int pipe, int stream);
+};
 
 // The player of an output pipe (only pipe 0 exists), made at the first call.
 Audio::Player& PipePlayer(int16_t pipe);

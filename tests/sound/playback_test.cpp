@@ -122,15 +122,25 @@ TEST_F(Playback, NoStopLineOnceTheProgramCloses) {
     EXPECT_TRUE(site.LogLinesWith(QStringLiteral("Sound stopped")).isEmpty());
 }
 
-TEST_F(Playback, TheEndOfASoundIsLogged) {
+// The window that owns the output hears the end through the pipes' relay and hands it back to
+// the end-of-sound handler, which logs it.
+TEST_F(Playback, TheEndOfASoundReachesTheRelayWithItsPipeAndStreamAndIsLogged) {
     site.OpenPipe();
+    Lib_DirectX::PipeEvents& events = Lib_DirectX::PipeEvents::Instance();
+    QSignalSpy done(&events, &Lib_DirectX::PipeEvents::SoundDone);
+    const QMetaObject::Connection handler =
+        QObject::connect(&events, &Lib_DirectX::PipeEvents::SoundDone, [](int pipe, int stream) {
+            Lib_DirectX::DirectXOutSoundDone(int16_t(pipe), int16_t(stream));
+        });
     const QString file = Tone(QStringLiteral("short.wav"), 200);
     ASSERT_TRUE(Lib_DirectX::DirectXOutLoadSound(0, 2, {}, file, 0, 0, 0, noFade));
     ASSERT_TRUE(Lib_DirectX::DirectXOutPlaySound(0, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        site.LogLinesWith(QStringLiteral("Sound done |Sub: Lib_DirectX:DirectXOutSoundDone"))
-            .size(),
-        1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QObject::disconnect(handler);
+    EXPECT_EQ(done.at(0), (QList<QVariant>{0, 2}));
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Sound done |Sub: Lib_DirectX:DirectXOutSoundDone"))
+                  .size(),
+              1);
 }
 
 // The whole way from a sound file to the sound card, with SDL's disk driver writing what the
