@@ -24,6 +24,8 @@
 #include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/ms_relay.h"
+#include "platform/net/http_client.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -58,6 +60,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
     ConnectBya();
+    ConnectMusicStory();
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -69,6 +72,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 // for a window that comes later.
 Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterSession({});
+    Lib_MusicStory::RegisterRelay({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 
