@@ -25,6 +25,8 @@
 #include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/ms_relay.h"
+#include "platform/net/http_client.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -60,6 +62,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     ConnectEvents();
     ConnectBya();
     ConnectByaSound();
+    ConnectMusicStory();
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -72,6 +75,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterSession({});
     Lib_Bya::RegisterPreListen({});
+    Lib_MusicStory::RegisterRelay({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "mainwindow/page_layout.h"
@@ -42,7 +43,12 @@ class QTabWidget;
 class QTextBrowser;
 namespace Net {
 class HttpClient;
-}
+class HttpRequest;
+}  // namespace Net
+namespace Lib_MusicStory {
+struct RelayAnswer;
+struct SearchPageReading;
+}  // namespace Lib_MusicStory
 
 class Frm_Main : public QMainWindow {
 public:
@@ -281,6 +287,22 @@ public:
     void SftTabsMSAlbums_Switched();
     // --- end of the Music Story page ---
 
+    // --- Music Story bar ---
+    // The relay's HTTP client (one request at a time, closed after each) and the form request
+    // whose fields it sends.
+    Net::HttpClient* clHttpMS = nullptr;
+    std::unique_ptr<Net::HttpRequest> clHttpRequestMS;
+    // 0 "Connecter", 1 "Rechercher", 2 "Stopper"; any other index does nothing.
+    void CommandButtonCnxMusicStory_Click(int index);
+    // The filter button (index 0 only): pops up "Regénérer les requêtes" under the button.
+    void PushButtonMenu_Click(int index);
+    void PushButtonMenu_DropDown(int index);
+    // Empties the search box.
+    void TexteMS_DblClick(int index);
+    // A click on a result grid's cell: keeps its row as the selection and loads its details.
+    void fpSpreadMS_Click(int index, int col, int row);
+    // --- end of the Music Story bar ---
+
     // --- Bya format filter and Music Story buttons ---
     // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the
     // chosen sound format, or every row for "Tous les formats".
@@ -354,6 +376,14 @@ private:
     void BuildMenus();
     void ConnectEvents();
     void ConnectBya();
+    // The Music Story bar's client, buttons, filter button and search boxes.
+    void ConnectMusicStory();
+    void MusicStoryConnect();
+    void MusicStorySearch();
+    void MusicStoryStop();
+    bool MusicStoryLost(const Lib_MusicStory::RelayAnswer& answer);
+    // One page's items appended to the result grid of the search kind.
+    void AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading);
     // The tick's handling of the current title's detail, cover and news.
     void MusicStoryClockStep();
     void ByaDetailStep();

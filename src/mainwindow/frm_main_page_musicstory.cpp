@@ -82,6 +82,7 @@ constexpr std::array<const char*, 9> kDetailTabs{
 constexpr std::array<const char*, 5> kAlbumTabs{"Pochette", "Artistes", "Titres", "Releases",
                                                 "Presse"};
 constexpr std::array<const char*, 3> kBarButtons{"Connecter", "Rechercher", "Stopper"};
+constexpr std::array<const char*, 2> kSearchModes{"Libellé", "Id"};
 constexpr std::array<const char*, 3> kSearchChecks{"Artiste", "Titre", "Période"};
 constexpr std::array<const char*, 4> kRecordButtons{"Créer", "Supprimer", "Sauvegarder",
                                                     "Dupliquer"};
@@ -144,6 +145,8 @@ void Frm_Main::BuildMusicStoryPage() {
     CommandButtonCnxMusicStory[1]->setEnabled(false);
     CommandButtonCnxMusicStory[2]->setEnabled(false);
     ComboMS = OnBar(new QComboBox(bar), Element("ComboMS", 0));
+    for (const char* mode : kSearchModes) ComboMS->addItem(QString::fromUtf8(mode));
+    ComboMS->setCurrentIndex(0);
     for (int i = 0; i < int(CheckMSMain.size()); ++i) {
         CheckMSMain[size_t(i)] =
             OnBar(new QCheckBox(QString::fromUtf8(kSearchChecks[size_t(i)]), bar),

@@ -142,8 +142,10 @@ void Frm_Main::FinishClose() {
     // Marked now, so that what runs under us winds down: the waits return, the command queue
     // stops after its current command and logs the others, reports stop.
     Program.ProgramClosing = true;
-    // A transfer waits on its server, not on the close: it is stopped.
+    // A transfer waits on its server, not on the close: it is stopped; so is a Music Story
+    // request.
     Lib_UL::CancelTransfers();
+    if (clHttpMS != nullptr) clHttpMS->Close();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
     ProgramNews::Instance().HoldEnd();
@@ -201,12 +203,13 @@ void Frm_Main::Form_Unload() {
     QCoreApplication::quit();
 }
 
-// The Bya requests under way are abandoned; the Music Story and GIE requests close their
+// The Bya and Music Story requests under way are abandoned; the GIE requests close their
 // connections here once they exist. An upload
 // slot still connected is disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
     if (clHttpBya != nullptr) clHttpBya->Close();
     Lib_Bya::ForgetRequests();
+    if (clHttpMS != nullptr) clHttpMS->Close();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;

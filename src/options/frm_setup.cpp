@@ -356,6 +356,15 @@ void FrmSetup::SetTexteMS(int index, const QString& text) {
     if (QLineEdit* box = At(texteMS_, index)) box->setText(text);
 }
 
+QString FrmSetup::TexteMSRelais(int index) const {
+    QLineEdit* box = At(texteMSRelais_, index);
+    return box != nullptr ? box->text() : QString();
+}
+
+void FrmSetup::SetTexteMSRelais(int index, const QString& text) {
+    if (QLineEdit* box = At(texteMSRelais_, index)) box->setText(text);
+}
+
 int FrmSetup::CheckReboot(int index) const {
     QCheckBox* box = At(checkReboot_, index);
     return box != nullptr ? BoxValues::Value(box) : 0;

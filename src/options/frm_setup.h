@@ -61,6 +61,12 @@ public:
     // shown masked in the dialog.
     QString TexteMS(int index) const;
     void SetTexteMS(int index, const QString& text);
+    // The Music Story relay: 0 its base URL (the relay's "/QKV/MusicStory" address), 1 the Music
+    // Story API's base URL (its "/fr/" address), 2 and 3 the built-in consumer key and secret,
+    // used while the key pair above is incomplete. The pair is secret: never logged, and shown
+    // masked in the dialog.
+    QString TexteMSRelais(int index) const;
+    void SetTexteMSRelais(int index, const QString& text);
     // The Bya service: 0 its base URL (the service's "/BROWSER" address), 1 the access key, 2 the
     // account number. The key and the account are secrets: never logged in the clear, and shown
     // masked in the dialog.
@@ -182,6 +188,7 @@ private:
     std::array<QLineEdit*, 3> texteBya_{};
     // "Music Story"
     std::array<QLineEdit*, 2> texteMS_{};
+    std::array<QLineEdit*, 4> texteMSRelais_{};
     MusicLabels* musicLabels_ = nullptr;
     // "Réseau"
     UdpPages* reseau_ = nullptr;

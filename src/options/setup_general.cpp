@@ -84,6 +84,17 @@ constexpr std::array<ByaSetting, 3> kByaSettings{{
 }};
 const QString kByaSection = QStringLiteral("Bya");
 
+// The Music Story relay's settings, by index of TexteMSRelais, in the computer settings file's
+// [MusicStory] section beside the work folder. The defaults hold the place of the station's own
+// values: the consumer key and secret are 40 lower-case hexadecimal digits each.
+constexpr std::array<ByaSetting, 4> kRelaySettings{{
+    {"Relais", "http://relay.example.com/QKV/MusicStory"},
+    {"API", "http://api.example.com/fr/"},
+    {"ConsumerKey", "0000000000000000000000000000000000000000"},
+    {"ConsumerSecret", "0000000000000000000000000000000000000000"},
+}};
+const QString kRelaySection = QStringLiteral("MusicStory");
+
 QString ComputerSettingsFile() {
     return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
 }
@@ -196,6 +207,13 @@ void FrmSetup::InitSettings() {
                                        QLatin1String(kByaSettings[i].fallback)));
         });
     }
+    for (size_t i = 0; i < kRelaySettings.size(); ++i) {
+        step([&] {
+            texteMSRelais_[i]->setText(Read(file, kRelaySection,
+                                            QLatin1String(kRelaySettings[i].key),
+                                            QLatin1String(kRelaySettings[i].fallback)));
+        });
+    }
     step([this] {
         const QString programFile = ProgramSettingsFile(kInitLabel);
         if (programFile.isEmpty()) return;
@@ -246,6 +264,12 @@ void FrmSetup::SaveSettings() {
     for (size_t i = 0; i < kByaSettings.size(); ++i) {
         step([&] {
             Write(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
+        });
+    }
+    for (size_t i = 0; i < kRelaySettings.size(); ++i) {
+        step([&] {
+            Write(file, kRelaySection, QLatin1String(kRelaySettings[i].key),
+                  texteMSRelais_[i]->text());
         });
     }
     if (BoxValues::Value(checkSoundCard_) == 1) {

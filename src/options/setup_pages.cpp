@@ -44,6 +44,13 @@ constexpr std::array<ByaBox, 3> kByaBoxes{{
     {"Clé d'accès", true},
     {"Numéro de compte", true},
 }};
+// The Music Story relay's boxes, under the key pair; the built-in pair is masked.
+constexpr std::array<ByaBox, 4> kRelayBoxes{{
+    {"Adresse du relais", false},
+    {"Adresse de l'API", false},
+    {"Clé publique intégrée", true},
+    {"Clé privée intégrée", true},
+}};
 constexpr std::array kNatures{"________", "DirectX", "PCXTools"};
 
 QString Text(const char* utf8) {
@@ -204,6 +211,11 @@ void FrmSetup::BuildMusicStory(QWidget* page) {
         texteMS_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
         keys->addRow(Text(kKeyLabels[i]), texteMS_[i]);
     }
+    for (size_t i = 0; i < texteMSRelais_.size(); ++i) {
+        texteMSRelais_[i] = Box(QStringLiteral("TexteMSRelais_%1").arg(i));
+        if (kRelayBoxes[i].secret) texteMSRelais_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        keys->addRow(Text(kRelayBoxes[i].label), texteMSRelais_[i]);
+    }
     musicLabels_ = new MusicLabels(musicStory);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(musicStory);
@@ -291,6 +303,7 @@ void FrmSetup::ConnectHandlers() {
     generalBoxes.insert(generalBoxes.end(), texteDossier_.begin(), texteDossier_.end());
     generalBoxes.insert(generalBoxes.end(), texteMS_.begin(), texteMS_.end());
     generalBoxes.insert(generalBoxes.end(), texteBya_.begin(), texteBya_.end());
+    generalBoxes.insert(generalBoxes.end(), texteMSRelais_.begin(), texteMSRelais_.end());
     for (QLineEdit* box : generalBoxes) {
         connect(box, &QLineEdit::textChanged, this, [this] { MarkGeneralChanged(); });
     }

@@ -1,12 +1,19 @@
-// The Music Story connection as the whole program sees it: whether it is held and since when.
-// The Music Story bar's connect button sets it; the Bya timer shows the connection's clock from
-// it.
+// The Music Story connection as the whole program sees it: whether it is held and since when, the
+// token pair the relay gave, and the user's request to stop a running load. The Music Story bar
+// writes it; the Bya timer shows the connection's clock from it; the detail loads send the tokens
+// and obey the stop request.
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 struct MusicStoryStateRecord {
-    bool MsConnected = false;
-    QDateTime MsConnectTime;  // when the connection was made
+    bool MsConnected = false;   // a token pair was obtained
+    bool MsConnecting = false;  // a token request is running
+    QDateTime MsConnectTime;    // when the connection was made
+    // Secrets: never logged in the clear.
+    QString MsToken;
+    QString MsTokenSecret;
+    bool MsStopRequested = false;  // set by "Stopper", cleared by the load that starts
 };
 extern MusicStoryStateRecord MusicStoryState;

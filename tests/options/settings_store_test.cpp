@@ -86,6 +86,13 @@ TEST(SettingsStore, EverySettingSurvivesASaveAndANewStart) {
         {"Music Story private key", File::Program, "MS", "PvKey",
          [](FrmSetup& d) { d.SetTexteMS(1, QStringLiteral("priv-0815")); }, "priv-0815",
          [](const FrmSetup& d) { return d.TexteMS(1); }, "priv-0815"},
+        {"Music Story relay", File::Settings, "MusicStory", "Relais",
+         [](FrmSetup& d) { d.SetTexteMSRelais(0, QStringLiteral("http://r.test/QKV/MusicStory")); },
+         "http://r.test/QKV/MusicStory", [](const FrmSetup& d) { return d.TexteMSRelais(0); },
+         "http://r.test/QKV/MusicStory"},
+        {"Music Story built-in secret", File::Settings, "MusicStory", "ConsumerSecret",
+         [](FrmSetup& d) { d.SetTexteMSRelais(3, QStringLiteral("ab12")); }, "ab12",
+         [](const FrmSetup& d) { return d.TexteMSRelais(3); }, "ab12"},
         {"shared folder", File::System, "MusicStory", "DossierPartage",
          [](FrmSetup& d) { d.SetTexteMSDossier(QStringLiteral("\\\\SERVEUR\\Partage")); },
          "\\\\SERVEUR\\Partage", [](const FrmSetup& d) { return d.TexteMSDossier(); },
@@ -203,6 +210,11 @@ TEST(SettingsStore, TheMusicStoryKeysAreNeitherLoggedNorShownInFull) {
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("public-key-typed")).isEmpty());
     for (int i = 0; i < 2; ++i) {
         const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("TexteMS_%1").arg(i));
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->echoMode(), QLineEdit::Normal);
+    }
+    for (const char* name : {"TexteMSRelais_2", "TexteMSRelais_3"}) {
+        const auto* box = dialog.findChild<QLineEdit*>(QLatin1String(name));
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box->echoMode(), QLineEdit::Normal);
     }

@@ -75,6 +75,11 @@ public:
                 "query " + request.target.substr(request.target.find('?') + 1) + " r\xC3\xA9ponse",
                 "text/xml; charset=utf-8");
         });
+        http_.Routes().Post(
+            "/form", [](const httplib::Request& request, httplib::Response& response) {
+                response.set_content(request.get_header_value("Content-Type") + " " + request.body,
+                                     "text/plain");
+            });
         http_.Start();
     }
     FakeService(const FakeService&) = delete;
@@ -371,6 +376,26 @@ TEST_F(HttpClientTest, BlockingGetSendsTheFieldsEncodedAndReturnsTheTextDecoded)
     EXPECT_EQ(answer, QStringLiteral("query a=a&query=artist%2F12%20%C3%A9%26x%3D1 réponse"));
 }
 
+TEST_F(HttpClientTest, BlockingPostSendsTheFieldsAsAFormBodyAndKeepsStatusAndBytes) {
+    Net::HttpRequest request;
+    request.AddFormField(QStringLiteral("consumer_public_key"), QStringLiteral("k 1&é"));
+    request.AddFormField(QStringLiteral("submit"), QStringLiteral("submit"));
+    const QString answer = client.PostText(service.Url("/form"), request);
+    EXPECT_EQ(client.LastError(), HttpError::None);
+    EXPECT_EQ(client.LastStatus(), 200);
+    EXPECT_EQ(answer, QStringLiteral("application/x-www-form-urlencoded "
+                                     "consumer_public_key=k%201%26%C3%A9&submit=submit"));
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.front().kind, QStringLiteral("POST"));
+
+    // A refused answer still comes back, with its status and its bytes as received.
+    EXPECT_EQ(client.GetText(service.Url("/missing"), Net::HttpRequest()),
+              QStringLiteral("no such page"));
+    EXPECT_EQ(client.LastError(), HttpError::None);
+    EXPECT_EQ(client.LastStatus(), 404);
+    EXPECT_EQ(client.LastBody(), QByteArray("no such page"));
+}
+
 TEST_F(HttpClientTest, ABlockingGetWithoutAnswerEndsAsALostConnection) {
     RawServer stalled{QByteArray()};
     client.SetTimeouts(5000, 1000);
@@ -378,6 +403,11 @@ TEST_F(HttpClientTest, ABlockingGetWithoutAnswerEndsAsALostConnection) {
     request.AddFormField(QStringLiteral("a"), QStringLiteral("a"));
     EXPECT_EQ(client.GetText(stalled.Url(), request), QString());
     EXPECT_EQ(client.LastError(), HttpError::ConnectionLost);
+    EXPECT_EQ(client.LastStatus(), 0);
+    // A body cut off halfway is no answer either.
+    EXPECT_EQ(client.GetText(service.Url("/dropped"), request), QString());
+    EXPECT_EQ(client.LastError(), HttpError::ConnectionLost);
+    EXPECT_TRUE(client.LastBody().isEmpty());
 }
 
 TEST_F(HttpClientTest, TheConnectionIsOpenFromAnAnswerUntilClose) {

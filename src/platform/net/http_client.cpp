@@ -53,6 +53,8 @@ struct HttpClient::Transfer {
     Kind kind = Kind::Kept;
     QString url;  // as the caller gave it, for the events
     QByteArray wireUrl;
+    bool post = false;
+    QByteArray postBody;
     long connectMs = 0;
     long stallSeconds = 0;
     long totalMs = 0;
@@ -68,7 +70,10 @@ struct HttpClient::Transfer {
     curl_off_t lastReported = -1;
     int64_t lastProgressMs = 0;
 
+    QString Method() const { return post ? QStringLiteral("POST") : QStringLiteral("GET"); }
+
     // The outcome.
+    long status = 0;
     QStringList headers;
     QByteArray body;
     int32_t error = HttpError::None;
@@ -246,11 +251,14 @@ struct HttpClient::Engine {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+        if (t->post) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postBody.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.constData());
+        }
         curl_multi_add_handle(multi, easy);
         running.emplace(easy, std::move(transfer));
-        t->Post([owner = owner, id = t->id, url = t->url] {
-            if (owner->live_.count(id) != 0)
-                emit owner->RequestSent(id, QStringLiteral("GET"), url);
+        t->Post([owner = owner, id = t->id, url = t->url, method = t->Method()] {
+            if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);
         });
     }
 
@@ -262,6 +270,7 @@ struct HttpClient::Engine {
         Transfer& t = *transfer;
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        t.status = status;
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         t.easy = nullptr;
@@ -296,6 +305,7 @@ struct HttpClient::Engine {
 struct HttpClient::TextWait {
     QEventLoop loop;
     bool ended = false;
+    int status = 0;
     QByteArray body;
     int32_t error = HttpError::None;
     QString errorText;
@@ -321,7 +331,8 @@ void HttpClient::Refuse(int32_t number, const QString& text) {
     lastErrorText_ = text;
 }
 
-quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path) {
+quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
+                          const QByteArray& postBody, bool post) {
     lastError_ = HttpError::None;
     lastErrorText_.clear();
     const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
@@ -334,6 +345,8 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path) {
     transfer->kind = kind;
     transfer->url = url;
     transfer->wireUrl = parsed.toEncoded();
+    transfer->post = post;
+    transfer->postBody = postBody;
     transfer->connectMs = connectTimeoutMs_;
     transfer->stallSeconds = std::max(1, (stallTimeoutMs_ + 999) / 1000);
     transfer->totalMs = std::max(0, totalTimeoutMs_);
@@ -378,7 +391,17 @@ QString HttpClient::GetText(const QString& url, const HttpRequest& request) {
     if (!query.isEmpty()) {
         full += (full.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(query);
     }
-    const quint64 id = Start(Kind::Text, full, QString());
+    return WaitText(full, QByteArray(), false);
+}
+
+QString HttpClient::PostText(const QString& url, const HttpRequest& request) {
+    return WaitText(url.trimmed(), request.QueryString(), true);
+}
+
+QString HttpClient::WaitText(const QString& url, const QByteArray& postBody, bool post) {
+    lastStatus_ = 0;
+    lastBody_.clear();
+    const quint64 id = Start(Kind::Text, url, QString(), postBody, post);
     if (id == 0) return QString();
     TextWait wait;
     waits_.emplace(id, &wait);
@@ -390,6 +413,8 @@ QString HttpClient::GetText(const QString& url, const HttpRequest& request) {
     waits_.erase(id);
     lastError_ = wait.error;
     lastErrorText_ = wait.errorText;
+    lastStatus_ = wait.status;
+    lastBody_ = wait.body;
     return QString::fromUtf8(wait.body);
 }
 
@@ -412,7 +437,7 @@ void HttpClient::ReleaseWaits(const QString& reason) {
 
 void HttpClient::Finish(const Transfer& transfer) {
     if (live_.erase(transfer.id) == 0) return;  // abandoned by a close
-    const QString method = QStringLiteral("GET");
+    const QString method = transfer.Method();
     if (transfer.error == HttpError::ConnectionLost) answered_ = false;
     if (transfer.error == HttpError::None && !transfer.headers.isEmpty()) answered_ = true;
     if (transfer.kind == Kind::Kept && transfer.error == HttpError::None) {
@@ -422,7 +447,8 @@ void HttpClient::Finish(const Transfer& transfer) {
     if (waiting != waits_.end()) {
         TextWait& wait = *waiting->second;
         wait.ended = true;
-        wait.body = transfer.body;
+        if (transfer.error == HttpError::None) wait.status = int(transfer.status);
+        if (transfer.error == HttpError::None) wait.body = transfer.body;
         wait.error = transfer.error;
         wait.errorText = transfer.errorText;
         wait.loop.quit();

@@ -1,5 +1,6 @@
 // The HTTP client component of the service tabs: GETs whose answer goes to a file, stays in the
-// component or comes back as text, a cookie jar per client, time-outs and the connection state.
+// component or comes back as text, form POSTs that come back as text, a cookie jar per client,
+// time-outs and the connection state.
 // Transfers run on one worker thread per client; their events reach the owner's thread queued.
 #pragma once
 
@@ -26,7 +27,7 @@ inline constexpr int32_t BadUrl = int32_t(0x80070057u);
 inline constexpr int32_t FileUnwritable = int32_t(0x8007001Du);
 }  // namespace HttpError
 
-// The form fields of a request, sent in the query string of a GET.
+// The form fields of a request, sent in the query string of a GET or as the body of a POST.
 class HttpRequest {
 public:
     void Clear() { fields_.clear(); }
@@ -71,8 +72,15 @@ public:
     // The request's fields in the query string; returns once the answer is in, with the event
     // loop running meanwhile (events of other requests may run inside this call). The body is
     // decoded as UTF-8, the encoding of the services' XML answers. On a failure it returns an
-    // empty text and LastError gives ConnectionLost.
+    // empty text and LastError gives ConnectionLost; an answer comes back whatever its status.
     QString GetText(const QString& url, const HttpRequest& request);
+    // The same wait for a POST whose body is the request's fields, URL-encoded
+    // (application/x-www-form-urlencoded).
+    QString PostText(const QString& url, const HttpRequest& request);
+    // The last GetText or PostText answer: its status (0 when none came) and its body as the
+    // bytes received, whatever their encoding.
+    int LastStatus() const { return lastStatus_; }
+    QByteArray LastBody() const { return lastBody_; }
 
     // The body of the last answer to a GetKept.
     QByteArray KeptBody() const { return keptBody_; }
@@ -84,6 +92,8 @@ public:
     // failure: the library keeps the connection alive between requests and opens it again
     // unseen when the server has closed it, so an answered client counts as connected.
     bool ConnectionOpen() const { return !live_.empty() || answered_; }
+    // A request is under way.
+    bool Busy() const { return !live_.empty(); }
     // Abandons the requests under way (no event follows for them) and closes every connection;
     // the cookies stay.
     void Close();
@@ -107,7 +117,9 @@ private:
     struct TextWait;
     enum class Kind { File, Kept, Text };
 
-    quint64 Start(Kind kind, const QString& url, const QString& path);
+    quint64 Start(Kind kind, const QString& url, const QString& path,
+                  const QByteArray& postBody = {}, bool post = false);
+    QString WaitText(const QString& url, const QByteArray& postBody, bool post);
     void Refuse(int32_t number, const QString& text);
     // On the owner's thread, once per request the worker has ended (dropped once abandoned).
     void Finish(const Transfer& transfer);
@@ -125,6 +137,8 @@ private:
     QByteArray keptBody_;
     int32_t lastError_ = HttpError::None;
     QString lastErrorText_;
+    int lastStatus_ = 0;
+    QByteArray lastBody_;
     // The GetText calls waiting on this thread's stack, by request id.
     std::map<quint64, TextWait*> waits_;
 };

@@ -1,0 +1,317 @@
+// The Music Story bar of the main window: "Connecter" gets the token pair from the relay,
+// "Rechercher" asks for the search pages (or takes them from their cache files) and has each one
+// read into the result grid, "Stopper" asks the running load to stop; the filter button pops up
+// the "Regénérer les requêtes" menu and a double click empties a search box.
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+#include <optional>
+
+#include "core/error_reporter.h"
+#include "core/internet_errors.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "core/now.h"
+#include "mainwindow/frm_main.h"
+#include "musicstory/ms_cache_names.h"
+#include "musicstory/ms_relay.h"
+#include "musicstory/ms_search_hook.h"
+#include "musicstory/musicstory_setup.h"
+#include "platform/net/http_client.h"
+#include "shell/frm_menu.h"
+#include "state/musicstory_state.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
+
+namespace {
+
+using Lib_MusicStory::RelayAnswer;
+using Lib_MusicStory::RelayOutcome;
+
+const QString kClickLabel = QStringLiteral("Frm_Main:CommandButtonCnxMusicStory_Click");
+const QString kMenuClickLabel = QStringLiteral("Frm_Main:PushButtonMenu_Click");
+const QString kMenuDropDownLabel = QStringLiteral("Frm_Main:PushButtonMenu_DropDown");
+const QString kDblClickLabel = QStringLiteral("Frm_Main:TexteMS_DblClick");
+const QString kResultClickLabel = QStringLiteral("Frm_Main:fpSpreadMS_Click");
+
+constexpr int kConnect = 0;
+constexpr int kSearch = 1;
+constexpr int kStop = 2;
+
+const QString kLost = QStringLiteral("Connexion perdue");
+const QString kNoItem =
+    QStringLiteral("Il n'y a aucun élément correspondant à vos critères de recherche.");
+
+MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
+    return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+}
+
+// The words of an answer the relay refused: its status and what the status means.
+QString RefusedText(const RelayAnswer& answer) {
+    return QStringLiteral("La requête Music Story a échoué: HTTP ") +
+           QString::number(answer.status) + QStringLiteral(" (") +
+           Lib_Public::LibErreurConnexionInternet(answer.status) + QStringLiteral(").");
+}
+
+// Calls handler on every double click on the watched control.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+}  // namespace
+
+void Frm_Main::ConnectMusicStory() {
+    clHttpMS = new Net::HttpClient(this);
+    clHttpRequestMS = std::make_unique<Net::HttpRequest>();
+    Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
+    for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
+        connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,
+                [this, index] { CommandButtonCnxMusicStory_Click(index); });
+    }
+    connect(PushButtonMenu, &QToolButton::clicked, this, [this] { PushButtonMenu_Click(0); });
+    for (int index = 0; index < int(TexteMS.size()); ++index) {
+        TexteMS[size_t(index)]->installEventFilter(new DoubleClickFilter(
+            TexteMS[size_t(index)], [this, index] { TexteMS_DblClick(index); }));
+    }
+}
+
+void Frm_Main::CommandButtonCnxMusicStory_Click(int index) {
+    Lib_Public::EntryTrace(kClickLabel);
+    if (index < kConnect || index > kStop) return;
+    if (Lib_MusicStory::RelayBusy()) return;
+    if (MusicStoryState.MsConnecting) {
+        Lib_Public::TrapStep(kClickLabel, [] {
+            Box(QStringLiteral("Vous devez attendre que la connexion en cours soit effective."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+        });
+        return;
+    }
+    if (index != kConnect && !MusicStoryState.MsConnected) {
+        Lib_Public::TrapStep(kClickLabel, [] {
+            Box(QStringLiteral("Vous devez d'abord vous connecter."), MsgBox::Buttons::Ok,
+                MsgBox::Icon::Critical);
+        });
+        return;
+    }
+    // Between two pages of a load the client is free; only a stop may come in then.
+    if (index != kStop && Lib_MusicStory::LoadRunning()) return;
+    switch (index) {
+        case kConnect: MusicStoryConnect(); break;
+        case kSearch: MusicStorySearch(); break;
+        default: MusicStoryStop(); break;
+    }
+}
+
+// Whether the click must end here because the connection is gone; says so unless the program is
+// closing (which closed the connection itself).
+bool Frm_Main::MusicStoryLost(const RelayAnswer& answer) {
+    if (answer.outcome != RelayOutcome::Lost) return false;
+    Lib_Public::TrapStep(kClickLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("Err: Music Story: ") + answer.error);
+    });
+    if (!Program.ProgramClosing) {
+        Lib_Public::TrapStep(kClickLabel,
+                             [] { Box(kLost, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation); });
+    }
+    Lib_MusicStory::ConnectionLost(kClickLabel);
+    return true;
+}
+
+void Frm_Main::MusicStoryConnect() {
+    auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
+    step([] {
+        Lib_Public::TraceLogEncadre(-1, -1, -1,
+                                    QStringLiteral("Music Story: Try to connect to the server"));
+    });
+    MusicStoryState.MsConnected = false;
+    MusicStoryState.MsConnecting = true;
+    step([] { Lib_MusicStory::EtatBouton(false); });
+    RelayAnswer answer;
+    step([&] { answer = Lib_MusicStory::RequestTokens(Lib_MusicStory::ConsumerKeyPair()); });
+    if (MusicStoryLost(answer)) return;
+    std::optional<Lib_MusicStory::TokenPair> tokens;
+    step([&] { tokens = Lib_MusicStory::TokenPairOf(answer); });
+    if (!tokens) {
+        MusicStoryState.MsToken.clear();
+        MusicStoryState.MsTokenSecret.clear();
+        MusicStoryState.MsConnecting = false;
+        step([&] {
+            if (answer.outcome == RelayOutcome::Refused) {
+                Box(RefusedText(answer), MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+                return;
+            }
+            Box(QStringLiteral("Authentification impossible. Veuillez vérifier les clés fournies "
+                               "par Music Story."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+        });
+        return;
+    }
+    MusicStoryState.MsToken = tokens->token;
+    MusicStoryState.MsTokenSecret = tokens->secret;
+    MusicStoryState.MsConnected = true;
+    MusicStoryState.MsConnecting = false;
+    MusicStoryState.MsConnectTime = Lib_Public::Now();
+    step([] { Lib_MusicStory::EtatBouton(true); });
+    step([] {
+        Lib_Public::TraceLogEncadre(
+            -1, -1, -1,
+            QStringLiteral("Music Story: Connected to the server |Token: ") +
+                Lib_MusicStory::Masked(MusicStoryState.MsToken) +
+                QStringLiteral(" |TokenSecret: ") +
+                Lib_MusicStory::Masked(MusicStoryState.MsTokenSecret));
+    });
+}
+
+void Frm_Main::MusicStorySearch() {
+    using namespace Lib_MusicStory;
+    auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
+    const QString artist = TexteMS[0]->text().trimmed();
+    const QString title = TexteMS[1]->text().trimmed();
+    if (artist.isEmpty() && title.isEmpty()) {
+        step([] {
+            Box(QStringLiteral("Vous devez saisir un critère de recherche"), MsgBox::Buttons::Ok,
+                MsgBox::Icon::Exclamation);
+        });
+        return;
+    }
+    const int16_t kind = !artist.isEmpty() && !title.isEmpty() ? kSearchArtistTitle
+                         : !artist.isEmpty()                   ? kSearchArtist
+                                                               : kSearchTitle;
+    const SearchMode mode = ComboMS->currentIndex() == 1 ? SearchMode::Id : SearchMode::Name;
+    Grid::SpreadGrid& results = *fpSpreadMS[size_t(kind)];
+    step([&] {
+        for (Grid::SpreadGrid* grid : fpSpreadMS) grid->setVisible(grid == &results);
+        results.SetActiveSheet(1);
+        results.SetSheet(1);
+        results.SetRowCount(0);
+    });
+    const QString folder = MusicStoryWorkFolder();
+    auto exists = [](const QString& path) {
+        return Lib_Systeme::File_Exist(path, kClickLabel, false);
+    };
+
+    bool openFirstRow = true;
+    {
+        const LoadScope running;
+        // A stop asked before this search belongs to no load of it.
+        MusicStoryState.MsStopRequested = false;
+        for (int page = 1; page <= kMaxPages; ++page) {
+            const QString path = folder + SearchCacheName(kind, mode, artist, title, page);
+            if (!exists(path) || RegenerateRequests()) {
+                RelayAnswer answer;
+                step([&] {
+                    answer = FetchToCache(SearchQueryPath(kind, mode, artist, title, page), path);
+                });
+                if (MusicStoryLost(answer)) return;
+                if (answer.outcome != RelayOutcome::Answered) {
+                    // Nothing was cached: the next search asks again.
+                    if (answer.outcome == RelayOutcome::Refused) {
+                        step([&] {
+                            Box(RefusedText(answer), MsgBox::Buttons::Ok,
+                                MsgBox::Icon::Exclamation);
+                        });
+                    }
+                    break;
+                }
+            }
+            SearchPageReading reading;
+            bool failed = true;
+            if (exists(path)) {
+                step([&] { reading = ReadSearchPage(kind, path); });
+                failed = reading.failed || reading.itemCount <= 0;
+                if (failed)
+                    step([] { Box(kNoItem, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation); });
+            } else {
+                step([&] {
+                    Box(QStringLiteral("Fichier de requête introuvable:\r\n\r\n") + path,
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+                });
+            }
+            if (failed) {
+                step([this] {
+                    for (Grid::SpreadGrid* grid : fpSpreadMSDetail) grid->SetRowCount(0);
+                    for (Grid::SpreadGrid* grid : fpSpreadMSDetailAlbum) grid->SetRowCount(0);
+                });
+                step([&] {
+                    if (exists(path)) Lib_Systeme::File_Delete(path, kClickLabel, 0, 0);
+                });
+                break;
+            }
+            step([&] { AppendSearchRows(kind, reading); });
+            if (page >= reading.pageCount) break;
+            Lib_Systeme::PumpPending();
+            if (Program.ProgramClosing) return;
+            // "Stopper" is heard between two pages.
+            if (MusicStoryState.MsStopRequested) {
+                openFirstRow = false;
+                break;
+            }
+        }
+    }
+    if (!openFirstRow || kind == kSearchArtistTitle || Program.ProgramClosing) return;
+    step([&] {
+        if (results.RowCount() < 1) return;
+        results.SetSelection(1, 1, results.ColCount(), 1);
+        fpSpreadMS_Click(kind, 1, 1);
+    });
+}
+
+void Frm_Main::MusicStoryStop() {
+    Lib_Public::TrapStep(kClickLabel, [] {
+        if (Box(QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+            MusicStoryState.MsStopRequested = true;
+        }
+    });
+}
+
+void Frm_Main::AppendSearchRows(int16_t /*kind*/,
+                                const Lib_MusicStory::SearchPageReading& /*reading*/) {
+    // The rows come from the search answer record once its reader is plugged in.
+}
+
+void Frm_Main::fpSpreadMS_Click(int /*index*/, int /*col*/, int /*row*/) {
+    Lib_Public::EntryTrace(kResultClickLabel);
+}
+
+void Frm_Main::PushButtonMenu_Click(int index) {
+    Lib_Public::EntryTrace(kMenuClickLabel);
+    if (index != 0) return;
+    Lib_Public::TrapStep(kMenuClickLabel, [this] {
+        FrmMenu::Instance().Mnu01->popup(
+            PushButtonMenu->mapToGlobal(QPoint(0, PushButtonMenu->height())));
+    });
+}
+
+void Frm_Main::PushButtonMenu_DropDown(int index) {
+    Lib_Public::EntryTrace(kMenuDropDownLabel);
+    if (index != 0) return;
+    Lib_Public::TrapStep(kMenuDropDownLabel, [this] {
+        FrmMenu::Instance().Mnu01->popup(
+            PushButtonMenu->mapToGlobal(QPoint(0, PushButtonMenu->height())));
+    });
+}
+
+void Frm_Main::TexteMS_DblClick(int index) {
+    Lib_Public::EntryTrace(kDblClickLabel);
+    Lib_Public::TrapStep(kDblClickLabel, [&] {
+        if (index >= 0 && index < int(TexteMS.size())) TexteMS[size_t(index)]->clear();
+    });
+}

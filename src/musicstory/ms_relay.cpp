@@ -1,0 +1,194 @@
+// The Music Story relay requests and cache files of ms_relay.h.
+#include "musicstory/ms_relay.h"
+
+#include <QAction>
+#include <QSaveFile>
+
+#include "core/error_reporter.h"
+#include "core/small_helpers.h"
+#include "core/text_cleaning.h"
+#include "options/frm_setup.h"
+#include "platform/net/http_client.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/frm_menu.h"
+#include "shell/please_wait.h"
+#include "state/musicstory_state.h"
+#include "system/ticks.h"
+
+namespace Lib_MusicStory {
+
+namespace {
+
+const QString kFetchLabel = QStringLiteral("Lib_MusicStory:FetchToCache");
+
+// The relay's two scripts, under its base URL.
+const QString kTokenScript = QStringLiteral("/recuperer-jetons.php");
+const QString kExecuteScript = QStringLiteral("/execute.php");
+
+RelayLinks links;
+int loadDepth = 0;
+
+// The settings' texts, empty while the options dialog is not there.
+QString Setting(QString (FrmSetup::*read)(int) const, int index) {
+    const FrmSetup* setup = FrmSetup::Instance();
+    return setup != nullptr ? (setup->*read)(index).trimmed() : QString();
+}
+
+QString RelayUrl(const QString& script) {
+    QString base = Setting(&FrmSetup::TexteMSRelais, 0);
+    while (base.endsWith(u'/')) base.chop(1);
+    return base + script;
+}
+
+QString ApiBaseUrl() {
+    QString base = Setting(&FrmSetup::TexteMSRelais, 1);
+    if (!base.endsWith(u'/')) base += u'/';
+    return base;
+}
+
+bool Is2xx(int status) {
+    return status >= 200 && status < 300;
+}
+
+// The answer of the request just made on the client, which is then closed.
+RelayAnswer Outcome(Net::HttpClient& http) {
+    RelayAnswer answer;
+    answer.status = http.LastStatus();
+    answer.body = http.LastBody();
+    if (http.LastError() != Net::HttpError::None || answer.status == 0) {
+        answer.outcome = RelayOutcome::Lost;
+        answer.error = http.LastErrorText();
+        answer.body.clear();
+    } else {
+        answer.outcome = Is2xx(answer.status) ? RelayOutcome::Answered : RelayOutcome::Refused;
+    }
+    http.Close();
+    return answer;
+}
+
+RelayAnswer BusyAnswer() {
+    RelayAnswer answer;
+    answer.outcome = RelayOutcome::Busy;
+    return answer;
+}
+
+}  // namespace
+
+void RegisterRelay(const RelayLinks& given) {
+    links = given;
+}
+
+const RelayLinks& Relay() {
+    return links;
+}
+
+bool RelayBusy() {
+    return links.clHttpMS != nullptr && links.clHttpMS->Busy();
+}
+
+ConsumerPair ConsumerKeyPair() {
+    ConsumerPair pair{Setting(&FrmSetup::TexteMS, 0), Setting(&FrmSetup::TexteMS, 1)};
+    if (pair.key.isEmpty() || pair.secret.isEmpty()) {
+        pair = {Setting(&FrmSetup::TexteMSRelais, 2), Setting(&FrmSetup::TexteMSRelais, 3)};
+    }
+    return pair;
+}
+
+QString MusicStoryWorkFolder() {
+    const FrmSetup* setup = FrmSetup::Instance();
+    return setup != nullptr ? Lib_Public::CheckRep(setup->TexteDossier(1)) : QString();
+}
+
+bool RegenerateRequests() {
+    const QAction* item = FrmMenu::Instance().Mnu01GenererRequetes;
+    return item != nullptr && item->isChecked();
+}
+
+RelayAnswer RequestTokens(const ConsumerPair& pair) {
+    if (links.clHttpMS == nullptr || links.clHttpRequestMS == nullptr) return {};
+    if (RelayBusy()) return BusyAnswer();
+    Net::HttpRequest& request = *links.clHttpRequestMS;
+    request.Clear();
+    request.AddFormField(QStringLiteral("consumer_public_key"), pair.key);
+    request.AddFormField(QStringLiteral("consumer_private_key"), pair.secret);
+    request.AddFormField(QStringLiteral("submit"), QStringLiteral("submit"));
+    // Events run while the answer is awaited: a close waits for this call to return.
+    const Lib_Systeme::WaitDepthScope waiting;
+    links.clHttpMS->PostText(RelayUrl(kTokenScript), request);
+    return Outcome(*links.clHttpMS);
+}
+
+std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer) {
+    if (answer.outcome != RelayOutcome::Answered) return std::nullopt;
+    // A line end after the pair is the relay's, not the secret's.
+    const QStringList parts = QString::fromUtf8(answer.body).trimmed().split(u'|');
+    if (parts.size() < 2) return std::nullopt;
+    TokenPair pair{parts[0].trimmed(), parts[1].trimmed()};
+    if (pair.token.isEmpty() || pair.secret.isEmpty()) return std::nullopt;
+    if (pair.token == u"0" && pair.secret == u"0") return std::nullopt;
+    return pair;
+}
+
+RelayAnswer RelayQuery(const QString& queryPath) {
+    if (links.clHttpMS == nullptr || links.clHttpRequestMS == nullptr) return {};
+    if (RelayBusy()) return BusyAnswer();
+    Net::HttpRequest& request = *links.clHttpRequestMS;
+    request.Clear();
+    request.AddFormField(QStringLiteral("token_secret"), MusicStoryState.MsTokenSecret);
+    request.AddFormField(QStringLiteral("token"), MusicStoryState.MsToken);
+    request.AddFormField(QStringLiteral("consumer_secret"), ConsumerKeyPair().secret);
+    Lib_Public::SablierOn(links.window);
+    // The pump of the hourglass may have let another request start.
+    if (RelayBusy()) return BusyAnswer();
+    request.AddFormField(QStringLiteral("query"), ApiBaseUrl() + queryPath);
+    const Lib_Systeme::WaitDepthScope waiting;
+    links.clHttpMS->GetText(RelayUrl(kExecuteScript), request);
+    return Outcome(*links.clHttpMS);
+}
+
+bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(Paths::ToNative(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(bytes);
+    file.write("\r\n");
+    return file.commit();
+}
+
+RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath) {
+    RelayAnswer answer = RelayQuery(queryPath);
+    if (answer.outcome == RelayOutcome::Answered && !WriteCacheFile(cachePath, answer.body)) {
+        Lib_Public::ReportError(kFetchLabel, ErrNo::PathAccess,
+                                QStringLiteral("Cannot write the file: ") + cachePath);
+        answer.outcome = RelayOutcome::Refused;
+    }
+    Lib_Public::SablierOff(links.window);
+    return answer;
+}
+
+void ConnectionLost(const QString& callerLabel) {
+    Lib_Public::TrapStep(callerLabel, [] {
+        if (links.clHttpMS != nullptr) links.clHttpMS->Close();
+    });
+    MusicStoryState.MsConnected = false;
+    MusicStoryState.MsConnecting = false;
+    Lib_Public::TrapStep(callerLabel, [] { Lib_Public::SablierOff(links.window); });
+    Lib_Public::TrapStep(callerLabel, [&] { Lib_Main::AfficherFrmMsg(0, callerLabel); });
+}
+
+QString Masked(const QString& secret) {
+    return secret.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+bool LoadRunning() {
+    return loadDepth > 0;
+}
+
+LoadScope::LoadScope() {
+    ++loadDepth;
+}
+
+LoadScope::~LoadScope() {
+    --loadDepth;
+}
+
+}  // namespace Lib_MusicStory

@@ -1,0 +1,96 @@
+// The Music Story forwarding relay as the Music Story tab uses it: the HTTP client and its form
+// request (the main window's, registered here), the consumer key pair of the settings, the token
+// request, the query request, and the cache file a query's answer is kept in. One request at a
+// time: the connection is closed after each one.
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+namespace Net {
+class HttpClient;
+class HttpRequest;
+}  // namespace Net
+
+namespace Lib_MusicStory {
+
+// The main window's relay client, its form request and the window that takes the hourglass.
+struct RelayLinks {
+    Net::HttpClient* clHttpMS = nullptr;
+    Net::HttpRequest* clHttpRequestMS = nullptr;
+    QPointer<QWidget> window;
+};
+void RegisterRelay(const RelayLinks& links);
+const RelayLinks& Relay();
+// A request is under way on the relay client.
+bool RelayBusy();
+
+// The pair of the settings (public and private key) when both are set, else the built-in pair of
+// the settings; read afresh at each use.
+struct ConsumerPair {
+    QString key;
+    QString secret;
+};
+ConsumerPair ConsumerKeyPair();
+
+// The Music Story work folder, with its final "\".
+QString MusicStoryWorkFolder();
+// "Regénérer les requêtes" is ticked: a cached page is asked again.
+bool RegenerateRequests();
+
+// How a request ended: answered with a 2xx status, answered with another status, no answer (the
+// connection is gone or never came), or not sent because another request is under way.
+enum class RelayOutcome { Answered, Refused, Lost, Busy };
+struct RelayAnswer {
+    RelayOutcome outcome = RelayOutcome::Lost;
+    int status = 0;
+    QByteArray body;  // as received
+    QString error;    // the transport's words for a lost connection
+};
+
+// The token request: a POST of the consumer pair to the relay's "/recuperer-jetons.php".
+RelayAnswer RequestTokens(const ConsumerPair& pair);
+// The token pair of an answer: only a 2xx answer "token|secret" whose two parts are set and not
+// both "0" counts.
+struct TokenPair {
+    QString token;
+    QString secret;
+};
+std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer);
+
+// The query request: a GET of the relay's "/execute.php" with the fields "token_secret", "token",
+// "consumer_secret" and "query" (the API's base URL and queryPath). It puts the hourglass on the
+// window and leaves it there for the caller.
+RelayAnswer RelayQuery(const QString& queryPath);
+
+// Writes a cache file (a path in the suite's Windows form): the bytes as received and CR LF, put
+// in place only once written whole. False when it could not be written.
+bool WriteCacheFile(const QString& path, const QByteArray& bytes);
+
+// A page from the relay into its cache file: the query request, the file written only for a 2xx
+// answer (any other end leaves the file as it was), then the hourglass off. An Answered outcome
+// whose file could not be written is reported and comes back Refused.
+RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath);
+
+// After a lost connection: the client closed, not connected nor connecting any more, the
+// hourglass and the please-wait window gone.
+void ConnectionLost(const QString& callerLabel);
+
+// A secret as the log shows it: never its value.
+QString Masked(const QString& secret);
+
+// A Music Story load (a search or a detail run) under way. Events run inside its waits, so a
+// second load could start inside the first and work on the same grids and records: it is refused.
+bool LoadRunning();
+class LoadScope {
+public:
+    LoadScope();
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
+
+}  // namespace Lib_MusicStory

@@ -1,0 +1,121 @@
+// A fake of the Music Story forwarding relay on 127.0.0.1 (cpp-httplib on a thread of the test):
+// the token script answers the token answer the test sets, the execute script answers by the
+// "query" field it receives (or a default), each with its status, body and content type, late,
+// held back until released, or cut off halfway; every request is logged with its form fields.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/local_http_server.h"
+
+class MsRelay {
+public:
+    static constexpr const char* kTokenPath = "/QKV/MusicStory/recuperer-jetons.php";
+    static constexpr const char* kExecutePath = "/QKV/MusicStory/execute.php";
+
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType = "text/xml";
+        int delayMs = 0;
+        bool stall = false;  // held until Release or the relay's end, then cut off
+        bool drop = false;   // half the body, then the connection is closed
+    };
+    struct Logged {
+        std::string method;
+        std::string path;
+        std::map<std::string, std::string> fields;  // the query's or the form body's
+    };
+
+    MsRelay() {
+        http_.Routes().Post(kTokenPath,
+                            [this](const httplib::Request& request, httplib::Response& response) {
+                                Handle(request, response);
+                            });
+        http_.Routes().Get(kExecutePath,
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               Handle(request, response);
+                           });
+        http_.Start();
+    }
+    ~MsRelay() { Stop(); }
+    MsRelay(const MsRelay&) = delete;
+    MsRelay& operator=(const MsRelay&) = delete;
+
+    QString BaseUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1/QKV/MusicStory").arg(http_.Port());
+    }
+    // The API's base URL the queries name; the relay never goes there.
+    static QString ApiUrl() { return QStringLiteral("http://127.0.0.1:9/fr/"); }
+
+    void SetTokens(Answer answer) { Set(kTokenPath, std::move(answer)); }
+    // The answer to a query field, in full ("http://127.0.0.1:9/fr/artist/search?...").
+    void SetQuery(const std::string& query, Answer answer) {
+        Set(std::string(kExecutePath) + "?" + query, std::move(answer));
+    }
+    // The answer to any query without an answer of its own.
+    void SetQueries(Answer answer) { Set(kExecutePath, std::move(answer)); }
+
+    std::vector<Logged> Log() {
+        std::lock_guard lock(http_.Mutex());
+        return log_;
+    }
+    std::vector<Logged> Requests(const char* path) {
+        std::vector<Logged> found;
+        for (const Logged& entry : Log()) {
+            if (entry.path == path) found.push_back(entry);
+        }
+        return found;
+    }
+    // Lets the answers held back go on, cut off.
+    void Release() { http_.Release(); }
+    void Stop() { http_.Stop(); }
+
+private:
+    void Set(const std::string& key, Answer answer) {
+        std::lock_guard lock(http_.Mutex());
+        answers_[key] = std::move(answer);
+    }
+
+    void Handle(const httplib::Request& request, httplib::Response& response) {
+        Answer answer;
+        {
+            std::unique_lock lock(http_.Mutex());
+            Logged entry{request.method, request.path, {}};
+            for (const auto& [name, value] : request.params) entry.fields[name] = value;
+            log_.push_back(entry);
+            auto found = answers_.find(request.path + "?" + request.get_param_value("query"));
+            if (found == answers_.end()) found = answers_.find(request.path);
+            if (found != answers_.end()) answer = found->second;
+            if (answer.stall) {
+                http_.Hold(lock);
+                answer.drop = true;
+            }
+        }
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        response.status = answer.status;
+        if (!answer.drop) {
+            response.set_content(answer.body, answer.contentType);
+            return;
+        }
+        const std::string body = answer.body.empty() ? std::string(64, 'x') : answer.body;
+        response.set_content_provider(body.size(), answer.contentType,
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset > 0) return false;
+                                          sink.write(body.data(), body.size() / 2);
+                                          return true;
+                                      });
+    }
+
+    std::map<std::string, Answer> answers_;
+    std::vector<Logged> log_;
+    LocalHttpServer http_;  // last: stopped before the data its handlers use
+};
