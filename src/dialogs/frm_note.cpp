@@ -1,38 +1,116 @@
-// The note editor of frm_note.h. Its size is kept in twips beside its place, in the positions
-// file's [FrmPos] section, so that it opens again as the user left it.
+// The note editor of frm_note.h: its controls at their design places, its load and unload (place
+// and size in twips in the positions file's [FrmPos] section, shared by every note window), the
+// news editor and the note windows of their files, the closing question and the layout.
 #include "dialogs/frm_note.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QTextEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextDocument>
+#include <cmath>
+#include <utility>
 
+#include "core/control_places.h"
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
-#include "platform/paths/path_mapper.h"
-#include "platform/text/cp1252.h"
+#include "platform/rtf/rich_text_box.h"
+#include "state/program_state.h"
 #include "system/ini.h"
+#include "system/ticks.h"
 
 QPointer<FrmNote> FrmNote::loaded_;
+QList<QPointer<FrmNote>> FrmNote::noteWindows_;
 
 namespace {
 
+using ControlPlacing::ControlPlace;
+
 const QString kLoadLabel = QStringLiteral("FrmNote:Form_Load");
 const QString kUnloadLabel = QStringLiteral("FrmNote:Form_Unload");
-const QString kFillLabel = QStringLiteral("FrmNote:FillFromFile");
+const QString kResizeLabel = QStringLiteral("FrmNote:Form_Resize");
+const QString kKeyLabel = QStringLiteral("FrmNote:Form_KeyDown");
+const QString kCloseLabel = QStringLiteral("FrmNote:CommandFermer_Click");
+const QString kNewsUnloadLabel = QStringLiteral("FrmNote:Unload");
+
+const QString kQuestion = QStringLiteral("Voulez-vous enregistrer le Bloc-Note ?");
 
 const QString kPositionsSection = QStringLiteral("FrmPos");
 const QString kDefaultWidth = QStringLiteral("7365");
 const QString kDefaultHeight = QStringLiteral("5850");
 
-// The note box sits under the row the editing tools take, across the window.
-constexpr int kBoxTopTwips = 420;
-constexpr int kBoxSideTwips = 120;
-constexpr int kBoxBottomTwips = 495;
+// Design places, in twips.
+constexpr int kDesignWidth = 7245;
+constexpr int kDesignHeight = 5790;
+constexpr ControlPlace kCouleurPlace{"PushButtonCouleur", 60, 60, 1050, 315};
+constexpr ControlPlace kMiseEnFormePlace{"PushButtonMiseEnForme", 1080, 60, 1530, 315};
+constexpr ControlPlace kStylePlace{"PushButtonStyle", 2580, 60, 870, 315};
+constexpr int kSizeLabelLeft = 3540;
+constexpr int kSizeLabelTop = 120;
+constexpr ControlPlace kFontSizePlace{"ComboFontSize", 4080, 60, 855, 315};
+constexpr ControlPlace kBoxPlace{"RTFData", 0, 420, 7215, 4875};
+constexpr std::array<ControlPlace, 2> kCommandPlaces{{
+    {"CommandFermer", 6120, 5340, 1095, 375},
+    {"CommandFermer", 4860, 5340, 1155, 375},
+}};
+constexpr std::array<ControlPlace, 3> kHiddenLabelPlaces{{
+    {"LabelFichierRTF", 120, 5400, 135, 135},
+    {"LabelArtisteId", 360, 5400, 135, 135},
+    {"LabelMorceauId", 600, 5400, 135, 135},
+}};
+constexpr std::array kCommandTexts{"Enregistrer", "Fermer"};
+
+// The layout's margins (twips) and the caption height of a computer whose theme is unknown.
+constexpr int kBoxTop = 420;
+constexpr int kGap = 60;
+constexpr int kRightMargin = 150;
+constexpr int kBoxSideMargin = 120;
+constexpr int kPlainCaptionHeight = 450;
+
+struct MenuEntries {
+    const char* menu;
+    const char* entry;
+    std::array<const char*, 4> texts;
+    int count;
+};
+constexpr std::array<MenuEntries, 3> kMenus{{
+    {"MnuCouleurMain", "MnuCouleur", {"Noir", "Rouge", "Bleu", nullptr}, 3},
+    {"MnuMiseEnFormeMain",
+     "MnuMiseEnForme",
+     {"Aligné à gauche", "Centré", "Aligné à droite", nullptr},
+     3},
+    {"MnuStyleMain", "MnuStyle", {"Gras", "Italique", "Souligné", "Barré"}, 4},
+}};
+constexpr std::array kButtonTexts{"Couleur", "Mise en forme", "Style"};
+
+constexpr std::array kFontSizes{"8",  "9",  "10", "12", "14", "16", "18", "20",
+                                "22", "24", "26", "28", "36", "48", "72"};
+constexpr int kLoadFontSizeEntry = 12;
+
+const QColor kButtonColour(128, 144, 177);
+const QColor kHiddenLabelColour(255, 0, 0);
 
 QString PositionsFile() {
     return Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
+}
+
+// The modifier a key stands for: its own event reports the state from before it.
+Qt::KeyboardModifiers ModifierOfKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift: return Qt::ShiftModifier;
+        case Qt::Key_Control: return Qt::ControlModifier;
+        case Qt::Key_Alt: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+    }
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    return QString::compare(a.trimmed(), b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -41,20 +119,86 @@ FrmNote::FrmNote(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("FrmNote"));
     setWindowTitle(DesignCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-
-    RTFData = new QTextEdit(this);
-    RTFData->setObjectName(QStringLiteral("RTFData"));
-    RTFData->setFont(QFont(QStringLiteral("Arial")));
-    LabelFichierRTF = new QLabel(this);
-    LabelFichierRTF->setObjectName(QStringLiteral("LabelFichierRTF"));
-    LabelFichierRTF->hide();
+    resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+    BuildControls();
+    // Every key reaches the window before its controls.
+    qApp->installEventFilter(this);
     Form_Load();
+}
+
+void FrmNote::BuildControls() {
+    using ControlPlacing::PlaceControl;
+    std::array<QPushButton**, 3> menuButtons{&PushButtonCouleur, &PushButtonMiseEnForme,
+                                             &PushButtonStyle};
+    std::array<QMenu**, 3> menus{&MnuCouleurMain, &MnuMiseEnFormeMain, &MnuStyleMain};
+    const std::array<ControlPlace, 3> buttonPlaces{kCouleurPlace, kMiseEnFormePlace, kStylePlace};
+    const std::array<void (FrmNote::*)(int), 3> handlers{
+        &FrmNote::MnuCouleur_Click, &FrmNote::MnuMiseEnForme_Click, &FrmNote::MnuStyle_Click};
+    for (size_t m = 0; m < kMenus.size(); ++m) {
+        QMenu* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(kMenus[m].menu));
+        for (int i = 0; i < kMenus[m].count; ++i) {
+            QAction* action = menu->addAction(QString::fromUtf8(kMenus[m].texts[size_t(i)]));
+            action->setObjectName(ControlPlacing::ElementName(kMenus[m].entry, i));
+            const auto handler = handlers[m];
+            connect(action, &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
+        }
+        // The button and its arrow both pop the menu up under the button's left edge.
+        QPushButton* button = new QPushButton(QString::fromLatin1(kButtonTexts[m]), this);
+        PlaceControl(button, buttonPlaces[m], -1);
+        button->setMenu(menu);
+        *menuButtons[m] = button;
+        *menus[m] = menu;
+    }
+
+    QLabel* sizeLabel = new QLabel(QStringLiteral("Taille"), this);
+    sizeLabel->setObjectName(QStringLiteral("LabelTaille"));
+    sizeLabel->adjustSize();
+    sizeLabel->move(TwipsToPixels(kSizeLabelLeft), TwipsToPixels(kSizeLabelTop));
+
+    ComboFontSize = new QComboBox(this);
+    PlaceControl(ComboFontSize, kFontSizePlace, -1);
+    ComboFontSize->setEditable(false);
+    connect(ComboFontSize, &QComboBox::activated, this, [this] { ComboFontSize_Click(); });
+
+    RTFData = new RichTextBox(this);
+    PlaceControl(RTFData, kBoxPlace, -1);
+    RTFData->setFont(QFont(QStringLiteral("Arial")));
+    connect(RTFData->document(), &QTextDocument::contentsChanged, this, [this] {
+        NoteChanged = true;
+        if (!filling_) userEdited_ = true;
+    });
+
+    for (size_t i = 0; i < CommandFermer.size(); ++i) {
+        QPushButton* button = new QPushButton(QString::fromLatin1(kCommandTexts[i]), this);
+        PlaceControl(button, kCommandPlaces[i], int(i));
+        QPalette buttonPalette = button->palette();
+        buttonPalette.setColor(QPalette::Button, kButtonColour);
+        button->setPalette(buttonPalette);
+        connect(button, &QPushButton::clicked, this, [this, i] { CommandFermer_Click(int(i)); });
+        CommandFermer[i] = button;
+    }
+    CommandFermer[0]->setDefault(true);
+
+    std::array<QLabel**, 3> hidden{&LabelFichierRTF, &LabelArtisteId, &LabelMorceauId};
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        QLabel* label = new QLabel(this);
+        PlaceControl(label, kHiddenLabelPlaces[i], -1);
+        label->setAutoFillBackground(true);
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::Window, kHiddenLabelColour);
+        label->setPalette(labelPalette);
+        label->hide();
+        *hidden[i] = label;
+    }
 }
 
 FrmNote::~FrmNote() {
     // Destroyed with its owner without a close: the program is going away with the note open.
     if (!unloaded_) Form_Unload();
 }
+
+// --- The news editor ---
 
 FrmNote* FrmNote::Load(QWidget* owner) {
     if (loaded_ == nullptr) loaded_ = new FrmNote(owner);
@@ -73,12 +217,51 @@ FrmNote* FrmNote::Loaded() {
 }
 
 void FrmNote::Unload() {
-    if (loaded_ != nullptr) loaded_->close();
+    Lib_Public::EntryTrace(kNewsUnloadLabel);
+    FrmNote* note = loaded_;
+    if (note == nullptr) return;
+    // The client replaces the news without asking, but what the user typed is not its to drop.
+    Lib_Public::TrapStep(kNewsUnloadLabel, [note] {
+        if (!note->NoteChanged || !note->userEdited_ || Program.ProgramClosing) return;
+        if (Lib_Public::ShowMessageBox(kQuestion, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                       note->windowTitle()) == MsgBox::Answer::Yes) {
+            note->SaveNote();
+        }
+    });
+    // The question's wait may have let someone else unload it.
+    if (loaded_ == note) note->UnloadByCode();
 }
 
 bool FrmNoteLoaded() {
     return FrmNote::Loaded() != nullptr;
 }
+
+// --- Note windows ---
+
+FrmNote* FrmNote::NoteWindow(const QString& path) {
+    for (const QPointer<FrmNote>& window : std::as_const(noteWindows_)) {
+        if (window != nullptr && !window->unloaded_ &&
+            SamePath(window->LabelFichierRTF->text(), path)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+FrmNote* FrmNote::ForNoteFile(QWidget* owner, const QString& path, bool* created) {
+    FrmNote* window = NoteWindow(path);
+    if (created != nullptr) *created = window == nullptr;
+    if (window != nullptr) return window;
+    noteWindows_.removeAll(nullptr);
+    window = new FrmNote(owner);
+    noteWindows_.append(window);
+    window->LabelFichierRTF->setText(path);
+    window->FillFromFile(path);
+    window->InitGeneral();
+    return window;
+}
+
+// --- Load, unload and what callers use ---
 
 void FrmNote::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
@@ -98,6 +281,13 @@ void FrmNote::Form_Load() {
         resize(qRound(qBound(0.0, width, kLargest) / TwipsPerPixel),
                qRound(qBound(0.0, height, kLargest) / TwipsPerPixel));
     });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        for (const char* size : kFontSizes) ComboFontSize->addItem(QString::fromLatin1(size));
+        ComboFontSize->setCurrentIndex(kLoadFontSizeEntry);
+        ComboFontSize_Click();
+    });
+    NoteChanged = false;
+    userEdited_ = false;
 }
 
 void FrmNote::Form_Unload() {
@@ -117,29 +307,105 @@ void FrmNote::Form_Unload() {
                                  QString::number(height() * TwipsPerPixel));
     });
     if (loaded_ == this) loaded_ = nullptr;
+    noteWindows_.removeAll(this);
 }
 
-bool FrmNote::FillFromFile(const QString& path) {
-    Lib_Public::EntryTrace(kFillLabel);
-    bool filled = false;
-    Lib_Public::TrapStep(kFillLabel, [&] {
-        RTFData->clear();
-        QFile file(Paths::ToNative(path));
-        if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-        RTFData->setPlainText(Cp1252::Decode(file.readAll()));
-        filled = true;
+void FrmNote::InitGeneral() {
+    Lib_Public::EntryTrace(QStringLiteral("FrmNote:InitGeneral"));
+    NoteChanged = false;
+    userEdited_ = false;
+}
+
+void FrmNote::FillRTF(const QByteArray& rtf) {
+    filling_ = true;
+    Lib_Public::TrapStep(QStringLiteral("FrmNote:FillRTF"), [&] { RTFData->SetTextRTF(rtf); });
+    filling_ = false;
+    userEdited_ = false;
+}
+
+void FrmNote::UnloadByCode() {
+    unloadingByCode_ = true;
+    close();
+}
+
+// --- Closing ---
+
+bool FrmNote::QueryClose() {
+    if (!NoteChanged) return true;
+    switch (Lib_Public::ShowMessageBox(kQuestion, MsgBox::Buttons::YesNoCancel,
+                                       MsgBox::Icon::Question, windowTitle())) {
+        // A save that did not reach the file keeps the window and its text.
+        case MsgBox::Answer::Yes: return SaveNote();
+        case MsgBox::Answer::No: return true;
+        default: return false;
+    }
+}
+
+void FrmNote::CommandFermer_Click(int index) {
+    Lib_Public::EntryTrace(kCloseLabel);
+    Lib_Public::TrapStep(kCloseLabel, [this, index] {
+        if (index == 0) {
+            SaveNote();
+        } else if (QueryClose()) {
+            UnloadByCode();
+        }
     });
-    return filled;
 }
 
 void FrmNote::closeEvent(QCloseEvent* event) {
+    // The close box asks as "Fermer" does; a caller's unload and the end of the run do not.
+    const bool byUser = event->spontaneous() && !unloadingByCode_ && !Program.ProgramClosing;
+    unloadingByCode_ = false;
+    bool close = true;
+    if (byUser) Lib_Public::TrapStep(kCloseLabel, [&] { close = QueryClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_Unload();
 }
 
+// --- Layout and keys ---
+
 void FrmNote::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int top = TwipsToPixels(kBoxTopTwips);
-    RTFData->setGeometry(0, top, qMax(0, width() - TwipsToPixels(kBoxSideTwips)),
-                         qMax(0, height() - top - TwipsToPixels(kBoxBottomTwips)));
+    Form_Resize();
+}
+
+// The buttons keep to the bottom right corner and the box fills what is left under the top row.
+// The window's size is its outer one, as the caption height it takes off assumes.
+void FrmNote::Form_Resize() {
+    Lib_Public::TrapStep(kResizeLabel, [this] {
+        const double windowWidth = double(frameGeometry().width()) * TwipsPerPixel;
+        const double windowHeight = double(frameGeometry().height()) * TwipsPerPixel;
+        const int caption =
+            Program.CaptionExtraHeight > 0 ? Program.CaptionExtraHeight : kPlainCaptionHeight;
+        const ControlPlace& save = kCommandPlaces[0];
+        const ControlPlace& close = kCommandPlaces[1];
+        const double saveLeft = windowWidth - save.width - kRightMargin;
+        const double saveTop = windowHeight - save.height - caption;
+        ControlPlacing::SetTwipsGeometry(CommandFermer[0], saveLeft, saveTop, save.width,
+                                         save.height);
+        ControlPlacing::SetTwipsGeometry(CommandFermer[1], saveLeft - close.width - kGap, saveTop,
+                                         close.width, close.height);
+        const double boxHeight = qMax(0.0, std::round(saveTop - kBoxTop - kGap));
+        const double boxWidth = qMax(0.0, windowWidth - kBoxSideMargin);
+        ControlPlacing::SetTwipsGeometry(RTFData, 0, kBoxTop, boxWidth, boxHeight);
+    });
+}
+
+bool FrmNote::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        Lib_Public::TrapStep(kKeyLabel, [&] {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Qt::KeyboardModifiers held = key->modifiers();
+            const Qt::KeyboardModifiers own = ModifierOfKey(key->key());
+            held = type == QEvent::KeyPress ? (held | own) : (held & ~own);
+            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(held));
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }

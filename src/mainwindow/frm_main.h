@@ -192,7 +192,7 @@ public:
     std::array<class QPushButton*, 1> CommandButtonETBya{};
     std::array<PropertyGrid::Grid*, 1> PropertyGridBya{};
     TabControl* SftTabsBya = nullptr;
-    class QTextEdit* RTFData = nullptr;
+    class RichTextBox* RTFData = nullptr;
     class QCheckBox* CheckAfficherNote = nullptr;
     class QLabel* ImageByaMorceau = nullptr;
     // Pre-listening strip: the title, the play, pause and stop images (each keeps its Tag text

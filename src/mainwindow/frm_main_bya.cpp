@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <array>
 
 #include "bya/bya_answers.h"
@@ -32,7 +31,7 @@
 #include "musicstory/musicstory_setup.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
-#include "platform/text/cp1252.h"
+#include "platform/rtf/rich_text_box.h"
 #include "shell/frm_msg.h"
 #include "shell/please_wait.h"
 #include "state/bya_state.h"
@@ -95,14 +94,14 @@ QString PageName(int32_t page) {
 
 // The rich text of a news file: its bytes less a final line end, which the service adds after
 // the text's closing brace.
-QString NewsText(const QByteArray& bytes) {
+QByteArray NewsRtf(const QByteArray& bytes) {
     QByteArray text = bytes;
     if (text.endsWith("\r\n")) {
         text.chop(2);
     } else if (text.endsWith('\n') || text.endsWith('\r')) {
         text.chop(1);
     }
-    return Cp1252::Decode(text);
+    return text;
 }
 
 }  // namespace
@@ -471,7 +470,6 @@ void Frm_Main::ByaDetailStep() {
     if (!ByaShowCover()) return;
     FrmNote::Unload();
     RTFData->clear();
-    RTFData->setProperty("TextRTF", QString());
     SftTabsBya->setTabEnabled(1, false);
     ByaNewsFetch();
     ByaShowNews();
@@ -552,13 +550,10 @@ void Frm_Main::ByaNewsFetch() {
 bool Frm_Main::ByaShowNews() {
     if (!ByaState.ByaNewsReady) return true;
     ByaState.ByaNewsReady = false;
-    // The note editor holds the news; the news box shows a copy.
-    auto showText = [this](FrmNote* note, const QString& text) {
-        // The rich-text boxes keep the file's rich text; until they draw RTF they show it as is.
-        for (QTextEdit* box : {note->RTFData, RTFData}) {
-            box->setProperty("TextRTF", text);
-            box->setPlainText(text);
-        }
+    // The note editor holds the news; the news box shows a copy of its rich text.
+    auto showText = [this](FrmNote* note, const QByteArray& rtf) {
+        note->FillRTF(rtf);
+        RTFData->SetTextRTF(note->RTFData->TextRTF());
     };
     auto show = [this, showText]() -> bool {
         FrmNote* note = FrmNote::Load(this);
@@ -566,17 +561,18 @@ bool Frm_Main::ByaShowNews() {
         QFile file(Paths::ToNative(ByaState.ByaNewsFile));
         if (!file.exists()) {
             note->setWindowTitle(QString());
-            showText(note, QString());
+            showText(note, QByteArray());
         } else {
             Lib_Systeme::PumpPending();
             if (Program.ProgramClosing) return true;
             // The pump may have let the user close the editor.
             note = FrmNote::Load(this);
+            note->LabelFichierRTF->setText(ByaState.ByaNewsFile);
             if (!file.open(QIODevice::ReadOnly)) return false;
             const QByteArray bytes = file.readAll();
             if (bytes.isEmpty()) return false;
             note->setWindowTitle(ByaState.ByaNewsFile);
-            showText(note, NewsText(bytes));
+            showText(note, NewsRtf(bytes));
             SftTabsBya->setTabEnabled(1, true);
         }
         if (CheckAfficherNote->isChecked()) FrmNote::Open(this);

@@ -4,7 +4,6 @@
 // hides the note editor. The rules live with the Bya client (bya/bya_grid_events.h).
 #include <QCheckBox>
 #include <QLabel>
-#include <QTextEdit>
 
 #include "bya/bya_grid_events.h"
 #include "bya/bya_grid_layout.h"
@@ -15,6 +14,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/net/http_client.h"
 #include "platform/propertygrid/property_grid.h"
+#include "platform/rtf/rich_text_box.h"
 #include "state/bya_state.h"
 #include "state/program_state.h"
 

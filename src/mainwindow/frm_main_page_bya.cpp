@@ -11,12 +11,12 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
-#include <QTextEdit>
 #include <array>
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
 #include "mainwindow/tab_control.h"
+#include "platform/rtf/rich_text_box.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ void Frm_Main::BuildByaPage() {
     CheckAfficherNote = Placed(new QCheckBox(QStringLiteral("Afficher la News dans l'éditeur")),
                                QStringLiteral("CheckAfficherNote"), kShowInEditor);
     SftTabsBya->Hold(CheckAfficherNote, news);
-    RTFData = Placed(new QTextEdit(), QStringLiteral("RTFData"), kNewsText);
+    RTFData = Placed(new RichTextBox(), QStringLiteral("RTFData"), kNewsText);
     SftTabsBya->Hold(RTFData, news);
 
     ConnectByaFilter();

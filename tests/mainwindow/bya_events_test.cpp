@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QTextEdit>
 #include <QtTest/QTest>
 
 #include "dialogs/frm_note.h"
 #include "musicstory/musicstory_setup.h"
 #include "platform/propertygrid/property_grid.h"
+#include "platform/rtf/rich_text_box.h"
 #include "state/musicstory_state.h"
 #include "support/bya_window.h"
 
@@ -117,7 +117,7 @@ TEST_F(ByaEventsTest, ClickBringsDetailCoverAndNewsOnceForTheTitle) {
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->windowTitle(), WorkFile(QStringLiteral("nw_1_News.rtf")));
-    EXPECT_EQ(note->RTFData->toPlainText(), QStringLiteral("{\\rtf1 Hello}"));
+    EXPECT_TRUE(note->RTFData->toPlainText().contains(QStringLiteral("Hello")));
     EXPECT_EQ(window->RTFData->toPlainText(), note->RTFData->toPlainText());
     window->CheckAfficherNote->setChecked(false);
     window->CheckAfficherNote_Click();

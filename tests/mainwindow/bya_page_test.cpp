@@ -69,7 +69,7 @@ constexpr ControlRow kControls[] = {
     {"ImageByaMorceau", "QLabel", "SftTabsBya", nullptr, "", 0, true},
     {"CheckAfficherNote", "QCheckBox", "SftTabsBya", "Afficher la News dans l'éditeur", "", 1,
      true},
-    {"RTFData", "QTextEdit", "SftTabsBya", "", "", 1, true},
+    {"RTFData", "RichTextBox", "SftTabsBya", "", "", 1, true},
 };
 
 QString TextOf(const QWidget* control) {

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 
 #include "platform/paths/path_mapper.h"
+#include "platform/rtf/rich_text_box.h"
 #include "support/bya_window.h"
 #include "system/files.h"
 
@@ -181,7 +181,7 @@ TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
                !window->RTFData->toPlainText().isEmpty();
     }));
     EXPECT_EQ(window->ImageByaMorceau->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
-    EXPECT_EQ(window->RTFData->property("TextRTF").toString(), QStringLiteral("{\\rtf1 Hello}"));
+    EXPECT_TRUE(window->RTFData->toPlainText().contains(QStringLiteral("Hello")));
     EXPECT_EQ(Results().CellText(22, 1), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
     EXPECT_EQ(server.Count("/BROWSER/GET"), 2u);
