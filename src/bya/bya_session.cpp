@@ -121,7 +121,12 @@ quint64 SendByaRequest(ByaAnswer kind, const QString& url, const QString& file) 
     if (links.http == nullptr) return 0;
     const quint64 id = kind == ByaAnswer::Authentication ? links.http->GetKept(url)
                                                          : links.http->GetToFile(url, file);
-    if (id != 0) requests[id] = kind;
+    if (id != 0) {
+        requests[id] = kind;
+        // The client's send event comes from its worker a moment later; a click in between must
+        // already find the request under way.
+        ByaState.ByaRequestRunning = true;
+    }
     return id;
 }
 

@@ -115,7 +115,9 @@ TEST_F(ByaDownloadTest, ARefusedSoundLeavesNoFileAndTheNextClickIsSent) {
 }
 
 TEST_F(ByaDownloadTest, AClickWhileTheSoundComesIsRefusedAndChangesNothing) {
-    server.SetGet("12:34", {200, SoundBody(), {}, 1500, false, false});
+    ByaServer::Answer held{200, SoundBody()};
+    held.hold = true;
+    server.SetGet("12:34", held);
     Choose(kSong);
     Download();
     const QString file = WorkFile(QStringLiteral("12_34_Sound.mp3"));
@@ -126,6 +128,7 @@ TEST_F(ByaDownloadTest, AClickWhileTheSoundComesIsRefusedAndChangesNothing) {
     EXPECT_EQ(ByaState.ByaSoundFile, file);
     EXPECT_EQ(ByaState.PreListenLength, 245000);
     EXPECT_TRUE(Results().CellText(kSoundFile, kWave).isEmpty());
+    server.Release();
     ASSERT_TRUE(Until(Settled));
     EXPECT_EQ(server.Count("/BROWSER/GET"), 1u);
     EXPECT_TRUE(Exists(file));

@@ -172,7 +172,9 @@ TEST_F(ByaEventsTest, InvalidCoverOfTheClickedTitleIsSaid) {
 }
 
 TEST_F(ByaEventsTest, SlowDetailOvertakenByAListAndClicksRefusedMeanwhile) {
-    server.Set("/BROWSER/INFOS", {200, kDetail, {}, 1500, false, false});
+    ByaServer::Answer held{200, kDetail};
+    held.hold = true;
+    server.Set("/BROWSER/INFOS", held);
     ShowNews();
     Click(Results(), kTitle, kSongMp3);
     ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/INFOS") == 1; }));
@@ -191,6 +193,7 @@ TEST_F(ByaEventsTest, SlowDetailOvertakenByAListAndClicksRefusedMeanwhile) {
         << "no half-written detail file";
     EXPECT_EQ(Line(1001), QStringLiteral("<none>"));
 
+    server.Release();
     ASSERT_TRUE(Until(Quiet));
     EXPECT_EQ(Line(1001), QStringLiteral("Hi"));
     EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Fichier non trouvé")).isEmpty());

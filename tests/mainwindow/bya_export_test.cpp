@@ -149,7 +149,9 @@ TEST_F(ByaExportTest, SelectedTitlesAreCopiedListedAndAnnounced) {
 TEST_F(ByaExportTest, TitleWhoseSoundDoesNotComeIsNamedNotListed) {
     Lib_Bya::SetExportWaitMs(300);
     server.SetGet("s:1", {404, "", {}, 0, false, false});
-    server.SetGet("s:4", {200, "LATE", {}, 1200, false, false});
+    ByaServer::Answer late{200, "LATE"};
+    late.hold = true;
+    server.SetGet("s:4", late);
     FillSelection();
     Selection().SetCellText(21, 4, QString());  // row 4's sound is fetched, too late
 
@@ -171,6 +173,7 @@ TEST_F(ByaExportTest, TitleWhoseSoundDoesNotComeIsNamedNotListed) {
                                  "Quatre: non exporté"));
 
     // The late answer lands in the work folder and marks nothing.
+    server.Release();
     ASSERT_TRUE(Until([] { return !ByaState.ByaRequestRunning; }));
     EXPECT_TRUE(QFile::exists(Native(WorkFile(QStringLiteral("s_4_Sound.mp3")))));
     EXPECT_FALSE(ByaState.ByaImportArrived);

@@ -151,7 +151,9 @@ TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
 }
 
 TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
-    server.Set("/BROWSER/INFOS", {200, kDetail, {}, 1500, false, false});
+    ByaServer::Answer held{200, kDetail};
+    held.hold = true;
+    server.Set("/BROWSER/INFOS", held);
     server.SetGet("cv:1", {200, PngBytes(), {}, 0, false, false});
     server.SetGet("nw:1", {200, "{\\rtf1 Hello}\r\n", {}, 0, false, false});
     LogIn();
@@ -175,6 +177,7 @@ TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
     EXPECT_TRUE(ByaState.ByaDetailPending) << "the list's answer is not the detail's";
     EXPECT_FALSE(ByaState.ByaDetailReady);
 
+    server.Release();
     ASSERT_TRUE(Until([&] {
         return !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&
                !window->ImageByaMorceau->pixmap().isNull() &&

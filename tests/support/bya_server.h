@@ -24,6 +24,7 @@ public:
         int delayMs = 0;
         bool stall = false;  // held until Release or the server's end, then cut off
         bool drop = false;   // half the body, then the connection is closed
+        bool hold = false;   // held until Release, then answered in full
     };
     struct Logged {
         std::string target;  // path and query as sent
@@ -64,7 +65,7 @@ public:
         for (const Logged& entry : Log()) n += entry.target.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
-    // Lets the answers held back go on, cut off.
+    // Lets the answers held back go on: stalled ones cut off, held ones in full.
     void Release() { http_.Release(); }
     void Stop() { http_.Stop(); }
 
@@ -79,9 +80,9 @@ private:
             if (path == "/BROWSER/GET") key += "?" + request.get_param_value("id");
             const auto found = answers_.find(key);
             if (found != answers_.end()) answer = found->second;
-            if (answer.stall) {
+            if (answer.stall || answer.hold) {
                 http_.Hold(lock);
-                answer.drop = true;
+                answer.drop = answer.stall;
             }
         }
         if (answer.delayMs > 0)
