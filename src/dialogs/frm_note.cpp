@@ -99,16 +99,6 @@ QString PositionsFile() {
     return Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
 }
 
-// The modifier a key stands for: its own event reports the state from before it.
-Qt::KeyboardModifiers ModifierOfKey(int key) {
-    switch (key) {
-        case Qt::Key_Shift: return Qt::ShiftModifier;
-        case Qt::Key_Control: return Qt::ControlModifier;
-        case Qt::Key_Alt: return Qt::AltModifier;
-        default: return Qt::NoModifier;
-    }
-}
-
 bool SamePath(const QString& a, const QString& b) {
     return QString::compare(a.trimmed(), b.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -401,10 +391,8 @@ bool FrmNote::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() == this) {
         Lib_Public::TrapStep(kKeyLabel, [&] {
             const auto* key = static_cast<QKeyEvent*>(event);
-            Qt::KeyboardModifiers held = key->modifiers();
-            const Qt::KeyboardModifiers own = ModifierOfKey(key->key());
-            held = type == QEvent::KeyPress ? (held | own) : (held & ~own);
-            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(held));
+            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskAfterKey(
+                key->key(), key->modifiers(), type == QEvent::KeyPress));
         });
     }
     return QWidget::eventFilter(watched, event);

@@ -37,16 +37,6 @@ const QString kWhatNewsLabel = QStringLiteral("Frm_Main:MnuWhatNews_Click");
 
 const QString kRevisionsPage = QStringLiteral("KX7_Zunder_Revisions.htm");
 
-// The modifier a key stands for; its own event reports the state from before it.
-Qt::KeyboardModifiers ModifierOfKey(int key) {
-    switch (key) {
-        case Qt::Key_Shift: return Qt::ShiftModifier;
-        case Qt::Key_Control: return Qt::ControlModifier;
-        case Qt::Key_Alt: return Qt::AltModifier;
-        default: return Qt::NoModifier;
-    }
-}
-
 }  // namespace
 
 void Frm_Main::MiseEnVeilleForcee() {
@@ -109,10 +99,8 @@ bool Frm_Main::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() == this) {
         Lib_Public::TrapStep(kKeyLabel, [&] {
             const auto* key = static_cast<QKeyEvent*>(event);
-            Qt::KeyboardModifiers held = key->modifiers();
-            const Qt::KeyboardModifiers own = ModifierOfKey(key->key());
-            held = type == QEvent::KeyPress ? (held | own) : (held & ~own);
-            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskOf(held));
+            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskAfterKey(
+                key->key(), key->modifiers(), type == QEvent::KeyPress));
         });
     }
     return QMainWindow::eventFilter(watched, event);

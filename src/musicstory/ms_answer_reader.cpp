@@ -15,6 +15,7 @@
 #include "musicstory/ms_error_texts.h"
 #include "musicstory/ms_text_filters.h"
 #include "platform/paths/path_mapper.h"
+#include "platform/xml/xml_walk.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
@@ -42,51 +43,10 @@ Whole NearestWhole(const QString& text) {
 
 // --- XML lookups ---------------------------------------------------------------------------
 
-bool NameIs(const pugi::xml_node& node, const char* name) {
-    return node.type() == pugi::node_element &&
-           QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// Calls f on every element below root named exactly name, in document order.
-template <class F>
-void ForEachElementNamed(const pugi::xml_node& root, const char* name, F&& f) {
-    const std::string wanted(name);
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && wanted == n.name()) f(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != root && !n.next_sibling()) n = n.parent();
-        if (n == root) break;
-        n = n.next_sibling();
-    }
-}
-
-pugi::xml_node FirstElementNamed(const pugi::xml_node& root, const char* name) {
-    const std::string wanted(name);
-    return root.find_node([&](const pugi::xml_node& n) {
-        return n.type() == pugi::node_element && wanted == n.name();
-    });
-}
-
-// The character data of the node and of everything below it, in document order.
-QString WholeText(const pugi::xml_node& node) {
-    std::string text;
-    pugi::xml_node n = node.first_child();
-    while (n) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != node && !n.next_sibling()) n = n.parent();
-        if (n == node) break;
-        n = n.next_sibling();
-    }
-    return QString::fromUtf8(text);
-}
+using XmlWalk::FirstElementNamed;
+using XmlWalk::ForEachElementNamed;
+using XmlWalk::NameIs;
+using XmlWalk::WholeText;
 
 // --- The file ------------------------------------------------------------------------------
 

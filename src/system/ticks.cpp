@@ -123,4 +123,15 @@ int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers) {
                    (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
+int16_t ShiftMaskAfterKey(int key, Qt::KeyboardModifiers modifiers, bool pressed) {
+    Qt::KeyboardModifiers own = Qt::NoModifier;
+    switch (key) {
+        case Qt::Key_Shift: own = Qt::ShiftModifier; break;
+        case Qt::Key_Control: own = Qt::ControlModifier; break;
+        case Qt::Key_Alt: own = Qt::AltModifier; break;
+        default: break;
+    }
+    return ShiftMaskOf(pressed ? (modifiers | own) : (modifiers & ~own));
+}
+
 }  // namespace Lib_Systeme

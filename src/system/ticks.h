@@ -55,5 +55,8 @@ QString TimingMilliSec();
 void TouchesEnfoncees(int16_t shift);
 // The mask of a Qt key event's modifiers.
 int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers);
+// The mask once a key is pressed or released: a modifier key's own event reports the state from
+// before it.
+int16_t ShiftMaskAfterKey(int key, Qt::KeyboardModifiers modifiers, bool pressed);
 
 }  // namespace Lib_Systeme

@@ -9,10 +9,24 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class LocalHttpServer {
 public:
+    // An answer cut off halfway: half the body (or of 64 bytes when it has none) is sent, then the
+    // connection is closed.
+    static void CutOff(httplib::Response& response, const std::string& answerBody,
+                       const std::string& contentType) {
+        const std::string body = answerBody.empty() ? std::string(64, 'x') : answerBody;
+        response.set_content_provider(body.size(), contentType,
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset > 0) return false;
+                                          sink.write(body.data(), body.size() / 2);
+                                          return true;
+                                      });
+    }
+
     LocalHttpServer() = default;
     ~LocalHttpServer() { Stop(); }
     LocalHttpServer(const LocalHttpServer&) = delete;

@@ -106,13 +106,7 @@ private:
             response.set_content(answer.body, answer.contentType);
             return;
         }
-        const std::string body = answer.body.empty() ? std::string(64, 'x') : answer.body;
-        response.set_content_provider(body.size(), answer.contentType,
-                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                          if (offset > 0) return false;
-                                          sink.write(body.data(), body.size() / 2);
-                                          return true;
-                                      });
+        LocalHttpServer::CutOff(response, answer.body, answer.contentType);
     }
 
     std::map<std::string, Answer> answers_;
