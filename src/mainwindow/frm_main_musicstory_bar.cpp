@@ -83,6 +83,7 @@ void Frm_Main::ConnectMusicStory() {
         TexteMS[size_t(index)]->installEventFilter(new DoubleClickFilter(
             TexteMS[size_t(index)], [this, index] { TexteMS_DblClick(index); }));
     }
+    ConnectMusicStoryDetail();
 }
 
 void Frm_Main::CommandButtonCnxMusicStory_Click(int index) {
