@@ -10,6 +10,7 @@
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_artist_tabs.h"
+#include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/ms_text_filters.h"
 #include "system/processes.h"
@@ -28,8 +29,8 @@ QStringList ArtistFoundColumns(const MusicStoryItem& i) {
             i.FirstName, i.LastName, i.Url, QString::number(double(i.CoeffActu))};
 }
 QStringList TitleFoundColumns(const MusicStoryItem& i) {
-    return {i.Id,   i.Title,      i.Subtitle,   Lib_MusicStory::AffichageDuree(i.Length),
-            i.Isrc, i.DiscNumber, i.TrackNumber};
+    return {i.TitleId, i.Title,      i.Subtitle,   Lib_MusicStory::AffichageDuree(i.Length),
+            i.Isrc,    i.DiscNumber, i.TrackNumber};
 }
 
 bool CtrlHeld() {
@@ -83,6 +84,8 @@ void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageRe
 void Frm_Main::fpSpreadMS_Click(int index, int col, int row) {
     Lib_Public::EntryTrace(kResultClickLabel);
     if (row < 1 || (index != 0 && index != 1)) return;
+    // The running load would go on showing another artist than the one selected.
+    if (Lib_MusicStory::LoadRunning()) return;
     bool due = false;
     Lib_Public::TrapStep(kResultClickLabel, [&] {
         Grid::SpreadGrid& grid = *fpSpreadMS[size_t(index)];
