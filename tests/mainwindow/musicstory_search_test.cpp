@@ -17,6 +17,7 @@
 #include "options/frm_setup.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
+#include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
@@ -122,10 +123,54 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
     EXPECT_TRUE(BarEnabled());
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 
-    // The row clicked again: everything comes from the cache.
+    // The row clicked again: everything comes from the cache, unless the requests are to be
+    // made again.
     window->fpSpreadMS_Click(0, 2, 1);
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
+    window->fpSpreadMS_Click(0, 2, 1);
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
+    EXPECT_EQ(Queries(), 3u);
+    EXPECT_EQ(Detail(0).RowCount(), 1);
+}
+
+TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing) {
+    relay.SetQuery(DetailQuery("123", "/news", 1),
+                   {200, Answer(2,
+                                "<item><id>N1</id><date>2009-01-02</date></item>"
+                                "<item><id>N2</id><date>2011-00-00</date></item>")});
+    relay.SetQuery(
+        DetailQuery("123", "/news", 2),
+        {200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"});
+    MsAnswers.MsNewsAnswer.SelId.clear();
+    Select(QStringLiteral("123"));
+    window->SftTabsMSDetail->setCurrentIndex(3);
+    EXPECT_EQ(Queries(), 2u);
+    ASSERT_EQ(Detail(3).RowCount(), 2);
+    // Newest first.
+    EXPECT_EQ(Detail(3).CellText(5, 1), QStringLiteral("N2"));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_01_CountPage_100.xml"))));
+    EXPECT_FALSE(
+        QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_02_CountPage_100.xml"))));
+    EXPECT_TRUE(MsAnswers.MsNewsAnswer.SelId.isEmpty()) << "no first row opened";
+    EXPECT_TRUE(BarEnabled());
+}
+
+TEST_F(MusicStorySearch, ATitleFoundOpensTheDetailsOfItsId) {
+    relay.SetQuery(kApi + "track/search?title=Song&page=1&pageCount=100",
+                   {200, Answer(1,
+                                "<item><id>99</id><title>Song</title><length>00:03:10</length>"
+                                "<isrc>FR0000000001</isrc></item>")});
+    window->TexteMS[1]->setText(QStringLiteral("Song"));
+    Button(1)->click();
+    const Grid::SpreadGrid& found = *window->fpSpreadMS[1];
+    ASSERT_EQ(found.RowCount(), 1);
+    EXPECT_EQ(found.CellText(1, 1), QStringLiteral("99"));
+    EXPECT_EQ(found.CellText(4, 1), QStringLiteral("03:10"));
+    EXPECT_EQ(found.CellText(5, 1), QStringLiteral("FR0000000001"));
+    EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).back().fields.at("query"),
+              DetailQuery("99", "/biographies"));
 }
 
 TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
