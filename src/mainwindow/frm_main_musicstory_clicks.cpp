@@ -124,11 +124,8 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
         answer.SelName = grid.CellText(spec->selNameCol, row);
         const bool byId = spec->tab == Lib_MusicStory::ArtistTab::News ||
                           spec->tab == Lib_MusicStory::ArtistTab::Informations;
-        if (!byId) {
-            answer.SelIndex = int16_t(row - 1);
-            return;
-        }
-        for (int i = 0; i < answer.NbItems && i < answer.Capacity(); ++i) {
+        if (!byId) answer.SelIndex = int16_t(row - 1);
+        for (int i = 0; byId && i < answer.NbItems && i < answer.Capacity(); ++i) {
             if (answer.Items[size_t(i)].Id == answer.SelId) answer.SelIndex = int16_t(i);
         }
         // The row's page (biography, news, press) or the album's details are shown from here.

@@ -94,37 +94,25 @@ QStringList ShopColumns(const MusicStoryItem& i, const ArtistOutlet* outlet) {
 }
 
 using enum ArtistTab;
-constexpr ArtistPane None = ArtistPane::None;
+constexpr ArtistPane NoPane = ArtistPane::None;
+constexpr ArtistPane BioPane = ArtistPane::Biography;
+constexpr ArtistPane NewsPane = ArtistPane::News;
+constexpr ArtistPane PressPane = ArtistPane::Informations;
 
+// clang-format off
 const ArtistTabSpec kTabs[] = {
-    {Biography,
-     "/biographies",
-     "MS_01_Bio_",
-     {},
-     ArtistPane::Biography,
-     EveryItem,
-     BiographyColumns,
-     1,
-     1,
-     2},
-    {Albums, "/albums", "MS_02_Alb_", {}, None, EveryItem, AlbumColumns, 1, 1, 2},
-    {Tracks, "/tracks", "MS_03_Tit_", {}, None, EveryItem, TrackColumns, 1, 1, 2},
-    {ArtistTab::News, "/news", "MS_04_Nws_", {}, ArtistPane::News, EveryItem, NewsColumns, 1, 5, 3},
-    {ArtistTab::Informations,
-     "/reviews",
-     "MS_05_Inf_",
-     {},
-     ArtistPane::Informations,
-     WithContent,
-     PressColumns,
-     1,
-     1,
-     2},
-    {Pictures, "/pictures", "MS_06_Img_", {}, None, EveryItem, PictureColumns, 1, 1, 3},
-    {Videos, "/youtube", "MS_07_You_", {}, None, EveryItem, VideoColumns, -1, 1, 3},
-    {Social, nullptr, "MS_08_RS", kNetworks, None, WithUrl, NetworkColumns, -1, 2, 4},
-    {Shops, nullptr, "MS_09_RC", kShops, None, WithUrl, ShopColumns, -1, 2, 3},
+    // tab, list path, cache prefix, outlets, pane, row rule, columns, click, selection id, name
+    {Biography, "/biographies", "MS_01_Bio_", {}, BioPane, EveryItem, BiographyColumns, 1, 1, 2},
+    {Albums, "/albums", "MS_02_Alb_", {}, NoPane, EveryItem, AlbumColumns, 1, 1, 2},
+    {Tracks, "/tracks", "MS_03_Tit_", {}, NoPane, EveryItem, TrackColumns, 1, 1, 2},
+    {News, "/news", "MS_04_Nws_", {}, NewsPane, EveryItem, NewsColumns, 1, 5, 3},
+    {Informations, "/reviews", "MS_05_Inf_", {}, PressPane, WithContent, PressColumns, 1, 1, 2},
+    {Pictures, "/pictures", "MS_06_Img_", {}, NoPane, EveryItem, PictureColumns, 1, 1, 3},
+    {Videos, "/youtube", "MS_07_You_", {}, NoPane, EveryItem, VideoColumns, -1, 1, 3},
+    {Social, nullptr, "MS_08_RS", kNetworks, NoPane, WithUrl, NetworkColumns, -1, 2, 4},
+    {Shops, nullptr, "MS_09_RC", kShops, NoPane, WithUrl, ShopColumns, -1, 2, 3},
 };
+// clang-format on
 
 }  // namespace
 
