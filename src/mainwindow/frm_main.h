@@ -299,9 +299,16 @@ public:
     void PushButtonMenu_DropDown(int index);
     // Empties the search box.
     void TexteMS_DblClick(int index);
+    // --- end of the Music Story bar ---
+
+    // --- Music Story result and detail clicks ---
     // A click on a result grid's cell: keeps its row as the selection and loads its details.
     void fpSpreadMS_Click(int index, int col, int row);
-    // --- end of the Music Story bar ---
+    // A click on an artist detail grid's cell: keeps its row as the tab's selection.
+    void fpSpreadMSDetail_Click(int index, int col, int row);
+    // The same click asked by the detail driver.
+    void SpreadMSDetailClick(int index, int col, int row);
+    // --- end of the Music Story result and detail clicks ---
 
     // --- Bya format filter and Music Story buttons ---
     // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the
@@ -384,6 +391,7 @@ private:
     bool MusicStoryLost(const Lib_MusicStory::RelayAnswer& answer);
     // One page's items appended to the result grid of the search kind.
     void AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading);
+    void ConnectMusicStoryDetail();
     // The tick's handling of the current title's detail, cover and news.
     void MusicStoryClockStep();
     void ByaDetailStep();

@@ -31,6 +31,7 @@
 
 namespace {
 
+using Lib_MusicStory::RefusedText;
 using Lib_MusicStory::RelayAnswer;
 using Lib_MusicStory::RelayOutcome;
 
@@ -38,7 +39,6 @@ const QString kClickLabel = QStringLiteral("Frm_Main:CommandButtonCnxMusicStory_
 const QString kMenuClickLabel = QStringLiteral("Frm_Main:PushButtonMenu_Click");
 const QString kMenuDropDownLabel = QStringLiteral("Frm_Main:PushButtonMenu_DropDown");
 const QString kDblClickLabel = QStringLiteral("Frm_Main:TexteMS_DblClick");
-const QString kResultClickLabel = QStringLiteral("Frm_Main:fpSpreadMS_Click");
 
 constexpr int kConnect = 0;
 constexpr int kSearch = 1;
@@ -50,13 +50,6 @@ const QString kNoItem =
 
 MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
     return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
-}
-
-// The words of an answer the relay refused: its status and what the status means.
-QString RefusedText(const RelayAnswer& answer) {
-    return QStringLiteral("La requête Music Story a échoué: HTTP ") +
-           QString::number(answer.status) + QStringLiteral(" (") +
-           Lib_Public::LibErreurConnexionInternet(answer.status) + QStringLiteral(").");
 }
 
 // Calls handler on every double click on the watched control.
@@ -90,6 +83,7 @@ void Frm_Main::ConnectMusicStory() {
         TexteMS[size_t(index)]->installEventFilter(new DoubleClickFilter(
             TexteMS[size_t(index)], [this, index] { TexteMS_DblClick(index); }));
     }
+    ConnectMusicStoryDetail();
 }
 
 void Frm_Main::CommandButtonCnxMusicStory_Click(int index) {
@@ -280,15 +274,6 @@ void Frm_Main::MusicStoryStop() {
             MusicStoryState.MsStopRequested = true;
         }
     });
-}
-
-void Frm_Main::AppendSearchRows(int16_t /*kind*/,
-                                const Lib_MusicStory::SearchPageReading& /*reading*/) {
-    // The rows come from the search answer record once its reader is plugged in.
-}
-
-void Frm_Main::fpSpreadMS_Click(int /*index*/, int /*col*/, int /*row*/) {
-    Lib_Public::EntryTrace(kResultClickLabel);
 }
 
 void Frm_Main::PushButtonMenu_Click(int index) {

@@ -20,6 +20,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/ms_artist_driver.h"
 #include "musicstory/musicstory_setup.h"
 #include "platform/propertygrid/property_grid.h"
 
@@ -271,6 +272,7 @@ void Frm_Main::SftTabsMSMain_Switched() {
 void Frm_Main::SftTabsMSDetail_Switched() {
     Lib_Public::EntryTrace(kDetailSwitchLabel);
     ResizeCurrentOngletMain();
+    Lib_Public::TrapStep(kDetailSwitchLabel, [] { Lib_MusicStory::MSMain(); });
 }
 
 void Frm_Main::SftTabsMSAlbums_Switched() {

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "core/error_reporter.h"
+#include "core/internet_errors.h"
 #include "core/small_helpers.h"
 #include "core/text_cleaning.h"
 #include "options/frm_setup.h"
@@ -163,6 +164,12 @@ RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath) {
     }
     Lib_Public::SablierOff(links.window);
     return answer;
+}
+
+QString RefusedText(const RelayAnswer& answer) {
+    return QStringLiteral("La requête Music Story a échoué: HTTP ") +
+           QString::number(answer.status) + QStringLiteral(" (") +
+           Lib_Public::LibErreurConnexionInternet(answer.status) + QStringLiteral(").");
 }
 
 void ConnectionLost(const QString& callerLabel) {

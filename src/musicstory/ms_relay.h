@@ -75,6 +75,9 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes);
 // whose file could not be written is reported and comes back Refused.
 RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath);
 
+// The words of an answer the relay refused: its status and what the status means.
+QString RefusedText(const RelayAnswer& answer);
+
 // After a lost connection: the client closed, not connected nor connecting any more, the
 // hourglass and the please-wait window gone.
 void ConnectionLost(const QString& callerLabel);

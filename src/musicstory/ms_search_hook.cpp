@@ -1,6 +1,9 @@
 // The search page reading of ms_search_hook.h.
 #include "musicstory/ms_search_hook.h"
 
+#include "musicstory/ms_answer.h"
+#include "musicstory/ms_search_reader.h"
+
 namespace Lib_MusicStory {
 
 namespace {
@@ -14,7 +17,14 @@ SearchPageReader& Reader() {
 
 SearchPageReading ReadSearchPage(int16_t kind, const QString& path) {
     if (Reader()) return Reader()(kind, path);
-    return {};
+    SearchPageReading reading;
+    bool failed = false;
+    LectureFichierXMLRequete_00_Main(kind, path, failed);
+    const MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
+    reading.failed = failed;
+    reading.itemCount = answer.NbItems;
+    reading.pageCount = answer.PageCount;
+    return reading;
 }
 
 void SetSearchPageReader(SearchPageReader reader) {

@@ -1,7 +1,7 @@
 // Where the search of the Music Story bar has each answer page read: the page's cache file goes to
 // the search answer reader, and the search takes back what it needs to go on (whether the read
-// failed, how many items the page held, how many pages the answer has). Until the reader is
-// plugged in, every page reads as holding nothing.
+// failed, how many items the page held, how many pages the answer has). The search answer reader
+// does it unless another reader is put in its place.
 #pragma once
 
 #include <QString>

@@ -1,0 +1,290 @@
+// A search and the artist detail tabs on the real main window against a fake relay: the result
+// grid's rows, the first artist opened on the biography tab (query, cache file, rows), a second
+// display from the cache, each tab's queries and cache files, "Stopper" between two pages, failed
+// detail pages that leave no cache, and ids that must not reach a path or a query.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "mainwindow/frm_main.h"
+#include "mainwindow/tab_control.h"
+#include "musicstory/ms_answer.h"
+#include "musicstory/ms_artist_driver.h"
+#include "musicstory/ms_relay.h"
+#include "options/frm_setup.h"
+#include "platform/net/http_client.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/frm_menu.h"
+#include "shell/frm_msg.h"
+#include "state/musicstory_state.h"
+#include "support/demo_site.h"
+#include "support/ms_relay.h"
+
+namespace {
+
+const std::string kApi = MsRelay::ApiUrl().toStdString();
+
+// A data answer of the service: header and items.
+std::string Answer(int pageCount, const std::string& items) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version><code>0</code>"
+           "<count>1</count><pageCount>" +
+           std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" + items +
+           "</data></root>";
+}
+
+const std::string kArtists = Answer(1,
+                                    "<item><id>123</id><name>Blue Sky</name><type>Groupe</type>"
+                                    "<URL>http://127.0.0.1/bs</URL></item>"
+                                    "<item><id>456</id><name>Blue Sky Black</name></item>");
+// One item that every tab's row rule keeps.
+const std::string kOneItem = Answer(1,
+                                    "<item><id>7</id><title>T</title><header>Hello</header>"
+                                    "<content>c</content><name>N</name><date>2010-05-00</date>"
+                                    "<url>http://127.0.0.1/u</url></item>");
+
+std::string DetailQuery(const std::string& id, const std::string& list, int page = 1) {
+    return kApi + "artist/" + id + list + "?a=a&page=" + std::to_string(page) + "&pageCount=100";
+}
+
+class MusicStorySearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MusicStoryState = MusicStoryStateRecord{};
+        MsAnswers.MsSearchAnswer = MusicStoryAnswer{};
+        relay.SetTokens({200, "T1|S1"});
+        relay.SetQueries({200, kOneItem});
+        window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        FrmSetup* setup = FrmSetup::Instance();
+        setup->SetTexteMSRelais(0, relay.BaseUrl());
+        setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
+        window->clHttpMS->SetTimeouts(2000, 2000);
+        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
+        Button(0)->click();
+        ASSERT_TRUE(MusicStoryState.MsConnected);
+    }
+
+    QPushButton* Button(int index) const {
+        return window->CommandButtonCnxMusicStory[size_t(index)];
+    }
+    bool Enabled(int index) const { return !Button(index)->testAttribute(Qt::WA_ForceDisabled); }
+    bool BarEnabled() const {
+        return Enabled(0) && Enabled(1) && Enabled(2) && window->SftTabsMSDetail->isEnabled();
+    }
+    Grid::SpreadGrid& Detail(int tab) const { return *window->fpSpreadMSDetail[size_t(tab)]; }
+    QString WorkFile(const QString& name) const {
+        return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
+    }
+    size_t Queries() { return relay.Requests(MsRelay::kExecutePath).size(); }
+    // The artist 123 selected as a search result row would select it.
+    void Select(const QString& id) {
+        MsAnswers.MsSearchAnswer.Kind = 0;
+        MsAnswers.MsSearchAnswer.SelId = id;
+    }
+
+    MsRelay relay;
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+};
+
+TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAsksNothing) {
+    ASSERT_EQ(window->SftTabsMSDetail->currentIndex(), 0);
+    relay.SetQuery(kApi + "artist/search?name=Blue%20Sky&page=1&pageCount=100", {200, kArtists});
+    relay.SetQuery(DetailQuery("123", "/biographies"),
+                   {200, Answer(1,
+                                "<item><id>B1</id><header>&lt;b&gt;Hello&lt;/b&gt; &amp;amp; "
+                                "co</header><lang>fr</lang></item>")});
+    window->TexteMS[0]->setText(QStringLiteral("Blue Sky"));
+    Button(1)->click();
+
+    const Grid::SpreadGrid& found = *window->fpSpreadMS[0];
+    ASSERT_EQ(found.RowCount(), 2);
+    EXPECT_EQ(found.CellText(1, 1), QStringLiteral("123"));
+    EXPECT_EQ(found.CellText(2, 1), QStringLiteral("Blue Sky"));
+    EXPECT_EQ(found.CellText(4, 1), QStringLiteral("Groupe"));
+    EXPECT_EQ(found.CellText(7, 1), QStringLiteral("http://127.0.0.1/bs"));
+    EXPECT_EQ(found.CellText(2, 2), QStringLiteral("Blue Sky Black"));
+    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelId, QStringLiteral("123"));
+    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelName, QStringLiteral("Blue Sky"));
+
+    const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].fields.at("query"), DetailQuery("123", "/biographies"));
+    EXPECT_EQ(sent[1].fields.at("token"), "T1");
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"))));
+    ASSERT_EQ(Detail(0).RowCount(), 1);
+    EXPECT_EQ(Detail(0).CellText(1, 1), QStringLiteral("B1"));
+    EXPECT_EQ(Detail(0).CellText(2, 1), QStringLiteral("Hello & co"));
+    EXPECT_EQ(Detail(0).CellText(3, 1), QStringLiteral("fr"));
+    EXPECT_EQ(MsAnswers.MsBiographyAnswer.SelId, QStringLiteral("B1"));
+    EXPECT_TRUE(BarEnabled());
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+
+    // The row clicked again: everything comes from the cache, unless the requests are to be
+    // made again.
+    window->fpSpreadMS_Click(0, 2, 1);
+    EXPECT_EQ(Queries(), 2u);
+    EXPECT_EQ(Detail(0).RowCount(), 1);
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
+    window->fpSpreadMS_Click(0, 2, 1);
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
+    EXPECT_EQ(Queries(), 3u);
+    EXPECT_EQ(Detail(0).RowCount(), 1);
+}
+
+TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing) {
+    relay.SetQuery(DetailQuery("123", "/news", 1),
+                   {200, Answer(2,
+                                "<item><id>N1</id><date>2009-01-02</date></item>"
+                                "<item><id>N2</id><date>2011-00-00</date></item>")});
+    relay.SetQuery(
+        DetailQuery("123", "/news", 2),
+        {200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"});
+    MsAnswers.MsNewsAnswer.SelId.clear();
+    Select(QStringLiteral("123"));
+    window->SftTabsMSDetail->setCurrentIndex(3);
+    EXPECT_EQ(Queries(), 2u);
+    ASSERT_EQ(Detail(3).RowCount(), 2);
+    // Newest first.
+    EXPECT_EQ(Detail(3).CellText(5, 1), QStringLiteral("N2"));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_01_CountPage_100.xml"))));
+    EXPECT_FALSE(
+        QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_02_CountPage_100.xml"))));
+    EXPECT_TRUE(MsAnswers.MsNewsAnswer.SelId.isEmpty()) << "no first row opened";
+    EXPECT_TRUE(BarEnabled());
+}
+
+TEST_F(MusicStorySearch, ATitleFoundOpensTheDetailsOfItsId) {
+    relay.SetQuery(kApi + "track/search?title=Song&page=1&pageCount=100",
+                   {200, Answer(1,
+                                "<item><id>99</id><title>Song</title><length>00:03:10</length>"
+                                "<isrc>FR0000000001</isrc></item>")});
+    window->TexteMS[1]->setText(QStringLiteral("Song"));
+    Button(1)->click();
+    const Grid::SpreadGrid& found = *window->fpSpreadMS[1];
+    ASSERT_EQ(found.RowCount(), 1);
+    EXPECT_EQ(found.CellText(1, 1), QStringLiteral("99"));
+    EXPECT_EQ(found.CellText(4, 1), QStringLiteral("03:10"));
+    EXPECT_EQ(found.CellText(5, 1), QStringLiteral("FR0000000001"));
+    EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).back().fields.at("query"),
+              DetailQuery("99", "/biographies"));
+}
+
+TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
+    struct Case {
+        int tab;
+        const char* lastList;  // the last query's list path
+        const char* firstFile;
+        size_t queries;
+        int rows;
+    };
+    const Case cases[] = {
+        {1, "/albums", "MS_02_Alb_123_Page_01_CountPage_100.xml", 1, 1},
+        {2, "/tracks", "MS_03_Tit_123_Page_01_CountPage_100.xml", 1, 1},
+        {3, "/news", "MS_04_Nws_123_Page_01_CountPage_100.xml", 1, 1},
+        {4, "/reviews", "MS_05_Inf_123_Page_01_CountPage_100.xml", 1, 1},
+        {5, "/pictures", "MS_06_Img_123_Page_01_CountPage_100.xml", 1, 1},
+        {6, "/youtube", "MS_07_You_123_Page_01_CountPage_100.xml", 1, 1},
+        {7, "/spotify", "MS_08_RSA_123_Page_01_CountPage_100.xml", 5, 5},
+        {8, "/sevendigital", "MS_09_RCA_123_Page_01_CountPage_100.xml", 7, 7},
+        {0, "/biographies", "MS_01_Bio_123_Page_01_CountPage_100.xml", 1, 1},
+    };
+    Select(QStringLiteral("123"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const size_t before = Queries();
+        // The switch runs the driver for the new tab.
+        window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
+        ASSERT_EQ(sent.size() - before, c.queries);
+        EXPECT_EQ(sent.back().fields.at("query"), DetailQuery("123", c.lastList));
+        EXPECT_TRUE(QFile::exists(WorkFile(QString::fromLatin1(c.firstFile))));
+        EXPECT_EQ(Detail(c.tab).RowCount(), c.rows);
+        EXPECT_TRUE(BarEnabled());
+    }
+    EXPECT_EQ(Detail(7).CellText(1, 1), QStringLiteral("Facebook"));
+    EXPECT_EQ(Detail(8).CellText(1, 7), QStringLiteral("SevenDigital"));
+    EXPECT_EQ(Detail(3).CellText(2, 1), QStringLiteral("2010-05"));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_09_RCG_123_Page_01_CountPage_100.xml"))));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MusicStorySearch, StopperIsUsableDuringARunAndEndsItBeforeTheNextPage) {
+    relay.SetQueries({200, Answer(3, "<item><id>B1</id><header>h</header></item>")});
+    Select(QStringLiteral("123"));
+    bool stopEnabled = false;
+    bool clicked = false;
+    QTimer trigger;
+    QObject::connect(&trigger, &QTimer::timeout, [&] {
+        if (clicked || Queries() < 1 || Lib_MusicStory::RelayBusy()) return;
+        clicked = true;
+        stopEnabled = Enabled(2);
+        Button(2)->click();
+    });
+    trigger.start(0);
+    window->fpSpreadMS_Click(0, 1, 0);  // the header row selects nothing
+    EXPECT_EQ(Queries(), 0u);
+    Lib_MusicStory::MSMain();
+    trigger.stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(Queries(), 1u);
+    EXPECT_LE(Detail(0).RowCount(), 1);
+    EXPECT_TRUE(BarEnabled());
+    EXPECT_EQ(demo.BoxTexts(),
+              QStringList{QStringLiteral("Voulez-vous interrompre la requête en cours ?")});
+}
+
+TEST_F(MusicStorySearch, AFailedDetailPageShowsItsCauseAndLeavesNoCache) {
+    struct Case {
+        MsRelay::Answer answer;
+        const char* box;
+        bool stillConnected;
+    };
+    const Case cases[] = {
+        {{503, "<html>busy</html>", "text/html"},
+         "La requête Music Story a échoué: HTTP 503",
+         true},
+        {{200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"},
+         "Objet introuvable",
+         true},
+        {{200, kOneItem, "text/xml", 0, false, true},
+         "Connexion perdue ou délai TimeOut dépassé.",
+         false},
+    };
+    const QString file = WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"));
+    Select(QStringLiteral("123"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Button(0)->click();
+        relay.SetQueries(c.answer);
+        demo.boxes.clear();
+        Lib_MusicStory::MSMain();
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(demo.boxes[0].text.contains(QString::fromUtf8(c.box)))
+            << demo.boxes[0].text.toStdString();
+        EXPECT_EQ(MusicStoryState.MsConnected, c.stillConnected);
+        EXPECT_EQ(Detail(0).RowCount(), 0);
+        EXPECT_FALSE(window->cursor().shape() == Qt::WaitCursor);
+        EXPECT_TRUE(FrmMsg::Loaded() == nullptr || !FrmMsg::Loaded()->isVisible());
+        EXPECT_TRUE(BarEnabled());
+    }
+}
+
+TEST_F(MusicStorySearch, AnIdThatIsNotPlainAsksNothingAndTouchesNoGrid) {
+    Detail(0).SetRowCount(1);
+    for (const char* id : {"", "  ", "../123", "12 3", "a&query=x"}) {
+        SCOPED_TRACE(id);
+        Select(QString::fromLatin1(id));
+        Lib_MusicStory::MSMain();
+        EXPECT_EQ(Queries(), 0u);
+        EXPECT_EQ(Detail(0).RowCount(), 1);
+        EXPECT_TRUE(BarEnabled());
+    }
+}
+
+}  // namespace
