@@ -4,6 +4,7 @@
 // detail pages that leave no cache, and ids that must not reach a path or a query.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,61 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
     EXPECT_EQ(Detail(0).RowCount(), 1);
 }
 
+TEST_F(MusicStorySearch, EveryPageOfASearchIsAskedOnceKeptAsReceivedAndListedInOneGrid) {
+    const std::string query = kApi + "artist/search?name=Blue%20Sky&page=";
+    const std::string pages[] = {Answer(2, "<item><id>123</id><name>Blue Sky</name></item>"),
+                                 Answer(2, "<item><id>456</id><name>Blue Sky Two</name></item>")};
+    relay.SetQuery(query + "1&pageCount=100", {200, pages[0]});
+    relay.SetQuery(query + "2&pageCount=100", {200, pages[1]});
+    window->TexteMS[0]->setText(QStringLiteral("Blue Sky"));
+    Button(1)->click();
+    const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].fields.at("query"), query + "1&pageCount=100");
+    EXPECT_EQ(sent[1].fields.at("query"), query + "2&pageCount=100");
+    const QString files[] = {WorkFile(QStringLiteral("MS_00_Artist_BLUE SKY_Page_01.xml")),
+                             WorkFile(QStringLiteral("MS_00_Artist_BLUE SKY_Page_02.xml"))};
+    for (int page = 0; page < 2; ++page)
+        EXPECT_EQ(ReadBytes(files[page]), QByteArray::fromStdString(pages[page]) + "\r\n");
+    const Grid::SpreadGrid& found = *window->fpSpreadMS[0];
+    ASSERT_EQ(found.RowCount(), 2);
+    EXPECT_EQ(found.CellText(1, 1), QStringLiteral("123"));
+    EXPECT_EQ(found.CellText(1, 2), QStringLiteral("456"));
+
+    const size_t before = Queries();
+    Button(1)->click();
+    EXPECT_EQ(Queries(), before);
+    EXPECT_EQ(found.RowCount(), 2);
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAnAnswerWithoutItemsClearsTheDetails) {
+    relay.SetQuery(kApi + "track/search?id=12345&page=1&pageCount=100",
+                   {200, Answer(1,
+                                "<item><id>12345</id><title>Song</title>"
+                                "<length>00:03:25</length></item>")});
+    window->ComboMS->setCurrentIndex(1);
+    window->TexteMS[1]->setText(QStringLiteral("12345"));
+    Button(1)->click();
+    const Grid::SpreadGrid& found = *window->fpSpreadMS[1];
+    ASSERT_EQ(found.RowCount(), 1);
+    EXPECT_EQ(found.CellText(1, 1), QStringLiteral("12345"));
+    EXPECT_EQ(found.CellText(4, 1), QStringLiteral("03:25"));
+    EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).front().fields.at("query"),
+              kApi + "track/search?id=12345&page=1&pageCount=100");
+    ASSERT_GT(Detail(0).RowCount(), 0);
+
+    relay.SetQuery(kApi + "track/search?id=777&page=1&pageCount=100", {200, Answer(1, "")});
+    window->TexteMS[1]->setText(QStringLiteral("777"));
+    Button(1)->click();
+    EXPECT_EQ(demo.BoxTexts(),
+              QStringList{QStringLiteral("Il n'y a aucun élément correspondant à vos critères de "
+                                         "recherche.")});
+    EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_00_TitleId_777_Page_01.xml"))));
+    for (int tab = 0; tab < 9; ++tab) EXPECT_EQ(Detail(tab).RowCount(), 0) << tab;
+    EXPECT_TRUE(BarEnabled());
+}
+
 TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing) {
     relay.SetQuery(DetailQuery("123", "/news", 1),
                    {200, Answer(2,
@@ -206,9 +262,42 @@ TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
         EXPECT_TRUE(BarEnabled());
     }
     EXPECT_EQ(Detail(7).CellText(1, 1), QStringLiteral("Facebook"));
+    EXPECT_EQ(Detail(7).CellText(1, 0), QStringLiteral("Origine"));
+    EXPECT_EQ(Detail(7).CellText(1, 2), QStringLiteral("Twitter"));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_08_RSB_123_Page_01_CountPage_100.xml"))));
     EXPECT_EQ(Detail(8).CellText(1, 7), QStringLiteral("SevenDigital"));
     EXPECT_EQ(Detail(3).CellText(2, 1), QStringLiteral("2010-05"));
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_09_RCG_123_Page_01_CountPage_100.xml"))));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsListedOnce) {
+    relay.SetQuery(DetailQuery("123", "/biographies", 1),
+                   {200, Answer(2, "<item><id>B1</id><header>h</header></item>")});
+    relay.SetQuery(DetailQuery("123", "/biographies", 2),
+                   {200, Answer(2, "<item><id>B2</id><header>h</header></item>")});
+    Select(QStringLiteral("123"));
+    Lib_MusicStory::MSMain();
+    std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].fields.at("query"), DetailQuery("123", "/biographies", 1));
+    EXPECT_EQ(sent[1].fields.at("query"), DetailQuery("123", "/biographies", 2));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"))));
+    EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_02_CountPage_100.xml"))));
+    EXPECT_EQ(Detail(0).RowCount(), 2);
+    Lib_MusicStory::MSMain();
+    EXPECT_EQ(Queries(), 2u);
+    EXPECT_EQ(Detail(0).RowCount(), 2);
+
+    relay.SetQuery(DetailQuery("123", "/tracks", 1),
+                   {200, Answer(2, "<item><id>1</id><title>A</title><isrc>FR1</isrc></item>")});
+    relay.SetQuery(DetailQuery("123", "/tracks", 2),
+                   {200, Answer(2,
+                                "<item><id>2</id><title>A</title><isrc>FR1</isrc></item>"
+                                "<item><id>3</id><title>B</title><isrc>FR2</isrc></item>")});
+    window->SftTabsMSDetail->setCurrentIndex(2);
+    EXPECT_EQ(Queries(), 4u);
+    EXPECT_EQ(Detail(2).RowCount(), 2);
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
@@ -239,36 +328,55 @@ TEST_F(MusicStorySearch, StopperIsUsableDuringARunAndEndsItBeforeTheNextPage) {
 }
 
 TEST_F(MusicStorySearch, AFailedDetailPageShowsItsCauseAndLeavesNoCache) {
+    const std::string notFound =
+        "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>";
     struct Case {
+        int tab;
         MsRelay::Answer answer;
-        const char* box;
+        const char* box;  // contained, or the end of the box when endsWith
+        bool endsWith;
         bool stillConnected;
     };
     const Case cases[] = {
-        {{503, "<html>busy</html>", "text/html"},
+        {0,
+         {503, "<html>busy</html>", "text/html"},
          "La requête Music Story a échoué: HTTP 503",
+         false,
          true},
-        {{200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"},
-         "Objet introuvable",
+        {0, {200, notFound}, "Objet introuvable", false, true},
+        {1, {200, notFound}, "Albums: Objet introuvable", false, true},
+        {1,
+         {200, "<root><code>-2</code><error><errorcode>40499</errorcode></error></root>"},
+         "Code retour erreur: -2",
+         true,
          true},
-        {{200, kOneItem, "text/xml", 0, false, true},
+        {0,
+         {200, kOneItem, "text/xml", 0, false, true},
          "Connexion perdue ou délai TimeOut dépassé.",
+         false,
          false},
     };
-    const QString file = WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"));
+    const QString files[] = {WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml")),
+                             WorkFile(QStringLiteral("MS_02_Alb_123_Page_01_CountPage_100.xml"))};
     Select(QStringLiteral("123"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         Button(0)->click();
         relay.SetQueries(c.answer);
         demo.boxes.clear();
-        Lib_MusicStory::MSMain();
-        EXPECT_FALSE(QFile::exists(file));
+        // A switch to the tab runs the load; staying on it, the load is run here.
+        if (window->SftTabsMSDetail->currentIndex() != c.tab)
+            window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        else
+            Lib_MusicStory::MSMain();
+        EXPECT_FALSE(QFile::exists(files[c.tab]));
         ASSERT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join(u'\n').toStdString();
-        EXPECT_TRUE(demo.boxes[0].text.contains(QString::fromUtf8(c.box)))
+        const QString box = QString::fromUtf8(c.box);
+        EXPECT_TRUE(c.endsWith ? demo.boxes[0].text.endsWith(box)
+                               : demo.boxes[0].text.contains(box))
             << demo.boxes[0].text.toStdString();
         EXPECT_EQ(MusicStoryState.MsConnected, c.stillConnected);
-        EXPECT_EQ(Detail(0).RowCount(), 0);
+        EXPECT_EQ(Detail(c.tab).RowCount(), 0);
         EXPECT_FALSE(window->cursor().shape() == Qt::WaitCursor);
         EXPECT_TRUE(FrmMsg::Loaded() == nullptr || !FrmMsg::Loaded()->isVisible());
         EXPECT_TRUE(BarEnabled());
