@@ -5,12 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace Lib_MusicStory {
+#include "musicstory/ms_cache_names.h"
 
-// Search kinds.
-inline constexpr int16_t kSearchArtist = 0;
-inline constexpr int16_t kSearchTitle = 1;
-inline constexpr int16_t kSearchArtistAndTitle = 2;
+namespace Lib_MusicStory {
 
 // Reads one search answer page (see ReadAnswer for errOut). A web page in place of the answer
 // fails without a message, and an error answer's text has no prefix.

@@ -274,7 +274,7 @@ TEST_F(AnswerReaderTest, ArtistSearchItemsMatchNamesWithoutLetterCase) {
 
 TEST_F(AnswerReaderTest, ArtistAndTitleSearchCountsItsItemsOnly) {
     const QString item = Item(QStringLiteral("<id>1</id><name>n</name><title>t</title>"));
-    EXPECT_FALSE(Read(Search(kSearchArtistAndTitle), DataAnswer(item + item + item)));
+    EXPECT_FALSE(Read(Search(kSearchArtistTitle), DataAnswer(item + item + item)));
     EXPECT_EQ(MsAnswers.MsSearchAnswer.NbItems, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(MsAnswers.MsSearchAnswer.Items[i].Id.isEmpty());
