@@ -62,7 +62,8 @@ void Frm_Main::CommandButtonETBya_Click(int index) {
         const QString format = results.CellText(Col::Format, ByaState.ByaSoundRow);
         const QString given = results.CellText(Col::SoundFile, ByaState.ByaSoundRow);
         if (given.trimmed().isEmpty()) {
-            ByaState.ByaSoundFile = Lib_Bya::ByaSoundWorkFile(Lib_Bya::ByaWorkFolder(), soundId, format);
+            ByaState.ByaSoundFile =
+                Lib_Bya::ByaSoundWorkFile(Lib_Bya::ByaWorkFolder(), soundId, format);
             results.SetCellText(Col::SoundFile, ByaState.ByaSoundRow, ByaState.ByaSoundFile);
         } else {
             ByaState.ByaSoundFile = given;
