@@ -42,6 +42,8 @@ class QTabWidget;
 
 class QTextBrowser;
 namespace Net {
+class Downloader;
+struct DownloadItem;
 class HttpClient;
 class HttpRequest;
 }  // namespace Net
@@ -309,6 +311,16 @@ public:
     // The same click asked by the detail driver.
     void SpreadMSDetailClick(int index, int col, int row);
     // --- end of the Music Story result and detail clicks ---
+
+    // --- Music Story picture downloads ---
+    // The one downloader of the pictures; while it is busy the window refuses to close.
+    Net::Downloader* clDownLoader = nullptr;
+    void ConnectDownloader();
+    void clDownLoader_OnStatusChanged(int32_t status);
+    void clDownLoader_OnDataItemProceed();
+    void clDownLoader_OnError(const QString& text, int32_t code);
+    void DownloadUpdateStatus(const Net::DownloadItem& item);
+    // --- end of the Music Story picture downloads ---
 
     // --- Bya format filter and Music Story buttons ---
     // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the

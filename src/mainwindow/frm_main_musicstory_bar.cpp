@@ -74,6 +74,7 @@ void Frm_Main::ConnectMusicStory() {
     clHttpMS = new Net::HttpClient(this);
     clHttpRequestMS = std::make_unique<Net::HttpRequest>();
     Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
+    ConnectDownloader();
     for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
         connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,
                 [this, index] { CommandButtonCnxMusicStory_Click(index); });

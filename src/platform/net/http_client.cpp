@@ -58,6 +58,7 @@ struct HttpClient::Transfer {
     long connectMs = 0;
     long stallSeconds = 0;
     long totalMs = 0;
+    curl_off_t maxBytes = 0;  // 0: no bound
 
     // A GET to a file: the partial file, open for writing, and the file it replaces.
     QByteArray part;
@@ -69,6 +70,8 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_off_t lastReported = -1;
     int64_t lastProgressMs = 0;
+    curl_off_t bodyBytes = 0;
+    bool tooLarge = false;
 
     QString Method() const { return post ? QStringLiteral("POST") : QStringLiteral("GET"); }
 
@@ -114,6 +117,11 @@ struct HttpClient::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
+        t->bodyBytes += curl_off_t(n);
+        if (t->maxBytes > 0 && t->bodyBytes > t->maxBytes) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
         if (t->file != nullptr) return std::fwrite(data, 1, n, t->file);
         t->body.append(data, qsizetype(n));
         return n;
@@ -243,6 +251,8 @@ struct HttpClient::Engine {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
+        // An announced size over the bound ends the request before any byte is kept.
+        if (t->maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
@@ -276,11 +286,17 @@ struct HttpClient::Engine {
         t.easy = nullptr;
 
         if (code != CURLE_OK) {
-            // The only failure of our own making is a file that takes no more bytes.
+            // The failures of our own making: a body over the bound, a file that takes no more
+            // bytes.
             const bool fileFailed = code == CURLE_WRITE_ERROR && t.kind == Kind::File;
             t.error = fileFailed ? HttpError::FileUnwritable : HttpError::ConnectionLost;
             t.errorText = QString::fromUtf8(t.errorBuffer[0] != '\0' ? t.errorBuffer
                                                                      : curl_easy_strerror(code));
+            if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                t.error = HttpError::TooLarge;
+                t.errorText =
+                    QStringLiteral("The answer is larger than %1 bytes").arg(qint64(t.maxBytes));
+            }
             t.Discard();
         } else if (t.kind == Kind::File) {
             const bool written = std::fclose(t.file) == 0;
@@ -350,6 +366,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     transfer->connectMs = connectTimeoutMs_;
     transfer->stallSeconds = std::max(1, (stallTimeoutMs_ + 999) / 1000);
     transfer->totalMs = std::max(0, totalTimeoutMs_);
+    transfer->maxBytes = std::max<qint64>(0, maxBodyBytes_);
     QString native;
     if (kind == Kind::File) {
         native = Paths::ToNative(path);

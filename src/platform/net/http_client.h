@@ -25,6 +25,8 @@ inline constexpr int32_t ConnectionLost = int32_t(0x8000FFFFu);
 inline constexpr int32_t BadUrl = int32_t(0x80070057u);
 // The answer's file could not be written or put in place.
 inline constexpr int32_t FileUnwritable = int32_t(0x8007001Du);
+// The answer's body went over the client's size bound: it was dropped.
+inline constexpr int32_t TooLarge = int32_t(0x800700DFu);
 }  // namespace HttpError
 
 // The form fields of a request, sent in the query string of a GET or as the body of a POST.
@@ -58,6 +60,9 @@ public:
     // (counted in whole seconds, at least one); totalMs the whole request, 0 for no bound (a big
     // download may take long while it keeps moving). Read when a request starts.
     void SetTimeouts(int connectMs, int stallMs, int totalMs = 0);
+    // The most bytes an answer's body may have, 0 for no bound; a longer one ends the request
+    // with TooLarge. Read when a request starts.
+    void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
     // Each GET returns its request id (never 0), named again by every event of that request, or
     // 0 when the call was refused (LastError says why). Only http and https are fetched, and
@@ -134,6 +139,7 @@ private:
     int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
     int stallTimeoutMs_ = kDefaultStallTimeoutMs;
     int totalTimeoutMs_ = 0;
+    qint64 maxBodyBytes_ = 0;
     QByteArray keptBody_;
     int32_t lastError_ = HttpError::None;
     QString lastErrorText_;

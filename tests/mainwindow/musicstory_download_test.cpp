@@ -1,0 +1,90 @@
+// The main window's picture downloader against a picture host on 127.0.0.1: the window will not
+// close while it runs, a silent transfer is told as a time-out in seconds, an error answer becomes
+// an incident line and a bad ending, and the Music Story bar follows a transfer to its end.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+
+#include "platform/net/downloader.h"
+#include "state/program_state.h"
+#include "support/demo_site.h"
+#include "support/local_http_server.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class MusicStoryDownload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.Routes().Get("/held.jpg", [this](const httplib::Request&, httplib::Response& r) {
+            std::unique_lock lock(host_.Mutex());
+            host_.Hold(lock);
+            r.set_content(std::string(3000, 'p'), "image/jpeg");
+        });
+        host_.Routes().Get("/missing.jpg", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 404;
+            r.set_content("no such picture", "text/plain");
+        });
+        host_.Start();
+        ASSERT_TRUE(dir_.isValid());
+        window_ = demo_.Start();
+        ASSERT_TRUE(demo_.loaded);
+        ASSERT_NE(window_->clDownLoader, nullptr);
+        window_->clDownLoader->LocalFolder = dir_.path() + u'/';
+        window_->clDownLoader->LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
+    }
+    void TearDown() override { host_.Release(); }
+
+    void Fetch(const char* path) {
+        window_->clDownLoader->URL =
+            QStringLiteral("http://127.0.0.1:%1%2").arg(host_.Port()).arg(QLatin1String(path));
+        ASSERT_TRUE(window_->clDownLoader->Start());
+    }
+    bool Ended() {
+        return QTest::qWaitFor([this] { return !window_->clDownLoader->Busy(); }, kWaitMs);
+    }
+
+    LocalHttpServer host_;
+    QTemporaryDir dir_;
+    DemoSite demo_;
+    Frm_Main* window_ = nullptr;
+};
+
+TEST_F(MusicStoryDownload, TheWindowStaysOpenWhileAPictureComesAndTheBarEndsFull) {
+    Fetch("/held.jpg");
+    window_->MnuQuitter->trigger();
+    EXPECT_EQ(demo_.BoxTexts().filter("Download en cours, veuillez patienter").size(), 1);
+    EXPECT_TRUE(Program.FrmMainLoaded);
+
+    host_.Release();
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(window_->ProgressBarMS->maximum(), 3000);
+    EXPECT_EQ(window_->ProgressBarMS->value(), 3000);
+    EXPECT_TRUE(demo_.BoxTexts().filter("Download incomplet").isEmpty());
+}
+
+TEST_F(MusicStoryDownload, ASilentTransferIsToldAsATimeOutInSeconds) {
+    window_->clDownLoader->TimeOut = 1000;
+    Fetch("/held.jpg");
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(demo_.BoxTexts().filter("Download incomplet: Délai d'attente dépassé: 1 s.").size(),
+              1);
+    EXPECT_TRUE(demo_.DailyLogLines().filter("Err: Download: ").isEmpty());
+}
+
+TEST_F(MusicStoryDownload, AnErrorAnswerIsAnIncidentLineAndABadEnding) {
+    Fetch("/missing.jpg");
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(demo_.DailyLogLines().filter("Err: Download: 404: 404 Not Found").size(), 1);
+    const QStringList boxes = demo_.BoxTexts();
+    ASSERT_EQ(boxes.filter("Download incomplet: ").size(), 1);
+    EXPECT_EQ(boxes.filter("Download incomplet: ").first(),
+              QStringLiteral("Download incomplet: \r\n\r\n404 Not Found"));
+}
+
+}  // namespace
