@@ -68,6 +68,19 @@ struct MusicStoryItem {
     QString MimeType;
     // Videos.
     QString Description;
+    // Album artists: the first four words of the artist's part in the album, as for the roles.
+    QString Link1;
+    QString Link2;
+    QString Link3;
+    QString Link4;
+    // Album recordings: "1" when marked.
+    QString Hit;
+    QString Focus;
+    // Album releases.
+    QString PublicationDate;
+    QString RecordLabel;
+    QString Support;
+    QString ReleaseType;
 };
 
 struct MusicStoryAnswer {
@@ -95,7 +108,7 @@ struct MusicStoryAnswer {
     int Capacity() const { return int(Items.size()); }
 };
 
-// The answer records of the search and of the artist's detail tabs.
+// The answer records of the search and of the artist's and album's detail tabs.
 struct MusicStoryAnswers {
     MusicStoryAnswer MsSearchAnswer;
     MusicStoryAnswer MsBiographyAnswer;
@@ -107,6 +120,12 @@ struct MusicStoryAnswers {
     MusicStoryAnswer MsVideosAnswer;
     MusicStoryAnswer MsSocialAnswer;
     MusicStoryAnswer MsCommercialAnswer;
+    // The answer records of the album's detail tabs, one page of kMsAlbumPageItems each.
+    MusicStoryAnswer MsAlbumPicturesAnswer{kMsAlbumPageItems};
+    MusicStoryAnswer MsAlbumArtistsAnswer{kMsAlbumPageItems};
+    MusicStoryAnswer MsAlbumRecordingsAnswer{kMsAlbumPageItems};
+    MusicStoryAnswer MsAlbumReleasesAnswer{kMsAlbumPageItems};
+    MusicStoryAnswer MsAlbumReviewsAnswer{kMsAlbumPageItems};
     // The ISRCs (upper case) of the tracks kept during the current run of the artist detail
     // driver, which empties it before its first page: a track already shown is not shown again.
     QSet<QString> MsIsrcList;

@@ -173,13 +173,18 @@ void ReadItems(const AnswerTable& table, const pugi::xml_document& doc, MusicSto
                     // A slot is emptied before reuse, so no field of an earlier item (of this read
                     // or, for the networks and shops, of the previous one) shows through.
                     answer.Items[size_t(slot)] = MusicStoryItem{};
+                    bool kept = true;
                     for (const pugi::xml_node& child : node.children()) {
-                        if (!ReadItemChild(table, child, answer, slot)) {
-                            answer.Items[size_t(slot)] = MusicStoryItem{};
-                            answer.NbItems = int16_t(--count);
-                            break;
-                        }
+                        kept = ReadItemChild(table, child, answer, slot);
+                        if (!kept) break;
                         if (table.pump == EventPump::AfterItemChild) Lib_Systeme::PumpPending();
+                    }
+                    if (kept && table.keep != nullptr) {
+                        kept = table.keep(answer.Items.at(size_t(slot)));
+                    }
+                    if (!kept) {
+                        answer.Items[size_t(slot)] = MusicStoryItem{};
+                        answer.NbItems = int16_t(--count);
                     }
                 }
             }
@@ -210,10 +215,20 @@ void StoreMain(MusicStoryItem& item, const QString& text) {
     item.Main = AnswerInt16(text);
 }
 
-void StoreRoles(MusicStoryItem& item, const QString& text) {
-    QString* const roles[] = {&item.Role1, &item.Role2, &item.Role3, &item.Role4};
+namespace {
+// Fields past the last word keep their text, so a second element is written from the first on.
+void StoreFirstFourWords(QString* const (&fields)[4], const QString& text) {
     const QStringList words = SplitCapitalWords(text);
-    for (qsizetype i = 0; i < words.size() && i < 4; ++i) *roles[i] = words[i];
+    for (qsizetype i = 0; i < words.size() && i < 4; ++i) *fields[i] = words[i];
+}
+}  // namespace
+
+void StoreRoles(MusicStoryItem& item, const QString& text) {
+    StoreFirstFourWords({&item.Role1, &item.Role2, &item.Role3, &item.Role4}, text);
+}
+
+void StoreLinks(MusicStoryItem& item, const QString& text) {
+    StoreFirstFourWords({&item.Link1, &item.Link2, &item.Link3, &item.Link4}, text);
 }
 
 void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,

@@ -34,6 +34,10 @@ enum class ItemClearing { EveryRead, FirstPageOnly };
 // after each child of a "data" element.
 enum class EventPump { AfterItemChild, AfterDataChild };
 
+// Decides after an item's last child whether the item is kept; a taken-back item is not counted
+// and its slot is emptied for the next one.
+using KeepItem = bool (*)(const MusicStoryItem& item);
+
 struct AnswerTable {
     const char* label;   // "Lib_MusicStory:LectureFichierXMLRequete_04_News"
     const char* prefix;  // of the error answer's message ("News: "), UTF-8
@@ -43,6 +47,7 @@ struct AnswerTable {
     // A web page where an answer was expected (the relay's or a proxy's page) fails without a
     // message: the search reader's way.
     bool silentWebPage = false;
+    KeepItem keep = nullptr;  // null: every item is kept
 };
 
 // Reads the answer file path (Windows form) into answer by table. errOut is the caller's: it is
@@ -61,6 +66,7 @@ void StoreText(MusicStoryItem& item, const QString& text) {
 void StoreCoeffActu(MusicStoryItem& item, const QString& text);
 void StoreMain(MusicStoryItem& item, const QString& text);  // reported when beyond 16 bits
 void StoreRoles(MusicStoryItem& item, const QString& text);
+void StoreLinks(MusicStoryItem& item, const QString& text);  // as the roles, into Link1-Link4
 
 // The numbers of the answers, read from the start of the text: a single, and the nearest whole
 // number, halves to the even neighbour. The whole forms throw std::overflow_error beyond their
