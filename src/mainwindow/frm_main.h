@@ -310,6 +310,8 @@ public:
     void fpSpreadMSDetail_Click(int index, int col, int row);
     // The same click asked by the detail driver.
     void SpreadMSDetailClick(int index, int col, int row);
+    // A click on an album detail grid's cell: keeps its row as the tab's selection.
+    void fpSpreadMSDetailAlbum_Click(int index, int col, int row);
     // --- end of the Music Story result and detail clicks ---
 
     // --- Music Story picture downloads ---

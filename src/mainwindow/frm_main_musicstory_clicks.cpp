@@ -7,9 +7,11 @@
 #include "core/error_reporter.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_artist_tabs.h"
+#include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/ms_text_filters.h"
@@ -49,11 +51,21 @@ void Frm_Main::ConnectMusicStoryDetail() {
     pane.news = WebBrowserMSNws;
     pane.informations = WebBrowserMSInformations;
     pane.detailClick = [this](int tab, int col, int row) { SpreadMSDetailClick(tab, col, row); };
-    // The picture already downloaded would be put into its cell here.
     pane.showPicture = [](int) {
-        Lib_Public::EntryTrace(QStringLiteral("Lib_MusicStory:Afficher_Artiste_06_Image"));
+        bool failed = false;
+        Lib_MusicStory::Afficher_Artiste_06_Image(failed, false);
     };
     Lib_MusicStory::RegisterArtistPane(std::move(pane));
+    Lib_MusicStory::AlbumPaneLinks album;
+    album.tabs = SftTabsMSAlbums;
+    for (size_t i = 0; i < album.grids.size(); ++i) album.grids[i] = fpSpreadMSDetailAlbum[i];
+    album.presse = WebBrowserMSAlbumPresse;
+    album.albumClick = [this](int tab, int col, int row) {
+        fpSpreadMSDetailAlbum_Click(tab, col, row);
+    };
+    Lib_MusicStory::RegisterAlbumPane(std::move(album));
+    Lib_MusicStory::RegisterPicturePane(
+        {clDownLoader, ProgressBarMS, fpSpreadMSDetail[5], fpSpreadMSDetailAlbum[0]});
     for (int index = 0; index < 2; ++index) {
         connect(fpSpreadMS[size_t(index)], &Grid::SpreadGrid::Click, this,
                 [this, index](int col, int row) { fpSpreadMS_Click(index, col, row); });
@@ -131,3 +143,5 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
         // The row's page (biography, news, press) or the album's details are shown from here.
     });
 }
+
+void Frm_Main::fpSpreadMSDetailAlbum_Click(int /*index*/, int /*col*/, int /*row*/) {}

@@ -1,0 +1,29 @@
+// The album detail driver: for the album selected in the artist's album grid and the album tab
+// on display, asks the tab's pages through the relay (or takes them from their cache files), has
+// each read by the tab's reader and fills the tab's grid, then runs the tab's own end pass.
+#pragma once
+
+#include <QPointer>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <array>
+#include <functional>
+
+#include "platform/grid/spread_grid.h"
+
+namespace Lib_MusicStory {
+
+// The main window's controls the album driver works on, registered by the window.
+struct AlbumPaneLinks {
+    QPointer<QTabWidget> tabs;                 // SftTabsMSAlbums
+    std::array<Grid::SpreadGrid*, 5> grids{};  // fpSpreadMSDetailAlbum, one per tab
+    QPointer<QTextBrowser> presse;             // the review pane, blanked with its tab
+    // Frm_Main.fpSpreadMSDetailAlbum_Click: the click on an album grid's cell.
+    std::function<void(int tab, int col, int row)> albumClick;
+};
+void RegisterAlbumPane(AlbumPaneLinks links);
+
+// Lib_MusicStory.MSMain_02_Album: errOut is set when a page could not be had or read.
+void MSMain_02_Album(bool& errOut);
+
+}  // namespace Lib_MusicStory
