@@ -48,6 +48,7 @@ class HttpClient;
 class HttpRequest;
 }  // namespace Net
 namespace Lib_MusicStory {
+class MsPagePane;
 struct RelayAnswer;
 struct SearchPageReading;
 }  // namespace Lib_MusicStory
@@ -279,10 +280,10 @@ public:
     TabControl* SftTabsMSAlbums = nullptr;
     std::array<Grid::SpreadGrid*, 5> fpSpreadMSDetailAlbum{};
     // The four detail panes.
-    QTextBrowser* WebBrowserMSBio = nullptr;
-    QTextBrowser* WebBrowserMSNws = nullptr;
-    QTextBrowser* WebBrowserMSInformations = nullptr;
-    QTextBrowser* WebBrowserMSAlbumPresse = nullptr;
+    Lib_MusicStory::MsPagePane* WebBrowserMSBio = nullptr;
+    Lib_MusicStory::MsPagePane* WebBrowserMSNws = nullptr;
+    Lib_MusicStory::MsPagePane* WebBrowserMSInformations = nullptr;
+    Lib_MusicStory::MsPagePane* WebBrowserMSAlbumPresse = nullptr;
     // The switches of the page's tab controls: the new sub-page is laid out.
     void SftTabsMSMain_Switched();
     void SftTabsMSDetail_Switched();
@@ -312,6 +313,8 @@ public:
     void SpreadMSDetailClick(int index, int col, int row);
     // A click on an album detail grid's cell: keeps its row as the tab's selection.
     void fpSpreadMSDetailAlbum_Click(int index, int col, int row);
+    // A page pane's failed navigation, told to the user unless the page is simply not there.
+    void MsPageNavigateError(const QString& label, int32_t status);
     // --- end of the Music Story result and detail clicks ---
 
     // --- Music Story picture downloads ---

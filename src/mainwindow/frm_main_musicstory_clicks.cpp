@@ -1,29 +1,47 @@
-// The clicks on the Music Story result grids and artist detail grids: a result row becomes the
-// selected artist (or title) and its details are loaded for the detail tab on display; a detail
-// row becomes the selection of its tab's answer.
+// The clicks on the Music Story result, artist detail and album grids: a row becomes the
+// selection of the answer it shows, then the next level is loaded, or the row's page or picture
+// shown, or its web link opened outside. A user's click is refused while a load runs: the load
+// would go on filling grids for another selection.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/tab_control.h"
 #include "musicstory/ms_album_driver.h"
+#include "musicstory/ms_album_readers.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_artist_tabs.h"
+#include "musicstory/ms_download_events.h"
+#include "musicstory/ms_html_pane.h"
 #include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/ms_text_filters.h"
+#include "options/frm_setup.h"
+#include "shell/please_wait.h"
+#include "state/program_state.h"
 #include "system/processes.h"
 
 namespace {
 
 const QString kResultClickLabel = QStringLiteral("Frm_Main:fpSpreadMS_Click");
 const QString kDetailClickLabel = QStringLiteral("Frm_Main:fpSpreadMSDetail_Click");
+const QString kAlbumClickLabel = QStringLiteral("Frm_Main:fpSpreadMSDetailAlbum_Click");
 const QString kRowsLabel = QStringLiteral("Frm_Main:CommandButtonCnxMusicStory_Click");
 
 constexpr int kUrlCol = 7;
+constexpr int kPictureCol = 9;
+constexpr int kVideoHostSetting = 4;  // "Visualiser l'image"
+// The column of SelName on each album tab; the recordings keep no selection.
+constexpr std::array<int, 5> kAlbumNameCols{3, 4, 0, 3, 3};
 
 // The texts of a result row, columns from 1.
 QStringList ArtistFoundColumns(const MusicStoryItem& i) {
@@ -35,8 +53,76 @@ QStringList TitleFoundColumns(const MusicStoryItem& i) {
             i.Isrc,    i.DiscNumber, i.TrackNumber};
 }
 
-bool CtrlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+// Refreshes the shared Ctrl flag from the keyboard and says whether Ctrl is held.
+bool RefreshCtrl() {
+    Program.CtrlKeyDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    return Program.CtrlKeyDown;
+}
+
+// The links come from the service's answers: only a web address is handed to the desktop.
+bool IsWebLink(const QString& link, QUrl* url = nullptr) {
+    const QUrl parsed(link.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (url != nullptr) *url = parsed;
+    return parsed.isValid() && (scheme == u"http" || scheme == u"https") &&
+           !parsed.host().isEmpty();
+}
+
+void OpenLink(const QString& link) {
+    if (!IsWebLink(link)) {
+        Lib_Public::TraceLog(QStringLiteral("Music Story: not a web address, not opened: ") +
+                             link.trimmed());
+        return;
+    }
+    QWidget* owner = QApplication::activeWindow();
+    Lib_Systeme::ExecuterProgrammeExterne(owner, QStringLiteral("Open"), link.trimmed(), {}, {}, 1);
+}
+
+// A video of the video host plays from its embed page, in the web browser; any other link, or
+// one opened with Ctrl held, is opened as it stands.
+void PlayVideo(const QString& link, const QString& videoId) {
+    if (BlankText::IsBlank(link)) return;
+    const FrmSetup* setup = FrmSetup::Instance();
+    const QString host =
+        setup != nullptr ? setup->TexteMSRelais(kVideoHostSetting).trimmed() : QString();
+    static const QRegularExpression kVideoId(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (RefreshCtrl() || host.isEmpty() || !link.contains(host, Qt::CaseInsensitive) ||
+        !kVideoId.match(videoId).hasMatch()) {
+        OpenLink(link);
+        return;
+    }
+    Lib_Main::AfficherFrmMsg(-1, kDetailClickLabel);
+    OpenLink(QStringLiteral("https://") + host + QStringLiteral("/embed/") + videoId +
+             QStringLiteral("?autoplay=1"));
+    Lib_Main::AfficherFrmMsg(0, kDetailClickLabel);
+}
+
+// A click while a picture downloads is refused, and so is one whose downloader cannot be asked.
+bool RefusedWhileDownloading(const std::function<bool()>& downloaderBusy, const QString& label) {
+    bool busy = true;
+    Lib_Public::TrapStep(label, [&] { busy = downloaderBusy && downloaderBusy(); });
+    if (!busy) return false;
+    Lib_Public::ShowMessageBox(QStringLiteral("Téléchargement en cours, veuillez patienter"),
+                               MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+    return true;
+}
+
+// The news, press and review rows name their item by id: SelIndex becomes the index of the
+// first item of the run with that id. False, SelIndex untouched, when there is none.
+bool SelectById(MusicStoryAnswer& answer) {
+    const std::vector<MusicStoryItem>& items = answer.Selectable();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].Id == answer.SelId) {
+            answer.SelIndex = int16_t(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShowArtistPage(Lib_MusicStory::MsPagePane* pane, Lib_MusicStory::MsPage page) {
+    bool failed = false;
+    Lib_MusicStory::ShowMsPage(pane, Lib_MusicStory::ArtistPageSource(page), failed);
 }
 
 }  // namespace
@@ -66,13 +152,39 @@ void Frm_Main::ConnectMusicStoryDetail() {
     Lib_MusicStory::RegisterAlbumPane(std::move(album));
     Lib_MusicStory::RegisterPicturePane(
         {clDownLoader, ProgressBarMS, fpSpreadMSDetail[5], fpSpreadMSDetailAlbum[0]});
+    // The user's clicks; the drivers call the handlers themselves.
+    auto userClick = [this](Grid::SpreadGrid* grid, int index,
+                            void (Frm_Main::*handler)(int, int, int)) {
+        connect(grid, &Grid::SpreadGrid::Click, this, [this, index, handler](int col, int row) {
+            if (Lib_MusicStory::LoadRunning()) {
+                Lib_Public::TraceLog(
+                    QStringLiteral("Music Story: a load is running, click refused"));
+                return;
+            }
+            (this->*handler)(index, col, row);
+        });
+    };
     for (int index = 0; index < 2; ++index) {
-        connect(fpSpreadMS[size_t(index)], &Grid::SpreadGrid::Click, this,
-                [this, index](int col, int row) { fpSpreadMS_Click(index, col, row); });
+        userClick(fpSpreadMS[size_t(index)], index, &Frm_Main::fpSpreadMS_Click);
     }
     for (int index = 0; index < int(fpSpreadMSDetail.size()); ++index) {
-        connect(fpSpreadMSDetail[size_t(index)], &Grid::SpreadGrid::Click, this,
-                [this, index](int col, int row) { fpSpreadMSDetail_Click(index, col, row); });
+        userClick(fpSpreadMSDetail[size_t(index)], index, &Frm_Main::fpSpreadMSDetail_Click);
+    }
+    for (int index = 0; index < int(fpSpreadMSDetailAlbum.size()); ++index) {
+        userClick(fpSpreadMSDetailAlbum[size_t(index)], index,
+                  &Frm_Main::fpSpreadMSDetailAlbum_Click);
+    }
+    const std::array<std::pair<Lib_MusicStory::MsPagePane*, const char*>, 4> panes{{
+        {WebBrowserMSBio, "Frm_Main:WebBrowserMSBio_NavigateError"},
+        {WebBrowserMSNws, "Frm_Main:WebBrowserMSNws_NavigateError"},
+        {WebBrowserMSInformations, "Frm_Main:WebBrowserMSInformations_NavigateError"},
+        {WebBrowserMSAlbumPresse, "Frm_Main:WebBrowserMSAlbumPresse_NavigateError"},
+    }};
+    for (const auto& [pane, label] : panes) {
+        connect(pane, &Lib_MusicStory::MsPagePane::NavigateError, this,
+                [this, label = QString::fromLatin1(label)](const QString&, int32_t status) {
+                    MsPageNavigateError(label, status);
+                });
     }
 }
 
@@ -95,11 +207,10 @@ void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageRe
 
 void Frm_Main::fpSpreadMS_Click(int index, int col, int row) {
     Lib_Public::EntryTrace(kResultClickLabel);
-    if (row < 1 || (index != 0 && index != 1)) return;
-    // The running load would go on showing another artist than the one selected.
-    if (Lib_MusicStory::LoadRunning()) return;
+    if (RefusedWhileDownloading(DownloaderBusy, kResultClickLabel) || row < 1) return;
     bool due = false;
     Lib_Public::TrapStep(kResultClickLabel, [&] {
+        if (index != 0 && index != 1) return;
         Grid::SpreadGrid& grid = *fpSpreadMS[size_t(index)];
         grid.SetSheet(grid.ActiveSheet());
         const QString clicked = grid.CellText(col, row);
@@ -108,9 +219,8 @@ void Frm_Main::fpSpreadMS_Click(int index, int col, int row) {
         search.SelName = grid.CellText(2, row);
         search.SelIndex = int16_t(row - 1);
         due = true;
-        if (index == 0 && col == kUrlCol && !clicked.trimmed().isEmpty() && CtrlHeld()) {
-            Lib_Systeme::ExecuterProgrammeExterne(this, QStringLiteral("open"), clicked.trimmed(),
-                                                  {}, {}, 1);
+        if (index == 0 && col == kUrlCol && !BlankText::IsBlank(clicked) && RefreshCtrl()) {
+            OpenLink(clicked);
             due = false;
         }
     });
@@ -122,26 +232,118 @@ void Frm_Main::SpreadMSDetailClick(int index, int col, int row) {
 }
 
 void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
+    using Lib_MusicStory::ArtistTab;
+    using Lib_MusicStory::MsPage;
     Lib_Public::EntryTrace(kDetailClickLabel);
-    if (row < 1) return;
+    if (RefusedWhileDownloading(DownloaderBusy, kDetailClickLabel) || row < 1) return;
+    const Lib_MusicStory::ArtistTabSpec* spec = nullptr;
     Lib_Public::TrapStep(kDetailClickLabel, [&] {
-        const int tab = SftTabsMSDetail->currentIndex();
-        const Lib_MusicStory::ArtistTabSpec* spec = Lib_MusicStory::ArtistTabOf(tab);
-        if (spec == nullptr || index != tab) return;
-        Grid::SpreadGrid& grid = *fpSpreadMSDetail[size_t(tab)];
+        spec = Lib_MusicStory::ArtistTabOf(SftTabsMSDetail->currentIndex());
+    });
+    if (spec == nullptr || index != int(spec->tab)) return;
+    MusicStoryAnswer& answer = *Lib_MusicStory::ArtistAnswer(spec->tab);
+    const bool byId = spec->tab == ArtistTab::News || spec->tab == ArtistTab::Informations;
+    QString clicked;
+    Lib_Public::TrapStep(kDetailClickLabel, [&] {
+        Grid::SpreadGrid& grid = *fpSpreadMSDetail[size_t(index)];
         grid.SetSheet(grid.ActiveSheet());
-        if (col > 0) grid.SetCol(col);
-        MusicStoryAnswer& answer = *Lib_MusicStory::ArtistAnswer(spec->tab);
+        if (col > 0) clicked = grid.CellText(col, row);
         answer.SelId = grid.CellText(spec->selIdCol, row);
         answer.SelName = grid.CellText(spec->selNameCol, row);
-        const bool byId = spec->tab == Lib_MusicStory::ArtistTab::News ||
-                          spec->tab == Lib_MusicStory::ArtistTab::Informations;
         if (!byId) answer.SelIndex = int16_t(row - 1);
-        for (int i = 0; byId && i < answer.NbItems && i < answer.Capacity(); ++i) {
-            if (answer.Items[size_t(i)].Id == answer.SelId) answer.SelIndex = int16_t(i);
+    });
+    Lib_Public::TrapStep(kDetailClickLabel, [&] {
+        bool failed = false;
+        switch (spec->tab) {
+            case ArtistTab::Biography: ShowArtistPage(WebBrowserMSBio, MsPage::Biography); break;
+            case ArtistTab::Albums:
+                if (col == 3 && !BlankText::IsBlank(clicked) && RefreshCtrl()) {
+                    OpenLink(clicked);
+                } else {
+                    Lib_MusicStory::MSMain_02_Album(failed);
+                }
+                break;
+            case ArtistTab::News:
+            case ArtistTab::Informations:
+                if (SelectById(answer)) {
+                    ShowArtistPage(
+                        spec->tab == ArtistTab::News ? WebBrowserMSNws : WebBrowserMSInformations,
+                        spec->tab == ArtistTab::News ? MsPage::News : MsPage::Informations);
+                }
+                break;
+            case ArtistTab::Pictures:
+                if (col == 3 && !BlankText::IsBlank(clicked)) {
+                    if (RefreshCtrl()) OpenLink(clicked);
+                } else if (col == kPictureCol) {
+                    Lib_MusicStory::Afficher_Artiste_06_Image(failed, true);
+                }
+                break;
+            case ArtistTab::Videos:
+                if (col == 3) PlayVideo(answer.SelName, answer.SelId);
+                break;
+            case ArtistTab::Social:
+            case ArtistTab::Shops:
+                if (col == spec->selNameCol && !BlankText::IsBlank(answer.SelName)) {
+                    OpenLink(answer.SelName);
+                }
+                break;
+            default: break;
         }
-        // The row's page (biography, news, press) or the album's details are shown from here.
     });
 }
 
-void Frm_Main::fpSpreadMSDetailAlbum_Click(int /*index*/, int /*col*/, int /*row*/) {}
+void Frm_Main::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
+    using Lib_MusicStory::AlbumTab;
+    Lib_Public::EntryTrace(kAlbumClickLabel);
+    if (RefusedWhileDownloading(DownloaderBusy, kAlbumClickLabel) || row < 1) return;
+    int tab = -1;
+    Lib_Public::TrapStep(kAlbumClickLabel, [&] { tab = SftTabsMSAlbums->currentIndex(); });
+    if (tab < 0 || tab >= Lib_MusicStory::kAlbumTabCount || tab == int(AlbumTab::Recordings) ||
+        index != tab) {
+        return;
+    }
+    MusicStoryAnswer& answer = *Lib_MusicStory::AlbumAnswer(AlbumTab(tab));
+    QString clicked;
+    Lib_Public::TrapStep(kAlbumClickLabel, [&] {
+        Grid::SpreadGrid& grid = *fpSpreadMSDetailAlbum[size_t(index)];
+        grid.SetSheet(grid.ActiveSheet());
+        if (col > 0) clicked = grid.CellText(col, row);
+        answer.SelId = grid.CellText(1, row);
+        answer.SelName = grid.CellText(kAlbumNameCols[size_t(tab)], row);
+        answer.SelIndex = int16_t(row - 1);
+    });
+    Lib_Public::TrapStep(kAlbumClickLabel, [&] {
+        bool failed = false;
+        switch (AlbumTab(tab)) {
+            case AlbumTab::Pictures:
+                if (col == 3 && !BlankText::IsBlank(clicked)) {
+                    if (RefreshCtrl()) OpenLink(clicked);
+                } else if (col == kPictureCol) {
+                    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(failed, true);
+                }
+                break;
+            case AlbumTab::Artists:
+            case AlbumTab::Releases:
+                if (col == kAlbumNameCols[size_t(tab)]) OpenLink(answer.SelName);
+                break;
+            case AlbumTab::Reviews:
+                if (SelectById(answer)) {
+                    Lib_MusicStory::ShowMsPage(WebBrowserMSAlbumPresse,
+                                               Lib_MusicStory::AlbumReviewPageSource(answer),
+                                               failed);
+                }
+                break;
+            default: break;
+        }
+    });
+}
+
+void Frm_Main::MsPageNavigateError(const QString& label, int32_t status) {
+    Lib_Public::TrapStep(label, [&] {
+        const QString text = Lib_MusicStory::NavigateErrorMessage(status);
+        if (!text.isEmpty()) {
+            Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                       Program.Caption);
+        }
+    });
+}

@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
@@ -20,7 +19,9 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
 #include "mainwindow/tab_control.h"
+#include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_artist_driver.h"
+#include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
 #include "platform/propertygrid/property_grid.h"
 
@@ -100,6 +101,7 @@ constexpr int kAlbumPressTab = 4;
 const QString kMainSwitchLabel = QStringLiteral("Frm_Main:SftTabsMSMain_Switched");
 const QString kDetailSwitchLabel = QStringLiteral("Frm_Main:SftTabsMSDetail_Switched");
 const QString kAlbumsSwitchLabel = QStringLiteral("Frm_Main:SftTabsMSAlbums_Switched");
+constexpr size_t kStopButton = 2;
 
 template <size_t N>
 TwipsRect PlaceIn(const std::array<DesignPlace, N>& table, const char* name) {
@@ -222,7 +224,7 @@ void Frm_Main::BuildMusicStoryPage() {
         fpSpreadMSDetail[size_t(i)] =
             OnPage(grid, Element("fpSpreadMSDetail", i), "fpSpreadMSDetail");
     }
-    const std::array<std::pair<QTextBrowser**, int>, 3> detailPanes{{
+    const std::array<std::pair<Lib_MusicStory::MsPagePane**, int>, 3> detailPanes{{
         {&WebBrowserMSBio, kBioTab},
         {&WebBrowserMSNws, kNewsTab},
         {&WebBrowserMSInformations, kPressTab},
@@ -230,7 +232,7 @@ void Frm_Main::BuildMusicStoryPage() {
     const std::array<const char*, 3> detailPaneNames{"WebBrowserMSBio", "WebBrowserMSNws",
                                                      "WebBrowserMSInformations"};
     for (size_t i = 0; i < detailPanes.size(); ++i) {
-        auto* pane = new QTextBrowser();
+        auto* pane = new Lib_MusicStory::MsPagePane();
         SftTabsMSDetail->Hold(pane, detailPanes[i].second);
         *detailPanes[i].first =
             OnPage(pane, QLatin1String(detailPaneNames[i]), "WebBrowserMSDetail");
@@ -246,7 +248,7 @@ void Frm_Main::BuildMusicStoryPage() {
         fpSpreadMSDetailAlbum[size_t(i)] =
             OnPage(grid, Element("fpSpreadMSDetailAlbum", i), "fpSpreadMSDetailAlbum");
     }
-    WebBrowserMSAlbumPresse = new QTextBrowser();
+    WebBrowserMSAlbumPresse = new Lib_MusicStory::MsPagePane();
     SftTabsMSAlbums->Hold(WebBrowserMSAlbumPresse, kAlbumPressTab);
     OnPage(WebBrowserMSAlbumPresse, QStringLiteral("WebBrowserMSAlbumPresse"),
            "WebBrowserMSAlbumPresse");
@@ -278,4 +280,21 @@ void Frm_Main::SftTabsMSDetail_Switched() {
 void Frm_Main::SftTabsMSAlbums_Switched() {
     Lib_Public::EntryTrace(kAlbumsSwitchLabel);
     ResizeCurrentOngletMain();
+    // Held for the album's load, given back whatever it ends with; "Stopper" stays usable, it is
+    // how a load is ended.
+    auto hold = [this](bool running) {
+        Lib_Public::TrapStep(kAlbumsSwitchLabel, [&] {
+            SftTabsMSDetail->setEnabled(!running);
+            SftTabsMSAlbums->setEnabled(!running);
+            for (size_t i = 0; i < CommandButtonCnxMusicStory.size(); ++i) {
+                CommandButtonCnxMusicStory[i]->setEnabled(!running || i == kStopButton);
+            }
+        });
+    };
+    hold(true);
+    Lib_Public::TrapStep(kAlbumsSwitchLabel, [] {
+        bool failed = false;
+        Lib_MusicStory::MSMain_02_Album(failed);
+    });
+    hold(false);
 }

@@ -30,6 +30,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "musicstory/html_head.h"
+#include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
@@ -427,9 +428,9 @@ void Frm_Main::WriteBlankPage() {
                                     QStringLiteral("Path not found: ") + Program.MsBlankPage);
         }
     }
-    const QUrl blank = QUrl::fromLocalFile(Paths::ToNative(Program.MsBlankPage));
-    for (QTextBrowser* pane :
+    const QString blank = Paths::ToNative(Program.MsBlankPage);
+    for (Lib_MusicStory::MsPagePane* pane :
          {WebBrowserMSBio, WebBrowserMSNws, WebBrowserMSInformations, WebBrowserMSAlbumPresse}) {
-        pane->setSource(blank);
+        pane->Navigate(blank);
     }
 }

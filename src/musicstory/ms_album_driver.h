@@ -5,10 +5,10 @@
 
 #include <QPointer>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <array>
 #include <functional>
 
+#include "musicstory/ms_page_pane.h"
 #include "platform/grid/spread_grid.h"
 
 namespace Lib_MusicStory {
@@ -17,7 +17,7 @@ namespace Lib_MusicStory {
 struct AlbumPaneLinks {
     QPointer<QTabWidget> tabs;                 // SftTabsMSAlbums
     std::array<Grid::SpreadGrid*, 5> grids{};  // fpSpreadMSDetailAlbum, one per tab
-    QPointer<QTextBrowser> presse;             // the review pane, blanked with its tab
+    QPointer<MsPagePane> presse;               // the review pane, blanked with its tab
     // Frm_Main.fpSpreadMSDetailAlbum_Click: the click on an album grid's cell.
     std::function<void(int tab, int col, int row)> albumClick;
 };

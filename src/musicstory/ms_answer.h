@@ -104,8 +104,20 @@ struct MusicStoryAnswer {
     // Allocated once with the record's capacity and never resized, so the slots stay put while
     // a read yields to the event loop.
     std::vector<MusicStoryItem> Items;
+    // Every item of the detail run that filled the grid, page after page: a row whose item came
+    // on an earlier page still finds it. The readers leave it alone; the drivers fill it.
+    std::vector<MusicStoryItem> RunItems;
 
     int Capacity() const { return int(Items.size()); }
+    // The items SelIndex counts in: those of the run, or this page's when no run kept any.
+    const std::vector<MusicStoryItem>& Selectable() const {
+        return RunItems.empty() ? Items : RunItems;
+    }
+    // The item of SelIndex; null outside the items.
+    const MusicStoryItem* SelectedItem() const {
+        const std::vector<MusicStoryItem>& items = Selectable();
+        return SelIndex >= 0 && SelIndex < int(items.size()) ? &items[size_t(SelIndex)] : nullptr;
+    }
 };
 
 // The answer records of the search and of the artist's and album's detail tabs.

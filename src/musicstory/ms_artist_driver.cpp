@@ -3,7 +3,7 @@
 // requêtes" is ticked, and is cached only when the relay answered it.
 #include "musicstory/ms_artist_driver.h"
 
-#include <QUrl>
+#include <algorithm>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -55,7 +55,7 @@ void HoldControls(bool running) {
     if (pane.tabs) pane.tabs->setEnabled(!running);
 }
 
-QTextBrowser* PaneOf(ArtistPane which) {
+MsPagePane* PaneOf(ArtistPane which) {
     switch (which) {
         case ArtistPane::Biography: return Pane().bio;
         case ArtistPane::News: return Pane().news;
@@ -67,13 +67,14 @@ QTextBrowser* PaneOf(ArtistPane which) {
 void ClearTab(const ArtistTabSpec& spec, Grid::SpreadGrid& grid) {
     grid.SetSheet(1);
     grid.SetRowCount(0);
-    QTextBrowser* browser = PaneOf(spec.pane);
+    ArtistAnswer(spec.tab)->RunItems.clear();
+    MsPagePane* browser = PaneOf(spec.pane);
     if (browser == nullptr) return;
     if (Program.MsBlankPage.isEmpty()) {
         browser->clear();
         return;
     }
-    browser->setSource(QUrl::fromLocalFile(Paths::ToNative(Program.MsBlankPage)));
+    browser->Navigate(Paths::ToNative(Program.MsBlankPage));
 }
 
 void AppendRow(Grid::SpreadGrid& grid, const QStringList& texts) {
@@ -154,7 +155,12 @@ RunEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QString
             if (spec.tab == ArtistTab::News) Step([&] { NewsEndPass(grid); });
             return RunEnd::Failed;
         }
-        const MusicStoryAnswer& record = *ArtistAnswer(spec.tab);
+        MusicStoryAnswer& record = *ArtistAnswer(spec.tab);
+        Step([&] {
+            const int read = std::clamp<int>(record.NbItems, 0, record.Capacity());
+            record.RunItems.insert(record.RunItems.end(), record.Items.begin(),
+                                   record.Items.begin() + read);
+        });
         Step([&] {
             Lib_Main::SetFrmMsgText(QString::number(page) + QStringLiteral(" / ") +
                                     QString::number(record.PageCount));

@@ -5,21 +5,21 @@
 
 #include <QPointer>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QWidget>
 #include <array>
 #include <functional>
 
+#include "musicstory/ms_page_pane.h"
 #include "platform/grid/spread_grid.h"
 
 namespace Lib_MusicStory {
 
 // The main window's controls the driver works on, registered by the window.
 struct ArtistPaneLinks {
-    QPointer<QTabWidget> tabs;                 // SftTabsMSDetail(0)
-    std::array<Grid::SpreadGrid*, 9> grids{};  // fpSpreadMSDetail, one per tab
-    std::array<QWidget*, 3> buttons{};         // the bar: "Connecter", "Rechercher", "Stopper"
-    QPointer<QTextBrowser> bio, news, informations;  // the panes blanked with their tab
+    QPointer<QTabWidget> tabs;                     // SftTabsMSDetail(0)
+    std::array<Grid::SpreadGrid*, 9> grids{};      // fpSpreadMSDetail, one per tab
+    std::array<QWidget*, 3> buttons{};             // the bar: "Connecter", "Rechercher", "Stopper"
+    QPointer<MsPagePane> bio, news, informations;  // the panes blanked with their tab
     // Frm_Main.SpreadMSDetailClick: the click on a detail grid's cell.
     std::function<void(int tab, int col, int row)> detailClick;
     // Shows the picture already downloaded for the pictures grid's row (the pictures pass); the

@@ -335,9 +335,7 @@ MsPageSource ArtistPageSource(MsPage page) {
     source.page = page;
     source.ownerId = search.SelId;
     source.itemId = answer.SelId;
-    if (answer.SelIndex >= 0 && answer.SelIndex < answer.Capacity()) {
-        source.item = &answer.Items[answer.SelIndex];
-    }
+    source.item = answer.SelectedItem();
     if (search.SelIndex >= 0 && search.SelIndex < search.Capacity()) {
         source.artistName = search.Items[search.SelIndex].Name;
     }
@@ -350,9 +348,7 @@ MsPageSource AlbumReviewPageSource(const MusicStoryAnswer& reviews) {
     source.ownerId = MsAnswers.MsAlbumsAnswer.SelId;
     source.itemId = reviews.SelId;
     source.albumTitle = MsAnswers.MsAlbumsAnswer.SelName;
-    if (reviews.SelIndex >= 0 && reviews.SelIndex < reviews.Capacity()) {
-        source.item = &reviews.Items[reviews.SelIndex];
-    }
+    source.item = reviews.SelectedItem();
     return source;
 }
 

@@ -2,17 +2,16 @@
 // the settings, under "Regénérer les requêtes", then loaded into the pane.
 #pragma once
 
-#include <QTextBrowser>
-
 #include "musicstory/ms_html_pages.h"
+#include "musicstory/ms_page_pane.h"
 
 namespace Lib_MusicStory {
 
 // Sets errOut to false (a page's failures are reported, never flagged), writes the page and
 // loads it into pane (when there is one); a page rewritten under the same name is loaded again.
-void ShowMsPage(QTextBrowser* pane, const MsPageSource& source, bool& errOut);
+void ShowMsPage(MsPagePane* pane, const MsPageSource& source, bool& errOut);
 // The same with the work folder and the regeneration given.
-void ShowMsPageFrom(QTextBrowser* pane, const MsPageSource& source, const QString& workFolder,
+void ShowMsPageFrom(MsPagePane* pane, const MsPageSource& source, const QString& workFolder,
                     bool regenerate, bool& errOut);
 
 }  // namespace Lib_MusicStory

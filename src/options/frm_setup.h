@@ -188,7 +188,7 @@ private:
     std::array<QLineEdit*, 3> texteBya_{};
     // "Music Story"
     std::array<QLineEdit*, 2> texteMS_{};
-    std::array<QLineEdit*, 4> texteMSRelais_{};
+    std::array<QLineEdit*, 5> texteMSRelais_{};
     MusicLabels* musicLabels_ = nullptr;
     // "Réseau"
     UdpPages* reseau_ = nullptr;

@@ -86,12 +86,14 @@ const QString kByaSection = QStringLiteral("Bya");
 
 // The Music Story relay's settings, by index of TexteMSRelais, in the computer settings file's
 // [MusicStory] section beside the work folder. The defaults hold the place of the station's own
-// values: the consumer key and secret are 40 lower-case hexadecimal digits each.
-constexpr std::array<ByaSetting, 4> kRelaySettings{{
+// values: the consumer key and secret are 40 lower-case hexadecimal digits each. The video host
+// is the one whose links play as videos; its embed page is opened in the web browser.
+constexpr std::array<ByaSetting, 5> kRelaySettings{{
     {"Relais", "http://relay.example.com/QKV/MusicStory"},
     {"API", "http://api.example.com/fr/"},
     {"ConsumerKey", "0000000000000000000000000000000000000000"},
     {"ConsumerSecret", "0000000000000000000000000000000000000000"},
+    {"Video", "www.youtube.com"},
 }};
 const QString kRelaySection = QStringLiteral("MusicStory");
 

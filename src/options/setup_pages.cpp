@@ -45,11 +45,12 @@ constexpr std::array<ByaBox, 3> kByaBoxes{{
     {"Numéro de compte", true},
 }};
 // The Music Story relay's boxes, under the key pair; the built-in pair is masked.
-constexpr std::array<ByaBox, 4> kRelayBoxes{{
+constexpr std::array<ByaBox, 5> kRelayBoxes{{
     {"Adresse du relais", false},
     {"Adresse de l'API", false},
     {"Clé publique intégrée", true},
     {"Clé privée intégrée", true},
+    {"Hôte des vidéos", false},
 }};
 constexpr std::array kNatures{"________", "DirectX", "PCXTools"};
 

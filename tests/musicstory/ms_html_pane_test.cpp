@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTextBrowser>
 
 #include "musicstory/ms_answer.h"
 #include "state/program_state.h"
@@ -27,7 +26,7 @@ TEST(MsHtmlPane, PageIsLoadedAndLoadedAgainWhenRewritten) {
     const MsPageSource source{MsPage::Biography,     QStringLiteral("123"),
                               QStringLiteral("77"),  &item,
                               QStringLiteral("Zia"), {}};
-    QTextBrowser pane;
+    MsPagePane pane;
     bool errOut = true;
     ShowMsPageFrom(&pane, source, folder, false, errOut);
     EXPECT_FALSE(errOut);
