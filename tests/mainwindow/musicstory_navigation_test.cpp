@@ -1,0 +1,304 @@
+// The Music Story grids' clicks and the page panes on the real main window against a fake relay:
+// the biography and news pages written, shown and copied, a news row whose item came on an
+// earlier page, the links and videos handed to the desktop (web addresses only), the clicks
+// refused while a picture downloads, the album tab switch giving the bar back, and the panes'
+// failed navigations.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "mainwindow/frm_main.h"
+#include "mainwindow/tab_control.h"
+#include "musicstory/html_head.h"
+#include "musicstory/ms_answer.h"
+#include "musicstory/ms_page_pane.h"
+#include "musicstory/ms_relay.h"
+#include "options/frm_setup.h"
+#include "platform/net/http_client.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/frm_menu.h"
+#include "state/musicstory_state.h"
+#include "state/program_state.h"
+#include "support/demo_site.h"
+#include "support/ms_relay.h"
+#include "system/processes.h"
+
+namespace {
+
+const std::string kApi = MsRelay::ApiUrl().toStdString();
+
+std::string Answer(int pageCount, const std::string& items) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version><code>0</code>"
+           "<count>1</count><pageCount>" +
+           std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" + items +
+           "</data></root>";
+}
+
+std::string DetailQuery(const std::string& list, int page = 1) {
+    return kApi + "artist/123" + list + "?a=a&page=" + std::to_string(page) + "&pageCount=100";
+}
+
+std::vector<QUrl>& Opened() {
+    static std::vector<QUrl> opened;
+    return opened;
+}
+bool RecordOpening(const QUrl& url) {
+    Opened().push_back(url);
+    return true;
+}
+
+class MusicStoryNavigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MusicStoryState = MusicStoryStateRecord{};
+        MsAnswers = MusicStoryAnswers{};
+        Opened().clear();
+        Lib_Systeme::SetUrlOpener(&RecordOpening);
+        relay.SetTokens({200, "T1|S1"});
+        relay.SetQueries({200, Answer(1, "")});
+        window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        FrmSetup* setup = FrmSetup::Instance();
+        setup->SetTexteMSRelais(0, relay.BaseUrl());
+        setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
+        window->clHttpMS->SetTimeouts(2000, 2000);
+        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
+        window->CommandButtonCnxMusicStory[0]->click();
+        ASSERT_TRUE(MusicStoryState.MsConnected);
+        Program.MsDataFolder = QStringLiteral("C:\\Data\\MS\\");
+        QDir().mkpath(demo.base.site.Native(Program.MsDataFolder));
+    }
+    void TearDown() override { Lib_Systeme::SetUrlOpener(nullptr); }
+
+    // Artist 123 found and opened on the detail tab given.
+    void SearchOn(int tab) {
+        relay.SetQuery(kApi + "artist/search?name=Blue&page=1&pageCount=100",
+                       {200, Answer(1, "<item><id>123</id><name>Blue Sky</name></item>")});
+        window->SftTabsMSDetail->setCurrentIndex(tab);
+        window->TexteMS[0]->setText(QStringLiteral("Blue"));
+        window->CommandButtonCnxMusicStory[1]->click();
+    }
+    QString WorkFile(const QString& name) const {
+        return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
+    }
+    static QStringList Lines(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QString text = QString::fromLatin1(file.readAll());
+        if (!text.endsWith(QStringLiteral("\r\n"))) return {QStringLiteral("<no final CRLF>")};
+        text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
+    Grid::SpreadGrid& Detail(int tab) const { return *window->fpSpreadMSDetail[size_t(tab)]; }
+    // A row of the detail grid on display with the texts of columns 1, 2, ...
+    void PutRow(Grid::SpreadGrid& grid, int row, const QStringList& texts) {
+        if (grid.RowCount() < row) grid.SetRowCount(row);
+        for (int col = 0; col < texts.size(); ++col) grid.SetCellText(col + 1, row, texts[col]);
+    }
+
+    MsRelay relay;
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+};
+
+TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {
+    relay.SetQuery(DetailQuery("/biographies"),
+                   {200, Answer(1,
+                                "<item><id>77</id><header>Blue &amp; Sky</header>"
+                                "<content>Born in 1990</content></item>")});
+    SearchOn(0);
+
+    const QString path = WorkFile(QStringLiteral("MS_01_Bio_123_77.html"));
+    const QStringList lines = Lines(path);
+    ASSERT_EQ(lines.size(), 25) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(0, 20), Lib_MusicStory::CreerEnteteHTML());
+    EXPECT_TRUE(lines[20].startsWith(QStringLiteral("<div"))) << lines[20].toStdString();
+    EXPECT_TRUE(lines[20].contains(QStringLiteral("Blue &amp; Sky")));
+    EXPECT_EQ(lines[21], QStringLiteral("<br></br>"));
+    EXPECT_EQ(lines[22], QStringLiteral("Born in 1990"));
+    EXPECT_EQ(lines.mid(23), (QStringList{QStringLiteral("</body>"), QStringLiteral("</html>")}));
+    EXPECT_TRUE(window->WebBrowserMSBio->toPlainText().contains(QStringLiteral("Born in 1990")));
+    EXPECT_TRUE(QFile::exists(
+        demo.base.site.Native(Program.MsDataFolder + QStringLiteral("MS_01_Bio_123_77.html"))));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MusicStoryNavigation, ANewsItemShowsItsPageAndIsNotRewrittenWithoutRegeneration) {
+    relay.SetQuery(DetailQuery("/news"),
+                   {200, Answer(1,
+                                "<item><id>N1</id><date>2011-00-00</date><title>Tour</title>"
+                                "<url>http://127.0.0.1/tour</url></item>")});
+    SearchOn(3);
+
+    const QString path = WorkFile(QStringLiteral("MS_04_Nws_123_N1.html"));
+    const QStringList lines = Lines(path);
+    ASSERT_GT(lines.size(), 22) << path.toStdString();
+    EXPECT_TRUE(lines[20].contains(QStringLiteral("2011: Tour"))) << lines[20].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Pays: <br>"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("http://127.0.0.1/tour")));
+    EXPECT_TRUE(window->WebBrowserMSNws->toPlainText().contains(QStringLiteral("2011: Tour")));
+
+    // Shown again from the file as it is.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("<!-- kept -->\r\n");
+    file.close();
+    window->SpreadMSDetailClick(3, 1, 1);
+    EXPECT_TRUE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
+    window->SpreadMSDetailClick(3, 1, 1);
+    FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
+    EXPECT_FALSE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
+}
+
+TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
+    relay.SetQuery(DetailQuery("/news", 1), {200, Answer(2,
+                                                         "<item><id>OLD</id><date>2001-01-01</date>"
+                                                         "<title>First page</title></item>")});
+    relay.SetQuery(DetailQuery("/news", 2), {200, Answer(2,
+                                                         "<item><id>NEW</id><date>2012-01-01</date>"
+                                                         "<title>Second page</title></item>")});
+    SearchOn(3);
+    ASSERT_EQ(Detail(3).RowCount(), 2);
+
+    // Newest first: row 2 holds the item of the first page.
+    window->fpSpreadMSDetail_Click(3, 1, 2);
+    EXPECT_EQ(MsAnswers.MsNewsAnswer.SelId, QStringLiteral("OLD"));
+    EXPECT_TRUE(window->WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
+
+    // An id held by no item shows nothing and keeps the index.
+    const int16_t before = MsAnswers.MsNewsAnswer.SelIndex;
+    Detail(3).SetCellText(5, 2, QStringLiteral("GONE"));
+    window->fpSpreadMSDetail_Click(3, 1, 2);
+    EXPECT_EQ(MsAnswers.MsNewsAnswer.SelIndex, before);
+    EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_GONE.html"))));
+}
+
+TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
+    PutRow(*window->fpSpreadMS[1], 1, {QStringLiteral("T9"), QStringLiteral("Title")});
+    window->fpSpreadMS_Click(1, 1, 0);
+    EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
+
+    window->DownloaderBusy = [] { return true; };
+    window->fpSpreadMS_Click(1, 1, 1);
+    window->fpSpreadMSDetail_Click(0, 1, 1);
+    window->fpSpreadMSDetailAlbum_Click(0, 1, 1);
+    EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
+    EXPECT_EQ(demo.BoxTexts(),
+              QStringList(3, QStringLiteral("Téléchargement en cours, veuillez patienter")));
+}
+
+// The social and shop rows open their link; only web addresses leave the program.
+TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
+    struct Case {
+        int tab;
+        int col;
+        const char* link;
+        const char* opened;  // null: nothing opened
+    };
+    const Case cases[] = {
+        {7, 4, "https://127.0.0.1/band", "https://127.0.0.1/band"},
+        {7, 3, "https://127.0.0.1/band", nullptr},
+        {8, 3, "http://127.0.0.1/shop", "http://127.0.0.1/shop"},
+        {8, 3, "   ", nullptr},
+        {8, 3, "file:///etc/passwd", nullptr},
+        {8, 3, "/etc/passwd", nullptr},
+        {8, 3, "javascript:alert(1)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + " " + c.link);
+        Opened().clear();
+        window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        const QString link = QString::fromUtf8(c.link);
+        PutRow(Detail(c.tab), 1,
+               c.tab == 7 ? QStringList{QStringLiteral("Net"), QStringLiteral("S1"), {}, link}
+                          : QStringList{QStringLiteral("Shop"), QStringLiteral("S1"), link});
+        window->fpSpreadMSDetail_Click(c.tab, c.col, 1);
+        EXPECT_EQ((c.tab == 7 ? MsAnswers.MsSocialAnswer : MsAnswers.MsCommercialAnswer).SelId,
+                  QStringLiteral("S1"));
+        if (c.opened == nullptr) {
+            EXPECT_TRUE(Opened().empty());
+        } else {
+            ASSERT_EQ(Opened().size(), 1u);
+            EXPECT_EQ(Opened()[0].toString(), QString::fromUtf8(c.opened));
+        }
+    }
+}
+
+TEST_F(MusicStoryNavigation, AVideoOfTheVideoHostOpensItsEmbedPage) {
+    FrmSetup::Instance()->SetTexteMSRelais(4, QStringLiteral("video.test"));
+    struct Case {
+        const char* id;
+        const char* link;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"a_B-9", "https://VIDEO.test/watch?v=a_B-9", "https://video.test/embed/a_B-9?autoplay=1"},
+        {"a/../b", "https://video.test/watch?v=x", "https://video.test/watch?v=x"},
+        {"abc", "https://other.test/abc", "https://other.test/abc"},
+        {"abc", "", nullptr},
+    };
+    window->SftTabsMSDetail->setCurrentIndex(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        Opened().clear();
+        PutRow(Detail(6), 1,
+               {QString::fromUtf8(c.id), QStringLiteral("Clip"), QString::fromUtf8(c.link)});
+        window->fpSpreadMSDetail_Click(6, 3, 1);
+        window->fpSpreadMSDetail_Click(6, -1, 1);  // the driver's first-row click plays nothing
+        if (c.opened == nullptr) {
+            EXPECT_TRUE(Opened().empty());
+        } else {
+            ASSERT_EQ(Opened().size(), 1u);
+            EXPECT_EQ(Opened()[0].toString(), QString::fromUtf8(c.opened));
+        }
+    }
+}
+
+TEST_F(MusicStoryNavigation, AnAlbumTabSwitchGivesEveryBarButtonBack) {
+    window->CommandButtonCnxMusicStory[1]->setEnabled(false);
+    window->CommandButtonCnxMusicStory[2]->setEnabled(false);
+    window->SftTabsMSAlbums->setCurrentIndex(3);
+    for (QPushButton* button : window->CommandButtonCnxMusicStory) {
+        EXPECT_TRUE(button->isEnabledTo(button->parentWidget()));
+    }
+    EXPECT_TRUE(window->SftTabsMSAlbums->isEnabledTo(window->SftTabsMSAlbums->parentWidget()));
+    EXPECT_TRUE(window->SftTabsMSDetail->isEnabledTo(window->SftTabsMSDetail->parentWidget()));
+}
+
+TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
+    struct Case {
+        int32_t status;
+        const char* text;  // null: no box
+    };
+    const Case cases[] = {
+        {404, "Err: 404: Object not found"},
+        {int32_t(0x800C0007), "Err: -2146697209: Requested data is not available"},
+        {int32_t(0x800C0005), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        demo.boxes.clear();
+        emit window->WebBrowserMSBio->NavigateError(QStringLiteral("file:///x.html"), c.status);
+        EXPECT_EQ(demo.BoxTexts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+    }
+    // A page that is not there is a missing page: nothing is said.
+    demo.boxes.clear();
+    window->WebBrowserMSAlbumPresse->Navigate(
+        demo.base.site.Native(QStringLiteral("C:\\none.html")));
+    EXPECT_TRUE(demo.boxes.empty());
+}
+
+TEST_F(MusicStoryNavigation, APageLinkOpensOutsideOnlyAsAWebAddress) {
+    for (const char* link : {"https://127.0.0.1/more", "file:///etc/passwd", "mailto:a@b.c"}) {
+        Opened().clear();
+        emit window->WebBrowserMSBio->anchorClicked(QUrl(QString::fromUtf8(link)));
+        EXPECT_EQ(Opened().size(), QByteArray(link).startsWith("https") ? 1u : 0u) << link;
+    }
+}
+
+}  // namespace
