@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/tab_control.h"
@@ -176,6 +177,32 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
     window->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelIndex, before);
     EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_GONE.html"))));
+}
+
+// The first artist's biography comes slowly; a click on the second artist meanwhile would have the
+// load go on for a selection that is no longer the one shown.
+TEST_F(MusicStoryNavigation, AUserClickDuringALoadIsRefused) {
+    relay.SetQuery(kApi + "artist/search?name=Blue&page=1&pageCount=100",
+                   {200, Answer(1,
+                                "<item><id>123</id><name>Blue Sky</name></item>"
+                                "<item><id>456</id><name>Blue Moon</name></item>")});
+    MsRelay::Answer slow{200, Answer(1, "<item><id>77</id><header>H</header></item>")};
+    slow.delayMs = 1500;
+    relay.SetQuery(DetailQuery("/biographies"), slow);
+    bool clicked = false;
+    QTimer::singleShot(100, window, [&] {
+        emit window->fpSpreadMS[0]->Click(1, 2);
+        clicked = true;
+    });
+    window->TexteMS[0]->setText(QStringLiteral("Blue"));
+    window->CommandButtonCnxMusicStory[1]->click();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelId, QStringLiteral("123"));
+    EXPECT_EQ(Detail(0).RowCount(), 1);
+    for (const MsRelay::Logged& sent : relay.Requests(MsRelay::kExecutePath)) {
+        EXPECT_EQ(sent.fields.at("query").find("artist/456"), std::string::npos);
+    }
 }
 
 TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
