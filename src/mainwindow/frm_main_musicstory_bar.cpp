@@ -18,6 +18,7 @@
 #include "core/message_box.h"
 #include "core/now.h"
 #include "mainwindow/frm_main.h"
+#include "musicstory/ms_answer.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
@@ -196,6 +197,7 @@ void Frm_Main::MusicStorySearch() {
         results.SetActiveSheet(1);
         results.SetSheet(1);
         results.SetRowCount(0);
+        MsAnswers.MsSearchAnswer.RunItems.clear();
     });
     const QString folder = MusicStoryWorkFolder();
     auto exists = [](const QString& path) {

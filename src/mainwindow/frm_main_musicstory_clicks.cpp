@@ -190,7 +190,7 @@ void Frm_Main::ConnectMusicStoryDetail() {
 
 void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading) {
     if (kind != 0 && kind != 1) return;
-    const MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
+    MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
     Grid::SpreadGrid& grid = *fpSpreadMS[size_t(kind)];
     const int items = std::min<int>({reading.itemCount, answer.NbItems, answer.Capacity()});
     for (int i = 0; i < items; ++i) {
@@ -201,6 +201,8 @@ void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageRe
             const int row = grid.RowCount() + 1;
             grid.SetRowCount(row);
             for (int col = 0; col < texts.size(); ++col) grid.SetCellText(col + 1, row, texts[col]);
+            // Row r holds item r - 1 of the search, whichever page brought it.
+            answer.RunItems.push_back(item);
         });
     }
 }

@@ -55,10 +55,8 @@ QString ReleaseDate(const QString& text) {
 }
 
 QString SearchedName() {
-    const MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
-    const int index = search.SelIndex;
-    if (index < 0 || index >= search.Capacity()) return {};
-    return search.Items[size_t(index)].Name;
+    const MusicStoryItem* artist = MsAnswers.MsSearchAnswer.SelectedItem();
+    return artist != nullptr ? artist->Name : QString();
 }
 
 QStringList BiographyColumns(const MusicStoryItem& i, const ArtistOutlet*) {

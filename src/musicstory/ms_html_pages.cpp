@@ -336,9 +336,7 @@ MsPageSource ArtistPageSource(MsPage page) {
     source.ownerId = search.SelId;
     source.itemId = answer.SelId;
     source.item = answer.SelectedItem();
-    if (search.SelIndex >= 0 && search.SelIndex < search.Capacity()) {
-        source.artistName = search.Items[search.SelIndex].Name;
-    }
+    if (const MusicStoryItem* artist = search.SelectedItem()) source.artistName = artist->Name;
     return source;
 }
 

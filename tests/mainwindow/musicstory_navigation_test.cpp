@@ -128,6 +128,24 @@ TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
+// The search's second page has come last; the first artist's page still bears his name.
+TEST_F(MusicStoryNavigation, APageNamesTheArtistOfItsRowWhateverPageBroughtIt) {
+    const std::string search = kApi + "artist/search?name=Blue&page=";
+    relay.SetQuery(search + "1&pageCount=100",
+                   {200, Answer(2, "<item><id>123</id><name>Blue Sky</name></item>")});
+    relay.SetQuery(search + "2&pageCount=100",
+                   {200, Answer(2, "<item><id>456</id><name>Blue Moon</name></item>")});
+    relay.SetQuery(DetailQuery("/biographies"),
+                   {200, Answer(1, "<item><id>77</id><content>c</content></item>")});
+    window->TexteMS[0]->setText(QStringLiteral("Blue"));
+    window->CommandButtonCnxMusicStory[1]->click();
+
+    ASSERT_EQ(window->fpSpreadMS[0]->RowCount(), 2);
+    const QStringList lines = Lines(WorkFile(QStringLiteral("MS_01_Bio_123_77.html")));
+    ASSERT_GT(lines.size(), 20);
+    EXPECT_TRUE(lines[20].contains(QStringLiteral(">Blue Sky<"))) << lines[20].toStdString();
+}
+
 TEST_F(MusicStoryNavigation, ANewsItemShowsItsPageAndIsNotRewrittenWithoutRegeneration) {
     relay.SetQuery(DetailQuery("/news"),
                    {200, Answer(1,
