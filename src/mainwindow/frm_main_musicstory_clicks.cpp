@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "core/blank_text.h"
@@ -78,22 +77,20 @@ void OpenLink(const QString& link) {
     Lib_Systeme::ExecuterProgrammeExterne(owner, QStringLiteral("Open"), link.trimmed(), {}, {}, 1);
 }
 
-// A video of the video host plays from its embed page, in the web browser; any other link, or
-// one opened with Ctrl held, is opened as it stands.
-void PlayVideo(const QString& link, const QString& videoId) {
+// A video row's link. The video window has no pane to play in here and never loads, so a video
+// of the video host opens in the web browser as any other link does; the please-wait window shows
+// while the window would be tried.
+void PlayVideo(const QString& link) {
     if (BlankText::IsBlank(link)) return;
     const FrmSetup* setup = FrmSetup::Instance();
     const QString host =
         setup != nullptr ? setup->TexteMSRelais(kVideoHostSetting).trimmed() : QString();
-    static const QRegularExpression kVideoId(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    if (RefreshCtrl() || host.isEmpty() || !link.contains(host, Qt::CaseInsensitive) ||
-        !kVideoId.match(videoId).hasMatch()) {
+    if (RefreshCtrl() || host.isEmpty() || !link.contains(host, Qt::CaseInsensitive)) {
         OpenLink(link);
         return;
     }
     Lib_Main::AfficherFrmMsg(-1, kDetailClickLabel);
-    OpenLink(QStringLiteral("https://") + host + QStringLiteral("/embed/") + videoId +
-             QStringLiteral("?autoplay=1"));
+    OpenLink(link);
     Lib_Main::AfficherFrmMsg(0, kDetailClickLabel);
 }
 
@@ -281,7 +278,7 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
                 }
                 break;
             case ArtistTab::Videos:
-                if (col == 3) PlayVideo(answer.SelName, answer.SelId);
+                if (col == 3) PlayVideo(answer.SelName);
                 break;
             case ArtistTab::Social:
             case ArtistTab::Shops:

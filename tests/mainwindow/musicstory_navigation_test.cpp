@@ -274,33 +274,24 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
     }
 }
 
-TEST_F(MusicStoryNavigation, AVideoOfTheVideoHostOpensItsEmbedPage) {
+// With no video window to play in, a video opens in the web browser; the driver's first-row click
+// opens nothing.
+TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
     FrmSetup::Instance()->SetTexteMSRelais(4, QStringLiteral("video.test"));
-    struct Case {
-        const char* id;
-        const char* link;
-        const char* opened;
-    };
-    const Case cases[] = {
-        {"a_B-9", "https://VIDEO.test/watch?v=a_B-9", "https://video.test/embed/a_B-9?autoplay=1"},
-        {"a/../b", "https://video.test/watch?v=x", "https://video.test/watch?v=x"},
-        {"abc", "https://other.test/abc", "https://other.test/abc"},
-        {"abc", "", nullptr},
-    };
+    const char* const cases[] = {"https://VIDEO.test/watch?v=a_B-9", "https://other.test/abc", "",
+                                 "file:///etc/passwd"};
     window->SftTabsMSDetail->setCurrentIndex(6);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.link);
+    for (const char* link : cases) {
+        SCOPED_TRACE(link);
         Opened().clear();
         PutRow(Detail(6), 1,
-               {QString::fromUtf8(c.id), QStringLiteral("Clip"), QString::fromUtf8(c.link)});
+               {QStringLiteral("a_B-9"), QStringLiteral("Clip"), QString::fromUtf8(link)});
+        window->fpSpreadMSDetail_Click(6, -1, 1);
+        EXPECT_TRUE(Opened().empty());
         window->fpSpreadMSDetail_Click(6, 3, 1);
-        window->fpSpreadMSDetail_Click(6, -1, 1);  // the driver's first-row click plays nothing
-        if (c.opened == nullptr) {
-            EXPECT_TRUE(Opened().empty());
-        } else {
-            ASSERT_EQ(Opened().size(), 1u);
-            EXPECT_EQ(Opened()[0].toString(), QString::fromUtf8(c.opened));
-        }
+        const bool web = QByteArray(link).startsWith("https");
+        ASSERT_EQ(Opened().size(), web ? 1u : 0u);
+        if (web) EXPECT_EQ(Opened()[0], QUrl(QString::fromUtf8(link)));
     }
 }
 
