@@ -78,16 +78,11 @@ bool HasIsrc(const MusicStoryItem& item) {
     return !item.Isrc.isEmpty();
 }
 
-struct AlbumReader {
-    AnswerTable table;
-    MusicStoryAnswer MusicStoryAnswers::*record;
-};
-
 constexpr auto kEveryRead = ItemClearing::EveryRead;
 constexpr auto kAfterChild = EventPump::AfterItemChild;
 
 // By tab index.
-const std::array<AlbumReader, kAlbumTabCount> kAlbumReaders = {{
+const std::array<TabReader, kAlbumTabCount> kAlbumReaders = {{
     {{"Lib_MusicStory:LectureFichierXMLRequete_02_Albums_00_Images",
       "Album: Pochette: ", kPictureFields},
      &MusicStoryAnswers::MsAlbumPicturesAnswer},
@@ -105,21 +100,14 @@ const std::array<AlbumReader, kAlbumTabCount> kAlbumReaders = {{
      &MusicStoryAnswers::MsAlbumReviewsAnswer},
 }};
 
-const AlbumReader* ReaderOf(AlbumTab tab) {
-    const int index = int(tab);
-    return index >= 0 && index < kAlbumTabCount ? &kAlbumReaders[size_t(index)] : nullptr;
-}
-
 }  // namespace
 
 MusicStoryAnswer* AlbumAnswer(AlbumTab tab) {
-    const AlbumReader* reader = ReaderOf(tab);
-    return reader != nullptr ? &(MsAnswers.*reader->record) : nullptr;
+    return TabRecord(kAlbumReaders, int(tab));
 }
 
 void ReadAlbumAnswer(AlbumTab tab, const QString& path, int16_t page, bool& errOut) {
-    const AlbumReader* reader = ReaderOf(tab);
-    if (reader != nullptr) ReadAnswer(reader->table, path, page, MsAnswers.*reader->record, errOut);
+    ReadTab(kAlbumReaders, int(tab), path, page, errOut);
 }
 
 void LectureFichierXMLRequete_02_Albums_00_Images(const QString& path, int16_t page, bool& errOut) {

@@ -266,4 +266,16 @@ void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
     if (!errOut) CopierFichier2KXData(path);
 }
 
+MusicStoryAnswer* TabRecord(std::span<const TabReader> readers, int tab) {
+    return tab >= 0 && tab < int(readers.size()) ? &(MsAnswers.*readers[size_t(tab)].record)
+                                                 : nullptr;
+}
+
+void ReadTab(std::span<const TabReader> readers, int tab, const QString& path, int16_t page,
+             bool& errOut) {
+    if (MusicStoryAnswer* record = TabRecord(readers, tab)) {
+        ReadAnswer(readers[size_t(tab)].table, path, page, *record, errOut);
+    }
+}
+
 }  // namespace Lib_MusicStory

@@ -58,6 +58,18 @@ struct AnswerTable {
 void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
                 MusicStoryAnswer& answer, bool& errOut);
 
+// The reader of a detail tab: its table and the record of MsAnswers it fills. A strip's readers
+// are an array in tab order.
+struct TabReader {
+    AnswerTable table;
+    MusicStoryAnswer MusicStoryAnswers::*record;
+};
+// The record of the strip's tab; null outside the strip.
+MusicStoryAnswer* TabRecord(std::span<const TabReader> readers, int tab);
+// Reads one answer page of the strip's tab into its record; a tab outside the strip reads nothing.
+void ReadTab(std::span<const TabReader> readers, int tab, const QString& path, int16_t page,
+             bool& errOut);
+
 // Stores of the tables.
 template <QString MusicStoryItem::*Field>
 void StoreText(MusicStoryItem& item, const QString& text) {

@@ -111,15 +111,10 @@ constexpr ItemField kShopFields[] = {
     {"url", StoreText<&I::Url>},
 };
 
-struct ArtistReader {
-    AnswerTable table;
-    MusicStoryAnswer MusicStoryAnswers::*record;
-};
-
 constexpr auto kFirstPage = ItemClearing::FirstPageOnly;
 
 // By tab index.
-const std::array<ArtistReader, kArtistTabCount> kArtistReaders = {{
+const std::array<TabReader, kArtistTabCount> kArtistReaders = {{
     {{"Lib_MusicStory:LectureFichierXMLRequete_01_Biographie", "Biographie: ", kBiographyFields},
      &MusicStoryAnswers::MsBiographyAnswer},
     {{"Lib_MusicStory:LectureFichierXMLRequete_02_Albums", "Albums: ", kAlbumFields},
@@ -143,21 +138,14 @@ const std::array<ArtistReader, kArtistTabCount> kArtistReaders = {{
      &MusicStoryAnswers::MsCommercialAnswer},
 }};
 
-const ArtistReader* ReaderOf(ArtistTab tab) {
-    const int index = int(tab);
-    return index >= 0 && index < kArtistTabCount ? &kArtistReaders[size_t(index)] : nullptr;
-}
-
 }  // namespace
 
 MusicStoryAnswer* ArtistAnswer(ArtistTab tab) {
-    const ArtistReader* reader = ReaderOf(tab);
-    return reader != nullptr ? &(MsAnswers.*reader->record) : nullptr;
+    return TabRecord(kArtistReaders, int(tab));
 }
 
 void ReadArtistAnswer(ArtistTab tab, const QString& path, int16_t page, bool& errOut) {
-    const ArtistReader* reader = ReaderOf(tab);
-    if (reader != nullptr) ReadAnswer(reader->table, path, page, MsAnswers.*reader->record, errOut);
+    ReadTab(kArtistReaders, int(tab), path, page, errOut);
 }
 
 void LectureFichierXMLRequete_01_Biographie(const QString& path, int16_t page, bool& errOut) {
