@@ -1,13 +1,190 @@
-// The two picture displays of ms_pictures.h.
+// The two picture displays of ms_pictures.h: one procedure over a table of what the artist and the
+// album picture differ in. A picture is fetched only into its own cache file, which the downloader
+// replaces only once a whole answer has come, so a failed fetch leaves the earlier file as it was.
 #include "musicstory/ms_pictures.h"
+
+#include <QImageReader>
+
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "core/text_cleaning.h"
+#include "musicstory/ms_answer.h"
+#include "musicstory/ms_cache_names.h"
+#include "musicstory/ms_data_copy.h"
+#include "musicstory/ms_download_events.h"
+#include "musicstory/ms_relay.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/please_wait.h"
+#include "state/musicstory_state.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
 
 namespace Lib_MusicStory {
 
 namespace {
 
+// What the two displays differ in.
+struct PictureKind {
+    const char* label;
+    MusicStoryAnswer MusicStoryAnswers::*picture;
+    MusicStoryAnswer MusicStoryAnswers::*owner;
+    const char* prefix;  // the file name: prefix, owner id, middle, picture id, ".jpg"
+    const char* middle;
+    Grid::SpreadGrid* PicturePaneLinks::*grid;
+    bool MusicStoryBusyFlagsRecord::*busy;
+};
+
+const PictureKind kArtistPicture = {
+    "Lib_MusicStory:Afficher_Artiste_06_Image",
+    &MusicStoryAnswers::MsPicturesAnswer,
+    &MusicStoryAnswers::MsSearchAnswer,
+    "MS_06_Img_",
+    "_",
+    &PicturePaneLinks::artistGrid,
+    &MusicStoryBusyFlagsRecord::ArtistPictureBusy,
+};
+const PictureKind kAlbumPicture = {
+    "Lib_MusicStory:Afficher_Artiste_02_Album_00_Image",
+    &MusicStoryAnswers::MsAlbumPicturesAnswer,
+    &MusicStoryAnswers::MsAlbumsAnswer,
+    "MS_02_Alb_",
+    "_Img_",
+    &PicturePaneLinks::albumGrid,
+    &MusicStoryBusyFlagsRecord::AlbumPictureBusy,
+};
+
+constexpr int kPictureCol = 9;
+constexpr int kPictureRowHeight = 100;
+constexpr int kTryCount = 2;
+constexpr int kBatchSize = 4096;
+// The downloader ends a silent transfer itself; this only bounds one that trickles on.
+constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
+
+int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
+
 PicturePaneLinks& Pane() {
     static PicturePaneLinks pane;
     return pane;
+}
+
+// The picture's file in the work folder; empty, reported, when it has no safe place there. The
+// ids come from the service's answers through the grids and become part of a file name.
+QString PicturePath(const PictureKind& kind, const QString& label) {
+    const QString ownerId = (MsAnswers.*kind.owner).SelId;
+    const QString pictureId = (MsAnswers.*kind.picture).SelId;
+    const QString folder = MusicStoryWorkFolder();
+    if (folder.trimmed().isEmpty()) {
+        Lib_Public::ReportError(label, ErrNo::PathNotFound,
+                                QStringLiteral("No Music Story work folder"));
+        return {};
+    }
+    if (!SafeSelId(ownerId) || !SafeSelId(pictureId)) {
+        Lib_Public::ReportError(label, ErrNo::InvalidCall,
+                                QStringLiteral("Id refused: ") + ownerId + u' ' + pictureId);
+        return {};
+    }
+    return folder + QLatin1String(kind.prefix) + ownerId + QLatin1String(kind.middle) + pictureId +
+           QStringLiteral(".jpg");
+}
+
+// Fetches url into path and waits, message loop running, until the downloader has ended.
+void Download(const QString& label, const QString& url, const QString& path) {
+    auto step = [&](auto&& work) { Lib_Public::TrapStep(label, work); };
+    step([&] { Lib_Main::AfficherFrmMsg(-1, label); });
+    step([&] { Lib_Public::TraceLog(OpenUrlLogLine(url)); });
+    QString folder;
+    step([&] {
+        Lib_Public::EclateRepFicExt(path);
+        folder = Program.PathParts.Rep;
+    });
+    PicturePaneLinks& pane = Pane();
+    step([&] {
+        if (pane.progress) pane.progress->setValue(pane.progress->minimum());
+    });
+    QPointer<Net::Downloader> downloader = pane.downloader;
+    bool started = false;
+    step([&] {
+        if (!downloader) {
+            Lib_Public::ReportError(label, ErrNo::ObjectRequired, QStringLiteral("No downloader"));
+            return;
+        }
+        downloader->URL = url;
+        downloader->LocalFolder = folder;
+        downloader->LocalFile = path;
+        downloader->TryCount = kTryCount;
+        downloader->BatchSize = kBatchSize;
+        downloader->TimeOut = timeOutMs;
+        started = downloader->Start();
+    });
+    if (started) {
+        step([&] {
+            const bool ended = Lib_Systeme::PumpUntil(
+                [&] { return !downloader || !downloader->Busy() || Program.ProgramClosing; },
+                kWaitBoundMs);
+            if (!ended) {
+                Lib_Public::ReportError(label, ErrNo::InvalidCall,
+                                        QStringLiteral("Picture download still running: ") + url);
+            }
+        });
+    }
+    step([&] { Lib_Main::AfficherFrmMsg(0, label); });
+}
+
+// The picture into its cell; a file that is not a picture is told, the row is sized all the same.
+void ShowInCell(const QString& label, Grid::SpreadGrid& grid, int row, const QString& path) {
+    auto step = [&](auto&& work) { Lib_Public::TrapStep(label, work); };
+    bool good = true;
+    step([&] {
+        grid.SetRow(row);
+        grid.SetCol(kPictureCol);
+    });
+    step([&] {
+        QImageReader reader(Paths::ToNative(path));
+        // The name says ".jpg" whatever the service sent.
+        reader.setDecideFormatFromContent(true);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            good = false;
+            return;
+        }
+        grid.SetPicture(picture, true);
+    });
+    step([&] { grid.SetRowHeight(row, kPictureRowHeight); });
+    if (good) return;
+    step([&] { Lib_Public::TraceLog(UnloadablePictureLogLine(path)); });
+    step([&] {
+        Lib_Public::ShowMessageBox(UnloadablePictureMessage(path), MsgBox::Buttons::Ok,
+                                   MsgBox::Icon::Exclamation, Program.Caption);
+    });
+}
+
+void AfficherImage(const PictureKind& kind, bool& errOut, bool allowDownload) {
+    const QString label = QLatin1String(kind.label);
+    Lib_Public::EntryTrace(label);
+    bool& busy = MusicStoryBusyFlags.*kind.busy;
+    if (busy) return;
+    busy = true;
+    errOut = false;
+    auto step = [&](auto&& work) { Lib_Public::TrapStep(label, work); };
+    QString path;
+    step([&] { path = PicturePath(kind, label); });
+    if (!path.isEmpty()) {
+        const MusicStoryAnswer& picture = MsAnswers.*kind.picture;
+        const QString url = picture.SelName;
+        const int row = picture.SelIndex + 1;
+        auto exists = [&] { return Lib_Systeme::File_Exist(path, label, false); };
+        bool fetch = false;
+        step([&] { fetch = allowDownload && (!exists() || RegenerateRequests()); });
+        if (fetch) Download(label, url, path);
+        Grid::SpreadGrid* grid = Pane().*kind.grid;
+        step([&] {
+            if (grid != nullptr && exists()) ShowInCell(label, *grid, row, path);
+        });
+        if (!errOut) step([&] { CopierFichier2KXData(path); });
+    }
+    busy = false;
 }
 
 }  // namespace
@@ -16,12 +193,16 @@ void RegisterPicturePane(PicturePaneLinks links) {
     Pane() = std::move(links);
 }
 
-void Afficher_Artiste_06_Image(bool& errOut, bool /*allowDownload*/) {
-    errOut = false;
+void SetPictureTimeOutMs(int ms) {
+    timeOutMs = ms;
 }
 
-void Afficher_Artiste_02_Album_00_Image(bool& errOut, bool /*allowDownload*/) {
-    errOut = false;
+void Afficher_Artiste_06_Image(bool& errOut, bool allowDownload) {
+    AfficherImage(kArtistPicture, errOut, allowDownload);
+}
+
+void Afficher_Artiste_02_Album_00_Image(bool& errOut, bool allowDownload) {
+    AfficherImage(kAlbumPicture, errOut, allowDownload);
 }
 
 }  // namespace Lib_MusicStory

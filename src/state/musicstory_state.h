@@ -1,7 +1,8 @@
 // The Music Story connection as the whole program sees it: whether it is held and since when, the
 // token pair the relay gave, and the user's request to stop a running load. The Music Story bar
 // writes it; the Bya timer shows the connection's clock from it; the detail loads send the tokens
-// and obey the stop request.
+// and obey the stop request. Beside it, the re-entrance flags of the tab's work that waits with
+// the message loop running.
 #pragma once
 
 #include <QDateTime>
@@ -17,3 +18,11 @@ struct MusicStoryStateRecord {
     bool MsStopRequested = false;  // set by "Stopper", cleared by the load that starts
 };
 extern MusicStoryStateRecord MusicStoryState;
+
+// Each flag is set while its procedure runs: a call that arrives through the events of its own
+// wait returns at once.
+struct MusicStoryBusyFlagsRecord {
+    bool ArtistPictureBusy = false;  // Afficher_Artiste_06_Image
+    bool AlbumPictureBusy = false;   // Afficher_Artiste_02_Album_00_Image
+};
+extern MusicStoryBusyFlagsRecord MusicStoryBusyFlags;

@@ -21,3 +21,4 @@ DbState Db;
 SoundState Sound;
 MontageLinkRecord MontageLink;
 MusicStoryStateRecord MusicStoryState;
+MusicStoryBusyFlagsRecord MusicStoryBusyFlags;
