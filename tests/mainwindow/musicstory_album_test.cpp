@@ -1,7 +1,7 @@
 // The album detail driver on the real main window against a fake relay: each album tab's queries,
 // cache files and rows over several pages, the cache reused or asked again, a failed page, the
 // recordings' order and marks, the people's roles, the first review opened, a blank or unsafe id,
-// a page the relay does not answer, and a second album load refused inside the first.
+// a page the relay does not answer, a stop, and a second album load refused inside the first.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -78,13 +78,15 @@ protected:
         // The window's controls, with the first-review click recorded.
         Lib_MusicStory::AlbumPaneLinks links;
         links.tabs = window->SftTabsMSAlbums;
-        for (size_t i = 0; i < links.grids.size(); ++i) links.grids[i] = &Grid(int(i));
+        for (size_t i = 0; i < links.grids.size(); ++i) links.grids[i] = &AlbumGrid(int(i));
         links.presse = window->WebBrowserMSAlbumPresse;
         links.albumClick = [this](int tab, int col, int row) { clicks.push_back({tab, col, row}); };
         Lib_MusicStory::RegisterAlbumPane(std::move(links));
     }
 
-    Grid::SpreadGrid& Grid(int tab) const { return *window->fpSpreadMSDetailAlbum[size_t(tab)]; }
+    Grid::SpreadGrid& AlbumGrid(int tab) const {
+        return *window->fpSpreadMSDetailAlbum[size_t(tab)];
+    }
     QString WorkFile(const std::string& kind, int page) const {
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() +
                                QStringLiteral("MS_02_Alb_789%1_Page_%2_CountPage_10.xml")
@@ -107,7 +109,8 @@ protected:
     }
     QStringList Column(int tab, int col) const {
         QStringList texts;
-        for (int row = 1; row <= Grid(tab).RowCount(); ++row) texts << Grid(tab).CellText(col, row);
+        for (int row = 1; row <= AlbumGrid(tab).RowCount(); ++row)
+            texts << AlbumGrid(tab).CellText(col, row);
         return texts;
     }
 
@@ -141,12 +144,12 @@ TEST_F(MusicStoryAlbum, EachTabListsThreePagesInOrderFromItsCacheFilesOnceAskedF
         // Every page cached: nothing is asked; ticked to regenerate, every page is asked again.
         Load(c.tab);
         EXPECT_EQ(Queries(), before + 3);
-        EXPECT_EQ(Grid(c.tab).RowCount(), 3);
+        EXPECT_EQ(AlbumGrid(c.tab).RowCount(), 3);
         FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
         Load(c.tab);
         FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
         EXPECT_EQ(Queries(), before + 6);
-        EXPECT_EQ(Grid(c.tab).RowCount(), 3);
+        EXPECT_EQ(AlbumGrid(c.tab).RowCount(), 3);
         // The pictures may not be had from their fake addresses: that is the pictures' business.
         if (c.tab != 0) {
             EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
@@ -158,7 +161,7 @@ TEST_F(MusicStoryAlbum, EachTabListsThreePagesInOrderFromItsCacheFilesOnceAskedF
     EXPECT_EQ(MsAnswers.MsAlbumPicturesAnswer.SelName, QStringLiteral("http://127.0.0.1:9/T0P3"));
     EXPECT_EQ(MsAnswers.MsAlbumPicturesAnswer.SelIndex, 2);
     EXPECT_EQ(clicks, (std::vector<std::array<int, 3>>(3, {4, 1, 1})));
-    EXPECT_EQ(Grid(4).Selection().row, 1);
+    EXPECT_EQ(AlbumGrid(4).Selection().row, 1);
     EXPECT_TRUE(FrmMsg::Loaded() == nullptr || !FrmMsg::Loaded()->isVisible());
 }
 
@@ -179,7 +182,7 @@ TEST_F(MusicStoryAlbum, AFailedSecondPageKeepsTheFirstPagesRowsAndSkipsTheEndPas
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
     EXPECT_FALSE(Load(4));
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
-    EXPECT_EQ(Grid(4).RowCount(), 0);
+    EXPECT_EQ(AlbumGrid(4).RowCount(), 0);
     EXPECT_TRUE(clicks.empty());
 }
 
@@ -202,8 +205,8 @@ TEST_F(MusicStoryAlbum, RecordingsEndInDiscAndTrackOrderWithHitsAndFocusMarked) 
     const std::optional<QColor> marks[] = {{}, {}, QColor(205, 92, 92), QColor(220, 141, 141)};
     for (int row = 1; row <= 4; ++row) {
         const std::optional<QColor> expected =
-            marks[row - 1] ? marks[row - 1] : Grid(2).CellStyle(3, row).back;
-        EXPECT_EQ(Grid(2).CellStyle(2, row).back, expected) << row;
+            marks[row - 1] ? marks[row - 1] : AlbumGrid(2).CellStyle(3, row).back;
+        EXPECT_EQ(AlbumGrid(2).CellStyle(2, row).back, expected) << row;
     }
     EXPECT_EQ(Column(2, 6), (QStringList{"0", "0", "1", "0"}));
 }
@@ -246,19 +249,19 @@ TEST_F(MusicStoryAlbum, EachTabWritesItsItemsFieldsIntoItsColumns) {
         SCOPED_TRACE(c.tab);
         relay.SetQuery(AlbumQuery(c.list, 1), {200, Answer(1, c.item)});
         Load(c.tab);
-        ASSERT_EQ(Grid(c.tab).RowCount(), 1);
+        ASSERT_EQ(AlbumGrid(c.tab).RowCount(), 1);
         for (const auto& [col, text] : c.cells)
-            EXPECT_EQ(Grid(c.tab).CellText(col, 1), QString::fromUtf8(text)) << col;
+            EXPECT_EQ(AlbumGrid(c.tab).CellText(col, 1), QString::fromUtf8(text)) << col;
     }
 }
 
 TEST_F(MusicStoryAlbum, ABlankOrUnsafeAlbumIdAsksNothingAndTouchesNoGrid) {
-    Grid(1).SetRowCount(1);
+    AlbumGrid(1).SetRowCount(1);
     for (const char* id : {"", "   ", "../789", "7 89", "7&query=x"}) {
         SCOPED_TRACE(id);
         Load(1, QString::fromLatin1(id));
         EXPECT_EQ(Queries(), 0u);
-        EXPECT_EQ(Grid(1).RowCount(), 1);
+        EXPECT_EQ(AlbumGrid(1).RowCount(), 1);
         EXPECT_TRUE(demo.boxes.empty());
     }
     // Blanks around an id are not part of it.
@@ -289,7 +292,7 @@ TEST_F(MusicStoryAlbum, APageTheRelayDoesNotAnswerIsReportedAndEndsOnTheMissingF
                   QStringList{QStringLiteral("Fichier de requête introuvable:\r\n\r\n") +
                               Lib_MusicStory::MusicStoryWorkFolder() +
                               QStringLiteral("MS_02_Alb_789_Rev_Page_01_CountPage_10.xml")});
-        EXPECT_EQ(Grid(4).RowCount(), 0);
+        EXPECT_EQ(AlbumGrid(4).RowCount(), 0);
         EXPECT_TRUE(clicks.empty());
         // The album driver keeps the connection as it is.
         EXPECT_TRUE(MusicStoryState.MsConnected);
@@ -316,7 +319,21 @@ TEST_F(MusicStoryAlbum, ASecondAlbumLoadInsideARunningOneIsRefused) {
                      .filter(QStringLiteral("Music Story: an album load is running, refused"))
                      .isEmpty());
     EXPECT_EQ(Queries(), 2u);
-    EXPECT_EQ(Grid(3).RowCount(), 2);
+    EXPECT_EQ(AlbumGrid(3).RowCount(), 2);
+}
+
+TEST_F(MusicStoryAlbum, AStopEndsTheLoadBeforeTheNextPageAndTheEndPassStillRuns) {
+    relay.SetQueries({200, Answer(3, Item("R1") + Item("R2"))});
+    QTimer trigger;
+    QObject::connect(&trigger, &QTimer::timeout, [&] {
+        if (AlbumGrid(4).RowCount() >= 1) MusicStoryState.MsStopRequested = true;
+    });
+    trigger.start(0);
+    EXPECT_FALSE(Load(4));
+    trigger.stop();
+    EXPECT_EQ(Queries(), 1u);
+    EXPECT_GE(AlbumGrid(4).RowCount(), 1);
+    EXPECT_EQ(clicks, (std::vector<std::array<int, 3>>{{4, 1, 1}}));
 }
 
 }  // namespace
