@@ -23,7 +23,9 @@ struct AlbumPaneLinks {
 };
 void RegisterAlbumPane(AlbumPaneLinks links);
 
-// Lib_MusicStory.MSMain_02_Album: errOut is set when a page could not be had or read.
+// Lib_MusicStory.MSMain_02_Album: errOut is set when a page could not be had or read. A call made
+// while an album load runs (from an event handled inside it) is refused; the artist driver's own
+// load may hold one, as its albums tab opens the first album.
 void MSMain_02_Album(bool& errOut);
 
 }  // namespace Lib_MusicStory

@@ -3,21 +3,17 @@
 // requêtes" is ticked, and is cached only when the relay answered it.
 #include "musicstory/ms_artist_driver.h"
 
-#include <algorithm>
-
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "musicstory/ms_artist_readers.h"
 #include "musicstory/ms_artist_tabs.h"
 #include "musicstory/ms_cache_names.h"
+#include "musicstory/ms_page_loop.h"
 #include "musicstory/ms_relay.h"
-#include "platform/paths/path_mapper.h"
 #include "shell/please_wait.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
-#include "system/files.h"
-#include "system/ticks.h"
 
 namespace Lib_MusicStory {
 
@@ -42,10 +38,6 @@ void Warn(const QString& text) {
     });
 }
 
-bool Exists(const QString& path) {
-    return Lib_Systeme::File_Exist(path, kLabel, false);
-}
-
 // The bar and the strip while a run goes on: "Stopper" stays usable, it is how a run is ended.
 void HoldControls(bool running) {
     ArtistPaneLinks& pane = Pane();
@@ -67,21 +59,7 @@ MsPagePane* PaneOf(ArtistPane which) {
 void ClearTab(const ArtistTabSpec& spec, Grid::SpreadGrid& grid) {
     grid.SetSheet(1);
     grid.SetRowCount(0);
-    ArtistAnswer(spec.tab)->RunItems.clear();
-    MsPagePane* browser = PaneOf(spec.pane);
-    if (browser == nullptr) return;
-    if (Program.MsBlankPage.isEmpty()) {
-        browser->clear();
-        return;
-    }
-    browser->Navigate(Paths::ToNative(Program.MsBlankPage));
-}
-
-void AppendRow(Grid::SpreadGrid& grid, const QStringList& texts) {
-    const int row = grid.RowCount() + 1;
-    grid.SetRowCount(row);
-    grid.SetRow(row);
-    for (int col = 0; col < texts.size(); ++col) grid.SetCellText(col + 1, row, texts[col]);
+    ShowBlankPage(PaneOf(spec.pane));
 }
 
 // The news rows, newest first, each as high as its text.
@@ -105,84 +83,47 @@ void PicturesPass(Grid::SpreadGrid& grid) {
     }
 }
 
-enum class RunEnd { Done, Failed, Lost };
-
-// The page loop of one tab; the please-wait window is up.
-RunEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QString& artistId) {
+// The page loop of one tab; the please-wait window is up. The networks and shops tabs ask one
+// page per outlet, so there the loop's step is the outlet.
+PageLoopEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QString& artistId) {
     const QString folder = MusicStoryWorkFolder();
     const bool perOutlet = !spec.outlets.empty();
     const int outlets = int(spec.outlets.size());
-    int page = 0;
-    int outlet = 0;
-    while (true) {
-        if (MusicStoryState.MsStopRequested) return RunEnd::Done;
-        if (++page > kMaxPages) return RunEnd::Done;
-        if (perOutlet) {
-            page = 1;
-            ++outlet;
+    PageLoopSteps steps;
+    steps.label = kLabel;
+    steps.cachePath = [&](int step) {
+        return folder + ArtistCacheName(spec, artistId, perOutlet ? 1 : step, perOutlet ? step : 0);
+    };
+    steps.queryPath = [&](int step) {
+        return ArtistQueryPath(artistId, ArtistListPath(spec, perOutlet ? step : 0),
+                               perOutlet ? 1 : step);
+    };
+    steps.notAnswered = [](const RelayAnswer& answer) {
+        if (answer.outcome == RelayOutcome::Lost) {
+            Step(
+                [&] { Lib_Public::TraceLog(QStringLiteral("Err: Music Story: ") + answer.error); });
+            Warn(QStringLiteral("Connexion perdue ou délai TimeOut dépassé."));
+            ConnectionLost(kLabel);
+            return PageLoopEnd::Lost;
         }
-        const QString path = folder + ArtistCacheName(spec, artistId, page, outlet);
-        if (!Exists(path) || RegenerateRequests()) {
-            const std::optional<QString> query =
-                ArtistQueryPath(artistId, ArtistListPath(spec, outlet), page);
-            if (!query) return RunEnd::Failed;
-            RelayAnswer answer;
-            Step([&] { answer = FetchToCache(*query, path); });
-            if (answer.outcome == RelayOutcome::Lost) {
-                Step([&] {
-                    Lib_Public::TraceLog(QStringLiteral("Err: Music Story: ") + answer.error);
-                });
-                Warn(QStringLiteral("Connexion perdue ou délai TimeOut dépassé."));
-                ConnectionLost(kLabel);
-                return RunEnd::Lost;
-            }
-            if (answer.outcome == RelayOutcome::Refused) {
-                Warn(RefusedText(answer));
-                return RunEnd::Failed;
-            }
-            if (answer.outcome != RelayOutcome::Answered) return RunEnd::Failed;
-        } else if (!Exists(path)) {
-            Warn(QStringLiteral("Fichier de requête introuvable:\r\n\r\n") + path);
-            return RunEnd::Failed;
-        }
-        bool failed = false;
-        Step([&] { ReadArtistAnswer(spec.tab, path, int16_t(perOutlet ? outlet : page), failed); });
-        if (Program.ProgramClosing) return RunEnd::Failed;
-        if (failed) {
-            Step([&] {
-                if (Exists(path)) Lib_Systeme::File_Delete(path, kLabel, 0, 0);
-            });
-            if (spec.tab == ArtistTab::News) Step([&] { NewsEndPass(grid); });
-            return RunEnd::Failed;
-        }
-        MusicStoryAnswer& record = *ArtistAnswer(spec.tab);
-        Step([&] {
-            const int read = std::clamp<int>(record.NbItems, 0, record.Capacity());
-            record.RunItems.insert(record.RunItems.end(), record.Items.begin(),
-                                   record.Items.begin() + read);
-        });
-        Step([&] {
-            Lib_Main::SetFrmMsgText(QString::number(page) + QStringLiteral(" / ") +
-                                    QString::number(record.PageCount));
-        });
-        const ArtistOutlet* origin = perOutlet ? &spec.outlets[size_t(outlet - 1)] : nullptr;
-        for (int item = 0; item < record.NbItems && item < record.Capacity(); ++item) {
-            if (MusicStoryState.MsStopRequested) break;
-            Step([&] {
-                const MusicStoryItem& it = record.Items[size_t(item)];
-                if (spec.keeps(it)) AppendRow(grid, spec.columns(it, origin));
-            });
-            Lib_Systeme::PumpPending();
-            if (Program.ProgramClosing) return RunEnd::Failed;
-        }
-        const bool more = perOutlet ? outlet < outlets : page < record.PageCount;
-        if (!more) {
-            if (spec.tab == ArtistTab::News) Step([&] { NewsEndPass(grid); });
-            return RunEnd::Done;
-        }
-        Lib_Systeme::PumpPending();
-        if (Program.ProgramClosing) return RunEnd::Failed;
-    }
+        if (answer.outcome == RelayOutcome::Refused) Warn(RefusedText(answer));
+        return PageLoopEnd::Failed;
+    };
+    steps.read = [&](const QString& path, int step, bool& failed) {
+        ReadArtistAnswer(spec.tab, path, int16_t(step), failed);
+        return ArtistAnswer(spec.tab);
+    };
+    steps.shownPage = [&](int step) { return perOutlet ? 1 : step; };
+    steps.append = [&](const MusicStoryItem& item, int step) {
+        const ArtistOutlet* origin = perOutlet ? &spec.outlets[size_t(step - 1)] : nullptr;
+        if (spec.keeps(item)) AppendGridRow(grid, spec.columns(item, origin));
+    };
+    steps.more = [&](int step, const MusicStoryAnswer& record) {
+        return perOutlet ? step < outlets : step < record.PageCount;
+    };
+    if (spec.tab == ArtistTab::News) steps.endPass = [&] { NewsEndPass(grid); };
+    bool failed = false;
+    return RunPageLoop(steps, failed);
 }
 
 // Everything between the controls' hold and release.
@@ -205,10 +146,10 @@ void Run() {
     Step([&] { ClearTab(*spec, grid); });
     Step([] { Lib_Main::AfficherFrmMsg(-1, kLabel); });
     MsAnswers.MsIsrcList.clear();
-    const RunEnd end = PageLoop(*spec, grid, artistId);
-    if (end == RunEnd::Lost) return;
+    const PageLoopEnd end = PageLoop(*spec, grid, artistId);
+    if (end == PageLoopEnd::Lost) return;
     Step([] { Lib_Main::AfficherFrmMsg(0, kLabel); });
-    if (end != RunEnd::Done || Program.ProgramClosing) return;
+    if (end != PageLoopEnd::Done || Program.ProgramClosing) return;
     if (spec->tab == ArtistTab::Pictures) Step([&] { PicturesPass(grid); });
     Step([&] {
         if (grid.RowCount() < 1) return;

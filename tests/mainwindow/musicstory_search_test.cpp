@@ -232,13 +232,14 @@ TEST_F(MusicStorySearch, ATitleFoundOpensTheDetailsOfItsId) {
 TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
     struct Case {
         int tab;
-        const char* lastList;  // the last query's list path
+        const char* lastList;  // the last query's list path (before the first album's)
         const char* firstFile;
         size_t queries;
         int rows;
     };
     const Case cases[] = {
-        {1, "/albums", "MS_02_Alb_123_Page_01_CountPage_100.xml", 1, 1},
+        // The first album's details follow the album list.
+        {1, "/albums", "MS_02_Alb_123_Page_01_CountPage_100.xml", 2, 1},
         {2, "/tracks", "MS_03_Tit_123_Page_01_CountPage_100.xml", 1, 1},
         {3, "/news", "MS_04_Nws_123_Page_01_CountPage_100.xml", 1, 1},
         {4, "/reviews", "MS_05_Inf_123_Page_01_CountPage_100.xml", 1, 1},
@@ -256,7 +257,8 @@ TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
         window->SftTabsMSDetail->setCurrentIndex(c.tab);
         const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
         ASSERT_EQ(sent.size() - before, c.queries);
-        EXPECT_EQ(sent.back().fields.at("query"), DetailQuery("123", c.lastList));
+        EXPECT_EQ(sent[before + (c.tab == 1 ? 0 : c.queries - 1)].fields.at("query"),
+                  DetailQuery("123", c.lastList));
         EXPECT_TRUE(QFile::exists(WorkFile(QString::fromLatin1(c.firstFile))));
         EXPECT_EQ(Detail(c.tab).RowCount(), c.rows);
         EXPECT_TRUE(BarEnabled());
