@@ -27,13 +27,7 @@
 namespace {
 
 const std::string kApi = MsRelay::ApiUrl().toStdString();
-
-std::string Answer(int pageCount, const std::string& items) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version><code>0</code>"
-           "<count>1</count><pageCount>" +
-           std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" + items +
-           "</data></root>";
-}
+const auto Answer = &MsRelay::DataAnswer;
 
 // An item every album reader takes (the recordings keep only an item with an ISRC).
 std::string Item(const std::string& id) {

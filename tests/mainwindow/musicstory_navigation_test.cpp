@@ -31,13 +31,7 @@
 namespace {
 
 const std::string kApi = MsRelay::ApiUrl().toStdString();
-
-std::string Answer(int pageCount, const std::string& items) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version><code>0</code>"
-           "<count>1</count><pageCount>" +
-           std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" + items +
-           "</data></root>";
-}
+const auto Answer = &MsRelay::DataAnswer;
 
 std::string DetailQuery(const std::string& list, int page = 1) {
     return kApi + "artist/123" + list + "?a=a&page=" + std::to_string(page) + "&pageCount=100";
@@ -221,6 +215,36 @@ TEST_F(MusicStoryNavigation, AUserClickDuringALoadIsRefused) {
     for (const MsRelay::Logged& sent : relay.Requests(MsRelay::kExecutePath)) {
         EXPECT_EQ(sent.fields.at("query").find("artist/456"), std::string::npos);
     }
+}
+
+// An album row of the artist's album grid, with "Presse" on display: the album's reviews are asked
+// and the first one's page is shown; a click on a review row shows that review.
+TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
+    relay.SetQuery(DetailQuery("/albums"),
+                   {200, Answer(1, "<item><id>789</id><title>Blue Album</title></item>")});
+    relay.SetQuery(kApi + "album/789/reviews?a=a&page=1&pageCount=10",
+                   {200, Answer(1,
+                                "<item><id>R1</id><source>Mag</source><author>Ann</author>"
+                                "<content>Great record</content></item>"
+                                "<item><id>R2</id><content>Weak record</content></item>")});
+    window->SftTabsMSAlbums->setCurrentIndex(4);
+    SearchOn(1);
+
+    EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).back().fields.at("query"),
+              kApi + "album/789/reviews?a=a&page=1&pageCount=10");
+    ASSERT_EQ(window->fpSpreadMSDetailAlbum[4]->RowCount(), 2);
+    const QStringList lines = Lines(WorkFile(QStringLiteral("MS_02_Alb_789_Nws_R1.html")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Localisation: <br>")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Blue Album")));
+    EXPECT_TRUE(
+        window->WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Great record")));
+
+    window->fpSpreadMSDetailAlbum_Click(4, 2, 2);
+    EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
+    EXPECT_TRUE(
+        window->WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Weak record")));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <string>
@@ -121,11 +122,17 @@ protected:
     Frm_Main* window_ = nullptr;
 };
 
+// A click in the picture column of the pictures tab's row 2.
 TEST_F(MusicStoryPicture, AFetchedPictureFillsItsCellAndIsCopiedToTheDataFolder) {
-    bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+    {
+        const QSignalBlocker quiet(window_->SftTabsMSDetail);
+        window_->SftTabsMSDetail->setCurrentIndex(5);
+    }
+    MsAnswers.MsPicturesAnswer = MusicStoryAnswer{};
+    Artist().SetCellText(1, 2, QStringLiteral("456"));
+    Artist().SetCellText(3, 2, Url("/pic.jpg"));
+    window_->fpSpreadMSDetail_Click(5, 9, 2);
 
-    EXPECT_FALSE(err);
     EXPECT_EQ(Hits(), 1);
     EXPECT_TRUE(QFile::exists(Native(WorkPath(kArtistFile))));
     EXPECT_EQ(LogCount(QStringLiteral("InetDownload: OpenURL: ") + Url("/pic.jpg")), 1);

@@ -27,14 +27,7 @@
 namespace {
 
 const std::string kApi = MsRelay::ApiUrl().toStdString();
-
-// A data answer of the service: header and items.
-std::string Answer(int pageCount, const std::string& items) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version><code>0</code>"
-           "<count>1</count><pageCount>" +
-           std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" + items +
-           "</data></root>";
-}
+const auto Answer = &MsRelay::DataAnswer;
 
 const std::string kArtists = Answer(1,
                                     "<item><id>123</id><name>Blue Sky</name><type>Groupe</type>"

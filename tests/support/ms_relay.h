@@ -55,6 +55,14 @@ public:
     // The API's base URL the queries name; the relay never goes there.
     static QString ApiUrl() { return QStringLiteral("http://127.0.0.1:9/fr/"); }
 
+    // A data answer of the service: its header and items.
+    static std::string DataAnswer(int pageCount, const std::string& items) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><version>1</version>"
+               "<code>0</code><count>1</count><pageCount>" +
+               std::to_string(pageCount) + "</pageCount><currentPage>1</currentPage><data>" +
+               items + "</data></root>";
+    }
+
     void SetTokens(Answer answer) { Set(kTokenPath, std::move(answer)); }
     // The answer to a query field, in full ("http://127.0.0.1:9/fr/artist/search?...").
     void SetQuery(const std::string& query, Answer answer) {
