@@ -250,8 +250,9 @@ QStringList MsPageLines(const MsPageSource& source) {
     }
     lines.append(QStringLiteral("<br></br>"));
     if (item != nullptr) {
-        lines.append(BlankText::IsBlank(item->LinkedContent) ? EscapeHtml(item->Content)
-                                                             : AllowedMarkup(item->LinkedContent));
+        // Both texts come marked up by the service.
+        lines.append(AllowedMarkup(BlankText::IsBlank(item->LinkedContent) ? item->Content
+                                                                           : item->LinkedContent));
     }
     if (source.page != MsPage::Biography) {
         lines.append(QStringLiteral("<br><br>"));

@@ -150,6 +150,8 @@ struct BodyCase {
 TEST_F(MsHtmlPagesTest, BodyKeepsOnlyHarmlessMarkup) {
     const BodyCase cases[] = {
         {"blank linked content shows the content", "   ", "a < b & c", "a &lt; b &amp; c"},
+        {"the content's markup is kept as the linked content's", "", "<p>On <u>the</u> road</p>",
+         "<p>On the road</p>"},
         {"allowed tags", "<P>x</P><b>y</b><i>z</i><em>e</em><strong>s</strong><br/>", "",
          "<p>x</p><b>y</b><i>z</i><em>e</em><strong>s</strong><br />"},
         {"web link", "<a href='https://127.0.0.1/x?a=1&amp;b=2' onclick=\"f()\">l</a>", "",
