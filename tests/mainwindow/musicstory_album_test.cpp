@@ -23,6 +23,7 @@
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
 #include "support/ms_relay.h"
+#include "support/ms_window.h"
 
 namespace {
 
@@ -53,22 +54,11 @@ const TabCase kTabs[] = {{0, "/pictures", "_Img"},
                          {3, "/releases", "_Rel"},
                          {4, "/reviews", "_Rev"}};
 
-class MusicStoryAlbum : public ::testing::Test {
+class MusicStoryAlbum : public MsConnectedWindow {
 protected:
     void SetUp() override {
-        MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers = MusicStoryAnswers{};
-        relay.SetTokens({200, "T1|S1"});
-        relay.SetQueries({200, Answer(1, "")});
-        window = demo.Start();
-        ASSERT_TRUE(demo.loaded);
-        FrmSetup* setup = FrmSetup::Instance();
-        setup->SetTexteMSRelais(0, relay.BaseUrl());
-        setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->clHttpMS->SetTimeouts(2000, 2000);
-        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        window->CommandButtonCnxMusicStory[0]->click();
-        ASSERT_TRUE(MusicStoryState.MsConnected);
+        MsConnectedWindow::SetUp();
+        if (HasFatalFailure()) return;
         // The window's controls, with the first-review click recorded.
         Lib_MusicStory::AlbumPaneLinks links;
         links.tabs = window->SftTabsMSAlbums;
@@ -108,9 +98,6 @@ protected:
         return texts;
     }
 
-    MsRelay relay;
-    DemoSite demo;
-    Frm_Main* window = nullptr;
     std::vector<std::array<int, 3>> clicks;
 };
 

@@ -26,6 +26,7 @@
 #include "state/program_state.h"
 #include "support/demo_site.h"
 #include "support/ms_relay.h"
+#include "support/ms_window.h"
 #include "system/processes.h"
 
 namespace {
@@ -46,24 +47,13 @@ bool RecordOpening(const QUrl& url) {
     return true;
 }
 
-class MusicStoryNavigation : public ::testing::Test {
+class MusicStoryNavigation : public MsConnectedWindow {
 protected:
     void SetUp() override {
-        MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers = MusicStoryAnswers{};
+        MsConnectedWindow::SetUp();
+        if (HasFatalFailure()) return;
         Opened().clear();
         Lib_Systeme::SetUrlOpener(&RecordOpening);
-        relay.SetTokens({200, "T1|S1"});
-        relay.SetQueries({200, Answer(1, "")});
-        window = demo.Start();
-        ASSERT_TRUE(demo.loaded);
-        FrmSetup* setup = FrmSetup::Instance();
-        setup->SetTexteMSRelais(0, relay.BaseUrl());
-        setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->clHttpMS->SetTimeouts(2000, 2000);
-        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        window->CommandButtonCnxMusicStory[0]->click();
-        ASSERT_TRUE(MusicStoryState.MsConnected);
         Program.MsDataFolder = QStringLiteral("C:\\Data\\MS\\");
         QDir().mkpath(demo.base.site.Native(Program.MsDataFolder));
     }
@@ -94,10 +84,6 @@ protected:
         if (grid.RowCount() < row) grid.SetRowCount(row);
         for (int col = 0; col < texts.size(); ++col) grid.SetCellText(col + 1, row, texts[col]);
     }
-
-    MsRelay relay;
-    DemoSite demo;
-    Frm_Main* window = nullptr;
 };
 
 TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {

@@ -23,6 +23,7 @@
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
 #include "support/ms_relay.h"
+#include "support/ms_window.h"
 
 namespace {
 
@@ -43,22 +44,12 @@ std::string DetailQuery(const std::string& id, const std::string& list, int page
     return kApi + "artist/" + id + list + "?a=a&page=" + std::to_string(page) + "&pageCount=100";
 }
 
-class MusicStorySearch : public ::testing::Test {
+class MusicStorySearch : public MsConnectedWindow {
 protected:
     void SetUp() override {
-        MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers.MsSearchAnswer = MusicStoryAnswer{};
-        relay.SetTokens({200, "T1|S1"});
+        MsConnectedWindow::SetUp();
+        if (HasFatalFailure()) return;
         relay.SetQueries({200, kOneItem});
-        window = demo.Start();
-        ASSERT_TRUE(demo.loaded);
-        FrmSetup* setup = FrmSetup::Instance();
-        setup->SetTexteMSRelais(0, relay.BaseUrl());
-        setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->clHttpMS->SetTimeouts(2000, 2000);
-        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        Button(0)->click();
-        ASSERT_TRUE(MusicStoryState.MsConnected);
     }
 
     QPushButton* Button(int index) const {
@@ -78,10 +69,6 @@ protected:
         MsAnswers.MsSearchAnswer.Kind = 0;
         MsAnswers.MsSearchAnswer.SelId = id;
     }
-
-    MsRelay relay;
-    DemoSite demo;
-    Frm_Main* window = nullptr;
 };
 
 TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAsksNothing) {
