@@ -5,12 +5,10 @@
 #include <algorithm>
 
 #include "core/number_text.h"
-#include "database/db_call.h"
-#include "database/db_errors.h"
 #include "database/file_numbers.h"
+#include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
-#include "platform/recordmanager/btrcall.h"
 #include "podcast/itunes_feed.h"
 #include "state/db_state.h"
 
@@ -18,8 +16,6 @@ namespace Podcast {
 namespace {
 
 namespace Article = PodcastArticleRecord;
-namespace Op = RecordManager::Op;
-namespace Status = RecordManager::Status;
 
 constexpr int16_t kEmissionKey = 1;
 // Sequence and song id, after the emission id in key 1.
@@ -27,19 +23,6 @@ constexpr qsizetype kKeyTailLength = 13;
 // The two blank bytes of an order never written.
 constexpr int16_t kOrderNeverWritten = 8224;
 constexpr int16_t kLastOrder = 999;
-
-// Whether the key found lies past the emission's range, in upper or in lower case.
-bool Beyond(const QString& found, const QString& highKey) {
-    return found.toUpper() > highKey.toUpper() || found.toLower() > highKey.toLower();
-}
-
-// The database call reports every status a walk does not expect, except the ones a read may
-// meet on its own (not found, duplicate): those end this walk without a report of their own.
-void ReportFailedRead(int16_t base, int16_t status, const QString& key) {
-    if (status == Status::KeyNotFound || status == Status::DuplicateKey) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::PodcastArticles, key, kITunesFeedLabel);
-    }
-}
 
 }  // namespace
 
@@ -51,23 +34,17 @@ QString ItunesSortEntry(int16_t order, const QString& articleId) {
 
 QStringList ItunesArticleOrder(int16_t base, int16_t station, const QString& emissionId) {
     const QString highKey = emissionId + QString(kKeyTailLength, QChar(0xFF));
-    QString key = emissionId + QString(kKeyTailLength, QChar(0));
     QStringList entries;
-    for (int16_t op = Op::GetGreaterOrEqual;; op = Op::GetNext) {
-        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
-            base, op, key, kEmissionKey, DbFile::PodcastArticles, station, kITunesFeedLabel);
-        if (status == Status::EndOfFile) break;
-        // A read that keeps failing would never reach the end of the file.
-        if (status != Status::Ok) {
-            ReportFailedRead(base, status, key);
-            break;
-        }
-        if (Beyond(key, highKey)) break;
-        QByteArray& buffer = Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)];
-        const RecordImage article(Article::Layout, buffer);
-        entries << ItunesSortEntry(article.Int16(Article::ItemOrder),
-                                   article.Text(Article::ArticleCode));
-    }
+    Lib_Data_BTrieve::WalkKeyRange(
+        {base, station, DbFile::PodcastArticles, kEmissionKey,
+         emissionId + QString(kKeyTailLength, QChar(0)), highKey, kITunesFeedLabel},
+        [&](const QString&) {
+            QByteArray& buffer = Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)];
+            const RecordImage article(Article::Layout, buffer);
+            entries << ItunesSortEntry(article.Int16(Article::ItemOrder),
+                                       article.Text(Article::ArticleCode));
+            return true;
+        });
     std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
