@@ -1,0 +1,138 @@
+// The picture window of frm_picture.h: its load and unload (left and top in the positions file's
+// [FrmPos] section) and the showing of a picture file, measured from the picture itself.
+#include "dialogs/frm_picture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QStyle>
+#include <algorithm>
+
+#include "core/error_reporter.h"
+#include "core/settings_files.h"
+#include "platform/paths/path_mapper.h"
+#include "shell/look.h"
+#include "state/viewers_state.h"
+#include "system/files.h"
+
+QPointer<FrmPicture> FrmPicture::loaded_;
+
+namespace {
+
+const QString kLoadLabel = QStringLiteral("FrmPicture:Form_Load");
+const QString kUnloadLabel = QStringLiteral("FrmPicture:Form_Unload");
+const QString kChargerImageLabel = QStringLiteral("FrmPicture:ChargerImage");
+
+// The error a file that holds no readable picture raises.
+constexpr int32_t kInvalidPicture = 481;
+
+// Design sizes, in twips: the window, and the picture area, whose side is the longest a picture
+// is shown with.
+constexpr int kDesignWidth = 7005;
+constexpr int kDesignHeight = 7005;
+constexpr int kImgSideTwips = 6975;
+
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The size a picture is shown with: its own, brought down with its proportions kept when its
+// longer side goes beyond the limit.
+QSize ShownSize(const QSize& picture) {
+    const int limit = qRound(double(kImgSideTwips) / TwipsPerPixel);
+    const int side = std::max(picture.width(), picture.height());
+    if (side <= limit) return picture;
+    const double scale = double(limit) / side;
+    return {std::max(1, qRound(picture.width() * scale)),
+            std::max(1, qRound(picture.height() * scale))};
+}
+
+}  // namespace
+
+FrmPicture::FrmPicture(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("FrmPicture"));
+    setWindowTitle(DesignCaption);
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+    Img = new QLabel(this);
+    Img->setObjectName(QStringLiteral("Img"));
+    Img->setScaledContents(true);
+    Img->setGeometry(0, 0, TwipsToPixels(kImgSideTwips), TwipsToPixels(kImgSideTwips));
+    Form_Load();
+}
+
+FrmPicture::~FrmPicture() {
+    // Destroyed with its owner without a close: the program is going away with the window open.
+    if (!unloaded_) Form_Unload();
+}
+
+FrmPicture* FrmPicture::Load(QWidget* owner) {
+    if (loaded_ == nullptr) loaded_ = new FrmPicture(owner);
+    return loaded_;
+}
+
+FrmPicture* FrmPicture::Loaded() {
+    return loaded_;
+}
+
+void FrmPicture::Form_Load() {
+    Lib_Public::EntryTrace(kLoadLabel);
+    Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::LookFenetre(this); });
+    Lib_Public::TrapStep(kLoadLabel, [this] {
+        QString suffix;
+        Lib_Public::PositionFeuille(this, suffix);
+    });
+    Viewers.FrmPictureLoaded = true;
+}
+
+void FrmPicture::Form_Unload() {
+    Lib_Public::EntryTrace(kUnloadLabel);
+    unloaded_ = true;
+    Lib_Public::TrapStep(kUnloadLabel, [this] {
+        QString suffix;
+        Lib_Public::PositionFeuilleSauvegarde(this, suffix);
+    });
+    if (loaded_ == this) {
+        loaded_ = nullptr;
+        Viewers.FrmPictureLoaded = false;
+    }
+}
+
+void FrmPicture::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) Form_Unload();
+    event->accept();
+}
+
+void FrmPicture::ClearPicture() {
+    Img->setPixmap(QPixmap());
+}
+
+void FrmPicture::ChargerImage(const QString& FichierImage) {
+    Lib_Public::EntryTrace(kChargerImageLabel);
+    Lib_Public::TrapStep(kChargerImageLabel, [&] {
+        if (!Lib_Systeme::File_Exist(FichierImage, kChargerImageLabel, true)) {
+            ClearPicture();
+            return;
+        }
+        QImageReader reader(Paths::ToNative(FichierImage));
+        const QImage picture = reader.read();
+        // What cannot be shown must not stay on screen as the picture of another record.
+        if (picture.isNull()) {
+            ClearPicture();
+            Lib_Public::ReportError(
+                kChargerImageLabel, kInvalidPicture,
+                QStringLiteral("Invalid picture (") + reader.errorString() + QStringLiteral(")"));
+            return;
+        }
+        const QSize shown = ShownSize(picture.size());
+        Img->setGeometry(0, 0, shown.width(), shown.height());
+        // The window's caption and borders come on top of its inner size.
+        if (!(windowState() & kNotNormal)) resize(shown);
+        Img->setPixmap(QPixmap::fromImage(
+            picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    });
+    Lib_Public::TrapStep(kChargerImageLabel, [&] { setWindowTitle(FichierImage); });
+}
