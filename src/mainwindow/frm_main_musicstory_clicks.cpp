@@ -11,6 +11,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "dialogs/frm_video.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/tab_control.h"
 #include "musicstory/ms_album_driver.h"
@@ -27,6 +28,7 @@
 #include "options/frm_setup.h"
 #include "shell/please_wait.h"
 #include "state/program_state.h"
+#include "state/viewers_state.h"
 #include "system/processes.h"
 
 namespace {
@@ -77,10 +79,9 @@ void OpenLink(const QString& link) {
     Lib_Systeme::ExecuterProgrammeExterne(owner, QStringLiteral("Open"), link.trimmed(), {}, {}, 1);
 }
 
-// A video row's link. The video window has no pane to play in here and never loads, so a video
-// of the video host opens in the web browser as any other link does; the please-wait window shows
-// while the window would be tried.
-void PlayVideo(const QString& link) {
+// A video row's link. A video of the video host is for the video window, which has no pane to
+// play in here and never loads: the link then opens in the web browser as any other does.
+void PlayVideo(QWidget* owner, const QString& link) {
     if (BlankText::IsBlank(link)) return;
     const FrmSetup* setup = FrmSetup::Instance();
     const QString host =
@@ -90,7 +91,9 @@ void PlayVideo(const QString& link) {
         return;
     }
     Lib_Main::AfficherFrmMsg(-1, kDetailClickLabel);
-    OpenLink(link);
+    if (!Viewers.FrmVideoLoaded) FrmVideo::Load(owner);
+    // Were it loaded, it would play the video's embed page.
+    if (!Viewers.FrmVideoLoaded) OpenLink(link);
     Lib_Main::AfficherFrmMsg(0, kDetailClickLabel);
 }
 
@@ -278,7 +281,7 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
                 }
                 break;
             case ArtistTab::Videos:
-                if (col == 3) PlayVideo(answer.SelName);
+                if (col == 3) PlayVideo(this, answer.SelName);
                 break;
             case ArtistTab::Social:
             case ArtistTab::Shops:
