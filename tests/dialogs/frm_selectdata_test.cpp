@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "core/settings_files.h"
 #include "database/db_call.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
@@ -24,6 +25,7 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
+#include "system/ini.h"
 
 namespace {
 
@@ -258,6 +260,29 @@ TEST_F(FrmSelectDataTest, ClientsWithAccentedCapitalsAreListed) {
     ASSERT_GT(picker->SelectedRow(), 0);
     EXPECT_EQ(grid.CellText(1, picker->SelectedRow()), QStringLiteral("Émile"));
     EXPECT_TRUE(base.boxes.empty());
+}
+
+TEST_F(FrmSelectDataTest, PlaceIsReadAtLoadAndWrittenAtUnloadInTwips) {
+    const QString positions =
+        Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
+    const QString section = QStringLiteral("FrmPos");
+    Lib_Systeme::EcritureIni(positions, section, QStringLiteral("FrmSelectData_Left"),
+                             QStringLiteral("1500"));
+    Lib_Systeme::EcritureIni(positions, section, QStringLiteral("FrmSelectData_Top"),
+                             QStringLiteral("3000"));
+
+    FrmSelectData* picker = FrmSelectData::Load();
+    EXPECT_EQ(picker->pos(), QPoint(100, 200));
+    EXPECT_EQ(picker->size(), QSize(806, 532));  // 12090 x 7980 twips
+    picker->move(40, 60);
+    FrmSelectData::Unload();
+    EXPECT_EQ(FrmSelectData::Loaded(), nullptr);
+    EXPECT_EQ(Lib_Systeme::LectureIni(positions, section, QStringLiteral("FrmSelectData_Left"),
+                                      QString()),
+              QStringLiteral("600"));
+    EXPECT_EQ(
+        Lib_Systeme::LectureIni(positions, section, QStringLiteral("FrmSelectData_Top"), QString()),
+        QStringLiteral("900"));
 }
 
 }  // namespace
