@@ -135,6 +135,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent) {
             });
     connect(table_, &QTableWidget::clicked, this,
             [this](const QModelIndex& index) { emit Click(index.column() + 1, index.row() + 1); });
+    connect(table_, &QTableWidget::doubleClicked, this, [this](const QModelIndex& index) {
+        emit DblClick(index.column() + 1, index.row() + 1);
+    });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (refreshing_ || index < 0) return;
         const int old = ActiveSheet();
@@ -215,6 +218,19 @@ void SpreadGrid::SetSingleBorder(bool border) {
 
 int SpreadGrid::ActiveRow() const {
     return table_->currentRow() + 1;
+}
+
+int SpreadGrid::TopRow() const {
+    return table_->rowAt(0) + 1;
+}
+
+void SpreadGrid::SetTopRow(int row) {
+    // Cell writes not yet shown would move the row under the scroll.
+    if (refreshPosted_ && Redraw()) Refresh();
+    if (row < 1 || row > table_->rowCount()) return;
+    // The scroll range follows the row count only once the view has laid its rows out.
+    table_->doItemsLayout();
+    table_->scrollTo(table_->model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
 void SpreadGrid::Changed(int sheet) {
@@ -321,6 +337,19 @@ void SpreadGrid::FillCells(int rows, int cols) {
 
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    const bool top = watched == header_->viewport();
+    const bool side = watched == table_->verticalHeader()->viewport();
+    if (type == QEvent::MouseButtonDblClick && (top || side)) {
+        QHeaderView* header = top ? static_cast<QHeaderView*>(header_) : table_->verticalHeader();
+        const int section =
+            header->logicalIndexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (section >= 0) {
+            if (top)
+                emit DblClick(section + 1, 0);
+            else
+                emit DblClick(0, section + 1);
+        }
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -331,8 +360,6 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
         emit MouseUp(mouse->button(), mouse->modifiers(), pos);
 
     // Header cells: a press and release on the same section, not a drag, is a click on it.
-    const bool top = watched == header_->viewport();
-    const bool side = watched == table_->verticalHeader()->viewport();
     if (top || side) {
         QHeaderView* header = top ? static_cast<QHeaderView*>(header_) : table_->verticalHeader();
         const int section = header->logicalIndexAt(pos);

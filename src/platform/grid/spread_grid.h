@@ -33,7 +33,8 @@ private:
 
 // Events, raised synchronously on the GUI thread. A click on a cell of another row raises
 // MouseDown, LeaveRow, MouseUp and Click in this order; an arrow key that moves to another row
-// raises LeaveRow alone; a click on a sheet's tab raises SheetChanged. Changes made by the
+// raises LeaveRow alone; a click on a sheet's tab raises SheetChanged. A double-click raises
+// DblClick after the events of its first click. Changes made by the
 // program raise none of them. Rows and columns are numbered as in the model (header: 0).
 class SpreadGrid : public QWidget, public SpreadModel {
     Q_OBJECT
@@ -62,6 +63,10 @@ public:
 
     // The current row of the view (0 when none).
     int ActiveRow() const;
+    // The first data row shown at the top, and scrolling so that row comes to the top (as near
+    // as the last rows allow).
+    int TopRow() const;
+    void SetTopRow(int row);
     // Shows the shown sheet as the model holds it now (the grid otherwise catches up once the
     // event loop runs, and not while repainting is suspended).
     void Refresh();
@@ -74,6 +79,7 @@ signals:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void LeaveRow(int row, int newRow);
     void Click(int col, int row);
+    void DblClick(int col, int row);
     void SheetChanged(int oldSheet, int newSheet);
 
 protected:

@@ -527,6 +527,14 @@ int SpreadModel::RowHeight(int row) const {
     return Work().rows[size_t(row)].height;
 }
 
+int SpreadModel::SearchCol(int col, int row1, int row2, const QString& text) const {
+    const int last = std::min(row2, RowCount());
+    for (int row = std::max(row1, 1); row <= last; ++row) {
+        if (QString::compare(CellText(col, row), text, Qt::CaseInsensitive) >= 0) return row;
+    }
+    return -1;
+}
+
 void SpreadModel::SetSelection(int col1, int row1, int col2, int row2) {
     Work().selection = Span{col1, row1, col2 - col1 + 1, row2 - row1 + 1};
     Notify();

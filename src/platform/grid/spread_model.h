@@ -159,6 +159,10 @@ public:
     // numbers compare as numbers, other texts without regard to case); equal rows keep their
     // order. A span moves with its rows while they stay together, and is dropped otherwise.
     void SortRows(int col1, int row1, int col2, int row2, const std::vector<SortKey>& keys);
+    // The first row from row1 to row2 whose text in col is greater than or equal to text,
+    // compared without regard to case (on rows sorted by that column: where the text would go);
+    // -1 when there is none.
+    int SearchCol(int col, int row1, int row2, const QString& text) const;
     // Row height in points, kDefaultHeight, or kFitText (as high as its text needs).
     void SetRowHeight(int row, int points);
     int RowHeight(int row) const;

@@ -119,3 +119,34 @@ TEST_F(SpreadGridTest, TheViewShowsSpansMergesHiddenColumnsAndWidths) {
     EXPECT_EQ(table->columnWidth(0), 48);
     EXPECT_FALSE(grid.grab().isNull());  // paints the merged header over a hidden column
 }
+
+TEST_F(SpreadGridTest, ADoubleClickFollowsItsClickOnCellsAndHeaders) {
+    QObject::connect(&grid, &SpreadGrid::DblClick, [this](int col, int row) {
+        events << QStringLiteral("double %1,%2").arg(col).arg(row);
+    });
+    QTableWidget* table = grid.Table();
+    const QRect cell = table->visualRect(table->model()->index(3, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    events.clear();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(events.contains("double 2,4")) << events.join(u'|').toStdString();
+
+    events.clear();
+    QHeaderView* header = table->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(2) + 2, header->height() / 2));
+    EXPECT_TRUE(events.contains("double 3,0")) << events.join(u'|').toStdString();
+}
+
+TEST_F(SpreadGridTest, TopRowScrollsTheRowToTheTopAsFarAsTheRowsAllow) {
+    grid.SetRowCount(60);
+    for (int r = 1; r <= 60; ++r) grid.SetCellText(1, r, QString::number(r));
+    EXPECT_EQ(grid.TopRow(), 1);
+    grid.SetTopRow(20);  // shows the rows not shown yet first
+    EXPECT_EQ(grid.TopRow(), 20);
+    grid.SetTopRow(60);  // the last row cannot come to the top
+    EXPECT_GT(grid.TopRow(), 20);
+    EXPECT_LT(grid.TopRow(), 60);
+    grid.SetTopRow(0);  // out of range: stays
+    EXPECT_GT(grid.TopRow(), 20);
+}

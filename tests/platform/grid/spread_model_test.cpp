@@ -338,6 +338,23 @@ TEST(SpreadModel, SortsOnTwoKeysNumbersAsNumbers) {
     EXPECT_EQ(Column(m, 3), (std::vector<QString>{"d", "b", "c", "a"}));
 }
 
+TEST(SpreadModel, SearchFindsTheFirstRowAtOrAfterTheTextWithoutCase) {
+    SpreadModel m;
+    m.SetColCount(1);
+    const std::vector<QString> rows = {"Abba", "beatles", "Cure", "cure"};
+    m.SetRowCount(int(rows.size()));
+    for (int r = 1; r <= int(rows.size()); ++r) m.SetCellText(1, r, rows[size_t(r - 1)]);
+    struct Case {
+        const char* text;
+        int row1;
+        int found;
+    };
+    for (const Case& c : {Case{"a", 1, 1}, Case{"BEA", 1, 2}, Case{"bz", 1, 3}, Case{"CURE", 1, 3},
+                          Case{"cure", 4, 4}, Case{"d", 1, -1}}) {
+        EXPECT_EQ(m.SearchCol(1, c.row1, m.RowCount(), c.text), c.found) << c.text;
+    }
+}
+
 TEST(SpreadModel, EqualNeighbouringCaptionsShareOneHeader) {
     EXPECT_EQ(GroupEqualCaptions({"Id", "Single", "Single", "Single", "Son", "", ""}, 1),
               (std::vector<HeaderGroup>{{2, 4, "Single"}}));

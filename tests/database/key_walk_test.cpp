@@ -1,0 +1,206 @@
+// The key-range walk: where a key lies against a range's high key in the record manager's order
+// (case-insensitive segments folded, the 0xFF filler never), the end of a walk whose reads keep
+// failing, and walks over a few records of a real empty base.
+#include "database/key_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <cstring>
+#include <vector>
+
+#include "database/db_call.h"
+#include "database/file_table.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "database/records_settings.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/text/cp1252.h"
+#include "state/db_state.h"
+#include "support/empty_base_site.h"
+
+namespace {
+
+namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
+
+const QString kLabel = QStringLiteral("Test:Walk");
+
+QString Filled(const QString& head, char16_t fill, int count) {
+    return head + QString(count, QChar(fill));
+}
+
+struct BeyondCase {
+    const char* name;
+    int16_t fileNo;
+    int16_t keyNo;
+    QString key;
+    QString high;
+    bool beyond;
+};
+
+TEST(KeyWalk, KeyBeyondFollowsTheOrderOfTheKey) {
+    Db = DbState();
+    Lib_Data_BTrieve_2::InitGeneralData();
+    const QString anyName = Filled({}, 0xFF, 40);
+    const QString exclusions = Filled(QStringLiteral("EXCLU"), 0xFF, 40);
+    const QString categories = Filled(QStringLiteral("CATEG"), 0xFF, 10);
+    const std::vector<BeyondCase> cases = {
+        {"a client with an accented capital", 3, 1, QStringLiteral("Émile    "), anyName, false},
+        {"a client with a small y with diaeresis", 3, 1, QStringLiteral("ÿann"), anyName, false},
+        {"a client in capitals", 3, 1, QStringLiteral("ZOÉ"), anyName, false},
+        {"an exclusion of the range", 21, 0, QStringLiteral("EXCLU00001"), exclusions, false},
+        {"an exclusion whose code is all 0xFF", 21, 0, Filled(QStringLiteral("EXCLU"), 0xFF, 5),
+         exclusions, false},
+        {"a small-letter type on a case-sensitive key", 21, 0, QStringLiteral("exclu00001"),
+         exclusions, true},
+        {"the next type", 21, 0, QStringLiteral("GROUP00001"), exclusions, true},
+        {"a small-letter category on a case-insensitive key", 21, 1,
+         QStringLiteral("categPop Rock "), categories, false},
+        {"a category with an accented label", 21, 1, QStringLiteral("CATEGÉté"), categories, false},
+        {"the type after the categories", 21, 1, QStringLiteral("EXCLUNon"), categories, true},
+        {"the track category itself", 22, 4, QStringLiteral("JIN01"), QStringLiteral("JIN01"),
+         false},
+        {"the next track category", 22, 4, QStringLiteral("JIN02"), QStringLiteral("JIN01"), true},
+        {"a small-letter track category", 22, 4, QStringLiteral("jin01"), QStringLiteral("JIN01"),
+         true},
+    };
+    for (const BeyondCase& c : cases) {
+        EXPECT_EQ(Lib_Data_BTrieve::KeyBeyond(c.fileNo, c.keyNo, c.key, c.high), c.beyond)
+            << c.name;
+    }
+    Db = DbState();
+}
+
+// A record manager whose get greater or equal finds one exclusion and whose get next keeps
+// failing with one status; every database-call report and box is recorded.
+struct FailingNextCase {
+    const char* name;
+    int16_t status;
+};
+
+TEST(KeyWalk, AGetNextThatKeepsFailingEndsTheWalkWithOneReport) {
+    for (const FailingNextCase& c : {FailingNextCase{"an I/O error", Status::IoError},
+                                     FailingNextCase{"not found", Status::KeyNotFound}}) {
+        SCOPED_TRACE(c.name);
+        TempSite site;
+        Db = DbState();
+        Lib_Data_BTrieve_2::InitGeneralData();
+        Db.DbFileOpen[0][1][21] = true;
+        std::vector<int16_t> ops;
+        int reports = 0;
+        int boxes = 0;
+        Lib_Data_BTrieve::SetRecordManagerCall(
+            [&](int16_t op, char*, void*, uint32_t*, char* key, uint8_t, int16_t) {
+                ops.push_back(op);
+                if (ops.size() > 50) return Status::EndOfFile;  // a walk that never ends stops here
+                if (op != Op::GetGreaterOrEqual) return c.status;
+                std::memcpy(key, "EXCLU00001", 10);
+                return Status::Ok;
+            });
+        Lib_Data_BTrieve::SetPause([](int) {});
+        Lib_Data_BTrieve::SetErrorReport(
+            [&](int16_t, int16_t, const QString&, const QString&) { ++reports; });
+        MsgBox::SetAnswerer([&](const MsgBox::Request&) {
+            ++boxes;
+            return MsgBox::Answer::Abort;
+        });
+
+        QStringList visited;
+        const int count =
+            Lib_Data_BTrieve::WalkKeyRange({.fileNo = 21,
+                                            .keyNo = 0,
+                                            .low = Filled(QStringLiteral("EXCLU"), 0, 40),
+                                            .high = Filled(QStringLiteral("EXCLU"), 0xFF, 40),
+                                            .label = kLabel},
+                                           [&](const QString& key) {
+                                               visited << key.left(10);
+                                               return true;
+                                           });
+
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(visited, QStringList{QStringLiteral("EXCLU00001")});
+        EXPECT_EQ(ops, (std::vector<int16_t>{Op::GetGreaterOrEqual, Op::GetNext}));
+        EXPECT_EQ(reports + boxes, 1);
+
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        Lib_Data_BTrieve::SetPause(nullptr);
+        Lib_Data_BTrieve::SetErrorReport(nullptr);
+        MsgBox::SetAnswerer({});
+        Db = DbState();
+    }
+}
+
+// --- Walks on the real record manager ---
+
+void Insert(int16_t fileNo, const QString& what) {
+    QString key;
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, fileNo, 1, kLabel), 0)
+        << what.toStdString();
+}
+
+void StoreCode(const QString& type, const QString& code, const QString& label) {
+    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
+    image.Clear();
+    image.SetText(CodeRecord::TableType, type);
+    image.SetText(CodeRecord::Code, code);
+    image.SetText(CodeRecord::Label, label);
+    Insert(21, type + code);
+}
+
+void StoreClient(const QString& code, const QString& name) {
+    RecordImage image(ClientRecord::Layout, Db.DbRecordBuffer[3]);
+    image.Clear();
+    image.SetText(ClientRecord::Code, code);
+    image.SetText(ClientRecord::Label, name);
+    Insert(3, code);
+}
+
+QStringList Walk(int16_t fileNo, int16_t keyNo, const QString& low, const QString& high,
+                 const FieldDef& field, const RecordLayout& layout) {
+    QStringList seen;
+    Lib_Data_BTrieve::WalkKeyRange(
+        {.fileNo = fileNo, .keyNo = keyNo, .low = low, .high = high, .label = kLabel},
+        [&](const QString&) {
+            seen << RecordImage(layout, Db.DbRecordBuffer[size_t(fileNo)]).Text(field).trimmed();
+            return true;
+        });
+    return seen;
+}
+
+TEST(KeyWalk, ExclusionWalkTakesItsTypeOnlyInCodeOrder) {
+    EmptyBaseSite base{1};
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    base.Open({21});
+    StoreCode(QStringLiteral("CATEG"), QStringLiteral("JIN01"), QStringLiteral("Jingles"));
+    StoreCode(QStringLiteral("EXCLU"), QStringLiteral("E0003"), QStringLiteral("Trois"));
+    StoreCode(QStringLiteral("EXCLU"), QStringLiteral("E0001"), QStringLiteral("Un"));
+    StoreCode(QStringLiteral("GROUP"), QStringLiteral("G0001"), QStringLiteral("Groupe"));
+    StoreCode(QStringLiteral("exclu"), QStringLiteral("E0002"), QStringLiteral("Minuscule"));
+
+    EXPECT_EQ(Walk(21, 0, Filled(QStringLiteral("EXCLU"), 0, 40),
+                   Filled(QStringLiteral("EXCLU"), 0xFF, 40), CodeRecord::Code, CodeRecord::Layout),
+              (QStringList{QStringLiteral("E0001"), QStringLiteral("E0003")}));
+    EXPECT_TRUE(base.boxes.empty());
+}
+
+TEST(KeyWalk, ClientWalkReachesNamesWithAccentedCapitals) {
+    EmptyBaseSite base{1};
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    base.Open({3});
+    StoreClient(QStringLiteral("C0000001"), QStringLiteral("Zoé"));
+    StoreClient(QStringLiteral("C0000002"), QStringLiteral("Émile"));
+    StoreClient(QStringLiteral("C0000003"), QStringLiteral("albert"));
+    StoreClient(QStringLiteral("C0000004"), QStringLiteral("ÿann"));
+    StoreClient(QStringLiteral("C0000005"), QStringLiteral("ÉLODIE"));
+
+    const QStringList names = Walk(3, 1, Filled({}, 0, 40), Filled({}, 0xFF, 40),
+                                   ClientRecord::Label, ClientRecord::Layout);
+    EXPECT_EQ(names.size(), 5) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Émile")));
+    EXPECT_TRUE(names.contains(QStringLiteral("ÿann")));
+    EXPECT_TRUE(base.boxes.empty());
+}
+
+}  // namespace
