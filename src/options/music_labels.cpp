@@ -157,6 +157,11 @@ void MusicLabels::InitGeneralMus() {
         });
     }
     fillGroup(SubCategory);
+    for (size_t g = Colour; g <= Tempo; ++g) {
+        for (int i = 0; i < 5; ++i) {
+            Settings.MusicValueNames[g - Colour][size_t(i)] = Name(Group(g), i);
+        }
+    }
     Settings.SetupLoading = wasLoading;
 }
 

@@ -58,6 +58,11 @@ struct SettingsState {
     std::array<QString, 20> ZoneNotesFolder;
     std::array<QString, 20> ZoneSharedFolder;
 
+    // The names of the five values (1 to 5) of the tracks' colour, power, style, type and tempo,
+    // in that order: the options dialog's hidden boxes, copied when it fills them from the base's
+    // labels file, for the code choice of the artist sheet.
+    std::array<std::array<QString, 5>, 5> MusicValueNames;
+
     // "Mettre dans le groupe de démarrage Windows": start the program with the session.
     bool StartWithSession = false;
     // The start delay in milliseconds written into the start-up entry (design text "10000").

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "options/frm_setup.h"
+#include "state/settings_state.h"
 #include "support/setup_fixture.h"
 
 namespace {
@@ -56,6 +57,9 @@ TEST(MusicLabels, TheBasesCopyReplacesTheComputersAndGivesTheNames) {
     EXPECT_EQ(labels.TexteMusCouleur(0), QStringLiteral("Rouge"));
     EXPECT_EQ(labels.TexteMusCouleur(4), QStringLiteral("Noir"));
     EXPECT_EQ(labels.TexteMusTempo(2), QStringLiteral("Moyen"));
+    // The copy that layers below the options dialog read.
+    EXPECT_EQ(Settings.MusicValueNames[0][4], QStringLiteral("Noir"));
+    EXPECT_EQ(Settings.MusicValueNames[4][2], QStringLiteral("Moyen"));
     EXPECT_EQ(labels.TexteMusSSCat(0), QStringLiteral("Sous Catégorie 1"));
     EXPECT_EQ(labels.TexteMusSSCat(1), QStringLiteral("Un"));
     EXPECT_EQ(labels.TexteMusSSCat(8), QStringLiteral("Huit"));
