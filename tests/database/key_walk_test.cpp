@@ -19,8 +19,12 @@
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 
 namespace {
+
+using StationRecords::StoreClient;
+using StationRecords::StoreCode;
 
 namespace Op = RecordManager::Op;
 namespace Status = RecordManager::Status;
@@ -133,29 +137,6 @@ TEST(KeyWalk, AGetNextThatKeepsFailingEndsTheWalkWithOneReport) {
 }
 
 // --- Walks on the real record manager ---
-
-void Insert(int16_t fileNo, const QString& what) {
-    QString key;
-    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, fileNo, 1, kLabel), 0)
-        << what.toStdString();
-}
-
-void StoreCode(const QString& type, const QString& code, const QString& label) {
-    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
-    image.Clear();
-    image.SetText(CodeRecord::TableType, type);
-    image.SetText(CodeRecord::Code, code);
-    image.SetText(CodeRecord::Label, label);
-    Insert(21, type + code);
-}
-
-void StoreClient(const QString& code, const QString& name) {
-    RecordImage image(ClientRecord::Layout, Db.DbRecordBuffer[3]);
-    image.Clear();
-    image.SetText(ClientRecord::Code, code);
-    image.SetText(ClientRecord::Label, name);
-    Insert(3, code);
-}
 
 QStringList Walk(int16_t fileNo, int16_t keyNo, const QString& low, const QString& high,
                  const FieldDef& field, const RecordLayout& layout) {

@@ -25,35 +25,15 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 #include "system/ini.h"
 
 namespace {
 
-const QString kLabel = QStringLiteral("Test:Picker");
+using StationRecords::Insert;
+using StationRecords::StoreClient;
+using StationRecords::StoreCode;
 
-void Insert(int16_t fileNo, const QString& what) {
-    QString key;
-    ASSERT_EQ(
-        Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, fileNo, 1, kLabel), 0)
-        << what.toStdString();
-}
-
-void StoreCode(const QString& type, const QString& code, const QString& label) {
-    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
-    image.Clear();
-    image.SetText(CodeRecord::TableType, type);
-    image.SetText(CodeRecord::Code, code);
-    image.SetText(CodeRecord::Label, label);
-    Insert(21, type + code);
-}
-
-void StoreClient(const QString& code, const QString& name) {
-    RecordImage image(ClientRecord::Layout, Db.DbRecordBuffer[3]);
-    image.Clear();
-    image.SetText(ClientRecord::Code, code);
-    image.SetText(ClientRecord::Label, name);
-    Insert(3, code);
-}
 
 void StoreTrack(const QString& code, const QString& title, const QString& category) {
     RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[22]);
