@@ -34,7 +34,6 @@ using StationRecords::Insert;
 using StationRecords::StoreClient;
 using StationRecords::StoreCode;
 
-
 void StoreTrack(const QString& code, const QString& title, const QString& category) {
     RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[22]);
     image.Clear();
