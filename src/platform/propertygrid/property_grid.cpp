@@ -29,6 +29,13 @@ constexpr int kCaptionColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kButtonColumn = 2;
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+// Set on an editor once the user changed it: an editor merely opened and left hands nothing
+// back, so a blank date or a masked blank never becomes a value nobody chose.
+const char* const kEditedProperty = "kx7Edited";
+
+void MarkEdited(QObject* editor) {
+    editor->setProperty(kEditedProperty, true);
+}
 
 const QColor kPanelBlue(115, 150, 190);
 const QColor kLightYellow(255, 239, 178);
@@ -84,36 +91,45 @@ public:
                     const QChar blank = line->prompt_.isEmpty() ? QChar(' ') : line->prompt_[0];
                     edit->setInputMask(line->mask_ + u';' + blank);
                 }
-                connect(edit, &QLineEdit::textEdited, grid_,
-                        [grid = grid_, line] { emit grid->EditChanged(line); });
+                connect(edit, &QLineEdit::textEdited, grid_, [grid = grid_, line, edit] {
+                    MarkEdited(edit);
+                    emit grid->EditChanged(line);
+                });
                 return edit;
             }
             case ItemKind::Number: {
                 auto* spin = new QSpinBox(parent);
                 spin->setRange(line->Lower(), line->Upper());
-                connect(spin, &QSpinBox::textChanged, grid_,
-                        [grid = grid_, line] { emit grid->EditChanged(line); });
+                connect(spin, &QSpinBox::textChanged, grid_, [grid = grid_, line, spin] {
+                    MarkEdited(spin);
+                    emit grid->EditChanged(line);
+                });
                 return spin;
             }
             case ItemKind::YesNo: {
                 auto* check = new QCheckBox(parent);
                 check->setAutoFillBackground(true);
-                connect(check, &QCheckBox::clicked, this,
-                        [this, check] { emit const_cast<Delegate*>(this)->commitData(check); });
+                connect(check, &QCheckBox::clicked, this, [this, check] {
+                    MarkEdited(check);
+                    emit const_cast<Delegate*>(this)->commitData(check);
+                });
                 return check;
             }
             case ItemKind::Date: {
                 auto* date = new QDateEdit(parent);
                 date->setDisplayFormat(kDateFormat);
                 date->setCalendarPopup(true);
+                connect(date, &QDateEdit::dateChanged, date, [date] { MarkEdited(date); });
                 return date;
             }
             case ItemKind::List: {
                 auto* combo = new QComboBox(parent);
                 for (const Choice& choice : line->Choices())
                     combo->addItem(choice.caption, choice.index);
-                connect(combo, &QComboBox::activated, this,
-                        [this, combo] { emit const_cast<Delegate*>(this)->commitData(combo); });
+                connect(combo, &QComboBox::activated, this, [this, combo] {
+                    MarkEdited(combo);
+                    emit const_cast<Delegate*>(this)->commitData(combo);
+                });
                 return combo;
             }
             case ItemKind::Picture: break;  // chosen through the line's button
@@ -143,7 +159,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* /*model*/,
                       const QModelIndex& index) const override {
         Item* line = LineAt(index);
-        if (line == nullptr) return;
+        if (line == nullptr || !editor->property(kEditedProperty).toBool()) return;
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             grid_->CommitByUser(line, edit->text());
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
@@ -283,7 +299,7 @@ void Item::ShowRowHeight() {
     const QTreeWidget* tree = treeWidget();
     const int lineHeight = tree != nullptr ? tree->fontMetrics().lineSpacing() : 16;
     const int height = std::max<int>(rowHeight_, textLines_ * lineHeight + 4);
-    setSizeHint(kValueColumn, QSize(-1, height));
+    setSizeHint(kValueColumn, QSize(0, height));
 }
 
 void Item::SetPicturePath(const QString& path) {

@@ -1,0 +1,289 @@
+// The property sheet control's editing: the editor each line kind gets, events raised for the
+// user's edits and buttons only, hidden lines keeping their values, lines found by id.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/propertygrid/property_grid.h"
+
+namespace {
+
+using PropertyGrid::Button;
+using PropertyGrid::Grid;
+using PropertyGrid::Item;
+using PropertyGrid::ItemKind;
+
+class PropertyGridEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.resize(400, 300);
+        grid.show();
+        category = grid.AddCategory(QStringLiteral("Artiste"));
+        category->SetExpanded(true);
+    }
+
+    QTreeWidget* Tree() { return grid.findChild<QTreeWidget*>(); }
+
+    // Opens the value editor of a line as a click would; none when the line has no editor.
+    QWidget* OpenEditor(Item* line) {
+        Tree()->setCurrentItem(line, 1);
+        const QModelIndex index = Tree()->currentIndex();
+        if (Tree()->indexWidget(index) == nullptr && (line->flags() & Qt::ItemIsEditable) != 0)
+            Tree()->edit(index);
+        return Tree()->indexWidget(index);
+    }
+
+    // Leaves the editor the way focus moving elsewhere does: its value goes to the line.
+    void Leave(QWidget* editor) {
+        emit Tree()->itemDelegate()->commitData(editor);
+        emit Tree()->itemDelegate()->closeEditor(editor);
+    }
+
+    Grid grid;
+    Item* category = nullptr;
+};
+
+TEST_F(PropertyGridEditingTest, EachKindGetsItsEditor) {
+    struct Case {
+        const char* name;
+        ItemKind kind;
+        QVariant value;
+        std::function<void(Item*)> setUp;
+        const char* editorClass;  // nullptr: no in-place editor
+    };
+    const std::vector<Case> cases = {
+        {"text", ItemKind::Text, "abc", {}, "QLineEdit"},
+        {"number", ItemKind::Number, 5, [](Item* l) { l->SetRange(0, 23); }, "QSpinBox"},
+        {"yes/no", ItemKind::YesNo, true, {}, "QCheckBox"},
+        {"date", ItemKind::Date, QDate(2001, 2, 3), {}, "QDateEdit"},
+        {"list", ItemKind::List, 1, [](Item* l) { l->AddChoice("Oui", 1); }, "QComboBox"},
+        {"picture", ItemKind::Picture, "", {}, nullptr},
+        {"read-only", ItemKind::Text, "x", [](Item* l) { l->SetReadOnly(true); }, nullptr},
+        {"flags 0", ItemKind::Text, "x", [](Item* l) { l->SetFlags(0); }, nullptr},
+        {"flags 2", ItemKind::Text, "x", [](Item* l) { l->SetFlags(2); }, nullptr},
+        {"flags 3", ItemKind::Text, "x", [](Item* l) { l->SetFlags(3); }, "QLineEdit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* line = category->AddLine(c.kind, QStringLiteral("L"), c.value);
+        if (c.setUp) c.setUp(line);
+        EXPECT_EQ(line->Kind(), c.kind);
+        QWidget* editor = OpenEditor(line);
+        if (c.editorClass == nullptr) {
+            EXPECT_EQ(editor, nullptr);
+        } else {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_STREQ(editor->metaObject()->className(), c.editorClass);
+        }
+    }
+}
+
+TEST_F(PropertyGridEditingTest, EditorsTakeTheLinesRangeMaskAndValue) {
+    Item* minutes = category->AddLine(ItemKind::Number, QStringLiteral("Minute"), 12);
+    minutes->SetRange(0, 58);
+    auto* spin = qobject_cast<QSpinBox*>(OpenEditor(minutes));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_EQ(spin->maximum(), 58);
+    EXPECT_EQ(spin->value(), 12);
+
+    Item* duration = category->AddLine(ItemKind::Text, QStringLiteral("Durée"), QString());
+    duration->SetMask(QStringLiteral("000:00"), QStringLiteral("___:__"));
+    auto* edit = qobject_cast<QLineEdit*>(OpenEditor(duration));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->inputMask(), "000:00;_");
+    // Opened and left untouched, a blank masked line stays blank.
+    Leave(edit);
+    EXPECT_EQ(duration->Value(), "");
+}
+
+TEST_F(PropertyGridEditingTest, UserEditRaisesValueChangedButProgramSetDoesNot) {
+    QSignalSpy changed(&grid, &Grid::ValueChanged);
+    QSignalSpy editing(&grid, &Grid::EditChanged);
+    Item* name = category->AddLine(ItemKind::Text, QStringLiteral("Nom"), QStringLiteral("A"));
+    name->SetValue(QStringLiteral("B"));
+    EXPECT_EQ(name->Value(), "B");
+    EXPECT_EQ(changed.count(), 0);
+
+    auto* edit = qobject_cast<QLineEdit*>(OpenEditor(name));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Zap"));
+    EXPECT_EQ(editing.count(), 3);
+    EXPECT_EQ(changed.count(), 0);
+    Leave(edit);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<Item*>(), name);
+    EXPECT_EQ(name->Value(), "Zap");
+
+    Item* yes = category->AddLine(ItemKind::YesNo, QStringLiteral("Protégé"), false);
+    auto* check = qobject_cast<QCheckBox*>(OpenEditor(yes));
+    ASSERT_NE(check, nullptr);
+    check->click();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(yes->Data().toBool());
+    EXPECT_EQ(yes->Value(), "True");
+}
+
+TEST_F(PropertyGridEditingTest, ListIndexesFromOneAndValueMatchingNoChoice) {
+    Item* period =
+        category->AddLine(ItemKind::List, QStringLiteral("Période"), QStringLiteral("2"));
+    period->AddChoice(QStringLiteral("Jour"), 1);
+    period->AddChoice(QStringLiteral("Semaine"), 2);
+    period->AddChoice(QStringLiteral("Mois"), 3);
+    EXPECT_EQ(period->ChoiceCount(), 3);
+    EXPECT_EQ(period->Data(), QVariant(2));
+    EXPECT_EQ(period->text(1), "Semaine");
+
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(period));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Semaine");
+    QSignalSpy changed(&grid, &Grid::ValueChanged);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(period->Data(), QVariant(1));
+    EXPECT_EQ(changed.count(), 1);
+    Leave(combo);
+
+    // A stored index with no choice is kept as it is; the box selects nothing and, left
+    // untouched, writes nothing back.
+    Item* quota = category->AddLine(ItemKind::List, QStringLiteral("Quota"), QStringLiteral("7"));
+    quota->AddChoice(QStringLiteral("Français"), 0);
+    quota->AddChoice(QStringLiteral("Etranger"), 1);
+    EXPECT_EQ(quota->Value(), "7");
+    EXPECT_EQ(quota->text(1), "7");
+    auto* quotaBox = qobject_cast<QComboBox*>(OpenEditor(quota));
+    ASSERT_NE(quotaBox, nullptr);
+    EXPECT_EQ(quotaBox->currentIndex(), -1);
+    Leave(quotaBox);
+    EXPECT_EQ(quota->Data(), QVariant(7));
+    EXPECT_EQ(changed.count(), 1);
+
+    quota->ClearChoices();
+    EXPECT_EQ(quota->ChoiceCount(), 0);
+}
+
+TEST_F(PropertyGridEditingTest, HiddenLineKeepsItsValue) {
+    Item* codes =
+        category->AddLine(ItemKind::Text, QStringLiteral("Codes"), QStringLiteral("AB CD"));
+    codes->SetHidden(true);
+    EXPECT_TRUE(codes->Hidden());
+    EXPECT_EQ(codes->Value(), "AB CD");
+    codes->SetValue(QStringLiteral("EF"));
+    codes->SetHidden(false);
+    EXPECT_FALSE(codes->Hidden());
+    EXPECT_EQ(codes->Value(), "EF");
+}
+
+TEST_F(PropertyGridEditingTest, FindsLinesByIdAtAnyDepth) {
+    category->SetId(2900);
+    Item* level = category;
+    for (int16_t depth = 1; depth <= 4; ++depth) {
+        level = level->AddLine(ItemKind::Text, QStringLiteral("L%1").arg(depth), QString());
+        level->SetId(int16_t(2000 + depth));
+    }
+    grid.AddCategory(QStringLiteral("Autre"))->SetId(2901);
+    EXPECT_EQ(grid.FindItem(2900), category);
+    EXPECT_EQ(grid.FindItem(2004), level);
+    EXPECT_EQ(grid.FindItem(2004)->Caption(), "L4");
+    EXPECT_EQ(grid.FindItem(2901)->Caption(), "Autre");
+    EXPECT_EQ(grid.FindItem(1234), nullptr);
+    grid.Clear();
+    EXPECT_EQ(grid.FindItem(2004), nullptr);
+}
+
+TEST_F(PropertyGridEditingTest, ButtonsRaiseTheirIdAndLine) {
+    QSignalSpy pressed(&grid, &Grid::InplaceButtonDown);
+    Item* exclusion = category->AddLine(ItemKind::Text, QStringLiteral("Exclusion"), QString());
+    exclusion->SetFlags(0);
+    Button* reset = exclusion->AddButton(1);
+    reset->SetCaption(QStringLiteral("RAZ"));
+    reset->SetTooltip(QStringLiteral("Remise à zéro de l'exclusion"));
+    exclusion->AddButton(2)->SetCaption(QStringLiteral("..."));
+    category->SetFlags(2);
+    category->FirstButton()->SetCaption(QStringLiteral("Saisie"));
+
+    auto clickButton = [this](const QString& caption, const QString& tooltip = QString()) {
+        for (QToolButton* button : grid.findChildren<QToolButton*>()) {
+            if (button->text() == caption && (tooltip.isEmpty() || button->toolTip() == tooltip)) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(clickButton(QStringLiteral("RAZ"), QStringLiteral("Remise à zéro de l'exclusion")));
+    ASSERT_TRUE(clickButton(QStringLiteral("Saisie")));
+    ASSERT_EQ(pressed.count(), 2);
+    auto* first = pressed[0][0].value<Button*>();
+    EXPECT_EQ(first->Id(), 1);
+    EXPECT_EQ(first->Line(), exclusion);
+    auto* second = pressed[1][0].value<Button*>();
+    EXPECT_EQ(second->Id(), 0);
+    EXPECT_EQ(second->Line(), category);
+    EXPECT_EQ(exclusion->Buttons().size(), 2);
+}
+
+TEST_F(PropertyGridEditingTest, PictureButtonLoadsTheChosenFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("a.png"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(good));
+    const QString notPicture = dir.filePath(QStringLiteral("b.jpg"));
+    QFile file(notPicture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    QString answer;
+    grid.SetPictureChooser([&answer](QWidget*) { return answer; });
+    QSignalSpy changed(&grid, &Grid::ValueChanged);
+    Item* picture = category->AddLine(ItemKind::Picture, QStringLiteral("Image"), QString());
+    ASSERT_EQ(picture->Buttons().size(), 1);
+    auto* chooser = grid.findChild<QToolButton*>();
+    ASSERT_NE(chooser, nullptr);
+
+    // A cancelled choice or a file that is no picture leaves the line as it was.
+    for (const QString& refused : {QString(), notPicture}) {
+        answer = refused;
+        chooser->click();
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_TRUE(picture->Picture().isNull());
+    }
+    answer = good;
+    chooser->click();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(picture->Picture().size(), QSize(4, 3));
+    EXPECT_FALSE(picture->PicturePath().isEmpty());
+    EXPECT_EQ(picture->Value(), picture->PicturePath());
+}
+
+TEST_F(PropertyGridEditingTest, CommonLookAndTallRows) {
+    grid.ApplyCommonLook();
+    EXPECT_EQ(grid.font().family(), "Arial");
+    EXPECT_EQ(grid.font().pointSize(), 10);
+    const int viewport = Tree()->viewport()->width();
+    EXPECT_NEAR(Tree()->columnWidth(0), viewport * 0.45, 1.0);
+
+    Item* plain = category->AddLine(ItemKind::Text, QStringLiteral("Un"), QString());
+    Item* tall = category->AddLine(ItemKind::Text, QStringLiteral("Liste"), QString());
+    tall->SetRowHeight(40);
+    tall->SetTextLines(8);
+    Tree()->doItemsLayout();
+    EXPECT_GT(Tree()->visualItemRect(tall).height(), 4 * Tree()->visualItemRect(plain).height());
+}
+
+}  // namespace
