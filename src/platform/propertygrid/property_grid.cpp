@@ -342,7 +342,7 @@ void Item::ShowButtons() {
         widget->setText(button->caption_);
         widget->setToolTip(button->tooltip_);
         Button* pressed = button.get();
-        QObject::connect(widget, &QToolButton::clicked, grid,
+        QObject::connect(widget, &QToolButton::clicked, widget,
                          [grid, pressed] { grid->Press(pressed); });
         button->widget_ = widget;
     }
