@@ -34,10 +34,10 @@ QString Flag(bool on) {
 QString DateText(const QDate& date) {
     return date.isValid() ? Lib_Public::D2S(date) : QString();
 }
-// A stored "yyyymmdd" that is blank stays a null date (the date reader would report it).
+// A stored "yyyymmdd" that is blank or no date (other tools leave "00000000") becomes a null
+// date without an error report: a track must load whatever its dates hold.
 QDate DateOf(const QString& text) {
-    if (text.trimmed().isEmpty()) return QDate();
-    return Lib_Public::S2D(text).date();
+    return QDate::fromString(text, QStringLiteral("yyyyMMdd"));
 }
 QString TrimmedRight(const QString& text) {
     qsizetype end = text.size();

@@ -202,6 +202,17 @@ TEST(TrackEditBufferTest, StoredZonesGiveBackTheStationFlags) {
     EXPECT_EQ(Lib_Records::ActiveStationsOfZones(QStringLiteral("     ")), QString(10, ' '));
 }
 
+TEST(TrackEditBufferTest, AStoredTrackWithoutDatesLoadsWithNullDates) {
+    QByteArray record;
+    Lib_Records::TrackToRecord(TrackEditData(), record, true, QDate(2026, 12, 14));
+    record.replace(548, 16, "00000000        ");
+    TrackEditData edit;
+    Lib_Records::TrackFromRecord(record, 0, 1, edit);
+    EXPECT_TRUE(edit.ValidFrom.isNull());
+    EXPECT_TRUE(edit.ValidTo.isNull());
+    EXPECT_EQ(edit.CreatedOn, QDate(2026, 12, 14));
+}
+
 TEST(TrackEditBufferTest, TheTitleTextCarriesTheVersionInBrackets) {
     TrackEditData edit;
     edit.Label = QStringLiteral("Song");
