@@ -1,6 +1,7 @@
 // The main window: its tab control (each page is built in a file of its own and placed by the
 // page layout), the menus and timers, the services it installs for the lower layers, and how a
 // close reaches the shutdown.
+#include "records/sheet_look.h"
 #include "mainwindow/frm_main.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterSession({});
     Lib_Bya::RegisterPreListen({});
     Lib_MusicStory::RegisterRelay({});
+    Lib_PropertyGrid::RegisterSheets({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 

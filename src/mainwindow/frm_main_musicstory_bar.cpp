@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "records/sheet_look.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_writer.h"
@@ -75,6 +76,9 @@ void Frm_Main::ConnectMusicStory() {
     clHttpMS = new Net::HttpClient(this);
     clHttpRequestMS = std::make_unique<Net::HttpRequest>();
     Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
+    Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0], PropertyGridMS[1], PropertyGridBya[0],
+                                      PictureButtonsMS,
+                                      {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
     ConnectDownloader();
     for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
         connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,

@@ -97,6 +97,12 @@ public:
     int CheckDebugEcran() const;
     void SetCheckDebugEcran(int value);
 
+    // Which podcast lines the track sheet shows (1 "Paramètres", 2 "Envoi", 3 the programme and
+    // article lists): [MusicStory] "FicheMorceau" of the computer settings file, 1 when unset or
+    // out of range. There is no control for it; the setter serves the tests.
+    int TrackSheetVariant() const { return trackSheetVariant_; }
+    void SetTrackSheetVariant(int variant) { trackSheetVariant_ = variant; }
+
     // The base's music labels, in hidden boxes of the "Music Story" page.
     const MusicLabels& MusLabels() const { return *musicLabels_; }
 
@@ -190,6 +196,7 @@ private:
     std::array<QLineEdit*, 2> texteMS_{};
     std::array<QLineEdit*, 5> texteMSRelais_{};
     MusicLabels* musicLabels_ = nullptr;
+    int trackSheetVariant_ = 1;
     // "Réseau"
     UdpPages* reseau_ = nullptr;
     // "Son"

@@ -185,6 +185,11 @@ void FrmSetup::InitSettings() {
         ReadBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey, QStringLiteral("0"));
     });
     step([&] {
+        const int variant =
+            Read(file, kRelaySection, QStringLiteral("FicheMorceau"), QStringLiteral("1")).toInt();
+        trackSheetVariant_ = variant >= 1 && variant <= 3 ? variant : 1;
+    });
+    step([&] {
         texteNbJoursHistorique_->setText(
             Read(file, kHistorySection, kHistoryKey, QStringLiteral("30")));
     });
