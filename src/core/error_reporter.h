@@ -20,6 +20,7 @@ inline constexpr int32_t FileNotFound = 53;
 inline constexpr int32_t PathAccess = 75;  // path or file access error
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t ObjectRequired = 424;
+inline constexpr int32_t InvalidPicture = 481;
 inline constexpr int32_t AutomationError = static_cast<int32_t>(0x80010108u);
 }  // namespace ErrNo
 

@@ -1,7 +1,6 @@
 // The main window: its tab control (each page is built in a file of its own and placed by the
 // page layout), the menus and timers, the services it installs for the lower layers, and how a
 // close reaches the shutdown.
-#include "records/sheet_look.h"
 #include "mainwindow/frm_main.h"
 
 #include <QCloseEvent>
@@ -28,6 +27,7 @@
 #include "mainwindow/tab_control.h"
 #include "musicstory/ms_relay.h"
 #include "platform/net/http_client.h"
+#include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"

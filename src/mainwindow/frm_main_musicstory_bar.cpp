@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-#include "records/sheet_look.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_writer.h"
@@ -25,6 +24,7 @@
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/musicstory_setup.h"
 #include "platform/net/http_client.h"
+#include "records/sheet_look.h"
 #include "shell/frm_menu.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
@@ -76,7 +76,9 @@ void Frm_Main::ConnectMusicStory() {
     clHttpMS = new Net::HttpClient(this);
     clHttpRequestMS = std::make_unique<Net::HttpRequest>();
     Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
-    Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0], PropertyGridMS[1], PropertyGridBya[0],
+    Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0],
+                                      PropertyGridMS[1],
+                                      PropertyGridBya[0],
                                       PictureButtonsMS,
                                       {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
     ConnectDownloader();

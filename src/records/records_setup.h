@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "records/artist_sheet.h"
+
 namespace Lib_PropertyGrid {
 
-// Index 0 clears the artist edit record; the first argument is not used.
-void InitStructureData(int16_t unused, int16_t index);
-// Gives the property grids of the index their common look; the first argument is not used.
+// Gives the sheets of the index their common look, then colours the record panel; the first
+// argument is not used.
 void InitPropertyGrid(int16_t unused, int16_t index);
-// Fills the artist sheet from the artist edit record.
-void InitGeneralPropertyGridMuSique_02_Artiste();
 
 }  // namespace Lib_PropertyGrid
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -28,6 +29,7 @@ constexpr int kDescriptionRole = Qt::UserRole;
 constexpr int kCaptionColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kButtonColumn = 2;
+constexpr int kThumbnailHeight = 48;
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 // Set on an editor once the user changed it: an editor merely opened and left hands nothing
 // back, so a blank date or a masked blank never becomes a value nobody chose.
@@ -46,6 +48,16 @@ class Tree : public QTreeWidget {
 public:
     using QTreeWidget::itemFromIndex;
     using QTreeWidget::QTreeWidget;
+
+    // Called when the tree's width changes, which happens without the grid's own resize when
+    // the grid is first laid out.
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeWidget::resizeEvent(event);
+        if (resized) resized();
+    }
 };
 
 // The value of a list line: the index as a number when it reads as one, else kept as given so
@@ -186,7 +198,10 @@ private:
 
 void Button::SetCaption(const QString& caption) {
     caption_ = caption;
-    if (widget_ != nullptr) widget_->setText(caption);
+    if (widget_ != nullptr) {
+        widget_->setText(caption);
+        line_->FitButtons();
+    }
 }
 
 void Button::SetTooltip(const QString& tooltip) {
@@ -298,8 +313,18 @@ void Item::SetTextLines(int16_t lines) {
 void Item::ShowRowHeight() {
     const QTreeWidget* tree = treeWidget();
     const int lineHeight = tree != nullptr ? tree->fontMetrics().lineSpacing() : 16;
-    const int height = std::max<int>(rowHeight_, textLines_ * lineHeight + 4);
+    int height = std::max<int>(rowHeight_, textLines_ * lineHeight + 4);
+    if (!picture_.isNull()) height = std::max(height, kThumbnailHeight + 4);
     setSizeHint(kValueColumn, QSize(0, height));
+}
+
+void Item::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    setData(kValueColumn, Qt::DecorationRole,
+            picture.isNull() ? QVariant()
+                             : QVariant(QPixmap::fromImage(picture.scaledToHeight(
+                                   kThumbnailHeight, Qt::SmoothTransformation))));
+    ShowRowHeight();
 }
 
 void Item::SetPicturePath(const QString& path) {
@@ -333,20 +358,43 @@ void Item::ShowButtons() {
     QTreeWidget* tree = treeWidget();
     Grid* grid = Owner();
     if (tree == nullptr || grid == nullptr) return;
-    auto* strip = new QWidget;
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    for (const auto& button : buttons_) {
-        auto* widget = new QToolButton(strip);
-        widget->setText(button->caption_);
-        widget->setToolTip(button->tooltip_);
-        Button* pressed = button.get();
-        QObject::connect(widget, &QToolButton::clicked, widget,
-                         [grid, pressed] { grid->Press(pressed); });
-        button->widget_ = widget;
+    QWidget* strip = tree->itemWidget(this, kButtonColumn);
+    if (strip == nullptr) {
+        strip = new QWidget;
+        auto* layout = new QHBoxLayout(strip);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        layout->addStretch();  // the buttons keep to the right
+        tree->setItemWidget(this, kButtonColumn, strip);
     }
-    tree->setItemWidget(this, kButtonColumn, strip);
+    auto* layout = static_cast<QHBoxLayout*>(strip->layout());
+    int position = 1;
+    for (const auto& button : buttons_) {
+        // A yes/no line's own button is its check box.
+        if (kind_ == ItemKind::YesNo && button->Id() == 0) continue;
+        if (button->widget_ == nullptr) {
+            auto* widget = new QToolButton(strip);
+            layout->insertWidget(position, widget);
+            widget->setText(button->caption_);
+            widget->setToolTip(button->tooltip_);
+            Button* pressed = button.get();
+            QObject::connect(widget, &QToolButton::clicked, widget,
+                             [grid, pressed] { grid->Press(pressed); });
+            button->widget_ = widget;
+        }
+        ++position;
+    }
+    FitButtons();
+}
+
+// The button column is as wide as the widest strip of buttons, captions included.
+void Item::FitButtons() {
+    const QTreeWidget* tree = treeWidget();
+    QWidget* strip = tree != nullptr ? tree->itemWidget(this, kButtonColumn) : nullptr;
+    if (strip == nullptr) return;
+    // A strip not shown yet keeps the size of its first captions unless asked again.
+    strip->layout()->invalidate();
+    if (Grid* grid = Owner()) grid->WidenButtonColumn(strip->sizeHint().width());
 }
 
 void Item::SetCaptionColors(const QColor& back, const QColor& fore) {
@@ -384,12 +432,14 @@ Grid::Grid(QWidget* parent)
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(kCaptionColumn, QHeaderView::Interactive);
     tree_->header()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(kButtonColumn, QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(kButtonColumn, QHeaderView::Fixed);
+    tree_->header()->resizeSection(kButtonColumn, 0);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setWordWrap(true);
     tree_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     tree_->setItemDelegate(new Delegate(this, static_cast<Tree*>(tree_)));
+    static_cast<Tree*>(tree_)->resized = [this] { PlaceSplitter(); };
     // Whole rows, so that the scroll bar's value is the index of the first row shown.
     tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
@@ -432,6 +482,7 @@ Item* Grid::AddCategory(const QString& caption) {
 
 void Grid::Clear() {
     tree_->clear();
+    tree_->header()->resizeSection(kButtonColumn, 0);
     ShowHelpOf(nullptr);
 }
 
@@ -494,6 +545,12 @@ void Grid::SetSplitterFraction(double fraction) {
 void Grid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceSplitter();
+}
+
+// The button column is as wide as the widest strip of buttons of the sheet.
+void Grid::WidenButtonColumn(int width) {
+    if (width > tree_->header()->sectionSize(kButtonColumn))
+        tree_->header()->resizeSection(kButtonColumn, width);
 }
 
 void Grid::PlaceSplitter() {

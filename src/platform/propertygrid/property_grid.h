@@ -126,7 +126,8 @@ public:
 
     // Picture lines: the picture itself and the file it was loaded from (Windows form).
     QImage Picture() const { return picture_; }
-    void SetPicture(const QImage& picture) { picture_ = picture; }
+    // Shown as a thumbnail before the path.
+    void SetPicture(const QImage& picture);
     QString PicturePath() const { return picturePath_; }
     void SetPicturePath(const QString& path);
 
@@ -152,6 +153,7 @@ private:
     void ShowValue();
     void ShowButtons();
     void ShowRowHeight();
+    void FitButtons();
 
     ItemKind kind_ = ItemKind::Text;
     QVariant value_;
@@ -221,6 +223,7 @@ private:
     void ChoosePicture(Item* line);
     void CommitByUser(Item* line, const QVariant& value);
     void PlaceSplitter();
+    void WidenButtonColumn(int width);
 
     QTreeWidget* tree_;
     QWidget* help_;
