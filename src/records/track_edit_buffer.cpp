@@ -207,6 +207,31 @@ void TrackFromRecord(const QByteArray& record, int16_t base, int16_t station, Tr
         edit.SecondArtistLabel = ArtistName(base, station, edit.SecondArtistCode);
         edit.CategoryLabel = CodeLabel(base, station, QStringLiteral("CATEG"), edit.CategoryCode);
         edit.ExclusionLabel = Lib_Web::LibExclusion(base, station, edit.ExclusionCode);
+        edit.AlbumLabel = CodeLabel(base, station, QStringLiteral("ALBUM"), edit.AlbumCode);
+        edit.BatchLabel = CodeLabel(base, station, QStringLiteral("PAQUE"), edit.BatchCode);
+        edit.StartLabel = CodeLabel(base, station, QStringLiteral("CODEI"), edit.StartCode);
+        edit.EndLabel = CodeLabel(base, station, QStringLiteral("CODEO"), edit.EndCode);
+        edit.RecordLabelName =
+            CodeLabel(base, station, QStringLiteral("LABEL"), edit.RecordLabelCode);
+        edit.DistributorName =
+            CodeLabel(base, station, QStringLiteral("DISTR"), edit.DistributorCode);
+    });
+    // The export label and the internet fields live in the track's information record; a save
+    // of what was loaded must find them again.
+    Lib_Public::TrapStep(label, [&] {
+        QByteArray bytes = record;
+        if (RecordImage(TrackRecord::Layout, bytes).Text(At(kInternetInfo, 1)) != "O") return;
+        QString key = edit.Code.leftJustified(8, u' ').left(8) + QStringLiteral("03");
+        if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0,
+                                            TrackInfoRecord::Layout.fileNo, station, label) != 0) {
+            return;
+        }
+        const QString info =
+            RecordImage(TrackInfoRecord::Layout, Db.DbRecordBuffer[TrackInfoRecord::Layout.fileNo])
+                .Text(TrackInfoRecord::InfoText);
+        edit.ExportLabel = TrimmedRight(info.mid(0, 40));
+        edit.GoogleId = TrimmedRight(info.mid(40, 100));
+        edit.WebAddress = TrimmedRight(info.mid(140, 100));
     });
 }
 
