@@ -3,6 +3,7 @@
 // its object name ("Name_i" for element i of a control array), so a control gets its name here too.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +18,20 @@ struct ControlPlace {
     int width;
     int height;
 };
+
+// A design rectangle in twips.
+struct TwipsPlace {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The rectangle in pixels, each length rounded to the nearest pixel.
+inline QRect PixelRect(const TwipsPlace& place) {
+    auto px = [](int twips) { return qRound(double(twips) / TwipsPerPixel); };
+    return {px(place.left), px(place.top), px(place.width), px(place.height)};
+}
 
 // "Name_i" for element i of a control array, "Name" when element is -1.
 inline QString ElementName(const char* name, int element) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/blank_text.h"
+#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -50,9 +51,7 @@ constexpr int kEntriesPerPump = 20;
 constexpr int kFocusTimerMs = 10;
 
 // Design places in twips (15 to a pixel): left, top, width, height.
-struct Place {
-    int left, top, width, height;
-};
+using Place = ControlPlacing::TwipsPlace;
 constexpr Place kWindow{0, 0, 4965, 7365};
 constexpr std::array<Place, 2> kLists{{{60, 60, 4875, 6780}, {1560, 1320, 2115, 1395}}};
 constexpr Place kLabel{120, 7020, 795, 195};
@@ -60,11 +59,6 @@ constexpr Place kSearch{1020, 6960, 1095, 285};
 constexpr std::array<Place, 2> kButtons{{{3780, 6900, 1095, 375}, {2520, 6900, 1155, 375}}};
 constexpr std::array kButtonTexts{"Valider", "Abandonner"};
 const QColor kButtonColour(128, 144, 177);
-
-QRect Pixels(const Place& p) {
-    auto px = [](int twips) { return qRound(twips / 15.0); };
-    return {px(p.left), px(p.top), px(p.width), px(p.height)};
-}
 
 QPointer<FrmSelectArtistes>& Holder() {
     static QPointer<FrmSelectArtistes> dialog;
@@ -92,11 +86,11 @@ FrmSelectArtistes::FrmSelectArtistes(QWidget* parent)
     setObjectName(QStringLiteral("FrmSelectArtistes"));
     setWindowTitle(QStringLiteral("Sélection des artistes"));
     setModal(false);
-    setFixedSize(Pixels(kWindow).size());
+    setFixedSize(ControlPlacing::PixelRect(kWindow).size());
     for (size_t i = 0; i < ListeArtiste.size(); ++i) {
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("ListeArtiste_%1").arg(i));
-        list->setGeometry(Pixels(kLists[i]));
+        list->setGeometry(ControlPlacing::PixelRect(kLists[i]));
         ListeArtiste[i] = list;
         connect(list, &QListWidget::itemChanged, this,
                 [this](QListWidgetItem* item) { ListeArtiste_Click(item); });
@@ -105,17 +99,17 @@ FrmSelectArtistes::FrmSelectArtistes(QWidget* parent)
 
     Label = new QLabel(QStringLiteral("Recherche"), this);
     Label->setObjectName(QStringLiteral("Label"));
-    Label->move(Pixels(kLabel).topLeft());
+    Label->move(ControlPlacing::PixelRect(kLabel).topLeft());
     Label->adjustSize();
     TexteRecherche = new QLineEdit(this);
     TexteRecherche->setObjectName(QStringLiteral("TexteRecherche"));
-    TexteRecherche->setGeometry(Pixels(kSearch));
+    TexteRecherche->setGeometry(ControlPlacing::PixelRect(kSearch));
     connect(TexteRecherche, &QLineEdit::textChanged, this, [this] { TexteRecherche_Change(); });
 
     for (size_t i = 0; i < CommandFermer.size(); ++i) {
         auto* button = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
         button->setObjectName(QStringLiteral("CommandFermer_%1").arg(i));
-        button->setGeometry(Pixels(kButtons[i]));
+        button->setGeometry(ControlPlacing::PixelRect(kButtons[i]));
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, kButtonColour);
         button->setPalette(palette);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -47,12 +48,7 @@ const QString kTimerLabel = QStringLiteral("FrmSelectData:TimerSelectData_Timer"
 const QString kNoCategory = QStringLiteral("Vous devez sélectionner une catégorie");
 
 // Design place and size in twips.
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
+using Place = ControlPlacing::TwipsPlace;
 constexpr Place kWindow{0, 0, 12090, 7980};
 constexpr Place kGrid{0, 0, 12075, 7395};
 constexpr Place kComboNature{60, 7500, 1455, 315};
@@ -69,11 +65,6 @@ const QColor kSheetColour(255, 204, 128);
 const QColor kOddRows(255, 255, 255);
 const QColor kEvenRows(225, 240, 255);
 const QColor kGridLines(197, 206, 217);
-
-QRect Pixels(const Place& place) {
-    auto px = [](int twips) { return qRound(double(twips) / TwipsPerPixel); };
-    return {px(place.left), px(place.top), px(place.width), px(place.height)};
-}
 
 // Natures in the order of the nature chooser; a category belongs to one by the first three
 // characters of its code, compared exactly. "Musique" takes every other code but "PRE".
@@ -150,22 +141,22 @@ FrmSelectData::~FrmSelectData() {
 }
 
 void FrmSelectData::BuildControls() {
-    setFixedSize(Pixels(kWindow).size());
+    setFixedSize(ControlPlacing::PixelRect(kWindow).size());
     // The design font of the suite's dialogs: the places above were made for it.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     fpSpreadSelection = new Grid::SpreadGrid(this);
     fpSpreadSelection->setObjectName(QStringLiteral("fpSpreadSelection"));
-    fpSpreadSelection->setGeometry(Pixels(kGrid));
+    fpSpreadSelection->setGeometry(ControlPlacing::PixelRect(kGrid));
     fpSpreadSelection->SetTwipsPerPixel(TwipsPerPixel);
 
     ComboNature = new QComboBox(this);
     ComboNature->setObjectName(QStringLiteral("ComboNature"));
-    ComboNature->setGeometry(Pixels(kComboNature));
+    ComboNature->setGeometry(ControlPlacing::PixelRect(kComboNature));
     for (size_t i = 0; i < ComboCategorie.size(); ++i) {
         ComboCategorie[i] = new QComboBox(this);
         ComboCategorie[i]->setObjectName(QStringLiteral("ComboCategorie_%1").arg(i));
-        ComboCategorie[i]->setGeometry(Pixels(kComboCategorie[i]));
+        ComboCategorie[i]->setGeometry(ControlPlacing::PixelRect(kComboCategorie[i]));
     }
     QPalette red = ComboCategorie[1]->palette();
     red.setColor(QPalette::Base, kCodeListColour);
@@ -175,17 +166,17 @@ void FrmSelectData::BuildControls() {
 
     CommandAfficherMorceau = new QPushButton(QStringLiteral("Afficher"), this);
     CommandAfficherMorceau->setObjectName(QStringLiteral("CommandAfficherMorceau"));
-    CommandAfficherMorceau->setGeometry(Pixels(kAfficher));
+    CommandAfficherMorceau->setGeometry(ControlPlacing::PixelRect(kAfficher));
     CommandAfficherMorceau->setAutoDefault(false);
 
     Label = new QLabel(QStringLiteral("Recherche dans la liste"), this);
     Label->setObjectName(QStringLiteral("Label"));
     Label->adjustSize();
-    Label->move(Pixels(kLabel).topLeft());
+    Label->move(ControlPlacing::PixelRect(kLabel).topLeft());
 
     TexteRecherche = new QLineEdit(this);
     TexteRecherche->setObjectName(QStringLiteral("TexteRecherche"));
-    TexteRecherche->setGeometry(Pixels(kSearch));
+    TexteRecherche->setGeometry(ControlPlacing::PixelRect(kSearch));
 
     for (size_t i = 0; i < CommandFermer.size(); ++i) {
         QPushButton* button = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
@@ -194,7 +185,7 @@ void FrmSelectData::BuildControls() {
         palette.setColor(QPalette::Button, kButtonColour);
         button->setPalette(palette);
         button->setAutoDefault(false);
-        button->setGeometry(Pixels(kButtons[i]));
+        button->setGeometry(ControlPlacing::PixelRect(kButtons[i]));
         connect(button, &QPushButton::clicked, this, [this, i] { CommandFermer_Click(int(i)); });
         CommandFermer[i] = button;
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/blank_text.h"
+#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -76,20 +77,13 @@ constexpr int kLabelKeyWidth = 10;
 constexpr int kEntriesPerPump = 20;
 
 // Design places in twips (15 to a pixel): left, top, width, height.
-struct Place {
-    int left, top, width, height;
-};
+using Place = ControlPlacing::TwipsPlace;
 constexpr Place kWindow{0, 0, 3825, 3750};
 constexpr std::array<Place, 2> kLists{{{60, 60, 3735, 3180}, {1140, 660, 2115, 1605}}};
 constexpr std::array<Place, 2> kButtons{{{2640, 3300, 1095, 375}, {1380, 3300, 1155, 375}}};
 constexpr std::array kButtonTexts{"Valider", "Abandonner"};
 const QColor kButtonColour(128, 144, 177);
 const QColor kHiddenListColour(255, 0, 0);
-
-QRect Pixels(const Place& p) {
-    auto px = [](int twips) { return qRound(twips / 15.0); };
-    return {px(p.left), px(p.top), px(p.width), px(p.height)};
-}
 
 const NamedList* NamedListOf(const QString& entete) {
     for (const NamedList& list : kNamedLists) {
@@ -123,11 +117,11 @@ FrmSelectSVFCN::FrmSelectSVFCN(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmSelectSVFCN"));
     setWindowTitle(QStringLiteral("Codes non adjacents"));
-    setFixedSize(Pixels(kWindow).size());
+    setFixedSize(ControlPlacing::PixelRect(kWindow).size());
     for (size_t i = 0; i < ListeSVFCN.size(); ++i) {
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("ListeSVFCN_%1").arg(i));
-        list->setGeometry(Pixels(kLists[i]));
+        list->setGeometry(ControlPlacing::PixelRect(kLists[i]));
         list->setSortingEnabled(false);
         ListeSVFCN[i] = list;
     }
@@ -141,7 +135,7 @@ FrmSelectSVFCN::FrmSelectSVFCN(QWidget* parent)
     for (size_t i = 0; i < CommandFermer.size(); ++i) {
         auto* button = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
         button->setObjectName(QStringLiteral("CommandFermer_%1").arg(i));
-        button->setGeometry(Pixels(kButtons[i]));
+        button->setGeometry(ControlPlacing::PixelRect(kButtons[i]));
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, kButtonColour);
         button->setPalette(palette);
