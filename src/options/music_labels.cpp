@@ -200,3 +200,15 @@ QListWidget* MusicLabels::ListeMorceauxLigVisibles(int index) const {
     if (index < 0 || size_t(index) >= listeMorceauxLigVisibles_.size()) return nullptr;
     return listeMorceauxLigVisibles_[size_t(index)];
 }
+
+void MusicLabels::SetName(Group group, int index, const QString& text) {
+    if (group < 0 || group >= GroupCount) return;
+    auto& boxes = names_[size_t(group)];
+    if (index < 0 || size_t(index) >= boxes.size()) return;
+    boxes[size_t(index)]->setText(text);
+}
+
+void MusicLabels::SetCheckMusTabVisible(int index, int value) {
+    if (index < 0 || size_t(index) >= checkMusTabVisible_.size()) return;
+    BoxValues::SetValue(checkMusTabVisible_[size_t(index)], value);
+}

@@ -47,6 +47,10 @@ public:
     int CheckMusTabVisible(int index) const;
     QListWidget* ListeMorceauxLigVisibles(int index) const;
 
+    // Sets one box as the labels file would (index out of range: nothing).
+    void SetName(Group group, int index, const QString& text);
+    void SetCheckMusTabVisible(int index, int value);
+
 private:
     std::array<std::vector<QLineEdit*>, GroupCount> names_;
     std::array<QCheckBox*, 1> checkMusDivers_{};

@@ -2,6 +2,7 @@
 // the code tables of file 21, with a one-entry cache for the exclusion.
 #include "records/label_lookups.h"
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -27,18 +28,18 @@ QString LibMorceau(int16_t base, int16_t station, const QString& trackCode) {
     const QString label = QStringLiteral("Lib_MusicStory:LibMorceau");
     QString result;
     Lib_Public::TrapStep(label, [&] {
-        if (trackCode.trimmed().isEmpty()) return;
+        if (BlankText::IsBlank(trackCode)) return;
         QString key = trackCode;
         if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, 22, station,
                                             label) != 0) {
             return;
         }
         RecordImage track(TrackRecord::Layout, Db.DbRecordBuffer[22]);
-        if (track.Text(TrackRecord::Title).trimmed().isEmpty()) {
+        if (BlankText::IsBlank(track.Text(TrackRecord::Title))) {
             // The track list reads the title back from the buffer, so the fallback goes there.
             track.SetText(TrackRecord::Title, QStringLiteral("Morceau: ") + trackCode);
         }
-        result = track.Text(TrackRecord::Title).trimmed();
+        result = BlankText::Trim(track.Text(TrackRecord::Title));
     });
     return result;
 }

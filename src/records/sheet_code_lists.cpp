@@ -12,6 +12,7 @@
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "records/label_lookups.h"
 #include "state/db_state.h"
 
 namespace Lib_PropertyGrid {
@@ -36,7 +37,6 @@ constexpr int kForbiddenCount = 5;
 constexpr int kGroupsCount = 5;
 // A one-character code stands left-aligned in the five characters of a code-table key.
 const QString kOneCharacterFill = QStringLiteral("    ");
-const QString kUntitledTrack = QStringLiteral("Morceau: ");
 
 // The label of one code (not trimmed), or nothing when the code is not found.
 using Lookup = std::function<std::optional<QString>(const QString& piece)>;
@@ -135,15 +135,10 @@ void InitGeneralPropertyGridMuSique_02_Artiste_Artistes_Interdits(int16_t base, 
 void InitGeneralPropertyGridMusique_01_Morceau_Morceaux_Interdits(int16_t base, int16_t station,
                                                                   const QString& codes,
                                                                   QString& ids, QString& labels) {
-    // The track title lookup's answer: the title, or "Morceau: " and the code for a track whose
-    // title is blank, left in the shared track buffer as that lookup leaves it.
+    // A track's answer is its title, or "Morceau: " and its code when the title is blank; an
+    // empty answer means a track that is not there.
     const Lookup track = [base, station](const QString& piece) -> std::optional<QString> {
-        if (!ReadEqual(base, station, DbFile::Tracks, piece, kForbiddenTracksLabel)) return {};
-        RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[size_t(DbFile::Tracks)]);
-        if (BlankText::IsBlank(image.Text(TrackRecord::Title))) {
-            image.SetText(TrackRecord::Title, kUntitledTrack + piece);
-        }
-        const QString title = BlankText::Trim(image.Text(TrackRecord::Title));
+        QString title = Lib_MusicStory::LibMorceau(base, station, piece);
         if (title.isEmpty()) return {};
         return title;
     };
