@@ -358,14 +358,14 @@ void Item::ShowButtons() {
     QTreeWidget* tree = treeWidget();
     Grid* grid = Owner();
     if (tree == nullptr || grid == nullptr) return;
-    QWidget* strip = tree->itemWidget(this, kButtonColumn);
+    QWidget* strip = tree->itemWidget(this, StripColumn());
     if (strip == nullptr) {
         strip = new QWidget;
         auto* layout = new QHBoxLayout(strip);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(1);
         layout->addStretch();  // the buttons keep to the right
-        tree->setItemWidget(this, kButtonColumn, strip);
+        tree->setItemWidget(this, StripColumn(), strip);
     }
     auto* layout = static_cast<QHBoxLayout*>(strip->layout());
     int position = 1;
@@ -387,9 +387,15 @@ void Item::ShowButtons() {
     FitButtons();
 }
 
+int Item::StripColumn() const {
+    return parent() == nullptr ? kValueColumn : kButtonColumn;
+}
+
 // The button column is as wide as the widest strip of buttons, captions included.
 void Item::FitButtons() {
     const QTreeWidget* tree = treeWidget();
+    // A category has no value: its buttons take the value column and leave the lines' own.
+    if (parent() == nullptr) return;
     QWidget* strip = tree != nullptr ? tree->itemWidget(this, kButtonColumn) : nullptr;
     if (strip == nullptr) return;
     // A strip not shown yet keeps the size of its first captions unless asked again.

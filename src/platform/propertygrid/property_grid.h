@@ -154,6 +154,7 @@ private:
     void ShowButtons();
     void ShowRowHeight();
     void FitButtons();
+    int StripColumn() const;
 
     ItemKind kind_ = ItemKind::Text;
     QVariant value_;
