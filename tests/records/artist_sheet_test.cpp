@@ -225,7 +225,7 @@ TEST_F(ArtistSheet, TakesAPicture) {
     artist_.Groups = QStringLiteral("00012").leftJustified(25);
     artist_.MusicStoryId = QStringLiteral("12345");
     InitPropertyGridGeneral(grid_);
-    grid_.resize(700, 900);
+    grid_.resize(340, 700);
     Build();
     grid_.show();
     QCoreApplication::processEvents();

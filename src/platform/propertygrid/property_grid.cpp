@@ -388,13 +388,13 @@ void Item::ShowButtons() {
 }
 
 int Item::StripColumn() const {
-    return parent() == nullptr ? kValueColumn : kButtonColumn;
+    return parent() == nullptr ? kCaptionColumn : kButtonColumn;
 }
 
 // The button column is as wide as the widest strip of buttons, captions included.
 void Item::FitButtons() {
     const QTreeWidget* tree = treeWidget();
-    // A category has no value: its buttons take the value column and leave the lines' own.
+    // A category's buttons lie over its own row, across the sheet.
     if (parent() == nullptr) return;
     QWidget* strip = tree != nullptr ? tree->itemWidget(this, kButtonColumn) : nullptr;
     if (strip == nullptr) return;
@@ -480,6 +480,8 @@ Item* Grid::AddCategory(const QString& caption) {
     auto* category = new Item(ItemKind::Text, caption);
     category->setFlags(category->flags() & ~Qt::ItemIsEditable);
     tree_->addTopLevelItem(category);
+    // A category row is one cell across the sheet; its buttons lie over its right end.
+    category->setFirstColumnSpanned(true);
     QFont bold = category->font(kCaptionColumn);
     bold.setBold(true);
     category->setFont(kCaptionColumn, bold);
