@@ -1,7 +1,8 @@
-// The key-range walk of key_walk.h.
+// The key-range walks of key_walk.h: one loop of reads, stepped up or down.
 #include "database/key_walk.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <vector>
 
 #include "database/db_call.h"
@@ -56,20 +57,24 @@ void ReportFailedRead(const KeyRange& range, int16_t status, const QString& key)
     }
 }
 
-}  // namespace
-
-bool KeyBeyond(int16_t fileNo, int16_t keyNo, const QString& key, const QString& high) {
-    const std::vector<bool> folded = FoldedPositions(fileNo, keyNo);
-    const QByteArray found = SortBytes(key, folded, false);
-    const QByteArray bound = SortBytes(high, folded, true);
-    return std::lexicographical_compare(bound.begin(), bound.end(), found.begin(), found.end(),
-                                        [](char a, char b) { return uint8_t(a) < uint8_t(b); });
+bool SortsBefore(const QByteArray& a, const QByteArray& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return uint8_t(x) < uint8_t(y); });
 }
 
-int WalkKeyRange(const KeyRange& range, const std::function<bool(const QString& key)>& visit) {
-    QString key = range.low;
+// Where a walk starts, how it steps, and where it leaves the range.
+struct Direction {
+    QString start;
+    int16_t firstOp;
+    int16_t nextOp;
+    std::function<bool(const QString& key)> outside;
+};
+
+int Walk(const KeyRange& range, const Direction& direction,
+         const std::function<bool(const QString& key)>& visit) {
+    QString key = direction.start;
     int visited = 0;
-    for (int16_t op = Op::GetGreaterOrEqual;; op = Op::GetNext) {
+    for (int16_t op = direction.firstOp;; op = direction.nextOp) {
         const int16_t status = BTRieveStatus(range.base, op, key, range.keyNo, range.fileNo,
                                              range.station, range.label);
         if (status == Status::EndOfFile) break;
@@ -78,11 +83,39 @@ int WalkKeyRange(const KeyRange& range, const std::function<bool(const QString& 
             ReportFailedRead(range, status, key);
             break;
         }
-        if (KeyBeyond(range.fileNo, range.keyNo, key, range.high)) break;
+        if (direction.outside(key)) break;
         ++visited;
         if (!visit(key)) break;
     }
     return visited;
+}
+
+}  // namespace
+
+bool KeyBeyond(int16_t fileNo, int16_t keyNo, const QString& key, const QString& high) {
+    const std::vector<bool> folded = FoldedPositions(fileNo, keyNo);
+    return SortsBefore(SortBytes(high, folded, true), SortBytes(key, folded, false));
+}
+
+bool KeyBefore(int16_t fileNo, int16_t keyNo, const QString& key, const QString& low) {
+    const std::vector<bool> folded = FoldedPositions(fileNo, keyNo);
+    return SortsBefore(SortBytes(key, folded, false), SortBytes(low, folded, true));
+}
+
+int WalkKeyRange(const KeyRange& range, const std::function<bool(const QString& key)>& visit) {
+    return Walk(
+        range,
+        {range.low, Op::GetGreaterOrEqual, Op::GetNext,
+         [&](const QString& key) { return KeyBeyond(range.fileNo, range.keyNo, key, range.high); }},
+        visit);
+}
+
+int WalkKeyRangeDown(const KeyRange& range, const std::function<bool(const QString& key)>& visit) {
+    return Walk(
+        range,
+        {range.high, Op::GetLessOrEqual, Op::GetPrevious,
+         [&](const QString& key) { return KeyBefore(range.fileNo, range.keyNo, key, range.low); }},
+        visit);
 }
 
 }  // namespace Lib_Data_BTrieve

@@ -1,6 +1,6 @@
-// The key-range walk: where a key lies against a range's high key in the record manager's order
-// (case-insensitive segments folded, the 0xFF filler never), the end of a walk whose reads keep
-// failing, and walks over a few records of a real empty base.
+// The key-range walks: where a key lies against a range's bounds in the record manager's order
+// (case-insensitive segments folded, the 0xFF filler never), the end of a walk, up or down, whose
+// reads keep failing, and walks over a few records of a real empty base.
 #include "database/key_walk.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
+#include "database/records_sound.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
@@ -25,6 +26,7 @@ namespace {
 
 using StationRecords::StoreClient;
 using StationRecords::StoreCode;
+using StationRecords::StorePodcastArticle;
 
 namespace Op = RecordManager::Op;
 namespace Status = RecordManager::Status;
@@ -77,16 +79,44 @@ TEST(KeyWalk, KeyBeyondFollowsTheOrderOfTheKey) {
     Db = DbState();
 }
 
-// A record manager whose get greater or equal finds one exclusion and whose get next keeps
-// failing with one status; every database-call report and box is recorded.
+TEST(KeyWalk, KeyBeforeFollowsTheOrderOfTheKey) {
+    Db = DbState();
+    Lib_Data_BTrieve_2::InitGeneralData();
+    const QString program = Filled(QStringLiteral("POD00002"), 0, 13);
+    const std::vector<BeyondCase> cases = {
+        {"an article of the programme", 44, 1, QStringLiteral("POD0000200001ART00001"), program,
+         false},
+        {"an article of the programme before", 44, 1, QStringLiteral("POD0000199999ART00001"),
+         program, true},
+        {"a small-letter programme on a case-sensitive key", 44, 1,
+         QStringLiteral("pod0000100001ART00001"), program, false},
+        {"a small-letter title on a case-insensitive key", 43, 1, QStringLiteral("alpha"),
+         QStringLiteral("BETA"), true},
+        {"an accented title after its capital", 43, 1, QStringLiteral("été"), QStringLiteral("ÉTÉ"),
+         false},
+    };
+    for (const BeyondCase& c : cases) {
+        // The bound is the range's low key here.
+        EXPECT_EQ(Lib_Data_BTrieve::KeyBefore(c.fileNo, c.keyNo, c.key, c.high), c.beyond)
+            << c.name;
+    }
+    Db = DbState();
+}
+
+// A record manager whose first read finds one exclusion and whose next reads keep failing with
+// one status; every database-call report and box is recorded.
 struct FailingNextCase {
     const char* name;
     int16_t status;
+    bool down;
 };
 
-TEST(KeyWalk, AGetNextThatKeepsFailingEndsTheWalkWithOneReport) {
-    for (const FailingNextCase& c : {FailingNextCase{"an I/O error", Status::IoError},
-                                     FailingNextCase{"not found", Status::KeyNotFound}}) {
+TEST(KeyWalk, ANextReadThatKeepsFailingEndsTheWalkWithOneReport) {
+    for (const FailingNextCase& c :
+         {FailingNextCase{"an I/O error", Status::IoError, false},
+          FailingNextCase{"not found", Status::KeyNotFound, false},
+          FailingNextCase{"an I/O error going down", Status::IoError, true},
+          FailingNextCase{"not found going down", Status::KeyNotFound, true}}) {
         SCOPED_TRACE(c.name);
         TempSite site;
         Db = DbState();
@@ -99,7 +129,7 @@ TEST(KeyWalk, AGetNextThatKeepsFailingEndsTheWalkWithOneReport) {
             [&](int16_t op, char*, void*, uint32_t*, char* key, uint8_t, int16_t) {
                 ops.push_back(op);
                 if (ops.size() > 50) return Status::EndOfFile;  // a walk that never ends stops here
-                if (op != Op::GetGreaterOrEqual) return c.status;
+                if (op != Op::GetGreaterOrEqual && op != Op::GetLessOrEqual) return c.status;
                 std::memcpy(key, "EXCLU00001", 10);
                 return Status::Ok;
             });
@@ -112,20 +142,24 @@ TEST(KeyWalk, AGetNextThatKeepsFailingEndsTheWalkWithOneReport) {
         });
 
         QStringList visited;
-        const int count =
-            Lib_Data_BTrieve::WalkKeyRange({.fileNo = 21,
-                                            .keyNo = 0,
-                                            .low = Filled(QStringLiteral("EXCLU"), 0, 40),
-                                            .high = Filled(QStringLiteral("EXCLU"), 0xFF, 40),
-                                            .label = kLabel},
-                                           [&](const QString& key) {
-                                               visited << key.left(10);
-                                               return true;
-                                           });
+        const Lib_Data_BTrieve::KeyRange range{.fileNo = 21,
+                                               .keyNo = 0,
+                                               .low = Filled(QStringLiteral("EXCLU"), 0, 40),
+                                               .high = Filled(QStringLiteral("EXCLU"), 0xFF, 40),
+                                               .label = kLabel};
+        const auto visit = [&](const QString& key) {
+            visited << key.left(10);
+            return true;
+        };
+        const int count = c.down ? Lib_Data_BTrieve::WalkKeyRangeDown(range, visit)
+                                 : Lib_Data_BTrieve::WalkKeyRange(range, visit);
 
         EXPECT_EQ(count, 1);
         EXPECT_EQ(visited, QStringList{QStringLiteral("EXCLU00001")});
-        EXPECT_EQ(ops, (std::vector<int16_t>{Op::GetGreaterOrEqual, Op::GetNext}));
+        const std::vector<int16_t> expected =
+            c.down ? std::vector<int16_t>{Op::GetLessOrEqual, Op::GetPrevious}
+                   : std::vector<int16_t>{Op::GetGreaterOrEqual, Op::GetNext};
+        EXPECT_EQ(ops, expected);
         EXPECT_EQ(reports + boxes, 1);
 
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
@@ -181,6 +215,61 @@ TEST(KeyWalk, ClientWalkReachesNamesWithAccentedCapitals) {
     EXPECT_EQ(names.size(), 5) << names.join(u',').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Émile")));
     EXPECT_TRUE(names.contains(QStringLiteral("ÿann")));
+    EXPECT_TRUE(base.boxes.empty());
+}
+
+struct DownCase {
+    const char* name;
+    QString low;
+    QString high;
+    QStringList articles;  // in the order visited
+};
+
+TEST(KeyWalk, DownwardArticleWalkTakesItsRangeFromTheHighKeyDown) {
+    EmptyBaseSite base{1};
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    base.Open({44});
+    StorePodcastArticle(QStringLiteral("ART00001"), QStringLiteral("POD00001"),
+                        QStringLiteral("00001"), QStringLiteral("00000011"), QStringLiteral("A"));
+    StorePodcastArticle(QStringLiteral("ART00002"), QStringLiteral("POD00002"),
+                        QStringLiteral("00002"), QStringLiteral("00000011"), QStringLiteral("B"));
+    StorePodcastArticle(QStringLiteral("ART00003"), QStringLiteral("POD00002"),
+                        QStringLiteral("00001"), QStringLiteral("00000012"), QStringLiteral("C"));
+    StorePodcastArticle(QStringLiteral("ART00004"), QStringLiteral("POD00003"),
+                        QStringLiteral("00001"), QStringLiteral("00000011"), QStringLiteral("D"));
+
+    const auto program = [](const char* code, char16_t fill) {
+        return Filled(QString::fromLatin1(code), fill, 13);
+    };
+    const std::vector<DownCase> cases = {
+        {"one programme, highest key first",
+         program("POD00002", 0),
+         program("POD00002", 0xFF),
+         {QStringLiteral("ART00002"), QStringLiteral("ART00003")}},
+        {"every programme",
+         Filled({}, 0, 21),
+         Filled({}, 0xFF, 21),
+         {QStringLiteral("ART00004"), QStringLiteral("ART00002"), QStringLiteral("ART00003"),
+          QStringLiteral("ART00001")}},
+        {"the lowest programme, down to the start of the file",
+         program("POD00001", 0),
+         program("POD00001", 0xFF),
+         {QStringLiteral("ART00001")}},
+        {"a programme without articles", program("POD00009", 0), program("POD00009", 0xFF), {}},
+        {"a range below every key", Filled({}, 0, 21), program("POD00000", 0xFF), {}},
+    };
+    for (const DownCase& c : cases) {
+        QStringList seen;
+        const int count = Lib_Data_BTrieve::WalkKeyRangeDown(
+            {.fileNo = 44, .keyNo = 1, .low = c.low, .high = c.high, .label = kLabel},
+            [&](const QString&) {
+                seen << RecordImage(PodcastArticleRecord::Layout, Db.DbRecordBuffer[44])
+                            .Text(PodcastArticleRecord::ArticleCode);
+                return true;
+            });
+        EXPECT_EQ(seen, c.articles) << c.name;
+        EXPECT_EQ(count, c.articles.size()) << c.name;
+    }
     EXPECT_TRUE(base.boxes.empty());
 }
 

@@ -1,5 +1,5 @@
 // Records put into the station database of a test base, through the database call as the program
-// writes them: code-table entries, clients and tracks of station 1 of base 0.
+// writes them: code-table entries, clients, podcast programmes and articles of station 1 of base 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
+#include "database/records_sound.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 
@@ -39,6 +40,29 @@ inline void StoreClient(const QString& code, const QString& name) {
     image.SetText(ClientRecord::Code, code);
     image.SetText(ClientRecord::Label, name);
     Insert(3, code);
+}
+
+// A podcast programme (file 43) and an article of one (file 44); sequence is the 5-character
+// field between the programme and the track in the article's key 1.
+inline void StorePodcastProgram(const QString& code, const QString& title) {
+    RecordImage image(PodcastEmissionRecord::Layout, Db.DbRecordBuffer[43]);
+    image.Clear();
+    image.SetText(PodcastEmissionRecord::EmissionCode, code);
+    image.SetText(PodcastEmissionRecord::EmissionLabel, title);
+    Insert(43, code);
+}
+
+inline void StorePodcastArticle(const QString& code, const QString& program,
+                                const QString& sequence, const QString& track,
+                                const QString& title) {
+    RecordImage image(PodcastArticleRecord::Layout, Db.DbRecordBuffer[44]);
+    image.Clear();
+    image.SetText(PodcastArticleRecord::ArticleCode, code);
+    image.SetText(PodcastArticleRecord::EmissionCode, program);
+    image.SetText(PodcastArticleRecord::ArticleSequence, sequence);
+    image.SetText(PodcastArticleRecord::SongId, track);
+    image.SetText(PodcastArticleRecord::ArticleLabel, title);
+    Insert(44, code);
 }
 
 }  // namespace StationRecords
