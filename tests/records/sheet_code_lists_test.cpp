@@ -21,23 +21,9 @@
 namespace {
 
 using namespace Lib_PropertyGrid;
+using StationRecords::StoreArtist;
 using StationRecords::StoreCode;
-
-void StoreArtist(const QString& code, const QString& name) {
-    RecordImage image(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
-    image.Clear();
-    image.SetText(ArtistRecord::Code, code);
-    image.SetText(ArtistRecord::Label, name);
-    StationRecords::Insert(DbFile::Artists, code);
-}
-
-void StoreTrack(const QString& code, const QString& title) {
-    RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
-    image.Clear();
-    image.SetText(TrackRecord::Code, code);
-    image.SetText(TrackRecord::Title, title);
-    StationRecords::Insert(DbFile::Tracks, code);
-}
+using StationRecords::StoreTrack;
 
 // A field of width characters: the pieces one after the other, then blanks.
 QString Field(const QStringList& pieces, int width) {

@@ -24,27 +24,13 @@ namespace {
 
 using Lib_PropertyGrid::AddTrackCriteriaCategories;
 using Lib_PropertyGrid::TrackSheetBuild;
+using StationRecords::StoreArtist;
 using StationRecords::StoreCode;
+using StationRecords::StoreTrack;
 
 const QString kSheetLabel =
     QStringLiteral("Lib_PropertyGrid:InitGeneralPropertyGridMuSique_01_Morceau");
 constexpr int kValueColumn = 1;
-
-void StoreArtist(const QString& code, const QString& name) {
-    RecordImage image(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
-    image.Clear();
-    image.SetText(ArtistRecord::Code, code);
-    image.SetText(ArtistRecord::Label, name);
-    StationRecords::Insert(DbFile::Artists, code);
-}
-
-void StoreTrack(const QString& code, const QString& title) {
-    RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
-    image.Clear();
-    image.SetText(TrackRecord::Code, code);
-    image.SetText(TrackRecord::Title, title);
-    StationRecords::Insert(DbFile::Tracks, code);
-}
 
 using Change = std::function<void(TrackEditData& track, MusicLabels& labels)>;
 

@@ -1,5 +1,6 @@
 // Records put into the station database of a test base, through the database call as the program
-// writes them: code-table entries, clients, podcast programmes and articles of station 1 of base 0.
+// writes them: code-table entries, artists, tracks, clients, podcast programmes and articles of
+// station 1 of base 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,22 @@ inline void StoreCode(const QString& type, const QString& code, const QString& l
     image.SetText(CodeRecord::Code, code);
     image.SetText(CodeRecord::Label, label);
     Insert(21, type + code);
+}
+
+inline void StoreArtist(const QString& code, const QString& name) {
+    RecordImage image(ArtistRecord::Layout, Db.DbRecordBuffer[20]);
+    image.Clear();
+    image.SetText(ArtistRecord::Code, code);
+    image.SetText(ArtistRecord::Label, name);
+    Insert(20, code);
+}
+
+inline void StoreTrack(const QString& code, const QString& title) {
+    RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[22]);
+    image.Clear();
+    image.SetText(TrackRecord::Code, code);
+    image.SetText(TrackRecord::Title, title);
+    Insert(22, code);
 }
 
 inline void StoreClient(const QString& code, const QString& name) {
