@@ -47,6 +47,12 @@ public:
     int CheckMusTabVisible(int index) const;
     QListWidget* ListeMorceauxLigVisibles(int index) const;
 
+    // For tests of the sheets that read the boxes; an index out of range changes nothing.
+    void SetName(Group group, int index, const QString& text);
+    void SetTexteMusTranche(int index, const QString& text);
+    void SetTexteLibelleStation(int index, const QString& text);
+    void SetCheckMusTabVisible(int index, int value);
+
 private:
     std::array<std::vector<QLineEdit*>, GroupCount> names_;
     std::array<QCheckBox*, 1> checkMusDivers_{};
