@@ -428,7 +428,7 @@ TEST(TrackSheetEntry, RebuildsTheRegisteredSheetWhenTheOptionsAreLoaded) {
     setup.Load().SetTrackSheetVariant(1);
     InitGeneralPropertyGridMuSique_01_Morceau();
     EXPECT_EQ(TrackEditBuffer.Nature, 1);
-    ASSERT_NE(grid.FindItem(1903), nullptr);  // the first variant's podcast line
+    EXPECT_NE(grid.FindItem(1903), nullptr);  // the first variant's podcast line
     EXPECT_EQ(grid.Categories().front()->Caption(), QStringLiteral("Duplication"));
 
     RegisterSheets(SheetLinks());
