@@ -204,11 +204,20 @@ QListWidget* MusicLabels::ListeMorceauxLigVisibles(int index) const {
 void MusicLabels::SetName(Group group, int index, const QString& text) {
     if (group < 0 || group >= GroupCount) return;
     auto& boxes = names_[size_t(group)];
-    if (index < 0 || size_t(index) >= boxes.size()) return;
-    boxes[size_t(index)]->setText(text);
+    if (index >= 0 && size_t(index) < boxes.size()) boxes[size_t(index)]->setText(text);
+}
+
+void MusicLabels::SetTexteMusTranche(int index, const QString& text) {
+    if (index >= 0 && size_t(index) < texteMusTranche_.size())
+        texteMusTranche_[size_t(index)]->setText(text);
+}
+
+void MusicLabels::SetTexteLibelleStation(int index, const QString& text) {
+    if (index >= 0 && size_t(index) < texteLibelleStation_.size())
+        texteLibelleStation_[size_t(index)]->setText(text);
 }
 
 void MusicLabels::SetCheckMusTabVisible(int index, int value) {
-    if (index < 0 || size_t(index) >= checkMusTabVisible_.size()) return;
-    BoxValues::SetValue(checkMusTabVisible_[size_t(index)], value);
+    if (index >= 0 && size_t(index) < checkMusTabVisible_.size())
+        BoxValues::SetValue(checkMusTabVisible_[size_t(index)], value);
 }

@@ -47,8 +47,10 @@ public:
     int CheckMusTabVisible(int index) const;
     QListWidget* ListeMorceauxLigVisibles(int index) const;
 
-    // Sets one box as the labels file would (index out of range: nothing).
+    // For tests of the sheets that read the boxes; an index out of range changes nothing.
     void SetName(Group group, int index, const QString& text);
+    void SetTexteMusTranche(int index, const QString& text);
+    void SetTexteLibelleStation(int index, const QString& text);
     void SetCheckMusTabVisible(int index, int value);
 
 private:
