@@ -16,6 +16,7 @@
 #include "options/music_labels.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/propertygrid/property_grid.h"
+#include "records/label_lookups.h"
 #include "records/sheet_code_lists.h"
 #include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
@@ -483,7 +484,7 @@ void InitGeneralPropertyGridMuSique_01_Morceau() {
                               setup->MusLabels(),
                               setup->TrackSheetVariant(),
                               Program.CurrentBase,
-                              Program.CurrentStation};
+                              Lib_Records::MusicRecordStation(Program.CurrentBase)};
         BuildTrackSheet(build);
     });
 }

@@ -445,10 +445,19 @@ TEST_F(TrackSheet, PictureOfAFullSheet) {
     labels_.SetTexteLibelleStation(0, QStringLiteral("Nord"));
     labels_.SetTexteLibelleStation(1, QStringLiteral("Sud"));
     labels_.SetTexteMusTranche(0, QStringLiteral("Matin"));
+    track_.PodcastActive = true;
+    track_.AssociationKind = 8;
+    track_.AssociationCode = QStringLiteral("2");
     // Sized once shown: the caption column takes its share of the laid-out width.
     grid_.show();
-    grid_.resize(600, 900);
+    grid_.resize(600, 1300);
     Build(3);
+    // Opened for the picture only: the sheet opens these collapsed.
+    for (PropertyGrid::Item* category : grid_.Categories()) {
+        const QString caption = category->Caption();
+        if (caption == QStringLiteral("Morceau") || caption == QStringLiteral("Durées"))
+            category->SetExpanded(true);
+    }
     QApplication::processEvents();
 
     const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);

@@ -375,6 +375,8 @@ void Item::ShowButtons() {
         if (button->widget_ == nullptr) {
             auto* widget = new QToolButton(strip);
             layout->insertWidget(position, widget);
+            // Shown now, not when the layout gets round to it, so that the strip's width counts it.
+            widget->show();
             widget->setText(button->caption_);
             widget->setToolTip(button->tooltip_);
             Button* pressed = button.get();
