@@ -1,5 +1,7 @@
 // A picture of the main window as the demo site shows it, with an incident waiting on its tab,
 // written into the build folder's screenshots folder so that its look can be checked by eye.
+#include "support/screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,20 +24,8 @@ TEST(Screenshot, MainWindow) {
     window->TimerFlash.stop();
     QCoreApplication::processEvents();
 
-    const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/Frm_Main.png");
-    QFile::remove(file);
-    ASSERT_TRUE(window->grab().save(file, "PNG"));
-
-    const QImage image(file);
-    ASSERT_FALSE(image.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height() && colours.size() < 2; ++y) {
-        for (int x = 0; x < image.width() && colours.size() < 2; ++x)
-            colours.insert(image.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 1);
+    EXPECT_TRUE(
+        SaveScreenshot(*window, QStringLiteral(KX7_SCREENSHOT_DIR), QStringLiteral("Frm_Main")));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "records/sheet_look.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/screenshot.h"
 #include "support/station_records.h"
 
 namespace {
@@ -229,10 +230,8 @@ TEST_F(ArtistSheet, TakesAPicture) {
     Build();
     grid_.show();
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/ArtistSheet.png");
-    ASSERT_TRUE(grid_.grab().save(file, "PNG")) << file.toStdString();
+    EXPECT_TRUE(
+        SaveScreenshot(grid_, QStringLiteral(KX7_SCREENSHOT_DIR), QStringLiteral("ArtistSheet")));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "state/site_state.h"
 #include "state/viewers_state.h"
 #include "support/empty_base_site.h"
+#include "support/screenshot.h"
 #include "support/setup_fixture.h"
 #include "support/station_records.h"
 
@@ -460,19 +461,8 @@ TEST_F(TrackSheet, PictureOfAFullSheet) {
     }
     QApplication::processEvents();
 
-    const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/TrackSheet.png");
-    QFile::remove(file);
-    ASSERT_TRUE(grid_.grab().save(file, "PNG")) << file.toStdString();
-    const QImage image(file);
-    ASSERT_FALSE(image.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height() && colours.size() < 2; ++y) {
-        for (int x = 0; x < image.width() && colours.size() < 2; ++x)
-            colours.insert(image.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 1) << "blank picture";
+    EXPECT_TRUE(
+        SaveScreenshot(grid_, QStringLiteral(KX7_SCREENSHOT_DIR), QStringLiteral("TrackSheet")));
 }
 
 }  // namespace
