@@ -26,9 +26,12 @@ TrackCountedCodes CountedNow(const TrackEditData& edit);
 TrackCountedCodes CountedAtLastSave(const TrackEditData& edit);
 
 // What a station counts for the track: the codes and duration of its stored track record (file
-// 22), read before the save overwrites it (the read uses the file's record buffer). A track that
-// the station does not hold is counted nowhere there: blank codes and no duration. When the read
-// fails, fallback (the edit record's snapshot, as a rule) stands in for the stored track.
+// 22). The track save reads it on each station before it writes the track record there, and
+// passes it as before to the three moves below: the edit record's snapshot tells what the last
+// save wrote, which need not be what this station holds (a save on one station only, a station
+// added since). The read uses the file's record buffer. A track that the station does not hold is
+// counted nowhere there: blank codes and no duration. When the read fails, fallback (the edit
+// record's snapshot, as a rule) stands in for the stored track.
 TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& trackCode,
                                 const TrackCountedCodes& fallback);
 
