@@ -15,6 +15,7 @@ inline constexpr int16_t Artists = 20;
 inline constexpr int16_t Codes = 21;  // the code tables: voices, groups, categories and the others
 inline constexpr int16_t Tracks = 22;
 inline constexpr int16_t RecorderTracks = 26;
+inline constexpr int16_t TrackKeys = 29;  // one record per criterion value of a track
 inline constexpr int16_t CuePoints = 31;
 inline constexpr int16_t TrackHistory = 34;
 inline constexpr int16_t EventHistory = 35;

@@ -1,0 +1,215 @@
+// The counter moves of track_counters.h: a track leaves the counter pairs of the codes the station
+// counted it under and joins those of its codes now, on the category and subject entries of the
+// code tables and on the artists.
+#include "records/track_counters.h"
+
+#include <algorithm>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/number_text.h"
+#include "database/db_call.h"
+#include "database/db_errors.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "platform/recordmanager/btrcall.h"
+#include "records/track_edit_buffer.h"
+#include "state/db_state.h"
+
+namespace {
+
+namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
+
+const QString kSaveLabel =
+    QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_01_Morceau");
+
+constexpr int kSubjectPlaces = 15;
+constexpr int kCodeWidth = 5;
+constexpr int kCountWidth = 4;
+constexpr int kDurationWidth = 8;
+
+// A count and a total duration in seconds, as one entry keeps them.
+struct CounterPair {
+    int64_t count = 0;
+    int64_t duration = 0;
+};
+
+// Counters hold digits; anything else reads as 0.
+int64_t CounterValue(const QString& text) {
+    return int64_t(Lib_Public::Val(text));
+}
+
+QString CounterText(int64_t value, int width) {
+    return Lib_Public::N2S(double(value), int16_t(width), 0, QStringLiteral("0"));
+}
+
+QString Pad(const QString& text, int width) {
+    QString fill = QStringLiteral(" ");
+    return Lib_Public::Calibre(text, fill, width);
+}
+
+// The track leaves the pair: one track and its former duration less, never below 0.
+void TakeAway(CounterPair& pair, int32_t duration) {
+    pair.count = std::max<int64_t>(pair.count - 1, 0);
+    pair.duration = std::max<int64_t>(pair.duration - duration, 0);
+}
+
+void Add(CounterPair& pair, int32_t duration) {
+    pair.count += 1;
+    pair.duration += duration;
+}
+
+void Update(int16_t base, int16_t station, int16_t fileNo, QString key) {
+    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, fileNo, station, kSaveLabel) !=
+        Status::Ok) {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, kSaveLabel);
+    }
+}
+
+// Reads the code entry of table and code; moves its counter pair and writes it back when found.
+// A failed read (other than a missing entry) is reported and leaves the entry alone.
+template <class Move>
+void MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QString& code,
+                   Move&& move) {
+    QString key = table + Pad(code, kCodeWidth);
+    const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
+                                                           DbFile::Codes, station, kSaveLabel);
+    if (status != Status::Ok) {
+        if (status != Status::KeyNotFound) {
+            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::Codes, key, kSaveLabel);
+        }
+        return;
+    }
+    RecordImage entry(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
+    QString details = entry.Text(CodeRecord::Data);
+    CounterPair pair{CounterValue(details.mid(CodeRecord::kTrackCountIndex, kCountWidth)),
+                     CounterValue(details.mid(CodeRecord::kTotalDurationIndex, kDurationWidth))};
+    move(pair);
+    details.replace(CodeRecord::kTrackCountIndex, kCountWidth,
+                    CounterText(pair.count, kCountWidth));
+    details.replace(CodeRecord::kTotalDurationIndex, kDurationWidth,
+                    CounterText(pair.duration, kDurationWidth));
+    entry.SetText(CodeRecord::Data, details);
+    Update(base, station, DbFile::Codes, key);
+}
+
+// Reads the artist; moves its counter pair, sets whether it has tracks and writes it back. An
+// artist the station does not hold is passed over without a word.
+template <class Move>
+void MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move) {
+    if (BlankText::IsBlank(code)) return;
+    QString key = Pad(code, kCodeWidth);
+    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0, DbFile::Artists, station,
+                                        kSaveLabel) != Status::Ok) {
+        return;
+    }
+    RecordImage artist(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
+    CounterPair pair{CounterValue(artist.Text(ArtistRecord::TrackCount)),
+                     CounterValue(artist.Text(ArtistRecord::TotalDuration))};
+    move(pair);
+    artist.SetText(ArtistRecord::TrackCount, CounterText(pair.count, kCountWidth));
+    artist.SetText(ArtistRecord::TotalDuration, CounterText(pair.duration, kDurationWidth));
+    artist.SetText(ArtistRecord::HasTracks,
+                   pair.count == 0 ? QStringLiteral("N") : QStringLiteral("O"));
+    Update(base, station, DbFile::Artists, key);
+}
+
+}  // namespace
+
+namespace Lib_Records {
+
+TrackCountedCodes CountedNow(const TrackEditData& edit) {
+    return {edit.MainArtistCode, edit.SecondArtistCode, edit.CategoryCode, edit.Subjects,
+            edit.PlayDuration};
+}
+
+TrackCountedCodes CountedAtLastSave(const TrackEditData& edit) {
+    return {edit.SavedMainArtistCode, edit.SavedSecondArtistCode, edit.SavedCategoryCode,
+            edit.SavedSubjects, edit.SavedPlayDuration};
+}
+
+TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& trackCode,
+                                const TrackCountedCodes& fallback) {
+    TrackCountedCodes stored = fallback;
+    Lib_Public::TrapStep(kSaveLabel, [&] {
+        QString key = trackCode;
+        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
+                                                               DbFile::Tracks, station, kSaveLabel);
+        if (status == Status::KeyNotFound) {
+            stored = TrackCountedCodes();
+            return;
+        }
+        if (status != Status::Ok) return;
+        const RecordImage track(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
+        stored.MainArtistCode = track.Text(TrackRecord::ArtistCodes, 0);
+        stored.SecondArtistCode = track.Text(TrackRecord::ArtistCodes, 1);
+        stored.CategoryCode = track.Text(TrackRecord::CategoryCode);
+        stored.Subjects = track.Text(TrackRecord::SubjectCodes, 0);
+        for (int i = 1; i < kSubjectPlaces; ++i) {
+            stored.Subjects += track.Text(TrackRecord::SubjectCodes, i);
+        }
+        stored.PlayDuration = int32_t(Lib_Public::Val(track.Text(TrackRecord::PlayDurationHigh) +
+                                                      track.Text(TrackRecord::PlayDurationLow)));
+    });
+    return stored;
+}
+
+void MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+                          const TrackCountedCodes& now) {
+    Lib_Public::TrapStep(kSaveLabel, [&] {
+        const QString table = QStringLiteral("CATEG");
+        // A stored code is blank-padded, the edit record's need not be.
+        if (Pad(now.CategoryCode, kCodeWidth) != Pad(before.CategoryCode, kCodeWidth)) {
+            MoveCodeEntry(base, station, table, before.CategoryCode,
+                          [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
+            MoveCodeEntry(base, station, table, now.CategoryCode,
+                          [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
+        } else if (now.PlayDuration != before.PlayDuration) {
+            MoveCodeEntry(base, station, table, now.CategoryCode, [&](CounterPair& pair) {
+                pair.duration =
+                    std::max<int64_t>(pair.duration - before.PlayDuration + now.PlayDuration, 0);
+            });
+        }
+    });
+}
+
+void MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+                         const TrackCountedCodes& now) {
+    const QString table = QStringLiteral("THEME");
+    for (int i = 0; i < kSubjectPlaces; ++i) {
+        const QString place = before.Subjects.mid(i * kCodeWidth, kCodeWidth);
+        if (BlankText::IsBlank(place)) continue;
+        Lib_Public::TrapStep(kSaveLabel, [&] {
+            MoveCodeEntry(base, station, table, place,
+                          [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
+        });
+    }
+    for (int i = 0; i < kSubjectPlaces; ++i) {
+        const QString place = now.Subjects.mid(i * kCodeWidth, kCodeWidth);
+        if (BlankText::IsBlank(place)) continue;
+        Lib_Public::TrapStep(kSaveLabel, [&] {
+            MoveCodeEntry(base, station, table, place,
+                          [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
+        });
+    }
+}
+
+void MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+                        const TrackCountedCodes& now) {
+    for (const QString* code : {&before.MainArtistCode, &before.SecondArtistCode}) {
+        Lib_Public::TrapStep(kSaveLabel, [&] {
+            MoveArtist(base, station, *code,
+                       [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
+        });
+    }
+    for (const QString* code : {&now.MainArtistCode, &now.SecondArtistCode}) {
+        Lib_Public::TrapStep(kSaveLabel, [&] {
+            MoveArtist(base, station, *code,
+                       [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
+        });
+    }
+}
+
+}  // namespace Lib_Records
