@@ -306,6 +306,42 @@ TEST_F(TrackSave, CategoryCountersFollowEachStation) {
     EXPECT_TRUE(base.boxes.empty());
 }
 
+// The subject stacks follow the subjects, and the information record the internet texts.
+TEST_F(TrackSave, StacksAndInformationFollowTheTrack) {
+    struct Step {
+        const char* what;
+        const char* subjects;
+        const char* exportLabel;
+        QStringList stacks;  // subject codes, in file order
+        QStringList info;
+    };
+    const std::vector<Step> steps = {
+        {"two subjects and a label", "0000700009", "Export", {"00007", "00009"}, {"03"}},
+        {"00007 replaced by 00008", "0000800009", "Export", {"00009", "00008"}, {"03"}},
+        {"no internet text left", "0000800009", "", {"00009", "00008"}, {}},
+    };
+    for (const Step& step : steps) {
+        TrackEditBuffer.Subjects = QLatin1String(step.subjects);
+        TrackEditBuffer.ExportLabel = QLatin1String(step.exportLabel);
+        ASSERT_EQ(Save(-1, -1), TrackSaveResult::Ok) << step.what;
+        const QString code = TrackEditBuffer.Code;
+        for (int16_t station = 1; station <= 3; ++station) {
+            EXPECT_EQ(
+                Stored(station, 23, SubjectStackRecord::Layout, TrackStackFields::StackCode, code),
+                step.stacks)
+                << step.what << ", station " << station;
+            EXPECT_EQ(Stored(station, 23, SubjectStackRecord::Layout, TrackStackFields::At19, code),
+                      QStringList({"000001", "000001"}))
+                << step.what << ", station " << station;
+            EXPECT_EQ(Stored(station, 32, TrackInfoRecord::Layout, TrackInfoRecord::InfoKind,
+                             code + "03"),
+                      step.info)
+                << step.what << ", station " << station;
+        }
+    }
+    EXPECT_TRUE(base.boxes.empty());
+}
+
 TEST_F(TrackSave, NoFreeCodeWritesNothing) {
     // The jingle range holds one code, which is taken.
     NumberingRangeTable& ranges = Db.NumberingRanges[0];
