@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -133,7 +134,7 @@ public:
         // The counters follow the track record just written whatever befalls the steps between.
         bool saved = true;
         Wait(2);
-        saved = Trapped([&] { return SubjectStacks(); }) && saved;
+        saved = Trapped([&] { return SubjectStacks(before); }) && saved;
         Wait(3);
         saved = Trapped([&] { return CategoryStack(before); }) && saved;
         Wait(4);
@@ -221,9 +222,14 @@ private:
         stack.SetText(TrackStackFields::PlayDurationHigh, duration_.left(2));
     }
 
-    bool SubjectStacks() {
+    // stored: the subjects of the station's stored track, which a station that missed a save
+    // still has stacks for; they leave with those the last save wrote.
+    bool SubjectStacks(const TrackCountedCodes& stored) {
         std::array<QString, kSubjectPlaces> toAdd = SubjectPlaces(edit_.Subjects);
-        std::array<QString, kSubjectPlaces> removed = SubjectPlaces(edit_.SavedSubjects);
+        const std::array<QString, kSubjectPlaces> saved = SubjectPlaces(edit_.SavedSubjects);
+        const std::array<QString, kSubjectPlaces> held = SubjectPlaces(stored.Subjects);
+        std::vector<QString> removed(saved.begin(), saved.end());
+        removed.insert(removed.end(), held.begin(), held.end());
         for (QString& place : removed) {
             if (std::find(toAdd.begin(), toAdd.end(), place) != toAdd.end()) place.clear();
         }

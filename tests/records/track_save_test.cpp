@@ -306,37 +306,65 @@ TEST_F(TrackSave, CategoryCountersFollowEachStation) {
     EXPECT_TRUE(base.boxes.empty());
 }
 
-// The subject stacks follow the subjects, and the information record the internet texts.
+// The subject stacks follow the subjects, also on a station that missed a save, and the
+// information record follows the internet texts.
 TEST_F(TrackSave, StacksAndInformationFollowTheTrack) {
+    using Stacks = std::array<QStringList, 3>;  // subject codes in file order, stations 1 to 3
+    const QStringList both = {"00009", "00008"};
+    const QStringList renewed = {"00008", "00010"};
     struct Step {
         const char* what;
         const char* subjects;
         const char* exportLabel;
-        QStringList stacks;  // subject codes, in file order
-        QStringList info;
+        int16_t first;
+        int16_t last;
+        Stacks stacks;
+        QStringList info;  // on every station
     };
     const std::vector<Step> steps = {
-        {"two subjects and a label", "0000700009", "Export", {"00007", "00009"}, {"03"}},
-        {"00007 replaced by 00008", "0000800009", "Export", {"00009", "00008"}, {"03"}},
-        {"no internet text left", "0000800009", "", {"00009", "00008"}, {}},
+        {"two subjects and a label",
+         "0000700009",
+         "Export",
+         -1,
+         -1,
+         {QStringList{"00007", "00009"}, {"00007", "00009"}, {"00007", "00009"}},
+         {"03"}},
+        {"00007 replaced by 00008", "0000800009", "Export", -1, -1, {both, both, both}, {"03"}},
+        {"00009 replaced by 00010 on station 2 alone",
+         "0000800010",
+         "Export",
+         2,
+         2,
+         {both, renewed, both},
+         {"03"}},
+        {"the same on every station, no internet text left",
+         "0000800010",
+         "",
+         -1,
+         -1,
+         {renewed, renewed, renewed},
+         {}},
     };
     for (const Step& step : steps) {
         TrackEditBuffer.Subjects = QLatin1String(step.subjects);
         TrackEditBuffer.ExportLabel = QLatin1String(step.exportLabel);
-        ASSERT_EQ(Save(-1, -1), TrackSaveResult::Ok) << step.what;
+        ASSERT_EQ(Save(step.first, step.last), TrackSaveResult::Ok) << step.what;
         const QString code = TrackEditBuffer.Code;
         for (int16_t station = 1; station <= 3; ++station) {
+            const QStringList& stacks = step.stacks[size_t(station - 1)];
             EXPECT_EQ(
                 Stored(station, 23, SubjectStackRecord::Layout, TrackStackFields::StackCode, code),
-                step.stacks)
+                stacks)
                 << step.what << ", station " << station;
             EXPECT_EQ(Stored(station, 23, SubjectStackRecord::Layout, TrackStackFields::At19, code),
-                      QStringList({"000001", "000001"}))
+                      QStringList(stacks.size(), QStringLiteral("000001")))
                 << step.what << ", station " << station;
-            EXPECT_EQ(Stored(station, 32, TrackInfoRecord::Layout, TrackInfoRecord::InfoKind,
-                             code + "03"),
-                      step.info)
-                << step.what << ", station " << station;
+            if (step.first == -1) {
+                EXPECT_EQ(Stored(station, 32, TrackInfoRecord::Layout, TrackInfoRecord::InfoKind,
+                                 code + "03"),
+                          step.info)
+                    << step.what << ", station " << station;
+            }
         }
     }
     EXPECT_TRUE(base.boxes.empty());
