@@ -17,8 +17,11 @@
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 
 namespace {
+
+using StationRecords::CodeCounters;
 
 namespace Op = RecordManager::Op;
 using Lib_Records::TrackCountedCodes;
@@ -42,19 +45,6 @@ void StoreEntry(int16_t station, const QString& table, const QString& code, cons
     details.replace(CodeRecord::kTotalDurationIndex, 8, duration);
     image.SetText(CodeRecord::Data, details);
     Insert(station, DbFile::Codes);
-}
-
-// "count/duration" of an entry, or "missing".
-QString Entry(int16_t station, const QString& table, const QString& code) {
-    QString key = table + code;
-    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Codes, station,
-                                        QStringLiteral("Test:Read")) != 0) {
-        return QStringLiteral("missing");
-    }
-    const QString details =
-        RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]).Text(CodeRecord::Data);
-    return details.mid(CodeRecord::kTrackCountIndex, 4) + u'/' +
-           details.mid(CodeRecord::kTotalDurationIndex, 8);
 }
 
 void StoreArtist(int16_t station, const QString& code, const QString& count,
@@ -141,8 +131,8 @@ TEST(TrackCategoryCounters, MoveByTheDifference) {
         Lib_Records::MoveCategoryCounters(
             0, 1, Counted(QString::fromLatin1(c.fromCategory), c.fromDuration),
             Counted(QString::fromLatin1(c.toCategory), c.toDuration));
-        EXPECT_EQ(Entry(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")), c.afterA);
-        EXPECT_EQ(Entry(1, QStringLiteral("CATEG"), QStringLiteral("CATBB")), c.afterB);
+        EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")), c.afterA);
+        EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATBB")), c.afterB);
         EXPECT_TRUE(fresh.boxes.empty());
     }
 }
@@ -154,13 +144,13 @@ TEST_F(TrackCounters, SubjectsLeaveTheOldCodesAndJoinTheNewOnes) {
     }
     Lib_Records::MoveSubjectCounters(0, 1, Counted({}, 200, QStringLiteral("THM01THM02     THM99")),
                                      Counted({}, 180, QStringLiteral("     THM02THM03")));
-    EXPECT_EQ(Entry(1, QStringLiteral("THEME"), QStringLiteral("THM01")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("THEME"), QStringLiteral("THM01")),
               QStringLiteral("0002/00000400"));
-    EXPECT_EQ(Entry(1, QStringLiteral("THEME"), QStringLiteral("THM02")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("THEME"), QStringLiteral("THM02")),
               QStringLiteral("0003/00000580"));
-    EXPECT_EQ(Entry(1, QStringLiteral("THEME"), QStringLiteral("THM03")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("THEME"), QStringLiteral("THM03")),
               QStringLiteral("0004/00000780"));
-    EXPECT_EQ(Entry(1, QStringLiteral("THEME"), QStringLiteral("THM99")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("THEME"), QStringLiteral("THM99")),
               QStringLiteral("missing"));
 }
 
@@ -212,13 +202,13 @@ TEST_F(TrackCounters, EachStationMovesFromWhatItStores) {
             Lib_Records::StoredCounted(0, station, edit.Code, Lib_Records::CountedAtLastSave(edit));
         Lib_Records::MoveCategoryCounters(0, station, before, Lib_Records::CountedNow(edit));
     }
-    EXPECT_EQ(Entry(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")),
               QStringLiteral("0000/00000000"));
-    EXPECT_EQ(Entry(1, QStringLiteral("CATEG"), QStringLiteral("CATBB")),
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATBB")),
               QStringLiteral("0001/00000200"));
-    EXPECT_EQ(Entry(2, QStringLiteral("CATEG"), QStringLiteral("CATAA")),
+    EXPECT_EQ(CodeCounters(2, QStringLiteral("CATEG"), QStringLiteral("CATAA")),
               QStringLiteral("0003/00000600"));
-    EXPECT_EQ(Entry(2, QStringLiteral("CATEG"), QStringLiteral("CATBB")),
+    EXPECT_EQ(CodeCounters(2, QStringLiteral("CATEG"), QStringLiteral("CATBB")),
               QStringLiteral("0001/00000200"));
 }
 

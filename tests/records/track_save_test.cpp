@@ -26,6 +26,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 
 namespace {
 
@@ -69,17 +70,8 @@ void StoreCategory(int16_t station, const QString& code) {
     Insert(station, DbFile::Codes);
 }
 
-// "count/duration" of a category on a station.
 QString Category(int16_t station, const QString& code) {
-    QString key = QStringLiteral("CATEG") + code;
-    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Codes, station,
-                                        QStringLiteral("Test:Read")) != 0) {
-        return QStringLiteral("missing");
-    }
-    const QString details =
-        RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]).Text(CodeRecord::Data);
-    return details.mid(CodeRecord::kTrackCountIndex, 4) + u'/' +
-           details.mid(CodeRecord::kTotalDurationIndex, 8);
+    return StationRecords::CodeCounters(station, QStringLiteral("CATEG"), code);
 }
 
 // The records of fileNo on a station whose key 0 begins with code, each as field's text.

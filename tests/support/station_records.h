@@ -51,6 +51,20 @@ inline void StoreTrack(const QString& code, const QString& title) {
     Insert(22, code);
 }
 
+// "count/duration" of the track counters of a category or subject entry on a station, or
+// "missing".
+inline QString CodeCounters(int16_t station, const QString& table, const QString& code) {
+    QString key = table + code;
+    if (Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, 21, station,
+                                        QStringLiteral("Test:Read")) != 0) {
+        return QStringLiteral("missing");
+    }
+    const QString details =
+        RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[21]).Text(CodeRecord::Data);
+    return details.mid(CodeRecord::kTrackCountIndex, 4) + u'/' +
+           details.mid(CodeRecord::kTotalDurationIndex, 8);
+}
+
 inline void StoreClient(const QString& code, const QString& name) {
     RecordImage image(ClientRecord::Layout, Db.DbRecordBuffer[3]);
     image.Clear();
