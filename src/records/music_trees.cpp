@@ -274,8 +274,19 @@ void LoadArtists(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& numb
     letter->setExpanded(true);
 }
 
+// The position block of the titles' file: the place of a walk in it.
+QByteArray TitlePlace(int16_t base, int16_t station) {
+    if (base < 0 || base >= kDbBases || station < 1 || station > kDbStations) return {};
+    return Db.DbPositionBlock[size_t(base)][size_t(station)][size_t(DbFile::Tracks)];
+}
+void SetTitlePlace(int16_t base, int16_t station, const QByteArray& place) {
+    if (base < 0 || base >= kDbBases || station < 1 || station > kDbStations) return;
+    Db.DbPositionBlock[size_t(base)][size_t(station)][size_t(DbFile::Tracks)] = place;
+}
+
 void LoadTitles(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& number, int index) {
     const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
     const QPointer<QTreeWidget> alive(&tree);
     const uint64_t built = generation[size_t(index)];
     const auto gone = [&] { return !alive || generation[size_t(index)] != built; };
@@ -285,14 +296,17 @@ void LoadTitles(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& numbe
     std::vector<QString> entries;
     ForEachRange(number, [&](const QString& low, const QString& high) {
         Lib_Data_BTrieve::WalkKeyRange(
-            {base, MusicRecordStation(base), DbFile::Tracks, 5, low, high, kMouseLabel},
-            [&](const QString&) {
+            {base, station, DbFile::Tracks, 5, low, high, kMouseLabel}, [&](const QString&) {
                 // Taken before events run: a handler may read the file in the meantime.
                 RecordImage track(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
                 const QString code = track.Text(TrackRecord::Code);
                 const QString title = track.Text(TrackRecord::Title);
+                // The walk's place in the file is its position block: an event that reads the
+                // file meanwhile would move it, and the next read would go on from there.
+                const QByteArray place = TitlePlace(base, station);
                 Lib_Systeme::PumpPending();
                 if (gone()) return false;
+                SetTitlePlace(base, station, place);
                 if (added.contains(code)) return true;
                 added.insert(code);
                 if (NonMusic(code)) return true;

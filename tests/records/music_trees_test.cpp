@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <array>
 
@@ -251,6 +252,29 @@ TEST_F(MusicTreesTest, ListsTitlesByTitleThenCodeWithoutNonMusic) {
     EXPECT_EQ(NodeImage(s->child(0)), 0);
     EXPECT_EQ(s->child(0)->foreground(0).color(), kItemText);
     EXPECT_TRUE(s->isExpanded());
+}
+
+TEST_F(MusicTreesTest, TitleLoadKeepsItsPlaceWhenAnEventReadsTheTitlesMeanwhile) {
+    for (int i = 1; i <= 6; ++i) {
+        StoreTrackOn(1, QStringLiteral("0000000%1").arg(i), QStringLiteral("Song %1").arg(i));
+    }
+    StoreTrackOn(1, QStringLiteral("00000009"), QStringLiteral("Zulu"));
+    Lib_Records::InitGeneralMSTV();
+    // An event handled while the load lets events run reads the same file on another key.
+    QTimer reader;
+    int reads = 0;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QString key;
+        Lib_Data_BTrieve::BTRieveStatus(0, Op::GetLast, key, 0, DbFile::Tracks, 1, kLabel);
+        if (++reads == 20) reader.stop();
+    });
+    reader.start(0);
+    QTreeWidgetItem* s = Letter(kTitleTree, 19);
+    Press(kTitleTree, s);
+    reader.stop();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(ChildTexts(s),
+              (QStringList{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"}));
 }
 
 TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
