@@ -27,6 +27,7 @@
 #include "mainwindow/tab_control.h"
 #include "musicstory/ms_relay.h"
 #include "platform/net/http_client.h"
+#include "records/music_trees.h"
 #include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
@@ -78,6 +79,7 @@ Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterPreListen({});
     Lib_MusicStory::RegisterRelay({});
     Lib_PropertyGrid::RegisterSheets({});
+    Lib_Records::RegisterTrees({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 
@@ -162,11 +164,10 @@ void Frm_Main::BuildMenus() {
     Mnu99->addSeparator();
     Mnu99APropos = Mnu99->addAction(QStringLiteral("A propos..."));
 
-    // The tick marks are restored at start; ticking them, the artist tree's refresh and the
-    // podcast panels' items come with the tools they belong to.
+    // The tick marks are restored at start; ticking them and the podcast panels' items come with
+    // the tools they belong to.
     for (QAction* item : {MnuArtSaveAllStations, MnuMorSaveAllStations}) item->setCheckable(true);
-    for (QAction* item :
-         {Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations, Mnu03General}) {
+    for (QAction* item : {MnuArtSaveAllStations, MnuMorSaveAllStations, Mnu03General}) {
         item->setEnabled(false);
     }
 }

@@ -288,6 +288,11 @@ public:
     void SftTabsMSMain_Switched();
     void SftTabsMSDetail_Switched();
     void SftTabsMSAlbums_Switched();
+    // A mouse press on the artist (0) or title (1) tree: button 1 left, 2 right, 4 middle; x and
+    // y in the tree viewport's pixels.
+    void TreeViewMS_MouseDown(int index, int button, int shift, double x, double y);
+    // "Refresh des données...": rebuilds the two trees once the user agrees.
+    void Mnu01Refresh_Click();
     // --- end of the Music Story page ---
 
     // --- Music Story bar ---
@@ -402,6 +407,8 @@ private:
     void ConnectBya();
     // The Music Story bar's client, buttons, filter button and search boxes.
     void ConnectMusicStory();
+    // The trees and the search bar lent to the station music records; presses and the refresh.
+    void ConnectMusicTrees();
     void MusicStoryConnect();
     void MusicStorySearch();
     void MusicStoryStop();

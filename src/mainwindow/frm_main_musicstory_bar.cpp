@@ -81,6 +81,7 @@ void Frm_Main::ConnectMusicStory() {
                                       PropertyGridBya[0],
                                       PictureButtonsMS,
                                       {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
+    ConnectMusicTrees();
     ConnectDownloader();
     for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
         connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,

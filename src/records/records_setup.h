@@ -16,7 +16,7 @@ void InitPropertyGrid(int16_t unused, int16_t index);
 
 namespace Lib_Records {
 
-// Clears and styles the artist and title trees and adds their letter nodes.
+// Clears and styles the artist and title trees and adds their letter nodes (music_trees.h).
 void InitGeneralMSTV();
 
 }  // namespace Lib_Records

@@ -1,0 +1,94 @@
+// The artist and title trees of the Music Story tab on the main window: the trees and the search
+// bar lent to the station music records, every mouse press on a tree handed to the press handler,
+// and the "Refresh des données..." menu that rebuilds the trees once the user agrees.
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/error_reporter.h"
+#include "core/message_box.h"
+#include "mainwindow/frm_main.h"
+#include "records/music_trees.h"
+#include "records/records_setup.h"
+#include "state/program_state.h"
+
+namespace {
+
+const QString kRefreshLabel = QStringLiteral("Frm_Main:Mnu01Refresh_Click");
+
+int16_t ButtonNumber(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+int16_t ShiftNumber(Qt::KeyboardModifiers modifiers) {
+    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                   (modifiers & Qt::ControlModifier ? 2 : 0) |
+                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+// Takes every press on a tree's viewport (a double click's second press too) for the press
+// handler, which alone selects, loads, opens and closes nodes.
+class TreePressFilter : public QObject {
+public:
+    TreePressFilter(QObject* parent, Frm_Main* window, int index)
+        : QObject(parent), window_(window), index_(index) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonDblClick) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPointF at = press->position();
+        window_->TreeViewMS_MouseDown(index_, ButtonNumber(press->button()),
+                                      ShiftNumber(press->modifiers()), at.x(), at.y());
+        return true;
+    }
+
+private:
+    Frm_Main* window_;
+    int index_;
+};
+
+}  // namespace
+
+void Frm_Main::ConnectMusicTrees() {
+    Lib_Records::TreeLinks links;
+    for (size_t i = 0; i < TreeViewMS.size(); ++i) links.trees[i] = TreeViewMS[i];
+    for (size_t i = 0; i < TexteMS.size(); ++i) links.searchTexts[i] = TexteMS[i];
+    for (size_t i = 0; i < CheckMSMain.size(); ++i) links.searchChecks[i] = CheckMSMain[i];
+    links.artistId = LabelArtisteId;
+    links.searchButton = CommandButtonCnxMusicStory[1];
+    links.search = [this] { CommandButtonCnxMusicStory_Click(1); };
+    Lib_Records::RegisterTrees(links);
+    for (int index = 0; index < int(TreeViewMS.size()); ++index) {
+        QWidget* viewport = TreeViewMS[size_t(index)]->viewport();
+        viewport->installEventFilter(new TreePressFilter(viewport, this, index));
+    }
+    connect(Mnu01Refresh, &QAction::triggered, this, [this] { Mnu01Refresh_Click(); });
+}
+
+void Frm_Main::TreeViewMS_MouseDown(int index, int button, int shift, double x, double y) {
+    Lib_Records::TreeViewMS_MouseDown(int16_t(index), int16_t(button), int16_t(shift), x, y);
+}
+
+void Frm_Main::Mnu01Refresh_Click() {
+    Lib_Public::EntryTrace(kRefreshLabel);
+    MsgBox::Answer answer = MsgBox::Answer::No;
+    Lib_Public::TrapStep(kRefreshLabel, [&] {
+        answer = Lib_Public::ShowMessageBox(
+            QStringLiteral("Voulez-vous réinitialiser les données ?"), MsgBox::Buttons::YesNo,
+            MsgBox::Icon::Question, Program.Caption);
+    });
+    if (answer == MsgBox::Answer::Yes) Lib_Records::InitGeneralMSTV();
+}

@@ -1,0 +1,474 @@
+// The artist and title trees: their letter nodes, the key range of a letter, the read of a letter
+// node's artists or titles on its first click, and the pick of an artist (loaded into the artist
+// edit record and its sheet) or of a title (put into the search bar).
+#include "records/music_trees.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QSet>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/number_text.h"
+#include "database/db_call.h"
+#include "database/file_numbers.h"
+#include "database/key_walk.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/recordmanager/btrcall.h"
+#include "records/artist_edit_buffer.h"
+#include "records/artist_sheet.h"
+#include "records/label_lookups.h"
+#include "records/records_setup.h"
+#include "shell/please_wait.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "system/files.h"
+#include "system/ticks.h"
+
+namespace MusicTrees {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kMarkRole = Qt::UserRole + 3;
+
+// The strip's icons by id from 1; empty when the program folder has no strip.
+std::vector<QIcon>& Icons() {
+    static std::vector<QIcon> icons;
+    return icons;
+}
+
+}  // namespace
+
+QString LetterKey(int number) {
+    return QStringLiteral("L") + QString::number(number).rightJustified(2, u'0');
+}
+
+QString LetterText(int number) {
+    if (number == 0) return QStringLiteral("0");
+    if (number == kLetterNodes - 1) return QStringLiteral("W, X, Y, Z");
+    return QString(QChar(64 + number));
+}
+
+QString NodeKey(const QTreeWidgetItem* node) {
+    return node ? node->data(0, kKeyRole).toString() : QString();
+}
+
+QString NodeTag(const QTreeWidgetItem* node) {
+    return node ? node->data(0, kTagRole).toString() : QString();
+}
+
+void SetNodeTag(QTreeWidgetItem* node, const QString& tag) {
+    node->setData(0, kTagRole, tag);
+}
+
+int16_t NodeImage(const QTreeWidgetItem* node) {
+    return node ? int16_t(node->data(0, kImageRole).toInt()) : int16_t(0);
+}
+
+void SetNodeImage(QTreeWidgetItem* node, int16_t image) {
+    node->setData(0, kImageRole, image);
+    const std::vector<QIcon>& icons = Icons();
+    node->setIcon(0,
+                  image >= 1 && size_t(image) <= icons.size() ? icons[size_t(image - 1)] : QIcon());
+}
+
+int16_t ArtistImage(const QString& musicStoryId) {
+    return BlankText::IsBlank(musicStoryId) ? kImageArtistWithoutId : kImageArtistWithId;
+}
+
+QTreeWidgetItem* FindNode(const QTreeWidget& tree, const QString& key) {
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* letter = tree.topLevelItem(i);
+        if (NodeKey(letter) == key) return letter;
+        for (int j = 0; j < letter->childCount(); ++j) {
+            if (NodeKey(letter->child(j)) == key) return letter->child(j);
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+QTreeWidgetItem* AddChild(QTreeWidgetItem* letter, const QString& key, const QString& text) {
+    auto* node = new QTreeWidgetItem(letter, QStringList{text});
+    node->setData(0, kKeyRole, key);
+    node->setForeground(0, kItemText);
+    return node;
+}
+
+// Every key of the tree, so that a load tests each record against them without a walk.
+QSet<QString> NodeKeys(const QTreeWidget& tree) {
+    QSet<QString> keys;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* letter = tree.topLevelItem(i);
+        keys.insert(NodeKey(letter));
+        for (int j = 0; j < letter->childCount(); ++j) keys.insert(NodeKey(letter->child(j)));
+    }
+    return keys;
+}
+
+}  // namespace
+
+QTreeWidgetItem* AddChildNode(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& key,
+                              const QString& text) {
+    if (!letter || FindNode(tree, key)) return nullptr;
+    return AddChild(letter, key, text);
+}
+
+bool NodeMarked(const QTreeWidgetItem* node) {
+    return node && node->data(0, kMarkRole).toBool();
+}
+
+void HighlightNode(QTreeWidget& tree, QTreeWidgetItem* node) {
+    node->setData(0, kMarkRole, true);
+    node->setForeground(0, tree.palette().color(QPalette::HighlightedText));
+    node->setBackground(0, tree.palette().color(QPalette::Highlight));
+}
+
+void RestoreNode(QTreeWidgetItem* node) {
+    node->setData(0, kMarkRole, false);
+    node->setForeground(0, kItemText);
+    node->setBackground(0, kTreeBack);
+}
+
+}  // namespace MusicTrees
+
+namespace Lib_Records {
+
+namespace {
+
+using namespace MusicTrees;
+
+const QString kBuildLabel = QStringLiteral("Frm_Main:InitGeneralMSTV");
+const QString kRangeLabel = QStringLiteral("Frm_Main:TreeViewDetermineCleInfCleSup");
+const QString kMouseLabel = QStringLiteral("Frm_Main:TreeViewMS_MouseDown");
+const QString kIconStrip = QStringLiteral("KX7_Zunder_Icones_TV.bmp");
+constexpr int kStripIcons = 8;
+constexpr int kKeyFill = 39;
+constexpr int kArtistCodeWidth = 5;
+constexpr int kTitleWidth = 40;
+constexpr int kTrackCodeWidth = 8;
+
+// Code series of the station's non-music sounds (jingles, liners, news...): never titles.
+constexpr const char* kNonMusicSeries[] = {"PRE", "VER", "BKN", "JIN", "LIN", "RUB", "INF"};
+
+TreeLinks links;
+// Raised at each rebuild of a tree: a load that let events run finds out that its node is gone.
+std::array<uint64_t, 2> generation{};
+// A title load lets events run; a press on a tree meanwhile is dropped.
+bool loadRunning = false;
+
+class LoadScope {
+public:
+    LoadScope() {
+        loadRunning = true;
+        Lib_Main::AfficherFrmMsg(-1, kMouseLabel);
+    }
+    ~LoadScope() {
+        Lib_Public::TrapStep(kMouseLabel, [] { Lib_Main::AfficherFrmMsg(0, kMouseLabel); });
+        loadRunning = false;
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
+
+void LoadIconStrip() {
+    std::vector<QIcon>& icons = Icons();
+    icons.clear();
+    const QString file = Program.RootFolder + kIconStrip;
+    if (!Lib_Systeme::File_Exist(file, kBuildLabel, false)) return;
+    const QImage strip(Paths::ToNative(file));
+    const int width = strip.width() / kStripIcons;
+    if (strip.isNull() || width <= 0) return;
+    for (int i = 0; i < kStripIcons; ++i) {
+        icons.emplace_back(QPixmap::fromImage(strip.copy(i * width, 0, width, strip.height())));
+    }
+}
+
+void StyleTree(QTreeWidget& tree) {
+    QPalette palette = tree.palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, kTreeBack);
+    palette.setColor(QPalette::HighlightedText, kHighlightText);
+    palette.setColor(QPalette::Highlight, kHighlightBack);
+    tree.setPalette(palette);
+    QFont font(QStringLiteral("Arial"), 10);
+    font.setBold(false);
+    tree.setFont(font);
+    tree.setHeaderHidden(true);
+    tree.setRootIsDecorated(true);
+    // Every click goes through the press handler, which opens and closes the letters itself.
+    tree.setExpandsOnDoubleClick(false);
+    tree.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void AddLetterNodes(QTreeWidget& tree) {
+    for (int number = 0; number < kLetterNodes; ++number) {
+        Lib_Public::TrapStep(kBuildLabel, [&] {
+            auto* letter = new QTreeWidgetItem(&tree, QStringList{LetterText(number)});
+            letter->setData(0, kKeyRole, LetterKey(number));
+            SetNodeImage(letter, kImageLetterNotLoaded);
+            SetNodeTag(letter, kTagNotLoaded);
+        });
+    }
+}
+
+bool NonMusic(const QString& code) {
+    const QString series = code.left(3);
+    return std::any_of(std::begin(kNonMusicSeries), std::end(kNonMusicSeries),
+                       [&](const char* prefix) { return series == QLatin1String(prefix); });
+}
+
+// The ranges of a letter node, pass after pass.
+template <class Visit>
+void ForEachRange(const QString& number, Visit&& visit) {
+    for (int16_t pass = 1;; ++pass) {
+        if (pass == 2 && number == QLatin1String("00")) break;
+        QString low;
+        QString high;
+        if (!TreeViewDetermineCleInfCleSup(number, low, high, pass)) break;
+        if (!visit(low, high)) break;
+    }
+}
+
+void LoadArtists(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& number) {
+    const int16_t base = Program.CurrentBase;
+    const LoadScope scope;
+    QSet<QString> added;
+    QSet<QString> keys = NodeKeys(tree);
+    ForEachRange(number, [&](const QString& low, const QString& high) {
+        Lib_Data_BTrieve::WalkKeyRange(
+            {base, MusicRecordStation(base), DbFile::Artists, 2, low, high, kMouseLabel},
+            [&](const QString&) {
+                Lib_Public::TrapStep(kMouseLabel, [&] {
+                    RecordImage artist(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
+                    const QString code = artist.Text(ArtistRecord::Code);
+                    const QString label = artist.Text(ArtistRecord::Label);
+                    if (added.contains(code) || BlankText::IsBlank(label)) return;
+                    added.insert(code);
+                    // A code already in the tree (its artist listed under another initial) stays
+                    // where it is.
+                    if (keys.contains(code)) return;
+                    keys.insert(code);
+                    QTreeWidgetItem* node = AddChild(letter, code, BlankText::Trim(label));
+                    SetNodeImage(node, ArtistImage(artist.Text(ArtistRecord::MusicStoryId)));
+                });
+                return true;
+            });
+        return true;
+    });
+    letter->setExpanded(true);
+}
+
+// The position block of the titles' file: the place of a walk in it.
+QByteArray TitlePlace(int16_t base, int16_t station) {
+    if (base < 0 || base >= kDbBases || station < 1 || station > kDbStations) return {};
+    return Db.DbPositionBlock[size_t(base)][size_t(station)][size_t(DbFile::Tracks)];
+}
+void SetTitlePlace(int16_t base, int16_t station, const QByteArray& place) {
+    if (base < 0 || base >= kDbBases || station < 1 || station > kDbStations) return;
+    Db.DbPositionBlock[size_t(base)][size_t(station)][size_t(DbFile::Tracks)] = place;
+}
+
+void LoadTitles(QTreeWidget& tree, QTreeWidgetItem* letter, const QString& number, int index) {
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    const QPointer<QTreeWidget> alive(&tree);
+    const uint64_t built = generation[size_t(index)];
+    const auto gone = [&] { return !alive || generation[size_t(index)] != built; };
+    const LoadScope scope;
+    QSet<QString> added;
+    // The title (40 characters as stored) followed by the code: sorted, titles then codes.
+    std::vector<QString> entries;
+    ForEachRange(number, [&](const QString& low, const QString& high) {
+        Lib_Data_BTrieve::WalkKeyRange(
+            {base, station, DbFile::Tracks, 5, low, high, kMouseLabel}, [&](const QString&) {
+                // Taken before events run: a handler may read the file in the meantime.
+                RecordImage track(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
+                const QString code = track.Text(TrackRecord::Code);
+                const QString title = track.Text(TrackRecord::Title);
+                // The walk's place in the file is its position block: an event that reads the
+                // file meanwhile would move it, and the next read would go on from there.
+                const QByteArray place = TitlePlace(base, station);
+                Lib_Systeme::PumpPending();
+                if (gone()) return false;
+                SetTitlePlace(base, station, place);
+                if (added.contains(code)) return true;
+                added.insert(code);
+                if (NonMusic(code)) return true;
+                entries.push_back(title.leftJustified(kTitleWidth, u' ', true) +
+                                  code.leftJustified(kTrackCodeWidth, u' ', true));
+                return true;
+            });
+        return !gone();
+    });
+    if (gone()) return;
+    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+        const int order = QString::compare(a, b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    QSet<QString> keys = NodeKeys(tree);
+    for (const QString& entry : entries) {
+        const QString code = entry.mid(kTitleWidth);
+        if (keys.contains(code)) continue;
+        keys.insert(code);
+        AddChild(letter, code, BlankText::Trim(entry.left(kTitleWidth)));
+    }
+    letter->setExpanded(true);
+}
+
+void LoadLetter(QTreeWidget& tree, QTreeWidgetItem* letter, int index) {
+    // Marked loaded before any read: a load that ends early is not tried again.
+    SetNodeImage(letter, kImageLetterLoaded);
+    SetNodeTag(letter, kTagLoaded);
+    const QString number = NodeKey(letter).mid(1);
+    if (BlankText::IsBlank(number)) return;
+    if (index == kArtistTree) {
+        LoadArtists(tree, letter, number);
+    } else {
+        LoadTitles(tree, letter, number, index);
+    }
+}
+
+QString SearchText(const QTreeWidgetItem* node) {
+    return node->text(0).replace(u'&', u' ');
+}
+
+void SetSearchChecks(bool artist, bool title) {
+    const std::array<bool, 3> states{artist, title, false};
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (links.searchChecks[i]) links.searchChecks[i]->setChecked(states[i]);
+    }
+}
+
+void PickArtist(const QTreeWidgetItem* node) {
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    const QString code = NodeKey(node);
+    if (links.searchTexts[0]) links.searchTexts[0]->setText(SearchText(node));
+    if (links.artistId) links.artistId->setText(code);
+    SetSearchChecks(true, false);
+    QString fill = QStringLiteral(" ");
+    QString key = Lib_Public::Calibre(code, fill, kArtistCodeWidth);
+    if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, DbFile::Artists,
+                                        station, kMouseLabel) != 0) {
+        return;
+    }
+    Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[DbFile::Artists], base, station,
+                                  ArtistEditBuffer);
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
+    if (links.searchButton && links.searchButton->isEnabled() && links.search) links.search();
+}
+
+void PickTitle(const QTreeWidgetItem* node) {
+    if (links.searchTexts[1]) links.searchTexts[1]->setText(SearchText(node));
+    SetSearchChecks(false, true);
+}
+
+void RestoreMarkedNode(QTreeWidget& tree) {
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if (NodeMarked(*it)) {
+            RestoreNode(*it);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void RegisterTrees(const TreeLinks& trees) {
+    links = trees;
+}
+
+const TreeLinks& Trees() {
+    return links;
+}
+
+void InitGeneralMSTV() {
+    Lib_Public::EntryTrace(kBuildLabel);
+    Lib_Public::TrapStep(kBuildLabel, [] { LoadIconStrip(); });
+    for (size_t index = 0; index < links.trees.size(); ++index) {
+        QTreeWidget* tree = links.trees[index];
+        if (!tree) continue;
+        ++generation[index];
+        Lib_Public::TrapStep(kBuildLabel, [&] { tree->clear(); });
+        Lib_Public::TrapStep(kBuildLabel, [&] { StyleTree(*tree); });
+        AddLetterNodes(*tree);
+    }
+}
+
+bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,
+                                   int16_t pass) {
+    Lib_Public::EntryTrace(kRangeLabel);
+    bool result = false;
+    Lib_Public::TrapStep(kRangeLabel, [&] {
+        bool ok = false;
+        const int number = nodeNumber.trimmed().toInt(&ok);
+        if (!ok || number < 0 || number >= kLetterNodes || (pass != 1 && pass != 2)) return;
+        if (number == 0 && pass != 1) return;
+        const QString p0(kKeyFill, QChar(0));
+        const QString p255(kKeyFill, QChar(0xFF));
+        if (number == 0) {
+            lowKey = p0;
+            highKey = QStringLiteral("@") + p255;
+            result = true;
+            return;
+        }
+        QChar first(64 + number);
+        QChar last = number == kLetterNodes - 1 ? QChar(u'Z') : first;
+        if (number == kLetterNodes - 1) first = QChar(u'W');
+        if (pass == 2) {
+            first = first.toLower();
+            last = last.toLower();
+        }
+        lowKey = first + p0;
+        highKey = last + p255;
+        result = true;
+    });
+    return result;
+}
+
+void TreeViewMS_MouseDown(int16_t index, int16_t button, int16_t /*shift*/, double x, double y) {
+    Lib_Public::EntryTrace(kMouseLabel);
+    if (index < 0 || index >= int16_t(links.trees.size()) || loadRunning) return;
+    const QPointer<QTreeWidget> tree = links.trees[size_t(index)];
+    if (!tree) return;
+    QTreeWidgetItem* node = tree->itemAt(QPoint(int(x), int(y)));
+    // Nowhere near a node: nothing to select, load or pick.
+    if (!node) return;
+    Lib_Public::TrapStep(kMouseLabel, [&] { tree->setCurrentItem(node); });
+    if (button != 1) return;
+    Lib_Public::TrapStep(kMouseLabel, [&] { RestoreMarkedNode(*tree); });
+    const QString tag = NodeTag(node);
+    if (tag == kTagNotLoaded) {
+        Lib_Public::TrapStep(kMouseLabel, [&] { LoadLetter(*tree, node, index); });
+    } else if (tag == kTagLoaded) {
+        Lib_Public::TrapStep(kMouseLabel, [&] { node->setExpanded(!node->isExpanded()); });
+    } else {
+        Lib_Public::TrapStep(kMouseLabel, [&] { HighlightNode(*tree, node); });
+        Lib_Public::TrapStep(kMouseLabel, [&] {
+            if (index == kArtistTree) {
+                PickArtist(node);
+            } else {
+                PickTitle(node);
+            }
+        });
+    }
+    if (tree) Lib_Public::TrapStep(kMouseLabel, [&] { tree->setFocus(); });
+}
+
+}  // namespace Lib_Records

@@ -1,0 +1,418 @@
+// The artist and title trees on a real empty base with a few artists and titles: the letter
+// nodes, the key ranges, the read of a letter on its first click, the artist and title picks
+// into the search bar, the edit record and the sheet, the highlight, and the rebuild.
+#include "records/music_trees.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <array>
+
+#include "database/file_numbers.h"
+#include "platform/propertygrid/property_grid.h"
+#include "records/artist_edit_buffer.h"
+#include "records/records_setup.h"
+#include "records/sheet_look.h"
+#include "state/program_state.h"
+#include "support/empty_base_site.h"
+#include "support/screenshot.h"
+#include "support/station_records.h"
+
+namespace {
+
+using namespace MusicTrees;
+namespace Op = RecordManager::Op;
+
+const QString kLabel = QStringLiteral("Test:MusicTrees");
+const QString kRoot = QStringLiteral("C:\\KX7\\");
+
+// An artist with a Music Story id, on the given station of base 0.
+void StoreArtistOn(int16_t station, const QString& code, const QString& name,
+                   const QString& musicStoryId = {}) {
+    RecordImage image(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
+    image.Clear();
+    image.SetText(ArtistRecord::Code, code);
+    image.SetText(ArtistRecord::Label, name);
+    image.SetText(ArtistRecord::MusicStoryId, musicStoryId);
+    QString key;
+    ASSERT_EQ(
+        Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Artists, station, kLabel),
+        0);
+}
+
+void StoreTrackOn(int16_t station, const QString& code, const QString& title) {
+    RecordImage image(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]);
+    image.Clear();
+    image.SetText(TrackRecord::Code, code);
+    image.SetText(TrackRecord::Title, title);
+    QString key;
+    ASSERT_EQ(
+        Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Tracks, station, kLabel), 0);
+}
+
+QStringList ChildTexts(const QTreeWidgetItem* letter) {
+    QStringList texts;
+    for (int i = 0; i < letter->childCount(); ++i) texts << letter->child(i)->text(0);
+    return texts;
+}
+
+QStringList ChildKeys(const QTreeWidgetItem* letter) {
+    QStringList keys;
+    for (int i = 0; i < letter->childCount(); ++i) keys << NodeKey(letter->child(i));
+    return keys;
+}
+
+class MusicTreesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(base_.outcome.Ok) << base_.outcome.Error.toStdString();
+        base_.Open({DbFile::Artists, DbFile::Codes, DbFile::Tracks});
+        savedStation_ = Program.BaseCurrentStation[0];
+        savedRoot_ = Program.RootFolder;
+        Program.RootFolder = kRoot;
+        Program.CurrentBase = 0;
+        Program.BaseCurrentStation[0] = 1;
+        ArtistEditBuffer = ArtistEditData{};
+        for (QTreeWidget& tree : trees_) {
+            tree.resize(300, 700);
+            tree.show();
+        }
+        search_.setEnabled(true);
+        Lib_Records::TreeLinks links;
+        for (size_t i = 0; i < trees_.size(); ++i) links.trees[i] = &trees_[i];
+        for (size_t i = 0; i < texts_.size(); ++i) links.searchTexts[i] = &texts_[i];
+        for (size_t i = 0; i < checks_.size(); ++i) links.searchChecks[i] = &checks_[i];
+        links.artistId = &artistId_;
+        links.searchButton = &search_;
+        links.search = [this] { ++searches_; };
+        Lib_Records::RegisterTrees(links);
+        Lib_PropertyGrid::SheetLinks sheets;
+        sheets.artist = &sheet_;
+        Lib_PropertyGrid::RegisterSheets(sheets);
+    }
+    void TearDown() override {
+        Lib_Records::RegisterTrees({});
+        Lib_PropertyGrid::RegisterSheets({});
+        Program.BaseCurrentStation[0] = savedStation_;
+        Program.RootFolder = savedRoot_;
+    }
+
+    QTreeWidgetItem* Letter(int tree, int number) { return trees_[tree].topLevelItem(number); }
+    void Press(int tree, QTreeWidgetItem* node, int16_t button = 1) {
+        const QPoint at = trees_[tree].visualItemRect(node).center();
+        Lib_Records::TreeViewMS_MouseDown(int16_t(tree), button, 0, at.x(), at.y());
+    }
+
+    EmptyBaseSite base_{2};
+    std::array<QTreeWidget, 2> trees_;
+    std::array<QLineEdit, 2> texts_;
+    std::array<QCheckBox, 3> checks_;
+    QLabel artistId_;
+    QPushButton search_;
+    PropertyGrid::Grid sheet_;
+    int searches_ = 0;
+    int32_t savedStation_ = 0;
+    QString savedRoot_;
+};
+
+TEST_F(MusicTreesTest, BuildsTheSameTwentyFourLetterNodesInBothTrees) {
+    Lib_Records::InitGeneralMSTV();
+    for (QTreeWidget& tree : trees_) {
+        ASSERT_EQ(tree.topLevelItemCount(), kLetterNodes);
+        for (int n = 0; n < kLetterNodes; ++n) {
+            const QTreeWidgetItem* letter = tree.topLevelItem(n);
+            EXPECT_EQ(NodeKey(letter), QStringLiteral("L%1").arg(n, 2, 10, QChar(u'0')));
+            EXPECT_EQ(NodeTag(letter), kTagNotLoaded);
+            EXPECT_EQ(NodeImage(letter), kImageLetterNotLoaded);
+            EXPECT_EQ(letter->childCount(), 0);
+        }
+        EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("0"));
+        EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("A"));
+        EXPECT_EQ(tree.topLevelItem(22)->text(0), QStringLiteral("V"));
+        EXPECT_EQ(tree.topLevelItem(23)->text(0), QStringLiteral("W, X, Y, Z"));
+        EXPECT_EQ(tree.palette().color(QPalette::Base), kTreeBack);
+        EXPECT_EQ(tree.font().family(), QStringLiteral("Arial"));
+    }
+}
+
+TEST_F(MusicTreesTest, GivesEachLetterItsKeyRangePerPass) {
+    const QString p0(39, QChar(0));
+    const QString p255(39, QChar(0xFF));
+    struct Case {
+        const char* number;
+        int16_t pass;
+        bool set;
+        QString low;
+        QString high;
+    };
+    const Case cases[] = {
+        {"00", 1, true, p0, QStringLiteral("@") + p255},
+        {"01", 1, true, QStringLiteral("A") + p0, QStringLiteral("A") + p255},
+        {"22", 1, true, QStringLiteral("V") + p0, QStringLiteral("V") + p255},
+        {"23", 1, true, QStringLiteral("W") + p0, QStringLiteral("Z") + p255},
+        {"01", 2, true, QStringLiteral("a") + p0, QStringLiteral("a") + p255},
+        {"23", 2, true, QStringLiteral("w") + p0, QStringLiteral("z") + p255},
+        {"00", 2, false, {}, {}},
+        {"05", 3, false, {}, {}},
+        {"24", 1, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QString low;
+        QString high;
+        EXPECT_EQ(Lib_Records::TreeViewDetermineCleInfCleSup(QString::fromLatin1(c.number), low,
+                                                             high, c.pass),
+                  c.set)
+            << c.number << " pass " << c.pass;
+        EXPECT_EQ(low, c.low) << c.number << " pass " << c.pass;
+        EXPECT_EQ(high, c.high) << c.number << " pass " << c.pass;
+    }
+}
+
+TEST_F(MusicTreesTest, ReadsALetterOnItsFirstClickOnly) {
+    StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"), QStringLiteral("MS42"));
+    StoreArtistOn(1, QStringLiteral("A0002"), QStringLiteral("abba"));
+    StoreArtistOn(1, QStringLiteral("A0003"), QStringLiteral("ACDC"));
+    StoreArtistOn(1, QStringLiteral("B0001"), QStringLiteral("Bach"));
+    StoreArtistOn(1, QStringLiteral("D0001"), QStringLiteral("2Pac"));
+    StoreArtistOn(1, QStringLiteral("D0002"), QStringLiteral("  "));
+    StoreArtistOn(1, QStringLiteral("E0001"), QStringLiteral("Édith"));
+    StoreArtistOn(1, QStringLiteral("E0002"), QStringLiteral("_Under"));
+    StoreArtistOn(1, QStringLiteral("Z0001"), QStringLiteral("zappa"));
+    Lib_Records::InitGeneralMSTV();
+
+    QTreeWidgetItem* a = Letter(kArtistTree, 1);
+    Press(kArtistTree, a);
+    // Both passes meet the same records (the key ignores case): each artist once, in key order.
+    EXPECT_EQ(ChildTexts(a), (QStringList{"abba", "ACDC", "Alpha"}));
+    EXPECT_EQ(ChildKeys(a), (QStringList{"A0002", "A0003", "A0001"}));
+    EXPECT_EQ(NodeImage(a->child(0)), kImageArtistWithoutId);
+    EXPECT_EQ(NodeImage(a->child(2)), kImageArtistWithId);
+    EXPECT_EQ(a->child(0)->foreground(0).color(), kItemText);
+    EXPECT_EQ(NodeTag(a), kTagLoaded);
+    EXPECT_EQ(NodeImage(a), kImageLetterLoaded);
+    EXPECT_TRUE(a->isExpanded());
+
+    // Loaded once: a later click only closes and opens it.
+    StoreArtistOn(1, QStringLiteral("A0004"), QStringLiteral("Aardvark"));
+    Press(kArtistTree, a);
+    EXPECT_FALSE(a->isExpanded());
+    Press(kArtistTree, a);
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(a->childCount(), 3);
+
+    // Digits under "0", but not a blank label; an accented capital or "_" sorts beyond "Z".
+    Press(kArtistTree, Letter(kArtistTree, 0));
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 0)), QStringList{"2Pac"});
+    Press(kArtistTree, Letter(kArtistTree, 5));
+    EXPECT_EQ(Letter(kArtistTree, 5)->childCount(), 0);
+    EXPECT_EQ(NodeTag(Letter(kArtistTree, 5)), kTagLoaded);
+    Press(kArtistTree, Letter(kArtistTree, 23));
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 23)), QStringList{"zappa"});
+}
+
+TEST_F(MusicTreesTest, LeavesAnArtistAlreadyInTheTreeWhereItIs) {
+    StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
+    Lib_Records::InitGeneralMSTV();
+    Press(kArtistTree, Letter(kArtistTree, 1));
+    // Renamed to another initial after its letter was read.
+    QString key = QStringLiteral("A0001");
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Artists, 1, kLabel),
+              0);
+    RecordImage(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists])
+        .SetText(ArtistRecord::Label, QStringLiteral("Beta"));
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Update, key, 0, DbFile::Artists, 1, kLabel),
+              0);
+    Press(kArtistTree, Letter(kArtistTree, 2));
+    EXPECT_EQ(Letter(kArtistTree, 2)->childCount(), 0);
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 1)), QStringList{"Alpha"});
+}
+
+TEST_F(MusicTreesTest, ListsTitlesByTitleThenCodeWithoutNonMusic) {
+    StoreTrackOn(1, QStringLiteral("00000004"), QStringLiteral("Sun"));
+    StoreTrackOn(1, QStringLiteral("00000002"), QStringLiteral("Same"));
+    StoreTrackOn(1, QStringLiteral("00000003"), QStringLiteral("sea"));
+    StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Same"));
+    StoreTrackOn(1, QStringLiteral("JIN00001"), QStringLiteral("Station jingle"));
+    StoreTrackOn(1, QStringLiteral("INF00001"), QStringLiteral("Sports news"));
+    Lib_Records::InitGeneralMSTV();
+    QTreeWidgetItem* s = Letter(kTitleTree, 19);
+    ASSERT_EQ(s->text(0), QStringLiteral("S"));
+    Press(kTitleTree, s);
+    EXPECT_EQ(ChildTexts(s), (QStringList{"Same", "Same", "sea", "Sun"}));
+    EXPECT_EQ(ChildKeys(s), (QStringList{"00000001", "00000002", "00000003", "00000004"}));
+    EXPECT_EQ(NodeImage(s->child(0)), 0);
+    EXPECT_EQ(s->child(0)->foreground(0).color(), kItemText);
+    EXPECT_TRUE(s->isExpanded());
+}
+
+TEST_F(MusicTreesTest, TitleLoadKeepsItsPlaceWhenAnEventReadsTheTitlesMeanwhile) {
+    for (int i = 1; i <= 6; ++i) {
+        StoreTrackOn(1, QStringLiteral("0000000%1").arg(i), QStringLiteral("Song %1").arg(i));
+    }
+    StoreTrackOn(1, QStringLiteral("00000009"), QStringLiteral("Zulu"));
+    Lib_Records::InitGeneralMSTV();
+    // An event handled while the load lets events run reads the same file on another key.
+    QTimer reader;
+    int reads = 0;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QString key;
+        Lib_Data_BTrieve::BTRieveStatus(0, Op::GetLast, key, 0, DbFile::Tracks, 1, kLabel);
+        if (++reads == 20) reader.stop();
+    });
+    reader.start(0);
+    QTreeWidgetItem* s = Letter(kTitleTree, 19);
+    Press(kTitleTree, s);
+    reader.stop();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(ChildTexts(s),
+              (QStringList{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"}));
+}
+
+TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
+    StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Simon & Garfunkel"),
+                  QStringLiteral("MS7"));
+    StoreArtistOn(1, QStringLiteral("S0002"), QStringLiteral("Sting"));
+    Lib_Records::InitGeneralMSTV();
+    checks_[1].setChecked(true);
+    QTreeWidgetItem* s = Letter(kArtistTree, 19);
+    Press(kArtistTree, s);
+    ASSERT_EQ(s->childCount(), 2);
+
+    Press(kArtistTree, s->child(0));
+    EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("S0001"));
+    EXPECT_EQ(ArtistEditBuffer.Label, QStringLiteral("Simon & Garfunkel"));
+    EXPECT_EQ(ArtistEditBuffer.MusicStoryId, QStringLiteral("MS7"));
+    ASSERT_NE(sheet_.FindItem(2002), nullptr);
+    EXPECT_EQ(sheet_.FindItem(2002)->Value(), QStringLiteral("Simon & Garfunkel"));
+    EXPECT_EQ(texts_[0].text(), QStringLiteral("Simon   Garfunkel"));
+    EXPECT_EQ(artistId_.text(), QStringLiteral("S0001"));
+    EXPECT_TRUE(checks_[0].isChecked());
+    EXPECT_FALSE(checks_[1].isChecked());
+    EXPECT_EQ(searches_, 1);
+    EXPECT_TRUE(NodeMarked(s->child(0)));
+    EXPECT_EQ(s->child(0)->foreground(0).color(), kHighlightText);
+    EXPECT_EQ(s->child(0)->background(0).color(), kHighlightBack);
+
+    // Not connected: the artist and its sheet load, no search starts; the highlight moves.
+    search_.setEnabled(false);
+    Press(kArtistTree, s->child(1));
+    EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("S0002"));
+    EXPECT_EQ(searches_, 1);
+    EXPECT_FALSE(NodeMarked(s->child(0)));
+    EXPECT_EQ(s->child(0)->foreground(0).color(), kItemText);
+    EXPECT_EQ(s->child(0)->background(0).color(), kTreeBack);
+    EXPECT_TRUE(NodeMarked(s->child(1)));
+}
+
+TEST_F(MusicTreesTest, PickedArtistGoneLeavesTheEditRecordAsItWas) {
+    StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Sting"));
+    Lib_Records::InitGeneralMSTV();
+    QTreeWidgetItem* s = Letter(kArtistTree, 19);
+    Press(kArtistTree, s);
+    QString key = QStringLiteral("S0001");
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Artists, 1, kLabel),
+              0);
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Delete, key, 0, DbFile::Artists, 1, kLabel),
+              0);
+    ArtistEditBuffer.Code = QStringLiteral("X0001");
+    Press(kArtistTree, s->child(0));
+    EXPECT_EQ(texts_[0].text(), QStringLiteral("Sting"));
+    EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
+    EXPECT_EQ(searches_, 0);
+}
+
+TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarOnly) {
+    StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Rock & Roll"));
+    Lib_Records::InitGeneralMSTV();
+    checks_[0].setChecked(true);
+    ArtistEditBuffer.Code = QStringLiteral("X0001");
+    QTreeWidgetItem* r = Letter(kTitleTree, 18);
+    Press(kTitleTree, r);
+    ASSERT_EQ(r->childCount(), 1);
+    Press(kTitleTree, r->child(0));
+    EXPECT_EQ(texts_[1].text(), QStringLiteral("Rock   Roll"));
+    EXPECT_FALSE(checks_[0].isChecked());
+    EXPECT_TRUE(checks_[1].isChecked());
+    EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
+    EXPECT_EQ(searches_, 0);
+    EXPECT_TRUE(NodeMarked(r->child(0)));
+}
+
+TEST_F(MusicTreesTest, RightClickOnlyMovesTheSelection) {
+    StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
+    Lib_Records::InitGeneralMSTV();
+    QTreeWidgetItem* a = Letter(kArtistTree, 1);
+    Press(kArtistTree, a, 2);
+    EXPECT_EQ(trees_[kArtistTree].currentItem(), a);
+    EXPECT_EQ(NodeTag(a), kTagNotLoaded);
+    EXPECT_EQ(a->childCount(), 0);
+    // Below the last node: nothing happens.
+    Lib_Records::TreeViewMS_MouseDown(kArtistTree, 1, 0, 5, 690);
+    EXPECT_EQ(NodeTag(a), kTagNotLoaded);
+}
+
+TEST_F(MusicTreesTest, ReadsBothTreesOnTheCurrentStation) {
+    Program.BaseCurrentStation[0] = 2;
+    StoreArtistOn(1, QStringLiteral("M0001"), QStringLiteral("Madonna"));
+    StoreArtistOn(2, QStringLiteral("M0002"), QStringLiteral("Muse"));
+    StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Money"));
+    StoreTrackOn(2, QStringLiteral("00000002"), QStringLiteral("Madness"));
+    Lib_Records::InitGeneralMSTV();
+    QTreeWidgetItem* artists = Letter(kArtistTree, 13);
+    QTreeWidgetItem* titles = Letter(kTitleTree, 13);
+    Press(kArtistTree, artists);
+    Press(kTitleTree, titles);
+    EXPECT_EQ(ChildTexts(artists), QStringList{"Muse"});
+    EXPECT_EQ(ChildTexts(titles), QStringList{"Madness"});
+    Press(kArtistTree, artists->child(0));
+    EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("M0002"));
+}
+
+TEST_F(MusicTreesTest, RebuildForgetsLoadsAndTheHighlight) {
+    StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
+    Lib_Records::InitGeneralMSTV();
+    Press(kArtistTree, Letter(kArtistTree, 1));
+    Press(kArtistTree, Letter(kArtistTree, 1)->child(0));
+    Lib_Records::InitGeneralMSTV();
+    ASSERT_EQ(trees_[kArtistTree].topLevelItemCount(), kLetterNodes);
+    EXPECT_EQ(NodeTag(Letter(kArtistTree, 1)), kTagNotLoaded);
+    EXPECT_EQ(Letter(kArtistTree, 1)->childCount(), 0);
+    Press(kArtistTree, Letter(kArtistTree, 1));
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 1)), QStringList{"Alpha"});
+}
+
+TEST_F(MusicTreesTest, ShowsTheIconStripOfTheProgramFolder) {
+    const QString strip = base_.site.Native(kRoot + QStringLiteral("KX7_Zunder_Icones_TV.bmp"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(strip).absolutePath()));
+    QImage image(128, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 8; ++i) {
+        for (int x = 0; x < 16; ++x) {
+            for (int y = 0; y < 16; ++y) image.setPixel(i * 16 + x, y, qRgb(30 * i, 200, 90));
+        }
+    }
+    ASSERT_TRUE(image.save(strip, "BMP"));
+    StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"), QStringLiteral("MS1"));
+    StoreArtistOn(1, QStringLiteral("A0002"), QStringLiteral("Abba"));
+    Lib_Records::InitGeneralMSTV();
+    EXPECT_FALSE(Letter(kArtistTree, 0)->icon(0).isNull());
+    Press(kArtistTree, Letter(kArtistTree, 1));
+    EXPECT_FALSE(Letter(kArtistTree, 1)->child(0)->icon(0).isNull());
+    Press(kArtistTree, Letter(kArtistTree, 1)->child(1));
+    EXPECT_TRUE(SaveScreenshot(trees_[kArtistTree], QStringLiteral(KX7_SCREENSHOT_DIR),
+                               QStringLiteral("artist_tree")));
+    ASSERT_TRUE(QFile::remove(strip));
+    Lib_Records::InitGeneralMSTV();
+    EXPECT_TRUE(Letter(kArtistTree, 0)->icon(0).isNull());
+    EXPECT_EQ(NodeImage(Letter(kArtistTree, 0)), kImageLetterNotLoaded);
+}
+
+}  // namespace
