@@ -206,6 +206,9 @@ void StyleTree(QTreeWidget& tree) {
     palette.setColor(QPalette::HighlightedText, kHighlightText);
     palette.setColor(QPalette::Highlight, kHighlightBack);
     tree.setPalette(palette);
+    // The window's look dresses tree views in its own colours; the tree's own sheet wins over it.
+    tree.setStyleSheet(
+        QStringLiteral("QTreeView { color: black; background-color: %1; }").arg(kTreeBack.name()));
     QFont font(QStringLiteral("Arial"), 10);
     font.setBold(false);
     tree.setFont(font);
