@@ -18,6 +18,7 @@
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 
 namespace {
 
@@ -41,26 +42,8 @@ void StoreKey(int16_t station, const QString& keyText, const QString& code, cons
               0);
 }
 
-// The track's criteria records on a station as "criterion+value|title", sorted.
 QStringList Stored(int16_t station, const QString& code) {
-    QStringList found;
-    Lib_Data_BTrieve::WalkKeyRange(
-        {.base = 0,
-         .station = station,
-         .fileNo = DbFile::TrackKeys,
-         .keyNo = 2,
-         .low = code,
-         .high = code,
-         .label = QStringLiteral("Test:Read")},
-        [&](const QString&) {
-            const RecordImage record(TrackKeyRecord::Layout, Db.DbRecordBuffer[DbFile::TrackKeys]);
-            found << record.Text(TrackKeyRecord::Criterion) +
-                         record.Text(TrackKeyRecord::CriterionValue) + u'|' +
-                         record.Text(TrackKeyRecord::Title).trimmed();
-            return true;
-        });
-    found.sort();
-    return found;
+    return StationRecords::TrackCriteria(station, code);
 }
 
 QStringList WithTitle(QStringList keys, const QString& title) {

@@ -96,23 +96,10 @@ QStringList Stored(int16_t station, int16_t fileNo, const RecordLayout& layout,
 // The criterion kinds of the track's criteria records on a station, sorted and unique.
 QStringList CriterionKinds(int16_t station, const QString& code) {
     QStringList kinds;
-    Lib_Data_BTrieve::WalkKeyRange({.base = 0,
-                                    .station = station,
-                                    .fileNo = DbFile::TrackKeys,
-                                    .keyNo = 2,
-                                    .low = code,
-                                    .high = code,
-                                    .label = QStringLiteral("Test:Read")},
-                                   [&](const QString&) {
-                                       const QString kind =
-                                           RecordImage(TrackKeyRecord::Layout,
-                                                       Db.DbRecordBuffer[DbFile::TrackKeys])
-                                               .Text(TrackKeyRecord::Criterion)
-                                               .trimmed();
-                                       if (!kinds.contains(kind)) kinds << kind;
-                                       return true;
-                                   });
-    kinds.sort();
+    for (const QString& record : StationRecords::TrackCriteria(station, code)) {
+        const QString kind = record.left(5).trimmed();
+        if (!kinds.contains(kind)) kinds << kind;
+    }
     return kinds;
 }
 

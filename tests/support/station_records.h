@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include "database/db_call.h"
+#include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_settings.h"
@@ -63,6 +65,28 @@ inline QString CodeCounters(int16_t station, const QString& table, const QString
         RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[21]).Text(CodeRecord::Data);
     return details.mid(CodeRecord::kTrackCountIndex, 4) + u'/' +
            details.mid(CodeRecord::kTotalDurationIndex, 8);
+}
+
+// A track's criteria records (file 29) on a station as "criterion+value|title", sorted.
+inline QStringList TrackCriteria(int16_t station, const QString& code) {
+    QStringList found;
+    Lib_Data_BTrieve::WalkKeyRange(
+        {.base = 0,
+         .station = station,
+         .fileNo = 29,
+         .keyNo = 2,
+         .low = code,
+         .high = code,
+         .label = QStringLiteral("Test:Read")},
+        [&](const QString&) {
+            const RecordImage record(TrackKeyRecord::Layout, Db.DbRecordBuffer[29]);
+            found << record.Text(TrackKeyRecord::Criterion) +
+                         record.Text(TrackKeyRecord::CriterionValue) + u'|' +
+                         record.Text(TrackKeyRecord::Title).trimmed();
+            return true;
+        });
+    found.sort();
+    return found;
 }
 
 inline void StoreClient(const QString& code, const QString& name) {
