@@ -259,7 +259,7 @@ TEST_F(TrackDelete, RemovesTheTrackFromEveryStation) {
 }
 
 TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
-    // Every delete on station 2 meets an I/O error; the handle ids of its files (bytes 8 to 11 of
+    // Every delete on station 2 meets a full disk; the handle ids of its files (bytes 8 to 11 of
     // the position block) tell them, but for a file the stations share.
     std::vector<QByteArray> station2;
     for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
@@ -274,7 +274,7 @@ TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
         if (op == Op::Delete) {
             for (const QByteArray& handle : station2) {
                 if (std::memcmp(block + 8, handle.constData(), 4) == 0) {
-                    return RecordManager::Status::IoError;
+                    return RecordManager::Status::DiskFull;
                 }
             }
         }
