@@ -13,7 +13,6 @@
 #include "core/number_text.h"
 #include "database/db_call.h"
 #include "database/file_numbers.h"
-#include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
@@ -104,9 +103,11 @@ std::pair<QString, QString> RangeOf(RangeKind kind, const QString& code) {
     return {code, code};
 }
 
-// Deletes, one walk a record, the records of range for which keep says false. A walk that finds
-// nothing more to delete ends the step; a failed read or delete has been reported by the call.
-bool DeleteInRange(KeyRange range, const std::function<bool()>& keep) {
+}  // namespace
+
+namespace Lib_Records {
+
+bool DeleteRecordsInRange(KeyRange range, const std::function<bool()>& keep) {
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool deleted = false;
         bool failed = false;
@@ -128,10 +129,14 @@ bool DeleteInRange(KeyRange range, const std::function<bool()>& keep) {
         if (!deleted) return Db.DbStatus == Status::Ok || Db.DbStatus == Status::EndOfFile;
     }
     Lib_Public::ReportError(
-        kLabel, ErrNo::InvalidCall,
+        range.label, ErrNo::InvalidCall,
         QStringLiteral("Suppression sans fin dans le fichier ") + QString::number(range.fileNo));
     return false;
 }
+
+}  // namespace Lib_Records
+
+namespace {
 
 // The delete of the track on one station. Run tells whether all of it went through.
 class StationDelete {
@@ -153,8 +158,8 @@ public:
             Wait(step.step, QLatin1String(step.mark));
             const auto [low, high] = RangeOf(step.range, code_);
             if (!Trapped([&] {
-                    return DeleteInRange(Range(step.fileNo, step.keyNo, low, high),
-                                         [] { return false; });
+                    return Lib_Records::DeleteRecordsInRange(
+                        Range(step.fileNo, step.keyNo, low, high), [] { return false; });
                 })) {
                 return false;
             }
@@ -206,7 +211,7 @@ private:
                             Filler(kEventKeyWidth - kEventDateWidth, 0);
         const QString trackCode = code_.trimmed();
         return Trapped([&] {
-            return DeleteInRange(
+            return Lib_Records::DeleteRecordsInRange(
                 Range(DbFile::EventHistory, 0, low, Filler(kEventKeyWidth, 0xFF)), [&] {
                     const RecordImage event(EventHistoryRecord::Layout,
                                             Db.DbRecordBuffer[DbFile::EventHistory]);

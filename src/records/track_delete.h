@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+#include "database/key_walk.h"
 
 namespace Lib_MusicStory {
 
@@ -22,3 +25,12 @@ enum class TrackDeleteResult {
 TrackDeleteResult SupprimeMorceau(int16_t NoBase, const QString& trackCode, bool& Result);
 
 }  // namespace Lib_MusicStory
+
+namespace Lib_Records {
+
+// Deletes the records of range, one walk a record (a delete loses the walk's place), but those for
+// which keep, looking at the record in the file's record buffer, says true. False when a read or
+// a delete failed (the database call has reported it) or the deletes did not come to an end.
+bool DeleteRecordsInRange(Lib_Data_BTrieve::KeyRange range, const std::function<bool()>& keep);
+
+}  // namespace Lib_Records
