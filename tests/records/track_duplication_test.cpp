@@ -118,31 +118,23 @@ protected:
 };
 
 TEST_F(TrackDuplication, CopiesThePictureAndNoteOnce) {
-    struct Case {
-        const char* what;
-        QString source;
-        QString target;
-        bool sourceThere;
-    };
-    const std::vector<Case> cases = {
-        {"picture", kImages + kSource + ".jpg", kImages + kCode + ".jpg", true},
-        {"note", kNotes + kSource + ".rtf", kNotes + kCode + ".rtf", true},
-    };
+    const QString picture = kImages + kCode + ".jpg";
+    const QString note = kNotes + kCode + ".rtf";
     TrackEditBuffer.DuplicateImage = true;
     TrackEditBuffer.DuplicateNote = true;
-    Write(cases[0].source, "picture");
-    Write(cases[1].source, "note");
-    Write(cases[0].target, "old picture");
+    Write(kImages + kSource + ".jpg", "picture");
+    Write(kNotes + kSource + ".rtf", "note");
+    Write(picture, "old picture");  // replaced
     Run();
     EXPECT_FALSE(TrackEditBuffer.DuplicateMode);
     EXPECT_TRUE(base.boxes.empty());
-    EXPECT_EQ(Read(cases[0].target), QByteArray("picture"));
-    EXPECT_EQ(Read(cases[1].target), QByteArray("note"));
+    EXPECT_EQ(Read(picture), QByteArray("picture"));
+    EXPECT_EQ(Read(note), QByteArray("note"));
 
     // A second save is no longer a duplicate's.
-    Write(cases[0].source, "new picture");
+    Write(kImages + kSource + ".jpg", "new picture");
     Run();
-    EXPECT_EQ(Read(cases[0].target), QByteArray("picture"));
+    EXPECT_EQ(Read(picture), QByteArray("picture"));
 }
 
 TEST_F(TrackDuplication, MissingFilesCopyNothing) {
