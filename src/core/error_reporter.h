@@ -58,6 +58,17 @@ bool TrapStep(const QString& label, Step&& step,
     return false;
 }
 
+// A step that answers whether it succeeded: false also when it failed with an exception, which
+// is reported under label.
+template <class Step>
+bool TrapStepAnswer(const QString& label, Step&& step,
+                    std::source_location where = std::source_location::current()) noexcept {
+    bool done = false;
+    TrapStep(
+        label, [&] { done = step(); }, where);
+    return done;
+}
+
 // Entry traces: the log trace while "Mode Debug" is on, the screen trace while "Mode Debug Ecran"
 // is on. EntryTraceScreen writes only the screen trace.
 void EntryTrace(const QString& label);

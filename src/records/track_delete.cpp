@@ -182,10 +182,8 @@ public:
 
 private:
     template <class Step>
-    bool Trapped(Step step) {
-        bool done = false;
-        Lib_Public::TrapStep(kLabel, [&] { done = step(); });
-        return done;
+    bool Trapped(Step&& step) {
+        return Lib_Public::TrapStepAnswer(kLabel, std::forward<Step>(step));
     }
 
     KeyRange Range(int16_t fileNo, int16_t keyNo, const QString& low, const QString& high) const {

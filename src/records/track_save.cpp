@@ -160,10 +160,8 @@ public:
 
 private:
     template <class Step>
-    bool Trapped(Step step) {
-        bool done = false;
-        Lib_Public::TrapStep(kLabel, [&] { done = step(); });
-        return done;
+    bool Trapped(Step&& step) {
+        return Lib_Public::TrapStepAnswer(kLabel, std::forward<Step>(step));
     }
 
     void Wait(int step) { Lib_Main::SetFrmMsgText(WaitText(waitTitle_, station_, step)); }
