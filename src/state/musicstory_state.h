@@ -24,5 +24,14 @@ extern MusicStoryStateRecord MusicStoryState;
 struct MusicStoryBusyFlagsRecord {
     bool ArtistPictureBusy = false;  // Afficher_Artiste_06_Image
     bool AlbumPictureBusy = false;   // Afficher_Artiste_02_Album_00_Image
+    // The record panel's save of each kind (0 artist, 1 track) and its duplicate question.
+    bool ArtistSaveBusy = false;
+    bool TrackSaveBusy = false;
+    bool DuplicateBusy = false;
 };
 extern MusicStoryBusyFlagsRecord MusicStoryBusyFlags;
+
+// Set by the record panel while its delete or save command runs; the wait before a panel command
+// reads them.
+inline bool MusicRecordDeleteRunning = false;
+inline bool MusicRecordSaveRunning = false;
