@@ -208,7 +208,9 @@ void StyleTree(QTreeWidget& tree) {
     tree.setPalette(palette);
     // The window's look dresses tree views in its own colours; the tree's own sheet wins over it.
     tree.setStyleSheet(
-        QStringLiteral("QTreeView { color: black; background-color: %1; }").arg(kTreeBack.name()));
+        QStringLiteral("QTreeView { color: black; background-color: %1; selection-color: %2; "
+                       "selection-background-color: %3; }")
+            .arg(kTreeBack.name(), kHighlightText.name(), kHighlightBack.name()));
     QFont font(QStringLiteral("Arial"), 10);
     font.setBold(false);
     tree.setFont(font);

@@ -5,13 +5,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "records/artist_edit_buffer.h"
 #include "records/music_trees.h"
+#include "records/records_setup.h"
+#include "state/program_state.h"
 #include "support/ms_window.h"
+#include "support/screenshot.h"
 #include "support/station_records.h"
 
 namespace {
@@ -61,6 +65,29 @@ TEST_F(MusicStoryTrees, RefreshRebuildsOnlyOnYes) {
     window->Mnu01Refresh->trigger();
     EXPECT_EQ(NodeTag(Letter(17)), kTagNotLoaded);
     EXPECT_EQ(Letter(17)->childCount(), 0);
+}
+
+// The tab as the user sees it once a letter is open and its artist picked, with the program's
+// icon strip in the program folder.
+TEST_F(MusicStoryTrees, ScreenshotWithALetterOpenAndAnArtistLoaded) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KX7_ICON_STRIP),
+                            demo.base.site.Native(Program.RootFolder + "KX7_Zunder_Icones_TV.bmp")));
+    Lib_Records::InitGeneralMSTV();
+    // Beside the demo's own "Les Ondes Claires".
+    StationRecords::StoreArtist(QStringLiteral("L0002"), QStringLiteral("Louise Attaque"));
+    QTreeWidgetItem* l = Letter(12);
+    Press(l);
+    QTreeWidgetItem* artist = FindNode(Artists(), QStringLiteral("L0002"));
+    ASSERT_NE(artist, nullptr);
+    Press(artist);
+    ASSERT_EQ(ArtistEditBuffer.Code, QStringLiteral("L0002"));
+    EXPECT_FALSE(artist->icon(0).isNull());
+
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 760);
+    QApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral(KX7_SCREENSHOT_DIR),
+                               QStringLiteral("MusicStoryRecords")));
 }
 
 }  // namespace
