@@ -70,8 +70,9 @@ TEST_F(MusicStoryTrees, RefreshRebuildsOnlyOnYes) {
 // The tab as the user sees it once a letter is open and its artist picked, with the program's
 // icon strip in the program folder.
 TEST_F(MusicStoryTrees, ScreenshotWithALetterOpenAndAnArtistLoaded) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KX7_ICON_STRIP),
-                            demo.base.site.Native(Program.RootFolder + "KX7_Zunder_Icones_TV.bmp")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KX7_ICON_STRIP),
+                    demo.base.site.Native(Program.RootFolder + "KX7_Zunder_Icones_TV.bmp")));
     Lib_Records::InitGeneralMSTV();
     // Beside the demo's own "Les Ondes Claires".
     StationRecords::StoreArtist(QStringLiteral("L0002"), QStringLiteral("Louise Attaque"));
