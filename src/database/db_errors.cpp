@@ -137,6 +137,12 @@ QString ErreurBTrieveLibelle(int16_t status, const QString& key) {
     return text;
 }
 
+bool ChangeWentThrough(int16_t status, int16_t base, int16_t fileNo, const QString& key,
+                       const QString& callerLabel) {
+    if (status == Status::DuplicateKey) ErreurBTrieve(base, fileNo, key, callerLabel);
+    return status == Status::Ok;
+}
+
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& /*callerLabel*/,
                    int16_t /*flag1*/, int16_t /*flag2*/) {
     Lib_Public::EntryTraceScreen(kLabel);

@@ -15,6 +15,12 @@ namespace Lib_Data_BTrieve_2 {
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& callerLabel,
                    int16_t flag1 = 0, int16_t flag2 = 0);
 
+// Whether a change (insert, update, delete) that ended on status went through. The database call
+// has reported every failed change but a duplicate key, which it leaves to its caller: that one is
+// reported here, so that each failure reaches the user once.
+bool ChangeWentThrough(int16_t status, int16_t base, int16_t fileNo, const QString& key,
+                       const QString& callerLabel);
+
 // The English text of a status, ending in a line feed. The file-name statuses 11 and 12 name the
 // key given in parentheses (empty in the one-argument form).
 QString ErreurBTrieveLibelle(int16_t status);

@@ -81,9 +81,8 @@ QString LibExclusion(int16_t base, int16_t station, const QString& code) {
             label = RecordImage(CodeRecord::Layout, Db.DbRecordBuffer[21])
                         .Text(CodeRecord::Label)
                         .trimmed();
-        } else if (status != 4) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, 21, key, procedure);
         }
+        // A failure other than a missing code has been reported by the call.
     });
     cache = ExclusionCache{true, base, station, code, label};
     return label;

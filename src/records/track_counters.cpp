@@ -61,26 +61,23 @@ void Add(CounterPair& pair, int32_t duration) {
     pair.duration += duration;
 }
 
-void Update(int16_t base, int16_t station, int16_t fileNo, QString key) {
-    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, fileNo, station, kSaveLabel) !=
-        Status::Ok) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, kSaveLabel);
-    }
+bool Update(int16_t base, int16_t station, int16_t fileNo, QString key) {
+    const int16_t status =
+        Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, fileNo, station, kSaveLabel);
+    return Lib_Data_BTrieve_2::ChangeWentThrough(status, base, fileNo, key, kSaveLabel);
 }
-
 // Reads the code entry of table and code; moves its counter pair and writes it back when found.
-// A failed read (other than a missing entry) is reported and leaves the entry alone.
+// A failed read (other than a missing entry) leaves the entry alone. False when a read or the
+// write failed.
 template <class Move>
-void MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QString& code,
+bool MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QString& code,
                    Move&& move) {
     QString key = table + Pad(code, kCodeWidth);
     const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
                                                            DbFile::Codes, station, kSaveLabel);
     if (status != Status::Ok) {
-        if (status != Status::KeyNotFound) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::Codes, key, kSaveLabel);
-        }
-        return;
+        // A failed read has been reported by the call.
+        return status == Status::KeyNotFound;
     }
     RecordImage entry(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
     QString details = entry.Text(CodeRecord::Data);
@@ -92,18 +89,19 @@ void MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QS
     details.replace(CodeRecord::kTotalDurationIndex, kDurationWidth,
                     CounterText(pair.duration, kDurationWidth));
     entry.SetText(CodeRecord::Data, details);
-    Update(base, station, DbFile::Codes, key);
+    return Update(base, station, DbFile::Codes, key);
 }
 
 // Reads the artist; moves its counter pair, sets whether it has tracks and writes it back. An
 // artist the station does not hold is passed over without a word.
 template <class Move>
-void MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move) {
-    if (BlankText::IsBlank(code)) return;
+bool MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move) {
+    if (BlankText::IsBlank(code)) return true;
     QString key = Pad(code, kCodeWidth);
-    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0, DbFile::Artists, station,
-                                        kSaveLabel) != Status::Ok) {
-        return;
+    const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
+                                                           DbFile::Artists, station, kSaveLabel);
+    if (status != Status::Ok) {
+        return status == Status::KeyNotFound;
     }
     RecordImage artist(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
     CounterPair pair{CounterValue(artist.Text(ArtistRecord::TrackCount)),
@@ -113,7 +111,7 @@ void MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move)
     artist.SetText(ArtistRecord::TotalDuration, CounterText(pair.duration, kDurationWidth));
     artist.SetText(ArtistRecord::HasTracks,
                    pair.count == 0 ? QStringLiteral("N") : QStringLiteral("O"));
-    Update(base, station, DbFile::Artists, key);
+    return Update(base, station, DbFile::Artists, key);
 }
 
 }  // namespace
@@ -156,60 +154,81 @@ TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& tr
     return stored;
 }
 
-void MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+bool MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                           const TrackCountedCodes& now) {
-    Lib_Public::TrapStep(kSaveLabel, [&] {
+    return Lib_Public::TrapStepAnswer(kSaveLabel, [&] {
         const QString table = QStringLiteral("CATEG");
         // A stored code is blank-padded, the edit record's need not be.
         if (Pad(now.CategoryCode, kCodeWidth) != Pad(before.CategoryCode, kCodeWidth)) {
-            MoveCodeEntry(base, station, table, before.CategoryCode,
-                          [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
-            MoveCodeEntry(base, station, table, now.CategoryCode,
-                          [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
-        } else if (now.PlayDuration != before.PlayDuration) {
-            MoveCodeEntry(base, station, table, now.CategoryCode, [&](CounterPair& pair) {
-                pair.duration =
-                    std::max<int64_t>(pair.duration - before.PlayDuration + now.PlayDuration, 0);
-            });
+            const bool left =
+                MoveCodeEntry(base, station, table, before.CategoryCode,
+                              [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
+            return MoveCodeEntry(base, station, table, now.CategoryCode,
+                                 [&](CounterPair& pair) { Add(pair, now.PlayDuration); }) &&
+                   left;
         }
+        if (now.PlayDuration == before.PlayDuration) return true;
+        return MoveCodeEntry(base, station, table, now.CategoryCode, [&](CounterPair& pair) {
+            pair.duration =
+                std::max<int64_t>(pair.duration - before.PlayDuration + now.PlayDuration, 0);
+        });
     });
 }
 
-void MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+bool MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                          const TrackCountedCodes& now) {
     const QString table = QStringLiteral("THEME");
+    bool moved = true;
     for (int i = 0; i < kSubjectPlaces; ++i) {
         const QString place = before.Subjects.mid(i * kCodeWidth, kCodeWidth);
         if (BlankText::IsBlank(place)) continue;
-        Lib_Public::TrapStep(kSaveLabel, [&] {
-            MoveCodeEntry(base, station, table, place,
-                          [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
-        });
+        moved = Lib_Public::TrapStepAnswer(
+                    kSaveLabel,
+                    [&] {
+                        return MoveCodeEntry(base, station, table, place, [&](CounterPair& pair) {
+                            TakeAway(pair, before.PlayDuration);
+                        });
+                    }) &&
+                moved;
     }
     for (int i = 0; i < kSubjectPlaces; ++i) {
         const QString place = now.Subjects.mid(i * kCodeWidth, kCodeWidth);
         if (BlankText::IsBlank(place)) continue;
-        Lib_Public::TrapStep(kSaveLabel, [&] {
-            MoveCodeEntry(base, station, table, place,
-                          [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
-        });
+        moved = Lib_Public::TrapStepAnswer(kSaveLabel,
+                                           [&] {
+                                               return MoveCodeEntry(base, station, table, place,
+                                                                    [&](CounterPair& pair) {
+                                                                        Add(pair, now.PlayDuration);
+                                                                    });
+                                           }) &&
+                moved;
     }
+    return moved;
 }
 
-void MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+bool MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                         const TrackCountedCodes& now) {
+    bool moved = true;
     for (const QString* code : {&before.MainArtistCode, &before.SecondArtistCode}) {
-        Lib_Public::TrapStep(kSaveLabel, [&] {
-            MoveArtist(base, station, *code,
-                       [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
-        });
+        moved = Lib_Public::TrapStepAnswer(kSaveLabel,
+                                           [&] {
+                                               return MoveArtist(
+                                                   base, station, *code, [&](CounterPair& pair) {
+                                                       TakeAway(pair, before.PlayDuration);
+                                                   });
+                                           }) &&
+                moved;
     }
     for (const QString* code : {&now.MainArtistCode, &now.SecondArtistCode}) {
-        Lib_Public::TrapStep(kSaveLabel, [&] {
-            MoveArtist(base, station, *code,
-                       [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
-        });
+        moved = Lib_Public::TrapStepAnswer(
+                    kSaveLabel,
+                    [&] {
+                        return MoveArtist(base, station, *code,
+                                          [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
+                    }) &&
+                moved;
     }
+    return moved;
 }
 
 }  // namespace Lib_Records

@@ -38,12 +38,13 @@ TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& tr
 // The counter moves of one station, from before (what the station counted for the track: its
 // stored track, see StoredCounted) to now. Categories: nothing happens when neither the category
 // nor the duration changed. Subjects and artists: the track leaves every code of before and joins
-// every code of now. A code without an entry on the station is passed over.
-void MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+// every code of now. A code without an entry on the station is passed over. Each answers false
+// when a read or a write failed (reported by the database call), having moved what it could.
+bool MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                           const TrackCountedCodes& now);
-void MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+bool MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                          const TrackCountedCodes& now);
-void MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
+bool MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
                         const TrackCountedCodes& now);
 
 }  // namespace Lib_Records

@@ -191,16 +191,17 @@ void ClearOldCriteria(int16_t base, int16_t station, const QString& code, const 
             if (KeptByOthers(record.Text(TrackKeyRecord::Criterion))) {
                 if (record.Text(TrackKeyRecord::Title) != storedTitle) {
                     record.SetText(TrackKeyRecord::Title, title);
-                    if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 2, DbFile::TrackKeys,
-                                                        station, kSaveLabel) != Status::Ok) {
-                        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::TrackKeys, key, kSaveLabel);
-                    }
+                    Lib_Data_BTrieve_2::ChangeWentThrough(
+                        Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 2, DbFile::TrackKeys,
+                                                        station, kSaveLabel),
+                        base, DbFile::TrackKeys, key, kSaveLabel);
                 }
                 return true;
             }
-            if (Lib_Data_BTrieve::BTRieveStatus(base, Op::Delete, key, 2, DbFile::TrackKeys,
-                                                station, kSaveLabel) != Status::Ok) {
-                Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::TrackKeys, key, kSaveLabel);
+            if (!Lib_Data_BTrieve_2::ChangeWentThrough(
+                    Lib_Data_BTrieve::BTRieveStatus(base, Op::Delete, key, 2, DbFile::TrackKeys,
+                                                    station, kSaveLabel),
+                    base, DbFile::TrackKeys, key, kSaveLabel)) {
                 return true;
             }
             deleted = true;
@@ -228,8 +229,7 @@ void CommandButton_01_Sauvegarder_01_Action_01_Morceau_Fqdbx29(int16_t base, int
             base, Op::GetEqual, key, 0, DbFile::TrackKeys, station, kWriterLabel);
         if (status != Status::Ok && status != Status::KeyNotFound) {
             // The buffer and the position are not this record's: an update would overwrite
-            // whichever record the file was last positioned on.
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::TrackKeys, key, kWriterLabel);
+            // whichever record the file was last positioned on. The call has reported it.
             return;
         }
         const bool created = status == Status::KeyNotFound;
@@ -240,11 +240,10 @@ void CommandButton_01_Sauvegarder_01_Action_01_Morceau_Fqdbx29(int16_t base, int
         record.SetText(TrackKeyRecord::TrackCode, trackCode);
         record.SetText(TrackKeyRecord::Title, title);
         key = created ? QString(18, u' ') : fullKey;
-        if (Lib_Data_BTrieve::BTRieveStatus(base, created ? Op::Insert : Op::Update, key, 0,
-                                            DbFile::TrackKeys, station,
-                                            kWriterLabel) != Status::Ok) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::TrackKeys, key, kWriterLabel);
-        }
+        Lib_Data_BTrieve_2::ChangeWentThrough(
+            Lib_Data_BTrieve::BTRieveStatus(base, created ? Op::Insert : Op::Update, key, 0,
+                                            DbFile::TrackKeys, station, kWriterLabel),
+            base, DbFile::TrackKeys, key, kWriterLabel);
     });
 }
 

@@ -166,16 +166,23 @@ public:
         }
         // The track leaves every counter and joins none.
         const TrackCountedCodes none;
+        bool moved = true;
         Wait(kCategoryStep);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveCategoryCounters(base_, station_, counted, none); });
+        moved = Trapped([&] {
+                    return Lib_Records::MoveCategoryCounters(base_, station_, counted, none);
+                }) &&
+                moved;
         Wait(kSubjectStep);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveSubjectCounters(base_, station_, counted, none); });
+        moved = Trapped([&] {
+                    return Lib_Records::MoveSubjectCounters(base_, station_, counted, none);
+                }) &&
+                moved;
         Wait(kArtistStep);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveArtistCounters(base_, station_, counted, none); });
-        return true;
+        moved = Trapped([&] {
+                    return Lib_Records::MoveArtistCounters(base_, station_, counted, none);
+                }) &&
+                moved;
+        return moved;
     }
 
     const QString& Title() const { return title_; }

@@ -146,14 +146,20 @@ public:
         Wait(6);
         saved = Trapped([&] { return TrackInfo(); }) && saved;
         Wait(7);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveCategoryCounters(base_, station_, before, now); });
+        saved = Trapped([&] {
+                    return Lib_Records::MoveCategoryCounters(base_, station_, before, now);
+                }) &&
+                saved;
         Wait(8);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveSubjectCounters(base_, station_, before, now); });
+        saved = Trapped([&] {
+                    return Lib_Records::MoveSubjectCounters(base_, station_, before, now);
+                }) &&
+                saved;
         Wait(9);
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Records::MoveArtistCounters(base_, station_, before, now); });
+        saved = Trapped([&] {
+                    return Lib_Records::MoveArtistCounters(base_, station_, before, now);
+                }) &&
+                saved;
         Wait(10);
         return saved;
     }
@@ -170,14 +176,8 @@ private:
         return Lib_Data_BTrieve::BTRieveStatus(base_, op, key, 0, fileNo, station_, kLabel);
     }
 
-    // Whether a change went through. The database call reports every failed change but a
-    // duplicate key, which is left to its caller.
     bool Changed(int16_t status, int16_t fileNo, const QString& key) {
-        if (status == Status::Ok) return true;
-        if (status == Status::DuplicateKey) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base_, fileNo, key, kLabel);
-        }
-        return false;
+        return Lib_Data_BTrieve_2::ChangeWentThrough(status, base_, fileNo, key, kLabel);
     }
 
     // Get equal by key 0; sets created_ to whether the station lacks the record. A failed read

@@ -128,9 +128,9 @@ TEST(TrackCategoryCounters, MoveByTheDifference) {
                    c.beforeA.mid(5));
         StoreEntry(1, QStringLiteral("CATEG"), QStringLiteral("CATBB"), c.beforeB.left(4),
                    c.beforeB.mid(5));
-        Lib_Records::MoveCategoryCounters(
+        EXPECT_TRUE(Lib_Records::MoveCategoryCounters(
             0, 1, Counted(QString::fromLatin1(c.fromCategory), c.fromDuration),
-            Counted(QString::fromLatin1(c.toCategory), c.toDuration));
+            Counted(QString::fromLatin1(c.toCategory), c.toDuration)));
         EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")), c.afterA);
         EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATBB")), c.afterB);
         EXPECT_TRUE(fresh.boxes.empty());
@@ -165,7 +165,7 @@ TEST_F(TrackCounters, ArtistsMoveAndSayWhetherTheyHaveTracks) {
     now.MainArtistCode = QStringLiteral("00001");
     now.SecondArtistCode = QStringLiteral("00004");  // not on the station
 
-    Lib_Records::MoveArtistCounters(0, 1, before, now);
+    EXPECT_TRUE(Lib_Records::MoveArtistCounters(0, 1, before, now));
     EXPECT_EQ(Artist(1, QStringLiteral("00001")), QStringLiteral("O 0004/00000800"));
     EXPECT_EQ(Artist(1, QStringLiteral("00002")), QStringLiteral("N 0000/00000000"));
     EXPECT_EQ(Artist(1, QStringLiteral("00004")), QStringLiteral("missing"));
@@ -173,6 +173,33 @@ TEST_F(TrackCounters, ArtistsMoveAndSayWhetherTheyHaveTracks) {
     now.SecondArtistCode = QStringLiteral("00003");
     Lib_Records::MoveArtistCounters(0, 1, Counted({}, 0), now);
     EXPECT_EQ(Artist(1, QStringLiteral("00003")), QStringLiteral("O 0001/00000100"));
+}
+
+// A counter that cannot be written back is reported, and the move says so, so that the save or
+// the delete that moves it does not pass for done.
+TEST_F(TrackCounters, AFailedWriteAnswersFalse) {
+    StoreEntry(1, QStringLiteral("CATEG"), QStringLiteral("CATAA"), QStringLiteral("0001"),
+               QStringLiteral("00000200"));
+    StoreEntry(1, QStringLiteral("THEME"), QStringLiteral("THM01"), QStringLiteral("0001"),
+               QStringLiteral("00000200"));
+    StoreArtist(1, QStringLiteral("00001"), QStringLiteral("0001"), QStringLiteral("00000200"));
+    Lib_Data_BTrieve::SetRecordManagerCall([](int16_t op, char* block, void* data, uint32_t* length,
+                                              char* key, uint8_t keyLength,
+                                              int16_t keyNo) -> int16_t {
+        if (op == Op::Update) return RecordManager::Status::DiskFull;
+        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    });
+    TrackCountedCodes before = Counted(QStringLiteral("CATAA"), 200, QStringLiteral("THM01"));
+    before.MainArtistCode = QStringLiteral("00001");
+    const TrackCountedCodes none;
+    EXPECT_FALSE(Lib_Records::MoveCategoryCounters(0, 1, before, none));
+    EXPECT_FALSE(Lib_Records::MoveSubjectCounters(0, 1, before, none));
+    EXPECT_FALSE(Lib_Records::MoveArtistCounters(0, 1, before, none));
+    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    EXPECT_EQ(base.boxes.size(), 3u);
+    base.boxes.clear();
+    EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")),
+              QStringLiteral("0001/00000200"));
 }
 
 // A track saved on station 1 only, then on both stations with a new category: station 2 never
