@@ -1,16 +1,281 @@
-// Placeholder bodies, replaced by the artist save.
+// The artist save of artist_save.h: the artist record of each chosen station (inserted where the
+// station lacks it, updated elsewhere), the code of an artist never saved, the filing of its
+// picture, and the selection dialog's lists and the artist tree brought in line with the save.
 #include "records/artist_save.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/message_box.h"
+#include "core/number_text.h"
+#include "database/db_call.h"
+#include "database/db_errors.h"
+#include "database/file_numbers.h"
+#include "database/new_code.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "dialogs/frm_selectartistes.h"
+#include "platform/paths/path_mapper.h"
+#include "platform/recordmanager/btrcall.h"
+#include "records/artist_edit_buffer.h"
+#include "records/music_trees.h"
+#include "state/db_state.h"
+#include "state/program_state.h"
+#include "state/site_state.h"
+#include "system/files.h"
+
+namespace {
+
+namespace Op = RecordManager::Op;
+namespace Status = RecordManager::Status;
+
+const QString kLabel =
+    QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_02_Artiste");
+const QString kDuplicationLabel =
+    QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication");
+const QString kNoFreeCode =
+    QStringLiteral("Aucun code libre pour cet artiste: il n'a pas été enregistré.");
+const QString kPictureNotReplaced = QStringLiteral("Impossible de remplacer le fichier:");
+const QString kNoteNotReplaced = QStringLiteral("Impossible de remplacer le fichier: ");
+
+constexpr int kCodeWidth = 5;
+// The stored play count is a signed 16-bit integer.
+constexpr int32_t kMaxPlayCount = 32767;
+// Letter nodes by initial: "A" is node 1, "V" node 22, "W" to "Z" share the last one, and every
+// other initial goes to node 0.
+constexpr char16_t kLastOwnLetter = u'V';
+constexpr int kSharedLetterNode = 23;
+
+QString Pad(const QString& text, int width) {
+    QString fill = QStringLiteral(" ");
+    return Lib_Public::Calibre(text, fill, width);
+}
+
+// What a station's write did; Failed when its read or its write failed (reported once).
+enum class StationWrite { Updated, Created, Failed };
+
+StationWrite SaveOnStation(int16_t base, int16_t station, const QString& code,
+                           const ArtistEditData& stored) {
+    constexpr int16_t file = DbFile::Artists;
+    QString found = code;
+    const int16_t read =
+        Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, found, 0, file, station, kLabel);
+    // The database call has reported any other status; a record we could not read is not
+    // overwritten blind.
+    if (read != Status::Ok && read != Status::KeyNotFound) return StationWrite::Failed;
+    const bool created = read == Status::KeyNotFound;
+    QByteArray& record = Db.DbRecordBuffer[file];
+    // A new record owes nothing to the record that an earlier read left in the buffer.
+    if (created) RecordImage(ArtistRecord::Layout, record).Clear();
+    Lib_Records::ArtistToRecord(stored, record);
+    QString key = created ? QString(kCodeWidth, u' ') : code;
+    const int16_t written = Lib_Data_BTrieve::BTRieveStatus(base, created ? Op::Insert : Op::Update,
+                                                            key, 0, file, station, kLabel);
+    if (written == Status::Ok) return created ? StationWrite::Created : StationWrite::Updated;
+    // The call reports every failed change but a duplicate key, which is its caller's to tell.
+    if (written == Status::DuplicateKey) {
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, file, key, kLabel);
+    }
+    return StationWrite::Failed;
+}
+
+// The picture goes into the base's artist pictures under the code, as JPEG whatever it was: a
+// JPEG is copied as it is, any other picture encoded. The old file stays where it was.
+void FilePicture(int16_t base, const QString& code, ArtistEditData& edit) {
+    const QString name = code.trimmed();
+    if (name.isEmpty()) return;
+    const QString target =
+        Site.Bases[size_t(base)].ArtistImageFolder + name + QStringLiteral(".jpg");
+    if (edit.ImageFile == target) return;
+    if (!Lib_Systeme::File_Exist(edit.ImageFile, kLabel, true)) return;
+    const QString from = Paths::ToNative(edit.ImageFile);
+    const QString to = Paths::ToNative(target);
+    if (QFile::exists(to)) QFile::remove(to);
+    bool filed = false;
+    if (QImageReader(from).format() == "jpeg") {
+        filed = QFile::copy(from, to);
+    } else {
+        const QImage picture(from);
+        filed = !picture.isNull() && picture.save(to, "JPG");
+    }
+    if (!filed) {
+        Lib_Public::ReportError(kLabel, ErrNo::InvalidPicture,
+                                QStringLiteral("Image non enregistrée: ") + target);
+        return;
+    }
+    edit.ImageFile = target;
+}
+
+// A new artist empties the lists, which the dialog fills again from the station when next shown;
+// a saved one is renamed in place.
+void UpdateSelectionDialog(const QString& code, const QString& label, bool created) {
+    if (!FrmSelectArtistesLoaded) return;
+    FrmSelectArtistes* dialog = FrmSelectArtistes::Loaded();
+    if (!dialog) return;
+    QListWidget* names = dialog->ListeArtiste[0];
+    QListWidget* codes = dialog->ListeArtiste[1];
+    if (!names || !codes) return;
+    if (created) {
+        names->clear();
+        codes->clear();
+        return;
+    }
+    const int count = std::min(names->count(), codes->count());
+    for (int i = 0; i < count; ++i) {
+        if (codes->item(i)->text() != code) continue;
+        names->item(i)->setText(label);
+        codes->item(i)->setText(code);
+    }
+}
+
+int LetterNodeOf(const QString& label) {
+    if (label.isEmpty()) return 0;
+    const char16_t initial = label.at(0).toUpper().unicode();
+    if (initial >= u'A' && initial <= kLastOwnLetter) return initial - u'A' + 1;
+    if (initial > kLastOwnLetter && initial <= u'Z') return kSharedLetterNode;
+    return 0;
+}
+
+// Renames the artist's node, or adds it under its letter when that letter's artists were read
+// already (an unread letter lists the artist from the database when first opened).
+void UpdateTree(const QString& code, const QString& label, const QString& musicStoryId) {
+    QTreeWidget* tree = Lib_Records::Trees().trees[MusicTrees::kArtistTree];
+    if (!tree) return;
+    const int16_t image = MusicTrees::ArtistImage(musicStoryId);
+    if (QTreeWidgetItem* node = MusicTrees::FindNode(*tree, code)) {
+        node->setText(0, label);
+        MusicTrees::SetNodeImage(node, image);
+        return;
+    }
+    QTreeWidgetItem* letter =
+        MusicTrees::FindNode(*tree, MusicTrees::LetterKey(LetterNodeOf(label)));
+    if (!letter || MusicTrees::NodeTag(letter) != MusicTrees::kTagLoaded) return;
+    if (QTreeWidgetItem* node = MusicTrees::AddChildNode(*tree, letter, code, label)) {
+        MusicTrees::SetNodeImage(node, image);
+    }
+}
+
+Lib_MusicStory::ArtistSaveResult Save(int16_t base, QString& code, const QString& label,
+                                      int16_t& firstStation, int16_t& lastStation) {
+    using Lib_MusicStory::ArtistSaveResult;
+    ArtistEditData& edit = ArtistEditBuffer;
+    QString saved = code;
+    // An artist never saved is created on every station of the base under one code.
+    if (BlankText::IsBlank(saved)) {
+        firstStation = 1;
+        lastStation = Site.Bases[size_t(base)].StationCount;
+        saved = Lib_Data_BTrieve_2::New_Code(base, firstStation, QString(), QStringLiteral("00001"),
+                                             QStringLiteral("99999"), DbFile::Artists);
+        // Records under a blank code would belong to no artist.
+        if (BlankText::IsBlank(saved)) {
+            Lib_Public::ShowMessageBox(kNoFreeCode, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                       Program.Caption);
+            return ArtistSaveResult::Failed;
+        }
+    }
+    saved = Pad(saved, kCodeWidth);
+    code = saved;
+
+    // What the stations get: the code and label of this save, and a play count that a 16-bit
+    // field can hold.
+    ArtistEditData stored = edit;
+    stored.Code = saved;
+    stored.Label = label;
+    stored.PlayCount = std::clamp<int32_t>(edit.PlayCount, 0, kMaxPlayCount);
+
+    bool allSaved = true;
+    bool anyWritten = false;
+    bool lastCreated = false;
+    for (int16_t station = firstStation; station <= lastStation; ++station) {
+        StationWrite outcome = StationWrite::Failed;
+        Lib_Public::TrapStep(kLabel,
+                             [&] { outcome = SaveOnStation(base, station, saved, stored); });
+        if (outcome == StationWrite::Failed) {
+            allSaved = false;
+            continue;
+        }
+        anyWritten = true;
+        lastCreated = outcome == StationWrite::Created;
+    }
+    Lib_Public::TrapStep(kLabel, [&] { FilePicture(base, saved, edit); });
+    // Lists and tree show stored artists only.
+    if (anyWritten) {
+        Lib_Public::TrapStep(kLabel, [&] { UpdateSelectionDialog(saved, label, lastCreated); });
+        Lib_Public::TrapStep(kLabel,
+                             [&] { UpdateTree(saved, label, stored.MusicStoryId.trimmed()); });
+    }
+    return allSaved ? ArtistSaveResult::Ok : ArtistSaveResult::Failed;
+}
+
+// Copies source over target. A missing source copies nothing and says nothing; a target that
+// cannot be replaced, or a copy that fails, is told to the user and keeps what it held.
+void CopyOver(const QString& source, const QString& target, const QString& notReplaced) {
+    if (!Lib_Systeme::File_Exist(source, kDuplicationLabel, false)) return;
+    if (Lib_Systeme::File_Exist(target, kDuplicationLabel, false)) {
+        Lib_Systeme::File_Delete(target, kDuplicationLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
+    }
+    if (Lib_Systeme::File_Exist(target, kDuplicationLabel, false) ||
+        !Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault, 0)) {
+        Lib_Public::ShowMessageBox(notReplaced + QStringLiteral("\r\n\r\n") + target,
+                                   MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
+    }
+}
+
+void Duplicate(int16_t base) {
+    ArtistEditData& edit = ArtistEditBuffer;
+    if (!edit.DuplicateMode) return;
+    edit.DuplicateMode = false;
+    const QString source = edit.DuplicateSource.trimmed();
+    const QString code = edit.Code.trimmed();
+    if (source.isEmpty() || code.isEmpty() || source == code) return;
+    const BaseDescriptor& folders = Site.Bases[size_t(base)];
+    if (edit.DuplicateImage) {
+        Lib_Public::TrapStep(kDuplicationLabel, [&] {
+            CopyOver(folders.ArtistImageFolder + source + QStringLiteral(".jpg"),
+                     folders.ArtistImageFolder + code + QStringLiteral(".jpg"),
+                     kPictureNotReplaced);
+        });
+    }
+    if (edit.DuplicateNote) {
+        const QString notes = folders.NotesFolder + QStringLiteral("Artiste\\");
+        Lib_Public::TrapStep(kDuplicationLabel, [&] {
+            CopyOver(notes + source + QStringLiteral(".rtf"), notes + code + QStringLiteral(".rtf"),
+                     kNoteNotReplaced);
+        });
+    }
+}
+
+bool KnownBase(int16_t base) {
+    return base >= 0 && size_t(base) < Site.Bases.size();
+}
+
+}  // namespace
 
 namespace Lib_MusicStory {
 
-ArtistSaveResult CommandButton_01_Sauvegarder_01_Action_02_Artiste(int16_t, int16_t, int16_t,
-                                                                   QString&, QString&, int16_t&,
-                                                                   int16_t&) {
-    return ArtistSaveResult::Failed;
+ArtistSaveResult CommandButton_01_Sauvegarder_01_Action_02_Artiste(
+    int16_t base, int16_t /*station*/, int16_t /*kind*/, QString& code, QString& label,
+    int16_t& firstStation, int16_t& lastStation) {
+    Lib_Public::EntryTrace(kLabel);
+    ArtistSaveResult result = ArtistSaveResult::Failed;
+    if (!KnownBase(base)) return result;
+    Lib_Public::TrapStep(kLabel,
+                         [&] { result = Save(base, code, label, firstStation, lastStation); });
+    return result;
 }
 
-void CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication(int16_t, int16_t, int16_t,
-                                                                   QString&, QString&, int16_t&,
-                                                                   int16_t&) {}
+void CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication(
+    int16_t base, int16_t /*station*/, int16_t /*kind*/, QString& /*code*/, QString& /*label*/,
+    int16_t& /*firstStation*/, int16_t& /*lastStation*/) {
+    Lib_Public::EntryTrace(kDuplicationLabel);
+    if (!KnownBase(base)) return;
+    Lib_Public::TrapStep(kDuplicationLabel, [&] { Duplicate(base); });
+}
 
 }  // namespace Lib_MusicStory
