@@ -77,12 +77,10 @@ StationWrite SaveOnStation(int16_t base, int16_t station, const QString& code,
     QString key = created ? QString(kCodeWidth, u' ') : code;
     const int16_t written = Lib_Data_BTrieve::BTRieveStatus(base, created ? Op::Insert : Op::Update,
                                                             key, 0, file, station, kLabel);
-    if (written == Status::Ok) return created ? StationWrite::Created : StationWrite::Updated;
-    // The call reports every failed change but a duplicate key, which is its caller's to tell.
-    if (written == Status::DuplicateKey) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, file, key, kLabel);
+    if (!Lib_Data_BTrieve_2::ChangeWentThrough(written, base, file, key, kLabel)) {
+        return StationWrite::Failed;
     }
-    return StationWrite::Failed;
+    return created ? StationWrite::Created : StationWrite::Updated;
 }
 
 // The picture goes into the base's artist pictures under the code, as JPEG whatever it was: a
