@@ -71,7 +71,12 @@ protected:
         }
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             base.boxes.push_back(request);
-            return request.buttons == MsgBox::Buttons::Ok ? MsgBox::Answer::Ok : answer;
+            // A database report is answered Abort, the answer that keeps the program running.
+            switch (request.buttons) {
+                case MsgBox::Buttons::Ok: return MsgBox::Answer::Ok;
+                case MsgBox::Buttons::AbortRetryIgnore: return MsgBox::Answer::Abort;
+                default: return answer;
+            }
         });
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
         Lib_Records::RegisterRecordPanel({[] { return false; }, [this] { return trackAll; }});
