@@ -3,6 +3,7 @@
 // "save on every station" menu items that the save reads through the panel's link.
 #include <QAction>
 #include <QPushButton>
+#include <functional>
 
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
