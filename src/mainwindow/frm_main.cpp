@@ -28,6 +28,7 @@
 #include "musicstory/ms_relay.h"
 #include "platform/net/http_client.h"
 #include "records/music_trees.h"
+#include "records/record_commands.h"
 #include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
@@ -80,6 +81,7 @@ Frm_Main::~Frm_Main() {
     Lib_MusicStory::RegisterRelay({});
     Lib_PropertyGrid::RegisterSheets({});
     Lib_Records::RegisterTrees({});
+    Lib_Records::RegisterRecordPanel({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 
@@ -164,12 +166,10 @@ void Frm_Main::BuildMenus() {
     Mnu99->addSeparator();
     Mnu99APropos = Mnu99->addAction(QStringLiteral("A propos..."));
 
-    // The tick marks are restored at start; ticking them and the podcast panels' items come with
-    // the tools they belong to.
+    // The tick marks are restored at start; the podcast panels' items come with the tools they
+    // belong to.
     for (QAction* item : {MnuArtSaveAllStations, MnuMorSaveAllStations}) item->setCheckable(true);
-    for (QAction* item : {MnuArtSaveAllStations, MnuMorSaveAllStations, Mnu03General}) {
-        item->setEnabled(false);
-    }
+    Mnu03General->setEnabled(false);
 }
 
 void Frm_Main::ConnectEvents() {

@@ -293,6 +293,12 @@ public:
     void TreeViewMS_MouseDown(int index, int button, int shift, double x, double y);
     // "Refresh des données...": rebuilds the two trees once the user agrees.
     void Mnu01Refresh_Click();
+    // The record panel's buttons: 0 "Créer", 1 "Supprimer", 2 "Sauvegarder", 3 "Dupliquer", on the
+    // artist or the track as the tab shown says; a click while one runs is dropped.
+    void CommandButtonMSCSSD_Click(int16_t index);
+    // The two "save on every station" items: toggled and stored in the settings.
+    void MnuArtSaveAllStations_Click();
+    void MnuMorSaveAllStations_Click();
     // --- end of the Music Story page ---
 
     // --- Music Story bar ---
@@ -409,6 +415,8 @@ private:
     void ConnectMusicStory();
     // The trees and the search bar lent to the station music records; presses and the refresh.
     void ConnectMusicTrees();
+    // The record panel's buttons and menu items, and their link to the station music records.
+    void ConnectRecordPanel();
     void MusicStoryConnect();
     void MusicStorySearch();
     void MusicStoryStop();

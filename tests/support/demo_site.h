@@ -24,8 +24,9 @@
 
 class DemoSite {
 public:
-    explicit DemoSite(const QString& commandLine = {})
-        : base(1, true), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+    // stations: how many stations the database is made for (the site's base describes one).
+    explicit DemoSite(const QString& commandLine = {}, int stations = 1)
+        : base(stations, true), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         Program.CommandLine = commandLine;
         ResetWindowState();

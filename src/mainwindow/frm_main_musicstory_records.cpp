@@ -1,0 +1,111 @@
+// The record panel of the Music Story tab on the main window: its four buttons dispatched to the
+// record commands on the artist or the track (the tab shown), one command at a time, and the two
+// "save on every station" menu items that the save reads through the panel's link.
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+
+#include "core/error_reporter.h"
+#include "core/settings_files.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/tab_control.h"
+#include "records/label_lookups.h"
+#include "records/record_commands.h"
+#include "records/record_delete.h"
+#include "records/update_wait.h"
+#include "state/musicstory_state.h"
+#include "state/program_state.h"
+#include "system/ini.h"
+
+namespace {
+
+const QString kClickLabel = QStringLiteral("Frm_Main:CommandButtonMSCSSD_Click");
+const QString kArtMenuLabel = QStringLiteral("Frm_Main:MnuArtSaveAllStations_Click");
+const QString kMorMenuLabel = QStringLiteral("Frm_Main:MnuMorSaveAllStations_Click");
+
+enum PanelButton : int16_t { kCreate = 0, kDelete = 1, kSave = 2, kDuplicate = 3 };
+
+// Set for the whole handling of one click, its questions and waits included: a click that
+// arrives through their events is dropped, not queued.
+bool panelBusy = false;
+
+// Toggles the item and stores its new state under key of [StationsAll].
+void ToggleAndStore(QAction* item, const QString& key, const QString& label) {
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        if (item == nullptr) return;
+        item->setChecked(!item->isChecked());
+        Lib_Systeme::EcritureIni(Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini")),
+                                 QStringLiteral("StationsAll"), key,
+                                 item->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+// Sets flag for the length of a command.
+void RunFlagged(bool& flag, const std::function<void()>& command) {
+    flag = true;
+    Lib_Public::TrapStep(kClickLabel, command);
+    flag = false;
+}
+
+}  // namespace
+
+void Frm_Main::ConnectRecordPanel() {
+    for (int16_t index = 0; index < int16_t(CommandButtonMSCSSD.size()); ++index) {
+        connect(CommandButtonMSCSSD[size_t(index)], &QPushButton::clicked, this,
+                [this, index] { CommandButtonMSCSSD_Click(index); });
+    }
+    // A checkable item is ticked by Qt before it reports the trigger; the handler's own toggle is
+    // the one that counts, so Qt's is undone first.
+    connect(MnuArtSaveAllStations, &QAction::triggered, this, [this](bool checked) {
+        MnuArtSaveAllStations->setChecked(!checked);
+        MnuArtSaveAllStations_Click();
+    });
+    connect(MnuMorSaveAllStations, &QAction::triggered, this, [this](bool checked) {
+        MnuMorSaveAllStations->setChecked(!checked);
+        MnuMorSaveAllStations_Click();
+    });
+    Lib_Records::RegisterRecordPanel({[this] { return MnuArtSaveAllStations->isChecked(); },
+                                      [this] { return MnuMorSaveAllStations->isChecked(); }});
+}
+
+void Frm_Main::CommandButtonMSCSSD_Click(int16_t index) {
+    Lib_Public::EntryTrace(kClickLabel);
+    if (panelBusy) return;
+    panelBusy = true;
+    Lib_Public::TrapStep(kClickLabel, [] { Lib_Web::AttenteFinMAJBase(); });
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = Lib_Records::MusicRecordStation(base);
+    const int16_t kind = SftTabsMSMain != nullptr ? int16_t(SftTabsMSMain->currentIndex()) : -1;
+    switch (index) {
+        case kCreate:
+            Lib_Public::TrapStep(
+                kClickLabel, [&] { Lib_MusicStory::CommandButton_01_Creer(base, station, kind); });
+            break;
+        case kDelete:
+            RunFlagged(MusicRecordDeleteRunning, [&] {
+                bool cancel = false;
+                Lib_MusicStory::CommandButton_01_Supprimer(base, station, kind, cancel);
+            });
+            break;
+        case kSave:
+            RunFlagged(MusicRecordSaveRunning,
+                       [&] { Lib_MusicStory::CommandButton_01_Sauvegarder(base, station, kind); });
+            break;
+        case kDuplicate:
+            Lib_Public::TrapStep(kClickLabel, [&] {
+                Lib_MusicStory::CommandButton_01_Dupliquer(base, station, kind);
+            });
+            break;
+        default: break;
+    }
+    panelBusy = false;
+}
+
+void Frm_Main::MnuArtSaveAllStations_Click() {
+    ToggleAndStore(MnuArtSaveAllStations, QStringLiteral("Artiste"), kArtMenuLabel);
+}
+
+void Frm_Main::MnuMorSaveAllStations_Click() {
+    ToggleAndStore(MnuMorSaveAllStations, QStringLiteral("Morceau"), kMorMenuLabel);
+}

@@ -1,0 +1,307 @@
+// The create, save and duplicate commands of record_commands.h. A save that fails leaves the edit
+// record, its change flag and its sheet untouched: the user has been told by the failing call,
+// and saving again redoes the work.
+#include "records/record_commands.h"
+
+#include <QDate>
+#include <algorithm>
+#include <array>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/message_box.h"
+#include "records/artist_edit_buffer.h"
+#include "records/artist_save.h"
+#include "records/artist_sheet.h"
+#include "records/track_duplication.h"
+#include "records/track_edit_buffer.h"
+#include "records/track_save.h"
+#include "records/track_sheet.h"
+#include "shell/please_wait.h"
+#include "state/musicstory_state.h"
+#include "state/program_state.h"
+#include "state/site_state.h"
+
+namespace {
+
+const QString kCreateLabel = QStringLiteral("Lib_MusicStory:CommandButton_01_Creer");
+const QString kSaveLabel = QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder");
+const QString kSaveActionLabel =
+    QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action");
+const QString kDuplicateLabel = QStringLiteral("Lib_MusicStory:CommandButton_01_Dupliquer");
+const QString kDuplicateActionLabel =
+    QStringLiteral("Lib_MusicStory:CommandButton_01_Dupliquer_01_Action");
+const QString kIdLibLabel = QStringLiteral("Lib_MusicStory:DetermineIdLib");
+const QString kChangedLabel = QStringLiteral("Lib_MusicStory:DetermineChanged");
+
+constexpr int16_t kArtist = 0;
+constexpr int16_t kTrack = 1;
+
+Lib_Records::RecordPanelLinks& PanelLinks() {
+    static Lib_Records::RecordPanelLinks links;
+    return links;
+}
+
+MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
+    return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+}
+
+int16_t StationCountOf(int16_t base) {
+    if (base < 0 || base >= int16_t(Site.Bases.size())) return 1;
+    return Site.Bases[size_t(base)].StationCount;
+}
+
+// A fresh record of the kind: the artist through the sheet's clearing step; the track, which
+// that step leaves, cleared here so that a new track never carries the last one's code.
+void ClearRecord(int16_t kind) {
+    Lib_PropertyGrid::InitStructureData(-1, kind);
+    if (kind == kTrack) Lib_Records::ClearTrack(TrackEditBuffer);
+}
+
+void RebuildSheet(int16_t kind) {
+    if (kind == kArtist) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
+    if (kind == kTrack) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau();
+}
+
+// The stations a failed save of a record was to write: its next save goes to them as well, so
+// that the stations it missed (a new record is created on every station) get the record too.
+struct PendingStations {
+    QString code;
+    int16_t first = 0;
+    int16_t last = -1;
+};
+
+PendingStations& Pending(int16_t kind) {
+    static std::array<PendingStations, 2> pending;
+    return pending[kind == kArtist ? 0 : 1];
+}
+
+void WidenToPending(int16_t kind, const QString& code, int16_t& first, int16_t& last) {
+    const PendingStations& pending = Pending(kind);
+    if (BlankText::IsBlank(code) || pending.code != code) return;
+    first = std::min(first, pending.first);
+    last = std::max(last, pending.last);
+}
+
+void KeepPending(int16_t kind, bool saved, const QString& code, int16_t first, int16_t last) {
+    Pending(kind) =
+        saved || BlankText::IsBlank(code) ? PendingStations{} : PendingStations{code, first, last};
+}
+
+// The steps after a save depend on its outcome, so each answers whether the save went through.
+// The stations: the panel's one, or every station when the kind's menu is ticked.
+bool SaveArtist(int16_t base, int16_t station) {
+    int16_t first = station;
+    int16_t last = station;
+    if (Lib_Records::SaveOnAllStations(kArtist)) {
+        first = 1;
+        last = StationCountOf(base);
+    }
+    QString code = ArtistEditBuffer.Code;
+    QString label = ArtistEditBuffer.Label;
+    WidenToPending(kArtist, code, first, last);
+    const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(
+        base, station, kArtist, code, label, first, last);
+    // The stations already written hold the code given: a new save must reuse it.
+    if (!BlankText::IsBlank(code)) ArtistEditBuffer.Code = code;
+    KeepPending(kArtist, result == Lib_MusicStory::ArtistSaveResult::Ok, code, first, last);
+    if (result != Lib_MusicStory::ArtistSaveResult::Ok) return false;
+    Lib_Public::TrapStep(kSaveActionLabel, [&] {
+        Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication(
+            base, station, kArtist, code, label, first, last);
+    });
+    Lib_Public::TrapStep(kSaveActionLabel,
+                         [] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(); });
+    ArtistEditBuffer.Changed = false;
+    return true;
+}
+
+bool SaveTrack(int16_t base, int16_t station) {
+    int16_t first = station;
+    int16_t last = station;
+    if (Lib_Records::SaveOnAllStations(kTrack)) {
+        first = 1;
+        last = StationCountOf(base);
+    }
+    QString code = TrackEditBuffer.Code;
+    QString label = TrackEditBuffer.Label;
+    WidenToPending(kTrack, code, first, last);
+    const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau(
+        base, station, kTrack, code, label, TrackEditBuffer.Version, first, last);
+    if (!BlankText::IsBlank(code)) TrackEditBuffer.Code = code;
+    KeepPending(kTrack, result == Lib_MusicStory::TrackSaveResult::Ok, code, first, last);
+    if (result != Lib_MusicStory::TrackSaveResult::Ok) return false;
+    Lib_Public::TrapStep(kSaveActionLabel, [&] {
+        Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Duplication(
+            base, station, kTrack, code, label, first, last);
+    });
+    Lib_Public::TrapStep(kSaveActionLabel,
+                         [] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(); });
+    TrackEditBuffer.Changed = false;
+    return true;
+}
+
+// The reasons a record cannot be saved, told one at a time; true when one was told.
+bool SaveRefused(int16_t kind) {
+    QString id;
+    QString label;
+    Lib_MusicStory::DetermineIdLib(kind, id, label);
+    if (BlankText::IsBlank(label)) {
+        Box(QStringLiteral("Vous devez saisir un libellé"), MsgBox::Buttons::Ok,
+            MsgBox::Icon::Exclamation);
+        return true;
+    }
+    if (kind != kTrack) return false;
+    if (BlankText::IsBlank(TrackEditBuffer.MainArtistCode)) {
+        Box(QStringLiteral("Vous devez sélectionner au moins 1 artiste"), MsgBox::Buttons::Ok,
+            MsgBox::Icon::Critical);
+        return true;
+    }
+    if (BlankText::IsBlank(TrackEditBuffer.CategoryCode)) {
+        Box(QStringLiteral("Vous devez sélectionner une catégorie"), MsgBox::Buttons::Ok,
+            MsgBox::Icon::Critical);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace Lib_Records {
+
+void RegisterRecordPanel(const RecordPanelLinks& links) {
+    PanelLinks() = links;
+}
+
+bool SaveOnAllStations(int16_t kind) {
+    const RecordPanelLinks& links = PanelLinks();
+    const std::function<bool()>& ticked =
+        kind == kArtist ? links.artistAllStations : links.trackAllStations;
+    return (kind == kArtist || kind == kTrack) && ticked && ticked();
+}
+
+}  // namespace Lib_Records
+
+namespace Lib_MusicStory {
+
+bool CommandButton_01_Creer(int16_t base, int16_t station, int16_t kind) {
+    Lib_Public::EntryTrace(kCreateLabel);
+    bool cancel = false;
+    const bool asked = Lib_Public::TrapStep(kCreateLabel, [&] {
+        bool changed = false;
+        DetermineChanged(kind, changed);
+        if (!changed) return;
+        switch (Box(QStringLiteral("Voulez-vous enregistrer les modifications ?"),
+                    MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Question)) {
+            case MsgBox::Answer::Yes:
+                cancel = CommandButton_01_Sauvegarder_01_Action(base, station, kind);
+                break;
+            case MsgBox::Answer::No:
+                if (kind == kArtist) ArtistEditBuffer.Changed = false;
+                if (kind == kTrack) TrackEditBuffer.Changed = false;
+                break;
+            default: cancel = true; break;
+        }
+    });
+    // Pending changes whose fate is unknown are not thrown away.
+    if (cancel || !asked) return true;
+    Lib_Public::TrapStep(kCreateLabel, [&] { ClearRecord(kind); });
+    Lib_Public::TrapStep(kCreateLabel, [&] { RebuildSheet(kind); });
+    return false;
+}
+
+bool CommandButton_01_Sauvegarder(int16_t base, int16_t station, int16_t kind) {
+    Lib_Public::EntryTrace(kSaveLabel);
+    if (kind != kArtist && kind != kTrack) return false;
+    return CommandButton_01_Sauvegarder_01_Action(base, station, kind);
+}
+
+bool CommandButton_01_Sauvegarder_01_Action(int16_t base, int16_t station, int16_t kind) {
+    Lib_Public::EntryTrace(kSaveActionLabel);
+    bool refused = true;
+    Lib_Public::TrapStep(kSaveActionLabel, [&] { refused = SaveRefused(kind); });
+    if (refused) return true;
+    if (kind != kArtist && kind != kTrack) return false;
+    bool& busy =
+        kind == kArtist ? MusicStoryBusyFlags.ArtistSaveBusy : MusicStoryBusyFlags.TrackSaveBusy;
+    // A save of the same kind already runs (this one came through its events): this one did
+    // not save, which a create waiting on it must know.
+    if (busy) return true;
+    busy = true;
+    Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(-1, kSaveActionLabel); });
+    const bool saved = Lib_Public::TrapStepAnswer(kSaveActionLabel, [&] {
+        return kind == kArtist ? SaveArtist(base, station) : SaveTrack(base, station);
+    });
+    Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(0, kSaveActionLabel); });
+    busy = false;
+    return !saved;
+}
+
+bool CommandButton_01_Dupliquer(int16_t base, int16_t station, int16_t kind) {
+    Lib_Public::EntryTrace(kDuplicateLabel);
+    QString id;
+    QString label;
+    DetermineIdLib(kind, id, label);
+    if (BlankText::IsBlank(id)) {
+        Lib_Public::TrapStep(kDuplicateLabel, [] {
+            Box(QStringLiteral("Vous ne pouvez pas dupliquer une fiche sans identifiant"),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+        });
+        return true;
+    }
+    if (MusicStoryBusyFlags.DuplicateBusy) return false;
+    MusicStoryBusyFlags.DuplicateBusy = true;
+    Lib_Public::TrapStep(kDuplicateLabel, [&] {
+        if (Box(QStringLiteral("Voulez-vous dupliquer la fiche '") + label + QStringLiteral("' ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+            CommandButton_01_Dupliquer_01_Action(base, station, kind);
+        }
+    });
+    MusicStoryBusyFlags.DuplicateBusy = false;
+    return false;
+}
+
+void CommandButton_01_Dupliquer_01_Action(int16_t /*base*/, int16_t /*station*/, int16_t kind) {
+    Lib_Public::EntryTrace(kDuplicateActionLabel);
+    auto step = [](auto&& work) { Lib_Public::TrapStep(kDuplicateActionLabel, work); };
+    if (kind == kArtist) {
+        ArtistEditData& artist = ArtistEditBuffer;
+        artist.DuplicateSource = artist.Code;
+        artist.DuplicateMode = true;
+        artist.Code = QString();
+        artist.HasTracks = QStringLiteral("N");
+        artist.TrackCount = 0;
+        artist.TotalDuration = 0;
+        artist.PlayCount = 0;
+        step([] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(); });
+        artist.Changed = false;
+    } else if (kind == kTrack) {
+        TrackEditData& track = TrackEditBuffer;
+        track.DuplicateSource = track.Code;
+        track.CreatedOn = QDate::currentDate();
+        track.ModifiedOn = QDate::currentDate();
+        track.DuplicateMode = true;
+        track.Code = QString();
+        step([] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(); });
+        track.Changed = false;
+    }
+}
+
+void DetermineIdLib(int16_t kind, QString& id, QString& label) {
+    Lib_Public::EntryTraceScreen(kIdLibLabel);
+    if (kind == kArtist) {
+        id = ArtistEditBuffer.Code;
+        label = ArtistEditBuffer.Label;
+    } else if (kind == kTrack) {
+        id = TrackEditBuffer.Code;
+        label = TrackEditBuffer.Label;
+    }
+}
+
+void DetermineChanged(int16_t kind, bool& changed) {
+    Lib_Public::EntryTraceScreen(kChangedLabel);
+    if (kind == kArtist) changed = ArtistEditBuffer.Changed;
+    if (kind == kTrack) changed = TrackEditBuffer.Changed;
+}
+
+}  // namespace Lib_MusicStory

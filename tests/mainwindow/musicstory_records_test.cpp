@@ -1,0 +1,227 @@
+// The record panel on the real main window, its database made for three stations: a new jingle
+// saved through "Sauvegarder" on the track tab, a station that fails keeping the edits, a click
+// dropped while a delete asks its question, the kind taken from the tab shown, and the two
+// "save on every station" menu items stored in the settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+#include <vector>
+
+#include "core/settings_files.h"
+#include "database/db_call.h"
+#include "database/db_files.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/tab_control.h"
+#include "platform/propertygrid/property_grid.h"
+#include "platform/recordmanager/btrcall.h"
+#include "records/artist_edit_buffer.h"
+#include "records/track_edit_buffer.h"
+#include "state/db_state.h"
+#include "state/musicstory_state.h"
+#include "state/shell_state.h"
+#include "state/site_state.h"
+#include "support/demo_site.h"
+#include "system/ini.h"
+#include "system/ticks.h"
+
+namespace {
+
+namespace Op = RecordManager::Op;
+
+constexpr int kArtistTab = 0;
+constexpr int kTrackTab = 1;
+constexpr size_t kDelete = 1;
+constexpr size_t kSave = 2;
+constexpr size_t kDuplicate = 3;
+
+void StoreCategory(int16_t station) {
+    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
+    image.Clear();
+    image.SetText(CodeRecord::TableType, QStringLiteral("CATEG"));
+    image.SetText(CodeRecord::Code, QStringLiteral("CATAA"));
+    QString details(CodeRecord::Data.width, u' ');
+    details.replace(CodeRecord::kTrackCountIndex, 4, QStringLiteral("0000"));
+    details.replace(CodeRecord::kTotalDurationIndex, 8, QStringLiteral("00000000"));
+    image.SetText(CodeRecord::Data, details);
+    QString key;
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Codes, station,
+                                              QStringLiteral("Test:Store")),
+              0);
+}
+
+QString StoredTitle(int16_t station, const QString& code) {
+    QString key = code;
+    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Tracks, station,
+                                        QStringLiteral("Test:Read")) != 0) {
+        return QStringLiteral("missing");
+    }
+    return RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks])
+        .Text(TrackRecord::Title)
+        .trimmed();
+}
+
+class MusicStoryRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
+        // The window opened the base for its one station; the other two join it.
+        Site.Bases[0].StationCount = 3;
+        for (int16_t file : Frm_Main::BaseFileList()) {
+            Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 2, 3, file, 0);
+        }
+        for (int16_t station = 1; station <= 3; ++station) StoreCategory(station);
+        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+            demo.boxes.push_back(request);
+            if (onBox) onBox(request);
+            return Answer(request);
+        });
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+        TrackEditBuffer.Nature = 1;
+        TrackEditBuffer.Label = QStringLiteral("Song");
+        TrackEditBuffer.MainArtistCode = QStringLiteral("00001");
+        TrackEditBuffer.CategoryCode = QStringLiteral("CATAA");
+        TrackEditBuffer.Changed = true;
+        demo.boxes.clear();
+    }
+    void TearDown() override {
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        onBox = nullptr;
+        for (int16_t file : Frm_Main::BaseFileList()) {
+            Lib_Data_BTrieve::FichierPervasiveFermer(0, 2, 3, file);
+        }
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+    }
+
+    // A database report is answered Abort, the answer that keeps the program running.
+    MsgBox::Answer Answer(const MsgBox::Request& request) const {
+        switch (request.buttons) {
+            case MsgBox::Buttons::Ok: return MsgBox::Answer::Ok;
+            case MsgBox::Buttons::AbortRetryIgnore: return MsgBox::Answer::Abort;
+            default: return answer;
+        }
+    }
+    void Click(int tab, size_t button) {
+        window->SftTabsMSMain->setCurrentIndex(tab);
+        window->CommandButtonMSCSSD[button]->click();
+    }
+    // After a command: nothing of it is left running.
+    void ExpectPanelIdle() const {
+        EXPECT_FALSE(Shell.FrmMsgLoaded);
+        EXPECT_FALSE(MusicRecordSaveRunning);
+        EXPECT_FALSE(MusicRecordDeleteRunning);
+        EXPECT_FALSE(MusicStoryBusyFlags.TrackSaveBusy);
+    }
+
+    DemoSite demo{QString(), 3};
+    Frm_Main* window = nullptr;
+    MsgBox::Answer answer = MsgBox::Answer::Yes;
+    std::function<void(const MsgBox::Request&)> onBox;
+};
+
+TEST_F(MusicStoryRecords, NewJingleIsSavedOnEveryStationUnderOneCode) {
+    ASSERT_FALSE(window->MnuMorSaveAllStations->isChecked());
+    Click(kTrackTab, kSave);
+    const QString code = TrackEditBuffer.Code;
+    ASSERT_TRUE(code.startsWith(QStringLiteral("JIN"))) << code.toStdString();
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StoredTitle(station, code), QStringLiteral("Song")) << "station " << station;
+    }
+    EXPECT_FALSE(TrackEditBuffer.Changed);
+    EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
+    EXPECT_FALSE(window->PropertyGridMS[kTrackTab]->Categories().isEmpty());
+    ExpectPanelIdle();
+}
+
+TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
+    // Station 2's track file refuses the new record (its handle id, bytes 8 to 11 of its
+    // position block, tells its calls).
+    const QByteArray station2 = Db.DbPositionBlock[0][2][DbFile::Tracks].mid(8, 4);
+    ASSERT_EQ(station2.size(), 4);
+    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
+                                               uint32_t* length, char* key, uint8_t keyLength,
+                                               int16_t keyNo) -> int16_t {
+        if (op == Op::Insert && QByteArray(block + 8, 4) == station2) {
+            return RecordManager::Status::DiskFull;
+        }
+        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    });
+    Click(kTrackTab, kSave);
+    EXPECT_EQ(demo.boxes.size(), 1u);
+    EXPECT_TRUE(TrackEditBuffer.Changed);
+    const QString code = TrackEditBuffer.Code;
+    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("missing"));
+    ExpectPanelIdle();
+
+    // The panel takes the next click: saving again completes station 2.
+    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    Click(kTrackTab, kSave);
+    EXPECT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("Song"));
+    EXPECT_FALSE(TrackEditBuffer.Changed);
+}
+
+TEST_F(MusicStoryRecords, ClickWhileADeleteAsksIsDropped) {
+    TrackEditBuffer.Code = QStringLiteral("JIN00001");
+    TrackEditBuffer.MainArtistCode.clear();  // a save that ran would say so
+    const QString question = QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?");
+    onBox = [&](const MsgBox::Request& request) {
+        if (request.text != question) return;
+        EXPECT_TRUE(MusicRecordDeleteRunning);
+        window->CommandButtonMSCSSD[kSave]->click();
+    };
+    answer = MsgBox::Answer::No;
+    Click(kTrackTab, kDelete);
+    Lib_Systeme::PumpPending();
+    EXPECT_EQ(demo.BoxTexts(), QStringList{question});
+    EXPECT_EQ(TrackEditBuffer.Code, QStringLiteral("JIN00001"));
+    ExpectPanelIdle();
+}
+
+TEST_F(MusicStoryRecords, KindIsTheTabShown) {
+    struct Case {
+        int tab;
+        bool artistCopied;
+        bool trackCopied;
+    };
+    for (const Case& c : {Case{kArtistTab, true, false}, Case{kTrackTab, false, true}}) {
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        ArtistEditBuffer.Code = QStringLiteral("A0001");
+        ArtistEditBuffer.Label = QStringLiteral("Alpha");
+        TrackEditBuffer.Code = QStringLiteral("JIN00001");
+        TrackEditBuffer.DuplicateMode = false;
+        Click(c.tab, kDuplicate);
+        EXPECT_EQ(ArtistEditBuffer.DuplicateMode, c.artistCopied) << "tab " << c.tab;
+        EXPECT_EQ(TrackEditBuffer.DuplicateMode, c.trackCopied) << "tab " << c.tab;
+    }
+}
+
+TEST_F(MusicStoryRecords, SaveOnAllStationsMenusAreStored) {
+    struct Case {
+        QAction* item;
+        const char* key;
+    };
+    const QString settings = Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
+    for (const Case& c : {Case{window->MnuArtSaveAllStations, "Artiste"},
+                          Case{window->MnuMorSaveAllStations, "Morceau"}}) {
+        ASSERT_TRUE(c.item->isEnabled()) << c.key;
+        for (const char* stored : {"1", "0"}) {
+            c.item->trigger();
+            EXPECT_EQ(c.item->isChecked(), QLatin1String(stored) == QLatin1String("1")) << c.key;
+            EXPECT_EQ(Lib_Systeme::LectureIni(settings, QStringLiteral("StationsAll"),
+                                              QLatin1String(c.key)),
+                      QLatin1String(stored))
+                << c.key;
+        }
+    }
+}
+
+}  // namespace
