@@ -5,13 +5,6 @@
 #include "records/artist_sheet_handlers.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -22,30 +15,50 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
-#include "core/text_cleaning.h"
-#include "dialogs/frm_picture.h"
 #include "dialogs/frm_selectartistes.h"
 #include "dialogs/frm_selectdata.h"
 #include "dialogs/frm_selectsvfcn.h"
 #include "musicstory/ms_answer.h"
-#include "musicstory/ms_cache_names.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
-#include "platform/paths/path_mapper.h"
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
+#include "records/artist_sheet_pictures.h"
 #include "records/label_lookups.h"
 #include "records/note_opening.h"
 #include "records/sheet_look.h"
 #include "state/program_state.h"
-#include "state/site_state.h"
-#include "state/viewers_state.h"
-#include "system/files.h"
 #include "system/processes.h"
 
 namespace Lib_Records {
 
+namespace ArtistSheet {
+
+PropertyGrid::Item* Line(int16_t id) {
+    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
+    return grid ? grid->FindItem(id) : nullptr;
+}
+
+QWidget* MainWindow() {
+    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
+    return grid ? grid->window() : nullptr;
+}
+
+bool AskYes(const QString& text) {
+    return Lib_Public::ShowMessageBox(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                      Program.Caption) == MsgBox::Answer::Yes;
+}
+
+void Warn(const QString& text) {
+    Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                               Program.Caption);
+}
+
+}  // namespace ArtistSheet
+
 namespace {
+
+using namespace ArtistSheet;
 
 using BlankText::IsBlank;
 using BlankText::Trim;
@@ -59,12 +72,6 @@ const QString kAskExportLabel = QStringLiteral("Voulez-vous modifier le libellé
 const QString kAskDetach = QStringLiteral("Voulez-vous supprimer le lien avec Music Story ?");
 const QString kAskNoExclusion =
     QStringLiteral("Voulez-vous supprimer l'exclusion pour cet artiste ?");
-const QString kAskDeletePicture =
-    QStringLiteral("Voulez-vous supprimer l'image liée à cet artiste ?");
-const QString kNoPictureChosen = QStringLiteral("Vous devez d'abord sélectionner une image.");
-const QString kFileNotFound = QStringLiteral("Fichier non trouvé:");
-const QString kAskReplacePicture =
-    QStringLiteral("Il y a déjà une image associée à cet artiste. Voulez-vous la remplacer ?");
 const QString kNoArtistChosen =
     QStringLiteral("Vous devez d'abord sélectionner un artiste Music Story.");
 
@@ -120,24 +127,18 @@ constexpr int32_t kMostForbiddenArtists = 5;
 // The settings the sheet reads; the options dialog's when it is loaded.
 struct SheetSettings {
     bool sortFromEnd = false;
-    QString workFolder;  // Music Story work folder, trailing backslash
     QString searchPage = FrmSetup::kWebSearchPage;
 };
 SheetSettings ReadSheetSettings() {
     SheetSettings settings;
     if (FrmSetup* setup = FrmSetup::Instance()) {
         settings.sortFromEnd = setup->MusLabels().CheckMusDivers(0) == 1;
-        settings.workFolder = Lib_Public::CheckRep(setup->TexteDossier(1));
         settings.searchPage = setup->WebSearchPage();
     }
     while (settings.searchPage.endsWith(u'/')) settings.searchPage.chop(1);
     return settings;
 }
 
-Item* Line(int16_t id) {
-    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
-    return grid ? grid->FindItem(id) : nullptr;
-}
 void Show(int16_t id, const QVariant& value) {
     if (Item* line = Line(id)) line->SetValue(value);
 }
@@ -145,10 +146,6 @@ void Hide(std::initializer_list<int16_t> ids, bool hidden) {
     for (int16_t id : ids) {
         if (Item* line = Line(id)) line->SetHidden(hidden);
     }
-}
-QWidget* MainWindow() {
-    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
-    return grid ? grid->window() : nullptr;
 }
 
 // A text for a field of width characters: left-aligned, cut or blank-padded.
@@ -166,94 +163,9 @@ int32_t PlayCountOf(const QString& text) {
     return int32_t(std::nearbyint(std::clamp(number, 0.0, 32767.0)));
 }
 
-bool AskYes(const QString& text) {
-    return Lib_Public::ShowMessageBox(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
-                                      Program.Caption) == MsgBox::Answer::Yes;
-}
-void Warn(const QString& text) {
-    Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                               Program.Caption);
-}
-
 void OpenAddress(const QString& address) {
     Lib_Systeme::ExecuterProgrammeExterne(QApplication::activeWindow(), QStringLiteral("Open"),
                                           address, {}, {}, 1);
-}
-
-// --- Pictures ---
-
-// The artist's own picture file: its code's name in the base's artist picture folder.
-QString ArtistPictureFile(const QString& code) {
-    const int16_t base = Program.CurrentBase;
-    if (base < 0 || base >= int16_t(Site.Bases.size())) {
-        Lib_Public::ReportError(kValueLabel, ErrNo::OutOfRange,
-                                QStringLiteral("Subscript out of range: base %1").arg(base));
-        return {};
-    }
-    return Site.Bases[size_t(base)].ArtistImageFolder + Trim(code) + QStringLiteral(".jpg");
-}
-
-// An artist never saved has no file name of its own yet, and the folder's bare ".jpg" would be
-// shared by every such artist of every workstation: its picture waits in a file of this run's
-// own until the save files it under the new code.
-QString PrivatePictureFile(const QString& label) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kx7_artiste_XXXXXX.jpg"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        Lib_Public::ReportError(label, ErrNo::PathAccess,
-                                QStringLiteral("Path/File access error: ") + file.fileTemplate());
-        return {};
-    }
-    return Paths::ToWindows(file.fileName());
-}
-
-// Stores the picture file source as target, both Windows form. The artist pictures are JPEG
-// files: a JPEG source is copied byte for byte, any other picture is encoded as JPEG.
-bool StorePicture(const QString& source, const QString& target) {
-    const QString from = Paths::ToNative(source);
-    const QString to = Paths::ToNative(target);
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile file(to);
-    if (QImageReader::imageFormat(from) == "jpeg") {
-        QFile input(from);
-        if (input.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly) &&
-            file.write(input.readAll()) >= 0 && file.commit()) {
-            return true;
-        }
-        Lib_Public::ReportError(kValueLabel, ErrNo::PathAccess,
-                                QStringLiteral("Path/File access error: ") + target);
-        return false;
-    }
-    const QImage picture(from);
-    if (picture.isNull()) {
-        Lib_Public::ReportError(kValueLabel, ErrNo::InvalidPicture,
-                                QStringLiteral("Invalid picture: ") + source);
-        return false;
-    }
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit()) return true;
-    Lib_Public::ReportError(kValueLabel, ErrNo::PathAccess,
-                            QStringLiteral("Path/File access error: ") + target);
-    return false;
-}
-
-void ShowInPictureWindow(const QString& file) {
-    if (!Viewers.FrmPictureLoaded) return;
-    if (FrmPicture* window = FrmPicture::Loaded()) window->ChargerImage(file);
-}
-
-// A picture chosen on the picture line becomes the artist's picture file.
-void PictureChanged(const Item& line, ArtistEditData& artist) {
-    if (line.Kind() != PropertyGrid::ItemKind::Picture) return;
-    const QString path = line.PicturePath();
-    if (!IsBlank(path)) {
-        const bool newArtist = IsBlank(artist.Code);
-        const QString own = newArtist ? QString() : ArtistPictureFile(artist.Code);
-        if (newArtist || (!own.isEmpty() && Trim(path).compare(own, Qt::CaseInsensitive) != 0)) {
-            const QString target = newArtist ? PrivatePictureFile(kValueLabel) : own;
-            if (!target.isEmpty() && StorePicture(Trim(path), target)) artist.ImageFile = target;
-        }
-    }
-    ShowInPictureWindow(artist.ImageFile);
 }
 
 // --- Label ---
@@ -453,71 +365,6 @@ void ChooseForbiddenArtists() {
 void OpenArtistNote(const ArtistEditData& artist) {
     if (IsBlank(artist.Code)) return;
     AfficherNote(MainWindow(), artist.Label, artist.NoteFile, true, Fixed(artist.Code, 5), {});
-}
-
-void DeletePicture(ArtistEditData& artist) {
-    if (IsBlank(artist.Code) || !Lib_Systeme::File_Exist(artist.ImageFile, kButtonLabel, false))
-        return;
-    if (!AskYes(kAskDeletePicture)) return;
-    Lib_Systeme::File_Delete(artist.ImageFile, kButtonLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
-    artist.ImageFile.clear();
-    if (Item* line = Line(kPicture)) {
-        line->SetPicturePath(QString());
-        line->SetPicture(QImage());
-    }
-}
-
-void ShowPicture(const ArtistEditData& artist) {
-    FrmPicture* window = FrmPicture::Load(MainWindow());
-    if (window == nullptr) return;
-    window->ChargerImage(artist.ImageFile);
-    window->show();
-    window->raise();
-}
-
-void ImportPicture(ArtistEditData& artist) {
-    const QString pictureId = Trim(MsAnswers.MsPicturesAnswer.SelId);
-    if (pictureId.isEmpty()) {
-        Warn(kNoPictureChosen);
-        return;
-    }
-    // The ids come from the service's answers; the display stores pictures only under ids fit
-    // for a file name.
-    const QString artistId = Trim(MsAnswers.MsSearchAnswer.SelId);
-    if (!Lib_MusicStory::SafeSelId(artistId) || !Lib_MusicStory::SafeSelId(pictureId)) {
-        Lib_Public::ReportError(kButtonLabel, ErrNo::InvalidCall,
-                                QStringLiteral("Id refused: ") + artistId + u' ' + pictureId);
-        return;
-    }
-    const QString cache = ReadSheetSettings().workFolder + QStringLiteral("MS_06_Img_") + artistId +
-                          u'_' + pictureId + QStringLiteral(".jpg");
-    if (!Lib_Systeme::File_Exist(cache, kButtonLabel, false)) {
-        Warn(kFileNotFound + QStringLiteral("\r\n\r\n") + cache);
-        return;
-    }
-    if (Lib_Systeme::File_Exist(artist.ImageFile, kButtonLabel, false) &&
-        !AskYes(kAskReplacePicture)) {
-        return;
-    }
-    artist.ImageFile =
-        IsBlank(artist.Code) ? PrivatePictureFile(kButtonLabel) : ArtistPictureFile(artist.Code);
-    if (artist.ImageFile.isEmpty()) return;
-    if (!Lib_Systeme::File_Copy(cache, artist.ImageFile, Lib_Systeme::FileOp::CopyDefault, 0))
-        return;
-    if (Item* line = Line(kPicture)) {
-        line->SetPicturePath(artist.ImageFile);
-        line->SetPicture(QImage(Paths::ToNative(artist.ImageFile)));
-    }
-    ShowInPictureWindow(artist.ImageFile);
-}
-
-void PictureButton(int16_t button, ArtistEditData& artist) {
-    switch (button) {
-        case 1: DeletePicture(artist); break;
-        case 2: ShowPicture(artist); break;
-        case 3: ImportPicture(artist); break;
-        default: break;
-    }
 }
 
 }  // namespace
