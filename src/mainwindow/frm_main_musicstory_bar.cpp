@@ -82,6 +82,7 @@ void Frm_Main::ConnectMusicStory() {
                                       PictureButtonsMS,
                                       {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
     ConnectMusicTrees();
+    ConnectMusicStorySheets();
     ConnectDownloader();
     for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
         connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,
