@@ -28,8 +28,10 @@ class QProgressBar;
 class QToolButton;
 class QTreeWidget;
 namespace PropertyGrid {
+class Button;
 class Grid;
-}
+class Item;
+}  // namespace PropertyGrid
 
 class QAction;
 class QComboBox;
@@ -315,6 +317,16 @@ public:
     void TexteMS_DblClick(int index);
     // --- end of the Music Story bar ---
 
+    // --- Music Story sheets ---
+    // The user's edits on PropertyGridMS: element 0 (the artist sheet) is handled, element 1 (the
+    // track sheet) changes nothing.
+    void PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item);
+    void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button);
+    // Opens the note window of file (or brings forward the one already open on it).
+    void AfficherNote(const QString& title, const QString& file, bool openIfMissing,
+                      const QString& artistId, const QString& trackId);
+    // --- end of the Music Story sheets ---
+
     // --- Music Story result and detail clicks ---
     // A click on a result grid's cell: keeps its row as the selection and loads its details.
     void fpSpreadMS_Click(int index, int col, int row);
@@ -417,6 +429,8 @@ private:
     void ConnectMusicTrees();
     // The record panel's buttons and menu items, and their link to the station music records.
     void ConnectRecordPanel();
+    // The sheets' edit and button signals to their handlers.
+    void ConnectMusicStorySheets();
     void MusicStoryConnect();
     void MusicStorySearch();
     void MusicStoryStop();

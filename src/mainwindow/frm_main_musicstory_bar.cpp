@@ -83,6 +83,7 @@ void Frm_Main::ConnectMusicStory() {
                                       {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
     ConnectMusicTrees();
     ConnectRecordPanel();
+    ConnectMusicStorySheets();
     ConnectDownloader();
     for (int index = 0; index < int(CommandButtonCnxMusicStory.size()); ++index) {
         connect(CommandButtonCnxMusicStory[size_t(index)], &QPushButton::clicked, this,

@@ -102,9 +102,16 @@ public:
     // out of range. There is no control for it; the setter serves the tests.
     int TrackSheetVariant() const { return trackSheetVariant_; }
     void SetTrackSheetVariant(int variant) { trackSheetVariant_ = variant; }
+    // The web search page the artist sheet opens (its home, and the host of its searches):
+    // [MusicStory] "PageRecherche" of the computer settings file, kWebSearchPage when unset. No
+    // control either; the setter serves the tests.
+    static inline const QString kWebSearchPage = QStringLiteral("https://www.google.fr");
+    QString WebSearchPage() const { return webSearchPage_; }
+    void SetWebSearchPage(const QString& page) { webSearchPage_ = page; }
 
     // The base's music labels, in hidden boxes of the "Music Story" page.
     const MusicLabels& MusLabels() const { return *musicLabels_; }
+    MusicLabels& MusLabels() { return *musicLabels_; }
 
     // The podcast and GIE settings of the current base ("Podcast" page).
     void InitSettingsPodcast();
@@ -197,6 +204,7 @@ private:
     std::array<QLineEdit*, 5> texteMSRelais_{};
     MusicLabels* musicLabels_ = nullptr;
     int trackSheetVariant_ = 1;
+    QString webSearchPage_ = kWebSearchPage;
     // "Réseau"
     UdpPages* reseau_ = nullptr;
     // "Son"

@@ -221,3 +221,8 @@ void MusicLabels::SetCheckMusTabVisible(int index, int value) {
     if (index >= 0 && size_t(index) < checkMusTabVisible_.size())
         BoxValues::SetValue(checkMusTabVisible_[size_t(index)], value);
 }
+
+void MusicLabels::SetCheckMusDivers(int index, int value) {
+    if (index >= 0 && size_t(index) < checkMusDivers_.size())
+        BoxValues::SetValue(checkMusDivers_[size_t(index)], value);
+}

@@ -52,6 +52,7 @@ public:
     void SetTexteMusTranche(int index, const QString& text);
     void SetTexteLibelleStation(int index, const QString& text);
     void SetCheckMusTabVisible(int index, int value);
+    void SetCheckMusDivers(int index, int value);
 
 private:
     std::array<std::vector<QLineEdit*>, GroupCount> names_;

@@ -190,6 +190,11 @@ void FrmSetup::InitSettings() {
         trackSheetVariant_ = variant >= 1 && variant <= 3 ? variant : 1;
     });
     step([&] {
+        const QString page =
+            BlankText::Trim(Read(file, kRelaySection, QStringLiteral("PageRecherche"), {}));
+        webSearchPage_ = page.isEmpty() ? kWebSearchPage : page;
+    });
+    step([&] {
         texteNbJoursHistorique_->setText(
             Read(file, kHistorySection, kHistoryKey, QStringLiteral("30")));
     });

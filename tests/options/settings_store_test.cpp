@@ -133,6 +133,7 @@ TEST(SettingsStore, AFirstRunWithoutSettingsFileShowsTheDefaults) {
     EXPECT_EQ(dialog.TexteMS(0), QString());
     EXPECT_EQ(dialog.TexteMS(1), QString());
     EXPECT_EQ(dialog.TexteMSDossier(), QString());
+    EXPECT_EQ(dialog.WebSearchPage(), QStringLiteral("https://www.google.fr"));
     EXPECT_EQ(dialog.CheckLogDebug(), 0);
     EXPECT_EQ(dialog.CheckDebugEcran(), 0);
 
@@ -155,9 +156,12 @@ TEST(SettingsStore, AFirstRunWithoutSettingsFileShowsTheDefaults) {
 
 TEST(SettingsStore, OnlyAUserChangeMarksTheGeneralSettingsChanged) {
     SetupRun setup;
-    WriteSiteIni(setup, SetupRun::SettingsFile(), QStringLiteral("[Podcast]\nDossier=D:\\Pod\\\n"));
+    WriteSiteIni(setup, SetupRun::SettingsFile(),
+                 QStringLiteral("[Podcast]\nDossier=D:\\Pod\\\n"
+                                "[MusicStory]\nPageRecherche=http://127.0.0.1:8080\n"));
     FrmSetup& dialog = setup.Load();
     EXPECT_EQ(dialog.TexteDossier(2), QStringLiteral("D:\\Pod\\"));
+    EXPECT_EQ(dialog.WebSearchPage(), QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
 
     dialog.SetTexteDossier(2, QStringLiteral("D:\\Other\\"));

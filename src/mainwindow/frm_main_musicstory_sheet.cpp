@@ -1,0 +1,35 @@
+// The Music Story tab's property sheets as the main window sees them: the user's edits and button
+// presses on PropertyGridMS reach the records' handlers with their element index, and the public
+// note opener that the sheets' note buttons use.
+#include "mainwindow/frm_main.h"
+#include "platform/propertygrid/property_grid.h"
+#include "records/artist_sheet_handlers.h"
+#include "records/note_opening.h"
+
+void Frm_Main::ConnectMusicStorySheets() {
+    for (size_t i = 0; i < PropertyGridMS.size(); ++i) {
+        PropertyGrid::Grid* grid = PropertyGridMS[i];
+        if (grid == nullptr) continue;
+        const auto index = int16_t(i);
+        connect(
+            grid, &PropertyGrid::Grid::ValueChanged, this,
+            [this, index](PropertyGrid::Item* item) { PropertyGridMS_ValueChanged(index, item); });
+        connect(grid, &PropertyGrid::Grid::InplaceButtonDown, this,
+                [this, index](PropertyGrid::Button* button) {
+                    PropertyGridMS_InplaceButtonDown(index, button);
+                });
+    }
+}
+
+void Frm_Main::PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
+    Lib_Records::PropertyGridMS_ValueChanged(index, item);
+}
+
+void Frm_Main::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
+    Lib_Records::PropertyGridMS_InplaceButtonDown(index, button);
+}
+
+void Frm_Main::AfficherNote(const QString& title, const QString& file, bool openIfMissing,
+                            const QString& artistId, const QString& trackId) {
+    Lib_Records::AfficherNote(this, title, file, openIfMissing, artistId, trackId);
+}
