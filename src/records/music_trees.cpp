@@ -18,6 +18,7 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "core/number_text.h"
 #include "database/db_call.h"
 #include "database/file_numbers.h"
@@ -29,6 +30,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/artist_sheet.h"
 #include "records/label_lookups.h"
+#include "records/record_commands.h"
 #include "records/records_setup.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
@@ -360,11 +362,28 @@ void SetSearchChecks(bool artist, bool title) {
     }
 }
 
+// Unsaved edits of the artist being edited are not dropped by a pick without the user's word:
+// true when the pick may go on (saved, or the user let them go).
+bool LeaveEditedArtist(int16_t base, int16_t station) {
+    if (!ArtistEditBuffer.Changed) return true;
+    switch (Lib_Public::ShowMessageBox(
+        QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
+        MsgBox::Icon::Question, Program.Caption)) {
+        case MsgBox::Answer::Yes:
+            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(base, station, 0);
+        case MsgBox::Answer::No: return true;
+        default: return false;
+    }
+}
+
 void PickArtist(const QTreeWidgetItem* node) {
     const int16_t base = Program.CurrentBase;
     const int16_t station = MusicRecordStation(base);
+    // The question lets events run, which may rebuild the tree: the node is read first.
     const QString code = NodeKey(node);
-    if (links.searchTexts[0]) links.searchTexts[0]->setText(SearchText(node));
+    const QString searchText = SearchText(node);
+    if (!LeaveEditedArtist(base, station)) return;
+    if (links.searchTexts[0]) links.searchTexts[0]->setText(searchText);
     if (links.artistId) links.artistId->setText(code);
     SetSearchChecks(true, false);
     QString fill = QStringLiteral(" ");

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <functional>
 #include <vector>
@@ -62,6 +66,17 @@ QString StoredTitle(int16_t station, const QString& code) {
     }
     return RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks])
         .Text(TrackRecord::Title)
+        .trimmed();
+}
+
+QString StoredArtist(int16_t station, const QString& code) {
+    QString key = code;
+    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Artists, station,
+                                        QStringLiteral("Test:Read")) != 0) {
+        return QStringLiteral("missing");
+    }
+    return RecordImage(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists])
+        .Text(ArtistRecord::Label)
         .trimmed();
 }
 
@@ -138,6 +153,51 @@ TEST_F(MusicStoryRecords, NewJingleIsSavedOnEveryStationUnderOneCode) {
     EXPECT_FALSE(TrackEditBuffer.Changed);
     EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
     EXPECT_FALSE(window->PropertyGridMS[kTrackTab]->Categories().isEmpty());
+    ExpectPanelIdle();
+}
+
+// An artist saved, duplicated with its picture and saved again, then the copy deleted: each step
+// on the three stations, the source and its picture untouched.
+TEST_F(MusicStoryRecords, ArtistIsDuplicatedWithItsPictureThenDeleted) {
+    ArtistEditBuffer.Label = QStringLiteral("Zaz");
+    ArtistEditBuffer.Changed = true;
+    Click(kArtistTab, kSave);
+    const QString source = ArtistEditBuffer.Code;
+    ASSERT_FALSE(source.trimmed().isEmpty());
+    const QString folder = Site.Bases[0].ArtistImageFolder;
+    auto picture = [&](const QString& code) {
+        return demo.base.site.Native(folder + code.trimmed() + QStringLiteral(".jpg"));
+    };
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture(source)).path()));
+    ASSERT_TRUE(image.save(picture(source), "JPG"));
+
+    Click(kArtistTab, kDuplicate);
+    ASSERT_TRUE(ArtistEditBuffer.DuplicateMode);
+    ArtistEditBuffer.DuplicateImage = true;
+    ArtistEditBuffer.Label = QStringLiteral("Zaz live");
+    ArtistEditBuffer.Changed = true;
+    Click(kArtistTab, kSave);
+    const QString copy = ArtistEditBuffer.Code;
+    ASSERT_FALSE(copy.trimmed().isEmpty());
+    EXPECT_NE(copy, source);
+    EXPECT_FALSE(ArtistEditBuffer.DuplicateMode);
+    EXPECT_TRUE(QFile::exists(picture(copy)));
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StoredArtist(station, copy), QStringLiteral("Zaz live")) << station;
+    }
+
+    Click(kArtistTab, kDelete);
+    EXPECT_TRUE(ArtistEditBuffer.Code.trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(picture(copy)));
+    EXPECT_TRUE(QFile::exists(picture(source)));
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StoredArtist(station, copy), QStringLiteral("missing")) << station;
+        EXPECT_EQ(StoredArtist(station, source), QStringLiteral("Zaz")) << station;
+    }
+    EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Err")).isEmpty())
+        << demo.BoxTexts().join('|').toStdString();
     ExpectPanelIdle();
 }
 

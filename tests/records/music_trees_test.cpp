@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <array>
+#include <vector>
 
+#include "core/message_box.h"
 #include "database/file_numbers.h"
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
@@ -275,6 +277,44 @@ TEST_F(MusicTreesTest, TitleLoadKeepsItsPlaceWhenAnEventReadsTheTitlesMeanwhile)
     EXPECT_GT(reads, 0);
     EXPECT_EQ(ChildTexts(s),
               (QStringList{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"}));
+}
+
+// A pick over unsaved edits asks first: Cancel keeps the artist, Yes keeps it when its save is
+// refused, No lets the edits go.
+TEST_F(MusicTreesTest, APickOverUnsavedEditsAsksFirst) {
+    StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Simon"));
+    StoreArtistOn(1, QStringLiteral("S0002"), QStringLiteral("Sting"));
+    Lib_Records::InitGeneralMSTV();
+    QTreeWidgetItem* s = Letter(kArtistTree, 19);
+    Press(kArtistTree, s);
+    ASSERT_EQ(s->childCount(), 2);
+    Press(kArtistTree, s->child(0));
+    ASSERT_EQ(ArtistEditBuffer.Code, QStringLiteral("S0001"));
+
+    struct Case {
+        MsgBox::Answer answer;
+        QStringList texts;
+        const char* code;
+    };
+    const QString question = QStringLiteral("Voulez-vous enregistrer les modifications ?");
+    const std::vector<Case> cases = {
+        {MsgBox::Answer::Cancel, {question}, "S0001"},
+        {MsgBox::Answer::Yes, {question, QStringLiteral("Vous devez saisir un libellé")}, "S0001"},
+        {MsgBox::Answer::No, {question}, "S0002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ArtistEditBuffer.Changed = true;
+        ArtistEditBuffer.Label.clear();  // a save is refused
+        QStringList texts;
+        MsgBox::SetAnswerer([&](const MsgBox::Request& request) {
+            texts << request.text;
+            return request.text == question ? c.answer : MsgBox::Answer::Ok;
+        });
+        Press(kArtistTree, s->child(1));
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(ArtistEditBuffer.Code, QString::fromLatin1(c.code));
+    }
 }
 
 TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {

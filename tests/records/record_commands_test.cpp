@@ -225,17 +225,22 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
 }
 
 TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
-    Lib_Data_BTrieve::SetRecordManagerCall([](int16_t op, char* block, void* data, uint32_t* length,
-                                              char* key, uint8_t keyLength,
-                                              int16_t keyNo) -> int16_t {
-        if (op == Op::Insert || op == Op::Update) return RecordManager::Status::DiskFull;
+    // Station 2's artist record meets a full disk.
+    int artistInserts = 0;
+    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
+                                               uint32_t* length, char* key, uint8_t keyLength,
+                                               int16_t keyNo) -> int16_t {
+        if (op == Op::Insert && *length == ArtistRecord::Layout.recordLength &&
+            ++artistInserts == 2) {
+            return RecordManager::Status::DiskFull;
+        }
         return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
     });
     ArtistEditBuffer.Label = QStringLiteral("Alpha");
     ArtistEditBuffer.Changed = true;
     EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, kArtist));
-    // The artist save tells the failure itself, at most once; the command adds nothing.
-    EXPECT_LE(base.boxes.size(), 1u);
+    // The database call tells the failure; the save and the command add nothing.
+    EXPECT_EQ(base.boxes.size(), 1u);
     EXPECT_TRUE(ArtistEditBuffer.Changed);
     EXPECT_EQ(ArtistEditBuffer.Label, QStringLiteral("Alpha"));
     EXPECT_FALSE(SheetRebuilt());
