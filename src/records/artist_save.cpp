@@ -3,9 +3,6 @@
 // picture, and the selection dialog's lists and the artist tree brought in line with the save.
 #include "records/artist_save.h"
 
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -25,6 +22,7 @@
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"
 #include "records/music_trees.h"
+#include "records/picture_files.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
@@ -83,31 +81,13 @@ StationWrite SaveOnStation(int16_t base, int16_t station, const QString& code,
     return created ? StationWrite::Created : StationWrite::Updated;
 }
 
-// The picture goes into the base's artist pictures under the code, as JPEG whatever it was: a
-// JPEG is copied as it is, any other picture encoded. The old file stays where it was.
+// The picture goes into the base's artist pictures under the code.
 void FilePicture(int16_t base, const QString& code, ArtistEditData& edit) {
     const QString name = code.trimmed();
     if (name.isEmpty()) return;
-    const QString target =
-        Site.Bases[size_t(base)].ArtistImageFolder + name + QStringLiteral(".jpg");
-    if (edit.ImageFile == target) return;
-    if (!Lib_Systeme::File_Exist(edit.ImageFile, kLabel, true)) return;
-    const QString from = Paths::ToNative(edit.ImageFile);
-    const QString to = Paths::ToNative(target);
-    if (QFile::exists(to)) QFile::remove(to);
-    bool filed = false;
-    if (QImageReader(from).format() == "jpeg") {
-        filed = QFile::copy(from, to);
-    } else {
-        const QImage picture(from);
-        filed = !picture.isNull() && picture.save(to, "JPG");
-    }
-    if (!filed) {
-        Lib_Public::ReportError(kLabel, ErrNo::InvalidPicture,
-                                QStringLiteral("Image non enregistrée: ") + target);
-        return;
-    }
-    edit.ImageFile = target;
+    Lib_Records::FilePicture(
+        Site.Bases[size_t(base)].ArtistImageFolder + name + QStringLiteral(".jpg"), edit.ImageFile,
+        true, kLabel);
 }
 
 // A new artist empties the lists, which the dialog fills again from the station when next shown;

@@ -4,11 +4,7 @@
 #include "records/artist_sheet_pictures.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include "core/blank_text.h"
@@ -20,6 +16,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
+#include "records/picture_files.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
 #include "state/viewers_state.h"
@@ -67,35 +64,6 @@ QString PrivatePictureFile(const QString& label) {
         return {};
     }
     return Paths::ToWindows(file.fileName());
-}
-
-// Stores the picture file source as target, both Windows form. The artist pictures are JPEG
-// files: a JPEG source is copied byte for byte, any other picture is encoded as JPEG.
-bool StorePicture(const QString& source, const QString& target) {
-    const QString from = Paths::ToNative(source);
-    const QString to = Paths::ToNative(target);
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile file(to);
-    if (QImageReader::imageFormat(from) == "jpeg") {
-        QFile input(from);
-        if (input.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly) &&
-            file.write(input.readAll()) >= 0 && file.commit()) {
-            return true;
-        }
-        Lib_Public::ReportError(kValueLabel, ErrNo::PathAccess,
-                                QStringLiteral("Path/File access error: ") + target);
-        return false;
-    }
-    const QImage picture(from);
-    if (picture.isNull()) {
-        Lib_Public::ReportError(kValueLabel, ErrNo::InvalidPicture,
-                                QStringLiteral("Invalid picture: ") + source);
-        return false;
-    }
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit()) return true;
-    Lib_Public::ReportError(kValueLabel, ErrNo::PathAccess,
-                            QStringLiteral("Path/File access error: ") + target);
-    return false;
 }
 
 void ShowInPictureWindow(const QString& file) {
@@ -170,7 +138,8 @@ void PictureChanged(const PropertyGrid::Item& line, ArtistEditData& artist) {
         const QString own = newArtist ? QString() : ArtistPictureFile(artist.Code, kValueLabel);
         if (newArtist || (!own.isEmpty() && Trim(path).compare(own, Qt::CaseInsensitive) != 0)) {
             const QString target = newArtist ? PrivatePictureFile(kValueLabel) : own;
-            if (!target.isEmpty() && StorePicture(Trim(path), target)) artist.ImageFile = target;
+            if (!target.isEmpty() && Lib_Records::StoreAsJpeg(Trim(path), target, kValueLabel))
+                artist.ImageFile = target;
         }
     }
     ShowInPictureWindow(artist.ImageFile);

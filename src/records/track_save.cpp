@@ -3,9 +3,6 @@
 #include "records/track_save.h"
 
 #include <QDate>
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "database/records_music.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
+#include "records/picture_files.h"
 #include "records/track_counters.h"
 #include "records/track_criteria_keys.h"
 #include "records/track_edit_buffer.h"
@@ -354,31 +352,13 @@ private:
     bool internetInfo_ = false;
 };
 
-// The picture goes into the base's track pictures under the code, as JPEG whatever it was: a JPEG
-// is copied as it is, any other picture encoded. The old file stays where it was.
+// The picture goes into the base's track pictures under the code.
 void FilePicture(int16_t base, TrackEditData& edit) {
     const QString code = edit.Code.trimmed();
     if (code.isEmpty()) return;
-    const QString target =
-        Site.Bases[size_t(base)].TrackImageFolder + code + QStringLiteral(".jpg");
-    if (edit.ImageFile == target) return;
-    if (!Lib_Systeme::File_Exist(edit.ImageFile, kLabel, false)) return;
-    const QString from = Paths::ToNative(edit.ImageFile);
-    const QString to = Paths::ToNative(target);
-    if (QFile::exists(to)) QFile::remove(to);
-    bool filed = false;
-    if (QImageReader(from).format() == "jpeg") {
-        filed = QFile::copy(from, to);
-    } else {
-        const QImage picture(from);
-        filed = !picture.isNull() && picture.save(to, "JPG");
-    }
-    if (!filed) {
-        Lib_Public::ReportError(kLabel, ErrNo::InvalidPicture,
-                                QStringLiteral("Image non enregistrée: ") + target);
-        return;
-    }
-    edit.ImageFile = target;
+    Lib_Records::FilePicture(
+        Site.Bases[size_t(base)].TrackImageFolder + code + QStringLiteral(".jpg"), edit.ImageFile,
+        false, kLabel);
 }
 
 void TakeSnapshot(TrackEditData& edit) {
