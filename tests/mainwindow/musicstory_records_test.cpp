@@ -30,6 +30,7 @@
 #include "state/shell_state.h"
 #include "state/site_state.h"
 #include "support/demo_site.h"
+#include "support/station_records.h"
 #include "system/ini.h"
 #include "system/ticks.h"
 
@@ -43,43 +44,6 @@ constexpr size_t kDelete = 1;
 constexpr size_t kSave = 2;
 constexpr size_t kDuplicate = 3;
 
-void StoreCategory(int16_t station) {
-    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
-    image.Clear();
-    image.SetText(CodeRecord::TableType, QStringLiteral("CATEG"));
-    image.SetText(CodeRecord::Code, QStringLiteral("CATAA"));
-    QString details(CodeRecord::Data.width, u' ');
-    details.replace(CodeRecord::kTrackCountIndex, 4, QStringLiteral("0000"));
-    details.replace(CodeRecord::kTotalDurationIndex, 8, QStringLiteral("00000000"));
-    image.SetText(CodeRecord::Data, details);
-    QString key;
-    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Codes, station,
-                                              QStringLiteral("Test:Store")),
-              0);
-}
-
-QString StoredTitle(int16_t station, const QString& code) {
-    QString key = code;
-    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Tracks, station,
-                                        QStringLiteral("Test:Read")) != 0) {
-        return QStringLiteral("missing");
-    }
-    return RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks])
-        .Text(TrackRecord::Title)
-        .trimmed();
-}
-
-QString StoredArtist(int16_t station, const QString& code) {
-    QString key = code;
-    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Artists, station,
-                                        QStringLiteral("Test:Read")) != 0) {
-        return QStringLiteral("missing");
-    }
-    return RecordImage(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists])
-        .Text(ArtistRecord::Label)
-        .trimmed();
-}
-
 class MusicStoryRecords : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +55,8 @@ protected:
         for (int16_t file : Frm_Main::BaseFileList()) {
             Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 2, 3, file, 0);
         }
-        for (int16_t station = 1; station <= 3; ++station) StoreCategory(station);
+        for (int16_t station = 1; station <= 3; ++station)
+            StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             demo.boxes.push_back(request);
             if (onBox) onBox(request);
@@ -148,7 +113,9 @@ TEST_F(MusicStoryRecords, NewJingleIsSavedOnEveryStationUnderOneCode) {
     const QString code = TrackEditBuffer.Code;
     ASSERT_TRUE(code.startsWith(QStringLiteral("JIN"))) << code.toStdString();
     for (int16_t station = 1; station <= 3; ++station) {
-        EXPECT_EQ(StoredTitle(station, code), QStringLiteral("Song")) << "station " << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, code),
+                  QStringLiteral("Song"))
+            << "station " << station;
     }
     EXPECT_FALSE(TrackEditBuffer.Changed);
     EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
@@ -185,7 +152,9 @@ TEST_F(MusicStoryRecords, ArtistIsDuplicatedWithItsPictureThenDeleted) {
     EXPECT_FALSE(ArtistEditBuffer.DuplicateMode);
     EXPECT_TRUE(QFile::exists(picture(copy)));
     for (int16_t station = 1; station <= 3; ++station) {
-        EXPECT_EQ(StoredArtist(station, copy), QStringLiteral("Zaz live")) << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Artists, copy),
+                  QStringLiteral("Zaz live"))
+            << station;
     }
 
     Click(kArtistTab, kDelete);
@@ -193,8 +162,12 @@ TEST_F(MusicStoryRecords, ArtistIsDuplicatedWithItsPictureThenDeleted) {
     EXPECT_FALSE(QFile::exists(picture(copy)));
     EXPECT_TRUE(QFile::exists(picture(source)));
     for (int16_t station = 1; station <= 3; ++station) {
-        EXPECT_EQ(StoredArtist(station, copy), QStringLiteral("missing")) << station;
-        EXPECT_EQ(StoredArtist(station, source), QStringLiteral("Zaz")) << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Artists, copy),
+                  QStringLiteral("missing"))
+            << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Artists, source),
+                  QStringLiteral("Zaz"))
+            << station;
     }
     EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Err")).isEmpty())
         << demo.BoxTexts().join('|').toStdString();
@@ -218,14 +191,14 @@ TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
     EXPECT_EQ(demo.boxes.size(), 1u);
     EXPECT_TRUE(TrackEditBuffer.Changed);
     const QString code = TrackEditBuffer.Code;
-    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("missing"));
+    EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("missing"));
     ExpectPanelIdle();
 
     // The panel takes the next click: saving again completes station 2.
     Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
     Click(kTrackTab, kSave);
     EXPECT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join('|').toStdString();
-    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("Song"));
+    EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));
     EXPECT_FALSE(TrackEditBuffer.Changed);
 }
 

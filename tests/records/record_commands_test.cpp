@@ -23,6 +23,7 @@
 #include "state/shell_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/station_records.h"
 
 namespace {
 
@@ -32,33 +33,6 @@ using Lib_MusicStory::CommandButton_01_Sauvegarder;
 constexpr int16_t kArtist = 0;
 constexpr int16_t kTrack = 1;
 
-void StoreCategory(int16_t station, const QString& code) {
-    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
-    image.Clear();
-    image.SetText(CodeRecord::TableType, QStringLiteral("CATEG"));
-    image.SetText(CodeRecord::Code, code);
-    QString details(CodeRecord::Data.width, u' ');
-    details.replace(CodeRecord::kTrackCountIndex, 4, QStringLiteral("0000"));
-    details.replace(CodeRecord::kTotalDurationIndex, 8, QStringLiteral("00000000"));
-    image.SetText(CodeRecord::Data, details);
-    QString key;
-    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Codes, station,
-                                              QStringLiteral("Test:Store")),
-              0);
-}
-
-// The title of the track on a station, or "missing".
-QString StoredTitle(int16_t station, const QString& code) {
-    QString key = code;
-    if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Tracks, station,
-                                        QStringLiteral("Test:Read")) != 0) {
-        return QStringLiteral("missing");
-    }
-    return RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks])
-        .Text(TrackRecord::Title)
-        .trimmed();
-}
-
 class RecordCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,7 +41,7 @@ protected:
         Site = SiteState();
         Site.Bases[0].StationCount = 3;
         for (int16_t station = 1; station <= 3; ++station) {
-            StoreCategory(station, QStringLiteral("CATAA"));
+            StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
         }
         MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
             base.boxes.push_back(request);
@@ -175,21 +149,24 @@ TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
     const QString code = TrackEditBuffer.Code;
     ASSERT_TRUE(code.startsWith(QStringLiteral("JIN"))) << code.toStdString();
     for (int16_t station = 1; station <= 3; ++station) {
-        EXPECT_EQ(StoredTitle(station, code), QStringLiteral("Song")) << "station " << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, code),
+                  QStringLiteral("Song"))
+            << "station " << station;
     }
     EXPECT_FALSE(TrackEditBuffer.Changed);
 
     TrackEditBuffer.Label = QStringLiteral("Two");
     EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 2, kTrack));
-    EXPECT_EQ(StoredTitle(1, code), QStringLiteral("Song"));
-    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("Two"));
-    EXPECT_EQ(StoredTitle(3, code), QStringLiteral("Song"));
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, code), QStringLiteral("Song"));
+    EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Two"));
+    EXPECT_EQ(StationRecords::StoredLabel(3, DbFile::Tracks, code), QStringLiteral("Song"));
 
     trackAll = true;
     TrackEditBuffer.Label = QStringLiteral("All");
     EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 2, kTrack));
     for (int16_t station = 1; station <= 3; ++station) {
-        EXPECT_EQ(StoredTitle(station, code), QStringLiteral("All")) << "station " << station;
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, code), QStringLiteral("All"))
+            << "station " << station;
     }
     EXPECT_EQ(TrackEditBuffer.Code, code);
     EXPECT_TRUE(base.boxes.empty());
@@ -220,7 +197,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
     EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 1, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, code);
-    EXPECT_EQ(StoredTitle(2, code), QStringLiteral("Song"));
+    EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));
     EXPECT_FALSE(TrackEditBuffer.Changed);
 }
 

@@ -58,18 +58,6 @@ void Insert(int16_t station, int16_t fileNo) {
               0);
 }
 
-void StoreCategory(int16_t station, const QString& code) {
-    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[DbFile::Codes]);
-    image.Clear();
-    image.SetText(CodeRecord::TableType, QStringLiteral("CATEG"));
-    image.SetText(CodeRecord::Code, code);
-    QString details(CodeRecord::Data.width, u' ');
-    details.replace(CodeRecord::kTrackCountIndex, 4, QStringLiteral("0000"));
-    details.replace(CodeRecord::kTotalDurationIndex, 8, QStringLiteral("00000000"));
-    image.SetText(CodeRecord::Data, details);
-    Insert(station, DbFile::Codes);
-}
-
 QString Category(int16_t station, const QString& code) {
     return StationRecords::CodeCounters(station, QStringLiteral("CATEG"), code);
 }
@@ -113,8 +101,8 @@ protected:
         Site.Bases[0].TrackImageFolder = kImages;
         QDir().mkpath(base.site.Native(kImages));
         for (int16_t station = 1; station <= 3; ++station) {
-            StoreCategory(station, QStringLiteral("CATAA"));
-            StoreCategory(station, QStringLiteral("CATBB"));
+            StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
+            StationRecords::StoreCategoryOn(station, QStringLiteral("CATBB"));
         }
         Lib_Records::ClearTrack(TrackEditBuffer);
         TrackEditBuffer.Nature = 1;

@@ -53,6 +53,35 @@ inline void StoreTrack(const QString& code, const QString& title) {
     Insert(22, code);
 }
 
+// A category of the code tables on a station, its track counters at zero.
+inline void StoreCategoryOn(int16_t station, const QString& code) {
+    RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
+    image.Clear();
+    image.SetText(CodeRecord::TableType, QStringLiteral("CATEG"));
+    image.SetText(CodeRecord::Code, code);
+    QString details(CodeRecord::Data.width, u' ');
+    details.replace(CodeRecord::kTrackCountIndex, 4, QStringLiteral("0000"));
+    details.replace(CodeRecord::kTotalDurationIndex, 8, QStringLiteral("00000000"));
+    image.SetText(CodeRecord::Data, details);
+    QString key;
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::Insert, key, 0, 21, station,
+                                              QStringLiteral("Test:Store")),
+              0);
+}
+
+// The trimmed label of a track (file 22) or an artist (file 20) on a station, or "missing".
+inline QString StoredLabel(int16_t station, int16_t fileNo, const QString& code) {
+    QString key = code;
+    if (Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, fileNo, station,
+                                        QStringLiteral("Test:Read")) != 0) {
+        return QStringLiteral("missing");
+    }
+    QByteArray& buffer = Db.DbRecordBuffer[size_t(fileNo)];
+    return (fileNo == 22 ? RecordImage(TrackRecord::Layout, buffer).Text(TrackRecord::Title)
+                         : RecordImage(ArtistRecord::Layout, buffer).Text(ArtistRecord::Label))
+        .trimmed();
+}
+
 // "count/duration" of the track counters of a category or subject entry on a station, or
 // "missing".
 inline QString CodeCounters(int16_t station, const QString& table, const QString& code) {
