@@ -3,6 +3,8 @@
 // layout counts on: the right and bottom edges lie outside the area, lines leave out their end.
 #include "colourpicker/cls_colorpicker.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <array>
 #include <cmath>
@@ -73,6 +75,18 @@ constexpr std::array<EdgeRing, 2> kInnerRings = {{
     {BDR_SUNKENINNER, kSysDarkShadow, kSysLight},
 }};
 
+// Pen mixes R2_BLACK (1) to R2_WHITE (16), in code order, as Qt raster operations.
+constexpr std::array<QPainter::CompositionMode, 16> kPenMixes = {
+    QPainter::RasterOp_ClearDestination,        QPainter::RasterOp_NotSourceAndNotDestination,
+    QPainter::RasterOp_NotSourceAndDestination, QPainter::RasterOp_NotSource,
+    QPainter::RasterOp_SourceAndNotDestination, QPainter::RasterOp_NotDestination,
+    QPainter::RasterOp_SourceXorDestination,    QPainter::RasterOp_NotSourceOrNotDestination,
+    QPainter::RasterOp_SourceAndDestination,    QPainter::RasterOp_NotSourceXorDestination,
+    QPainter::CompositionMode_Destination,      QPainter::RasterOp_NotSourceOrDestination,
+    QPainter::CompositionMode_Source,           QPainter::RasterOp_SourceOrNotDestination,
+    QPainter::RasterOp_SourceOrDestination,     QPainter::RasterOp_SetDestination,
+};
+
 // Surfaces are 96 pixels per inch, the resolution the dialog's fonts are sized for.
 constexpr double kPixelsPerInch = 96.0;
 
@@ -95,6 +109,7 @@ QPainter* Cls_ColorPicker::Init(int32_t PixelWidth, int32_t PixelHeight, QPainte
         m_bkColor = 0xFFFFFF;
         m_textColor = 0;
         m_bkMode = OPAQUE;
+        m_drawMode = R2_COPYPEN;
         m_position = {};
         auto painter = std::make_unique<QPainter>();
         if (hMemoryDC == nullptr) {
@@ -200,6 +215,32 @@ std::optional<QBrush> Cls_ColorPicker::DotBrush() {
         m_dotBrush = QBrush(pattern);
     }
     return m_dotBrush;
+}
+
+int32_t Cls_ColorPicker::DrawMode() const {
+    return IsCreated() ? m_drawMode : 0;
+}
+
+void Cls_ColorPicker::SetDrawMode(int32_t dwValue) {
+    if (!IsCreated()) return;
+    if (dwValue < 1 || dwValue > static_cast<int32_t>(kPenMixes.size())) {
+        Lib_Public::ReportError(kLabel + QStringLiteral("DrawMode"), ErrNo::InvalidCall,
+                                QStringLiteral("unknown pen mix"));
+        return;
+    }
+    m_drawMode = dwValue;
+}
+
+QFont Cls_ColorPicker::SystemIconFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (font.pointSizeF() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / kPixelsPerInch);
+    return font;
+}
+
+QFont Cls_ColorPicker::SystemMenuFont() {
+    QFont font = QApplication::font("QMenu");
+    if (font.pointSizeF() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / kPixelsPerInch);
+    return font;
 }
 
 std::optional<QFont> Cls_ColorPicker::Font() const {
@@ -315,10 +356,13 @@ void Cls_ColorPicker::DrawEllipse(int32_t LeftX, int32_t TopY, int32_t RightX, i
     if (hpnOutline) SetPen(hpnOutline);
     const QRect area = EdgeRect(LeftX, TopY, RightX, BottomY);
     if (area.width() < 2 || area.height() < 2) return;
+    m_dc->save();
     m_dc->setPen(EffectivePen());
     m_dc->setBrush(Qt::NoBrush);
+    m_dc->setCompositionMode(kPenMixes[m_drawMode - 1]);
     // Qt's outline covers width + 1 pixels; one less keeps it inside the rectangle.
     m_dc->drawEllipse(area.adjusted(0, 0, -1, -1));
+    m_dc->restore();
 }
 
 void Cls_ColorPicker::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t clrLine,
@@ -330,8 +374,11 @@ void Cls_ColorPicker::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
     const QPoint to(x2, y2);
     m_position = to;
     if (from == to) return;
+    m_dc->save();
     m_dc->setPen(EffectivePen());
+    m_dc->setCompositionMode(kPenMixes[m_drawMode - 1]);
     m_dc->drawLine(from, to);
+    m_dc->restore();
 }
 
 int32_t Cls_ColorPicker::TranslateColor(int32_t ClrColor) const {

@@ -36,6 +36,9 @@ inline constexpr int32_t BF_RIGHT = 4;
 inline constexpr int32_t BF_BOTTOM = 8;
 inline constexpr int32_t BF_RECT = 15;
 
+// The pen mix that copies the pen (DrawMode's default).
+inline constexpr int32_t R2_COPYPEN = 13;
+
 // Background modes of BackStyle.
 inline constexpr int32_t TRANSPARENT = 1;
 inline constexpr int32_t OPAQUE = 2;
@@ -90,9 +93,16 @@ public:
     // The one-pixel checkerboard (text colour on 0 bits, background colour on 1 bits), made once.
     std::optional<QBrush> DotBrush();
 
+    // Pen mix of lines and ellipses, the R2_ codes 1 (black) to 16 (white); 13 copies the pen.
+    int32_t DrawMode() const;
+    void SetDrawMode(int32_t dwValue);
+
     std::optional<QFont> Font() const;
     void SetFont(const QFont& oValue);
     int32_t FontHeight() const;
+    // The desktop's general and menu fonts, sized in points; need no surface.
+    static QFont SystemIconFont();
+    static QFont SystemMenuFont();
 
     void Cls(int32_t clrFill = NoColor, const std::optional<QBrush>& hbrFill = std::nullopt);
     void FillRect(int32_t LeftX = 0, int32_t TopY = 0, int32_t RightX = -1, int32_t BottomY = -1,
@@ -140,6 +150,7 @@ private:
     int32_t m_bkColor = 0xFFFFFF;
     int32_t m_textColor = 0;
     int32_t m_bkMode = OPAQUE;
+    int32_t m_drawMode = R2_COPYPEN;
     std::optional<QPen> m_currentPen;
     std::optional<QBrush> m_currentBrush;
     std::optional<QBrush> m_dotBrush;

@@ -121,6 +121,31 @@ TEST_F(SurfaceTest, LineWithoutColourGoesBackToTheDefaultPenAndCanContinue) {
     EXPECT_EQ(At(surface, 6, 5), 0xFFFFFF);
 }
 
+TEST_F(SurfaceTest, PenMixCombinesLinesWithTheSurface) {
+    surface.Cls(0x0F0F0F);
+    const struct {
+        int32_t mode, expected;
+    } cases[] = {
+        {1, 0x000000},   // black
+        {6, 0xF0F0F0},   // not the surface
+        {7, 0x0F0FF0},   // pen xor surface
+        {11, 0x0F0F0F},  // leaves the surface
+        {13, 0x0000FF},  // the pen
+        {15, 0x0F0FFF},  // pen or surface
+        {16, 0xFFFFFF},  // white
+    };
+    int y = 0;
+    for (const auto& c : cases) {
+        surface.SetDrawMode(c.mode);
+        EXPECT_EQ(surface.DrawMode(), c.mode);
+        surface.DrawLine(0, y, 4, y, kRed);
+        EXPECT_EQ(At(surface, 2, y), c.expected) << c.mode;
+        ++y;
+    }
+    surface.SetDrawMode(17);
+    EXPECT_EQ(surface.DrawMode(), 16);
+}
+
 TEST_F(SurfaceTest, EllipseWithColourKeepsItsPenAndStaysInsideTheRectangle) {
     surface.DrawEllipse(2, 2, 12, 10, kRed);
     ASSERT_TRUE(surface.Pen().has_value());
