@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "colourpicker/colour_models.h"
 #include "core/error_reporter.h"
 
 namespace ColourPicker {
@@ -18,42 +19,8 @@ namespace {
 
 const QString kLabel = QStringLiteral("Cls_ColorPicker:");
 
-// System colours 0x800000nn of the classic Windows scheme, as colour values 0x00BBGGRR. Fixed
-// values rather than the desktop's palette so that the dialog's pictures come out the same on
-// every machine (and in tests on the offscreen platform).
-constexpr std::array<int32_t, 31> kSystemColours = {
-    0xC0C0C0,  // 0 scroll bar
-    0x808000,  // 1 desktop
-    0x800000,  // 2 active caption
-    0x808080,  // 3 inactive caption
-    0xC0C0C0,  // 4 menu
-    0xFFFFFF,  // 5 window background
-    0x000000,  // 6 window frame
-    0x000000,  // 7 menu text
-    0x000000,  // 8 window text
-    0xFFFFFF,  // 9 caption text
-    0xC0C0C0,  // 10 active border
-    0xC0C0C0,  // 11 inactive border
-    0x808080,  // 12 application workspace
-    0x800000,  // 13 highlight
-    0xFFFFFF,  // 14 highlight text
-    0xC0C0C0,  // 15 button face
-    0x808080,  // 16 button shadow
-    0x808080,  // 17 grey text
-    0x000000,  // 18 button text
-    0xC0C0C0,  // 19 inactive caption text
-    0xFFFFFF,  // 20 button highlight
-    0x000000,  // 21 3-D dark shadow
-    0xC0C0C0,  // 22 3-D light
-    0x000000,  // 23 tooltip text
-    0xE1FFFF,  // 24 tooltip background
-    0xB5B5B5,  // 25 (unnamed)
-    0xFF0000,  // 26 hot-tracked item
-    0xD08410,  // 27 gradient of the active caption
-    0xB5B5B5,  // 28 gradient of the inactive caption
-    0x800000,  // 29 menu highlight
-    0xC0C0C0,  // 30 menu bar
-};
+// The high byte of a system colour value; its low bytes are the index.
+constexpr int32_t kSystemColour = int32_t(0x80000000u);
 constexpr int32_t kSysShadow = 16;
 constexpr int32_t kSysHighlight = 20;
 constexpr int32_t kSysDarkShadow = 21;
@@ -326,8 +293,10 @@ void Cls_ColorPicker::DrawEdge(int32_t LeftX, int32_t TopY, int32_t RightX, int3
     QRect ring = EdgeRect(LeftX, TopY, RightX, BottomY);
     auto drawRing = [&](const EdgeRing& colours) {
         if (ring.isEmpty()) return;
-        const QColor topLeft = ToQColor(kSystemColours[colours.topLeft]);
-        const QColor bottomRight = ToQColor(kSystemColours[colours.bottomRight]);
+        const QColor topLeft =
+            ToQColor(ColourPicker::TranslateColor(kSystemColour | colours.topLeft));
+        const QColor bottomRight =
+            ToQColor(ColourPicker::TranslateColor(kSystemColour | colours.bottomRight));
         if (Flags & BF_TOP)
             m_dc->fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
         if (Flags & BF_LEFT)
@@ -382,14 +351,7 @@ void Cls_ColorPicker::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
 }
 
 int32_t Cls_ColorPicker::TranslateColor(int32_t ClrColor) const {
-    if (ClrColor == NoColor) return NoColor;
-    const auto value = static_cast<uint32_t>(ClrColor);
-    if ((value & 0xFF000000u) == 0x80000000u) {
-        const uint32_t index = value & 0xFFFFFFu;
-        // An unknown system colour is refused by the platform, which leaves black.
-        return index < kSystemColours.size() ? kSystemColours[index] : 0;
-    }
-    return static_cast<int32_t>(value & 0xFFFFFFu);
+    return ClrColor == NoColor ? NoColor : ColourPicker::TranslateColor(ClrColor);
 }
 
 }  // namespace ColourPicker

@@ -3,6 +3,7 @@
 #include "colourpicker/colour_models.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/error_reporter.h"
@@ -29,8 +30,57 @@ uint8_t RoundToByte(const QString& label, double value) {
 
 }  // namespace
 
+namespace {
+
+// System colours 0x800000nn of the classic Windows scheme, as colour values 0x00BBGGRR. Fixed
+// values rather than the desktop's palette so that the dialog's pictures come out the same on
+// every machine (and in tests on the offscreen platform).
+constexpr std::array<int32_t, 31> kSystemColours = {
+    0xC0C0C0,  // 0 scroll bar
+    0x808000,  // 1 desktop
+    0x800000,  // 2 active caption
+    0x808080,  // 3 inactive caption
+    0xC0C0C0,  // 4 menu
+    0xFFFFFF,  // 5 window background
+    0x000000,  // 6 window frame
+    0x000000,  // 7 menu text
+    0x000000,  // 8 window text
+    0xFFFFFF,  // 9 caption text
+    0xC0C0C0,  // 10 active border
+    0xC0C0C0,  // 11 inactive border
+    0x808080,  // 12 application workspace
+    0x800000,  // 13 highlight
+    0xFFFFFF,  // 14 highlight text
+    0xC0C0C0,  // 15 button face
+    0x808080,  // 16 button shadow
+    0x808080,  // 17 grey text
+    0x000000,  // 18 button text
+    0xC0C0C0,  // 19 inactive caption text
+    0xFFFFFF,  // 20 button highlight
+    0x000000,  // 21 3-D dark shadow
+    0xC0C0C0,  // 22 3-D light
+    0x000000,  // 23 tooltip text
+    0xE1FFFF,  // 24 tooltip background
+    0xB5B5B5,  // 25 (unnamed)
+    0xFF0000,  // 26 hot-tracked item
+    0xD08410,  // 27 gradient of the active caption
+    0xB5B5B5,  // 28 gradient of the inactive caption
+    0x800000,  // 29 menu highlight
+    0xC0C0C0,  // 30 menu bar
+};
+
+}  // namespace
+
 int32_t TranslateColor(int32_t color) {
-    return (uint32_t(color) & 0xFF000000u) == 0 ? color : 0;
+    const auto value = uint32_t(color);
+    if ((value & 0xFF000000u) == 0) return color;
+    if ((value & 0xFF000000u) == 0x80000000u) {
+        const uint32_t index = value & 0xFFFFFFu;
+        // An unknown system colour is refused by the platform, which leaves black.
+        return index < kSystemColours.size() ? kSystemColours[index] : 0;
+    }
+    // A palette-relative value names its colour in the low bytes.
+    return int32_t(value & 0xFFFFFFu);
 }
 
 HsbColor PvRGBToHSB(int32_t color) {

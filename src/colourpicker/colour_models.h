@@ -32,8 +32,8 @@ struct LabColor {
     double B = 0;
 };
 
-// The colour a caller's value stands for: a plain RGB value as it is; anything with a high byte
-// (a system colour or a palette entry) has no meaning on this platform and reads as black.
+// The colour a caller's value stands for: a plain RGB value as it is, a system colour (0x800000nn)
+// through the classic scheme's table (an unknown one reads as black), any other high byte dropped.
 int32_t TranslateColor(int32_t color);
 
 HsbColor PvRGBToHSB(int32_t color);

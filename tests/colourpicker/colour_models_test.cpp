@@ -147,11 +147,12 @@ TEST(ColourModels, WebSafeQuantisationStepsBetweenLevels) {
     }
 }
 
-TEST(ColourModels, AValueWithAHighByteReadsAsBlack) {
-    EXPECT_EQ(TranslateColor(0x00123456), 0x00123456);
+// A system colour is converted as the colour it stands for: the button face is light grey.
+TEST(ColourModels, ASystemColourConvertsAsItsColour) {
     const HsbColor hsb = PvRGBToHSB(int32_t(0x8000000F));
-    EXPECT_EQ(hsb.Brightness, 0);
-    EXPECT_EQ(PvRGBToCMYK(int32_t(0x8000000F)).Black, 100);
+    EXPECT_EQ(hsb.Saturation, 0);
+    EXPECT_DOUBLE_EQ(hsb.Brightness, 192 * 100 / 255.0);
+    EXPECT_EQ(PvRGBToCMYK(int32_t(0x800000FF)).Black, 100);  // unknown: black
 }
 
 }  // namespace
