@@ -130,10 +130,11 @@ protected:
     }
 };
 
-QFont FrameFont() {
+// The design's fonts: 8.25 pt "MS Sans Serif", bold on the frames.
+QFont DesignFont(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
-    font.setBold(true);
+    font.setBold(bold);
     return font;
 }
 
@@ -183,6 +184,7 @@ void FrmColorPicker::BuildControls() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Px(kClientWidthTwips), Px(kClientHeightTwips));
+    setFont(DesignFont(false));
     move(Px(kLeftTwips), Px(kTopTwips));
 
     auto* field = new MouseArea(this);
@@ -200,7 +202,7 @@ void FrmColorPicker::BuildControls() {
     imgBar = bar;
 
     fraColors = new QGroupBox(QStringLiteral("R\u00E9f\u00E9rence"), this);
-    fraColors->setFont(FrameFont());
+    fraColors->setFont(DesignFont(true));
     fraColors->setGeometry(PxRect(5040, 60, 1515, 1425));
     picReference = new QLabel(fraColors);
     picReference->setGeometry(PxRect(120, 240, 1290, 1140));
@@ -214,11 +216,11 @@ void FrmColorPicker::BuildControls() {
     connect(chkWebSafe, &QCheckBox::toggled, this, [this] { chkWebSafe_Click(); });
 
     fraNumeric = new QGroupBox(QStringLiteral("Valeurs"), this);
-    fraNumeric->setFont(FrameFont());
+    fraNumeric->setFont(DesignFont(true));
     fraNumeric->setGeometry(PxRect(6720, 60, 3495, 4335));
     picOptions = new QWidget(fraNumeric);
     picOptions->setGeometry(PxRect(60, 300, 3285, 1095));
-    picOptions->setFont(font());
+    picOptions->setFont(DesignFont(false));
     for (const OptionRow& row : kOptionRows) {
         auto* option = new QRadioButton(QString::fromUtf8(row.caption), picOptions);
         option->setGeometry(PxRect(row.left, row.top, row.width, kOptionHeightTwips));
@@ -248,7 +250,7 @@ void FrmColorPicker::BuildControls() {
 
     picAdditional = new QWidget(fraNumeric);
     picAdditional->setGeometry(PxRect(60, 2160, 3375, 2010));
-    picAdditional->setFont(font());
+    picAdditional->setFont(DesignFont(false));
     for (const AdditionalRow& row : kAdditionalRows) {
         auto* label = new QLabel(QString::fromUtf8(row.caption), picAdditional);
         label->move(Px(row.labelLeft), Px(row.labelTop));
