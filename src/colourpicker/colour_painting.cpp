@@ -4,8 +4,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "colourpicker/cls_colorpicker.h"
+#include "colourpicker/colour_images.h"
 #include "colourpicker/colour_models.h"
 #include "colourpicker/frm_colorpicker.h"
 #include "core/error_reporter.h"
@@ -23,8 +26,9 @@ int Round(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
+int32_t ColorValueOf(const QColor& colour) {
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
 
 // The screen's twips per pixel, horizontally and vertically.
 constexpr double kTwipsPerPixel = 15;
@@ -95,34 +99,18 @@ void FrmColorPicker::Form_Paint() {
 
 // --- Painting ---
 
-void FrmColorPicker::DrawSunkenEdge(QPainter& painter, int left, int top, int right,
-                                    int bottom) const {
-    const QColor shadow = palette().color(QPalette::Dark);
-    const QColor highlight = palette().color(QPalette::Light);
-    painter.fillRect(left, top, right - left - 1, 1, shadow);
-    painter.fillRect(left, top, 1, bottom - top - 1, shadow);
-    painter.fillRect(left, bottom - 1, right - left, 1, highlight);
-    painter.fillRect(right - 1, top, 1, bottom - top, highlight);
-}
-
-void FrmColorPicker::FrameBlack(QPainter& painter, int left, int top, int right, int bottom) {
-    const QColor black(kBlack);
-    painter.fillRect(left, top, right - left, 1, black);
-    painter.fillRect(left, bottom - 1, right - left, 1, black);
-    painter.fillRect(left, top, 1, bottom - top, black);
-    painter.fillRect(right - 1, top, 1, bottom - top, black);
-}
-
 QImage FrmColorPicker::MakeArrowIcon() {
-    QImage icon(29, 7, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    for (int i = 0; i <= 3; ++i) {
-        for (int row = i; row <= 6 - i; ++row) {
-            icon.setPixel(i, row, kBlack);
-            icon.setPixel(28 - i, row, kBlack);
-        }
+    Cls_ColorPicker surface;
+    surface.Init(29, 7);
+    surface.Cls(0xFF00FF);
+    // The surface's default pen leaves out each line's end point: column i covers rows i to 6 - i.
+    for (int32_t i = 0; i <= 3; ++i) {
+        surface.DrawLine(i, i, i, 7 - i);
+        surface.DrawLine(28 - i, i, 28 - i, 7 - i);
     }
-    return icon;
+    const std::optional<Picture> icon = surface.ExtractIcon(0xFF00FF);
+    surface.Destroy();
+    return icon ? icon->Handle : QImage();
 }
 
 void FrmColorPicker::PvPaintForm() {
@@ -130,32 +118,32 @@ void FrmColorPicker::PvPaintForm() {
     Lib_Public::EntryTrace(label);
     ++paintRuns_;
     if (backBuffer_.size() != size()) backBuffer_ = QImage(size(), QImage::Format_RGB32);
-    QPainter painter(&backBuffer_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    Lib_Public::TrapStep(
-        label, [&] { painter.fillRect(backBuffer_.rect(), palette().color(QPalette::Window)); });
+    Cls_ColorPicker surface;
+    surface.Init(backBuffer_.width(), backBuffer_.height(), nullptr, &backBuffer_);
+    // Clearing also wipes the previous marker and arrows.
+    Lib_Public::TrapStep(label,
+                         [&] { surface.Cls(ColorValueOf(palette().color(QPalette::Window))); });
 
     const double fieldLeft = ImgRect->x();
     const double fieldTop = ImgRect->y();
     const double barLeft = imgBar->x();
     const double barTop = imgBar->y();
+    const auto framed = [&](int left, int top, int right, int bottom, const QImage& picture) {
+        surface.DrawEdge(left, top, right, bottom, BDR_SUNKENOUTER, BF_RECT);
+        surface.FrameRect(left + 1, top + 1, right - 1, bottom - 1, 0);
+        if (const std::optional<Picture> shown = Cls_ColorPicker::BitmapToPicture(picture);
+            shown && !picture.isNull())
+            surface.PaintPicture(*shown, left + 2, top + 2, 0, 0, 0, 0, SRCCOPY, NoColor);
+    };
     Lib_Public::TrapStep(label, [&] {
         const int left = Round(fieldLeft - 2);
         const int top = Round(fieldTop - 2);
-        const int right = left + RectWidth + 4;
-        const int bottom = top + RectHeight + 4;
-        DrawSunkenEdge(painter, left, top, right, bottom);
-        FrameBlack(painter, left + 1, top + 1, right - 1, bottom - 1);
-        if (!RectPicture.isNull()) painter.drawImage(left + 2, top + 2, RectPicture);
+        framed(left, top, left + RectWidth + 4, top + RectHeight + 4, RectPicture);
     });
     Lib_Public::TrapStep(label, [&] {
         const int left = Round(barLeft + 2 - 2);
         const int top = Round(barTop - 2);
-        const int right = left + 16 + 4;
-        const int bottom = top + BarHeight + 4;
-        DrawSunkenEdge(painter, left, top, right, bottom);
-        FrameBlack(painter, left + 1, top + 1, right - 1, bottom - 1);
-        if (!BarPicture.isNull()) painter.drawImage(left + 2, top + 2, BarPicture);
+        framed(left, top, left + kBarWidth + 4, top + BarHeight + 4, BarPicture);
     });
 
     Lib_Public::TrapStep(label, [&] {
@@ -169,16 +157,15 @@ void FrmColorPicker::PvPaintForm() {
 
         // A ring that stands out on light and on dark colours alike.
         const double luma = rgb.Red * 0.299 + rgb.Green * 0.587 + rgb.Blue * 0.114;
-        const QColor contrast(luma > 127 ? kBlack : kWhite);
-        const QColor opposite(luma > 127 ? kWhite : kBlack);
-        painter.setBrush(Qt::NoBrush);
-        const std::pair<int, QColor> rings[] = {{3, opposite}, {4, contrast}, {5, opposite}};
-        for (const auto& [radius, colour] : rings) {
-            painter.setPen(QPen(colour, 1));
-            painter.drawEllipse(QPoint(x, y), radius, radius);
-        }
-        if (!ArrowIcon.isNull()) painter.drawImage(arrowLeft, arrowTop, ArrowIcon);
+        const int32_t contrast = luma > 127 ? 0 : 0xFFFFFF;
+        const int32_t opposite = 0xFFFFFF - contrast;
+        const std::pair<int, int32_t> rings[] = {{3, opposite}, {4, contrast}, {5, opposite}};
+        for (const auto& [r, colour] : rings)
+            surface.DrawEllipse(x - r, y - r, x + r, y + r, colour);
+        if (const std::optional<Picture> arrows = Cls_ColorPicker::IconToPicture(ArrowIcon))
+            surface.PaintPicture(*arrows, arrowLeft, arrowTop, 0, 0, 0, 0, SRCCOPY, NoColor);
     });
+    surface.Destroy();
 }
 
 // --- Small routines ---

@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <cmath>
 #include <functional>
 
+#include "colourpicker/cls_colorpicker.h"
 #include "colourpicker/colour_models.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -295,12 +295,14 @@ void FrmColorPicker::Form_Load() {
         PaintSample(labNew, CurrentColor);
     });
     Lib_Public::TrapStep(label, [&] {
+        // The reference frame: a sunken edge round the box and a black line inside it.
         QImage frame(picReference->size(), QImage::Format_RGB32);
         frame.fill(picReference->palette().color(QPalette::Window));
-        QPainter painter(&frame);
-        DrawSunkenEdge(painter, 0, 0, frame.width(), frame.height());
-        FrameBlack(painter, 1, 1, frame.width() - 1, frame.height() - 1);
-        painter.end();
+        Cls_ColorPicker surface;
+        surface.Init(frame.width(), frame.height(), nullptr, &frame);
+        surface.DrawEdge(0, 0, -1, -1, BDR_SUNKENOUTER, BF_RECT);
+        surface.FrameRect(1, 1, surface.Width() - 1, surface.Height() - 1, 0);
+        surface.Destroy();
         picReference->setPixmap(QPixmap::fromImage(frame));
     });
     WebSafeTable = MakeWebSafeTable();

@@ -15,7 +15,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPainter;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -158,10 +157,6 @@ private:
     void SetRgbModeCurrent(ColorMode mode, int32_t channel, const ColorBytes& value, bool webSafe);
     // Makes the mode's cached images the current ones.
     void UseModeImages(ColorMode mode);
-    // Drawing on an image, on a rectangle whose right and bottom edges are excluded: a one-pixel
-    // sunken edge (shadow top and left, highlight bottom and right) and a black frame.
-    void DrawSunkenEdge(QPainter& painter, int left, int top, int right, int bottom) const;
-    static void FrameBlack(QPainter& painter, int left, int top, int right, int bottom);
     // Two black triangles pointing towards each other, the rest transparent.
     static QImage MakeArrowIcon();
     // Shows colour as the sample's background.

@@ -32,6 +32,12 @@ QRgb Pixel(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000u;
 }
 
+// A colour value 0x00BBGGRR as an opaque pixel.
+QRgb Opaque(int32_t color) {
+    const ColourPicker::ColorBytes bytes = ColourPicker::ToBytes(color);
+    return qRgb(bytes.Red, bytes.Green, bytes.Blue);
+}
+
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -142,8 +148,9 @@ TEST_F(FrmColorPickerTest, BackBufferFramesFieldAndBarAroundTheirPictures) {
     const QImage& buffer = dialog->BackBuffer();
     ASSERT_FALSE(dialog->RectPicture.isNull());
     ASSERT_FALSE(dialog->BarPicture.isNull());
-    const QRgb shadow = dialog->palette().color(QPalette::Dark).rgb();
-    const QRgb highlight = dialog->palette().color(QPalette::Light).rgb();
+    // The edge takes the system's shadow and highlight colours.
+    const QRgb shadow = Opaque(ColourPicker::TranslateColor(int32_t(0x80000010u)));
+    const QRgb highlight = Opaque(ColourPicker::TranslateColor(int32_t(0x80000014u)));
     const QRgb back = dialog->palette().color(QPalette::Window).rgb();
 
     // Edge (4, 4, 308, 310): shadow on top and left, highlight on bottom and right.
