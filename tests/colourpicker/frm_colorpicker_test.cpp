@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "colourpicker/colour_models.h"
+#include "state/program_state.h"
 #include "support/screenshot.h"
 #include "system/ticks.h"
 
@@ -355,14 +356,50 @@ TEST_F(FrmColorPickerTest, LabValuesUseTheLocaleDecimalSeparator) {
     EXPECT_EQ(dialog->txtLabB->text(), QStringLiteral("0,0"));
 }
 
-TEST_F(FrmColorPickerTest, WebSafeColourShowsItsHtmlAndHexTexts) {
+TEST_F(FrmColorPickerTest, WebSafeSwitchQuantisesTheColourAtOnce) {
     FrmColorPicker* dialog = Shown();
+    dialog->Color(Rgb(30, 130, 230));
     dialog->chkWebSafe->setChecked(true);
     EXPECT_TRUE(dialog->WebSafe);
-    dialog->Color(Rgb(30, 130, 230));
     EXPECT_EQ(dialog->Color(), Rgb(51, 153, 255));
     EXPECT_EQ(dialog->txtNewColor->text(), QStringLiteral("3399FF"));
     EXPECT_EQ(dialog->txtNewHexColor->text(), QStringLiteral("FF9933"));
+    // Unchecking keeps the web-safe colour; a new colour is then taken as it is.
+    dialog->chkWebSafe->setChecked(false);
+    EXPECT_EQ(dialog->Color(), Rgb(51, 153, 255));
+    dialog->Color(Rgb(30, 130, 230));
+    EXPECT_EQ(dialog->txtNewColor->text(), QStringLiteral("1E82E6"));
+}
+
+TEST_F(FrmColorPickerTest, ModeImagesAreReusedUntilTheirInputChanges) {
+    FrmColorPicker* dialog = Shown();
+    Show(dialog, ColorMode::Red, Rgb(60, 140, 220));
+    const qint64 redField = dialog->RectPicture.cacheKey();
+    const qint64 redBar = dialog->BarPicture.cacheKey();
+    Show(dialog, ColorMode::Blue, Rgb(60, 140, 220));
+    EXPECT_NE(dialog->RectPicture.cacheKey(), redField);
+    Show(dialog, ColorMode::Red, Rgb(60, 140, 220));
+    EXPECT_EQ(dialog->RectPicture.cacheKey(), redField);
+    EXPECT_EQ(dialog->BarPicture.cacheKey(), redBar);
+    // Another red rebuilds the field only; the web-safe switch rebuilds both.
+    Show(dialog, ColorMode::Red, Rgb(61, 140, 220));
+    EXPECT_NE(dialog->RectPicture.cacheKey(), redField);
+    EXPECT_EQ(dialog->BarPicture.cacheKey(), redBar);
+    dialog->chkWebSafe->setChecked(true);
+    EXPECT_NE(dialog->BarPicture.cacheKey(), redBar);
+}
+
+TEST_F(FrmColorPickerTest, TypedHueStandsOnAGreyUntilTheModeChanges) {
+    FrmColorPicker* dialog = Shown();
+    Show(dialog, ColorMode::Hue, Rgb(40, 120, 200));
+    dialog->txtHue->setText(QStringLiteral("200"));
+    TypeAndWait(dialog, dialog->txtSat, QStringLiteral("0"));
+    const ColourPicker::ColorBytes grey = ColourPicker::ToBytes(dialog->Color());
+    EXPECT_EQ(grey.Red, grey.Green);
+    EXPECT_EQ(grey.Green, grey.Blue);
+    EXPECT_EQ(dialog->txtHue->text(), QStringLiteral("200"));
+    dialog->optSat->setChecked(true);
+    EXPECT_EQ(dialog->txtHue->text(), QStringLiteral("0"));
 }
 
 TEST_F(FrmColorPickerTest, InitAnswersByHowTheShowEnded) {
@@ -376,6 +413,9 @@ TEST_F(FrmColorPickerTest, InitAnswersByHowTheShowEnded) {
         {"Annuler", -1, [](FrmColorPicker* d) { d->cmdCancel->click(); }, false, 0},
         {"close box", Rgb(1, 2, 3), [](FrmColorPicker* d) { d->close(); }, false, Rgb(1, 2, 3)},
         {"Ok", Rgb(1, 2, 3), [](FrmColorPicker* d) { d->cmdOk->click(); }, true, Rgb(1, 2, 3)},
+        // The button-face system colour comes back as its plain value.
+        {"system colour", int32_t(0x8000000Fu), [](FrmColorPicker* d) { d->cmdCancel->click(); },
+         false, ColourPicker::TranslateColor(int32_t(0x8000000Fu))},
         // A value typed just before "Ok" is part of the answer.
         {"Ok after typing", Rgb(1, 2, 3),
          [](FrmColorPicker* d) {
@@ -423,6 +463,17 @@ TEST_F(FrmColorPickerTest, CancelDropsATypedValueAndTheNextShowKeepsTheMode) {
         FrmColorPicker::Loaded()->cmdCancel->click();
     });
     EXPECT_EQ(mode, int(ColorMode::Blue));
+}
+
+TEST_F(FrmColorPickerTest, ATypedValueNeverReachesTheDialogOfAClosingProgram) {
+    FrmColorPicker* dialog = Shown();
+    dialog->Color(Rgb(10, 20, 30));
+    dialog->txtRed->setText(QStringLiteral("99"));
+    Program.ProgramClosing = true;
+    dialog->TmrKeyboard_Timer();
+    Program.ProgramClosing = false;
+    EXPECT_FALSE(dialog->TmrKeyboard->isActive());
+    EXPECT_EQ(dialog->Color(), Rgb(10, 20, 30));
 }
 
 TEST_F(FrmColorPickerTest, ScreenshotOfEachMode) {
