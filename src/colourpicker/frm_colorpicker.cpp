@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,12 +140,53 @@ QFont DesignFont(bool bold) {
     return font;
 }
 
+// The captions were measured for "MS Sans Serif"; a wider stand-in face is made smaller, down to
+// 7 pt, until the caption fits the room its control has (extra: an option's mark).
+void FitCaption(QWidget* control, const QString& caption, int room, int extra = 0) {
+    QFont font = control->font();
+    for (int step = 0; step < 6 && font.pointSizeF() > 7.0; ++step) {
+        if (QFontMetrics(font).horizontalAdvance(caption) + extra <= room) break;
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    control->setFont(font);
+}
+
+// A box's text is selected for typing over it; as in the design, the selection shows only in the
+// box that has the focus.
+class SelectionShownInFocus : public QObject {
+public:
+    explicit SelectionShownInFocus(QLineEdit* box) : QObject(box), shown_(box->palette()) {
+        Show(box, false);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            Show(static_cast<QLineEdit*>(watched), event->type() == QEvent::FocusIn);
+        }
+        return false;
+    }
+
+private:
+    void Show(QLineEdit* box, bool shown) const {
+        QPalette palette = shown_;
+        if (!shown) {
+            palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+            palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+        }
+        box->setPalette(palette);
+    }
+    QPalette shown_;
+};
+
+// The room an option's mark and its gap take before the caption.
+constexpr int kMarkWidth = 17;
+
 QLineEdit* WhiteBox(QWidget* parent, const QRect& place) {
     auto* box = new QLineEdit(parent);
     box->setGeometry(place);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     box->setPalette(palette);
+    box->installEventFilter(new SelectionShownInFocus(box));
     return box;
 }
 
@@ -211,7 +254,9 @@ void FrmColorPicker::BuildControls() {
     labOld = old;
     labNew = new QLabel(picReference);
 
-    chkWebSafe = new QCheckBox(QStringLiteral("Couleurs Web seules"), this);
+    // Two lines high in the design, its caption wraps there.
+    chkWebSafe = new QCheckBox(QStringLiteral("Couleurs Web\nseules"), this);
+    FitCaption(chkWebSafe, QStringLiteral("Couleurs Web"), Px(1335), kMarkWidth);
     chkWebSafe->setGeometry(PxRect(5160, 1680, 1335, 450));
     connect(chkWebSafe, &QCheckBox::toggled, this, [this] { chkWebSafe_Click(); });
 
@@ -224,6 +269,7 @@ void FrmColorPicker::BuildControls() {
     for (const OptionRow& row : kOptionRows) {
         auto* option = new QRadioButton(QString::fromUtf8(row.caption), picOptions);
         option->setGeometry(PxRect(row.left, row.top, row.width, kOptionHeightTwips));
+        FitCaption(option, option->text(), option->width(), kMarkWidth);
         // The design selects the hue before any event may run.
         if (row.option == &FrmColorPicker::optHue) option->setChecked(true);
         connect(option, &QRadioButton::toggled, this, [this](bool checked) {
@@ -254,6 +300,8 @@ void FrmColorPicker::BuildControls() {
     for (const AdditionalRow& row : kAdditionalRows) {
         auto* label = new QLabel(QString::fromUtf8(row.caption), picAdditional);
         label->move(Px(row.labelLeft), Px(row.labelTop));
+        FitCaption(label, label->text(), Px(row.boxLeft - row.labelLeft) - 2);
+        label->adjustSize();
         QLineEdit* box =
             WhiteBox(picAdditional, PxRect(row.boxLeft, row.boxTop, row.boxWidth, kBoxHeightTwips));
         box->setAlignment(row.centred ? Qt::AlignHCenter : Qt::AlignRight);
