@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "colourpicker/colour_models.h"
 #include "core/error_reporter.h"
@@ -366,30 +367,46 @@ std::vector<GradientFill> RectHueAccelFills(const ColourDialogState& state, cons
     return fills;
 }
 
-std::vector<GradientFill> RectSaturationAccelFills(const ColourDialogState& state,
-                                                   double saturation) {
+namespace {
+
+// One vertical band a column, hue across the field, from the top colour down to the bottom one.
+std::vector<GradientFill> HueColumnFills(const ColourDialogState& state,
+                                         const std::function<HsbColor(double)>& top,
+                                         const std::function<HsbColor(double)>& bottom) {
     std::vector<GradientFill> fills;
     if (!FieldSizeUsable(state)) return fills;
     const int32_t width = state.RectWidth, height = state.RectHeight;
     for (int32_t i = 0; i < width; ++i) {
         const double hue = i * 359.0 / (width - 1);
-        fills.push_back({HsbVertex(i, 0, {hue, saturation, 100}),
-                         HsbVertex(i + 1, height, {hue, saturation, 0}), true});
+        fills.push_back({HsbVertex(i, 0, top(hue)), HsbVertex(i + 1, height, bottom(hue)), true});
     }
     return fills;
 }
 
+}  // namespace
+
+std::vector<GradientFill> RectSaturationAccelFills(const ColourDialogState& state,
+                                                   double saturation) {
+    return HueColumnFills(
+        state,
+        [&](double hue) {
+            return HsbColor{hue, saturation, 100};
+        },
+        [&](double hue) {
+            return HsbColor{hue, saturation, 0};
+        });
+}
+
 std::vector<GradientFill> RectBrightnessAccelFills(const ColourDialogState& state,
                                                    double brightness) {
-    std::vector<GradientFill> fills;
-    if (!FieldSizeUsable(state)) return fills;
-    const int32_t width = state.RectWidth, height = state.RectHeight;
-    for (int32_t i = 0; i < width; ++i) {
-        const double hue = i * 359.0 / (width - 1);
-        fills.push_back({HsbVertex(i, 0, {hue, 100, brightness}),
-                         HsbVertex(i + 1, height, {hue, 0, brightness}), true});
-    }
-    return fills;
+    return HueColumnFills(
+        state,
+        [&](double hue) {
+            return HsbColor{hue, 100, brightness};
+        },
+        [&](double hue) {
+            return HsbColor{hue, 0, brightness};
+        });
 }
 
 std::vector<GradientFill> RectRGBAccelFills(const ColourDialogState& state, int32_t value,
