@@ -67,7 +67,7 @@ QString TwoDigits(int value) {
 double Val(const QString& text) {
     const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < size && text[i] == u' ') ++i;
+    while (i < size && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
 
     std::string number;
     if (i < size && (text[i] == u'+' || text[i] == u'-')) number += char(text[i++].unicode());

@@ -30,8 +30,9 @@ QString Tps2MinSec(int32_t seconds, int16_t width, const QString& pad, const QSt
                    bool hours);
 
 // The number a text starts with, read the way the suite reads numbers out of texts: leading
-// blanks skipped, an optional sign, digits, an optional decimal point and exponent; reading
-// stops at the first character that cannot continue the number; no digits give 0.
+// blanks, tabs and line feeds skipped, an optional sign, digits, an optional decimal point and
+// exponent; reading stops at the first character that cannot continue the number; no digits
+// give 0.
 double Val(const QString& text);
 
 }  // namespace Lib_Public

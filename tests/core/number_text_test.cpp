@@ -94,9 +94,10 @@ TEST(NumberText, N2SReportsWidthsThatCannotHoldTheNumber) {
 
 TEST(NumberText, ValReadsTheNumberATextStartsWith) {
     const std::pair<QString, double> cases[] = {
-        {"", 0},        {"abc", 0},       {"  12abc", 12}, {"-0", 0},      {"3-", 3},
-        {".50", 0.5},   {"  1.5.2", 1.5}, {"+7", 7},       {"-2.5", -2.5}, {"1e3", 1000},
-        {"1E-2", 0.01}, {"1e", 1},        {"2e+", 2},      {"-", 0},       {".", 0},
+        {"", 0},         {"abc", 0},       {"  12abc", 12}, {"-0", 0},      {"3-", 3},
+        {".50", 0.5},    {"  1.5.2", 1.5}, {"+7", 7},       {"-2.5", -2.5}, {"1e3", 1000},
+        {"1E-2", 0.01},  {"1e", 1},        {"2e+", 2},      {"-", 0},       {".", 0},
+        {"\t\n 42", 42}, {"4 2", 4},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_DOUBLE_EQ(Lib_Public::Val(text), expected) << text.toStdString();
