@@ -1,10 +1,22 @@
-// The local database server that the server engine's tests run against: it starts on a free
-// loopback port, answers, and stops so that clients are refused.
+// The server engine's own cases: the local database server the tests run against, which files
+// the site's server shares send to a server, and a server that refuses, stays silent or goes
+// away, which must reach the layer above as a network status.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTcpServer>
+
+#include "platform/paths/path_mapper.h"
+#include "recordmanager_site.h"
 #include "support/pg_server.h"
 
 namespace {
+
+using namespace RmTest;
+
+bool IsNetworkStatus(int16_t status) {
+    return status >= Status::NetworkErrorFirst && status <= Status::NetworkErrorLast;
+}
 
 TEST(LocalDatabaseServer, AnswersWhileRunningAndRefusesOnceStopped) {
     PgServer server;
@@ -20,6 +32,110 @@ TEST(LocalDatabaseServer, AnswersWhileRunningAndRefusesOnceStopped) {
     // The same cluster starts again, as a server back after an outage.
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
     EXPECT_TRUE(server.Sql(QStringLiteral("SELECT 1")));
+}
+
+class RecordManagerServerTest : public RecordManagerTest {
+protected:
+    static void SetUpTestSuite() {
+        server_ = std::make_unique<PgServer>();
+        started_ = server_->Start();
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(started_) << server_->Failure().toStdString(); }
+
+    void Declare(const QByteArray& lines) {
+        QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(lines);
+    }
+
+    static inline std::unique_ptr<PgServer> server_;
+    static inline bool started_ = false;
+};
+
+TEST_F(RecordManagerServerTest, OnlyFilesBelowADeclaredServerShareGoToTheServer) {
+    QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\OTHER\\Data")));
+    QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\PWSERVER\\Data")));
+    const QByteArray connection = server_->ConnectionString().toUtf8();
+    Declare("# the station's server\n\\\\SERVER\\Data\\ = " + connection +
+            "\n\\\\PWSERVER\\Data = " + connection + " password=secret\n");
+    struct Case {
+        const char* name;
+        bool onServer;
+    };
+    const Case cases[] = {
+        {"\\\\SERVER\\Data\\FQDB020.bt6", true},
+        {"\\\\server\\DATA\\BTRieve\\FQDB021.bt6", true},
+        {"\\\\OTHER\\Data\\FQDB022.bt6", false},
+        {"C:\\BTRieve\\Data\\FQDB023.bt6", false},
+        // A declared line with a password in it is not taken: passwords live in libpq's file.
+        {"\\\\PWSERVER\\Data\\FQDB024.bt6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Create(c.name, kCodes), Status::Ok);
+        EXPECT_EQ(QFile::exists(Paths::ToNative(QString::fromLatin1(c.name))), !c.onServer);
+        Handle codes(kCodes);
+        ASSERT_EQ(codes.Open(c.name), Status::Ok);
+        ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "VOIX 00001"}})), Status::Ok);
+    }
+    QString tables;
+    ASSERT_TRUE(server_->Sql(QStringLiteral("SELECT string_agg(name, ',' ORDER BY name) FROM "
+                                            "kx7_station_files"),
+                             QStringLiteral("postgres"), &tables));
+    EXPECT_EQ(tables.trimmed(), QStringLiteral("btrieve/fqdb021.bt6,fqdb020.bt6"));
+    Stop();
+    ASSERT_TRUE(
+        server_->Sql(QStringLiteral("DROP TABLE \"fqdb020.bt6\", \"btrieve/fqdb021.bt6\", "
+                                    "kx7_station_files")));
+}
+
+TEST_F(RecordManagerServerTest, AServerThatRefusesOrStaysSilentGivesANetworkStatus) {
+    QTcpServer silent;  // accepts connections (the kernel does) and never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        closedPort = probe.serverPort();
+    }
+    Declare(QStringLiteral("\\\\REFUSING\\Data = host=127.0.0.1 port=%1 user=kx7\n"
+                           "\\\\SILENT\\Data = host=127.0.0.1 port=%2 user=kx7\n")
+                .arg(closedPort)
+                .arg(silent.serverPort())
+                .toUtf8());
+    for (const char* name : {"\\\\REFUSING\\Data\\FQDB020.bt6", "\\\\SILENT\\Data\\FQDB020.bt6"}) {
+        SCOPED_TRACE(name);
+        Handle codes(kCodes);
+        EXPECT_PRED1(IsNetworkStatus, codes.Open(name));
+        EXPECT_PRED1(IsNetworkStatus, Create(name, kCodes));
+    }
+}
+
+TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUntilItIsBack) {
+    ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE outage")));
+    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
+            "\n");
+    const char* const name = "\\\\SERVER\\Data\\FQDB021.bt6";
+    Handle codes(kCodes);
+    ASSERT_EQ(Create(name, kCodes), Status::Ok);
+    ASSERT_EQ(codes.Open(name), Status::Ok);
+    ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "KEPT"}})), Status::Ok);
+
+    server_->Stop();
+    // Neither "not found" nor success: the caller must learn that the server is gone.
+    EXPECT_PRED1(IsNetworkStatus, codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)));
+    EXPECT_PRED1(IsNetworkStatus, codes.Insert(Record(kCodes, {{1, "LOST"}})));
+    Handle again(kCodes);
+    EXPECT_PRED1(IsNetworkStatus, again.Open(name));
+
+    ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
+    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
+            "\n");
+    ASSERT_EQ(again.Open(name), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
 }
 
 }  // namespace

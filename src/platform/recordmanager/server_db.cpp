@@ -2,7 +2,10 @@
 #include "platform/recordmanager/server_db.h"
 
 #include <endian.h>
+#include <poll.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
 
@@ -29,6 +32,10 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kConnectionDefaults
     {"keepalives_interval", "2"},
     {"keepalives_count", "3"},
 }};
+
+// How long a statement may go unanswered. Far longer than any lock wait (the lock time-out
+// answers first), so only a server that has stopped answering reaches it.
+constexpr std::chrono::milliseconds kAnswerBound{15000};
 
 // Server error codes (SQLSTATE) and their statuses.
 struct ErrorStatus {
@@ -85,7 +92,7 @@ std::string SeekText(const std::string& table, int keyNumber, const Key& key, Se
 int16_t ReadLayout(ServerConnection& db, const std::string& table, FileStructure& out) {
     const char* values[] = {table.c_str()};
     const std::string sql = std::string("SELECT layout FROM ") + kMetaTable + " WHERE name = $1";
-    Result r(PQexecParams(db.get(), sql.c_str(), 1, nullptr, values, nullptr, nullptr, 1));
+    Result r(db.ExecParams(sql, 1, values, nullptr, nullptr));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         const int16_t status = db.StatusOf(r.get());
         return status == Status::FileNotFound ? Status::FileNotFound : status;
@@ -138,6 +145,10 @@ int16_t ServerConnection::Get(const std::string& connection,
     made->key_ = connection;
     made->conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
     if (made->Broken()) return ServerStatus::Unreachable;
+    // The server's notices (a shutdown's warning among them) are no business of the program's
+    // terminal or log: what matters reaches the caller as a status.
+    PQsetNoticeProcessor(
+        made->conn_, [](void*, const char*) {}, nullptr);
     if (made->Exec(kSessionSettings) != Status::Ok) return ServerStatus::Unreachable;
     connections[connection] = made;
     out = std::move(made);
@@ -156,8 +167,54 @@ int16_t ServerConnection::StatusOf(const PGresult* result) const {
     return Status::IoError;
 }
 
+PGresult* ServerConnection::Answer(int sent) {
+    if (conn_ == nullptr) return nullptr;
+    if (!sent) {
+        if (PQstatus(conn_) != CONNECTION_OK) Drop();
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
+    PGresult* kept = nullptr;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd socket{PQsocket(conn_), POLLIN, 0};
+            const int ready =
+                left.count() > 0 ? ::poll(&socket, 1, static_cast<int>(left.count())) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0 || !PQconsumeInput(conn_)) {
+                PQclear(kept);
+                Drop();
+                return nullptr;
+            }
+        }
+        PGresult* r = PQgetResult(conn_);
+        if (r == nullptr) break;
+        // Of several answers the first failure tells what went wrong, else the last one counts.
+        const ExecStatusType st = PQresultStatus(r);
+        const bool failed = st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE;
+        if (kept &&
+            (PQresultStatus(kept) == PGRES_FATAL_ERROR ||
+             PQresultStatus(kept) == PGRES_BAD_RESPONSE) &&
+            !failed) {
+            PQclear(r);
+        } else {
+            PQclear(kept);
+            kept = r;
+        }
+    }
+    if (kept == nullptr && PQstatus(conn_) != CONNECTION_OK) Drop();
+    return kept;
+}
+
+void ServerConnection::Drop() {
+    if (conn_ != nullptr) PQfinish(conn_);
+    conn_ = nullptr;
+}
+
 int16_t ServerConnection::Exec(const char* sql) {
-    Result r(PQexec(conn_, sql));
+    Result r(Answer(conn_ ? PQsendQuery(conn_, sql) : 0));
     const ExecStatusType s = PQresultStatus(r.get());
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) return Status::Ok;
     return StatusOf(r.get());
@@ -236,7 +293,7 @@ int16_t ServerFile::Create(const std::string& connection, const std::string& tab
         const int formats[] = {0, 1};
         sql = std::string("INSERT INTO ") + kMetaTable +
               " VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET layout = EXCLUDED.layout";
-        Result r(PQexecParams(db->get(), sql.c_str(), 2, nullptr, values, lengths, formats, 1));
+        Result r(db->ExecParams(sql, 2, values, lengths, formats));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) status = db->StatusOf(r.get());
     }
     if (status == Status::Ok) status = db->Exec("COMMIT");
@@ -249,7 +306,7 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
                                         int16_t* status) {
     if (!slot.empty()) return slot;
     const std::string name = db_->NewStatementName();
-    Result r(PQprepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr));
+    Result r(db_->Answer(PQsendPrepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr)));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         *status = db_->StatusOf(r.get());
         static const std::string none;

@@ -49,8 +49,21 @@ public:
     // The status of a failed result (or of a missing one): network statuses when the connection
     // broke, otherwise by the server's error code.
     int16_t StatusOf(const PGresult* result) const;
-    // Runs one command without parameters. Returns 0 or the status.
+    // Runs one command (or several) without parameters. Returns 0 or the status.
     int16_t Exec(const char* sql);
+    // The answer to a query sent with one of libpq's PQsend functions (sent: its return), waited
+    // for within a bound: a server that stops answering has the connection dropped, so that the
+    // call gives a network status instead of hanging the program. nullptr when nothing came.
+    PGresult* Answer(int sent);
+    PGresult* ExecParams(const std::string& sql, int count, const char* const* values,
+                         const int* lengths, const int* formats) {
+        return Answer(
+            PQsendQueryParams(conn_, sql.c_str(), count, nullptr, values, lengths, formats, 1));
+    }
+    PGresult* ExecPrepared(const std::string& name, int count, const char* const* values,
+                           const int* lengths, const int* formats) {
+        return Answer(PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1));
+    }
     // A name for a new prepared statement on this connection.
     std::string NewStatementName() { return "s" + std::to_string(++statements_); }
 
@@ -58,6 +71,9 @@ public:
     bool inTransaction = false;
 
 private:
+    // Forgets a connection that broke or went silent; every later call gives a network status.
+    void Drop();
+
     std::string key_;
     PGconn* conn_ = nullptr;
     uint64_t statements_ = 0;

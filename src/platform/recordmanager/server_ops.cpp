@@ -56,8 +56,8 @@ public:
     }
     PGresult* Run(ServerFile& file, const std::string& statement) {
         formats_.assign(values_.size(), 1);
-        return PQexecPrepared(file.Db().get(), statement.c_str(), static_cast<int>(values_.size()),
-                              values_.data(), lengths_.data(), formats_.data(), 1);
+        return file.Db().ExecPrepared(statement, static_cast<int>(values_.size()), values_.data(),
+                                      lengths_.data(), formats_.data());
     }
 
 private:
