@@ -1,13 +1,17 @@
 // The server engine's own cases: the local database server the tests run against, which files
-// the site's server shares send to a server, and a server that refuses, stays silent or goes
-// away, which must reach the layer above as a network status.
+// the site's server shares send to a server, two computers (two roots) sharing a base there, and
+// a server that refuses, stays silent or goes away, which must reach the layer above as a network
+// status.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include "platform/paths/path_mapper.h"
 #include "recordmanager_site.h"
+#include "support/peer_process.h"
 #include "support/pg_server.h"
 
 namespace {
@@ -136,6 +140,76 @@ TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUnt
     ASSERT_EQ(again.Open(name), Status::Ok);
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
+}
+
+// Two computers of a station, each with its own root declaring the same server share: the test
+// is one, the peer process the other.
+class SharedBaseTest : public RecordManagerServerTest {
+protected:
+    void SetUp() override {
+        RecordManagerServerTest::SetUp();
+        static int databases = 0;
+        const QString database = QStringLiteral("shared%1").arg(++databases);
+        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
+        const QByteArray line =
+            "\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n";
+        Declare(line);
+        QFile other(otherRoot_.path() + QStringLiteral("/database_servers.conf"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(line);
+        ASSERT_EQ(Create(kName, kTracks), Status::Ok);
+    }
+
+    // The peer process (recordmanager_peer.cpp) on the other computer.
+    std::unique_ptr<PeerProcess> OtherComputer(const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KX7_ROOT"), otherRoot_.path());
+        return std::make_unique<PeerProcess>(QStringLiteral(RECORDMANAGER_PEER), arguments,
+                                             environment);
+    }
+
+    static inline const char* const kName = "\\\\SERVER\\Data\\BTRieve\\FQDBA22.bt6";
+    QTemporaryDir otherRoot_;
+};
+
+TEST_F(SharedBaseTest, ARecordOneComputerWritesTheOtherReadsAndAStaleUpdateIsAConflict) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "A"}})), Status::Ok);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+
+    // The other computer finds the record and rewrites it.
+    auto other =
+        OtherComputer({QStringLiteral("update"), QString::fromLatin1(kName), QStringLiteral("A")});
+    EXPECT_EQ(other->ReadLine(), "0");
+    ASSERT_TRUE(other->Finished());
+
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Conflict);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+    EXPECT_EQ(tracks.record.at(99), 'P');
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Ok);
+}
+
+TEST_F(SharedBaseTest, AWriteBlockedByTheOtherComputerIsInUseUntilItsLockIsReleased) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "BEFORE"}})), Status::Ok);
+
+    auto other = OtherComputer({QStringLiteral("hold-write"), QString::fromLatin1(kName)});
+    ASSERT_EQ(other->ReadLine(), "holding");
+    // The same key as the other computer's unfinished insert waits for it, then gives up.
+    const QByteArray same = Record(kTracks, {{1, "HOLDER"}});
+    EXPECT_EQ(tracks.Insert(same), Status::RecordInUse);
+    // Reading and other writes go on meanwhile, without the other computer's unfinished write.
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("BEFORE", 8)), Status::Ok);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::KeyNotFound);
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "MINE"}})), Status::Ok);
+
+    other->Tell("release");
+    EXPECT_EQ(other->ReadLine(), "released");
+    ASSERT_TRUE(other->Finished());
+    EXPECT_EQ(tracks.Insert(same), Status::DuplicateKey);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::Ok);
 }
 
 }  // namespace
