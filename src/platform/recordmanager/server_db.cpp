@@ -245,6 +245,16 @@ int16_t ServerFile::Open(const std::string& connection, const std::string& table
     return Status::Ok;
 }
 
+int16_t ServerFile::Exists(const std::string& connection, const std::string& table) {
+    std::shared_ptr<ServerConnection> db;
+    const int16_t status = ServerConnection::Get(connection, db);
+    if (status != Status::Ok) return status;
+    FileStructure structure;
+    const int16_t found = ReadLayout(*db, table, structure);
+    // A damaged meta row still names a file: the open tells what is wrong with it.
+    return found == Status::NotARecordManagerFile ? Status::Ok : found;
+}
+
 // The table, its indexes and its meta row change in one transaction, so no client ever opens a
 // half-made file. A file that another client holds in a transaction makes the replace wait for
 // the lock time-out (85).

@@ -89,6 +89,8 @@ public:
     // network status.
     static int16_t Open(const std::string& connection, const std::string& table,
                         std::shared_ptr<ServerFile>& out);
+    // 0 when the server keeps the file, 12 when it does not, or a network status.
+    static int16_t Exists(const std::string& connection, const std::string& table);
     // Creates (or replaces, unless keepExisting) the file from the create call's layout; a file
     // that this process holds open is never replaced (85).
     static int16_t Create(const std::string& connection, const std::string& table,
