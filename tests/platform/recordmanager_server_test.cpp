@@ -84,6 +84,10 @@ TEST_F(RecordManagerServerTest, OnlyFilesBelowADeclaredServerShareGoToTheServer)
         ASSERT_EQ(codes.Open(c.name), Status::Ok);
         ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "VOIX 00001"}})), Status::Ok);
     }
+    // A name longer than the server's table names is refused, not put on this computer's disk.
+    const QByteArray tooLong = "\\\\SERVER\\Data\\" + QByteArray(64, 'L') + ".bt6";
+    EXPECT_EQ(Create(tooLong.constData(), kCodes), Status::InvalidFileName);
+    EXPECT_FALSE(QFile::exists(Paths::ToNative(QString::fromLatin1(tooLong))));
     QString tables;
     ASSERT_TRUE(server_->Sql(QStringLiteral("SELECT string_agg(name, ',' ORDER BY name) FROM "
                                             "kx7_station_files"),

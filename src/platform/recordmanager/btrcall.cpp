@@ -44,6 +44,8 @@ int16_t ServerFileStatus(const char* keyBuffer, uint8_t keyLength) {
     if (!ServerTargetOf(reinterpret_cast<const uint8_t*>(keyBuffer), keyLength, target)) {
         return Status::FileNotFound;
     }
+    // A name the server cannot keep is there to be opened, so that its open says why not.
+    if (target.table.empty()) return Status::Ok;
     return ServerFile::Exists(target.connection, target.table);
 }
 

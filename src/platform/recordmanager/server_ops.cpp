@@ -279,6 +279,7 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
 }  // namespace
 
 int16_t ServerOpen(const ServerTarget& target, CallArgs& call) {
+    if (target.table.empty()) return Status::InvalidFileName;
     Registry& registry = Registry::Instance();
     std::shared_ptr<ServerFile> file = registry.ServerFileAt(target.connection, target.table);
     if (!file) {
@@ -296,6 +297,7 @@ int16_t ServerOpen(const ServerTarget& target, CallArgs& call) {
 }
 
 int16_t ServerCreate(const ServerTarget& target, CallArgs& call) {
+    if (target.table.empty()) return Status::InvalidFileName;
     if (call.dataLength == nullptr) return Status::DataBufferTooShort;
     const bool held = Registry::Instance().ServerFileAt(target.connection, target.table) != nullptr;
     return ServerFile::Create(target.connection, target.table, call.data, *call.dataLength,

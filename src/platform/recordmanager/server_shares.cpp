@@ -53,11 +53,12 @@ bool ServerTargetOf(const uint8_t* keyBuffer, uint8_t keyLength, ServerTarget& o
         if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
         const QString table = name.mid(prefix.size()).toLower().replace('\\', '/');
         const QByteArray tableBytes = table.toUtf8();
-        if (table.isEmpty() || table.endsWith('/') || tableBytes.size() > kMaxTableName) {
-            return false;
-        }
         out.connection = connection.toStdString();
-        out.table = tableBytes.toStdString();
+        // A name the server cannot keep stays on the server's side, refused there as an invalid
+        // name, rather than landing on this computer's disk unnoticed.
+        const bool valid =
+            !table.isEmpty() && !table.endsWith('/') && tableBytes.size() <= kMaxTableName;
+        out.table = valid ? tableBytes.toStdString() : std::string();
         return true;
     }
     return false;

@@ -18,8 +18,9 @@ struct ServerTarget {
 // The settings file's name under the root of the mapped drives and shares.
 inline constexpr const char* kServerSettingsFile = "database_servers.conf";
 
-// True when the name in the key buffer lies on a declared server share; out then names where.
-// A declared line that carries a password is ignored, as is a name too long for a table name.
+// True when the name in the key buffer lies on a declared server share; out then names where
+// (an empty table for a name the server cannot keep: too long, or a folder). A declared line that
+// carries a password is ignored.
 bool ServerTargetOf(const uint8_t* keyBuffer, uint8_t keyLength, ServerTarget& out);
 
 }  // namespace RecordManager
