@@ -1,8 +1,13 @@
 // The record manager's speed against raw SQLite on the same schema: the tracks file's records
 // (900 bytes, 6 keys) inserted, read by key, walked and updated, once through BTRCALL and once
 // through SQLite prepared statements that do the same work by hand (sort bytes included).
-// Both files are made by our create call, so their tables and indexes are the same.
-// Usage: recordmanager_bench [records]   (default 100000; run by hand, never by the tests)
+// Both files are made by our create call, so their tables and indexes are the same. Given a
+// PostgreSQL connection string, the same work runs again on that server: BTRCALL on a file of a
+// declared server share against libpq prepared statements on a table made the same way.
+// Usage: recordmanager_bench [records [connection]]   (default 100000; run by hand, never by the
+// tests; scripts/bench_recordmanager_server starts a throw-away local server for the second part)
+#include <endian.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -222,6 +228,202 @@ void Row(const char* what, double ours, double raw) {
     std::printf("%-58s %9.3f s %9.3f s %7.2f\n", what, ours, raw, ours / raw);
 }
 
+// --- raw libpq on the same table ---------------------------------------------------------------
+
+struct RawPg {
+    PGconn* conn = nullptr;
+    uint8_t sort[kKeys.size()][20];
+    char buffer[kRecordLength];
+    int64_t id = 0, version = 0;
+
+    void Prepare(const char* name, const char* sql, int params) {
+        PGresult* r = PQprepare(conn, name, sql, params, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) Fail(sql, PQresultStatus(r));
+        PQclear(r);
+    }
+    void Open(const std::string& connection) {
+        conn = PQconnectdb(connection.c_str());
+        if (PQstatus(conn) != CONNECTION_OK) Fail("raw server connection", 0);
+        Prepare("insert",
+                "INSERT INTO \"raw.bt6\" (version, data, k0, k1, k2, k3, k4, k5) "
+                "VALUES (1, $1, $2, $3, $4, $5, $6, $7) RETURNING id",
+                7);
+        Prepare("equal",
+                "SELECT id, version, data, k0 FROM \"raw.bt6\" WHERE k0 = $1 ORDER BY k0, id "
+                "LIMIT 1",
+                1);
+        Prepare("first", "SELECT id, version, data, k0 FROM \"raw.bt6\" ORDER BY k0, id LIMIT 1",
+                0);
+        Prepare("next",
+                "SELECT id, version, data, k0 FROM \"raw.bt6\" WHERE k0 > $1 ORDER BY k0, id "
+                "LIMIT 1",
+                1);
+        Prepare("update",
+                "UPDATE \"raw.bt6\" SET version = version + 1, data = $1, k0 = $2, k1 = $3, "
+                "k2 = $4, k3 = $5, k4 = $6, k5 = $7 WHERE id = $8 AND version = $9",
+                9);
+    }
+    void Close() { PQfinish(conn); }
+    // Runs a prepared statement with binary parameters and results.
+    PGresult* Run(const char* name, int count, const char* const* values, const int* lengths) {
+        static const int formats[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+        return PQexecPrepared(conn, name, count, values, lengths, formats, 1);
+    }
+    // A record and its keys' sort bytes as the first seven parameters.
+    void RecordParams(const char* record, const char** values, int* lengths) {
+        values[0] = record;
+        lengths[0] = kRecordLength;
+        for (size_t k = 0; k < kKeys.size(); ++k) {
+            const Seg& seg = kKeys[k];
+            const auto* from = reinterpret_cast<const uint8_t*>(record) + seg.position - 1;
+            for (int i = 0; i < seg.length; ++i) {
+                sort[k][i] = (seg.flags & 1024) ? Fold(from[i]) : from[i];
+            }
+            values[k + 1] = reinterpret_cast<const char*>(sort[k]);
+            lengths[k + 1] = seg.length;
+        }
+    }
+    void Write(const char* name, int count, const char** values, const int* lengths,
+               ExecStatusType want) {
+        PGresult* r = Run(name, count, values, lengths);
+        if (PQresultStatus(r) != want) Fail(name, PQresultStatus(r));
+        if (want == PGRES_COMMAND_OK && std::strcmp(PQcmdTuples(r), "1") != 0) Fail(name, 0);
+        PQclear(r);
+    }
+    // Runs a read and copies the record out; false at the end.
+    bool Read(const char* name, int count, const char* const* values, const int* lengths) {
+        PGresult* r = Run(name, count, values, lengths);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) Fail(name, PQresultStatus(r));
+        const bool found = PQntuples(r) == 1;
+        if (found) {
+            uint64_t v;
+            std::memcpy(&v, PQgetvalue(r, 0, 0), 8);
+            id = static_cast<int64_t>(be64toh(v));
+            std::memcpy(&v, PQgetvalue(r, 0, 1), 8);
+            version = static_cast<int64_t>(be64toh(v));
+            std::memcpy(buffer, PQgetvalue(r, 0, 2), kRecordLength);
+        }
+        PQclear(r);
+        return found;
+    }
+};
+
+struct Work {
+    int count;
+    const std::vector<std::string>& records;
+    const std::vector<int>& order;
+    const std::vector<int>& probes;
+    const std::vector<int>& updated;
+};
+
+void OpenOurs(Ours& ours, const char* name) {
+    std::memset(ours.key, 0, sizeof ours.key);
+    std::strcpy(ours.key, name);
+    Check(ours.Call(Op::Open, ours.buffer, 0), "open ours on the server");
+}
+
+// The same four work items on the server: BTRCALL on a file of a declared server share against
+// raw libpq on a table that our create call made alike.
+void RunOnServer(const Work& w, const std::string& root, const std::string& connection) {
+    std::ofstream(root + "/database_servers.conf") << "\\\\SERVER\\Data = " << connection << "\n";
+    Check(CreateFile("\\\\SERVER\\Data\\ours.bt6"), "create ours on the server");
+    Check(CreateFile("\\\\SERVER\\Data\\raw.bt6"), "create raw on the server");
+    Ours ours;
+    OpenOurs(ours, "\\\\SERVER\\Data\\ours.bt6");
+    RawPg raw;
+    raw.Open(connection);
+
+    std::printf(
+        "\nThe same work on the PostgreSQL server, every operation its own statement on "
+        "both sides:\n");
+    std::printf("%-58s %11s %11s %7s\n", "work item", "ours", "raw libpq", "ratio");
+    char label[128];
+    std::snprintf(label, sizeof label, "%s inserts", Grouped(w.count).c_str());
+    const auto [insertOurs, insertRaw] = InTurns(
+        w.order,
+        [&](int i) {
+            std::memcpy(ours.buffer, w.records[i].data(), kRecordLength);
+            Check(ours.Call(Op::Insert, ours.buffer, 0), "insert on the server");
+        },
+        [&](int i) {
+            const char* values[7];
+            int lengths[7];
+            std::memcpy(raw.buffer, w.records[i].data(), kRecordLength);
+            raw.RecordParams(raw.buffer, values, lengths);
+            raw.Write("insert", 7, values, lengths, PGRES_TUPLES_OK);
+        });
+    Row(label, insertOurs, insertRaw);
+
+    std::snprintf(label, sizeof label, "%s get equal on key 0 (random keys)",
+                  Grouped(w.count).c_str());
+    const double equalOurs = BestOfThree([&] {
+        for (const int i : w.probes) {
+            std::memcpy(ours.key, w.records[i].data(), 8);
+            Check(ours.Call(Op::GetEqual, ours.buffer, 0), "get equal on the server");
+        }
+    });
+    const double equalRaw = BestOfThree([&] {
+        for (const int i : w.probes) {
+            const char* values[1] = {w.records[i].data()};
+            const int lengths[1] = {8};
+            if (!raw.Read("equal", 1, values, lengths)) Fail("raw get equal on the server", 0);
+        }
+    });
+    Row(label, equalOurs, equalRaw);
+
+    int walkedOurs = 0, walkedRaw = 0;
+    std::snprintf(label, sizeof label, "get first + get next walk on key 0 (%s records)",
+                  Grouped(w.count).c_str());
+    const double walkOurs = BestOfThree([&] {
+        int16_t status = ours.Call(Op::GetFirst, ours.buffer, 0);
+        for (; status == 0; status = ours.Call(Op::GetNext, ours.buffer, 0)) ++walkedOurs;
+        if (status != 9) Fail("walk on the server", status);
+    });
+    const double walkRaw = BestOfThree([&] {
+        uint8_t last[8];
+        const int lengths[1] = {8};
+        bool found = raw.Read("first", 0, nullptr, nullptr);
+        while (found) {
+            ++walkedRaw;
+            std::memcpy(last, raw.buffer, 8);
+            const char* values[1] = {reinterpret_cast<const char*>(last)};
+            found = raw.Read("next", 1, values, lengths);
+        }
+    });
+    Row(label, walkOurs, walkRaw);
+    if (walkedOurs != 3 * w.count || walkedRaw != 3 * w.count) Fail("walk count", walkedOurs);
+
+    std::snprintf(label, sizeof label, "%s updates (get equal on key 0, then update)",
+                  Grouped(static_cast<int>(w.updated.size())).c_str());
+    const auto [updateOurs, updateRaw] = InTurns(
+        w.updated,
+        [&](int i) {
+            std::memcpy(ours.key, w.records[i].data(), 8);
+            Check(ours.Call(Op::GetEqual, ours.buffer, 0), "get equal for update on the server");
+            ours.buffer[200] = static_cast<char>('a' + i % 26);
+            Check(ours.Call(Op::Update, ours.buffer, 0), "update on the server");
+        },
+        [&](int i) {
+            const char* key[1] = {w.records[i].data()};
+            const int keyLength[1] = {8};
+            if (!raw.Read("equal", 1, key, keyLength)) Fail("raw get equal for update", 0);
+            raw.buffer[200] = static_cast<char>('a' + i % 26);
+            const char* values[9];
+            int lengths[9];
+            raw.RecordParams(raw.buffer, values, lengths);
+            const uint64_t id = htobe64(static_cast<uint64_t>(raw.id));
+            const uint64_t version = htobe64(static_cast<uint64_t>(raw.version));
+            values[7] = reinterpret_cast<const char*>(&id);
+            values[8] = reinterpret_cast<const char*>(&version);
+            lengths[7] = lengths[8] = 8;
+            raw.Write("update", 9, values, lengths, PGRES_COMMAND_OK);
+        });
+    Row(label, updateOurs, updateRaw);
+
+    raw.Close();
+    Check(ours.Call(Op::Stop, ours.buffer, 0), "stop on the server");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,6 +559,7 @@ int main(int argc, char** argv) {
 
     raw.Close();
     Check(ours.Call(Op::Stop, ours.buffer, 0), "stop");
+    if (argc > 2) RunOnServer(Work{count, records, order, probes, updated}, root, argv[2]);
     std::filesystem::remove_all(root);
     return 0;
 }

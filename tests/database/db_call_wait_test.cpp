@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "support/peer_process.h"
+#include "support/pg_server.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -65,18 +67,20 @@ private:
     QTimer every_;
 };
 
-TEST(DatabaseCallWait, ALockHeldByAnotherProgramIsWaitedForWhileChecksAreAnswered) {
-    TempSite site;
+// The call of the tests below on a base in folder: it inserts the record with the key given while
+// the other program holds its own unfinished insert of "HOLDER  ", and ends with expected.
+void WaitForTheOtherProgram(const TempSite& site, const QString& folder, const char* code,
+                            int16_t expected) {
     Db = DbState();
     Lib_Data_BTrieve_2::InitGeneralData();
-    Settings.ZoneDataFolder[0] = kFolder;
-    QDir().mkpath(site.Native(kFolder));
+    Settings.ZoneDataFolder[0] = folder;
+    QDir().mkpath(site.Native(folder));
     std::vector<MsgBox::Request> boxes;
     MsgBox::SetAnswerer([&boxes](const MsgBox::Request& request) {
         boxes.push_back(request);
         return MsgBox::Answer::Abort;
     });
-    const QString name = kFolder + QStringLiteral("FQDBA22.bt6");
+    const QString name = folder + QStringLiteral("FQDBA22.bt6");
     Lib_Data_BTrieve::InitStructureFichierBTR(22, true);
     ASSERT_EQ(Lib_Data_BTrieve::CreationStructureVide(name), 0);
     Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, 22, 0);
@@ -96,10 +100,10 @@ TEST(DatabaseCallWait, ALockHeldByAnotherProgramIsWaitedForWhileChecksAreAnswere
         releasedAt = clock.elapsed();
     });
 
-    Db.DbRecordBuffer[22] = Cp1252::Encode(QStringLiteral("00000001")).leftJustified(908, ' ');
-    QString key = QStringLiteral("00000001");
+    Db.DbRecordBuffer[22] = Cp1252::Encode(QString::fromLatin1(code)).leftJustified(908, ' ');
+    QString key = QString::fromLatin1(code);
     const qint64 start = clock.elapsed();
-    EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, 2, key, 0, 22, 1, kLabel), 0);
+    EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, 2, key, 0, 22, 1, kLabel), expected);
     const qint64 end = clock.elapsed();
 
     EXPECT_GT(releasedAt, start);
@@ -118,13 +122,32 @@ TEST(DatabaseCallWait, ALockHeldByAnotherProgramIsWaitedForWhileChecksAreAnswere
 
     EXPECT_EQ(holder.ReadLine(), "released");
     EXPECT_TRUE(holder.Finished());
-    for (const char* code : {"HOLDER  ", "00000001"}) {
-        key = QString::fromLatin1(code);
-        EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, 5, key, 0, 22, 1, kLabel), 0) << code;
+    for (const char* written : {"HOLDER  ", code}) {
+        key = QString::fromLatin1(written);
+        EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, 5, key, 0, 22, 1, kLabel), 0) << written;
     }
     EXPECT_TRUE(boxes.empty());
     Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 22);
     Db = DbState();
+}
+
+TEST(DatabaseCallWait, ALockHeldByAnotherProgramIsWaitedForWhileChecksAreAnswered) {
+    TempSite site;
+    WaitForTheOtherProgram(site, kFolder, "00000001", 0);
+}
+
+// On a server the other program's unfinished insert holds its key only: the same key waits for
+// it, and once it is written the call's insert is a duplicate, which is the caller's to handle.
+TEST(DatabaseCallWait, ALockHeldByAnotherComputerOnTheServerIsWaitedForWhileChecksAreAnswered) {
+    PgServer server;
+    ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
+    TempSite site;
+    QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\\\\SERVER\\Data = " + server.ConnectionString().toUtf8() + "\n");
+    settings.close();
+    WaitForTheOtherProgram(site, QStringLiteral("\\\\SERVER\\Data\\BTRieve\\Data\\"), "HOLDER  ",
+                           5);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct CursorCase {
     QByteArray previous;  // code that get previous gives afterwards
 };
 
-TEST_F(RecordManagerTest, GetNextAndPreviousContinueFromWhereTheCursorStood) {
+TEST_P(RecordManagerEngineTest, GetNextAndPreviousContinueFromWhereTheCursorStood) {
     const auto recode = [](Handle& h, const char* code) {
         QByteArray record = h.record;
         record.replace(0, 8, KeyValue(code, 8));
@@ -103,7 +103,7 @@ TEST_F(RecordManagerTest, GetNextAndPreviousContinueFromWhereTheCursorStood) {
     }
 }
 
-TEST_F(RecordManagerTest, AKeyLongerThanThePositionBlockKeepsStillWalksPastADeletedRecord) {
+TEST_P(RecordManagerEngineTest, AKeyLongerThanThePositionBlockKeepsStillWalksPastADeletedRecord) {
     // 120 bytes of key: more than the position block holds whole.
     const FileDef longKeys{300, 1024, 2, {{1, 120, 2}, {121, 150, 3}}};
     Handle h(longKeys);
@@ -135,7 +135,7 @@ TEST_F(RecordManagerTest, AKeyLongerThanThePositionBlockKeepsStillWalksPastADele
     EXPECT_EQ(h.record.mid(119, 1), "D");
 }
 
-TEST_F(RecordManagerTest, AnUpdateOfARecordChangedThroughAnotherHandleIsAConflict) {
+TEST_P(RecordManagerEngineTest, AnUpdateOfARecordChangedThroughAnotherHandleIsAConflict) {
     Handle first(kTracks), second(kTracks);
     CreateOpen(first, kTracks, kTracksName);
     ASSERT_EQ(second.Open(kTracksName), Status::Ok);

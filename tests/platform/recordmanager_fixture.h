@@ -53,6 +53,19 @@ inline const FileDef kTitleReference{800,
 
 inline const char* const kTracksName = "C:\\BTRieve\\Data\\FQDBA22.bt6";
 
+// The tests name their files on drive C:; a run against the server engine sets the server share
+// folder that stands for C:\ ("\\SERVER\Data\"), so the same names reach the server.
+inline QByteArray& ServerShareFolder() {
+    static QByteArray folder;
+    return folder;
+}
+inline QByteArray SiteFileName(const char* windowsName) {
+    const QByteArray name(windowsName);
+    const QByteArray& share = ServerShareFolder();
+    if (share.isEmpty() || !name.startsWith("C:\\")) return name;
+    return share + name.mid(3);
+}
+
 // The 160-byte create layout: a 16-byte file block, then nine 16-byte segment blocks.
 inline QByteArray CreateLayout(const FileDef& def, uint16_t fileFlags = 8) {
     QByteArray layout(160, '\0');
@@ -92,10 +105,12 @@ inline int16_t Create(const char* windowsName, const FileDef& def, int16_t keyNu
     char block[RecordManager::kPositionBlockSize];
     std::memset(block, ' ', sizeof block);
     char key[RecordManager::kMaxKeyLength] = {};
-    std::strncpy(key, windowsName, sizeof key - 1);
+    const QByteArray name = SiteFileName(windowsName);
+    std::strncpy(key, name.constData(), sizeof key - 1);
     uint32_t length = static_cast<uint32_t>(layout.size());
     return RecordManager::BTRCALL(RecordManager::Op::Create, block, layout.data(), &length, key,
-                                  static_cast<uint8_t>(std::strlen(windowsName)), keyNumber);
+                                  static_cast<uint8_t>(std::min<qsizetype>(name.size(), 254)),
+                                  keyNumber);
 }
 
 inline int16_t Stop() {
@@ -122,7 +137,7 @@ public:
     explicit Handle(const FileDef& def) : def_(def) { std::memset(block, ' ', sizeof block); }
 
     int16_t Open(const char* windowsName, int16_t mode = 0) {
-        SetKey(QByteArray(windowsName).append('\0'));
+        SetKey(SiteFileName(windowsName).append('\0'));
         dataLength = def_.recordLength;
         QByteArray buffer(def_.recordLength, '\0');
         return Call(RecordManager::Op::Open, buffer, mode);

@@ -30,7 +30,7 @@ struct OrderCase {
     std::vector<QByteArray> expected;  // ids in key order
 };
 
-TEST_F(RecordManagerTest, WalksEveryKeyInItsOrderBothWays) {
+TEST_P(RecordManagerEngineTest, WalksEveryKeyInItsOrderBothWays) {
     const std::vector<OrderCase> cases = {
         {"file 21 key 1: two case-insensitive segments, duplicates in insertion order",
          &kCodes,
@@ -92,7 +92,7 @@ TEST_F(RecordManagerTest, WalksEveryKeyInItsOrderBothWays) {
     }
 }
 
-TEST_F(RecordManagerTest, KeysWithNulAndFfBytesKeepByteOrderAndAreFoundExactly) {
+TEST_P(RecordManagerEngineTest, KeysWithNulAndFfBytesKeepByteOrderAndAreFoundExactly) {
     Handle tracks(kTracks);
     CreateOpen(tracks, kTracks, kTracksName);
     const std::vector<QByteArray> inOrder = {QByteArray("\0\0\0\0\0\0\0\0", 8),
@@ -118,7 +118,7 @@ TEST_F(RecordManagerTest, KeysWithNulAndFfBytesKeepByteOrderAndAreFoundExactly) 
 
 // --- partial keys ----------------------------------------------------------------------------
 
-TEST_F(RecordManagerTest, PartialKeysFindTheNearestRecordOnACaseInsensitiveKey) {
+TEST_P(RecordManagerEngineTest, PartialKeysFindTheNearestRecordOnACaseInsensitiveKey) {
     Handle tracks(kTracks);
     CreateOpen(tracks, kTracks, kTracksName);
     const char* titles[] = {"Bach", "beatles", "Beach Boys", "Bee Gees", "Blur", "abba"};
@@ -163,7 +163,7 @@ TEST_F(RecordManagerTest, PartialKeysFindTheNearestRecordOnACaseInsensitiveKey) 
 
 // --- duplicates ------------------------------------------------------------------------------
 
-TEST_F(RecordManagerTest, DuplicatesComeBackInInsertionOrderEvenAfterADeleteAndReinsert) {
+TEST_P(RecordManagerEngineTest, DuplicatesComeBackInInsertionOrderEvenAfterADeleteAndReinsert) {
     Handle tracks(kTracks);
     CreateOpen(tracks, kTracks, kTracksName);
     const std::pair<const char*, const char*> rows[] = {{"T1", "ROCK"},  {"T2", "JAZZ"},
@@ -200,7 +200,7 @@ TEST_F(RecordManagerTest, DuplicatesComeBackInInsertionOrderEvenAfterADeleteAndR
 
 // --- case folding ----------------------------------------------------------------------------
 
-TEST_F(RecordManagerTest, CaseInsensitiveKeysFoldWindows1252LettersToTheirCapitals) {
+TEST_P(RecordManagerEngineTest, CaseInsensitiveKeysFoldWindows1252LettersToTheirCapitals) {
     struct Pair {
         QString first, second;
         bool same;

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "recordmanager_fixture.h"
+#include "support/pg_server.h"
 #include "support/temp_site.h"
 
 namespace RmTest {
@@ -53,6 +56,44 @@ protected:
     }
 
     TempSite site;
+};
+
+// The engines a file can live on: the embedded one (a base on a local disk) and the server one
+// (a base on a declared server share).
+enum class Engine { Embedded, Server };
+
+inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Embedded ? "Embedded" : "Server";
+}
+
+// The behaviour every engine must show, run once per engine. On the server, each test gets a
+// database of its own on one local server that the test program starts once.
+class RecordManagerEngineTest : public RecordManagerTest,
+                                public ::testing::WithParamInterface<Engine> {
+protected:
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override {
+        if (GetParam() != Engine::Server) return;
+        if (!server_) {
+            server_ = std::make_unique<PgServer>();
+            ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
+        }
+        static int databases = 0;
+        const QString database = QStringLiteral("station%1").arg(++databases);
+        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database))
+            << server_->Failure().toStdString();
+        QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n");
+        ServerShareFolder() = "\\\\SERVER\\Data\\";
+    }
+    void TearDown() override {
+        Stop();
+        ServerShareFolder().clear();
+    }
+
+    static inline std::unique_ptr<PgServer> server_;
 };
 
 }  // namespace RmTest

@@ -24,9 +24,14 @@ struct StatusCase {
     const char* what;
     std::function<int16_t(Handle& tracks)> run;
     int16_t expected;
+    // The case is about a file on disk, which only the embedded engine has.
+    bool diskFileOnly = false;
 };
 
-TEST_F(RecordManagerTest, GivesTheStatusTheLayerAboveExpects) {
+INSTANTIATE_TEST_SUITE_P(Engines, RecordManagerEngineTest,
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineName);
+
+TEST_P(RecordManagerEngineTest, GivesTheStatusTheLayerAboveExpects) {
     const char* const emptyName = "C:\\BTRieve\\Data\\EMPTY.bt6";
     const auto positionedOn = [](Handle& h, const char* code) {
         EXPECT_EQ(h.Get(Op::GetEqual, 0, KeyValue(code, 8)), Status::Ok);
@@ -97,14 +102,14 @@ TEST_F(RecordManagerTest, GivesTheStatusTheLayerAboveExpects) {
              Handle text(kTracks);
              return text.Open("C:\\BTRieve\\Data\\TEXT.bt6");
          },
-         Status::NotARecordManagerFile},
+         Status::NotARecordManagerFile, true},
         {"open of an empty file",
          [](Handle&) {
              WriteBytes(Paths::ToNative(QStringLiteral("C:\\BTRieve\\Data\\ZERO.bt6")), {});
              Handle zero(kTracks);
              return zero.Open("C:\\BTRieve\\Data\\ZERO.bt6");
          },
-         Status::NotARecordManagerFile},
+         Status::NotARecordManagerFile, true},
         {"write through a read-only handle",
          [](Handle&) {
              Handle reader(kTracks);
@@ -186,6 +191,7 @@ TEST_F(RecordManagerTest, GivesTheStatusTheLayerAboveExpects) {
          Status::InvalidOperation},
     };
     for (const StatusCase& c : cases) {
+        if (c.diskFileOnly && GetParam() == Engine::Server) continue;
         SCOPED_TRACE(c.what);
         Handle tracks(kTracks);
         CreateOpen(tracks, kTracks, kTracksName);
@@ -251,7 +257,7 @@ TEST_F(RecordManagerTest, ADamagedFileIsToldApartFromAMissingOne) {
     EXPECT_EQ(missing.Open("C:\\BTRieve\\Data\\FQDBC20.bt6"), Status::FileNotFound);
 }
 
-TEST_F(RecordManagerTest, AReopenedFileHasTheKeysItWasCreatedWith) {
+TEST_P(RecordManagerEngineTest, AReopenedFileHasTheKeysItWasCreatedWith) {
     const char* const name = "C:\\BTRieve\\Data\\FQDBA21.bt6";
     ASSERT_EQ(Create(name, kCodes), Status::Ok);
     ASSERT_EQ(Stop(), Status::Ok);
@@ -374,7 +380,7 @@ TEST_F(RecordManagerTest, ACreateLayoutThatDescribesNoUsableFileIsRefused) {
 
 // --- transactions and stop -------------------------------------------------------------------
 
-TEST_F(RecordManagerTest, ATransactionKeepsOrDropsEveryWriteMadeInIt) {
+TEST_P(RecordManagerEngineTest, ATransactionKeepsOrDropsEveryWriteMadeInIt) {
     Handle tracks(kTracks), codes(kCodes);
     CreateOpen(tracks, kTracks, kTracksName);
     CreateOpen(codes, kCodes, "C:\\BTRieve\\Data\\FQDBA21.bt6");
@@ -399,7 +405,7 @@ TEST_F(RecordManagerTest, ATransactionKeepsOrDropsEveryWriteMadeInIt) {
     EXPECT_EQ(Transaction(Op::AbortTransaction), Status::NoTransaction);
 }
 
-TEST_F(RecordManagerTest, StopClosesEveryHandleAndAbandonsAnOpenTransaction) {
+TEST_P(RecordManagerEngineTest, StopClosesEveryHandleAndAbandonsAnOpenTransaction) {
     Handle first(kTracks), second(kTracks);
     CreateOpen(first, kTracks, kTracksName);
     ASSERT_EQ(second.Open(kTracksName, -2), Status::Ok);

@@ -1,6 +1,7 @@
 // A second program started by a test to share something with it (a record-manager file, a
 // folder): its standard output is read line by line, its standard input takes commands, and it is
-// killed if it still runs when the test ends. It inherits KX7_ROOT from the test's site.
+// killed if it still runs when the test ends. It inherits KX7_ROOT from the test's site, unless it
+// is given an environment of its own (another computer's root).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +9,15 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 class PeerProcess {
 public:
-    PeerProcess(const QString& program, const QStringList& arguments) {
+    PeerProcess(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        process_.setProcessEnvironment(environment);
         process_.setProgram(program);
         process_.setArguments(arguments);
         process_.start();

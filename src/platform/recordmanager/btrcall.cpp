@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/server_db.h"
+#include "platform/recordmanager/server_shares.h"
 
 namespace RecordManager {
 
@@ -34,6 +36,17 @@ int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32
             }
             return Status::InvalidOperation;
     }
+}
+
+int16_t ServerFileStatus(const char* keyBuffer, uint8_t keyLength) {
+    std::lock_guard<std::mutex> lock(callMutex);
+    ServerTarget target;
+    if (!ServerTargetOf(reinterpret_cast<const uint8_t*>(keyBuffer), keyLength, target)) {
+        return Status::FileNotFound;
+    }
+    // A name the server cannot keep is there to be opened, so that its open says why not.
+    if (target.table.empty()) return Status::Ok;
+    return ServerFile::Exists(target.connection, target.table);
 }
 
 }  // namespace RecordManager

@@ -101,4 +101,10 @@ inline constexpr int16_t CaseInsensitive = 1024;
 int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
                 char* keyBuffer, uint8_t keyLength, int16_t keyNumber);
 
+// Whether a file named as Open takes its name lies on a database server that keeps it: 0 when
+// it does, 12 when the name is not on a declared server share or the server has no such file,
+// or a network status when the server cannot be asked. A file kept there has no file on disk, so
+// a caller that looks for the file before opening it asks here too.
+int16_t ServerFileStatus(const char* keyBuffer, uint8_t keyLength);
+
 }  // namespace RecordManager

@@ -20,6 +20,7 @@
 #include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/file_schema.h"
 #include "platform/recordmanager/registry.h"
+#include "platform/recordmanager/server_engine.h"
 #include "platform/recordmanager/sqlite_db.h"
 
 namespace RecordManager {
@@ -180,6 +181,8 @@ int16_t ReplaceInPlace(Connection& db, const FileStructure& structure) {
 }  // namespace
 
 int16_t CreateOperation(CallArgs& call) {
+    ServerTarget target;
+    if (ServerTargetOf(call.key, call.keyLength, target)) return ServerCreate(target, call);
     std::string native;
     const int16_t nameStatus = NativeFileName(call.key, call.keyLength, native);
     if (nameStatus != Status::Ok) return nameStatus;

@@ -8,11 +8,14 @@
 #include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
+#include "platform/recordmanager/server_engine.h"
 
 namespace RecordManager {
 
 int16_t OpenOperation(CallArgs& call) {
     if (call.positionBlock == nullptr) return Status::FileNotOpen;
+    ServerTarget target;
+    if (ServerTargetOf(call.key, call.keyLength, target)) return ServerOpen(target, call);
     std::string native;
     const int16_t nameStatus = NativeFileName(call.key, call.keyLength, native);
     if (nameStatus != Status::Ok) return nameStatus;
@@ -32,7 +35,7 @@ int16_t OpenOperation(CallArgs& call) {
     if (!readOnly && !file->Writable()) return Status::AccessDenied;
 
     Cursor cursor;
-    cursor.handle = registry.Add(Handle{file, readOnly});
+    cursor.handle = registry.Add(Handle{file, nullptr, readOnly});
     WritePositionBlock(cursor, call.positionBlock);
     return Status::Ok;
 }

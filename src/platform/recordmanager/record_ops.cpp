@@ -8,6 +8,8 @@
 #include "platform/recordmanager/engine.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
+#include "platform/recordmanager/server_db.h"
+#include "platform/recordmanager/server_engine.h"
 #include "platform/recordmanager/sort_keys.h"
 
 namespace RecordManager {
@@ -240,6 +242,14 @@ int16_t RecordOperation(int16_t operation, CallArgs& call) {
     Registry& registry = Registry::Instance();
     Handle* handle = registry.Find(cursor.handle);
     if (handle == nullptr) return Status::FileNotOpen;
+    if (handle->server) {
+        ServerConnection& db = handle->server->Db();
+        if (registry.InTransaction() && !db.inTransaction && !db.Broken()) {
+            const int16_t status = registry.Join(handle->server->Connection());
+            if (status != Status::Ok) return status;
+        }
+        return ServerRecordOperation(operation, call, cursor, *handle);
+    }
     if (registry.InTransaction() && !handle->file->inTransaction) {
         const int16_t status = registry.Join(handle->file);
         if (status != Status::Ok) return status;

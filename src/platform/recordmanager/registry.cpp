@@ -2,6 +2,7 @@
 #include "platform/recordmanager/registry.h"
 
 #include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/server_db.h"
 
 namespace RecordManager {
 
@@ -39,8 +40,41 @@ int16_t Registry::Join(const std::shared_ptr<OpenFile>& file) {
     return Status::Ok;
 }
 
+std::shared_ptr<ServerFile> Registry::ServerFileAt(const std::string& connection,
+                                                   const std::string& table) {
+    const auto it = serverFiles_.find(connection + '\n' + table);
+    if (it == serverFiles_.end()) return nullptr;
+    std::shared_ptr<ServerFile> file = it->second.lock();
+    if (!file || file->Db().Broken()) {
+        serverFiles_.erase(it);
+        return nullptr;
+    }
+    return file;
+}
+
+void Registry::RememberServerFile(const std::string& connection,
+                                  const std::shared_ptr<ServerFile>& file) {
+    serverFiles_[connection + '\n' + file->Table()] = file;
+}
+
+int16_t Registry::Join(const std::shared_ptr<ServerConnection>& server) {
+    const int16_t status = server->Exec("BEGIN");
+    if (status != Status::Ok) return status;
+    server->inTransaction = true;
+    joinedServers_.push_back(server);
+    return Status::Ok;
+}
+
 int16_t Registry::EndTransaction(bool commit) {
     int16_t result = Status::Ok;
+    // A server commits (or refuses and rolls back) at once: nothing there is left to retry.
+    while (!joinedServers_.empty()) {
+        const std::shared_ptr<ServerConnection> server = joinedServers_.back();
+        const int16_t status = server->Exec(commit ? "COMMIT" : "ROLLBACK");
+        if (status != Status::Ok && commit && result == Status::Ok) result = status;
+        server->inTransaction = false;
+        joinedServers_.pop_back();
+    }
     while (!joined_.empty()) {
         const std::shared_ptr<OpenFile> file = joined_.back();
         const int rc = file->Db().Exec(commit ? "COMMIT" : "ROLLBACK");
@@ -63,6 +97,7 @@ void Registry::CloseAll() {
     if (inTransaction_) EndTransaction(false);
     handles_.clear();
     files_.clear();
+    serverFiles_.clear();
 }
 
 }  // namespace RecordManager

@@ -13,8 +13,13 @@
 
 namespace RecordManager {
 
+class ServerFile;
+class ServerConnection;
+
+// A handle names a file of the embedded engine or one kept on a database server.
 struct Handle {
     std::shared_ptr<OpenFile> file;
+    std::shared_ptr<ServerFile> server;
     bool readOnly = false;
 };
 
@@ -35,11 +40,17 @@ public:
     std::shared_ptr<OpenFile> FileAt(const std::string& canonicalPath);
     void RememberFile(const std::shared_ptr<OpenFile>& file);
 
+    // The server file of a table that a handle still holds, unless its connection broke.
+    std::shared_ptr<ServerFile> ServerFileAt(const std::string& connection,
+                                             const std::string& table);
+    void RememberServerFile(const std::string& connection, const std::shared_ptr<ServerFile>& file);
+
     // The process's transaction: begun by BTRCALL, joined by each file on its first use.
     bool InTransaction() const { return inTransaction_; }
     void BeginTransaction() { inTransaction_ = true; }
     // Starts the transaction on a file's connection. 0 or the status (84 when locked).
     int16_t Join(const std::shared_ptr<OpenFile>& file);
+    int16_t Join(const std::shared_ptr<ServerConnection>& server);
     // Commits (or rolls back) every joined file and ends the transaction. Returns 0, or the
     // first failure's status; a commit that meets a lock returns 84 and leaves the transaction
     // open, so that it can be ended again.
@@ -54,6 +65,8 @@ private:
     uint32_t nextId_ = 1;
     bool inTransaction_ = false;
     std::vector<std::shared_ptr<OpenFile>> joined_;
+    std::unordered_map<std::string, std::weak_ptr<ServerFile>> serverFiles_;
+    std::vector<std::shared_ptr<ServerConnection>> joinedServers_;
 };
 
 }  // namespace RecordManager

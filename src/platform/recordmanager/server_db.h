@@ -1,0 +1,130 @@
+// The server engine's connections and files, on PostgreSQL through libpq. One connection per
+// server in a process, shared by its files like the embedded engine shares one connection per
+// file; each file is one table (id, version, data, k0, k1, ... as bytea sort bytes) and one row of
+// the meta table that keeps its create layout. Only this layer's own files include it.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recordmanager/create_layout.h"
+#include "platform/recordmanager/file_schema.h"
+
+namespace RecordManager {
+
+// The statuses a server gives when it cannot be reached: the layer above treats them as
+// network failures and runs its restart rule.
+namespace ServerStatus {
+inline constexpr int16_t Unreachable = 3106;     // refused, unknown or silent at connection
+inline constexpr int16_t ConnectionLost = 3105;  // gone or silent in the middle of work
+}  // namespace ServerStatus
+
+// A result that frees itself.
+class Result {
+public:
+    explicit Result(PGresult* r = nullptr) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    PGresult* get() const { return r_; }
+
+private:
+    PGresult* r_;
+};
+
+class ServerConnection {
+public:
+    ~ServerConnection();
+    // The process's connection to the server of a connection string, made on first use (or
+    // again after it broke). Returns 0 or a network status.
+    static int16_t Get(const std::string& connection, std::shared_ptr<ServerConnection>& out);
+
+    PGconn* get() const { return conn_; }
+    bool Broken() const { return conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK; }
+    // The status of a failed result (or of a missing one): network statuses when the connection
+    // broke, otherwise by the server's error code.
+    int16_t StatusOf(const PGresult* result) const;
+    // Runs one command (or several) without parameters. Returns 0 or the status.
+    int16_t Exec(const char* sql);
+    // The answer to a query sent with one of libpq's PQsend functions (sent: its return), waited
+    // for within a bound: a server that stops answering has the connection dropped, so that the
+    // call gives a network status instead of hanging the program. nullptr when nothing came.
+    PGresult* Answer(int sent);
+    PGresult* ExecParams(const std::string& sql, int count, const char* const* values,
+                         const int* lengths, const int* formats) {
+        return Answer(
+            PQsendQueryParams(conn_, sql.c_str(), count, nullptr, values, lengths, formats, 1));
+    }
+    PGresult* ExecPrepared(const std::string& name, int count, const char* const* values,
+                           const int* lengths, const int* formats) {
+        return Answer(PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1));
+    }
+    // A name for a new prepared statement on this connection.
+    std::string NewStatementName() { return "s" + std::to_string(++statements_); }
+
+    // The connection has joined the process's open transaction.
+    bool inTransaction = false;
+
+private:
+    // Forgets a connection that broke or went silent; every later call gives a network status.
+    void Drop();
+
+    std::string key_;
+    PGconn* conn_ = nullptr;
+    uint64_t statements_ = 0;
+};
+
+// The SQL identifier of a file's table and the meta table's name.
+std::string QuotedTable(const std::string& table);
+inline constexpr const char* kMetaTable = "kx7_station_files";
+
+class ServerFile {
+public:
+    // Opens a file on its server. Returns 0, 12 (no such file), 30 (a damaged meta row) or a
+    // network status.
+    static int16_t Open(const std::string& connection, const std::string& table,
+                        std::shared_ptr<ServerFile>& out);
+    // 0 when the server keeps the file, 12 when it does not, or a network status.
+    static int16_t Exists(const std::string& connection, const std::string& table);
+    // Creates (or replaces, unless keepExisting) the file from the create call's layout; a file
+    // that this process holds open is never replaced (85).
+    static int16_t Create(const std::string& connection, const std::string& table,
+                          const uint8_t* layout, uint32_t layoutLength, bool keepExisting,
+                          bool heldOpenHere);
+
+    const std::string& Table() const { return table_; }
+    const FileStructure& Structure() const { return structure_; }
+    ServerConnection& Db() { return *db_; }
+    const std::shared_ptr<ServerConnection>& Connection() const { return db_; }
+
+    // Prepared statements by kind; empty with *status set when preparing failed.
+    const std::string& Seek(int keyNumber, RecordManager::Seek seek, int16_t* status);
+    const std::string& Insert(int16_t* status);
+    const std::string& Update(int16_t* status);
+    const std::string& Delete(int16_t* status);
+    const std::string& Row(int16_t* status);
+
+    uint8_t* SortScratch(int keyNumber) { return scratch_.data() + keyNumber * kMaxKeyBytes; }
+
+private:
+    const std::string& Prepared(std::string& slot, const std::string& sql, int params,
+                                int16_t* status);
+
+    std::shared_ptr<ServerConnection> db_;
+    std::string table_;
+    FileStructure structure_;
+    std::vector<std::array<std::string, static_cast<size_t>(Seek::Count)>> seeks_;
+    std::string insert_, update_, delete_, row_;
+    std::vector<uint8_t> scratch_;
+};
+
+// Binary parameters and results: 64-bit integers travel big-endian.
+uint64_t ToNetwork64(int64_t v);
+int64_t Int64At(const PGresult* r, int row, int column);
+
+}  // namespace RecordManager

@@ -1,0 +1,219 @@
+// The server engine's own cases: the local database server the tests run against, which files
+// the site's server shares send to a server, two computers (two roots) sharing a base there, and
+// a server that refuses, stays silent or goes away, which must reach the layer above as a network
+// status.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "platform/paths/path_mapper.h"
+#include "recordmanager_site.h"
+#include "support/peer_process.h"
+#include "support/pg_server.h"
+
+namespace {
+
+using namespace RmTest;
+
+bool IsNetworkStatus(int16_t status) {
+    return status >= Status::NetworkErrorFirst && status <= Status::NetworkErrorLast;
+}
+
+TEST(LocalDatabaseServer, AnswersWhileRunningAndRefusesOnceStopped) {
+    PgServer server;
+    ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
+    QString answer;
+    ASSERT_TRUE(server.Sql(QStringLiteral("SELECT 40 + 2"), QStringLiteral("postgres"), &answer))
+        << server.Failure().toStdString();
+    EXPECT_EQ(answer.trimmed(), QStringLiteral("42"));
+
+    server.Stop();
+    EXPECT_FALSE(server.Sql(QStringLiteral("SELECT 1")));
+
+    // The same cluster starts again, as a server back after an outage.
+    ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
+    EXPECT_TRUE(server.Sql(QStringLiteral("SELECT 1")));
+}
+
+class RecordManagerServerTest : public RecordManagerTest {
+protected:
+    static void SetUpTestSuite() {
+        server_ = std::make_unique<PgServer>();
+        started_ = server_->Start();
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(started_) << server_->Failure().toStdString(); }
+
+    void Declare(const QByteArray& lines) {
+        QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(lines);
+    }
+
+    static inline std::unique_ptr<PgServer> server_;
+    static inline bool started_ = false;
+};
+
+TEST_F(RecordManagerServerTest, OnlyFilesBelowADeclaredServerShareGoToTheServer) {
+    QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\OTHER\\Data")));
+    QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\PWSERVER\\Data")));
+    const QByteArray connection = server_->ConnectionString().toUtf8();
+    Declare("# the station's server\n\\\\SERVER\\Data\\ = " + connection +
+            "\n\\\\PWSERVER\\Data = " + connection + " password=secret\n");
+    struct Case {
+        const char* name;
+        bool onServer;
+    };
+    const Case cases[] = {
+        {"\\\\SERVER\\Data\\FQDB020.bt6", true},
+        {"\\\\server\\DATA\\BTRieve\\FQDB021.bt6", true},
+        {"\\\\OTHER\\Data\\FQDB022.bt6", false},
+        {"C:\\BTRieve\\Data\\FQDB023.bt6", false},
+        // A declared line with a password in it is not taken: passwords live in libpq's file.
+        {"\\\\PWSERVER\\Data\\FQDB024.bt6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Create(c.name, kCodes), Status::Ok);
+        EXPECT_EQ(QFile::exists(Paths::ToNative(QString::fromLatin1(c.name))), !c.onServer);
+        Handle codes(kCodes);
+        ASSERT_EQ(codes.Open(c.name), Status::Ok);
+        ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "VOIX 00001"}})), Status::Ok);
+    }
+    // A name longer than the server's table names is refused, not put on this computer's disk.
+    const QByteArray tooLong = "\\\\SERVER\\Data\\" + QByteArray(64, 'L') + ".bt6";
+    EXPECT_EQ(Create(tooLong.constData(), kCodes), Status::InvalidFileName);
+    EXPECT_FALSE(QFile::exists(Paths::ToNative(QString::fromLatin1(tooLong))));
+    QString tables;
+    ASSERT_TRUE(server_->Sql(QStringLiteral("SELECT string_agg(name, ',' ORDER BY name) FROM "
+                                            "kx7_station_files"),
+                             QStringLiteral("postgres"), &tables));
+    EXPECT_EQ(tables.trimmed(), QStringLiteral("btrieve/fqdb021.bt6,fqdb020.bt6"));
+    Stop();
+    ASSERT_TRUE(
+        server_->Sql(QStringLiteral("DROP TABLE \"fqdb020.bt6\", \"btrieve/fqdb021.bt6\", "
+                                    "kx7_station_files")));
+}
+
+TEST_F(RecordManagerServerTest, AServerThatRefusesOrStaysSilentGivesANetworkStatus) {
+    QTcpServer silent;  // accepts connections (the kernel does) and never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        closedPort = probe.serverPort();
+    }
+    Declare(QStringLiteral("\\\\REFUSING\\Data = host=127.0.0.1 port=%1 user=kx7\n"
+                           "\\\\SILENT\\Data = host=127.0.0.1 port=%2 user=kx7\n")
+                .arg(closedPort)
+                .arg(silent.serverPort())
+                .toUtf8());
+    for (const char* name : {"\\\\REFUSING\\Data\\FQDB020.bt6", "\\\\SILENT\\Data\\FQDB020.bt6"}) {
+        SCOPED_TRACE(name);
+        Handle codes(kCodes);
+        EXPECT_PRED1(IsNetworkStatus, codes.Open(name));
+        EXPECT_PRED1(IsNetworkStatus, Create(name, kCodes));
+    }
+}
+
+TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUntilItIsBack) {
+    ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE outage")));
+    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
+            "\n");
+    const char* const name = "\\\\SERVER\\Data\\FQDB021.bt6";
+    Handle codes(kCodes);
+    ASSERT_EQ(Create(name, kCodes), Status::Ok);
+    ASSERT_EQ(codes.Open(name), Status::Ok);
+    ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "KEPT"}})), Status::Ok);
+
+    server_->Stop();
+    // Neither "not found" nor success: the caller must learn that the server is gone.
+    EXPECT_PRED1(IsNetworkStatus, codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)));
+    EXPECT_PRED1(IsNetworkStatus, codes.Insert(Record(kCodes, {{1, "LOST"}})));
+    Handle again(kCodes);
+    EXPECT_PRED1(IsNetworkStatus, again.Open(name));
+
+    ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
+    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
+            "\n");
+    ASSERT_EQ(again.Open(name), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
+}
+
+// Two computers of a station, each with its own root declaring the same server share: the test
+// is one, the peer process the other.
+class SharedBaseTest : public RecordManagerServerTest {
+protected:
+    void SetUp() override {
+        RecordManagerServerTest::SetUp();
+        static int databases = 0;
+        const QString database = QStringLiteral("shared%1").arg(++databases);
+        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
+        const QByteArray line =
+            "\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n";
+        Declare(line);
+        QFile other(otherRoot_.path() + QStringLiteral("/database_servers.conf"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(line);
+        ASSERT_EQ(Create(kName, kTracks), Status::Ok);
+    }
+
+    // The peer process (recordmanager_peer.cpp) on the other computer.
+    std::unique_ptr<PeerProcess> OtherComputer(const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KX7_ROOT"), otherRoot_.path());
+        return std::make_unique<PeerProcess>(QStringLiteral(RECORDMANAGER_PEER), arguments,
+                                             environment);
+    }
+
+    static inline const char* const kName = "\\\\SERVER\\Data\\BTRieve\\FQDBA22.bt6";
+    QTemporaryDir otherRoot_;
+};
+
+TEST_F(SharedBaseTest, ARecordOneComputerWritesTheOtherReadsAndAStaleUpdateIsAConflict) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "A"}})), Status::Ok);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+
+    // The other computer finds the record and rewrites it.
+    auto other =
+        OtherComputer({QStringLiteral("update"), QString::fromLatin1(kName), QStringLiteral("A")});
+    EXPECT_EQ(other->ReadLine(), "0");
+    ASSERT_TRUE(other->Finished());
+
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Conflict);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+    EXPECT_EQ(tracks.record.at(99), 'P');
+    EXPECT_EQ(tracks.Update(tracks.record), Status::Ok);
+}
+
+TEST_F(SharedBaseTest, AWriteBlockedByTheOtherComputerIsInUseUntilItsLockIsReleased) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "BEFORE"}})), Status::Ok);
+
+    auto other = OtherComputer({QStringLiteral("hold-write"), QString::fromLatin1(kName)});
+    ASSERT_EQ(other->ReadLine(), "holding");
+    // The same key as the other computer's unfinished insert waits for it, then gives up.
+    const QByteArray same = Record(kTracks, {{1, "HOLDER"}});
+    EXPECT_EQ(tracks.Insert(same), Status::RecordInUse);
+    // Reading and other writes go on meanwhile, without the other computer's unfinished write.
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("BEFORE", 8)), Status::Ok);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::KeyNotFound);
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "MINE"}})), Status::Ok);
+
+    other->Tell("release");
+    EXPECT_EQ(other->ReadLine(), "released");
+    ASSERT_TRUE(other->Finished());
+    EXPECT_EQ(tracks.Insert(same), Status::DuplicateKey);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("HOLDER", 8)), Status::Ok);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The local PostgreSQL server of pg_server.h, driven through the cluster's own programs.
+#include "support/pg_server.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+
+constexpr int kProgramTimeoutMs = 60000;
+
+// The newest installed server's program folder.
+QString ServerBinFolder() {
+    QDir root(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions) {
+        const QString bin = root.filePath(v + QStringLiteral("/bin"));
+        if (QFile::exists(bin + QStringLiteral("/pg_ctl"))) return bin;
+    }
+    return {};
+}
+
+// A port free on 127.0.0.1 now; the server binds it moments later.
+quint16 FreePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0)) return 0;
+    return probe.serverPort();
+}
+
+}  // namespace
+
+PgServer::PgServer() : bin_(ServerBinFolder()) {
+    data_ = folder_.filePath(QStringLiteral("cluster"));
+}
+
+PgServer::~PgServer() {
+    Stop();
+}
+
+// initdb refuses to run as root: the cluster then belongs to the postgres user, who must own
+// the temporary folder too.
+bool PgServer::Run(const QString& program, const QStringList& arguments, QString* output) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(folder_.path());
+    const QString path = program.startsWith('/') ? program : bin_ + '/' + program;
+    if (::geteuid() == 0) {
+        process.start(QStringLiteral("/usr/sbin/runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                  QStringLiteral("--"), path} +
+                          arguments);
+    } else {
+        process.start(path, arguments);
+    }
+    const bool finished = process.waitForFinished(kProgramTimeoutMs);
+    const QString text = QString::fromLocal8Bit(process.readAll());
+    if (output) *output = text;
+    if (!finished) process.kill(), process.waitForFinished(5000);
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return true;
+    }
+    failure_ = program + QStringLiteral(": ") + text.trimmed();
+    return false;
+}
+
+bool PgServer::Start() {
+    if (running_) return true;
+    if (bin_.isEmpty()) {
+        failure_ = QStringLiteral("no PostgreSQL server installed");
+        return false;
+    }
+    if (!folder_.isValid()) return false;
+    if (::geteuid() == 0) {
+        const passwd* pg = ::getpwnam("postgres");
+        if (pg == nullptr ||
+            ::chown(folder_.path().toLocal8Bit().constData(), pg->pw_uid, pg->pw_gid) != 0) {
+            failure_ = QStringLiteral("no postgres user to run the server");
+            return false;
+        }
+    }
+    if (!initialised_) {
+        if (!Run(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), data_, QStringLiteral("-U"), kUser,
+                  QStringLiteral("--auth=trust"), QStringLiteral("--encoding=UTF8"),
+                  QStringLiteral("--no-sync"), QStringLiteral("--no-instructions")})) {
+            return false;
+        }
+        initialised_ = true;
+    }
+    port_ = FreePort();
+    if (port_ == 0) return false;
+    const QString options = QStringLiteral(
+                                "-c listen_addresses=127.0.0.1 -c unix_socket_directories='' "
+                                "-c fsync=off -c full_page_writes=off -p %1")
+                                .arg(port_);
+    running_ = Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), data_, QStringLiteral("-l"),
+                    folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
+                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+                    QStringLiteral("start")});
+    return running_;
+}
+
+void PgServer::Stop() {
+    if (!running_) return;
+    Run(QStringLiteral("pg_ctl"),
+        {QStringLiteral("-D"), data_, QStringLiteral("-m"), QStringLiteral("immediate"),
+         QStringLiteral("-w"), QStringLiteral("stop")});
+    running_ = false;
+}
+
+QString PgServer::ConnectionString(const QString& database) const {
+    return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 connect_timeout=5")
+        .arg(port_)
+        .arg(database, kUser);
+}
+
+bool PgServer::Sql(const QString& command, const QString& database, QString* output) {
+    return Run(QStringLiteral("/usr/bin/psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                QStringLiteral("-d"), ConnectionString(database), QStringLiteral("-c"), command},
+               output);
+}

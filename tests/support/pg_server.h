@@ -1,0 +1,42 @@
+// A real PostgreSQL server on 127.0.0.1 for the server engine's tests: a cluster made by initdb
+// in a temporary folder, started by pg_ctl on a free port, trusted for its one user (so no
+// password exists anywhere), stopped at the end of the test. As root it runs as the postgres user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+
+class PgServer {
+public:
+    static inline const QString kUser = QStringLiteral("kx7");
+
+    PgServer();
+    ~PgServer();
+
+    // Makes the cluster on the first call, then starts the server and waits (bounded) until it
+    // accepts connections. False with the reason in Failure() when it could not.
+    bool Start();
+    // Stops the server at once, as a crashed or unplugged server would look to its clients.
+    void Stop();
+
+    quint16 Port() const { return port_; }
+    // A libpq connection string for the database given.
+    QString ConnectionString(const QString& database = QStringLiteral("postgres")) const;
+    // Runs one SQL command through psql; true when it succeeded.
+    bool Sql(const QString& command, const QString& database = QStringLiteral("postgres"),
+             QString* output = nullptr);
+    QString Failure() const { return failure_; }
+
+private:
+    bool Run(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+    QTemporaryDir folder_;
+    QString bin_;
+    QString data_;
+    quint16 port_ = 0;
+    bool initialised_ = false;
+    bool running_ = false;
+    QString failure_;
+};
