@@ -6,6 +6,7 @@
 
 #include "platform/recordmanager/btrcall.h"
 #include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/operation_checks.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
 #include "platform/recordmanager/server_db.h"
@@ -15,33 +16,6 @@
 namespace RecordManager {
 
 namespace {
-
-Seek SeekOf(int16_t operation) {
-    switch (operation) {
-        case Op::GetEqual: return Seek::Equal;
-        case Op::GetNext: return Seek::Next;
-        case Op::GetPrevious: return Seek::Previous;
-        case Op::GetGreater: return Seek::Greater;
-        case Op::GetGreaterOrEqual: return Seek::GreaterOrEqual;
-        case Op::GetLess: return Seek::Less;
-        case Op::GetLessOrEqual: return Seek::LessOrEqual;
-        case Op::GetFirst: return Seek::First;
-        default: return Seek::Last;
-    }
-}
-
-bool ValidKeyNumber(const FileStructure& s, int16_t keyNumber) {
-    return keyNumber >= 0 && static_cast<size_t>(keyNumber) < s.keys.size();
-}
-
-// The checks every operation that carries a record makes on its buffers.
-int16_t CheckBuffers(const CallArgs& call, const FileStructure& s, const Key& key) {
-    if (call.data == nullptr || call.dataLength == nullptr || *call.dataLength < s.recordLength) {
-        return Status::DataBufferTooShort;
-    }
-    if (call.key == nullptr || call.keyLength < key.length) return RecordStatus::KeyBufferTooShort;
-    return Status::Ok;
-}
 
 // The sort bytes where the cursor stands. A key longer than the block keeps whole is read
 // again from its record while that record is as it was read; once it has changed or gone, the
