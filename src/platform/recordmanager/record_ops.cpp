@@ -17,20 +17,11 @@ namespace RecordManager {
 
 namespace {
 
-// The sort bytes where the cursor stands. A key longer than the block keeps whole is read
-// again from its record while that record is as it was read; once it has changed or gone, the
-// kept beginning stands for it, padded so that a walk may meet a record twice but never passes
-// one over.
-int16_t CursorSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, Seek seek,
-                        uint8_t* out) {
-    if (cursor.sortLength != key.length) return Status::InvalidPositioning;
-    if (cursor.SortBytesComplete()) {
-        std::memcpy(out, cursor.sortBytes, key.length);
-        return Status::Ok;
-    }
-    int16_t status = Status::Ok;
+// Reads the cursor's record again for the sort bytes of its key (see CursorSortBytes).
+bool StoredSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, uint8_t* out,
+                     int16_t& status) {
     sqlite3_stmt* row = file.RowStatement(&status);
-    if (row == nullptr) return status;
+    if (row == nullptr) return false;
     ResetOnExit reset(row);
     sqlite3_bind_int64(row, 1, cursor.rowid);
     const int rc = sqlite3_step(row);
@@ -38,64 +29,41 @@ int16_t CursorSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, Se
     if (rc == SQLITE_ROW && sqlite3_column_int64(row, 0) == cursor.version &&
         sqlite3_column_bytes(row, column) == key.length) {
         std::memcpy(out, sqlite3_column_blob(row, column), key.length);
-        return Status::Ok;
+        return true;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
-    std::memcpy(out, cursor.sortBytes, kInlineSortBytes);
-    std::memset(out + kInlineSortBytes, seek == Seek::Next ? 0x00 : 0xFF,
-                key.length - kInlineSortBytes);
-    return Status::Ok;
-}
-
-// Hands a found row (id, version, data, sort bytes) to the caller and stands the cursor on it.
-int16_t Deliver(sqlite3_stmt* row, const FileStructure& s, int16_t keyNumber, CallArgs& call,
-                Cursor& cursor) {
-    const Key& key = s.keys[keyNumber];
-    const int stored = sqlite3_column_bytes(row, 2);
-    const int copied = std::min<int>(stored, s.recordLength);
-    if (copied > 0) std::memcpy(call.data, sqlite3_column_blob(row, 2), copied);
-    std::memset(call.data + copied, 0, s.recordLength - copied);
-    *call.dataLength = s.recordLength;
-    KeyValueOfRecord(key, call.data, call.key);
-    const int sortLength = sqlite3_column_bytes(row, 3);
-    const auto* sort = static_cast<const uint8_t*>(sqlite3_column_blob(row, 3));
-    if (sortLength != key.length || sort == nullptr) return Status::IoError;
-    cursor.StandOn(keyNumber, sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1), sort,
-                   static_cast<uint8_t>(sortLength));
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) status = StatusOf(rc, BusyMeans::RecordInUse);
+    return false;
 }
 
 int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, OpenFile& file) {
     const FileStructure& s = file.Structure();
-    const int16_t keyNumber = call.keyNumber;
-    if (!ValidKeyNumber(s, keyNumber)) return Status::InvalidKeyNumber;
-    const Key& key = s.keys[keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    ReadRequest request;
+    int16_t status =
+        PrepareRead(operation, call, cursor, s, request, [&](uint8_t* out, int16_t& st) {
+            return StoredSortBytes(file, cursor, s.keys[call.keyNumber], out, st);
+        });
     if (status != Status::Ok) return status;
 
-    const Seek seek = SeekOf(operation);
-    uint8_t value[kMaxKeyBytes];
-    const bool fromCursor = seek == Seek::Next || seek == Seek::Previous;
-    if (fromCursor) {
-        if (!cursor.Positioned()) return Status::InvalidPositioning;
-        if (cursor.keyNumber != keyNumber) return Status::DifferentKeyNumber;
-        status = CursorSortBytes(file, cursor, key, seek, value);
-        if (status != Status::Ok) return status;
-    } else if (seek != Seek::First && seek != Seek::Last) {
-        SortBytesOfValue(key, call.key, value);
-    }
-
-    sqlite3_stmt* stmt = file.SeekStatement(keyNumber, seek, &status);
+    sqlite3_stmt* stmt = file.SeekStatement(call.keyNumber, request.seek, &status);
     if (stmt == nullptr) return status;
     ResetOnExit reset(stmt);
-    if (seek != Seek::First && seek != Seek::Last) {
-        sqlite3_bind_blob(stmt, 1, value, key.length, SQLITE_STATIC);
-        if (fromCursor && key.duplicates) sqlite3_bind_int64(stmt, 2, cursor.rowid);
+    if (request.HasValue()) {
+        sqlite3_bind_blob(stmt, 1, request.value, request.key->length, SQLITE_STATIC);
+        if (request.fromCursor && request.key->duplicates) {
+            sqlite3_bind_int64(stmt, 2, cursor.rowid);
+        }
     }
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return Deliver(stmt, s, keyNumber, call, cursor);
-    if (rc == SQLITE_DONE) return seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
+    if (rc == SQLITE_ROW) {
+        return Deliver(s, call, cursor, sqlite3_column_int64(stmt, 0),
+                       sqlite3_column_int64(stmt, 1), sqlite3_column_blob(stmt, 2),
+                       sqlite3_column_bytes(stmt, 2),
+                       static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3)),
+                       sqlite3_column_bytes(stmt, 3));
+    }
+    if (rc == SQLITE_DONE) {
+        return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
+    }
     return StatusOf(rc, BusyMeans::RecordInUse);
 }
 

@@ -58,76 +58,46 @@ PGresult* RowAt(ServerFile& file, int64_t rowid, int16_t* status) {
     return r;
 }
 
-int16_t CursorSortBytes(ServerFile& file, const Cursor& cursor, const Key& key, Seek seek,
-                        uint8_t* out) {
-    if (cursor.sortLength != key.length) return Status::InvalidPositioning;
-    if (cursor.SortBytesComplete()) {
-        std::memcpy(out, cursor.sortBytes, key.length);
-        return Status::Ok;
-    }
-    int16_t status = Status::Ok;
+// Reads the cursor's record again for the sort bytes of its key (see CursorSortBytes).
+bool StoredSortBytes(ServerFile& file, const Cursor& cursor, const Key& key, uint8_t* out,
+                     int16_t& status) {
     Result row(RowAt(file, cursor.rowid, &status));
-    if (row.get() == nullptr) return status;
+    if (row.get() == nullptr) return false;
     const int column = 1 + cursor.keyNumber;
     if (PQntuples(row.get()) == 1 && Int64At(row.get(), 0, 0) == cursor.version &&
         PQgetlength(row.get(), 0, column) == key.length) {
         std::memcpy(out, PQgetvalue(row.get(), 0, column), key.length);
-        return Status::Ok;
+        return true;
     }
-    std::memcpy(out, cursor.sortBytes, kInlineSortBytes);
-    std::memset(out + kInlineSortBytes, seek == Seek::Next ? 0x00 : 0xFF,
-                key.length - kInlineSortBytes);
-    return Status::Ok;
-}
-
-int16_t Deliver(const PGresult* row, const FileStructure& s, int16_t keyNumber, CallArgs& call,
-                Cursor& cursor) {
-    const Key& key = s.keys[keyNumber];
-    const int copied = std::min<int>(PQgetlength(row, 0, 2), s.recordLength);
-    if (copied > 0) std::memcpy(call.data, PQgetvalue(row, 0, 2), copied);
-    std::memset(call.data + copied, 0, s.recordLength - copied);
-    *call.dataLength = s.recordLength;
-    KeyValueOfRecord(key, call.data, call.key);
-    const int sortLength = PQgetlength(row, 0, 3);
-    if (sortLength != key.length) return Status::IoError;
-    cursor.StandOn(keyNumber, Int64At(row, 0, 0), Int64At(row, 0, 1),
-                   reinterpret_cast<const uint8_t*>(PQgetvalue(row, 0, 3)),
-                   static_cast<uint8_t>(sortLength));
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    return false;
 }
 
 int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, ServerFile& file) {
     const FileStructure& s = file.Structure();
-    const int16_t keyNumber = call.keyNumber;
-    if (!ValidKeyNumber(s, keyNumber)) return Status::InvalidKeyNumber;
-    const Key& key = s.keys[keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    ReadRequest request;
+    int16_t status =
+        PrepareRead(operation, call, cursor, s, request, [&](uint8_t* out, int16_t& st) {
+            return StoredSortBytes(file, cursor, s.keys[call.keyNumber], out, st);
+        });
     if (status != Status::Ok) return status;
 
-    const Seek seek = SeekOf(operation);
-    uint8_t value[kMaxKeyBytes];
-    const bool fromCursor = seek == Seek::Next || seek == Seek::Previous;
-    if (fromCursor) {
-        if (!cursor.Positioned()) return Status::InvalidPositioning;
-        if (cursor.keyNumber != keyNumber) return Status::DifferentKeyNumber;
-        status = CursorSortBytes(file, cursor, key, seek, value);
-        if (status != Status::Ok) return status;
-    } else if (seek != Seek::First && seek != Seek::Last) {
-        SortBytesOfValue(key, call.key, value);
-    }
-
-    const std::string& stmt = file.Seek(keyNumber, seek, &status);
+    const std::string& stmt = file.Seek(call.keyNumber, request.seek, &status);
     if (stmt.empty()) return status;
     Params params;
-    if (seek != Seek::First && seek != Seek::Last) {
-        params.Bytes(value, key.length);
-        if (fromCursor && key.duplicates) params.Int64(cursor.rowid);
+    if (request.HasValue()) {
+        params.Bytes(request.value, request.key->length);
+        if (request.fromCursor && request.key->duplicates) params.Int64(cursor.rowid);
     }
     Result r(params.Run(file, stmt));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return file.Db().StatusOf(r.get());
-    if (PQntuples(r.get()) == 1) return Deliver(r.get(), s, keyNumber, call, cursor);
-    return seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
+    if (PQntuples(r.get()) == 1) {
+        const PGresult* row = r.get();
+        return Deliver(s, call, cursor, Int64At(row, 0, 0), Int64At(row, 0, 1),
+                       PQgetvalue(row, 0, 2), PQgetlength(row, 0, 2),
+                       reinterpret_cast<const uint8_t*>(PQgetvalue(row, 0, 3)),
+                       PQgetlength(row, 0, 3));
+    }
+    return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
 }
 
 void AddRecord(Params& params, ServerFile& file, const uint8_t* record) {
