@@ -88,18 +88,24 @@ void KeepPending(int16_t kind, bool saved, const QString& code, int16_t first, i
         saved || BlankText::IsBlank(code) ? PendingStations{} : PendingStations{code, first, last};
 }
 
-// The steps after a save depend on its outcome, so each answers whether the save went through.
-// The stations: the panel's one, or every station when the kind's menu is ticked.
-bool SaveArtist(int16_t base, int16_t station) {
-    int16_t first = station;
-    int16_t last = station;
-    if (Lib_Records::SaveOnAllStations(kArtist)) {
+// The stations a save goes to: the panel's one (first and last on entry), or every station when
+// the kind's menu is ticked; and those a failed save of the record missed.
+void ChooseStations(int16_t kind, int16_t base, const QString& code, int16_t& first,
+                    int16_t& last) {
+    if (Lib_Records::SaveOnAllStations(kind)) {
         first = 1;
         last = StationCountOf(base);
     }
+    WidenToPending(kind, code, first, last);
+}
+
+// The steps after a save depend on its outcome, so each answers whether the save went through.
+bool SaveArtist(int16_t base, int16_t station) {
     QString code = ArtistEditBuffer.Code;
     QString label = ArtistEditBuffer.Label;
-    WidenToPending(kArtist, code, first, last);
+    int16_t first = station;
+    int16_t last = station;
+    ChooseStations(kArtist, base, code, first, last);
     const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(
         base, station, kArtist, code, label, first, last);
     // The stations already written hold the code given: a new save must reuse it.
@@ -117,15 +123,11 @@ bool SaveArtist(int16_t base, int16_t station) {
 }
 
 bool SaveTrack(int16_t base, int16_t station) {
-    int16_t first = station;
-    int16_t last = station;
-    if (Lib_Records::SaveOnAllStations(kTrack)) {
-        first = 1;
-        last = StationCountOf(base);
-    }
     QString code = TrackEditBuffer.Code;
     QString label = TrackEditBuffer.Label;
-    WidenToPending(kTrack, code, first, last);
+    int16_t first = station;
+    int16_t last = station;
+    ChooseStations(kTrack, base, code, first, last);
     const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau(
         base, station, kTrack, code, label, TrackEditBuffer.Version, first, last);
     if (!BlankText::IsBlank(code)) TrackEditBuffer.Code = code;
