@@ -71,7 +71,7 @@ bool FieldSizeUsable(const ColourDialogState& state) {
 
 // A bar whose stored row r has the colour colourOf(r), a colour value.
 template <class ColourOf>
-PixelRows HsbBarRows(const ColourDialogState& state, const char* procedure, ColourOf colourOf) {
+PixelRows BarRows(const ColourDialogState& state, const char* procedure, ColourOf colourOf) {
     PixelRows result;
     const QString label = Label(procedure);
     Lib_Public::EntryTrace(label);
@@ -200,43 +200,31 @@ bool PvCheckDimensions(const QImage& picture, int32_t width, int32_t height) {
 
 PixelRows BarHueRows(const ColourDialogState& state) {
     const double last = state.BarHeight - 1;
-    return HsbBarRows(state, "PvCreateBarHue", [&](int32_t r) {
+    return BarRows(state, "PvCreateBarHue", [&](int32_t r) {
         return PvHSBToRGB({r * 359 / last, 100, 100});
     });
 }
 
 PixelRows BarSaturationRows(const ColourDialogState& state, double hue, double brightness) {
     const double last = state.BarHeight - 1;
-    return HsbBarRows(state, "PvCreateBarSaturation", [&](int32_t r) {
+    return BarRows(state, "PvCreateBarSaturation", [&](int32_t r) {
         return PvHSBToRGB({hue, r * 100 / last, brightness});
     });
 }
 
 PixelRows BarBrightnessRows(const ColourDialogState& state, double hue, double saturation) {
     const double last = state.BarHeight - 1;
-    return HsbBarRows(state, "PvCreateBarBrightness", [&](int32_t r) {
+    return BarRows(state, "PvCreateBarBrightness", [&](int32_t r) {
         return PvHSBToRGB({hue, saturation, r * 100 / last});
     });
 }
 
 PixelRows BarRGBRows(const ColourDialogState& state, int32_t channel) {
-    PixelRows result;
-    const QString label = Label("PvCreateBarRGB");
-    Lib_Public::EntryTrace(label);
-    const int32_t rows = state.BarHeight;
-    if (rows < 2) return result;
-    Lib_Public::TrapStep(label, [&] {
-        RowComposer composer(kBarWidth, rows);
-        const ChannelFilter safe{state};
-        for (int32_t r = 0; r < rows; ++r) {
-            const int value = safe(int(int64_t(r) * 255 / (rows - 1)));
-            composer.Fill(channel == 0 ? value : 0, channel == 1 ? value : 0,
-                          channel != 0 && channel != 1 ? value : 0);
-            composer.Store(r);
-        }
-        result = composer.Take();
-    });
-    return result;
+    const int64_t last = state.BarHeight - 1;
+    // The channel's value in its byte of a colour value: red, green, or blue for any other.
+    const int shift = channel == 0 ? 0 : channel == 1 ? 8 : 16;
+    return BarRows(state, "PvCreateBarRGB",
+                   [&](int32_t r) { return int32_t(r * 255 / last) << shift; });
 }
 
 PixelRows RectHueRows(const ColourDialogState& state, const HsbColor& hsb) {
