@@ -3,6 +3,7 @@
 // records, and prints what it made.
 //   KX7_EmptyBase <data folder> <stations> [--samples]
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -42,7 +43,10 @@ int main(int argc, char** argv) {
     const EmptyBase::Outcome outcome = EmptyBase::Create(args[0], stations, withSamples);
     out << "Root: " << Paths::Root() << "\n";
     for (const QString& file : outcome.Files) {
-        out << "Created: " << file << "  (" << Paths::ToNative(file) << ")\n";
+        // A file kept by a database server has no file of its own on this computer.
+        const QString native = Paths::ToNative(file);
+        out << "Created: " << file << "  ("
+            << (QFile::exists(native) ? native : QStringLiteral("on its database server")) << ")\n";
     }
     for (const QString& record : outcome.Records) out << "Sample: " << record << "\n";
     out.flush();

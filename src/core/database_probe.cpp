@@ -15,12 +15,27 @@ namespace Status = RecordManager::Status;
 
 constexpr int16_t kReadOnlyMode = -2;
 
+// The name as the record manager takes it: in the 255-byte key buffer, with its ending zero.
+// Empty when it does not fit.
+QByteArray KeyBufferOf(const QString& path) {
+    QByteArray name = Cp1252::Encode(path);
+    if (name.size() >= RecordManager::kMaxKeyLength) return {};
+    name.append('\0');
+    return name;
+}
+
+// A file kept on a database server has no file on disk; the record manager knows it is there,
+// or cannot ask the server, which the open will then report.
+bool MaybeOnServer(const QString& path) {
+    QByteArray name = KeyBufferOf(path);
+    return !name.isEmpty() && RecordManager::ServerFileStatus(name.data(), uint8_t(name.size())) !=
+                                  Status::FileNotFound;
+}
+
 // The open status of the file; a file that opens is closed again at once.
 int16_t OpenStatus(const QString& path) {
-    QByteArray name = Cp1252::Encode(path);
-    // The name travels in the 255-byte key buffer, with its ending zero.
-    if (name.size() >= RecordManager::kMaxKeyLength) return Status::InvalidFileName;
-    name.append('\0');
+    QByteArray name = KeyBufferOf(path);
+    if (name.isEmpty()) return Status::InvalidFileName;
     char block[RecordManager::kPositionBlockSize] = {};
     uint32_t length = 0;
     const int16_t status = RecordManager::BTRCALL(RecordManager::Op::Open, block, nullptr, &length,
@@ -34,7 +49,7 @@ int16_t OpenStatus(const QString& path) {
 }  // namespace
 
 DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel) {
-    if (!Lib_Systeme::File_Exist(path, callerLabel, true)) {
+    if (!Lib_Systeme::File_Exist(path, callerLabel, true) && !MaybeOnServer(path)) {
         const bool empty = Lib_Systeme::File_Exist(path, callerLabel, false);
         return {DatabaseFile::Missing, empty ? QStringLiteral("empty file") : QString()};
     }

@@ -15,7 +15,8 @@ struct DatabaseFile {
 
 // Opens the file read-only through the record manager and closes it again. A missing or empty
 // file is Missing (an empty one has always counted as none); any open status but "file not
-// found" makes it Damaged, with that status as the reason.
+// found" makes it Damaged, with that status as the reason. A file the record manager keeps on a
+// database server has no file on disk and is judged by its open alone.
 DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel);
 
 }  // namespace Lib_Site

@@ -11,6 +11,7 @@
 
 void Frm_Main::RelancerApplication(int16_t /*flag*/, const QString& /*callerLabel*/) {
     const QString label = QStringLiteral("Frm_Main:RelancerApplication");
+    if (Program.RestartStarted) return;
     const QString launcher = Program.RootFolder + QStringLiteral("KX7_Zunder_Launcher");
     if (!Lib_Systeme::File_Exist(launcher, label, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Application not found: ") + launcher);
@@ -24,6 +25,7 @@ void Frm_Main::RelancerApplication(int16_t /*flag*/, const QString& /*callerLabe
                                 QStringLiteral("File not found: ") + launcher);
         return;
     }
+    Program.RestartStarted = true;
     Lib_Public::TrapStep(label, [] { emit ProgramNews::Instance().QuitAsked(true); });
     ProgramNews::Instance().EndProcess(0);
 }

@@ -62,6 +62,9 @@ struct ProgramState {
     bool StartupInProgress = false;
     // The main window has finished loading; cleared at the end of the shutdown.
     bool FrmMainLoaded = false;
+    // The launcher was started to run the program again: a further request, from a failure met
+    // while the program winds down, starts no second launcher (and so no second program).
+    bool RestartStarted = false;
     // The tick count at the program's start; the error report measures the run time from it.
     int64_t ProgramStartTick = 0;
 

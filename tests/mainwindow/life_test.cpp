@@ -6,7 +6,6 @@
 // SIGTERM as a service stop does, goes through the same sequence and exits cleanly.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QLocalSocket>
 #include <QNetworkDatagram>
@@ -168,19 +167,6 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><Id:1>"), 0);
         ExpectOnceInOrder(log, c.closeLines + QStringList{kLeft} + kSequence);
     }
-}
-
-// Today's daily log of a site the real program ran on, wherever its log folder is.
-QStringList DayLogLines(const QString& root) {
-    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
-    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (files.fileName().compare(name, Qt::CaseInsensitive) == 0) {
-            return Cp1252::Decode(ReadBytes(path)).split(QStringLiteral("\r\n"));
-        }
-    }
-    return {};
 }
 
 TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {

@@ -1,5 +1,5 @@
-// Restart through the launcher: started when it is beside the program, refused with a log line
-// when it is missing or empty.
+// Restart through the launcher: started when it is beside the program, once however often the
+// winding-down program asks again, refused with a log line when it is missing or empty.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(Restart, StartsTheLauncherQuitsAndEnds) {
+TEST(Restart, StartsTheLauncherOnceQuitsAndEnds) {
     TempSite site;
     Program.RootFolder = QStringLiteral("C:\\Prog\\");
     const QString folder = site.Native(Program.RootFolder);
@@ -30,6 +30,7 @@ TEST(Restart, StartsTheLauncherQuitsAndEnds) {
     QSignalSpy ends(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked);
 
     Frm_Main::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
+    Frm_Main::RelancerApplication(0, QStringLiteral("Lib_Test:Caller"));
 
     ASSERT_EQ(quits.size(), 1);
     EXPECT_TRUE(quits[0][0].toBool()) << "forced";
@@ -37,6 +38,7 @@ TEST(Restart, StartsTheLauncherQuitsAndEnds) {
     EXPECT_EQ(ends[0][0].toInt(), 0);
     EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
     Program.RootFolder.clear();
+    Program.RestartStarted = false;
 }
 
 TEST(Restart, MissingOrEmptyLauncherIsLoggedAndTheProgramRunsOn) {

@@ -24,9 +24,11 @@
 
 class DemoSite {
 public:
-    // stations: how many stations the database is made for (the site's base describes one).
-    explicit DemoSite(const QString& commandLine = {}, int stations = 1)
-        : base(stations, true), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+    // stations: how many stations the database is made for (the site's base describes one);
+    // serverConnection: the server that keeps the base, none for a base on this computer.
+    explicit DemoSite(const QString& commandLine = {}, int stations = 1,
+                      const QString& serverConnection = {})
+        : base(stations, true, serverConnection), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         Program.CommandLine = commandLine;
         ResetWindowState();

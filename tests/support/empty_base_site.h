@@ -1,6 +1,9 @@
 // A temporary site holding a real empty station database for N stations in "C:\BTRieve\Data\"
 // (zone 0's data folder), made by EmptyBase::Create, with the database state of a fresh run.
-// Boxes are answered Abort and recorded; an end of the program is recorded, not carried out.
+// Given a server's connection string, the base is made on that server instead, in
+// "\\SERVER\Data\BTRieve\Data\": the site declares the share and its zone file names that
+// folder. Boxes are answered Abort and recorded; an end of the program is recorded, not carried
+// out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,10 +25,16 @@
 class EmptyBaseSite {
 public:
     static inline const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
+    static inline const QString kServerDataFolder =
+        QStringLiteral("\\\\SERVER\\Data\\BTRieve\\Data\\");
 
-    explicit EmptyBaseSite(int stations, bool withSamples = false) : stations_(stations) {
+    explicit EmptyBaseSite(int stations, bool withSamples = false,
+                           const QString& serverConnection = {})
+        : dataFolder(serverConnection.isEmpty() ? kDataFolder : kServerDataFolder),
+          stations_(stations) {
+        if (!serverConnection.isEmpty()) DeclareServerBase(site.Root(), serverConnection);
         Db = DbState();
-        Settings.ZoneDataFolder[0] = kDataFolder;
+        Settings.ZoneDataFolder[0] = dataFolder;
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
                          [](int code) { EndedWith() = code; });
         EndedWith() = -1;
@@ -33,7 +42,7 @@ public:
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
-        outcome = EmptyBase::Create(kDataFolder, stations, withSamples);
+        outcome = EmptyBase::Create(dataFolder, stations, withSamples);
     }
     ~EmptyBaseSite() {
         CloseAll();
@@ -68,7 +77,20 @@ public:
         return code;
     }
 
+    // A site's declaration of the server base of kServerDataFolder, under root (its KX7_ROOT):
+    // the share kept by the server of connection, and the data folder in the zone file of a
+    // program in "C:\Prog\" and of a development run.
+    static void DeclareServerBase(const QString& root, const QString& connection) {
+        WriteBytes(root + QStringLiteral("/database_servers.conf"),
+                   "\\\\SERVER\\Data = " + connection.toUtf8() + "\n");
+        for (const char* program : {"/c/Prog/", "/c/Brevanta/Ondivox/"}) {
+            WriteBytes(root + QString::fromLatin1(program) + QStringLiteral("Config/QZ_SYS.ini"),
+                       "[Repertoires]\r\nREPBTR=" + kServerDataFolder.toLatin1() + "\r\n");
+        }
+    }
+
     TempSite site;  // first, so that the site exists before anything is made in it
+    const QString dataFolder;
     EmptyBase::Outcome outcome;
     std::vector<MsgBox::Request> boxes;
 

@@ -92,7 +92,8 @@ bool PgServer::Start() {
         }
         initialised_ = true;
     }
-    port_ = FreePort();
+    // A server started again listens where its clients know it.
+    if (port_ == 0) port_ = FreePort();
     if (port_ == 0) return false;
     const QString options = QStringLiteral(
                                 "-c listen_addresses=127.0.0.1 -c unix_socket_directories='' "

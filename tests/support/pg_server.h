@@ -15,8 +15,9 @@ public:
     PgServer();
     ~PgServer();
 
-    // Makes the cluster on the first call, then starts the server and waits (bounded) until it
-    // accepts connections. False with the reason in Failure() when it could not.
+    // Makes the cluster on the first call, then starts the server (on the port of the first start)
+    // and waits (bounded) until it accepts connections. False with the reason in Failure() when it
+    // could not.
     bool Start();
     // Stops the server at once, as a crashed or unplugged server would look to its clients.
     void Stop();

@@ -1,13 +1,16 @@
 // The temporary installation of temp_site.h.
 #include "support/temp_site.h"
 
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include "dialogs/frm_selectbase.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "platform/text/cp1252.h"
 #include "shell/frm_mainbis.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
@@ -110,4 +113,18 @@ QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runt
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
+}
+
+QStringList DayLogLines(const QString& root) {
+    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (files.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
+            files.fileInfo().dir().dirName().compare(QStringLiteral("Histo_KX7_Zunder"),
+                                                     Qt::CaseInsensitive) == 0) {
+            return Cp1252::Decode(ReadBytes(path)).split(QStringLiteral("\r\n"));
+        }
+    }
+    return {};
 }

@@ -40,5 +40,9 @@ QByteArray ReadBytes(const QString& native);
 // the site, runtime files in runtimeFolder, the offscreen platform.
 QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runtimeFolder);
 
+// Today's daily log of the main program on a site a real program ran on (root: its KX7_ROOT),
+// wherever its log folder is; empty while there is none.
+QStringList DayLogLines(const QString& root);
+
 // Program-wide state back to that of a new run.
 void ResetProgramState();
