@@ -24,14 +24,6 @@ QByteArray KeyBufferOf(const QString& path) {
     return name;
 }
 
-// A file kept on a database server has no file on disk; the record manager knows it is there,
-// or cannot ask the server, which the open will then report.
-bool MaybeOnServer(const QString& path) {
-    QByteArray name = KeyBufferOf(path);
-    return !name.isEmpty() && RecordManager::ServerFileStatus(name.data(), uint8_t(name.size())) !=
-                                  Status::FileNotFound;
-}
-
 // The open status of the file; a file that opens is closed again at once.
 int16_t OpenStatus(const QString& path) {
     QByteArray name = KeyBufferOf(path);
@@ -47,6 +39,12 @@ int16_t OpenStatus(const QString& path) {
 }
 
 }  // namespace
+
+bool MaybeOnServer(const QString& path) {
+    QByteArray name = KeyBufferOf(path);
+    return !name.isEmpty() && RecordManager::ServerFileStatus(name.data(), uint8_t(name.size())) !=
+                                  Status::FileNotFound;
+}
 
 DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel) {
     if (!Lib_Systeme::File_Exist(path, callerLabel, true) && !MaybeOnServer(path)) {

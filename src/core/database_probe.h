@@ -19,4 +19,8 @@ struct DatabaseFile {
 // database server has no file on disk and is judged by its open alone.
 DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel);
 
+// Whether a station-database file that is not on disk may be kept on a database server: the
+// record manager keeps it there, or cannot ask the server (the file's open then reports why).
+bool MaybeOnServer(const QString& path);
+
 }  // namespace Lib_Site

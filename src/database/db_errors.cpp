@@ -154,6 +154,15 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
     // was not written, which the user must learn like any other failed write.
     Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
 
+    // A program on its way out asks nothing more and restarts nothing: a box would hold the close
+    // (a service stop, a restart) until somebody answered it. The report goes to the log.
+    if (Program.ProgramClosing) {
+        Lib_Public::TraceLog(base, -1, -1,
+                             QStringLiteral("Err: Not shown, the program is closing: ") +
+                                 Lib_Public::BoxLogLine(text).mid(5));
+        return;
+    }
+
     if (IsNetworkFailure(status)) {
         const QString number = QString::number(status);
         if (GetTickCountMs() - Program.ProgramStartTick > kRestartAfterRunMs) {

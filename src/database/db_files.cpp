@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/blank_text.h"
+#include "core/database_probe.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
@@ -99,19 +100,11 @@ int32_t PreparedRecordLength() {
     return Read16(Db.DbCreateSpec, 0);
 }
 
-// Whether the record manager may have the file on a database server (it has no file on disk
-// there): a server that cannot be asked counts as having it, so that the open that follows
-// reports the network failure instead of the file being taken as missing.
-bool MaybeOnServer(const QString& fullName) {
-    QByteArray key = KeyBufferOf(fullName);
-    return RecordManager::ServerFileStatus(key.data(), RecordManager::kMaxKeyLength) !=
-           RecordManager::Status::FileNotFound;
-}
-
 // A file counts as there when it was opened in this run, or when it exists and is not empty.
 bool FileFound(const QString& fullName) {
     if (Db.DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
-    return Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true) || MaybeOnServer(fullName);
+    return Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true) ||
+           Lib_Site::MaybeOnServer(fullName);
 }
 
 void PushHistory(int16_t base, const QString& line) {
@@ -212,7 +205,8 @@ bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
         return false;
     }
     QByteArray positionBlock = BlankPositionBlock();
-    if (!Lib_Systeme::File_Exist(fullName, kOpenLabel, false) && !MaybeOnServer(fullName)) {
+    if (!Lib_Systeme::File_Exist(fullName, kOpenLabel, false) &&
+        !Lib_Site::MaybeOnServer(fullName)) {
         Db.DbStatus = kFileNotFound;
     } else if (HasRecordBuffer(fileNo)) {
         QByteArray keyBuffer = KeyBufferOf(fullName);

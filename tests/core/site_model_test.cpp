@@ -23,6 +23,7 @@
 #include "state/settings_state.h"
 #include "state/site_state.h"
 #include "support/entry_traces.h"
+#include "support/pg_server.h"
 #include "support/site_run.h"
 
 namespace {
@@ -294,6 +295,46 @@ TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
         EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(":Box: ")).size(), 1);
         EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(", asked 50 times: ") + file).size(), 1);
         EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty()) << "the start-up went on";
+    }
+}
+
+// A base kept on a database server has no file on disk: the start-up check finds it there, and
+// with the server away it is unreadable (a network status), never missing.
+TEST(SiteModel, TheDatabaseCheckFindsABaseOnItsServer) {
+    const QString folder = QStringLiteral("\\\\SERVER\\Data\\Base\\");
+    PgServer server;
+    ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
+    for (bool serverUp : {true, false}) {
+        SCOPED_TRACE(serverUp ? "server up" : "server away");
+        SiteRun run;
+        WriteBytes(run.site.Root() + QStringLiteral("/database_servers.conf"),
+                   "\\\\SERVER\\Data = " + server.ConnectionString().toUtf8() + "\n");
+        WriteIni(run.site, kConfig,
+                 QStringLiteral("[Site]\nNbBase=1\n[Base_01]\n"
+                                "Dossier_Config_Global=D:\\B1\\\n"));
+        WriteIni(
+            run.site, QStringLiteral("D:\\B1\\KX7_Systeme.ini"),
+            QStringLiteral("[Base_01]\nLib=Azur\nNbStation=1\nDossier_Data=") + folder + u'\n');
+        if (serverUp) {
+            ASSERT_EQ(
+                RmTest::Create((folder + kDatabase).toLatin1().constData(), RmTest::kUserRights),
+                0);
+        } else {
+            server.Stop();
+        }
+        Boxes boxes({MsgBox::Answer::Yes});
+        AnswerPicker({QString()});
+        Lib_Site::InitGeneralSite();
+
+        EXPECT_EQ(Site.Bases[0].DataFolder, folder);
+        if (serverUp) {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+        } else {
+            ASSERT_FALSE(boxes.shown.empty());
+            EXPECT_TRUE(
+                boxes.shown[0].text.contains(QStringLiteral("' endommagé ou illisible (statut 31")))
+                << boxes.shown[0].text.toStdString();
+        }
     }
 }
 

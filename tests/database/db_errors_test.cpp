@@ -15,6 +15,7 @@
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
@@ -258,6 +259,32 @@ void WriteLauncher(const TempSite& site) {
     launcher.write("#!/bin/sh\n");
     launcher.close();
     launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+}
+
+// A report met while the program closes (a lock given up as a restart or a service stop begins)
+// holds nothing up: no box, no restart, no end; the log keeps it.
+TEST_F(ErrorReportTest, WhileTheProgramClosesTheReportOnlyGoesToTheLog) {
+    WriteLauncher(site);
+    clock.Advance(10 * 60'000);
+    Program.ProgramClosing = true;
+    Settings.FrmSetupLoaded = true;  // the log is written until the options dialog unloads
+    QSignalSpy restarts(&ProgramNews::Instance(), &ProgramNews::RestartAsked);
+    for (int16_t status : {84, 3012}) {
+        Db.DbCallHistory[0][0] = QStringLiteral("File:44 Station:1 OP:03 K:00 [A] [X:Y]");
+        Report(status);
+        EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: Not shown, the program is closing: ") +
+                                    QStringLiteral("Fichier :"))
+                      .filter(QStringLiteral("Err: %1 | ").arg(status))
+                      .size(),
+                  1)
+            << status;
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(restarts.isEmpty());
+    EXPECT_TRUE(quits.empty());
+    EXPECT_FALSE(Ended());
+    Program.ProgramClosing = false;
+    Settings.FrmSetupLoaded = false;
 }
 
 // The restart itself is the main window's: the report asks for it.

@@ -338,8 +338,8 @@ TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorks
     supervisor.Send(kPublish);
     ASSERT_TRUE(Eventually([&] { return !Program.FrmMainLoaded; }));
     EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
-    EXPECT_GT(CountWith(log(), QStringLiteral("Reboot the Computer because of Pervasive Err: 310")),
-              0);
+    EXPECT_EQ(CountWith(log(), QStringLiteral("Reboot the Computer because of Pervasive Err: 310")),
+              1);
     SingleInstance::ReleaseLock();
 
     // The launcher starts the program ten seconds later; the server is back by then, and the
