@@ -327,15 +327,18 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
 }
 
 const std::string& ServerFile::Seek(int keyNumber, RecordManager::Seek seek, int16_t* status) {
+    // Prepared once; a walk's every step must not build the statement's text again.
+    std::string& slot = seeks_[keyNumber][static_cast<size_t>(seek)];
+    if (!slot.empty()) return slot;
     const Key& key = structure_.keys[keyNumber];
     const int params = seek == Seek::First || seek == Seek::Last                          ? 0
                        : (seek == Seek::Next || seek == Seek::Previous) && key.duplicates ? 2
                                                                                           : 1;
-    return Prepared(seeks_[keyNumber][static_cast<size_t>(seek)],
-                    SeekText(QuotedTable(table_), keyNumber, key, seek), params, status);
+    return Prepared(slot, SeekText(QuotedTable(table_), keyNumber, key, seek), params, status);
 }
 
 const std::string& ServerFile::Insert(int16_t* status) {
+    if (!insert_.empty()) return insert_;
     std::string columns = "version, data", values = "1, $1";
     for (size_t k = 0; k < structure_.keys.size(); ++k) {
         columns += ", " + Column(k);
@@ -348,6 +351,7 @@ const std::string& ServerFile::Insert(int16_t* status) {
 }
 
 const std::string& ServerFile::Update(int16_t* status) {
+    if (!update_.empty()) return update_;
     const size_t n = structure_.keys.size();
     std::string sql = "UPDATE " + QuotedTable(table_) + " SET version = version + 1, data = $1";
     for (size_t k = 0; k < n; ++k) sql += ", " + Column(k) + " = $" + std::to_string(k + 2);
@@ -361,12 +365,14 @@ const std::string& ServerFile::Update(int16_t* status) {
 }
 
 const std::string& ServerFile::Delete(int16_t* status) {
+    if (!delete_.empty()) return delete_;
     return Prepared(delete_,
                     "DELETE FROM " + QuotedTable(table_) + " WHERE id = $1 AND version = $2", 2,
                     status);
 }
 
 const std::string& ServerFile::Row(int16_t* status) {
+    if (!row_.empty()) return row_;
     std::string sql = "SELECT version";
     for (size_t k = 0; k < structure_.keys.size(); ++k) sql += ", " + Column(k);
     return Prepared(row_, sql + " FROM " + QuotedTable(table_) + " WHERE id = $1", 1, status);
