@@ -43,6 +43,20 @@ inline int16_t CheckBuffers(const CallArgs& call, const FileStructure& s, const 
     return Status::Ok;
 }
 
+// The checks of an insert or an update before anything is written, in the record manager's
+// order: the open mode, the key number, for an update its cursor (on a record, read through the
+// same key), then the buffers.
+inline int16_t CheckWrite(const CallArgs& call, const FileStructure& s, bool readOnly,
+                          const Cursor* updated = nullptr) {
+    if (readOnly) return Status::AccessDenied;
+    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
+    if (updated != nullptr) {
+        if (!updated->Current()) return Status::InvalidPositioning;
+        if (updated->keyNumber != call.keyNumber) return Status::DifferentKeyNumber;
+    }
+    return CheckBuffers(call, s, s.keys[call.keyNumber]);
+}
+
 // The sort bytes where the cursor stands. A key longer than the block keeps whole is read
 // again from its record while that record is as it was read (readStored(out, status): true when
 // it copied them; a failed read leaves its status); once it has changed or gone, the kept

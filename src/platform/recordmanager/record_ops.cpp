@@ -81,11 +81,9 @@ void BindRecord(sqlite3_stmt* stmt, OpenFile& file, const uint8_t* record) {
 int16_t Insert(CallArgs& call, Cursor& cursor, Handle& handle) {
     OpenFile& file = *handle.file;
     const FileStructure& s = file.Structure();
-    if (handle.readOnly) return Status::AccessDenied;
-    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
-    const Key& key = s.keys[call.keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    int16_t status = CheckWrite(call, s, handle.readOnly);
     if (status != Status::Ok) return status;
+    const Key& key = s.keys[call.keyNumber];
 
     sqlite3_stmt* stmt = file.InsertStatement(&status);
     if (stmt == nullptr) return status;
@@ -125,13 +123,9 @@ int16_t WhyNotUpdated(OpenFile& file, const Cursor& cursor) {
 int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     OpenFile& file = *handle.file;
     const FileStructure& s = file.Structure();
-    if (handle.readOnly) return Status::AccessDenied;
-    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
-    if (!cursor.Current()) return Status::InvalidPositioning;
-    if (cursor.keyNumber != call.keyNumber) return Status::DifferentKeyNumber;
-    const Key& key = s.keys[call.keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    int16_t status = CheckWrite(call, s, handle.readOnly, &cursor);
     if (status != Status::Ok) return status;
+    const Key& key = s.keys[call.keyNumber];
 
     sqlite3_stmt* stmt = file.UpdateStatement(&status);
     if (stmt == nullptr) return status;

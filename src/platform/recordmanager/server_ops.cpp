@@ -140,11 +140,9 @@ PGresult* Write(ServerFile& file, Params& params, const std::string& stmt, ExecS
 int16_t Insert(CallArgs& call, Cursor& cursor, Handle& handle) {
     ServerFile& file = *handle.server;
     const FileStructure& s = file.Structure();
-    if (handle.readOnly) return Status::AccessDenied;
-    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
-    const Key& key = s.keys[call.keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    int16_t status = CheckWrite(call, s, handle.readOnly);
     if (status != Status::Ok) return status;
+    const Key& key = s.keys[call.keyNumber];
 
     const std::string& stmt = file.Insert(&status);
     if (stmt.empty()) return status;
@@ -178,13 +176,9 @@ int16_t WhyNotUpdated(ServerFile& file, const Cursor& cursor) {
 int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     ServerFile& file = *handle.server;
     const FileStructure& s = file.Structure();
-    if (handle.readOnly) return Status::AccessDenied;
-    if (!ValidKeyNumber(s, call.keyNumber)) return Status::InvalidKeyNumber;
-    if (!cursor.Current()) return Status::InvalidPositioning;
-    if (cursor.keyNumber != call.keyNumber) return Status::DifferentKeyNumber;
-    const Key& key = s.keys[call.keyNumber];
-    int16_t status = CheckBuffers(call, s, key);
+    int16_t status = CheckWrite(call, s, handle.readOnly, &cursor);
     if (status != Status::Ok) return status;
+    const Key& key = s.keys[call.keyNumber];
 
     const std::string& stmt = file.Update(&status);
     if (stmt.empty()) return status;
