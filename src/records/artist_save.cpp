@@ -191,20 +191,6 @@ Lib_MusicStory::ArtistSaveResult Save(int16_t base, QString& code, const QString
     return allSaved ? ArtistSaveResult::Ok : ArtistSaveResult::Failed;
 }
 
-// Copies source over target. A missing source copies nothing and says nothing; a target that
-// cannot be replaced, or a copy that fails, is told to the user and keeps what it held.
-void CopyOver(const QString& source, const QString& target, const QString& notReplaced) {
-    if (!Lib_Systeme::File_Exist(source, kDuplicationLabel, false)) return;
-    if (Lib_Systeme::File_Exist(target, kDuplicationLabel, false)) {
-        Lib_Systeme::File_Delete(target, kDuplicationLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
-    }
-    if (Lib_Systeme::File_Exist(target, kDuplicationLabel, false) ||
-        !Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault, 0)) {
-        Lib_Public::ShowMessageBox(notReplaced + QStringLiteral("\r\n\r\n") + target,
-                                   MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
-    }
-}
-
 void Duplicate(int16_t base) {
     ArtistEditData& edit = ArtistEditBuffer;
     if (!edit.DuplicateMode) return;
@@ -215,16 +201,17 @@ void Duplicate(int16_t base) {
     const BaseDescriptor& folders = Site.Bases[size_t(base)];
     if (edit.DuplicateImage) {
         Lib_Public::TrapStep(kDuplicationLabel, [&] {
-            CopyOver(folders.ArtistImageFolder + source + QStringLiteral(".jpg"),
-                     folders.ArtistImageFolder + code + QStringLiteral(".jpg"),
-                     kPictureNotReplaced);
+            Lib_Records::CopyOver(folders.ArtistImageFolder + source + QStringLiteral(".jpg"),
+                                  folders.ArtistImageFolder + code + QStringLiteral(".jpg"),
+                                  kPictureNotReplaced, kDuplicationLabel);
         });
     }
     if (edit.DuplicateNote) {
         const QString notes = folders.NotesFolder + QStringLiteral("Artiste\\");
         Lib_Public::TrapStep(kDuplicationLabel, [&] {
-            CopyOver(notes + source + QStringLiteral(".rtf"), notes + code + QStringLiteral(".rtf"),
-                     kNoteNotReplaced);
+            Lib_Records::CopyOver(notes + source + QStringLiteral(".rtf"),
+                                  notes + code + QStringLiteral(".rtf"), kNoteNotReplaced,
+                                  kDuplicationLabel);
         });
     }
 }

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "platform/paths/path_mapper.h"
+#include "state/program_state.h"
 #include "system/files.h"
 
 namespace Lib_Records {
@@ -45,6 +47,21 @@ void FilePicture(const QString& target, QString& imageFile, bool sizeCheck, cons
     if (imageFile == target) return;
     if (!Lib_Systeme::File_Exist(imageFile, label, sizeCheck)) return;
     if (StoreAsJpeg(imageFile, target, label)) imageFile = target;
+}
+
+bool CopyOver(const QString& source, const QString& target, const QString& notReplaced,
+              const QString& label) {
+    if (!Lib_Systeme::File_Exist(source, label, false)) return false;
+    if (Lib_Systeme::File_Exist(target, label, false)) {
+        Lib_Systeme::File_Delete(target, label, Lib_Systeme::FileOp::DeleteDefault, 0);
+    }
+    if (Lib_Systeme::File_Exist(target, label, false) ||
+        !Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault, 0)) {
+        Lib_Public::ShowMessageBox(notReplaced + QStringLiteral("\r\n\r\n") + target,
+                                   MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Lib_Records

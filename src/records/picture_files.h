@@ -16,4 +16,11 @@ bool StoreAsJpeg(const QString& source, const QString& target, const QString& la
 // names target. sizeCheck: an empty file counts as missing. The former file stays where it was.
 void FilePicture(const QString& target, QString& imageFile, bool sizeCheck, const QString& label);
 
+// Copies a duplicated record's file (its picture, its note) over the duplicate's; true when the
+// target is the copy. A missing source copies nothing and says nothing; a target that cannot be
+// replaced, or a copy that fails, is told to the user (notReplaced, then the target) and keeps
+// what it held.
+bool CopyOver(const QString& source, const QString& target, const QString& notReplaced,
+              const QString& label);
+
 }  // namespace Lib_Records

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/error_reporter.h"
-#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
@@ -16,6 +15,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
+#include "records/picture_files.h"
 #include "records/track_delete.h"
 #include "records/track_edit_buffer.h"
 #include "sound/sound_records.h"
@@ -38,26 +38,6 @@ constexpr int kCodeWidth = 8;
 QString TrackCode(const QString& code) {
     QString fill = QStringLiteral(" ");
     return Lib_Public::Calibre(code, fill, kCodeWidth);
-}
-
-void TellNotReplaced(const QString& target) {
-    Lib_Public::ShowMessageBox(kNotReplaced + QStringLiteral("\r\n\r\n") + target,
-                               MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
-}
-
-// Copies source over target; true when the target is the copy. A missing source copies nothing
-// and says nothing; a target that cannot be replaced, or a copy that fails, is told to the user.
-bool CopyOver(const QString& source, const QString& target) {
-    if (!Lib_Systeme::File_Exist(source, kLabel, false)) return false;
-    if (Lib_Systeme::File_Exist(target, kLabel, false)) {
-        Lib_Systeme::File_Delete(target, kLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
-    }
-    if (Lib_Systeme::File_Exist(target, kLabel, false) ||
-        !Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault, 0)) {
-        TellNotReplaced(target);
-        return false;
-    }
-    return true;
 }
 
 Lib_Data_BTrieve::KeyRange CuePoints(int16_t base, int16_t station, const QString& code) {
@@ -102,7 +82,7 @@ void CopySound(int16_t base, int16_t station, const QString& source, const QStri
     }
     Lib_Public::EclateRepFicExt(sourceFile);
     QString soundFile = Program.PathParts.Rep + code.trimmed() + Program.PathParts.Ext;
-    if (!CopyOver(sourceFile, soundFile)) return;
+    if (!Lib_Records::CopyOver(sourceFile, soundFile, kNotReplaced, kLabel)) return;
 
     QDateTime created = QDateTime::currentDateTime();
     QDateTime modified = created;
@@ -131,14 +111,15 @@ void Duplicate(int16_t base, int16_t station, int16_t firstStation, int16_t last
     const QString notes = folders.NotesFolder + QStringLiteral("Disque\\");
     if (edit.DuplicateImage) {
         Lib_Public::TrapStep(kLabel, [&] {
-            CopyOver(folders.TrackImageFolder + source + QStringLiteral(".jpg"),
-                     folders.TrackImageFolder + code + QStringLiteral(".jpg"));
+            Lib_Records::CopyOver(folders.TrackImageFolder + source + QStringLiteral(".jpg"),
+                                  folders.TrackImageFolder + code + QStringLiteral(".jpg"),
+                                  kNotReplaced, kLabel);
         });
     }
     if (edit.DuplicateNote) {
         Lib_Public::TrapStep(kLabel, [&] {
-            CopyOver(notes + source + QStringLiteral(".rtf"),
-                     notes + code + QStringLiteral(".rtf"));
+            Lib_Records::CopyOver(notes + source + QStringLiteral(".rtf"),
+                                  notes + code + QStringLiteral(".rtf"), kNotReplaced, kLabel);
         });
     }
     if (edit.DuplicateSound) {
