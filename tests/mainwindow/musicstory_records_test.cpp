@@ -30,6 +30,7 @@
 #include "state/shell_state.h"
 #include "state/site_state.h"
 #include "support/demo_site.h"
+#include "support/failing_calls.h"
 #include "support/station_records.h"
 #include "system/ini.h"
 #include "system/ticks.h"
@@ -175,17 +176,13 @@ TEST_F(MusicStoryRecords, ArtistIsDuplicatedWithItsPictureThenDeleted) {
 }
 
 TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
-    // Station 2's track file refuses the new record (its handle id, bytes 8 to 11 of its
-    // position block, tells its calls).
-    const QByteArray station2 = Db.DbPositionBlock[0][2][DbFile::Tracks].mid(8, 4);
+    // Station 2's track file refuses the new record.
+    const QByteArray station2 = FailingCalls::HandleOf(2, DbFile::Tracks);
     ASSERT_EQ(station2.size(), 4);
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) -> int16_t {
-        if (op == Op::Insert && QByteArray(block + 8, 4) == station2) {
-            return RecordManager::Status::DiskFull;
-        }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        return call.op == Op::Insert && FailingCalls::On(call, station2)
+                   ? RecordManager::Status::DiskFull
+                   : 0;
     });
     Click(kTrackTab, kSave);
     EXPECT_EQ(demo.boxes.size(), 1u);

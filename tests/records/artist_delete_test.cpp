@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <cstring>
 #include <vector>
 
 #include "core/log_writer.h"
@@ -26,6 +25,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 
 namespace {
 
@@ -158,10 +158,9 @@ TEST_F(ArtistDelete, RemovesTheArtistFromEveryStationThenItsFiles) {
 }
 
 TEST_F(ArtistDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
-    // Station 2's files are told by the handle ids of their position blocks (bytes 8 to 11).
     std::vector<QByteArray> station2;
     for (int16_t fileNo : {DbFile::Artists, kBroadcastCodes}) {
-        station2.push_back(Db.DbPositionBlock[0][2][fileNo].mid(8, 4));
+        station2.push_back(FailingCalls::HandleOf(2, fileNo));
     }
     struct Case {
         const char* what;
@@ -174,15 +173,12 @@ TEST_F(ArtistDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
     };
     for (const Case& c : cases) {
         base.boxes.clear();
-        Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                                   uint32_t* length, char* key, uint8_t keyLength,
-                                                   int16_t keyNo) -> int16_t {
-            if (op == c.op) {
-                for (const QByteArray& handle : station2) {
-                    if (std::memcmp(block + 8, handle.constData(), 4) == 0) return c.status;
-                }
+        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+            if (call.op != c.op) return 0;
+            for (const QByteArray& handle : station2) {
+                if (FailingCalls::On(call, handle)) return c.status;
             }
-            return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+            return 0;
         });
         EXPECT_EQ(Delete(), ArtistDeleteResult::Failed) << c.what;
         EXPECT_EQ(base.boxes.size(), 1u) << c.what;

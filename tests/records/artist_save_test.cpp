@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "database/db_call.h"
@@ -28,6 +27,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 
 namespace {
 
@@ -286,8 +286,7 @@ TEST_F(ArtistSave, NoFreeCodeWritesNothing) {
 }
 
 TEST_F(ArtistSave, FailedStationIsReportedOnceAndSkipped) {
-    // Station 2's artist file is told by the handle id of its position block (bytes 8 to 11).
-    const QByteArray station2 = Db.DbPositionBlock[0][2][DbFile::Artists].mid(8, 4);
+    const QByteArray station2 = FailingCalls::HandleOf(2, DbFile::Artists);
     ASSERT_EQ(station2.size(), 4);
     struct Case {
         const char* what;
@@ -300,13 +299,8 @@ TEST_F(ArtistSave, FailedStationIsReportedOnceAndSkipped) {
     };
     for (const Case& c : cases) {
         base.boxes.clear();
-        Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                                   uint32_t* length, char* key, uint8_t keyLength,
-                                                   int16_t keyNo) -> int16_t {
-            if (op == c.op && std::memcmp(block + 8, station2.constData(), 4) == 0) {
-                return c.status;
-            }
-            return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+        FailingCalls::Install([&](const FailingCalls::Call& call) {
+            return call.op == c.op && FailingCalls::On(call, station2) ? c.status : 0;
         });
         ArtistEditBuffer = ArtistEditData{};
         ArtistEditBuffer.Label = QStringLiteral("Partial");

@@ -23,6 +23,7 @@
 #include "state/shell_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 #include "support/station_records.h"
 
 namespace {
@@ -176,14 +177,11 @@ TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
 // The failing call has told the user: the command keeps the edits for a new save.
 TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     int trackInserts = 0;
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) -> int16_t {
-        if (op == Op::Insert && *length == TrackRecord::Layout.recordLength &&
-            ++trackInserts == 2) {
-            return RecordManager::Status::DiskFull;
-        }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        const bool second = call.op == Op::Insert &&
+                            call.dataLength == TrackRecord::Layout.recordLength &&
+                            ++trackInserts == 2;
+        return second ? RecordManager::Status::DiskFull : 0;
     });
     EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, kTrack));
     EXPECT_EQ(base.boxes.size(), 1u);
@@ -204,14 +202,11 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
 TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
     // Station 2's artist record meets a full disk.
     int artistInserts = 0;
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) -> int16_t {
-        if (op == Op::Insert && *length == ArtistRecord::Layout.recordLength &&
-            ++artistInserts == 2) {
-            return RecordManager::Status::DiskFull;
-        }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        const bool second = call.op == Op::Insert &&
+                            call.dataLength == ArtistRecord::Layout.recordLength &&
+                            ++artistInserts == 2;
+        return second ? RecordManager::Status::DiskFull : 0;
     });
     ArtistEditBuffer.Label = QStringLiteral("Alpha");
     ArtistEditBuffer.Changed = true;

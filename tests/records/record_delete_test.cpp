@@ -24,6 +24,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 
 namespace {
 
@@ -290,16 +291,11 @@ TEST_F(RecordDelete, FailedReadRefusesTheDelete) {
         {"clock code", DbFile::Codes, Op::GetEqual},
     };
     for (const Case& c : cases) {
-        // The handle id of a file (bytes 8 to 11 of its position block) tells its calls.
-        const QByteArray handle =
-            c.fileNo < 0 ? QByteArray() : Db.DbPositionBlock[0][1][size_t(c.fileNo)].mid(8, 4);
-        Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                                   uint32_t* length, char* key, uint8_t keyLength,
-                                                   int16_t keyNo) -> int16_t {
-            if (op == c.op && handle.size() == 4 && QByteArray(block + 8, 4) == handle) {
-                return RecordManager::Status::IoError;
-            }
-            return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+        const QByteArray handle = c.fileNo < 0 ? QByteArray() : FailingCalls::HandleOf(1, c.fileNo);
+        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+            return call.op == c.op && FailingCalls::On(call, handle)
+                       ? RecordManager::Status::IoError
+                       : 0;
         });
         base.boxes.clear();
         EXPECT_EQ(Check(), c.fileNo >= 0) << c.what;
@@ -332,11 +328,8 @@ TEST_F(RecordDelete, DeletedTrackLeavesAFreshTrack) {
 TEST_F(RecordDelete, FailedDeleteKeepsTheRecord) {
     Store(1, ArtistRecord::Layout, {{&ArtistRecord::Code, kArtist}});
     StoreTrack(1, kTrack, QStringLiteral("Song"), QString(), QStringLiteral("B0002"));
-    Lib_Data_BTrieve::SetRecordManagerCall([](int16_t op, char* block, void* data, uint32_t* length,
-                                              char* key, uint8_t keyLength,
-                                              int16_t keyNo) -> int16_t {
-        if (op == Op::Delete) return RecordManager::Status::DiskFull;
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+        return call.op == Op::Delete ? RecordManager::Status::DiskFull : 0;
     });
     TrackEditBuffer.Code = kTrack;
     TrackEditBuffer.Label = QStringLiteral("Song");

@@ -17,6 +17,7 @@
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 #include "support/station_records.h"
 
 namespace {
@@ -183,11 +184,8 @@ TEST_F(TrackCounters, AFailedWriteAnswersFalse) {
     StoreEntry(1, QStringLiteral("THEME"), QStringLiteral("THM01"), QStringLiteral("0001"),
                QStringLiteral("00000200"));
     StoreArtist(1, QStringLiteral("00001"), QStringLiteral("0001"), QStringLiteral("00000200"));
-    Lib_Data_BTrieve::SetRecordManagerCall([](int16_t op, char* block, void* data, uint32_t* length,
-                                              char* key, uint8_t keyLength,
-                                              int16_t keyNo) -> int16_t {
-        if (op == Op::Update) return RecordManager::Status::DiskFull;
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+        return call.op == Op::Update ? RecordManager::Status::DiskFull : 0;
     });
     TrackCountedCodes before = Counted(QStringLiteral("CATAA"), 200, QStringLiteral("THM01"));
     before.MainArtistCode = QStringLiteral("00001");

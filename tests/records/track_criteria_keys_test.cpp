@@ -18,6 +18,7 @@
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 #include "support/station_records.h"
 
 namespace {
@@ -173,14 +174,10 @@ TEST_F(TrackCriteriaKeys, AFailingReadEndsTheClearingOnce) {
     StoreKey(2, QStringLiteral("ANNEE1990 "), kMusic, QStringLiteral("Old"));
     int nextReads = 0;
     int reports = 0;
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) {
-        if (op == Op::GetNext) {
-            // A clearing that went on reading would come back here without end.
-            return ++nextReads > 20 ? Status::EndOfFile : Status::IoError;
-        }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        if (call.op != Op::GetNext) return 0;
+        // A clearing that went on reading would come back here without end.
+        return ++nextReads > 20 ? Status::EndOfFile : Status::IoError;
     });
     Lib_Data_BTrieve::SetErrorReport(
         [&](int16_t, int16_t, const QString&, const QString&) { ++reports; });
@@ -202,11 +199,8 @@ TEST_F(TrackCriteriaKeys, AFailingReadEndsTheClearingOnce) {
 TEST_F(TrackCriteriaKeys, AFailedLookupWritesNothingOverTheLastRecordRead) {
     Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Fqdbx29(
         0, 1, kOther, QStringLiteral("ARTIS00009"), QStringLiteral("Other"));
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) {
-        if (op == Op::GetEqual) return Status::IoError;
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+        return call.op == Op::GetEqual ? Status::IoError : 0;
     });
     Lib_Data_BTrieve::SetErrorReport([](int16_t, int16_t, const QString&, const QString&) {});
 

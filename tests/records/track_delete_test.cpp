@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <array>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 
 namespace {
 
@@ -259,26 +259,20 @@ TEST_F(TrackDelete, RemovesTheTrackFromEveryStation) {
 }
 
 TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
-    // Every delete on station 2 meets a full disk; the handle ids of its files (bytes 8 to 11 of
-    // the position block) tell them, but for a file the stations share.
+    // Every delete on station 2 meets a full disk, but for a file the stations share.
     std::vector<QByteArray> station2;
     for (int16_t fileNo = 0; fileNo < kDbFiles; ++fileNo) {
-        const QByteArray handle = Db.DbPositionBlock[0][2][fileNo].mid(8, 4);
-        if (handle.size() == 4 && handle != Db.DbPositionBlock[0][1][fileNo].mid(8, 4)) {
+        const QByteArray handle = FailingCalls::HandleOf(2, fileNo);
+        if (handle.size() == 4 && handle != FailingCalls::HandleOf(1, fileNo)) {
             station2.push_back(handle);
         }
     }
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) -> int16_t {
-        if (op == Op::Delete) {
-            for (const QByteArray& handle : station2) {
-                if (std::memcmp(block + 8, handle.constData(), 4) == 0) {
-                    return RecordManager::Status::DiskFull;
-                }
-            }
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        if (call.op != Op::Delete) return 0;
+        for (const QByteArray& handle : station2) {
+            if (FailingCalls::On(call, handle)) return RecordManager::Status::DiskFull;
         }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+        return 0;
     });
 
     bool result = true;

@@ -26,6 +26,7 @@
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/failing_calls.h"
 #include "support/station_records.h"
 
 namespace {
@@ -364,14 +365,11 @@ TEST_F(TrackSave, NoFreeCodeWritesNothing) {
 TEST_F(TrackSave, FailedStationIsReportedOnceAndReturned) {
     // The second track record written (station 2's) meets a full disk.
     int trackInserts = 0;
-    Lib_Data_BTrieve::SetRecordManagerCall([&](int16_t op, char* block, void* data,
-                                               uint32_t* length, char* key, uint8_t keyLength,
-                                               int16_t keyNo) -> int16_t {
-        if (op == Op::Insert && *length == TrackRecord::Layout.recordLength &&
-            ++trackInserts == 2) {
-            return RecordManager::Status::DiskFull;
-        }
-        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        const bool second = call.op == Op::Insert &&
+                            call.dataLength == TrackRecord::Layout.recordLength &&
+                            ++trackInserts == 2;
+        return second ? RecordManager::Status::DiskFull : 0;
     });
 
     EXPECT_EQ(Save(-1, -1), TrackSaveResult::Failed);
