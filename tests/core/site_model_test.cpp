@@ -307,8 +307,7 @@ TEST(SiteModel, TheDatabaseCheckFindsABaseOnItsServer) {
     for (bool serverUp : {true, false}) {
         SCOPED_TRACE(serverUp ? "server up" : "server away");
         SiteRun run;
-        WriteBytes(run.site.Root() + QStringLiteral("/database_servers.conf"),
-                   "\\\\SERVER\\Data = " + server.ConnectionString().toUtf8() + "\n");
+        DeclareServerShare(run.site.Root(), server.ConnectionString());
         WriteIni(run.site, kConfig,
                  QStringLiteral("[Site]\nNbBase=1\n[Base_01]\n"
                                 "Dossier_Config_Global=D:\\B1\\\n"));

@@ -142,10 +142,7 @@ TEST(DatabaseCallWait, ALockHeldByAnotherComputerOnTheServerIsWaitedForWhileChec
     PgServer server;
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
     TempSite site;
-    QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("\\\\SERVER\\Data = " + server.ConnectionString().toUtf8() + "\n");
-    settings.close();
+    DeclareServerShare(site.Root(), server.ConnectionString());
     WaitForTheOtherProgram(site, QStringLiteral("\\\\SERVER\\Data\\BTRieve\\Data\\"), "HOLDER  ",
                            5);
 }

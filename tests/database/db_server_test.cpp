@@ -33,10 +33,7 @@ TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotF
     PgServer server;
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
     TempSite site;
-    QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("\\\\SERVER\\Data = " + server.ConnectionString().toUtf8() + "\n");
-    settings.close();
+    DeclareServerShare(site.Root(), server.ConnectionString());
     FakeClock clock;
     Program.ProgramStartTick = GetTickCountMs();
     const QString launcherFolder = site.Native(Program.RootFolder);

@@ -155,12 +155,8 @@ protected:
         static int databases = 0;
         const QString database = QStringLiteral("shared%1").arg(++databases);
         ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
-        const QByteArray line =
-            "\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n";
-        Declare(line);
-        QFile other(otherRoot_.path() + QStringLiteral("/database_servers.conf"));
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write(line);
+        DeclareServerShare(site.Root(), server_->ConnectionString(database));
+        DeclareServerShare(otherRoot_.path(), server_->ConnectionString(database));
         ASSERT_EQ(Create(kName, kTracks), Status::Ok);
     }
 

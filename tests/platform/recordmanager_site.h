@@ -83,9 +83,7 @@ protected:
         const QString database = QStringLiteral("station%1").arg(++databases);
         ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database))
             << server_->Failure().toStdString();
-        QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n");
+        DeclareServerShare(site.Root(), server_->ConnectionString(database));
         ServerShareFolder() = "\\\\SERVER\\Data\\";
     }
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "state/settings_state.h"
+#include "support/pg_server.h"
 #include "support/temp_site.h"
 
 class EmptyBaseSite {
@@ -81,8 +82,7 @@ public:
     // the share kept by the server of connection, and the data folder in the zone file of a
     // program in "C:\Prog\" and of a development run.
     static void DeclareServerBase(const QString& root, const QString& connection) {
-        WriteBytes(root + QStringLiteral("/database_servers.conf"),
-                   "\\\\SERVER\\Data = " + connection.toUtf8() + "\n");
+        DeclareServerShare(root, connection);
         for (const char* program : {"/c/Prog/", "/c/Brevanta/Ondivox/"}) {
             WriteBytes(root + QString::fromLatin1(program) + QStringLiteral("Config/QZ_SYS.ini"),
                        "[Repertoires]\r\nREPBTR=" + kServerDataFolder.toLatin1() + "\r\n");

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTcpServer>
 
+#include "support/temp_site.h"
+
 namespace {
 
 constexpr int kProgramTimeoutMs = 60000;
@@ -127,4 +129,9 @@ bool PgServer::Sql(const QString& command, const QString& database, QString* out
                 QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                 QStringLiteral("-d"), ConnectionString(database), QStringLiteral("-c"), command},
                output);
+}
+
+void DeclareServerShare(const QString& root, const QString& connection) {
+    WriteBytes(root + QStringLiteral("/database_servers.conf"),
+               "\\\\SERVER\\Data = " + connection.toUtf8() + "\n");
 }

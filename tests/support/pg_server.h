@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <cstdint>
 
+// Declares in the site settings of root (a KX7_ROOT) the share "\\SERVER\Data" as kept by the
+// server of connection.
+void DeclareServerShare(const QString& root, const QString& connection);
+
 class PgServer {
 public:
     static inline const QString kUser = QStringLiteral("kx7");
