@@ -1,6 +1,6 @@
 // What the embedded and the server engine's record operations share: the seek a read operation
 // asks for, the checks made on a call's key number and buffers, where a read seeks from, and the
-// handing of a found record to the caller.
+// handing of a found record to the caller, and what a done update or delete leaves.
 #pragma once
 
 #include <algorithm>
@@ -122,6 +122,25 @@ inline int16_t Deliver(const FileStructure& s, CallArgs& call, Cursor& cursor, i
     KeyValueOfRecord(key, call.data, call.key);
     if (sortLength != key.length || sort == nullptr) return Status::IoError;
     cursor.StandOn(call.keyNumber, rowid, version, sort, static_cast<uint8_t>(sortLength));
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+// What a done update leaves. The cursor keeps standing where the record was read, on its new
+// version: a walk goes on from there even when the update moved the record elsewhere in the
+// key's order.
+inline int16_t Updated(CallArgs& call, Cursor& cursor, const FileStructure& s) {
+    ++cursor.version;
+    *call.dataLength = s.recordLength;
+    KeyValueOfRecord(s.keys[call.keyNumber], call.data, call.key);
+    WritePositionBlock(cursor, call.positionBlock);
+    return Status::Ok;
+}
+
+// What a done delete leaves: the cursor still positioned where the record stood, so get next and
+// previous continue from there, but on no record.
+inline int16_t Deleted(CallArgs& call, Cursor& cursor) {
+    cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
     WritePositionBlock(cursor, call.positionBlock);
     return Status::Ok;
 }

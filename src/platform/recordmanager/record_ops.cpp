@@ -125,7 +125,6 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     const FileStructure& s = file.Structure();
     int16_t status = CheckWrite(call, s, handle.readOnly, &cursor);
     if (status != Status::Ok) return status;
-    const Key& key = s.keys[call.keyNumber];
 
     sqlite3_stmt* stmt = file.UpdateStatement(&status);
     if (stmt == nullptr) return status;
@@ -139,14 +138,7 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
         if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return WhyNotUpdated(file, cursor);
-
-    // The cursor keeps standing where the record was read: a walk goes on from there even when
-    // the update moved the record elsewhere in the key's order.
-    ++cursor.version;
-    *call.dataLength = s.recordLength;
-    KeyValueOfRecord(key, call.data, call.key);
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    return Updated(call, cursor, s);
 }
 
 int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
@@ -164,10 +156,7 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
         if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return Status::Conflict;
-    // Still positioned where the record stood, so get next and previous continue from there.
-    cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    return Deleted(call, cursor);
 }
 
 }  // namespace

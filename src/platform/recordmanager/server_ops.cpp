@@ -178,7 +178,6 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     const FileStructure& s = file.Structure();
     int16_t status = CheckWrite(call, s, handle.readOnly, &cursor);
     if (status != Status::Ok) return status;
-    const Key& key = s.keys[call.keyNumber];
 
     const std::string& stmt = file.Update(&status);
     if (stmt.empty()) return status;
@@ -189,12 +188,7 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     Result r(Write(file, params, stmt, PGRES_COMMAND_OK, &status));
     if (r.get() == nullptr) return status;
     if (std::strcmp(PQcmdTuples(r.get()), "0") == 0) return WhyNotUpdated(file, cursor);
-
-    ++cursor.version;
-    *call.dataLength = s.recordLength;
-    KeyValueOfRecord(key, call.data, call.key);
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    return Updated(call, cursor, s);
 }
 
 int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
@@ -210,9 +204,7 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
     Result r(Write(file, params, stmt, PGRES_COMMAND_OK, &status));
     if (r.get() == nullptr) return status;
     if (std::strcmp(PQcmdTuples(r.get()), "0") == 0) return Status::Conflict;
-    cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
-    WritePositionBlock(cursor, call.positionBlock);
-    return Status::Ok;
+    return Deleted(call, cursor);
 }
 
 }  // namespace
