@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QString>
 
+#include "core/sound_folders.h"
 #include "database/db_call.h"
 #include "database/db_files.h"
 #include "database/empty_base.h"
@@ -26,6 +27,17 @@ namespace StationSound {
 inline const QString kDataFolder = QStringLiteral("C:\\BTRieve\\Data\\");
 inline const QString kMusic = QStringLiteral("C:\\KX_Sons\\Musique\\");
 
+// Zone 0's sounds are WAV files in the one music folder kMusic; the zone's sound extension is
+// read again from the format file written here.
+inline void UseWavMusicFolder() {
+    Settings.ZoneSoundFolder[0][0][0] = kMusic;
+    Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
+    Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
+                             QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
+                             QStringLiteral("2"));
+    Lib_Public::ResetSoundFolderState();
+}
+
 // Sets the folders and records reference with durationMs (0: none recorded). Call it inside
 // ASSERT_NO_FATAL_FAILURE.
 inline void Open(FrmSetup& dialog, const QString& podcastFolder, const QString& reference,
@@ -34,12 +46,7 @@ inline void Open(FrmSetup& dialog, const QString& podcastFolder, const QString& 
     if (Settings.TechLogFolder.isEmpty()) Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
     ASSERT_TRUE(QDir().mkpath(Paths::ToNative(Settings.TechLogFolder)));
     ASSERT_TRUE(QDir().mkpath(Paths::ToNative(kMusic)));
-    Settings.ZoneSoundFolder[0][0][0] = kMusic;
-    // The zone's sounds are WAV files.
-    Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
-    Lib_Systeme::EcritureIni(QStringLiteral("C:\\KX_Local\\QZ_PCX.ini"),
-                             QStringLiteral("Format_Son"), QStringLiteral("Format_Son_In"),
-                             QStringLiteral("2"));
+    UseWavMusicFolder();
 
     Db = DbState();
     Settings.ZoneDataFolder[0] = kDataFolder;
