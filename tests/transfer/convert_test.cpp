@@ -13,12 +13,15 @@
 #include "database/db_call.h"
 #include "database/db_files.h"
 #include "database/empty_base.h"
+#include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "options/sound_settings.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
+#include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/failing_calls.h"
 #include "support/setup_fixture.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
@@ -89,6 +92,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StationSound::Open(*dialog, kPodcastFolder, kReference, 0));
     }
     void TearDown() override {
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         StationSound::Close();
         Lib_Convert::SetConvertWaitLimit(0);
         Lib_Public::SetNowSource({});
@@ -164,6 +168,21 @@ TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
     EXPECT_EQ(
         setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target).size(),
         1);
+}
+
+TEST_F(ConvertTest, AFailedRecordReadIsReportedOnceAndGivesNoPath) {
+    WriteSound(500, 0, 500, 0.5);
+    const QByteArray tracks =
+        FailingCalls::HandleOf(Program.CurrentStation, DbFile::RecorderTracks, Program.CurrentBase);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        const bool read = call.op == RecordManager::Op::GetEqual && FailingCalls::On(call, tracks);
+        return read ? RecordManager::Status::IoError : 0;
+    });
+
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+
+    EXPECT_EQ(setup.boxes.size(), 1);
+    EXPECT_TRUE(WorkFiles().isEmpty());
 }
 
 TEST_F(ConvertTest, AConverterThatFailsOrNeverEndsLeavesNoMp3) {
