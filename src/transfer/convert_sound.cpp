@@ -76,13 +76,12 @@ QString ConvertirSonMP3(const QString& reference, int32_t frequency, int32_t bit
             return;
         }
 
-        Lib_Convert::ConvertSonMP3(frequency, static_cast<int16_t>(bitRate), copy, target);
-        result = target;
+        // The conversion has said why when it made nothing: only a sound is handed on.
+        if (Lib_Convert::ConvertSonMP3(frequency, static_cast<int16_t>(bitRate), copy, target)) {
+            result = target;
+        }
         if (Lib_Systeme::File_Exist(copy, kLabel, false)) {
             Lib_Systeme::File_Delete(copy, kLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
-        }
-        if (!Lib_Systeme::File_Exist(target, kLabel, false)) {
-            Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file not found: ") + target);
         }
     });
     return result;
