@@ -108,6 +108,17 @@ protected:
             WriteToneWav(Native(kSource), 44100, 2, durationMs, {{440, amplitude, fromMs, toMs}}));
     }
 
+    // The silence cut on at both ends, for any level below threshold (dB) lasting 100 ms.
+    void CutSilences(const QString& threshold) {
+        SoundSettings& son = dialog->Son();
+        son.SetCheckEffectActif(0, 1);
+        son.SetCheckEffetCutDebut(1);
+        son.SetCheckEffetCutFin(1);
+        son.SetOptionEffetTrim(1);
+        son.SetTexteEffetCutSeuil(0, threshold);
+        son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
+    }
+
     // The files the conversion left in its work folder.
     QStringList WorkFiles() const {
         return QDir(Native(kConvertFolder)).entryList(QDir::Files, QDir::Name);
@@ -253,13 +264,8 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
 TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
     // 1 s of silence, 2 s of tone at -12 dB, 1.5 s of silence.
     WriteSound(4500, 1000, 3000, 0.25);
+    CutSilences(QStringLiteral("-50"));
     SoundSettings& son = dialog->Son();
-    son.SetCheckEffectActif(0, 1);
-    son.SetCheckEffetCutDebut(1);
-    son.SetCheckEffetCutFin(1);
-    son.SetOptionEffetTrim(1);
-    son.SetTexteEffetCutSeuil(0, QStringLiteral("-50"));
-    son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
     son.SetCheckEffectActif(1, 1);
     son.SetOptionEffetNormalise(0);
     son.SetSliderEffetNormalisation(0, -3);
@@ -290,17 +296,11 @@ TEST_F(ConvertTest, ACutThatWouldLeaveNoSoundCutsNothingAndSaysSo) {
         {"a threshold at full scale", "0", 0.25, 4.4, 4.7, true},
         {"a tone below the threshold", "-50", 0.001, 4.4, 4.7, true},
     };
-    SoundSettings& son = dialog->Son();
-    son.SetCheckEffectActif(0, 1);
-    son.SetCheckEffetCutDebut(1);
-    son.SetCheckEffetCutFin(1);
-    son.SetOptionEffetTrim(1);
-    son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
     int second = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSound(4500, 1000, 3000, c.amplitude);
-        son.SetTexteEffetCutSeuil(0, QString::fromUtf8(c.threshold));
+        CutSilences(QString::fromUtf8(c.threshold));
         Lib_Public::SetNowSource(
             [at = QDateTime(QDate(2024, 5, 1), QTime(11, 0, ++second))] { return at; });
 
