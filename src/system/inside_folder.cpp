@@ -4,6 +4,7 @@
 // where they stand; what does not exist yet is taken as written.
 #include "system/inside_folder.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
