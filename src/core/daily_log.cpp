@@ -166,8 +166,10 @@ void LogUptimeWarnings(const Uptime& uptime) {
     }
 }
 
+// The log writer has escaped its lines already; the header's values (the station's label, the
+// computer's name) and any line put in the list by other means are escaped here.
 QByteArray FileLine(const QString& line) {
-    return Cp1252::Encode(line) + "\r\n";
+    return Cp1252::Encode(LogLineText(line)) + "\r\n";
 }
 
 void BoundKeptLines(QStringList& list) {
@@ -281,7 +283,7 @@ void TraceLogForce(QStringList& list) {
 }
 
 void LogLineToStderr(const QString& line) {
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    const QByteArray bytes = LogLineText(line).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

@@ -1,7 +1,8 @@
 // The log writer and the entry-trace writers. Lines collect in LogState.ListeLogTemp until the
 // options dialog is loaded, then in its log list, from which every flushed line goes on to the
 // daily file at once (or to stderr while the file cannot take it, daily_log.h). Incident lines
-// also go to the main window's incidents list of their zone.
+// also go to the main window's incidents list of their zone. Every text is escaped on its way in
+// (LogLineText), so that each line stays one line wherever it is read.
 #include "core/log_writer.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/number_text.h"
+#include "core/text_cleaning.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -94,9 +96,12 @@ void SetLogSink(LogSink sink) {
     Sink() = std::move(sink);
 }
 
-void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, bool incident,
+void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
               int16_t incidentNo, bool flush) {
-    if (BlankText::IsBlank(text)) return;
+    if (BlankText::IsBlank(given)) return;
+    // Texts come from records, remote names and answers as well as from the program: none may
+    // start a line of its own in the log or hide part of it.
+    const QString text = LogLineText(given);
     if (const LogSink& sink = Sink()) {
         try {
             sink(zone, pipe, stream, text);
@@ -131,9 +136,11 @@ void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& 
                      const QString& frame, bool incident) {
     EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
     TrapStep(QStringLiteral("Lib_Public:TraceLogEncadre"), [&] {
-        const QString row(text.size(), frame.isEmpty() ? QChar(u' ') : frame.at(0));
+        // The rows frame the text as the log shows it.
+        const QString shown = LogLineText(text);
+        const QString row(shown.size(), frame.isEmpty() ? QChar(u' ') : frame.at(0));
         TraceLog(zone, pipe, stream, row);
-        TraceLog(zone, pipe, stream, text, incident);
+        TraceLog(zone, pipe, stream, shown, incident);
         TraceLog(zone, pipe, stream, row);
     });
 }

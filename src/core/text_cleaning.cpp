@@ -2,6 +2,8 @@
 // folders, and "/" or ":" are ordinary characters of a name.
 #include "core/text_cleaning.h"
 
+#include <limits>
+
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "platform/text/cp1252.h"
@@ -148,6 +150,10 @@ QString OutsideText(const QString& text, qsizetype maxChars) {
     }
     if (i < text.size()) result += QStringLiteral("… (%1 characters)").arg(text.size());
     return result;
+}
+
+QString LogLineText(const QString& text) {
+    return OutsideText(text, std::numeric_limits<qsizetype>::max());
 }
 
 QString TitreDuMorceau(const QString& title, const QString& version, bool withVersion,

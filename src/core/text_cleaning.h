@@ -20,6 +20,9 @@ QString ClearChaine(QString& text);
 // program's own; past maxChars characters of that escaped form it is cut and its full length
 // noted ("… (65000 characters)"). Backslashes stay as they are: Windows paths must read as paths.
 QString OutsideText(const QString& text, qsizetype maxChars);
+// Any text made fit for one log line the same way, whole: the log writers pass every line through
+// it, whatever its source. A text that prints already (an escaped one among them) is unchanged.
+QString LogLineText(const QString& text);
 QString TitreDuMorceau(const QString& title, const QString& version, bool withVersion,
                        bool titleOnly);
 

@@ -8,7 +8,9 @@
 namespace Lib_Systeme {
 
 // Whether target (Windows form) lies inside folder (Windows form), both mapped to native paths
-// and their "." and ".." resolved, and links followed where the folders exist. No folder: false.
+// and resolved as the system opens them: every link on the way followed, the target's own
+// included, a dangling one too. A target that does not exist yet is judged by where it would be
+// created. No folder: false.
 bool InsideWorkFolder(const QString& target, const QString& folder);
 
 }  // namespace Lib_Systeme

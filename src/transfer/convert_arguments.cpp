@@ -9,6 +9,9 @@
 //                             at the last (atrim start=/end=), each only when its box is ticked.
 //                             silenceremove is not used: it cannot cut the end alone without
 //                             also dropping everything after the first long pause inside.
+//                             A sound that is one silence from end to end (all of it below the
+//                             threshold, which a blank or non-negative threshold makes of any
+//                             sound) is not cut at all: the cut would leave nothing.
 //   digital silence           only samples at zero count as silence: the threshold is -120 dB,
 //                             far below the smallest step of a 16-bit sound (about -90 dB).
 //   peak normalisation        volume = desired - measured peak (volumedetect max_volume), in dB.
@@ -103,15 +106,26 @@ QString NormaliseFilter(const ConvertEffects& effects, const SoundMeasure& measu
     }
 }
 
-// The cut of the silences at the ends that the first pass found, as far as the boxes allow.
+// Where the cut of the silences at the ends that the first pass found would keep the sound, as
+// far as the boxes allow; nothing on a side that is not cut.
+struct CutBounds {
+    std::optional<double> start;
+    std::optional<double> end;
+};
+
+CutBounds BoundsOf(const ConvertEffects& effects, const SoundMeasure& measure) {
+    CutBounds bounds;
+    if (effects.cutStart) bounds.start = measure.leadingSilenceEnd;
+    if (effects.cutEnd) bounds.end = measure.trailingSilenceStart;
+    return bounds;
+}
+
 QStringList CutFilters(const ConvertEffects& effects, const SoundMeasure& measure) {
+    if (CutRemovesWholeSound(effects, measure)) return {};
+    const CutBounds cut = BoundsOf(effects, measure);
     QStringList bounds;
-    if (effects.cutStart && measure.leadingSilenceEnd) {
-        bounds << QStringLiteral("start=") + Fixed(*measure.leadingSilenceEnd, 6);
-    }
-    if (effects.cutEnd && measure.trailingSilenceStart) {
-        bounds << QStringLiteral("end=") + Fixed(*measure.trailingSilenceStart, 6);
-    }
+    if (cut.start) bounds << QStringLiteral("start=") + Fixed(*cut.start, 6);
+    if (cut.end) bounds << QStringLiteral("end=") + Fixed(*cut.end, 6);
     if (bounds.isEmpty()) return {};
     return {kTimesFromStart, QStringLiteral("atrim=") + bounds.join(u':')};
 }
@@ -208,6 +222,13 @@ SoundMeasure ParseMeasure(const QString& progress, const QString& report) {
         (match.captured(1) == QLatin1String("max") ? measure.maxDb : measure.meanDb) = db;
     }
     return measure;
+}
+
+bool CutRemovesWholeSound(const ConvertEffects& effects, const SoundMeasure& measure) {
+    if (!effects.cut) return false;
+    const CutBounds cut = BoundsOf(effects, measure);
+    if (!cut.start && !cut.end) return false;
+    return cut.end.value_or(measure.durationS) - cut.start.value_or(0) <= kEndToleranceS;
 }
 
 QString AudioFilters(const ConvertEffects& effects, const SoundMeasure& measure) {

@@ -44,6 +44,10 @@ bool NeedsMeasure(const ConvertEffects& effects);
 QStringList MeasureArguments(const ConvertEffects& effects, const QString& nativeSource);
 SoundMeasure ParseMeasure(const QString& progress, const QString& report);
 
+// Whether the silence cut would leave nothing of positive length: the sound is silence from end
+// to end, as far as the cut goes. The filters then cut nothing.
+bool CutRemovesWholeSound(const ConvertEffects& effects, const SoundMeasure& measure);
+
 // The audio filter chain of the conversion; empty when no effect applies.
 QString AudioFilters(const ConvertEffects& effects, const SoundMeasure& measure);
 // The conversion's encoding arguments (filters included): what the log shows of a conversion.

@@ -9,7 +9,6 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
-#include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
@@ -51,12 +50,8 @@ QString ConvertirSonMP3(const QString& reference, int32_t frequency, int32_t bit
         const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
             Program.CurrentBase, RecordManager::Op::GetEqual, key, 0, DbFile::RecorderTracks,
             Program.CurrentStation, kLabel);
-        if (status == RecordManager::Status::KeyNotFound) return;
-        if (status != RecordManager::Status::Ok) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(Program.CurrentBase, DbFile::RecorderTracks, key,
-                                              kLabel);
-            return;
-        }
+        // Any other failure has been reported by the database call itself.
+        if (status != RecordManager::Status::Ok) return;
 
         const RecordImage record(RecorderTrackRecord::Layout,
                                  Db.DbRecordBuffer[DbFile::RecorderTracks]);
@@ -81,13 +76,12 @@ QString ConvertirSonMP3(const QString& reference, int32_t frequency, int32_t bit
             return;
         }
 
-        Lib_Convert::ConvertSonMP3(frequency, static_cast<int16_t>(bitRate), copy, target);
-        result = target;
+        // The conversion has said why when it made nothing: only a sound is handed on.
+        if (Lib_Convert::ConvertSonMP3(frequency, static_cast<int16_t>(bitRate), copy, target)) {
+            result = target;
+        }
         if (Lib_Systeme::File_Exist(copy, kLabel, false)) {
             Lib_Systeme::File_Delete(copy, kLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
-        }
-        if (!Lib_Systeme::File_Exist(target, kLabel, false)) {
-            Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file not found: ") + target);
         }
     });
     return result;

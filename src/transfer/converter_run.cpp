@@ -1,7 +1,8 @@
 // The conversion by the outside converter of mp3_conversion.h: the converter looked for again at
 // each conversion, a first pass when the effects need the sound measured, then the conversion,
-// each run with the event loop going and stopped at the wait limit. A run that does not end well
-// leaves no target: a partly written MP3 would otherwise go out as a podcast.
+// each run with the event loop going and stopped at the wait limit. A run that does not end well,
+// or whose file does not decode to sound, leaves no target: a partly written or empty MP3 would
+// otherwise go out as a podcast. Each failure logs one line that says why.
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
+#include "platform/audio/file_duration.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -99,6 +101,21 @@ void Discard(const RunOutcome& outcome, const QString& target, const QString& na
     QFile::remove(nativeTarget);
 }
 
+// A converter that ended well may still have made nothing to publish: no file, or a file that
+// decodes to no sound (ffmpeg given nothing to encode writes a valid, empty MP3).
+bool HoldsSound(const QString& target, const QString& nativeTarget) {
+    if (!QFile::exists(nativeTarget)) {
+        Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file not found: ") + target);
+        return false;
+    }
+    QString why;
+    if (Audio::Engine::DecodesToSound(nativeTarget, why)) return true;
+    Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file holds no sound (") + why +
+                         QStringLiteral("): ") + target);
+    QFile::remove(nativeTarget);
+    return false;
+}
+
 }  // namespace
 
 void SetConvertWaitLimit(int32_t limitMs) {
@@ -108,21 +125,25 @@ void SetConvertWaitLimit(int32_t limitMs) {
 bool ConvertSonMP3(int32_t frequency, int16_t bitRate, const QString& source,
                    const QString& target) {
     Lib_Public::EntryTrace(kConvertLabel);
+    bool made = false;
     Lib_Public::TrapStep(kConvertLabel, [&] {
         int16_t kind = 0;
         QString converter;
-        if (!ConvertSonDetermineVersion(kind, converter, true)) return;
-        if (kind != CommandLineConverter) return;
+        if (!ConvertSonDetermineVersion(kind, converter, true) || kind != CommandLineConverter) {
+            Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file not found: ") + target);
+            return;
+        }
         Lib_Public::TraceLog(QStringLiteral("Convert: V13V14: Start"));
-        ConvertSonV1314MP3(converter, frequency, bitRate, source, target);
+        made = ConvertSonV1314MP3(converter, frequency, bitRate, source, target);
         Lib_Public::TraceLog(QStringLiteral("Convert: V13V14: End"));
     });
-    return true;
+    return made;
 }
 
-void ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t bitRate,
+bool ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t bitRate,
                         const QString& source, const QString& target) {
     Lib_Public::EntryTrace(kDriverLabel);
+    bool made = false;
     Lib_Public::TrapStep(kDriverLabel, [&] {
         const int64_t deadline = GetTickCountMs() + waitLimitMs;
         const QString nativeSource = Paths::ToNative(source);
@@ -145,6 +166,12 @@ void ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
                 return;
             }
             measure = ParseMeasure(pass.progress, pass.report);
+            if (CutRemovesWholeSound(effects, measure)) {
+                Lib_Public::TraceLog(
+                    QStringLiteral("Warning: Convert: Silence cut skipped, it would remove the "
+                                   "whole sound: ") +
+                    target);
+            }
         }
 
         const QStringList encoding =
@@ -154,7 +181,11 @@ void ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
         const RunOutcome run =
             Run(converterPath, ConvertArguments(encoding, nativeSource, nativeTarget), deadline,
                 nativeErrorFile);
-        if (!run.finished || run.exitCode != 0) Discard(run, target, nativeTarget);
+        if (!run.finished || run.exitCode != 0) {
+            Discard(run, target, nativeTarget);
+        } else {
+            made = HoldsSound(target, nativeTarget);
+        }
 
         // The error file is kept for reading only when the converter wrote into it.
         if (QFile::exists(nativeErrorFile) && Lib_Systeme::TailleDuFichier(errorFile) == 0) {
@@ -162,6 +193,7 @@ void ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
                                      0);
         }
     });
+    return made;
 }
 
 }  // namespace Lib_Convert

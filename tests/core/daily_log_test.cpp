@@ -15,6 +15,7 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/site_model.h"
+#include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
 #include "state/log_state.h"
@@ -395,6 +396,83 @@ TEST_F(DailyLog, AHugeBacklogReachesStderrCutToItsNewestLines) {
     EXPECT_FALSE(err.contains("line 4."));
     EXPECT_TRUE(err.contains("line 5."));
     EXPECT_TRUE(err.contains(QStringLiteral("line %1.").arg(Lib_Public::MaxStderrBacklog + 4)));
+}
+
+// Texts from records, remote names and answers, and what each must read as in the log.
+struct LoggedText {
+    const char* name;
+    QString text;
+    QString shown;
+};
+
+QList<LoggedText> HostileTexts() {
+    const QString forged =
+        QStringLiteral("12:00:00:000 : : :    :UL: Update Publication Date to: FORGED");
+    const QString datagram =
+        Lib_Public::OutsideText(QStringLiteral("<Do:Podcast><Emission:A\r\nB>"), 1000);
+    return {
+        {"CR LF in an article label", QStringLiteral("Article: Titre\r\n") + forged,
+         QStringLiteral("Article: Titre\\r\\n") + forged},
+        {"LF in a remote name", QStringLiteral("550 x\nDELE Emission_POD00001.xml"),
+         QStringLiteral("550 x\\nDELE Emission_POD00001.xml")},
+        {"CR alone", QStringLiteral("10%\rFORGED"), QStringLiteral("10%\\rFORGED")},
+        {"controls that hide text",
+         QStringLiteral("a\x1b[2K\b\tb") + QChar(0) + QStringLiteral("c\u202Ed"),
+         QStringLiteral("a\\x1B[2K\\x08\\tb\\x00c\\u202Ed")},
+        {"line and next-line separators", QStringLiteral("a\u2028b") + QChar(0x85) + u'c',
+         QStringLiteral("a\\u2028b\\x85c")},
+        {"an escaped datagram", QStringLiteral("UDP: ") + datagram,
+         QStringLiteral("UDP: <Do:Podcast><Emission:A\\r\\nB>")},
+        {"a Windows path", QStringLiteral("C:\\Podcast\\new\\x.mp3"),
+         QStringLiteral("C:\\Podcast\\new\\x.mp3")},
+    };
+}
+
+TEST_F(DailyLog, EachLoggedTextIsOneReadableLineWhateverItHolds) {
+    Program.CurrentBase = 0;
+    Program.CurrentStation = 1;
+    Site.Bases[0].Stations[0].Label = QStringLiteral("Radio\r\n") + kPrefix + "FORGED";
+    Settings.FrmSetupLoaded = true;
+    const QList<LoggedText> texts = HostileTexts();
+    for (const LoggedText& t : texts) Lib_Public::TraceLog(-1, -1, -1, t.text, true);
+
+    QList<QByteArray> physical = ReadBytes(site.Native(DayFile(QDate::currentDate()))).split('\n');
+    ASSERT_TRUE(physical.takeLast().isEmpty());
+    for (const QByteArray& line : physical) {
+        ASSERT_TRUE(line.endsWith('\r'));
+        for (const char c : line.chopped(1)) EXPECT_GE(uchar(c), 0x20) << line.toStdString();
+    }
+    const QStringList lines = TodayLines();
+    const QStringList header = lines.filter(QRegularExpression(QStringLiteral("^==:")));
+    EXPECT_EQ(header.filter(QStringLiteral("FORGED")),
+              (QStringList{kPrefix + "Id Radio: Radio\\r\\n" + kPrefix + "FORGED",
+                           kPrefix + "Radio\\r\\n" + kPrefix + "FORGED"}));
+    const QStringList logged = lines.mid(header.size());
+    ASSERT_EQ(logged.size(), texts.size());
+    ASSERT_EQ(Program.ListeIncidents[0].size(), texts.size());
+    const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d{3} : : : :....:"));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        EXPECT_TRUE(stamp.match(logged[i]).hasMatch()) << logged[i].toStdString();
+        EXPECT_EQ(logged[i].mid(25), texts[i].shown);
+        EXPECT_TRUE(Program.ListeIncidents[0][i].endsWith(" : : :    :" + texts[i].shown))
+            << Program.ListeIncidents[0][i].toStdString();
+    }
+}
+
+TEST_F(DailyLog, LinesOnStderrAreEscapedAsInTheFile) {
+    Settings.TechLogFolder = QStringLiteral("C:\\NotYet\\");
+    Settings.FrmSetupLoaded = true;
+    const QList<LoggedText> texts = HostileTexts();
+    const QString err = StderrOf([&] {
+        for (const LoggedText& t : texts) Lib_Public::TraceLog(t.text);
+    });
+    for (const LoggedText& t : texts) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(err.count(t.shown), 1) << err.toStdString();
+    }
+    EXPECT_FALSE(err.contains(QStringLiteral("\nDELE")));
+    EXPECT_FALSE(err.contains(QStringLiteral("\n12:00:00:000")));
 }
 
 TEST_F(DailyLog, EntryTraces) {

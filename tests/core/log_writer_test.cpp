@@ -185,6 +185,13 @@ TEST(LogWriter, FramedLines) {
     TempSite blankFrame;
     Lib_Public::TraceLogEncadre(-1, -1, -1, text, QStringLiteral(" = "));
     EXPECT_EQ(blankFrame.LogLines().size(), 1);
+
+    // The rows are as long as the text reads in the log, its line breaks escaped.
+    TempSite lineBreaks;
+    Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("a\r\nb"));
+    ASSERT_EQ(lineBreaks.LogLines().size(), 3);
+    EXPECT_TRUE(lineBreaks.LogLines()[0].endsWith(":======"));
+    EXPECT_TRUE(lineBreaks.LogLines()[1].endsWith(":a\\r\\nb"));
 }
 
 TEST(LogWriter, EntryTraceIntoTheLog) {

@@ -86,7 +86,7 @@ TEST(KeyChecks, ShortKeyIsLoggedAsAnIncidentWithItsFigures) {
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(
         lines[0].endsWith(QStringLiteral("Err: Key too short: NoFile: 34 Key: 1 Lng: 6 OP: "
-                                         "12\nKey:0001   Sub: Lib_Public:Lecture")))
+                                         "12\\nKey:0001   Sub: Lib_Public:Lecture")))
         << lines[0].toStdString();
     EXPECT_EQ(signalled, 0);
     ASSERT_EQ(Program.ListeIncidents[0].size(), 1);

@@ -1,6 +1,7 @@
 // The MP3 conversion of a podcast's sound with the real ffmpeg: a station sound found through its
-// track record, converted at the asked rate, its effects turned into ffmpeg filters, and the
-// failures (missing sound, missing converter, converter that never ends) leaving no MP3 behind.
+// track record, converted at the asked rate, its effects turned into ffmpeg filters (a silence cut
+// that would leave nothing is not made), and the failures (missing sound or record, missing
+// converter, converter that fails, never ends or makes no sound) leaving no MP3 behind.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,12 +14,15 @@
 #include "database/db_call.h"
 #include "database/db_files.h"
 #include "database/empty_base.h"
+#include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "options/sound_settings.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
+#include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/failing_calls.h"
 #include "support/setup_fixture.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
@@ -89,6 +93,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StationSound::Open(*dialog, kPodcastFolder, kReference, 0));
     }
     void TearDown() override {
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         StationSound::Close();
         Lib_Convert::SetConvertWaitLimit(0);
         Lib_Public::SetNowSource({});
@@ -103,9 +108,27 @@ protected:
             WriteToneWav(Native(kSource), 44100, 2, durationMs, {{440, amplitude, fromMs, toMs}}));
     }
 
+    // The silence cut on at both ends, for any level below threshold (dB) lasting 100 ms.
+    void CutSilences(const QString& threshold) {
+        SoundSettings& son = dialog->Son();
+        son.SetCheckEffectActif(0, 1);
+        son.SetCheckEffetCutDebut(1);
+        son.SetCheckEffetCutFin(1);
+        son.SetOptionEffetTrim(1);
+        son.SetTexteEffetCutSeuil(0, threshold);
+        son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
+    }
+
     // The files the conversion left in its work folder.
     QStringList WorkFiles() const {
         return QDir(Native(kConvertFolder)).entryList(QDir::Files, QDir::Name);
+    }
+
+    // Windows form: the target of a conversion begun on 2024-05-01 at hour:00:second.
+    static QString TargetAt(int second, int hour = 10) {
+        return kConvertFolder + QStringLiteral("Convert_2024-05-01-%1-00-%2.mp3")
+                                    .arg(hour, 2, 10, QChar(u'0'))
+                                    .arg(second, 2, 10, QChar(u'0'));
     }
 
     // Windows form: the error file of a target.
@@ -155,30 +178,64 @@ TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
     ASSERT_TRUE(QDir().mkpath(empty));
     PathScope path(empty, true);
 
-    const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+    Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)); });
+
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
 
     ASSERT_EQ(setup.boxes.size(), 1);
     EXPECT_TRUE(setup.boxes[0].text.contains(QStringLiteral("n'est pas installé sur ce poste")));
-    EXPECT_FALSE(target.isEmpty());
     EXPECT_TRUE(WorkFiles().isEmpty());
     EXPECT_EQ(
-        setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target).size(),
-        1);
+        setup.LogLinesWith(QStringLiteral("Err: Convert")),
+        setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + TargetAt(0)));
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), 1);
 }
 
-TEST_F(ConvertTest, AConverterThatFailsOrNeverEndsLeavesNoMp3) {
-    // Converters that write the start of their output, then fail or hang.
+TEST_F(ConvertTest, AFailedRecordReadIsReportedOnceAndGivesNoPath) {
+    WriteSound(500, 0, 500, 0.5);
+    const QByteArray tracks =
+        FailingCalls::HandleOf(Program.CurrentStation, DbFile::RecorderTracks, Program.CurrentBase);
+    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        const bool read = call.op == RecordManager::Op::GetEqual && FailingCalls::On(call, tracks);
+        return read ? RecordManager::Status::IoError : 0;
+    });
+
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+
+    EXPECT_EQ(setup.boxes.size(), 1);
+    EXPECT_TRUE(WorkFiles().isEmpty());
+}
+
+TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) {
+    WriteSound(2000, 0, 2000, 0.5);
+    // What ffmpeg wrote when a cut removed the whole sound: a valid container and no sound.
+    const QString emptyMp3 = setup.run.site.Root() + QStringLiteral("/empty.mp3");
+    RunTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-i", Native(kSource),
+                                       "-af", "asetpts=N/SR/TB,atrim=start=2.000000:end=0.000000",
+                                       "-c:a", "libmp3lame", "-f", "mp3", emptyMp3});
+    ASSERT_TRUE(QFile::exists(emptyMp3));
+    const QString noSample = setup.run.site.Root() + QStringLiteral("/nosample.wav");
+    ASSERT_TRUE(WriteToneWav(noSample, 44100, 2, 0, {}));
+
+    // Converters that end on their own after writing their output, or not.
     struct Case {
         const char* name;
-        const char* end;
+        QString end;  // the script's end, with the native target in $out
         QString line;
     };
     const Case cases[] = {
-        {"fails", "exit 1\n", QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
-        {"hangs", "exec /bin/sleep 60\n",
+        {"fails", "printf partial > \"$out\"; exit 1",
+         QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
+        {"hangs", "printf partial > \"$out\"; exec /bin/sleep 60",
          QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ")},
+        {"writes a few bytes", "printf partial > \"$out\"",
+         QStringLiteral("Err: Convert: Target file holds no sound (not a sound file): ")},
+        {"writes an MP3 of no sound", "cp '" + emptyMp3 + "' \"$out\"",
+         QStringLiteral("Err: Convert: Target file holds no sound (not a sound file): ")},
+        {"writes a sound file without samples", "cp '" + noSample + "' \"$out\"",
+         QStringLiteral("Err: Convert: Target file holds no sound (no sample decoded): ")},
+        {"writes nothing", "exit 0", QStringLiteral("Err: Convert: Target file not found: ")},
     };
-    WriteSound(500, 0, 500, 0.5);
     const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");
     PathScope path(bin, false);
@@ -187,36 +244,28 @@ TEST_F(ConvertTest, AConverterThatFailsOrNeverEndsLeavesNoMp3) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each conversion under a name of its own.
+        const QString target = TargetAt(++second);
         Lib_Public::SetNowSource(
-            [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, ++second))] { return at; });
-        WriteBytes(program, QByteArray("#!/bin/sh\nfor a; do last=$a; done\nprintf partial > "
-                                       "\"${last#file:}\"\n") +
-                                c.end);
+            [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, second))] { return at; });
+        WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" +
+                                c.end.toUtf8() + '\n');
         ASSERT_TRUE(
             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const qsizetype errors = setup.LogLinesWith(QStringLiteral("Err: Convert")).size();
 
-        const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+        EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
 
-        EXPECT_FALSE(QFile::exists(Native(target)));
-        EXPECT_TRUE(WorkFiles().isEmpty());
+        EXPECT_TRUE(WorkFiles().isEmpty()) << WorkFiles().join(u' ').toStdString();
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), errors + 1);
         EXPECT_EQ(setup.LogLinesWith(c.line + target).size(), 1);
-        EXPECT_EQ(
-            setup.LogLinesWith(QStringLiteral("Err: Convert: Target file not found: ") + target)
-                .size(),
-            1);
     }
 }
 
 TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
     // 1 s of silence, 2 s of tone at -12 dB, 1.5 s of silence.
     WriteSound(4500, 1000, 3000, 0.25);
+    CutSilences(QStringLiteral("-50"));
     SoundSettings& son = dialog->Son();
-    son.SetCheckEffectActif(0, 1);
-    son.SetCheckEffetCutDebut(1);
-    son.SetCheckEffetCutFin(1);
-    son.SetOptionEffetTrim(1);
-    son.SetTexteEffetCutSeuil(0, QStringLiteral("-50"));
-    son.SetTexteEffetCutSeuil(1, QStringLiteral("100"));
     son.SetCheckEffectActif(1, 1);
     son.SetOptionEffetNormalise(0);
     son.SetSliderEffetNormalisation(0, -3);
@@ -230,6 +279,46 @@ TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel)
     EXPECT_LT(duration, 2.2);
     EXPECT_NEAR(PeakDb(Native(target)), -3, 1);
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Convert: -af asetpts=N/SR/TB,atrim=")).size(), 1);
+}
+
+TEST_F(ConvertTest, ACutThatWouldLeaveNoSoundCutsNothingAndSaysSo) {
+    // 1 s of silence, 2 s of tone, 1.5 s of silence; the sound is cut at a threshold in dB.
+    struct Case {
+        const char* name;
+        const char* threshold;
+        double amplitude;
+        double fromS, toS;  // the length of the MP3
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"a threshold below the tone", "-50", 0.25, 1.9, 2.2, false},
+        {"a blank threshold", "", 0.25, 4.4, 4.7, true},
+        {"a threshold at full scale", "0", 0.25, 4.4, 4.7, true},
+        {"a tone below the threshold", "-50", 0.001, 4.4, 4.7, true},
+    };
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSound(4500, 1000, 3000, c.amplitude);
+        CutSilences(QString::fromUtf8(c.threshold));
+        Lib_Public::SetNowSource(
+            [at = QDateTime(QDate(2024, 5, 1), QTime(11, 0, ++second))] { return at; });
+
+        const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);
+
+        ASSERT_EQ(target, TargetAt(second, 11));
+        ASSERT_TRUE(QFile::exists(Native(target)));
+        const double duration = Probe(Native(target), QStringLiteral("format=duration"));
+        EXPECT_GT(duration, c.fromS);
+        EXPECT_LT(duration, c.toS);
+        EXPECT_EQ(setup
+                      .LogLinesWith(QStringLiteral("Warning: Convert: Silence cut skipped, it "
+                                                   "would remove the whole sound: ") +
+                                    target)
+                      .size(),
+                  c.skipped ? 1 : 0);
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")), QStringList());
+    }
 }
 
 TEST(ConvertArguments, EffectsBecomeTheFiltersOfTheConversion) {
@@ -269,6 +358,10 @@ TEST(ConvertArguments, EffectsBecomeTheFiltersOfTheConversion) {
 
     SoundMeasure louder = measured;
     louder.maxDb = 0.5;
+    // One silence from end to end: a blank threshold, or a sound all below it.
+    SoundMeasure allSilence = measured;
+    allSilence.leadingSilenceEnd = 4.5;
+    allSilence.trailingSilenceStart = 0;
     SoundMeasure noSilence = measured;
     noSilence.leadingSilenceEnd.reset();
     noSilence.trailingSilenceStart.reset();
@@ -285,6 +378,10 @@ TEST(ConvertArguments, EffectsBecomeTheFiltersOfTheConversion) {
         {"start box unticked", startKept, measured, "asetpts=N/SR/TB,atrim=end=3.000000"},
         {"end box unticked", endKept, measured, "asetpts=N/SR/TB,atrim=start=1.000020"},
         {"no silence at the ends", cut, noSilence, ""},
+        {"all silence, both ends", cut, allSilence, ""},
+        {"all silence, start only", endKept, allSilence, ""},
+        {"all silence, end only", startKept, allSilence, ""},
+        {"all silence, the peak still brought up", both, allSilence, "volume=20.10dB"},
         {"peak capped at the maximum", peak, measured, "volume=8.00dB"},
         {"peak within the maximum", peakUncapped, measured, "volume=20.10dB"},
         {"peak above the desired level", peakUncapped, louder, "volume=-1.50dB"},
