@@ -20,7 +20,10 @@ bool IsControl(QChar c) {
 }  // namespace
 
 bool IsOneFileName(const QString& name) {
-    if (BlankText::IsBlank(name) || name.contains(QStringLiteral(".."))) return false;
+    const QString trimmed = BlankText::Trim(name);
+    if (trimmed.isEmpty() || trimmed.startsWith(u'.') || name.contains(QStringLiteral(".."))) {
+        return false;
+    }
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || IsControl(c)) return false;
     }
