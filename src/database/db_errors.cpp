@@ -143,6 +143,14 @@ bool ChangeWentThrough(int16_t status, int16_t base, int16_t fileNo, const QStri
     return status == Status::Ok;
 }
 
+void ReportUnexpectedRead(int16_t status, int16_t base, int16_t fileNo, const QString& key,
+                          const QString& callerLabel) {
+    if (status == Status::KeyNotFound || status == Status::EndOfFile ||
+        status == Status::DuplicateKey) {
+        ErreurBTrieve(base, fileNo, key, callerLabel);
+    }
+}
+
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& /*callerLabel*/,
                    int16_t /*flag1*/, int16_t /*flag2*/) {
     Lib_Public::EntryTraceScreen(kLabel);

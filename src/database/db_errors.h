@@ -21,6 +21,12 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
 bool ChangeWentThrough(int16_t status, int16_t base, int16_t fileNo, const QString& key,
                        const QString& callerLabel);
 
+// Reports the status of a read that its caller does not expect, unless the database call has
+// reported it already: the call reports every failed read but "not found", "end of file" and a
+// duplicate key, which it leaves to its caller.
+void ReportUnexpectedRead(int16_t status, int16_t base, int16_t fileNo, const QString& key,
+                          const QString& callerLabel);
+
 // The English text of a status, ending in a line feed. The file-name statuses 11 and 12 name the
 // key given in parentheses (empty in the one-argument form).
 QString ErreurBTrieveLibelle(int16_t status);

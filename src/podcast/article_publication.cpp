@@ -22,6 +22,7 @@
 #include "database/records_music.h"
 #include "database/records_sound.h"
 #include "platform/recordmanager/btrcall.h"
+#include "podcast/feed_file.h"
 #include "podcast/ftp_publication.h"
 #include "podcast/itunes_publication.h"
 #include "podcast/record_values.h"
@@ -125,8 +126,18 @@ private:
     int16_t Call(int16_t op, QString& key, int16_t fileNo) const {
         return Lib_Data_BTrieve::BTRieveStatus(in_.base, op, key, 0, fileNo, in_.station, kLabel);
     }
-    void Report(int16_t fileNo, const QString& key) const {
-        Lib_Data_BTrieve_2::ErreurBTrieve(in_.base, fileNo, key, kLabel);
+    // A failed read: the database call has reported it already, unless its status is one the
+    // call leaves to its caller.
+    void Report(int16_t status, int16_t fileNo, const QString& key) const {
+        Lib_Data_BTrieve_2::ReportUnexpectedRead(status, in_.base, fileNo, key, kLabel);
+    }
+    // Writes the article's record buffer back; false, with the failure reported once, when the
+    // update did not go through.
+    bool UpdateArticle() const {
+        QString key = key_;
+        const int16_t status = Call(Op::Update, key, DbFile::PodcastArticles);
+        return Lib_Data_BTrieve_2::ChangeWentThrough(status, in_.base, DbFile::PodcastArticles, key,
+                                                     kLabel);
     }
     // Reads the article into its record buffer; false when it is not there (a status other than
     // not found is reported).
@@ -134,7 +145,7 @@ private:
         QString key = key_;
         const int16_t status = Call(Op::GetEqual, key, DbFile::PodcastArticles);
         if (status == Status::Ok) return true;
-        if (status != Status::KeyNotFound) Report(DbFile::PodcastArticles, key);
+        if (status != Status::KeyNotFound) Report(status, DbFile::PodcastArticles, key);
         return false;
     }
     static QByteArray& ArticleBuffer() {
@@ -153,10 +164,7 @@ private:
         guid_ = Lib_Public::GetGUID();
         RecordImage record(A::Layout, ArticleBuffer());
         record.SetText(A::Guid, guid_);
-        QString key = key_;
-        if (Call(Op::Update, key, DbFile::PodcastArticles) != Status::Ok) {
-            Report(DbFile::PodcastArticles, key);
-        }
+        UpdateArticle();
         QByteArray written = ArticleBuffer();
         Lib_Public::TraceLogEncadre(-1, -1, -1,
                                     QStringLiteral("UL: Update GUID to: ") + guid_ +
@@ -184,7 +192,7 @@ private:
             Lib_Public::TraceLog(QStringLiteral("Err: UL: SongId Not found: ") + in_.songId);
             return;
         }
-        if (status != Status::Ok) return Report(DbFile::Tracks, key);
+        if (status != Status::Ok) return Report(status, DbFile::Tracks, key);
         QByteArray song = Db.DbRecordBuffer[size_t(DbFile::Tracks)];
         const RecordImage songRecord(TrackRecord::Layout, song);
         RecordImage article(A::Layout, article_);
@@ -203,7 +211,7 @@ private:
         }
         key = in_.songId;
         const int16_t again = Call(Op::GetEqual, key, DbFile::Tracks);
-        if (again != Status::Ok && again != Status::KeyNotFound) Report(DbFile::Tracks, key);
+        if (again != Status::Ok && again != Status::KeyNotFound) Report(again, DbFile::Tracks, key);
     }
 
     QString Sound() {
@@ -213,6 +221,45 @@ private:
                                                           in_.songId, second_, third_, fourth_);
     }
 
+    // The feed of a standard publication: its local file (the outside one named by the article;
+    // the own one is known once the names are checked) and its remote name before the
+    // placeholders. Other feed kinds send nothing and keep the picture's final name.
+    struct Feed {
+        QString local;
+        QString name;
+    };
+    Feed ChooseFeed(const RecordImage& emission, const RecordImage& article, const SentNames& names,
+                    bool sameName, const QString& stamp) const {
+        Feed feed{QString(), names.pictureFinal};
+        const QString xml = QStringLiteral(".xml");
+        const QString remoteFeed = BlankText::Trim(emission.Text(E::RemoteFeedName));
+        if (in_.feedKind == kOwnFeed) {
+            if (sameName) {
+                feed.name = names.soundBase + xml;
+            } else if (!remoteFeed.isEmpty()) {
+                feed.name = remoteFeed + xml;
+            } else if (!BlankText::IsBlank(in_.emissionId)) {
+                feed.name = QStringLiteral("Emission_") + BlankText::Trim(in_.emissionId) + xml;
+            } else {
+                feed.name = QStringLiteral("File_") + stamp + xml;
+            }
+        } else if (in_.feedKind == kOutsideFeed) {
+            feed.local = BlankText::Trim(article.Text(A::ExternalFeedFile));
+            if (sameName) {
+                feed.name = names.soundBase + xml;
+            } else if (feed.local.isEmpty()) {
+                feed.name =
+                    (remoteFeed.isEmpty() ? QStringLiteral("File_") + stamp : remoteFeed) + xml;
+            } else {
+                feed.name = NamePart(names.pictureFinal) + xml;
+            }
+        }
+        return feed;
+    }
+
+    // Every name is chosen and checked before the connection, so that a publication refused for
+    // a name sends nothing. The feed announces the sound and the picture: it is written only once
+    // they are on the server, and sent only when it holds the article.
     void Standard() {
         const QString sound = Sound();
         soundFound_ = Program.DevEnvironmentRun || Lib_Systeme::File_Exist(sound, kLabel, false);
@@ -227,54 +274,46 @@ private:
         QByteArray articleBytes = article_;
         const RecordImage article(A::Layout, articleBytes);
         const bool sameName = emission.Text(E::SameNameFlag) == QStringLiteral("1");
+        const QString stamp = Lib_Public::Date2StringEx(Lib_Public::Now(), kStampPicture);
+        const SentNames names =
+            NameSoundAndPicture(in_.base, in_.station, sound, article.Text(A::RemoteSoundName),
+                                article.Text(A::EmissionCode), sameName, stamp, values_, kLabel);
+        Feed feed = ChooseFeed(emission, article, names, sameName, stamp);
+        const QString feedFinal = Expanded(feed.name, values_);
+        if (!CheckedRemoteNames(names, feedFinal)) {
+            published_ = false;
+            return;
+        }
+        if (in_.feedKind == kOwnFeed) {
+            feed.local = LocalFeedPath(in_.base, emission.Text(E::EmissionCode), kLabel);
+            if (feed.local.isEmpty()) {
+                published_ = false;
+                return;
+            }
+        }
 
         FtpPublication ftp(in_.base, kUploadSlot, title_, kLabel);
         ftp.Connect(in_.emission);
-        const QString stamp = Lib_Public::Date2StringEx(Lib_Public::Now(), kStampPicture);
-        const SentNames names = SendSoundAndPicture(
-            ftp, in_.base, in_.station, in_.emission, sound, article.Text(A::RemoteSoundName),
-            article.Text(A::EmissionCode), sameName, stamp, values_, kLabel);
-
-        QString feed;
-        QString feedName = names.pictureFinal;
-        const QString remoteFeed = BlankText::Trim(emission.Text(E::RemoteFeedName));
-        if (in_.feedKind == kOwnFeed) {
-            if (sameName) {
-                feedName = names.soundBase + QStringLiteral(".xml");
-            } else if (!remoteFeed.isEmpty()) {
-                feedName = remoteFeed + QStringLiteral(".xml");
-            } else if (!BlankText::IsBlank(in_.emissionId)) {
-                feedName = QStringLiteral("Emission_") + BlankText::Trim(in_.emissionId) +
-                           QStringLiteral(".xml");
-            } else {
-                feedName = QStringLiteral("File_") + stamp + QStringLiteral(".xml");
-            }
-            feed = WriteRssFeed({in_.base, in_.station, in_.zone, in_.emission, article_,
-                                 in_.emissionId, in_.emissionLabel, in_.articleId, in_.articleLabel,
-                                 guid_, names.soundRemote, names.pictureRemote, feedName});
+        SendSoundAndPicture(ftp, in_.emission, sound, names);
+        bool feedMade = true;
+        if (in_.feedKind == kOwnFeed && !ftp.Failed()) {
+            feedMade =
+                !WriteRssFeed({in_.base, in_.station, in_.zone, in_.emission, article_,
+                               in_.emissionId, in_.emissionLabel, in_.articleId, in_.articleLabel,
+                               guid_, names.soundRemote, names.pictureRemote, feed.name})
+                     .isEmpty();
         } else if (in_.feedKind == kOutsideFeed) {
-            feed = BlankText::Trim(article.Text(A::ExternalFeedFile));
-            Lib_Public::TraceLog(QStringLiteral("Podcast: XML: DossierFichierExtLocal:C: ") + feed);
-            if (sameName) {
-                feedName = names.soundBase + QStringLiteral(".xml");
-            } else if (feed.isEmpty()) {
-                feedName = (remoteFeed.isEmpty() ? QStringLiteral("File_") + stamp : remoteFeed) +
-                           QStringLiteral(".xml");
-            } else {
-                feedName = NamePart(names.pictureFinal) + QStringLiteral(".xml");
-            }
+            Lib_Public::TraceLog(QStringLiteral("Podcast: XML: DossierFichierExtLocal:C: ") +
+                                 feed.local);
         }
-        Lib_Public::TraceLog(QStringLiteral("Podcast: XML: ") + feed +
-                             QStringLiteral(" |FTP File: ") + feedName +
+        Lib_Public::TraceLog(QStringLiteral("Podcast: XML: ") + feed.local +
+                             QStringLiteral(" |FTP File: ") + feed.name +
                              QStringLiteral(" (Type XML: ") + QString::number(in_.feedKind) + u')');
-        const QString feedFinal = Expanded(feedName, values_);
         lastNamePart_ = NamePart(feedFinal);
-        if (!feed.isEmpty() && ftp.Failed()) {
-            Lib_Public::TraceLog(
-                QStringLiteral("UL: Feed not sent, a file before it did not reach the server: ") +
-                feed);
+        if (feedMade) {
+            ftp.Send(feed.local, RemotePath(in_.emission, feedFinal), !feed.local.isEmpty());
         } else {
-            ftp.Send(feed, RemotePath(in_.emission, feedFinal), !feed.isEmpty());
+            ftp.Fail();
         }
         if (!ftp.Finish()) published_ = false;
     }
@@ -334,10 +373,9 @@ private:
         record.SetText(A::LastPublicationDate, date);
         record.SetText(A::LastPublicationTime, hms);
         if (soundFound_) record.SetText(A::PublishedFileName, lastNamePart_);
-        QString key = key_;
-        if (Call(Op::Update, key, DbFile::PodcastArticles) != Status::Ok) {
-            Report(DbFile::PodcastArticles, key);
-        }
+        // The line tells that the article is published: an update that failed has not published
+        // it, and its one report says why.
+        if (!UpdateArticle()) return;
         QByteArray written = ArticleBuffer();
         Lib_Public::TraceLogEncadre(-1, -1, -1,
                                     QStringLiteral("UL: Update Publication Date to: ") + date +

@@ -166,8 +166,10 @@ private:
     int16_t Call(int16_t op, QString& key, int16_t keyNo, int16_t fileNo) const {
         return Lib_Data_BTrieve::BTRieveStatus(base_, op, key, keyNo, fileNo, station_, kLabel);
     }
-    void Report(int16_t fileNo, const QString& key) const {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base_, fileNo, key, QString(), 0, 0);
+    // A failed read: the database call has reported it already, unless its status is one the
+    // call leaves to its caller.
+    void Report(int16_t status, int16_t fileNo, const QString& key) const {
+        Lib_Data_BTrieve_2::ReportUnexpectedRead(status, base_, fileNo, key, kLabel);
     }
     static QByteArray Copy(int16_t fileNo) { return Db.DbRecordBuffer[size_t(fileNo)]; }
 
@@ -183,7 +185,7 @@ private:
                                  QStringLiteral("Err: Emission not found: ") + UdpHub::Named(id));
             return;
         }
-        if (status != Status::Ok) return Report(DbFile::PodcastEmissions, key);
+        if (status != Status::Ok) return Report(status, DbFile::PodcastEmissions, key);
         QByteArray emission = Copy(DbFile::PodcastEmissions);
         RecordImage record(E::Layout, emission);
         publishable_ = true;
@@ -237,7 +239,7 @@ private:
         const int16_t status = Call(Op::GetEqual, key, 0, DbFile::PodcastEmissions);
         if (status == Status::KeyNotFound) return false;
         if (status != Status::Ok) {
-            Report(DbFile::PodcastEmissions, key);
+            Report(status, DbFile::PodcastEmissions, key);
             return false;
         }
         QByteArray emission = Copy(DbFile::PodcastEmissions);
@@ -260,7 +262,7 @@ private:
         int16_t status = Call(Op::GetLessOrEqual, key, keyNo, DbFile::PodcastArticles);
         while (status != Status::EndOfFile) {
             if (lower && BelowBound(key, *lower)) return;
-            if (status != Status::Ok) return Report(DbFile::PodcastArticles, key);
+            if (status != Status::Ok) return Report(status, DbFile::PodcastArticles, key);
             const QString savedKey = key;
             QByteArray article = Copy(DbFile::PodcastArticles);
             bool goOn = true;
@@ -401,9 +403,8 @@ private:
                             emissionBytes);
         // The publication read and wrote the article file: the walk goes on from its own place.
         QString key = savedKey;
-        if (Call(Op::GetEqual, key, keyNo, DbFile::PodcastArticles) != Status::Ok) {
-            Report(DbFile::PodcastArticles, key);
-        }
+        const int16_t status = Call(Op::GetEqual, key, keyNo, DbFile::PodcastArticles);
+        if (status != Status::Ok) Report(status, DbFile::PodcastArticles, key);
     }
 
     const int16_t base_;

@@ -3,6 +3,7 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "podcast/one_file_name.h"
 #include "state/site_state.h"
 #include "system/folders.h"
 #include "system/whole_file.h"
@@ -25,6 +26,13 @@ QString FeedFolder(int16_t base, const QString& label) {
     const QString folder = dataFolder + QStringLiteral("PodCast\\XML\\");
     Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
     return folder;
+}
+
+QString LocalFeedPath(int16_t base, const QString& emissionId, const QString& label) {
+    const QString name = emissionId + QStringLiteral(".xml");
+    if (!CheckedFileName(QStringLiteral("Local feed"), name)) return {};
+    const QString folder = FeedFolder(base, label);
+    return folder.isEmpty() ? QString() : folder + name;
 }
 
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error) {

@@ -14,6 +14,11 @@ namespace Podcast {
 // whatever folder the program happens to run in.
 QString FeedFolder(int16_t base, const QString& label);
 
+// The local feed of an emission in base's feeds' folder: its id as stored (blanks included, the
+// feeds already published are named so) and ".xml". Empty when the id does not make one file name
+// (logged) or the base has no data folder (reported).
+QString LocalFeedPath(int16_t base, const QString& emissionId, const QString& label);
+
 // False, with error set, when the feed at the native path could not be written; the old feed is
 // then untouched.
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error);

@@ -1,7 +1,7 @@
 // The FTP publication of ftp_publication.h. Any file that did not reach the server fails the
 // publication: an article is never marked published while its sound or its feed is missing on
-// the server. Once a file has failed, the feed is not sent, so that the feed on the server never
-// announces a sound that is not there.
+// the server. The publication stops at its first failed file, so that a picture never replaces
+// the server's own for a sound that did not arrive, and the server's feed never announces it.
 #include "podcast/ftp_publication.h"
 
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include "database/records_sound.h"
 #include "platform/net/ftp_client.h"
 #include "platform/recordmanager/btrcall.h"
+#include "podcast/one_file_name.h"
 #include "podcast/placeholders.h"
 #include "podcast/record_values.h"
 #include "state/db_state.h"
@@ -49,8 +50,7 @@ QString Expanded(const QString& name, const NameValues& values) {
                                 values.articleLabel, values.zone);
 }
 
-SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station,
-                              const QByteArray& emission, const QString& sound,
+SentNames NameSoundAndPicture(int16_t base, int16_t station, const QString& sound,
                               const QString& remoteSoundName, const QString& pictureOwner,
                               bool sameName, const QString& stamp, const NameValues& values,
                               const QString& label) {
@@ -67,33 +67,43 @@ SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station
             names.soundBase = QStringLiteral("File_") + stamp;
         }
         names.soundRemote = names.soundBase + extension;
-        Lib_Public::TraceLog(QStringLiteral("Podcast: Son: ") + sound +
-                             QStringLiteral(" |FTP File: ") + names.soundRemote);
         names.soundFinal = Expanded(names.soundRemote, values);
-        ftp.Send(sound, RemotePath(emission, names.soundFinal), true);
     });
     Lib_Public::TrapStep(label, [&] {
         QString key = pictureOwner;
         const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
             base, RecordManager::Op::GetEqual, key, 0, DbFile::PodcastImages, station, label);
-        QString picture;
         names.pictureRemote = names.soundFinal;
         if (status == RecordManager::Status::Ok) {
             QByteArray bytes = Db.DbRecordBuffer[size_t(DbFile::PodcastImages)];
-            picture = BlankText::Trim(RecordImage(PodcastImageRecord::Layout, bytes)
-                                          .Text(PodcastImageRecord::ItemPictureFile));
-            const QString extension = ExtensionOf(picture);
+            names.picture = BlankText::Trim(RecordImage(PodcastImageRecord::Layout, bytes)
+                                                .Text(PodcastImageRecord::ItemPictureFile));
+            const QString extension = ExtensionOf(names.picture);
             names.pictureRemote =
                 (sameName ? names.soundBase : NamePart(names.soundFinal)) + extension;
         } else if (status != RecordManager::Status::KeyNotFound) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::PodcastImages, key, label);
+            Lib_Data_BTrieve_2::ReportUnexpectedRead(status, base, DbFile::PodcastImages, key,
+                                                     label);
         }
-        Lib_Public::TraceLog(QStringLiteral("Podcast: JPG: ") + picture +
-                             QStringLiteral(" |FTP File: ") + names.pictureRemote);
         names.pictureFinal = Expanded(names.pictureRemote, values);
-        ftp.Send(picture, RemotePath(emission, names.pictureFinal), false);
     });
     return names;
+}
+
+bool CheckedRemoteNames(const SentNames& names, const QString& feedFinal) {
+    return CheckedFileName(QStringLiteral("Sound"), names.soundFinal) &&
+           CheckedFileName(QStringLiteral("Picture"), names.pictureFinal) &&
+           CheckedFileName(QStringLiteral("Feed"), feedFinal);
+}
+
+void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const QString& sound,
+                         const SentNames& names) {
+    Lib_Public::TraceLog(QStringLiteral("Podcast: Son: ") + sound + QStringLiteral(" |FTP File: ") +
+                         names.soundRemote);
+    ftp.Send(sound, RemotePath(emission, names.soundFinal), true);
+    Lib_Public::TraceLog(QStringLiteral("Podcast: JPG: ") + names.picture +
+                         QStringLiteral(" |FTP File: ") + names.pictureRemote);
+    ftp.Send(names.picture, RemotePath(emission, names.pictureFinal), false);
 }
 
 QString RemotePath(const QByteArray& emission, const QString& name) {
@@ -107,6 +117,11 @@ FtpPublication::FtpPublication(int16_t base, int16_t slot, const QString& notice
     : base_(base), slot_(slot), noticeTitle_(noticeTitle), label_(label) {}
 
 void FtpPublication::Connect(const QByteArray& emission) {
+    if (Program.ProgramClosing) {
+        failed_ = true;
+        Lib_Public::TraceLog(QStringLiteral("UL: FTP: Not connected, the program is closing"));
+        return;
+    }
     Lib_Public::TrapStep(label_, [&] {
         Lib_UL::Panel(slot_).LabelULId->setText(N(slot_));
         Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), noticeTitle_, false);
@@ -132,6 +147,18 @@ void FtpPublication::Connect(const QByteArray& emission) {
 
 void FtpPublication::Send(const QString& local, const QString& remotePath, bool required) {
     Lib_Public::TrapStep(label_, [&] {
+        // A file sent after a failed one could announce, or replace, what is not there.
+        if (failed_ || Program.ProgramClosing) {
+            if (!BlankText::IsBlank(local)) {
+                Lib_Public::TraceLog((Program.ProgramClosing
+                                          ? QStringLiteral("UL: Not sent, the program is closing: ")
+                                          : QStringLiteral("UL: Not sent, a file before it did "
+                                                           "not reach the server: ")) +
+                                     local);
+            }
+            failed_ = true;
+            return;
+        }
         if (!BlankText::IsBlank(local) && Lib_Systeme::File_Exist(local, label_, false)) {
             Transfer(local, remotePath);
             return;

@@ -21,14 +21,17 @@ public:
     FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle, const QString& label);
 
     // Shows the slot as busy with this publication, shows the start notice and connects with the
-    // account of the emission record image (file 43). A failed connection is logged and counts
-    // as a failed publication; the files are still offered to the closed connection, which
-    // refuses each with its own code.
+    // account of the emission record image (file 43). A failed connection fails the publication,
+    // and so does a program that is closing, which connects no more.
     void Connect(const QByteArray& emission);
 
     // Sends local (Windows form) to remotePath when the file exists. A blank local is skipped
-    // without a line; a missing one is logged, and counts as a failure when required.
+    // without a line; a missing one is logged, and fails the publication when required. Once a
+    // file has failed, or while the program closes, nothing more is sent.
     void Send(const QString& local, const QString& remotePath, bool required);
+
+    // Fails the publication for a file that could not be made; whoever found it has logged why.
+    void Fail() { failed_ = true; }
 
     // Shows the end notice, disconnects and resets the slot's panel. Returns whether every file
     // reached the server.
@@ -58,25 +61,33 @@ struct NameValues {
     int16_t zone = 0;
 };
 
-// The names given to the sound and the picture on the server: as the record asks (before the
-// placeholders) and as sent (final).
+// The sound and the picture of one publication: the local picture and the names both take on the
+// server, as the records ask (before the placeholders) and as sent (final).
 struct SentNames {
     QString soundBase;  // the sound's name without its extension, before the placeholders
     QString soundRemote;
     QString soundFinal;
+    QString picture;  // blank without a picture record
     QString pictureRemote;
     QString pictureFinal;
 };
 
-// Sends the sound, then the picture of the picture record of pictureOwner (file 45; none is no
-// fault). The sound is named remoteSoundName when not blank, else after the article id, else
-// after stamp, with its own extension (".mp3" when it has none); the picture takes the sound's
-// base name (sameName) or its final name, with the picture's extension.
-SentNames SendSoundAndPicture(FtpPublication& ftp, int16_t base, int16_t station,
-                              const QByteArray& emission, const QString& sound,
+// Names the sound and the picture of the picture record of pictureOwner (file 45; none is no
+// fault). The sound is named remoteSoundName when not blank, else after the article id, else after
+// stamp, with its own extension (".mp3" when it has none); the picture takes the sound's base name
+// (sameName) or its final name, with the picture's extension.
+SentNames NameSoundAndPicture(int16_t base, int16_t station, const QString& sound,
                               const QString& remoteSoundName, const QString& pictureOwner,
                               bool sameName, const QString& stamp, const NameValues& values,
                               const QString& label);
+
+// Whether the final names of the sound, the picture and the feed are each one file name; the
+// first that is not is logged.
+bool CheckedRemoteNames(const SentNames& names, const QString& feedFinal);
+
+// Sends the sound, then the picture, each after its line.
+void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const QString& sound,
+                         const SentNames& names);
 
 // name with its placeholders filled.
 QString Expanded(const QString& name, const NameValues& values);

@@ -1,6 +1,6 @@
 // The iTunes feed file of itunes_feed.h: the whole feed is made in memory, written to a
 // temporary file and renamed over the old one, so a feed that cannot be made leaves the last good
-// one to upload. The file is UTF-8, as it declares, with CR LF line ends.
+// one in place. The file is UTF-8, as it declares, with CR LF line ends.
 #include "podcast/itunes_feed.h"
 
 #include "core/error_reporter.h"
@@ -24,27 +24,29 @@ namespace {
 
 constexpr int kItunesPodcastType = 5;
 
-// Replaces the feed at path (Windows form) with lines. An old feed that cannot be replaced stays
-// as it was and the user is told; the upload that follows then sends the old one.
-void ReplaceFeedFile(const QString& path, const QStringList& lines) {
+// Replaces the feed at path (Windows form) with lines; false when it could not. An old feed that
+// cannot be replaced stays as it was and the user is told.
+bool ReplaceFeedFile(const QString& path, const QStringList& lines) {
     QString reason;
-    if (SaveFeedLines(Paths::ToNative(path), lines, reason)) return;
+    if (SaveFeedLines(Paths::ToNative(path), lines, reason)) return true;
     if (Lib_Systeme::File_Exist(path, kITunesFeedLabel, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Podcast: iTunes feed not replaced: ") + path +
                              QStringLiteral(" (") + reason + u')');
         Lib_Public::ShowMessageBox(QStringLiteral("Impossible de remplacer le fichier:") +
                                        QStringLiteral("\r\n\r\n") + path,
                                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
-        return;
+        return false;
     }
     Lib_Public::ReportError(
         kITunesFeedLabel, ErrNo::PathAccess,
         QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + reason + u')');
+    return false;
 }
 
-// The feed of an iTunes emission: the header, the channel and one item per article.
+// The feed of an iTunes emission: the header, the channel and one item per article; items gets
+// the ids of the articles that have one.
 QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
-                      const QStringList& articleIds) {
+                      const QStringList& articleIds, QStringList& items) {
     QStringList lines;
     Lib_Public::TrapStep(kITunesFeedLabel, [&] {
         lines << Lib_Public::EnteteFichierXML(2) << Lib_Public::EnteteFichierXML(3)
@@ -53,8 +55,12 @@ QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
     Lib_Public::TrapStep(kITunesFeedLabel,
                          [&] { lines << ItunesChannelLines(base, station, emission); });
     for (const QString& articleId : articleIds) {
-        Lib_Public::TrapStep(kITunesFeedLabel,
-                             [&] { lines << ItunesItemLines(base, station, articleId); });
+        Lib_Public::TrapStep(kITunesFeedLabel, [&] {
+            const QStringList item = ItunesItemLines(base, station, articleId);
+            if (item.isEmpty()) return;
+            lines << item;
+            items << articleId;
+        });
     }
     Lib_Public::TrapStep(kITunesFeedLabel, [&] {
         lines << QStringLiteral("</channel>") << QStringLiteral("</rss>");
@@ -64,27 +70,37 @@ QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
 
 }  // namespace
 
-void UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station, const QString& emissionId,
-                                         const QString& localFeedPath, const QString& mainSongId) {
+QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
+                                                const QString& emissionId,
+                                                const QString& localFeedPath,
+                                                const QString& mainSongId) {
     Lib_Public::EntryTrace(kITunesFeedLabel);
-    if (Program.ProgramClosing) return;
+    if (Program.ProgramClosing) return {};
     // mainSongId names the article being published. Its GUID is kept as it is (see
     // itunes_item.cpp), so the song is not needed here.
     Q_UNUSED(mainSongId);
+    QStringList items;
     Lib_Public::TrapStep(kITunesFeedLabel, [&] {
         std::optional<QByteArray> emission =
             ReadByKey0(base, station, PodcastEmissionRecord::Layout, emissionId);
         // Without its emission there is nothing to write, and the old feed is still the best one.
-        if (!emission) return;
+        if (!emission) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Err: Podcast: iTunes feed not written, no emission: ") +
+                emissionId);
+            return;
+        }
         const QStringList articleIds = ItunesArticleOrder(base, station, emissionId);
         const RecordImage record(PodcastEmissionRecord::Layout, *emission);
         const bool itunes =
             Lib_Public::Val(record.Text(PodcastEmissionRecord::EmissionType)) == kItunesPodcastType;
         // Another kind of emission gets an empty file: nothing of it belongs in an iTunes feed.
+        QStringList written;
         const QStringList lines =
-            itunes ? FeedLines(base, station, *emission, articleIds) : QStringList();
-        ReplaceFeedFile(localFeedPath, lines);
+            itunes ? FeedLines(base, station, *emission, articleIds, written) : QStringList();
+        if (ReplaceFeedFile(localFeedPath, lines)) items = written;
     });
+    return items;
 }
 
 }  // namespace Podcast

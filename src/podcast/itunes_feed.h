@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace Podcast {
@@ -13,8 +14,12 @@ inline const QString kITunesFeedLabel =
     QStringLiteral("FrmSetup:UDPArrivalPodcasterITunesGenererXML");
 
 // Writes the feed of emissionId (8 characters, as stored) to localFeedPath (Windows form).
-// mainSongId is the song of the article being published now.
-void UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station, const QString& emissionId,
-                                         const QString& localFeedPath, const QString& mainSongId);
+// mainSongId is the song of the article being published now. Returns the article ids (as stored)
+// whose items the new feed holds; none when no new feed replaced the old one (the reason is
+// logged or reported), so that a publication never uploads a feed without its article.
+QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
+                                                const QString& emissionId,
+                                                const QString& localFeedPath,
+                                                const QString& mainSongId);
 
 }  // namespace Podcast

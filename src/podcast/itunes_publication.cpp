@@ -1,5 +1,6 @@
 // The iTunes publication of itunes_publication.h. The local feed is always named after the
-// emission id as stored, whatever name it takes on the server.
+// emission id as stored, whatever name it takes on the server. Every name is known and checked
+// before the connection, so that a publication refused for a name sends nothing.
 #include "podcast/itunes_publication.h"
 
 #include "core/blank_text.h"
@@ -50,14 +51,12 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         QByteArray articleBytes = article;
         const RecordImage articleRecord(A::Layout, articleBytes);
         const bool sameName = emissionRecord.Text(E::SameNameFlag) == QStringLiteral("1");
+        const QString articleId = articleRecord.Text(A::ArticleCode);
 
-        Podcast::FtpPublication ftp(base, slot, title, kLabel);
-        ftp.Connect(emission);
         const QString stamp = Lib_Public::Date2StringEx(Lib_Public::Now(), Podcast::kStampPicture);
-        const Podcast::SentNames names = Podcast::SendSoundAndPicture(
-            ftp, base, station, emission, sound, articleRecord.Text(A::RemoteSoundName),
-            articleRecord.Text(A::ArticleCode), sameName, stamp, values, kLabel);
-
+        const Podcast::SentNames names = Podcast::NameSoundAndPicture(
+            base, station, sound, articleRecord.Text(A::RemoteSoundName), articleId, sameName,
+            stamp, values, kLabel);
         const QString emissionId = emissionRecord.Text(E::EmissionCode);
         QString feedName;
         if (sameName) {
@@ -71,19 +70,37 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         } else {
             feedName = QStringLiteral("File_") + stamp + QStringLiteral(".xml");
         }
-        const QString folder = Podcast::FeedFolder(base, kLabel);
-        const QString feed =
-            folder.isEmpty() ? QString() : folder + emissionId + QStringLiteral(".xml");
-        if (!feed.isEmpty()) {
-            Podcast::UDPArrivalPodcasterITunesGenererXML(base, station, emissionId, feed, mainSong);
+        const QString feedFinal = Podcast::Expanded(feedName, values);
+        // Names that would leave their folders fail the publication before anything is sent.
+        if (!Podcast::CheckedRemoteNames(names, feedFinal)) {
+            published = false;
+            return;
         }
-        const QString feedPath = Podcast::RemotePath(emission, Podcast::Expanded(feedName, values));
-        if (ftp.Failed()) {
-            Lib_Public::TraceLog(
-                QStringLiteral("UL: Feed not sent, a file before it did not reach the server: ") +
-                feed);
+        const QString feed = Podcast::LocalFeedPath(base, emissionId, kLabel);
+        if (feed.isEmpty()) {
+            published = false;
+            return;
+        }
+
+        Podcast::FtpPublication ftp(base, slot, title, kLabel);
+        ftp.Connect(emission);
+        Podcast::SendSoundAndPicture(ftp, emission, sound, names);
+        // The feed announces the article's sound: it is made only once the sound is there, and
+        // sent only when it holds the article.
+        bool feedMade = true;
+        if (!ftp.Failed()) {
+            const QStringList items = Podcast::UDPArrivalPodcasterITunesGenererXML(
+                base, station, emissionId, feed, mainSong);
+            feedMade = items.contains(articleId);
+            if (!feedMade && !items.isEmpty()) {
+                Lib_Public::TraceLog(
+                    QStringLiteral("Err: UL: Feed without the article, not sent: ") + feed);
+            }
+        }
+        if (feedMade) {
+            ftp.Send(feed, Podcast::RemotePath(emission, feedFinal), true);
         } else {
-            ftp.Send(feed, feedPath, true);
+            ftp.Fail();
         }
         if (!ftp.Finish()) published = false;
     });

@@ -1,6 +1,7 @@
 // The feed writer of rss_feed.h: the feed's place and name, then a new feed or the update of the
 // existing one. The old feed is replaced only by a complete new file, and left alone when it
-// cannot be read, so a failure never costs the emission the items it already published.
+// cannot be read, so a failure never costs the emission the items it already published; such a
+// feed does not hold the article, so it is not handed over for upload.
 #include "podcast/rss_feed.h"
 
 #include "core/blank_text.h"
@@ -18,15 +19,14 @@ namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:UDPArrivalPodcaster");
 
+// The feed written, or nothing when it could not be (the reason is reported).
 QString WriteFeed(const RssPublication& publication) {
-    const QString folder = FeedFolder(publication.base, kLabel);
-    if (folder.isEmpty()) return {};
-    // The id as stored, blanks included: the feeds already published are named so.
     QByteArray emission = publication.emission;
-    const QString feed = folder +
-                         RecordImage(PodcastEmissionRecord::Layout, emission)
-                             .Text(PodcastEmissionRecord::EmissionCode) +
-                         QStringLiteral(".xml");
+    const QString feed = LocalFeedPath(publication.base,
+                                       RecordImage(PodcastEmissionRecord::Layout, emission)
+                                           .Text(PodcastEmissionRecord::EmissionCode),
+                                       kLabel);
+    if (feed.isEmpty()) return {};
     Lib_Public::TraceLog(QStringLiteral("Podcast: XML: DossierFichierExtLocal:A: ") + feed);
 
     const QString path = Paths::ToNative(feed);
@@ -36,7 +36,7 @@ QString WriteFeed(const RssPublication& publication) {
         Lib_Public::ReportError(
             kLabel, ErrNo::PathAccess,
             QStringLiteral("Feed not read, left as it is: ") + feed + QStringLiteral(": ") + error);
-        return feed;
+        return {};
     }
     const Rss::Texts texts = Rss::TextsOf(publication);
     const QStringList lines = oldLines.isEmpty()
@@ -46,6 +46,7 @@ QString WriteFeed(const RssPublication& publication) {
         Lib_Public::ReportError(kLabel, ErrNo::PathAccess,
                                 QStringLiteral("Feed not written, the old one kept: ") + feed +
                                     QStringLiteral(": ") + error);
+        return {};
     }
     return feed;
 }

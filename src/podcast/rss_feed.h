@@ -30,7 +30,9 @@ struct RssPublication {
 };
 
 // Writes the feed of the publication's emission and returns its local path (Windows form), the
-// file to upload; the old feed stays in place until the new one is complete.
+// file to upload; the old feed stays in place until the new one is complete. Empty when the feed
+// holding the article could not be written: the reason is reported, and the old feed, if any,
+// is not the one to upload.
 QString WriteRssFeed(const RssPublication& publication);
 
 }  // namespace Podcast

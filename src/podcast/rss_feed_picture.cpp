@@ -23,11 +23,6 @@ namespace Status = RecordManager::Status;
 const QString kLabel = QStringLiteral("FrmSetup:UDPArrivalPodcaster");
 constexpr int kIdWidth = 8;
 
-// The database call reports every status of a read itself, except those a reader may expect.
-bool LeftToTheReader(int16_t status) {
-    return status == Status::DuplicateKey || status == Status::EndOfFile;
-}
-
 }  // namespace
 
 ItemPicture ReadItemPicture(const RssPublication& publication) {
@@ -41,9 +36,8 @@ ItemPicture ReadItemPicture(const RssPublication& publication) {
         return picture;
     }
     if (status != Status::Ok) {
-        if (LeftToTheReader(status)) {
-            Lib_Data_BTrieve_2::ErreurBTrieve(publication.base, DbFile::PodcastImages, key, kLabel);
-        }
+        Lib_Data_BTrieve_2::ReportUnexpectedRead(status, publication.base, DbFile::PodcastImages,
+                                                 key, kLabel);
         return picture;
     }
 

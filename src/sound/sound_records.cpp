@@ -96,13 +96,13 @@ void LogNotFound(int16_t base, const QString& reference) {
                              QStringLiteral(" not found |File #26 |Sub: ") + kLoadLabel);
 }
 
-// Writes the file's record buffer (insert or update); a refusal is reported under source and the
-// work goes on.
+// Writes the file's record buffer (insert or update); a refusal is reported once, under source,
+// and the work goes on.
 void WriteRecord(int16_t base, int16_t station, int16_t op, int16_t fileNo, QString key,
                  const QString& label, const QString& source) {
-    if (Lib_Data_BTrieve::BTRieveStatus(base, op, key, 0, fileNo, station, label) != Status::Ok) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, source, 0, 0);
-    }
+    const int16_t status =
+        Lib_Data_BTrieve::BTRieveStatus(base, op, key, 0, fileNo, station, label);
+    Lib_Data_BTrieve_2::ChangeWentThrough(status, base, fileNo, key, source);
 }
 
 RecordImage RecorderTrack() {
@@ -131,7 +131,8 @@ int32_t MeasureFoundRecord(int16_t base, int16_t station, const QString& referen
         WriteRecord(base, station, Op::Update, DbFile::RecorderTracks, key, prefixedLabel,
                     prefixedLabel);
     } else if (status != Status::KeyNotFound) {
-        Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::RecorderTracks, key, prefixedLabel, 0, 0);
+        Lib_Data_BTrieve_2::ReportUnexpectedRead(status, base, DbFile::RecorderTracks, key,
+                                                 prefixedLabel);
     }
     return measured;
 }
@@ -364,7 +365,8 @@ bool ChargerDonneesSonMorceau(int16_t base, int16_t station, const QString& refe
         } else if (status == Status::KeyNotFound) {
             known = CreateFromTrack(base, station, reference, series, other, soundFile, duration);
         } else {
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::RecorderTracks, key, QString(), 0, 0);
+            Lib_Data_BTrieve_2::ReportUnexpectedRead(status, base, DbFile::RecorderTracks, key,
+                                                     prefixedLabel);
         }
     });
     if (!known) duration = 0;
@@ -389,7 +391,8 @@ void InfoFichierSon(int16_t base, int16_t station, const QString& reference,
         } else if (status != Status::Ok) {
             // Nothing was read: the buffer holds some other sound's record, which must be neither
             // written back under this reference nor answered as this sound's.
-            Lib_Data_BTrieve_2::ErreurBTrieve(base, DbFile::SoundInfo, key, QString(), 0, 0);
+            Lib_Data_BTrieve_2::ReportUnexpectedRead(status, base, DbFile::SoundInfo, key,
+                                                     kInfoLabel);
             RecordImage record = SoundInfo();
             record.Clear();
             record.SetText(SoundInfoRecord::DateCreated, kNoDate);

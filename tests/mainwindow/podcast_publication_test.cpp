@@ -479,7 +479,10 @@ TEST(PodcastPublication, AServerGoneLeavesTheArticleUnpublishedAndTheOldFeedInta
     EXPECT_EQ(station.Remote(QStringLiteral("Emission_POD00911.xml")), feed);
     const QStringList log = station.Log();
     EXPECT_GE(CountWith(log, QStringLiteral("Err: UL: FTP: Fail to connect: ")), 1);
-    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Feed not sent, a file before it did not reach")),
+    // Nothing goes to a connection that failed: the feed is neither written nor sent.
+    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Not sent, a file before it did not reach the "
+                                            "server: ") +
+                                 kFeedFolder + kFtpEmission + QStringLiteral(".xml")),
               1);
     EXPECT_EQ(CountWith(log, QStringLiteral("UL: Update Publication Date to: ")), 1);
     EXPECT_TRUE(station.Answers());

@@ -7,136 +7,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <memory>
 #include <pugixml.hpp>
 
-#include "core/now.h"
-#include "database/records_music.h"
-#include "database/records_sound.h"
+#include "options/frm_setup.h"
 #include "options/podcast_settings.h"
-#include "state/program_state.h"
-#include "support/ftp_server.h"
-#include "support/podcast_site.h"
-#include "support/temp_site.h"
+#include "support/publication_site.h"
 #include "transfer/podcast_gie_page.h"
-#include "transfer/upload_panel.h"
-#include "transfer/upload_setup.h"
-#include "transfer/upload_slot.h"
 
 namespace {
 
 namespace E = PodcastEmissionRecord;
 namespace A = PodcastArticleRecord;
-
-const QString kEmission = QStringLiteral("POD00001");
-const QString kArticle = QStringLiteral("ART00001");
-const QString kSong = QStringLiteral("00000001");
-const QString kSound = QStringLiteral("C:\\Podcast\\Ready.mp3");
-const QString kPicture = QStringLiteral("C:\\Podcast\\Cover.jpg");
-const QByteArray kSoundBytes("ID3 a ready sound");
-const QByteArray kPictureBytes("\xff\xd8\xff a picture");
-const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 5, 7));
-
-class PublicationTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(QDir(server.Home()).mkpath(QStringLiteral("podcast")));
-        ASSERT_TRUE(server.Start());
-        Lib_Public::SetNowSource([] { return kNow; });
-        Lib_UL::ResetSlots();
-        panel = std::make_unique<UploadPanel>(0);
-        Lib_Production::InitGeneralUL();
-        WriteBytes(site.Native(kSound), kSoundBytes);
-        WriteBytes(site.Native(kPicture), kPictureBytes);
-        site.Insert(TrackRecord::Layout, [](RecordImage& r) {
-            r.SetText(TrackRecord::Code, kSong);
-            r.SetText(TrackRecord::Title, QStringLiteral("Premier matin"));
-        });
-    }
-    void TearDown() override {
-        Lib_Public::SetNowSource({});
-        Program.DevEnvironmentRun = false;
-        Program.GieCurrentRow = 0;
-    }
-
-    // The emission: standard, on the test server's "/podcast", with fill's changes.
-    void Emission(const std::function<void(RecordImage&)>& fill = {}) {
-        emission = site.Insert(E::Layout, [&](RecordImage& r) {
-            r.SetText(E::EmissionCode, kEmission);
-            r.SetText(E::EmissionLabel, QStringLiteral("Le journal"));
-            r.SetText(E::Active, QStringLiteral("O"));
-            r.SetText(E::EmissionType, QStringLiteral("1"));
-            r.SetText(E::FtpServer, QStringLiteral("127.0.0.1"));
-            r.SetText(E::FtpPort, QString::number(server.Port()));
-            r.SetText(E::FtpUserName, FtpServer::kUser);
-            r.SetText(E::FtpPassword, FtpServer::kPassword);
-            r.SetText(E::FtpRemoteFolder, QStringLiteral("/podcast"));
-            r.SetText(E::FtpPassiveMode, QStringLiteral("O"));
-            r.SetText(E::FeedKind, QStringLiteral("0"));
-            if (fill) fill(r);
-        });
-    }
-    void Article(const QString& id, const std::function<void(RecordImage&)>& fill = {}) {
-        site.Insert(A::Layout, [&](RecordImage& r) {
-            r.SetText(A::ArticleCode, id);
-            r.SetText(A::EmissionCode, kEmission);
-            r.SetText(A::ArticleSequence, QStringLiteral("00001"));
-            r.SetText(A::SongId, kSong);
-            r.SetText(A::ArticleLabel, QStringLiteral("Premier numéro"));
-            r.SetText(A::SonPublie, QStringLiteral("N"));
-            r.SetInt16(A::SoundFormat, 1);
-            if (fill) fill(r);
-        });
-    }
-    void Picture(const QString& owner, const QString& file = kPicture) {
-        site.Insert(PodcastImageRecord::Layout, [&](RecordImage& r) {
-            r.SetText(PodcastImageRecord::PictureCode, owner);
-            r.SetText(PodcastImageRecord::ItemPictureFile, file);
-        });
-    }
-
-    // Publishes the article as the command execution hands it over.
-    void Publish(const QString& id = kArticle, const QString& sound = kSound) {
-        QByteArray bytes = site.Read(A::Layout, id);
-        const RecordImage article(A::Layout, bytes);
-        RecordImage record(E::Layout, emission);
-        Podcast::UDPArrivalPodcaster(0, 1, kEmission, QStringLiteral("Le journal"), id,
-                                     article.Text(A::ArticleLabel).trimmed(), 0,
-                                     article.Text(A::SongId), sound,
-                                     article.Text(A::Guid).trimmed(),
-                                     record.Text(E::FeedKind).trimmed().toInt(), 1, emission);
-    }
-
-    QString Field(const QString& id, const FieldDef& field) {
-        QByteArray bytes = site.Read(A::Layout, id);
-        return RecordImage(A::Layout, bytes).Text(field).trimmed();
-    }
-    // The files on the server's "/podcast", sorted.
-    QStringList Sent() const {
-        return QDir(server.Home() + QStringLiteral("/podcast")).entryList(QDir::Files, QDir::Name);
-    }
-    QByteArray SentBytes(const QString& name) const {
-        QFile file(server.Home() + QStringLiteral("/podcast/") + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void ExpectUnpublished() {
-        EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("N"));
-        EXPECT_TRUE(Field(kArticle, A::LastPublicationDate).isEmpty());
-    }
-    void ExpectSlotIdle() {
-        EXPECT_EQ(panel->CommandULFTPConnect->text(), QStringLiteral("Connecter"));
-        EXPECT_TRUE(panel->LabelULId->text().isEmpty());
-        EXPECT_FALSE(panel->CommandULFTPUp->isEnabled());
-    }
-
-    PodcastSite site;
-    FtpServer server;
-    std::unique_ptr<UploadPanel> panel;
-    QByteArray emission;
-};
 
 TEST_F(PublicationTest, TheFilesTakeTheNamesTheRecordsGiveThem) {
     struct Case {
@@ -229,7 +111,9 @@ TEST_F(PublicationTest, TheFilesTakeTheNamesTheRecordsGiveThem) {
 
         EXPECT_EQ(Sent(), c.sent);
         for (const QString& name : Sent()) {
-            if (name.endsWith(QStringLiteral(".jpg"))) EXPECT_EQ(SentBytes(name), kPictureBytes);
+            if (name.endsWith(QStringLiteral(".jpg"))) {
+                EXPECT_EQ(SentBytes(name), kPictureBytes);
+            }
             if (name.endsWith(QStringLiteral(".mp3")) || name.endsWith(QStringLiteral(".wav"))) {
                 EXPECT_EQ(SentBytes(name), kSoundBytes);
             }
@@ -292,11 +176,13 @@ TEST_F(PublicationTest, AMissingRemoteFolderSendsNoFeedAndMarksNothing) {
     Publish();
     ExpectUnpublished();
     EXPECT_FALSE(QDir(server.Home() + QStringLiteral("/missing")).exists());
-    EXPECT_EQ(site.setup
-                  .LogLinesWith(QStringLiteral(
-                      "UL: Feed not sent, a file before it did not reach the server: "))
+    // The feed is neither written nor sent for a sound that is not on the server.
+    EXPECT_EQ(LogLinesWith(QStringLiteral("UL: Not sent, a file before it did not reach the "
+                                          "server: ") +
+                           kFeedFolder + kEmission + QStringLiteral(".xml"))
                   .size(),
               1);
+    EXPECT_FALSE(QFile::exists(site.Native(kFeedFolder + kEmission + QStringLiteral(".xml"))));
     ExpectSlotIdle();
 }
 

@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <vector>
 
+#include "database/file_numbers.h"
 #include "database/records_sound.h"
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "podcast/article_publication.h"
 #include "state/program_state.h"
+#include "support/failing_calls.h"
 #include "support/podcast_site.h"
 #include "support/udp_peer.h"
 
@@ -203,6 +205,42 @@ TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     EXPECT_TRUE(UdpTest::WaitFor([&] { return !site.handed.empty(); }, 10000));
     FrmSetup::SetCommandHandler({});
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
+}
+
+TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {
+    struct Case {
+        const char* name;
+        const char* command;
+        int16_t fileNo;
+        int16_t op;
+    };
+    const Case cases[] = {
+        {"the emission", "<Do:Podcast><EmissionId:POD00001>", DbFile::PodcastEmissions,
+         RecordManager::Op::GetEqual},
+        {"the article walk", "<Do:Podcast><ArticleId:ART00001>", DbFile::PodcastArticles,
+         RecordManager::Op::GetLessOrEqual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandSite site;
+        std::vector<int16_t> reports;
+        Lib_Data_BTrieve::SetErrorReport([&reports](int16_t, int16_t fileNo, const QString&,
+                                                    const QString&) { reports.push_back(fileNo); });
+        const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
+        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+            return call.op == c.op && FailingCalls::On(call, handle)
+                       ? RecordManager::Status::IoError
+                       : int16_t(0);
+        });
+        Podcast::UDPArrival(QString::fromLatin1(c.command));
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        Lib_Data_BTrieve::SetErrorReport(nullptr);
+
+        EXPECT_EQ(reports, std::vector<int16_t>{c.fileNo});
+        EXPECT_TRUE(site.setup.boxes.isEmpty());
+        EXPECT_TRUE(site.handed.empty());
+        EXPECT_TRUE(site.Logged(QStringLiteral("No Podcast found")));
+    }
 }
 
 }  // namespace

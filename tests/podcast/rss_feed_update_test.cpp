@@ -111,7 +111,8 @@ TEST(RssFeed, AFeedThatCannotBeWrittenLeavesTheOldOneAndIsReported) {
         feed = Podcast::WriteRssFeed(RssFeedSite::Publication(FeedEmission(), kSport));
     }
 
-    EXPECT_EQ(feed, RssFeedSite::kFeed);
+    // Without the article the feed is not one to upload.
+    EXPECT_TRUE(feed.isEmpty());
     EXPECT_EQ(site.FeedBytes(), old);
     EXPECT_EQ(QDir(QFileInfo(site.Native(RssFeedSite::kFeed)).path()).entryList(QDir::Files).size(),
               1);

@@ -427,37 +427,57 @@ TEST_F(SoundRecordsTest, FailedReadOfFile26IsReportedAndGivesNothing) {
     EXPECT_FALSE(Lib_Charger::ChargerDonneesSonMorceau(0, 1, QStringLiteral("00000081"), {}, path,
                                                        duration, kCaller));
     EXPECT_EQ(duration, 0);
-    EXPECT_EQ(base.boxes.size(), 1u);  // the report of this procedure; the call's own is apart
+    // One failure, one report: the database call's own.
     EXPECT_EQ(callReports, std::vector<int16_t>{26});
+    EXPECT_TRUE(base.boxes.empty());
     Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
     EXPECT_TRUE(Stored(26, QStringLiteral("00000081")).empty());
 }
 
-TEST_F(SoundRecordsTest, FailedInsertIsReportedAndTheNextArtistFollows) {
-    Track(QStringLiteral("00000091"), QStringLiteral("00001"), QStringLiteral("00002"));
-    Sound(kMusic + "00000091.s48", 48000);
-    // The first insert of file 26 (a record of 150 bytes) is refused.
-    bool refused = false;
-    Lib_Data_BTrieve::SetRecordManagerCall([&refused](int16_t op, char* position, void* data,
-                                                      uint32_t* length, char* keyBuffer,
-                                                      uint8_t keyLength, int16_t keyNo) -> int16_t {
-        if (op == Op::Insert && *length == 150 && !refused) {
-            refused = true;
-            return RecordManager::Status::DiskFull;
-        }
-        return RecordManager::BTRCALL(op, position, data, length, keyBuffer, keyLength, keyNo);
-    });
-    QString path;
-    int32_t duration = 5;
-    EXPECT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(0, 1, QStringLiteral("00000091"), {}, path,
-                                                      duration, kCaller));
-    EXPECT_EQ(duration, 1500);
-    EXPECT_EQ(base.boxes.size(), 1u);
-    std::vector<QByteArray> records = Stored(26, QStringLiteral("00000091"));
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(
-        RecordImage(RecorderTrackRecord::Layout, records[0]).Text(RecorderTrackRecord::ArtistCode),
-        QStringLiteral("00002") + Blanks(5));
+TEST_F(SoundRecordsTest, FailedInsertIsReportedOnceAndTheNextArtistFollows) {
+    struct Case {
+        const char* reference;
+        int16_t status;
+        std::vector<int16_t> callReports;  // the database call reports all but a duplicate
+        size_t boxes;                      // this procedure reports the duplicate
+    };
+    const Case cases[] = {
+        {"00000091", RecordManager::Status::DiskFull, {26}, 0},
+        {"00000092", RecordManager::Status::DuplicateKey, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QString reference = QString::fromLatin1(c.reference);
+        callReports.clear();
+        base.boxes.clear();
+        Track(reference, QStringLiteral("00001"), QStringLiteral("00002"));
+        Sound(kMusic + reference + ".s48", 48000);
+        // The first insert of file 26 (a record of 150 bytes) is refused.
+        bool refused = false;
+        Lib_Data_BTrieve::SetRecordManagerCall([&refused, &c](int16_t op, char* position,
+                                                              void* data, uint32_t* length,
+                                                              char* keyBuffer, uint8_t keyLength,
+                                                              int16_t keyNo) -> int16_t {
+            if (op == Op::Insert && *length == 150 && !refused) {
+                refused = true;
+                return c.status;
+            }
+            return RecordManager::BTRCALL(op, position, data, length, keyBuffer, keyLength, keyNo);
+        });
+        QString path;
+        int32_t duration = 5;
+        EXPECT_TRUE(
+            Lib_Charger::ChargerDonneesSonMorceau(0, 1, reference, {}, path, duration, kCaller));
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        EXPECT_EQ(duration, 1500);
+        EXPECT_EQ(callReports, c.callReports);
+        EXPECT_EQ(base.boxes.size(), c.boxes);
+        std::vector<QByteArray> records = Stored(26, reference);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(RecordImage(RecorderTrackRecord::Layout, records[0])
+                      .Text(RecorderTrackRecord::ArtistCode),
+                  QStringLiteral("00002") + Blanks(5));
+    }
 }
 
 // --- Sound information ---------------------------------------------------------------------------
@@ -627,8 +647,8 @@ TEST_F(SoundRecordsTest, FailedReadOfFile37IsReportedAndNothingWritten) {
     FailReadOf(QStringLiteral("EXT00171"), RecordManager::Status::IoError);
 
     const InfoAnswer a = Info(QStringLiteral("EXT00171"), 0, true, 1200);
-    EXPECT_EQ(base.boxes.size(), 1u);
     EXPECT_EQ(callReports, std::vector<int16_t>{37});
+    EXPECT_TRUE(base.boxes.empty());
     EXPECT_EQ(a.created, At(1899, 1, 1, 0, 0));
     EXPECT_EQ(a.size, 0);
     EXPECT_EQ(a.duration, 1200);

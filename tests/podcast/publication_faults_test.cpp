@@ -1,0 +1,188 @@
+// A publication that fails keeps its word: a feed that cannot be written, a file that does not
+// reach the server or a program that closes leaves the article unpublished and the server's files
+// as they were, and every failing database status is reported once.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+#include "database/db_call.h"
+#include "database/file_numbers.h"
+#include "platform/net/ftp_client.h"
+#include "support/failing_calls.h"
+#include "support/publication_site.h"
+#include "support/read_only_folder.h"
+
+namespace {
+
+namespace E = PodcastEmissionRecord;
+namespace A = PodcastArticleRecord;
+
+const QString kSecondArticle = QStringLiteral("ART00002");
+const QString kServerFeed = QStringLiteral("Emission_POD00001.xml");
+
+// How the local feed is kept from being written.
+enum class FeedFault { ReadOnlyFolder, FolderInItsPlace };
+
+struct UnwritableFeed {
+    const char* name;
+    const char* type;  // the emission's podcast type
+    FeedFault fault;
+    const char* reason;  // the log line that says why
+};
+
+class UnwritableFeedTest : public PublicationTest,
+                           public ::testing::WithParamInterface<UnwritableFeed> {};
+
+TEST_P(UnwritableFeedTest, LeavesTheArticleUnpublishedAndTheServersFeedAsItWas) {
+    const UnwritableFeed& c = GetParam();
+    Emission([&](RecordImage& r) { r.SetText(E::EmissionType, QString::fromLatin1(c.type)); });
+    Article(kArticle, [](RecordImage& r) { r.SetText(A::Guid, QStringLiteral("GUID-1")); });
+    Article(kSecondArticle, [](RecordImage& r) {
+        r.SetText(A::ArticleSequence, QStringLiteral("00002"));
+        r.SetText(A::Guid, QStringLiteral("GUID-2"));
+    });
+    Publish(kArticle);
+    ASSERT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+    const QByteArray serverFeed = SentBytes(kServerFeed);
+    ASSERT_FALSE(serverFeed.isEmpty());
+
+    const QString localFeed = site.Native(kFeedFolder + kEmission + QStringLiteral(".xml"));
+    std::optional<ReadOnlyFolder> readOnly;
+    if (c.fault == FeedFault::ReadOnlyFolder) {
+        readOnly.emplace(site.Native(kFeedFolder));
+        if (!readOnly->Active()) GTEST_SKIP() << "no folder can be made read-only here";
+    } else {
+        ASSERT_TRUE(QFile::remove(localFeed));
+        ASSERT_TRUE(QDir().mkpath(localFeed));
+    }
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Publish(kSecondArticle);
+        ExpectUnpublished(kSecondArticle);
+        EXPECT_EQ(SentBytes(kServerFeed), serverFeed);
+        EXPECT_EQ(LogLinesWith(QString::fromLatin1(c.reason)).size(), run);
+        ExpectSlotIdle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, UnwritableFeedTest,
+    ::testing::Values(UnwritableFeed{"RssReadOnlyFolder", "1", FeedFault::ReadOnlyFolder,
+                                     "Feed not written, the old one kept: "},
+                      UnwritableFeed{"RssOldFeedUnreadable", "1", FeedFault::FolderInItsPlace,
+                                     "Feed not read, left as it is: "},
+                      UnwritableFeed{"ItunesReadOnlyFolder", "5", FeedFault::ReadOnlyFolder,
+                                     "Err: Podcast: iTunes feed not replaced: "},
+                      UnwritableFeed{"ItunesOldFeedInTheWay", "5", FeedFault::FolderInItsPlace,
+                                     "Err: Podcast: iTunes feed not replaced: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PublicationTest, AFailedFileStopsThePublicationThere) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList lines;  // log lines the case writes
+    };
+    const QString refused = server.Home() + QStringLiteral("/podcast/Article_ART00001.mp3");
+    const QString picture = QStringLiteral("Article_ART00001.jpg");
+    QMetaObject::Connection closing;
+    const Case cases[] = {
+        {"the server refuses the sound",
+         [&] { ASSERT_TRUE(QDir().mkpath(refused)); },
+         {QStringLiteral("UL: Not sent, a file before it did not reach the server: ") + kPicture}},
+        {"the program closes while the sound is sent",
+         [&] {
+             // The binary type is asked just before a file is stored.
+             closing =
+                 QObject::connect(panel->FileTransferUL, &Net::FtpClient::OnCommand,
+                                  [](int32_t code, const QString& text) {
+                                      if (code == 200 && text.contains(QStringLiteral("Binary"))) {
+                                          Program.ProgramClosing = true;
+                                      }
+                                  });
+         },
+         {QStringLiteral("UL: Not sent, the program is closing: ") + kPicture}},
+        {"the program is closing",
+         [] { Program.ProgramClosing = true; },
+         {QStringLiteral("UL: FTP: Not connected, the program is closing")}},
+    };
+    Emission();
+    Article(kArticle);
+    Picture(kEmission);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the server holds from an earlier publication.
+        WriteBytes(server.Home() + QStringLiteral("/podcast/") + picture, "old picture");
+        WriteBytes(server.Home() + QStringLiteral("/podcast/") + kServerFeed, "old feed");
+        c.prepare();
+        Publish();
+        Program.ProgramClosing = false;
+        QObject::disconnect(closing);
+        QDir(refused).removeRecursively();
+
+        EXPECT_EQ(SentBytes(picture), "old picture");
+        EXPECT_EQ(SentBytes(kServerFeed), "old feed");
+        for (const QString& line : c.lines)
+            EXPECT_EQ(LogLinesWith(line).size(), 1) << line.toStdString();
+        ExpectUnpublished();
+        ExpectSlotIdle();
+    }
+    // Only the closing program made no connection.
+    EXPECT_EQ(LogLinesWith(QStringLiteral("UL: FTP: Connect: Server: ")).size(), 2);
+}
+
+TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
+    struct Case {
+        const char* name;
+        QString article;
+        int16_t fileNo;
+        int16_t op;
+        bool published;
+    };
+    const Case cases[] = {
+        {"the article's read", QStringLiteral("ART00001"), DbFile::PodcastArticles,
+         RecordManager::Op::GetEqual, false},
+        {"the picture's read", QStringLiteral("ART00002"), DbFile::PodcastImages,
+         RecordManager::Op::GetEqual, true},
+        {"the write-back", QStringLiteral("ART00003"), DbFile::PodcastArticles,
+         RecordManager::Op::Update, false},
+    };
+    Emission();
+    Picture(kEmission);
+    int reports = 0;
+    Lib_Data_BTrieve::SetErrorReport(
+        [&reports](int16_t, int16_t, const QString&, const QString&) { ++reports; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A GUID of its own: the publication's first write is its write-back.
+        Article(c.article, [&](RecordImage& r) { r.SetText(A::Guid, c.article); });
+        const Podcast::ArticleHandOver handOver = HandOverOf(c.article);
+        reports = 0;
+        site.setup.boxes.clear();
+        const QString dated = QStringLiteral("UL: Update Publication Date to: ");
+        const qsizetype datedBefore = LogLinesWith(dated).size();
+        const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
+        bool failed = false;
+        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+            if (failed || call.op != c.op || !FailingCalls::On(call, handle)) return 0;
+            failed = true;
+            return RecordManager::Status::IoError;
+        });
+        Publish(handOver);
+        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(reports, 1);
+        EXPECT_TRUE(site.setup.boxes.isEmpty());
+        EXPECT_EQ(Field(c.article, A::SonPublie),
+                  c.published ? QStringLiteral("O") : QStringLiteral("N"));
+        // The line tells of a write that was made, and only then.
+        EXPECT_EQ(LogLinesWith(dated).size() - datedBefore, c.published ? 1 : 0);
+    }
+    Lib_Data_BTrieve::SetErrorReport(nullptr);
+}
+
+}  // namespace
