@@ -23,13 +23,13 @@ FtpServer::~FtpServer() {
 // between a choice made here and the server's bind.
 bool FtpServer::Start() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   QStringList{QStringLiteral(KX7_FTP_SERVER_SCRIPT), QStringLiteral("--port"),
-                               QStringLiteral("0"), QStringLiteral("--user"), kUser,
-                               QStringLiteral("--password"), kPassword, QStringLiteral("--home"),
-                               Home(), QStringLiteral("--read-limit"),
-                               QString::number(readLimit_)} +
-                       hostile_);
+    process_.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral(KX7_FTP_SERVER_SCRIPT), QStringLiteral("--port"),
+                    QStringLiteral("0"), QStringLiteral("--user"), kUser,
+                    QStringLiteral("--password"), kPassword, QStringLiteral("--home"), Home(),
+                    QStringLiteral("--read-limit"), QString::number(readLimit_)} +
+            hostile_);
     if (!process_.waitForStarted()) return false;
     for (int i = 0; i < kStartTries && !process_.canReadLine(); ++i) {
         if (process_.state() != QProcess::Running) return false;

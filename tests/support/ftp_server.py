@@ -4,9 +4,10 @@
 # --port 0 the system picks a free port; the port listened on is printed as the first line.
 import argparse
 import os
+import socket
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -60,12 +61,23 @@ def main():
             read_limit = args.read_limit
         base = Throttled
 
+        # A small receive buffer keeps the client's view of the transfer close to the server's
+        # pace, as on a slow uplink; loopback buffers would take in megabytes at once.
+        class NarrowPassive(PassiveDTP):
+            def __init__(self, cmd_channel, extmode=False):
+                super().__init__(cmd_channel, extmode)
+                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 32 * 1024)
+        Handler.passive_dtp = NarrowPassive
+
     class Receiver(base):
         def handle_read(self):
             super().handle_read()
             channel = self.cmd_channel
             if channel is not None and channel.drop_mid and self.tot_bytes_received > 0:
                 channel.close()
+
+        # The server's loop calls this name, bound to the base's reader.
+        handle_read_event = handle_read
 
     Handler.authorizer = authorizer
     Handler.dtp_handler = Receiver
