@@ -34,7 +34,8 @@ inline constexpr int32_t LocalFileUnreadable = 12303;
 inline constexpr int32_t NoListingOpen = 12304;
 // A remote path holding a control character, which would end a command to the server early.
 inline constexpr int32_t BadRemotePath = 12305;
-// The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation.
+// The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
+// the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
 // No reply or no data within the time-out.
 inline constexpr int32_t TimedOut = LibraryBase + 28;
