@@ -37,6 +37,7 @@
 #include "state/site_state.h"
 #include "system/ini.h"
 #include "system/ticks.h"
+#include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
 
@@ -142,9 +143,10 @@ void Frm_Main::FinishClose() {
     // Marked now, so that what runs under us winds down: the waits return, the command queue
     // stops after its current command and logs the others, reports stop.
     Program.ProgramClosing = true;
-    // A transfer waits on its server, not on the close: it is stopped; so is a Music Story
-    // request.
+    // A transfer waits on its server, not on the close: it is stopped, and so are a GIE post and
+    // a Music Story request.
     Lib_UL::CancelTransfers();
+    if (PodcastGIE != nullptr) PodcastGIE->clHttpPodcastGIE.Cancel();
     if (clHttpMS != nullptr) clHttpMS->Close();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
@@ -203,9 +205,9 @@ void Frm_Main::Form_Unload() {
     QCoreApplication::quit();
 }
 
-// The Bya and Music Story requests under way are abandoned; the GIE requests close their
-// connections here once they exist. An upload
-// slot still connected is disconnected without message boxes: nobody is left to answer them.
+// The Bya and Music Story requests under way are abandoned; a GIE post keeps no connection after
+// its call (one under way was abandoned as the close began). An upload slot still connected is
+// disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
     if (clHttpBya != nullptr) clHttpBya->Close();
     Lib_Bya::ForgetRequests();

@@ -86,13 +86,18 @@ void LogHandled(int32_t number, const QString& description, int line, const QStr
     Program.LastError = ErrObject();
 }
 
-// A transport failure of the post; an unreachable server is only logged, as the publisher expects.
+// A transport failure of the post; an unreachable server is only logged, as the publisher expects,
+// and so is a post the close abandoned, once error reports have stopped.
 void ReportPostFailure(const Net::PostResult& result, const QString& url) {
     switch (result.Failure) {
         case Net::PostFailure::None: break;
         case Net::PostFailure::Unreachable:
             LogHandled(kConnectFailed, result.Error, __LINE__,
                        QStringLiteral("Unable to connect to ") + url);
+            return;
+        case Net::PostFailure::Cancelled:
+            Lib_Public::TraceLog(
+                QStringLiteral("Err: GIE: Podcast: Post stopped, the program is closing: ") + url);
             return;
         case Net::PostFailure::BadUrl:
             Lib_Public::ReportError(kSendLabel, kUnknownProtocol,
@@ -198,7 +203,11 @@ bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
     TextePodcastGIERetour->clear();
     Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Post: Start"));
     const int64_t start = GetTickCountMs();
-    const Net::PostResult result = clHttpPodcastGIE.Post(url);
+    // Once the program closes, a post is abandoned before it starts as it is under way: the close
+    // waits on no server.
+    Net::PostResult result;
+    result.Failure = Net::PostFailure::Cancelled;
+    if (!Program.ProgramClosing) result = clHttpPodcastGIE.Post(url);
     ReportPostFailure(result, url);
     Lib_Public::TraceLog(
         QStringLiteral("GIE: Podcast: Post: End: Duration: %1 ms").arg(GetTickCountMs() - start));

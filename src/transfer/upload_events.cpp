@@ -1,9 +1,11 @@
 // The upload panel's handlers of its FTP component's events: replies, errors, cancel and time-out
-// go to the log; the size reply starts the speed measure; progress shows size, speed and bar.
-// Nothing here is waited on: the operations learn their outcome from their own results.
+// go to the log; the size reply or the start of an upload starts the speed measure; progress
+// shows size, speed and bar. Nothing here is waited on: the operations learn their outcome from
+// their own results.
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +93,17 @@ void UploadPanel::FileTransferUL_OnError(int16_t noUL, const QVariant& code,
     if (NumberOf(code) == kSilentError) return;
     Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |Err: ") + Text(code) +
                          QStringLiteral(": ") + Text(description));
+}
+
+void UploadPanel::FileTransferUL_OnTransferStart(int16_t noUL, qint64 size) {
+    // No reply 213 comes for an upload (the size is the client's to tell), so the component's
+    // start of the transfer gives the size and the moment the speed is measured from.
+    Lib_Public::TrapStep(QStringLiteral("Frm_Main:FileTransferUL_OnTransferStart"), [&] {
+        Lib_UL::UploadSlotValues& values = Lib_UL::Slot(noUL);
+        values.SizeToTransfer =
+            int32_t(std::min<qint64>(size, std::numeric_limits<int32_t>::max()));
+        values.StartTick = GetTickCountMs();
+    });
 }
 
 void UploadPanel::FileTransferUL_OnProgress(int16_t noUL, const QVariant& name,

@@ -129,6 +129,8 @@ void UploadPanel::ConnectEvents() {
     connect(ftp, &Net::FtpClient::OnError, this, [this](int32_t code, const QString& text) {
         FileTransferUL_OnError(noUL_, code, text);
     });
+    connect(ftp, &Net::FtpClient::OnTransferStart, this,
+            [this](const QString&, qint64 size) { FileTransferUL_OnTransferStart(noUL_, size); });
     connect(ftp, &Net::FtpClient::OnProgress, this,
             [this](const QString& name, qint64 total, qint64 sent, double position) {
                 FileTransferUL_OnProgress(noUL_, name, total, sent, position);

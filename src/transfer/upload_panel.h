@@ -40,6 +40,8 @@ public:
     void FileTransferUL_OnProgress(int16_t noUL, const QVariant& name, const QVariant& total,
                                    const QVariant& transferred, const QVariant& position);
     void FileTransferUL_OnTimeout(int16_t noUL);
+    // The start of an upload: its size and the moment, from which the progress shows the speed.
+    void FileTransferUL_OnTransferStart(int16_t noUL, qint64 size);
 
     // --- Controls of the slot ---
     Net::FtpClient* FileTransferUL = nullptr;

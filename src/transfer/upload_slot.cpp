@@ -220,10 +220,13 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
 
 void CancelTransfers() {
     for (UploadPanel* panel : gPanels) {
-        if (panel != nullptr && panel->FileTransferUL->Busy()) {
+        if (panel == nullptr) continue;
+        if (panel->FileTransferUL->Busy()) {
             Lib_Public::TraceLog(QStringLiteral("UL: Cancel |NoUL: ") + N(panel->NoUL()));
-            panel->FileTransferUL->Cancel();
         }
+        // Held until the slot's disconnect: a publication that goes on after the cancel starts
+        // no transfer that would keep the program waiting on its server.
+        panel->FileTransferUL->CancelAndHold();
     }
 }
 

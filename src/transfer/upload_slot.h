@@ -46,7 +46,8 @@ bool HasPanel(int16_t noUL);
 int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32_t port,
                     int32_t timeout, const QString& user, const QString& password,
                     const QString& passive, const QString& remoteFolder);
-// Stops the connect or transfer under way on every slot (the program is closing).
+// Stops the connect or transfer under way on every slot (the program is closing); until a slot is
+// disconnected, its component then refuses every new operation at once.
 void CancelTransfers();
 // Lists the component's current folder into the slot's list and folder box.
 void ListDir(int16_t noUL);

@@ -1,19 +1,26 @@
 // The end of the program: the quit from the menu asks, writes its log lines once, closes the
 // database files, saves the placement and unloads the options dialog, which flushes the log and
 // ends the process; the close box answered No changes nothing; "/Auto:Bya" quits without a
-// question; a restart starts the launcher and ends only after the shutdown sequence.
+// question; a restart starts the launcher and ends only after the shutdown sequence; a quit
+// during a GIE post abandons the post.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 #include "options/frm_setup.h"
+#include "options/podcast_settings.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/demo_site.h"
+#include "support/gie_server.h"
 #include "system/ini.h"
 #include "system/ticks.h"
+#include "transfer/podcast_gie_page.h"
 
 namespace {
 
@@ -159,6 +166,32 @@ TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BaseFilesOpen(0));
     window->DownloaderBusy = nullptr;
+}
+
+TEST(Shutdown, AQuitDuringAGiePostAbandonsItAndTheProgramEndsWithinSeconds) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    const QString sound = QStringLiteral("C:\\Podcast\\GIE\\flash.mp3");
+    WriteBytes(demo.base.site.Native(sound), QByteArray(1024 * 1024, 'x'));
+    // A server that stops reading: only the close can end the post.
+    GieServer server(200, "OK", false, {0, true});
+    FrmSetup::Instance()->Podcast().SetTextePodcastGIE(0, QStringLiteral("R42"));
+    FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, server.Url());
+    QTimer::singleShot(300, window, [window] { window->Quitter(true); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        // Inside a command, as the publisher posts: the close waits for the post to return.
+        const Lib_Systeme::WaitDepthScope command;
+        QString label;
+        EXPECT_FALSE(window->PodcastGIE->PodcastGIESend(0, sound, 1, label));
+    }
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, 5000));
+    EXPECT_EQ(CountWith(demo.DailyLogLines(),
+                        "Err: GIE: Podcast: Post stopped, the program is closing: " + server.Url()),
+              1);
 }
 
 // What each end of the process found when it was asked for.

@@ -1,8 +1,7 @@
-// The local FTP server of ftp_server.h: the launcher script beside this file, run by the system's
-// Python.
+// The local FTP server of ftp_server.h: the script beside this file (its path comes from the
+// build, which knows where the sources are), run by the system's Python.
 #include "support/ftp_server.h"
 
-#include <QFileInfo>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -13,7 +12,8 @@ constexpr int kTryPauseMs = 50;
 
 }  // namespace
 
-FtpServer::FtpServer(int64_t readLimit) : readLimit_(readLimit) {}
+FtpServer::FtpServer(int64_t readLimit, const QStringList& hostile)
+    : readLimit_(readLimit), hostile_(hostile) {}
 
 FtpServer::~FtpServer() {
     Stop();
@@ -22,13 +22,14 @@ FtpServer::~FtpServer() {
 // The server picks its own free port and says which, so that no other test can take the port
 // between a choice made here and the server's bind.
 bool FtpServer::Start() {
-    const QString script =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/ftp_server.py");
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {script, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"),
-                    kUser, QStringLiteral("--password"), kPassword, QStringLiteral("--home"),
-                    Home(), QStringLiteral("--read-limit"), QString::number(readLimit_)});
+    process_.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral(KX7_FTP_SERVER_SCRIPT), QStringLiteral("--port"),
+                    QStringLiteral("0"), QStringLiteral("--user"), kUser,
+                    QStringLiteral("--password"), kPassword, QStringLiteral("--home"), Home(),
+                    QStringLiteral("--read-limit"), QString::number(readLimit_)} +
+            hostile_);
     if (!process_.waitForStarted()) return false;
     for (int i = 0; i < kStartTries && !process_.canReadLine(); ++i) {
         if (process_.state() != QProcess::Running) return false;

@@ -1,9 +1,11 @@
 // A real FTP server on 127.0.0.1 for the upload tests (pyftpdlib), on a free port, with one user
-// whose home is a temporary folder. It is stopped (killed) by Stop or at the end of the test.
+// whose home is a temporary folder; it may be slowed, or made hostile with the options of
+// ftp_server.py. It is stopped (killed) by Stop or at the end of the test.
 #pragma once
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
 
@@ -12,8 +14,9 @@ public:
     static inline const QString kUser = QStringLiteral("podcaster");
     static inline const QString kPassword = QStringLiteral("s3cret-Pw");
 
-    // readLimit: bytes per second the server reads of an upload (0: no limit).
-    explicit FtpServer(int64_t readLimit = 0);
+    // readLimit: bytes per second the server reads of an upload (0: no limit). hostile: options
+    // of ftp_server.py, such as {"--drop-at-stor", name} or {"--silent-quit"}.
+    explicit FtpServer(int64_t readLimit = 0, const QStringList& hostile = {});
     ~FtpServer();
 
     // Starts the server and waits (bounded) until its port answers.
@@ -30,4 +33,5 @@ private:
     QProcess process_;
     quint16 port_ = 0;
     int64_t readLimit_;
+    QStringList hostile_;
 };

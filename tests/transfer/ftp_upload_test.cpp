@@ -1,14 +1,19 @@
 // The upload slot against a real FTP server on 127.0.0.1: connect and walk, listing, uploads to
 // absolute and relative folders, a refused log-in, a server lost during an upload, the stop
-// command and a second call during a connect, and a connection that never answers.
+// command and a second call during a connect, and a connection that never answers; against
+// hostile servers, the server's previous files stay whole and the close is never held; the
+// status shows the speed of a slow upload.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 #include <QTreeWidget>
@@ -16,6 +21,7 @@
 
 #include "platform/msgbox/msgbox.h"
 #include "support/ftp_server.h"
+#include "support/screenshot.h"
 #include "support/temp_site.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_setup.h"
@@ -27,6 +33,10 @@ constexpr int32_t kTimeoutSeconds = 10;
 // Big enough, at the throttled server's pace, to be caught in the middle of its upload.
 constexpr int kLargeFileBytes = 3 * 1024 * 1024;
 constexpr int64_t kThrottleBytesPerSecond = 256 * 1024;
+// Each hostile case runs this many times over, a new server each time.
+constexpr int kRounds = 2;
+// What "at once" allows, where the wait that is gone took the time-out or longer.
+constexpr qint64 kPromptMs = 5000;
 
 QByteArray Pattern(int size) {
     QByteArray bytes(size, '\0');
@@ -59,7 +69,11 @@ protected:
     void TearDown() override { MsgBox::SetAnswerer({}); }
 
     int32_t Connect(const QString& folder, const QString& password = FtpServer::kPassword) {
-        return Lib_UL::ConnexionUL(0, false, QStringLiteral("127.0.0.1"), server.Port(),
+        return ConnectTo(server, folder, password);
+    }
+    int32_t ConnectTo(FtpServer& to, const QString& folder,
+                      const QString& password = FtpServer::kPassword) {
+        return Lib_UL::ConnexionUL(0, false, QStringLiteral("127.0.0.1"), to.Port(),
                                    kTimeoutSeconds, FtpServer::kUser, password, QStringLiteral("O"),
                                    folder);
     }
@@ -80,6 +94,11 @@ protected:
         return windows;
     }
     QString Caption() const { return panel->CommandULFTPConnect->text(); }
+    // Every name in a folder of a server's home, hidden ones too.
+    static QStringList FolderNames(FtpServer& on, const QString& folder) {
+        return QDir(QDir(on.Home()).filePath(folder))
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
 
     void ExpectSlotBackToConnect() {
         EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
@@ -146,6 +165,9 @@ TEST_F(FtpUploadTest, UploadsToAbsoluteAndRelativeFoldersKeepEveryByte) {
         EXPECT_EQ(ReadBytes(QDir(server.Home()).filePath(c.stored)), sound)
             << c.stored.toStdString();
     }
+    EXPECT_EQ(FolderNames(server, QStringLiteral("www/podcast")),
+              (QStringList{QStringLiteral("a.mp3"), QStringLiteral("archive"),
+                           QStringLiteral("feed.xml")}));
     EXPECT_FALSE(site.LogLinesWith(QStringLiteral("|OnCommand: 226:")).isEmpty());
     EXPECT_EQ(Disconnect(), 0);
     ExpectSlotBackToConnect();
@@ -208,6 +230,119 @@ TEST_F(FtpUploadTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(Caption(), QStringLiteral("Connecter"));
 }
 
+TEST_F(FtpUploadTest, AServerDyingAtAStorKeepsItsPreviousFileWhole) {
+    struct Case {
+        QString name;
+        QString mode;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a.mp3"), QStringLiteral("--drop-at-stor")},
+        {QStringLiteral("a.mp3"), QStringLiteral("--drop-mid-stor")},
+        {QStringLiteral("a.jpg"), QStringLiteral("--drop-at-stor")},
+        {QStringLiteral("a.jpg"), QStringLiteral("--drop-mid-stor")},
+        {QStringLiteral("feed.xml"), QStringLiteral("--drop-at-stor")},
+        {QStringLiteral("feed.xml"), QStringLiteral("--drop-mid-stor")},
+    };
+    // Larger than what the server reads at once, so that a drop mid-transfer leaves part of it.
+    const QByteArray fresh = Pattern(300 * 1024);
+    for (const Case& c : cases) {
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(c.name.toStdString() + " " + c.mode.toStdString() + ", round " +
+                         std::to_string(round));
+            FtpServer dying(0, {c.mode, Net::FtpClient::TemporaryName(c.name)});
+            const QByteArray previous = "the previous " + c.name.toUtf8();
+            WriteBytes(QDir(dying.Home()).filePath(QStringLiteral("pod/") + c.name), previous);
+            ASSERT_TRUE(dying.Start());
+            ASSERT_EQ(ConnectTo(dying, QStringLiteral("/pod")), 0);
+
+            const int32_t result = panel->FileTransferUL->UploadFile(
+                Local(c.name, fresh), QStringLiteral("/pod/") + c.name);
+
+            EXPECT_GE(result, 1);
+            EXPECT_EQ(ReadBytes(QDir(dying.Home()).filePath(QStringLiteral("pod/") + c.name)),
+                      previous);
+            EXPECT_EQ(FolderNames(dying, QStringLiteral("pod")), QStringList{c.name});
+            EXPECT_EQ(Disconnect(), 0);
+        }
+    }
+}
+
+TEST_F(FtpUploadTest, AServerRefusingToRenameOntoAFileGetsTheNewFileAllTheSame) {
+    FtpServer picky(0, {QStringLiteral("--refuse-rnto-existing")});
+    WriteBytes(QDir(picky.Home()).filePath(QStringLiteral("pod/feed.xml")), "<rss>old</rss>");
+    ASSERT_TRUE(picky.Start());
+    ASSERT_EQ(ConnectTo(picky, QStringLiteral("/pod")), 0);
+    const QByteArray fresh = Pattern(40 * 1024);
+
+    EXPECT_EQ(panel->FileTransferUL->UploadFile(Local(QStringLiteral("feed.xml"), fresh),
+                                                QStringLiteral("/pod/feed.xml")),
+              0)
+        << panel->FileTransferUL->LastErrorDescription().toStdString();
+
+    EXPECT_EQ(ReadBytes(QDir(picky.Home()).filePath(QStringLiteral("pod/feed.xml"))), fresh);
+    EXPECT_EQ(FolderNames(picky, QStringLiteral("pod")), QStringList{QStringLiteral("feed.xml")});
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("|Err: ")).isEmpty());
+    EXPECT_EQ(Disconnect(), 0);
+}
+
+TEST_F(FtpUploadTest, TheCloseEndsAnUnansweredUploadAndHoldsTheSlotUntilItsDisconnect) {
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        FtpServer silent(0, {QStringLiteral("--silent-stor")});
+        ASSERT_TRUE(silent.Start());
+        ASSERT_EQ(ConnectTo(silent, QStringLiteral("/")), 0);
+        const QString local = Local(QStringLiteral("a.mp3"), Pattern(64 * 1024));
+        Net::FtpClient& ftp = *panel->FileTransferUL;
+
+        QTimer::singleShot(300, [] { Lib_UL::CancelTransfers(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/a.mp3")), Net::FtpResult::Cancelled);
+        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+        EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: Cancel |NoUL: 0")).isEmpty());
+
+        // Held: the next file is not even tried, and neither is a new connection.
+        elapsed.restart();
+        EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/a.jpg")), Net::FtpResult::Cancelled);
+        EXPECT_EQ(ftp.Connect(), Net::FtpResult::Cancelled);
+        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+
+        elapsed.restart();
+        EXPECT_EQ(Disconnect(), 0);
+        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+        ExpectSlotBackToConnect();
+        // The disconnect ends the hold.
+        EXPECT_EQ(ConnectTo(silent, QStringLiteral("/")), 0);
+        EXPECT_EQ(Disconnect(), 0);
+    }
+}
+
+TEST_F(FtpUploadTest, ADisconnectDoesNotWaitForAnUnansweredQuit) {
+    struct Case {
+        const char* name;
+        bool closing;
+    };
+    const Case cases[] = {{"while the program runs", false}, {"while it closes", true}};
+    for (const Case& c : cases) {
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            FtpServer silent(0, {QStringLiteral("--silent-quit")});
+            ASSERT_TRUE(silent.Start());
+            ASSERT_EQ(ConnectTo(silent, QStringLiteral("/")), 0);
+            ASSERT_EQ(panel->FileTransferUL->UploadFile(
+                          Local(QStringLiteral("a.mp3"), Pattern(1024)), QStringLiteral("/a.mp3")),
+                      0);
+            if (c.closing) Lib_UL::CancelTransfers();
+
+            QElapsedTimer elapsed;
+            elapsed.start();
+            EXPECT_EQ(Disconnect(), 0);
+            EXPECT_LT(elapsed.elapsed(), kPromptMs);
+            ExpectSlotBackToConnect();
+        }
+    }
+}
+
 class ThrottledUploadTest : public FtpUploadTest {
 protected:
     ThrottledUploadTest() : FtpUploadTest(kThrottleBytesPerSecond) {}
@@ -250,6 +385,36 @@ TEST_F(ThrottledUploadTest, StopCommandAnsweredYesCancelsTheUpload) {
     EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: OnCancel |NoUL: 0")).isEmpty());
     ExpectSlotBackToConnect();
     EXPECT_TRUE(panel->LabelULStatus->text().isEmpty());
+}
+
+TEST_F(ThrottledUploadTest, StatusShowsTheSpeedDuringAnUpload) {
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    panel->resize(790, 250);
+    panel->show();
+    // Larger than what the loopback connection takes in at once, so that the progress follows the
+    // server's pace for a while.
+    const QString local = Local(QStringLiteral("big.mp3"), Pattern(8 * 1024 * 1024));
+    Net::FtpClient& ftp = *panel->FileTransferUL;
+    QString status;
+    QObject::connect(&ftp, &Net::FtpClient::OnProgress, panel.get(), [&] {
+        if (!status.isEmpty() || !panel->LabelULStatus->text().contains(u"Vitesse")) return;
+        status = panel->LabelULStatus->text();
+        EXPECT_TRUE(SaveScreenshot(*panel, QStringLiteral(KX7_SCREENSHOT_DIR),
+                                   QStringLiteral("UploadPanel")));
+        ftp.Cancel();
+    });
+
+    EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/www/big.mp3")), Net::FtpResult::Cancelled);
+
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^big\\.mp3: (\\d+) octets      Vitesse: (.+) Ko/s$"))
+            .match(status);
+    ASSERT_TRUE(match.hasMatch()) << status.toStdString();
+    bool number = false;
+    EXPECT_GT(QLocale::system().toDouble(match.captured(2), &number), 0);
+    EXPECT_TRUE(number) << status.toStdString();
+    // The cancelled upload took its temporary file away.
+    EXPECT_EQ(FolderNames(server, QStringLiteral("www")), QStringList{QStringLiteral("podcast")});
 }
 
 TEST_F(ThrottledUploadTest, DisconnectCalledDuringAnUploadCancelsIt) {

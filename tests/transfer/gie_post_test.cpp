@@ -1,12 +1,15 @@
 // The post of a podcast's sound to the GIE server, against a fake of that server on 127.0.0.1
 // that records the form's fields in the order they arrive; the decoding of its UTF-8 answers; the
-// post's progress on the current row.
+// post's progress on the current row; a slow server, one that stops reading, and the close's
+// cancel of a post under way.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTcpServer>
+#include <QTimer>
 
 #include "core/now.h"
 #include "core/web_utf8.h"
@@ -22,6 +25,16 @@ namespace {
 
 const QString kSoundFile = QStringLiteral("C:\\Podcast\\GIE\\flash.mp3");
 const QByteArray kSoundBytes = QByteArray("ID3\x03\x00 not quite a sound \xff\xfb\x90\x00", 28);
+// The low-speed window of these tests, and a sound that the slow server takes longer than it to
+// read.
+constexpr int kWindowMs = 1500;
+const int kLongSoundBytes = 1024 * 1024;
+// Each hostile case runs this many times over, a new server each time.
+constexpr int kRounds = 2;
+// What "within seconds" allows, where the wait that is gone took a minute or more.
+constexpr qint64 kPromptMs = 5000;
+// The failure line of a post that timed out, numbered as the web navigation's time-out.
+const QString kTimedOutLine = QStringLiteral("Err: -2146697205 (");
 
 // A port of 127.0.0.1 on which nothing listens.
 int ClosedPort() {
@@ -39,7 +52,7 @@ protected:
         WriteBytes(setup_.run.site.Native(kSoundFile), kSoundBytes);
         Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 3, 9), QTime(7, 5, 30)); });
         // A server that never answers must not hold the suite for minutes.
-        page_.clHttpPodcastGIE.SetTimeouts(1000, 1500);
+        page_.clHttpPodcastGIE.SetTimeouts(1000, kWindowMs);
     }
     ~GiePost() override { Lib_Public::SetNowSource({}); }
 
@@ -47,7 +60,15 @@ protected:
         FrmSetup::Instance()->Podcast().SetTextePodcastGIE(0, id);
         FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, url);
     }
-    void Send(int16_t kind, QString label) { page_.PodcastGIESend(0, kSoundFile, kind, label); }
+    bool Send(int16_t kind, QString label) {
+        return page_.PodcastGIESend(0, kSoundFile, kind, label);
+    }
+    QByteArray LongSound() {
+        QByteArray bytes(kLongSoundBytes, '\0');
+        for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 13 + i / 509) & 0xff);
+        WriteBytes(setup_.run.site.Native(kSoundFile), bytes);
+        return bytes;
+    }
     QStringList Log(const QString& text) const { return setup_.LogLinesWith(text); }
 
     SetupRun setup_;
@@ -174,6 +195,65 @@ TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
         EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText().isEmpty(), !c.answered);
         EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
         EXPECT_EQ(int(server.Posts().size()), c.posts);
+    }
+}
+
+TEST_F(GiePost, ASlowButSteadyServerTakesALongSoundBeyondTheLowSpeedWindow) {
+    const QByteArray sound = LongSound();
+    // About 4 KB every 10 ms: a few seconds for the sound.
+    GieServer server(200, "OK", false, {10, false});
+    Configure(QStringLiteral("R42"), server.Url());
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    EXPECT_TRUE(Send(1, QString()));
+
+    EXPECT_GT(elapsed.elapsed(), kWindowMs) << "the post must outlast the window to show it";
+    const auto posts = server.Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(QByteArray::fromStdString(posts[0].back().content), sound);
+    EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText(), QStringLiteral("OK"));
+    EXPECT_EQ(Log(QStringLiteral("Err")), QStringList());
+}
+
+TEST_F(GiePost, AServerThatStopsReadingFailsThePostOnceNothingMovesForTheWindow) {
+    LongSound();
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GieServer server(200, "OK", false, {0, true});
+        Configure(QStringLiteral("R42"), server.Url());
+        const qsizetype timedOutBefore = Log(kTimedOutLine).size();
+
+        EXPECT_FALSE(Send(1, QString()));
+
+        EXPECT_EQ(Log(kTimedOutLine).size(), timedOutBefore + 1);
+        EXPECT_TRUE(page_.TextePodcastGIERetour->toPlainText().isEmpty());
+        EXPECT_TRUE(server.Posts().empty());
+    }
+}
+
+TEST_F(GiePost, ACancelEndsAPostUnderWayWithinSeconds) {
+    LongSound();
+    // Only the cancel can end this post: the server stops reading and the window is long.
+    page_.clHttpPodcastGIE.SetTimeouts(1000, 600000);
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GieServer server(200, "OK", false, {0, true});
+        Configure(QStringLiteral("R42"), server.Url());
+        page_.TextePodcastGIETimingEnd[0]->clear();
+        const QString stopped =
+            QStringLiteral("Err: GIE: Podcast: Post stopped, the program is closing: ") +
+            server.Url();
+        const qsizetype stoppedBefore = Log(stopped).size();
+        QTimer::singleShot(300, [this] { page_.clHttpPodcastGIE.Cancel(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        EXPECT_FALSE(Send(1, QString()));
+
+        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+        EXPECT_EQ(Log(stopped).size(), stoppedBefore + 1);
+        EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <limits>
 #include <memory>
 
 #include "platform/msgbox/msgbox.h"
@@ -160,6 +161,15 @@ TEST_F(UploadPanelTest, SizeReplyStartsTheSpeedMeasure) {
         site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |Size to download: 1048576 bytes")).size(),
         1);
     EXPECT_TRUE(site.LogLinesWith(QStringLiteral("|OnCommand: 213")).isEmpty());
+}
+
+TEST_F(UploadPanelTest, TheStartOfAnUploadStartsTheSpeedMeasureWithoutALogLine) {
+    FakeClock clock;
+    // A size beyond the value's range still counts as a size.
+    panel->FileTransferUL_OnTransferStart(0, 5'000'000'000);
+    EXPECT_EQ(Lib_UL::Slot(0).SizeToTransfer, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Lib_UL::Slot(0).StartTick, GetTickCountMs());
+    EXPECT_TRUE(site.LogLinesWith(QStringLiteral("UL: NoUL: 0")).isEmpty());
 }
 
 TEST_F(UploadPanelTest, EndOfTransferReplyClearsTheStatusAndStillLogs) {

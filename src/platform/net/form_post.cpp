@@ -1,16 +1,20 @@
 // The multipart post on libcurl. The worker thread owns the curl handle from start to end; the
 // caller's thread only waits for it in a local event loop, so the layer needs nothing above it.
+// The low-speed window is watched in the library's progress calls (at least one a second), which
+// also notice a cancel.
 #include "platform/net/form_post.h"
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
-#include <atomic>
-#include <memory>
+#include <chrono>
 #include <thread>
 
 #include "platform/net/net_init.h"
@@ -18,9 +22,10 @@
 namespace Net {
 namespace {
 
-// Beyond the post's own time-out, the wait gives libcurl this much longer to notice the
-// abandonment before the loop stops waiting for it.
-constexpr int kAbandonGraceMs = 5000;
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct JobField {
     std::string name;
@@ -33,11 +38,18 @@ struct Job {
     std::string url;
     std::vector<JobField> fields;
     long connectTimeoutMs = 0;
-    long timeoutMs = 0;
-    std::atomic<bool> abandon{false};
+    int64_t lowSpeedWindowMs = 0;
+    std::shared_ptr<std::atomic<bool>> cancel;
     QPointer<FormPost> owner;
     curl_off_t lastSent = -1;
     curl_off_t lastTotal = -1;
+    // What last showed movement, and when: bytes given to the connection, bytes still in its send
+    // queue (they leave as the server reads), bytes of the answer.
+    curl_off_t lastReceived = -1;
+    int lastQueued = -1;
+    int64_t lastMoveMs = 0;
+    bool stalled = false;
+    curl_socket_t socket = CURL_SOCKET_BAD;
     std::string body;
     PostResult result;
 };
@@ -47,9 +59,38 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     auto* job = static_cast<Job*>(user);
-    if (job->abandon.load()) return 1;
+    job->socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    return job->socket;
+}
+
+int CloseSocket(void* user, curl_socket_t fd) {
+    auto* job = static_cast<Job*>(user);
+    if (fd == job->socket) job->socket = CURL_SOCKET_BAD;
+    return ::close(fd);
+}
+
+// The bytes the connection still has to deliver to the server; -1 without a connection.
+int QueuedBytes(const Job& job) {
+    int queued = -1;
+    if (job.socket == CURL_SOCKET_BAD || ::ioctl(job.socket, SIOCOUTQ, &queued) != 0) return -1;
+    return queued;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+    auto* job = static_cast<Job*>(user);
+    if (job->cancel->load()) return 1;
+    const int queued = QueuedBytes(*job);
+    const int64_t now = NowMs();
+    if (ulNow != job->lastSent || dlNow != job->lastReceived || queued != job->lastQueued) {
+        job->lastReceived = dlNow;
+        job->lastQueued = queued;
+        job->lastMoveMs = now;
+    } else if (now - job->lastMoveMs >= job->lowSpeedWindowMs) {
+        job->stalled = true;
+        return 1;
+    }
     if (ulNow != job->lastSent || ulTotal != job->lastTotal) {
         job->lastSent = ulNow;
         job->lastTotal = ulTotal;
@@ -93,7 +134,10 @@ void RunJob(Job& job) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &job);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &job);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
@@ -101,6 +145,7 @@ void RunJob(Job& job) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
 
+    job.lastMoveMs = NowMs();
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -122,7 +167,16 @@ void RunJob(Job& job) {
                 result.Failure =
                     connectTime == 0 ? PostFailure::Unreachable : PostFailure::TimedOut;
                 break;
-            case CURLE_ABORTED_BY_CALLBACK: result.Failure = PostFailure::TimedOut; break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                if (job.stalled) {
+                    result.Failure = PostFailure::TimedOut;
+                    result.Error =
+                        QStringLiteral("Nothing moved for %1 ms").arg(job.lowSpeedWindowMs);
+                } else {
+                    result.Failure = PostFailure::Cancelled;
+                    result.Error = QStringLiteral("The post was cancelled");
+                }
+                break;
             default: result.Failure = PostFailure::Other; break;
         }
     }
@@ -149,9 +203,13 @@ void FormPost::AddFile(const QString& name, const QString& nativePath) {
     fields_.push_back({name.toUtf8(), QFile::encodeName(nativePath), true});
 }
 
-void FormPost::SetTimeouts(int connectMs, int totalMs) {
+void FormPost::SetTimeouts(int connectMs, int lowSpeedWindowMs) {
     connectTimeoutMs_ = connectMs;
-    timeoutMs_ = totalMs;
+    lowSpeedWindowMs_ = lowSpeedWindowMs;
+}
+
+void FormPost::Cancel() {
+    if (cancel_ != nullptr) *cancel_ = true;
 }
 
 PostResult FormPost::Post(const QString& url) {
@@ -175,7 +233,8 @@ PostResult FormPost::Post(const QString& url) {
         job->fields.push_back({field.name.toStdString(), field.value.toStdString(), field.isFile});
     }
     job->connectTimeoutMs = connectTimeoutMs_;
-    job->timeoutMs = timeoutMs_;
+    job->lowSpeedWindowMs = lowSpeedWindowMs_;
+    job->cancel = cancel_ = std::make_shared<std::atomic<bool>>(false);
     job->owner = this;
 
     QEventLoop loop;
@@ -191,11 +250,9 @@ PostResult FormPost::Post(const QString& url) {
             },
             Qt::QueuedConnection);
     });
-    // libcurl's own time-outs end the transfer; this one only guards against a transfer that
-    // would not notice them.
-    QTimer::singleShot(timeoutMs_ + kAbandonGraceMs, &loop, [job] { job->abandon = true; });
     loop.exec();
     worker.join();
+    cancel_.reset();
     busy_ = false;
     return job->result;
 }

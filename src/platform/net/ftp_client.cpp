@@ -1,19 +1,26 @@
 // The FTP component of ftp_client.h on libcurl. One easy handle per component keeps the control
-// connection between operations; each operation performs one request on it from a worker thread
+// connection between operations; each operation performs its requests on it from a worker thread
 // (never two at once), while the calling thread runs a local event loop that delivers the
-// worker's events in order and ends when the worker has.
+// worker's events in order and ends when the worker has. The component opens and closes the
+// library's sockets itself, so that a wait the library would not end (a server that never answers
+// QUIT, a cancel it does not notice) can be cut off from the calling thread.
 #include "platform/net/ftp_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
@@ -24,9 +31,19 @@ namespace {
 
 // Progress events are spaced out: the panel repaints at each one.
 constexpr int64_t kProgressSpacingMs = 100;
-// A cancelled operation notices its cancel within a second (the library's progress calls);
-// a disconnect waits that long and a margin for it to end.
+// A cancelled operation notices its cancel within a second (the library's progress calls); one
+// caught in a wait the library does not interrupt has its connection cut off after this long.
+constexpr int kCancelCutMs = 2000;
+// A disconnect waits for the operation under way to end: its time-out and this margin at most.
 constexpr int kCancelGraceMs = 5000;
+// How long a disconnect lets the server answer QUIT, and while the component holds a cancel (the
+// program is closing).
+constexpr int kQuitWaitMs = 3000;
+constexpr int kHeldQuitWaitMs = 1000;
+// The removal of a temporary file after a failure is one short try, a new connection included.
+constexpr long kRemovalBoundMs = 5000;
+// The server's reply to an accepted RNFR: it waits for the new name.
+constexpr int kReplyRenamePending = 350;
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -53,11 +70,23 @@ QString ResolveFrom(const QString& base, const QString& path) {
     return QLatin1Char('/') + Segments(joined).join(QLatin1Char('/'));
 }
 
+// The folder of an absolute path ("" for the root).
+QString FolderOf(const QString& path) {
+    return path.section(QLatin1Char('/'), 0, -2);
+}
+
+// A control character would end a command early and let the rest pass as another one.
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
 }  // namespace
 
 struct FtpClient::Session {
     FtpClient* owner = nullptr;
     std::atomic<bool>* cancel = nullptr;
+    std::atomic<bool>* held = nullptr;
     CURL* curl = nullptr;
 
     // The settings of the operation under way, copied on the calling thread.
@@ -72,6 +101,10 @@ struct FtpClient::Session {
     QByteArray pendingLine;
     QByteArray lastReply;
     int lastReplyCode = 0;
+    QList<int> replyCodes;
+    // The removal of a temporary file after a failure, which outlives a cancel: only a hold
+    // stops it.
+    bool removing = false;
     QByteArray body;
     std::FILE* source = nullptr;
     QString transferName;
@@ -79,6 +112,11 @@ struct FtpClient::Session {
     qint64 lastReported = -1;
     int64_t lastProgressMs = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // The sockets the library holds open; the lock also keeps a socket from being cut off once its
+    // number may belong to another file.
+    std::mutex socketsMutex;
+    std::vector<curl_socket_t> sockets;
 
     template <class F>
     void Post(F&& f) {
@@ -112,6 +150,7 @@ struct FtpClient::Session {
             const QString text = QString::fromUtf8(line.mid(4));
             s->lastReply = line;
             s->lastReplyCode = code;
+            s->replyCodes << code;
             s->Post([owner = s->owner, code, text] { emit owner->OnCommand(code, text); });
         }
         return n;
@@ -132,7 +171,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* s = static_cast<Session*>(user);
-        if (s->cancel->load()) return 1;
+        if ((s->removing ? s->held : s->cancel)->load()) return 1;
         if (s->source == nullptr || sent == s->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
@@ -146,8 +185,34 @@ struct FtpClient::Session {
         return 0;
     }
 
+    static curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* s = static_cast<Session*>(user);
+        const curl_socket_t fd =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd == CURL_SOCKET_BAD) return fd;
+        std::lock_guard lock(s->socketsMutex);
+        s->sockets.push_back(fd);
+        return fd;
+    }
+
+    static int OnCloseSocket(void* user, curl_socket_t fd) {
+        auto* s = static_cast<Session*>(user);
+        std::lock_guard lock(s->socketsMutex);
+        std::erase(s->sockets, fd);
+        return ::close(fd);
+    }
+
+    // From the calling thread: every wait on the connection ends at once, as if the server had
+    // closed it.
+    void Cut() {
+        std::lock_guard lock(socketsMutex);
+        for (const curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    }
+
     // One request on the connection: setup adds what this operation needs to the common options.
-    Outcome Perform(const QByteArray& url, const std::function<void(CURL*)>& setup) {
+    // A failure raises the component's events unless report is false.
+    Outcome Perform(const QByteArray& url, const std::function<void(CURL*)>& setup,
+                    bool report = true) {
         EnsureCurl();
         if (curl == nullptr) curl = curl_easy_init();
         if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
@@ -156,11 +221,16 @@ struct FtpClient::Session {
         pendingLine.clear();
         lastReply.clear();
         lastReplyCode = 0;
+        replyCodes.clear();
         errorBuffer[0] = '\0';
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Session::OnOpenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::OnCloseSocket);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
@@ -174,24 +244,80 @@ struct FtpClient::Session {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
         setup(curl);
-        const CURLcode code = curl_easy_perform(curl);
-        return Judge(code);
+        const Outcome outcome = Judge(curl_easy_perform(curl));
+        if (report) Report(outcome);
+        return outcome;
     }
 
-    Outcome Judge(CURLcode code) {
+    Outcome Judge(CURLcode code) const {
         if (code == CURLE_OK) return {};
-        if (code == CURLE_ABORTED_BY_CALLBACK && cancel->load()) {
-            const QString text = QStringLiteral("Operation cancelled");
-            Post([owner = owner, text] { emit owner->OnError(FtpResult::Cancelled, text); });
-            return {FtpResult::Cancelled, text};
-        }
+        // Whatever ended an operation that was asked to stop (the library's abort, or a
+        // connection cut off), the operation was cancelled.
+        if (cancel->load()) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
         QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(curl_easy_strerror(code));
         if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
-        const int32_t result = FtpResult::LibraryBase + int32_t(code);
-        if (code == CURLE_OPERATION_TIMEDOUT) Post([owner = owner] { emit owner->OnTimeout(); });
-        Post([owner = owner, result, text] { emit owner->OnError(result, text); });
-        return {result, text};
+        return {FtpResult::LibraryBase + int32_t(code), text};
+    }
+
+    void Report(const Outcome& outcome) {
+        if (outcome.code == FtpResult::Ok) return;
+        if (outcome.code == FtpResult::TimedOut) Post([owner = owner] { emit owner->OnTimeout(); });
+        Post([owner = owner, outcome] { emit owner->OnError(outcome.code, outcome.description); });
+    }
+
+    // Commands sent as they stand, on the connection or on a new one when it was lost, within
+    // boundMs when given; the paths they name are absolute.
+    Outcome Quote(const QString& folder, const QStringList& commands, bool report,
+                  long boundMs = 0) {
+        curl_slist* list = nullptr;
+        for (const QString& command : commands) {
+            list = curl_slist_append(list, command.toUtf8().constData());
+        }
+        const Outcome outcome = Perform(
+            Url(folder, true),
+            [list, boundMs](CURL* handle) {
+                curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+                curl_easy_setopt(handle, CURLOPT_QUOTE, list);
+                if (boundMs > 0) {
+                    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, boundMs);
+                    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, boundMs);
+                }
+            },
+            report);
+        curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(list);
+        return outcome;
+    }
+
+    // Renames the whole temporary file over the final one. Some servers refuse RNTO onto a file
+    // that exists: once RNFR was accepted, the old file is deleted and the rename asked again.
+    // keepTemporary is set when the old file is gone and the new one could not take its place,
+    // so that the temporary file, then the only whole copy, is not removed.
+    Outcome Replace(const QString& temporary, const QString& final, bool& keepTemporary) {
+        const QString folder = FolderOf(final);
+        const QStringList rename{QStringLiteral("RNFR ") + temporary,
+                                 QStringLiteral("RNTO ") + final};
+        Outcome outcome = Quote(folder, rename, false);
+        if (outcome.code == FtpResult::Ok || outcome.code == FtpResult::Cancelled ||
+            !replyCodes.contains(kReplyRenamePending)) {
+            Report(outcome);
+            return outcome;
+        }
+        outcome = Quote(folder, {QStringLiteral("DELE ") + final}, true);
+        if (outcome.code != FtpResult::Ok) return outcome;
+        outcome = Quote(folder, rename, true);
+        keepTemporary = outcome.code != FtpResult::Ok;
+        return outcome;
+    }
+
+    // One short try at removing a temporary file after a failure, on the connection or a new
+    // one. A hold skips or stops it: the program's close waits on no server.
+    void Remove(const QString& temporary) {
+        if (held->load()) return;
+        removing = true;
+        Quote(FolderOf(temporary), {QStringLiteral("DELE ") + temporary}, false, kRemovalBoundMs);
+        removing = false;
     }
 
     void Close() {
@@ -203,15 +329,23 @@ struct FtpClient::Session {
 FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_unique<Session>()) {
     session_->owner = this;
     session_->cancel = &cancel_;
+    session_->held = &held_;
 }
 
 FtpClient::~FtpClient() {
     // An operation still waited for belongs to a caller further up this thread's stack; it owns
-    // the worker, so only an idle connection is closed here.
-    if (!busy_) session_->Close();
+    // the worker, so only an idle connection is closed here, without waiting for the server's
+    // answer to QUIT: nobody is left to wait for it.
+    if (busy_) return;
+    session_->Cut();
+    session_->Close();
 }
 
-FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
+QString FtpClient::TemporaryName(const QString& finalName) {
+    return QLatin1Char('.') + finalName + QStringLiteral(".part");
+}
+
+FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job, int cutAfterMs) {
     Session& s = *session_;
     s.server = ServerName;
     s.port = Port;
@@ -223,6 +357,8 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
     cancel_ = false;
     Outcome outcome;
     QEventLoop loop;
+    runLoop_ = &loop;
+    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [this] { session_->Cut(); });
     std::thread worker([&] {
         outcome = job(s);
         // Posted after every event of the job, so the caller returns once they are delivered.
@@ -238,6 +374,7 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job) {
     });
     loop.exec();
     worker.join();
+    runLoop_ = nullptr;
     busy_ = false;
     return outcome;
 }
@@ -249,6 +386,10 @@ int32_t FtpClient::TimeoutSeconds() const {
 int32_t FtpClient::Finish(const Outcome& outcome) {
     if (outcome.code != FtpResult::Ok) lastError_ = outcome.description;
     return outcome.code;
+}
+
+int32_t FtpClient::Refused() {
+    return Finish({FtpResult::Cancelled, QStringLiteral("Operation cancelled")});
 }
 
 bool FtpClient::WaitIdle() {
@@ -265,6 +406,7 @@ QString FtpClient::Resolve(const QString& folder) const {
 }
 
 int32_t FtpClient::Connect() {
+    if (held_) return Refused();
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     QString entry;
     const Outcome outcome = Run([&entry](Session& s) {
@@ -289,7 +431,15 @@ int32_t FtpClient::Connect() {
 
 void FtpClient::Cancel() {
     cancel_ = true;
+    if (runLoop_ != nullptr) {
+        QTimer::singleShot(kCancelCutMs, runLoop_, [this] { session_->Cut(); });
+    }
     emit OnCancel();
+}
+
+void FtpClient::CancelAndHold() {
+    held_ = true;
+    if (busy_) Cancel();
 }
 
 int32_t FtpClient::Disconnect() {
@@ -299,20 +449,25 @@ int32_t FtpClient::Disconnect() {
             return Finish({FtpResult::Busy, QStringLiteral("The operation under way did not end")});
         }
     }
+    const int quitWaitMs = held_ ? kHeldQuitWaitMs : kQuitWaitMs;
+    held_ = false;
     const bool wasConnected = connected_;
     connected_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
     if (!wasConnected) return FtpResult::Ok;
-    // The library sends QUIT as it closes the connection, which may wait for the server.
-    return Finish(Run([](Session& s) {
-        s.Close();
-        return Outcome{};
-    }));
+    // The library sends QUIT as it closes the connection and waits for the answer.
+    return Finish(Run(
+        [](Session& s) {
+            s.Close();
+            return Outcome{};
+        },
+        quitWaitMs));
 }
 
 int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
+    if (held_) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     CloseDirectory();
@@ -349,6 +504,7 @@ void FtpClient::CloseDirectory() {
 }
 
 int32_t FtpClient::ChangeDirectory(const QString& folder) {
+    if (held_) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     const QString path = Resolve(folder);
@@ -363,8 +519,14 @@ int32_t FtpClient::ChangeDirectory(const QString& folder) {
 }
 
 int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePath) {
+    if (held_) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    const QString path = ResolveFrom(loginFolder_, remotePath);
+    if (HasControlCharacter(path)) {
+        return Finish({FtpResult::BadRemotePath,
+                       QStringLiteral("The remote path holds a control character")});
+    }
     const QString native = Paths::ToNative(localPath);
     std::FILE* source = std::fopen(native.toLocal8Bit().constData(), "rb");
     if (source == nullptr) {
@@ -375,21 +537,25 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
     std::fseek(source, 0, SEEK_END);
     const qint64 size = std::ftell(source);
     std::fseek(source, 0, SEEK_SET);
-    const QString path = ResolveFrom(loginFolder_, remotePath);
     const QString name = path.section(QLatin1Char('/'), -1);
+    const QString temporary = FolderOf(path) + QLatin1Char('/') + TemporaryName(name);
+    emit OnTransferStart(name, size);
     const Outcome outcome = Run([&](Session& s) {
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
         s.lastReported = -1;
         s.lastProgressMs = 0;
-        Outcome result = s.Perform(s.Url(path, false), [&s, size](CURL* curl) {
+        Outcome result = s.Perform(s.Url(temporary, false), [&s, size](CURL* curl) {
             curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
             curl_easy_setopt(curl, CURLOPT_READDATA, &s);
             curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
         });
         s.source = nullptr;
+        bool keepTemporary = false;
+        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path, keepTemporary);
+        if (result.code != FtpResult::Ok && !keepTemporary) s.Remove(temporary);
         return result;
     });
     std::fclose(source);

@@ -2,7 +2,8 @@
 // listing of the current remote folder, the change of folder and the upload of a file. Each
 // operation returns once it has ended, with 0 or an error code, while the caller's thread keeps
 // handling its events; the transfer itself runs on a worker thread, and the component's events
-// (progress, server replies, errors, cancel, time-out) arrive on the caller's thread.
+// (progress, server replies, errors, cancel, time-out) arrive on the caller's thread. An upload
+// replaces the server's file only once the new one is whole there.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <memory>
 
 #include "platform/net/ftp_listing.h"
+
+class QEventLoop;
 
 namespace Net {
 
@@ -29,7 +32,10 @@ inline constexpr int32_t NotConnected = 12301;
 inline constexpr int32_t Busy = 12302;
 inline constexpr int32_t LocalFileUnreadable = 12303;
 inline constexpr int32_t NoListingOpen = 12304;
-// The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation.
+// A remote path holding a control character, which would end a command to the server early.
+inline constexpr int32_t BadRemotePath = 12305;
+// The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
+// the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
 // No reply or no data within the time-out.
 inline constexpr int32_t TimedOut = LibraryBase + 28;
@@ -61,12 +67,20 @@ public:
     bool Connected() const { return connected_; }
     bool Busy() const { return busy_; }
 
+    // The name under which an upload reaches the server's folder until it is whole: hidden-looking,
+    // so that it never stands for a file a station publishes.
+    static QString TemporaryName(const QString& finalName);
+
     // Logs in and goes to the login folder.
     int32_t Connect();
     // Stops the operation under way (it then ends with Cancelled); raises OnCancel.
     void Cancel();
-    // Leaves the server; an operation under way is cancelled and waited for first. 0 as well when
-    // there was no connection.
+    // Cancels as Cancel does, and answers every later operation but Disconnect with Cancelled at
+    // once until the next Disconnect: the program is closing, and no transfer may start and hold
+    // it on a server.
+    void CancelAndHold();
+    // Leaves the server; an operation under way is cancelled and waited for first. A server that
+    // does not answer QUIT is cut off after a few seconds. 0 as well when there was no connection.
     int32_t Disconnect();
 
     // Reads the listing of folder (empty: the current folder; parse must be true, the entries are
@@ -77,7 +91,10 @@ public:
     // Goes to a folder: a name in the current folder, "..", or an absolute path.
     int32_t ChangeDirectory(const QString& folder);
     // Sends a local file (a path in the suite's Windows form) to a remote path: absolute, or
-    // relative to the login folder, whatever folder the connection is in.
+    // relative to the login folder, whatever folder the connection is in. The file goes under its
+    // temporary name and is renamed over the remote path once whole, so the server's previous
+    // file stays whole until then; a failed or cancelled upload removes its temporary file when
+    // the server still lets it, and never touches the remote path.
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
 
 signals:
@@ -85,6 +102,9 @@ signals:
     // Each final reply line of the server: its code and its text.
     void OnCommand(int32_t code, const QString& text);
     void OnError(int32_t code, const QString& description);
+    // An upload begins: the name of the file being sent and its size in bytes, the origin of its
+    // progress and speed.
+    void OnTransferStart(const QString& name, qint64 size);
     // name: the file being sent; position: 0 to 100.
     void OnProgress(const QString& name, qint64 total, qint64 transferred, double position);
     void OnTimeout();
@@ -98,9 +118,12 @@ private:
     };
     struct Session;
 
-    // Runs job on a worker thread, with this thread handling its events until it has ended.
-    Outcome Run(const std::function<Outcome(Session&)>& job);
+    // Runs job on a worker thread, with this thread handling its events until it has ended. With
+    // cutAfterMs, the connection is cut off once the job has run that long.
+    Outcome Run(const std::function<Outcome(Session&)>& job, int cutAfterMs = 0);
     int32_t Finish(const Outcome& outcome);
+    // The refusal of an operation asked while the component holds its cancel.
+    int32_t Refused();
     // Waits (events running) for the operation under way to end; false when it did not.
     bool WaitIdle();
     QString Resolve(const QString& folder) const;
@@ -108,6 +131,9 @@ private:
 
     std::unique_ptr<Session> session_;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> held_{false};
+    // The local loop of the operation under way, which owns its timers.
+    QEventLoop* runLoop_ = nullptr;
     bool busy_ = false;
     bool connected_ = false;
     QString lastError_;
