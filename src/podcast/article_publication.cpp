@@ -164,7 +164,16 @@ private:
         guid_ = Lib_Public::GetGUID();
         RecordImage record(A::Layout, ArticleBuffer());
         record.SetText(A::Guid, guid_);
-        UpdateArticle();
+        if (!UpdateArticle()) {
+            // Published under a GUID the article does not keep, the next publication would give
+            // the feed a second item for it: the article waits for a publication that can keep
+            // it. The update's report has said why.
+            mayPublish_ = false;
+            Lib_Public::TraceLog(
+                QStringLiteral("UL: GUID not stored, the article is not published: ") +
+                in_.articleId);
+            return;
+        }
         QByteArray written = ArticleBuffer();
         Lib_Public::TraceLogEncadre(-1, -1, -1,
                                     QStringLiteral("UL: Update GUID to: ") + guid_ +

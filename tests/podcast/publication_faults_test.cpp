@@ -141,6 +141,7 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
         int16_t fileNo;
         int16_t op;
         bool published;
+        bool withGuid = true;
     };
     const Case cases[] = {
         {"the article's read", QStringLiteral("ART00001"), DbFile::PodcastArticles,
@@ -149,6 +150,9 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
          RecordManager::Op::GetEqual, true},
         {"the write-back", QStringLiteral("ART00003"), DbFile::PodcastArticles,
          RecordManager::Op::Update, false},
+        // A GUID the article does not keep would give its feed a second item next time.
+        {"the GUID's write", QStringLiteral("ART00004"), DbFile::PodcastArticles,
+         RecordManager::Op::Update, false, false},
     };
     Emission();
     Picture(kEmission);
@@ -157,13 +161,16 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
         [&reports](int16_t, int16_t, const QString&, const QString&) { ++reports; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A GUID of its own: the publication's first write is its write-back.
-        Article(c.article, [&](RecordImage& r) { r.SetText(A::Guid, c.article); });
+        // With a GUID of its own, the publication's first write is its write-back.
+        Article(c.article,
+                [&](RecordImage& r) { r.SetText(A::Guid, c.withGuid ? c.article : QString()); });
         const Podcast::ArticleHandOver handOver = HandOverOf(c.article);
         reports = 0;
         site.setup.boxes.clear();
         const QString dated = QStringLiteral("UL: Update Publication Date to: ");
         const qsizetype datedBefore = LogLinesWith(dated).size();
+        const QString guidLine = QStringLiteral("UL: Update GUID to: ");
+        const qsizetype guidsBefore = LogLinesWith(guidLine).size();
         const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
         bool failed = false;
         FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
@@ -181,6 +188,10 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
                   c.published ? QStringLiteral("O") : QStringLiteral("N"));
         // The line tells of a write that was made, and only then.
         EXPECT_EQ(LogLinesWith(dated).size() - datedBefore, c.published ? 1 : 0);
+        EXPECT_EQ(LogLinesWith(guidLine).size(), guidsBefore);
+        if (!c.withGuid) {
+            EXPECT_TRUE(Field(c.article, A::Guid).isEmpty());
+        }
     }
     Lib_Data_BTrieve::SetErrorReport(nullptr);
 }
