@@ -134,6 +134,64 @@ TEST_F(PublicationTest, AFailedFileStopsThePublicationThere) {
     EXPECT_EQ(LogLinesWith(QStringLiteral("UL: FTP: Connect: Server: ")).size(), 2);
 }
 
+// A server that dies while a file of the publication reaches it: whichever file it was, and
+// whether the connection went before the file's first byte or during it, the server's files are
+// whole (the files sent before it new, that one and the rest as an earlier publication left them)
+// and the article waits for the next publication.
+TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpublished) {
+    // The files in the order they are sent.
+    enum File { SoundFile, PictureFile, FeedFile };
+    struct Case {
+        File dyingAt;
+        const char* mode;  // ftp_server.py's option
+    };
+    const Case cases[] = {
+        {SoundFile, "--drop-at-stor"},   {SoundFile, "--drop-mid-stor"},
+        {PictureFile, "--drop-at-stor"}, {PictureFile, "--drop-mid-stor"},
+        {FeedFile, "--drop-at-stor"},    {FeedFile, "--drop-mid-stor"},
+    };
+    // Large enough for the connection to go while the sound is on its way.
+    const QByteArray sound(2 * 1024 * 1024, 'S');
+    WriteBytes(site.Native(kSound), sound);
+    int n = 0;
+    for (const Case& c : cases) {
+        // An emission and an article of their own, on this case's server.
+        ++n;
+        emissionId = QStringLiteral("POD1000") + QString::number(n);
+        const QString article = QStringLiteral("ART1000") + QString::number(n);
+        const QString names[] = {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
+                                 QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
+                                 QStringLiteral("Emission_") + emissionId + QStringLiteral(".xml")};
+        SCOPED_TRACE(names[c.dyingAt].toStdString() + " " + c.mode);
+        FtpServer dying(
+            0, {QString::fromLatin1(c.mode), Net::FtpClient::TemporaryName(names[c.dyingAt])});
+        ASSERT_TRUE(QDir(dying.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(dying.Start());
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(dying.Port())); });
+        Article(article);
+        Picture(emissionId);
+        const QString folder = dying.Home() + QStringLiteral("/podcast/");
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            Publish(article);
+            ExpectUnpublished(article);
+            ExpectSlotIdle();
+            // No temporary file stays.
+            QStringList expected(std::begin(names), std::end(names));
+            expected.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+            EXPECT_EQ(ReadBytes(folder + names[SoundFile]),
+                      c.dyingAt > SoundFile ? sound : "earlier " + names[SoundFile].toLatin1());
+            EXPECT_EQ(ReadBytes(folder + names[PictureFile]),
+                      c.dyingAt > PictureFile ? kPictureBytes
+                                              : "earlier " + names[PictureFile].toLatin1());
+            EXPECT_EQ(ReadBytes(folder + names[FeedFile]), "earlier " + names[FeedFile].toLatin1());
+        }
+    }
+}
+
 TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
     struct Case {
         const char* name;
