@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cerrno>
@@ -144,6 +145,17 @@ protected:
             native, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QString pidFile() const { return setup.run.site.Root() + QStringLiteral("/fake.pid"); }
+
+    // The montage program's file is the real program.
+    void RealProgram() {
+        QDir().mkpath(Native(QStringLiteral("C:\\Prog\\")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(KX7_MONTAGE_PATH), Native(kProgram)));
+    }
+    QString MontagePidFile() const { return Native(Lib_Montage::MontagePidFile()); }
+    void WriteMontagePidFile(int64_t processId) {
+        QDir().mkpath(QFileInfo(MontagePidFile()).path());
+        WriteBytes(MontagePidFile(), QByteArray::number(processId) + '\n');
+    }
     int64_t FakePid() const { return ReadBytes(pidFile()).trimmed().toLongLong(); }
 
     QString Montage(const QString& song, const QString& opening, const QString& second,
@@ -168,8 +180,7 @@ protected:
 };
 
 TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
-    QDir().mkpath(Native(QStringLiteral("C:\\Prog\\")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(KX7_MONTAGE_PATH), Native(kProgram)));
+    RealProgram();
     Store(kOpening, -350);
     Store(kSong, 200);
     Store(kBed, -100);
@@ -223,6 +234,59 @@ TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
     });
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("|Iteration #")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Err:")).isEmpty());
+}
+
+// As a main program that was killed leaves it: running, and named by the PID file.
+TEST_F(MontageDriverTest, ACopyLeftByAnEarlierRunIsStoppedBeforeTheNextStarts) {
+    RealProgram();
+    Store(kSong);
+    Peer earlierDriver;
+    QProcess left;
+    left.setProgram(Native(kProgram));
+    left.setArguments(
+        {QStringLiteral("<IP:127.0.0.1><Port:%1><Show:0>").arg(earlierDriver.Port())});
+    left.start();
+    ASSERT_TRUE(left.waitForStarted(10000));
+    ASSERT_TRUE(earlierDriver.ReceiveText(30000).has_value()) << "its announce: it listens";
+    WriteMontagePidFile(left.processId());
+    const int64_t leftId = left.processId();
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return left.state() == QProcess::NotRunning; }, 5000));
+    ExpectInOrder(
+        {QStringLiteral("UDP: Montage program left running by an earlier run |Pid: %1").arg(leftId),
+         QStringLiteral("Application to Kill: Ondivox Web: Montage |Iteration #1"),
+         QStringLiteral("UDP: Launch: ")});
+    EXPECT_FALSE(QFile::exists(MontagePidFile()));
+}
+
+TEST_F(MontageDriverTest, APidFileNamingAnotherProgramLeavesItRunning) {
+    RealProgram();
+    Store(kSong);
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    WriteMontagePidFile(other.processId());
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("UDP: The montage PID file names process %1, which "
+                                               "is not the montage program: left alone")
+                                    .arg(other.processId()))
+                  .size(),
+              1);
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Application to Kill: ")).isEmpty());
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 TEST_F(MontageDriverTest, AProgramThatNeverAnnouncesFailsTheMontageAndIsStopped) {
