@@ -348,11 +348,14 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
     const QString tokens = QStringLiteral("<IP:") + reply.address + QStringLiteral("><Port:") +
                            reply.port + QStringLiteral("><Show:0><Folder:") + workFolder + u'>';
     MontageLink.MontageWaiting = true;
+    MontageLink.MontageProcessId = 0;
     MontageLink.MontagePort = 0;
     MontageLink.MontageAddress.clear();
     montage.Framed(QStringLiteral("UDP: Launch: ") + path + u' ' + tokens);
 
     const bool started = StartMontageProgram(path, tokens, kLabel);
+    // Only this process may announce itself.
+    if (started) MontageLink.MontageProcessId = MontageProgramId();
     const bool announced = started && montage.WaitForAnnounce();
     MontageLink.MontageWaiting = false;
     if (!announced) {
@@ -415,6 +418,7 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
                                timings.StopRoundMs);
     }
     Kill_Application(kMontageTitle, false);
+    MontageLink.MontageProcessId = 0;
     Montage::Pause();
     return result;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
@@ -350,37 +351,59 @@ TEST_F(MontageDriverTest, AQuitEndsTheWaitAndStopsTheProgram) {
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("No announce")).isEmpty());
 }
 
-// The montage program's side played by a socket of the test: it announces itself, then answers
-// every command with the datagrams its script gives.
+// The montage program's side played by a socket of the test, through a stand-in process that the
+// driver starts (StandIn): the stand-in relays, from a socket of its own, the driver's commands to
+// the test's socket and the test's datagrams to the driver. Every command is answered with the
+// datagrams its script gives.
 class ScriptedProgram {
 public:
     static constexpr int kBetweenRepliesMs = 300;
     using Script = std::function<QStringList(const QString& command)>;
 
-    ScriptedProgram(quint16 rowPort, Script script)
-        : rowPort_(rowPort), script_(std::move(script)) {
+    explicit ScriptedProgram(Script script) : script_(std::move(script)) {
         EXPECT_TRUE(socket_.bind(kLoopback, 0));
         QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
             while (socket_.hasPendingDatagrams()) {
-                const QString command = Cp1252::Decode(socket_.receiveDatagram().data());
+                const QNetworkDatagram datagram = socket_.receiveDatagram();
+                const QString command = Cp1252::Decode(datagram.data());
+                if (command == kGreeting) {
+                    relayPort_ = quint16(datagram.senderPort());
+                    continue;
+                }
                 commands.append(command);
                 // One reply after another, each judged before the next comes.
                 const QStringList replies = script_(command);
                 for (qsizetype i = 0; i < replies.size(); ++i) {
                     QTimer::singleShot(int(i) * kBetweenRepliesMs, &socket_,
-                                       [this, reply = replies[i]] { Send(reply); });
+                                       [this, reply = replies[i]] { Relay(reply); });
                 }
             }
         });
     }
-    // The announce, once the driver waits for it.
-    void AnnounceWhenAwaited() {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (!MontageLink.MontageWaiting || !Lib_Montage::MontageProgramRunning()) return;
+    quint16 Port() const { return socket_.localPort(); }
+
+    // Sends text to the driver as the stand-in's own datagram.
+    void Relay(const QString& text) {
+        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, relayPort_);
+    }
+    // The stand-in's announce: its address and port.
+    QString Announce() const {
+        return QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(relayPort_);
+    }
+    // Runs action once the driver waits for the announce and the stand-in is there.
+    void WhenAwaited(std::function<void()> action) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, action = std::move(action)] {
+            if (!MontageLink.MontageWaiting || !Lib_Montage::MontageProgramRunning() ||
+                relayPort_ == 0) {
+                return;
+            }
             poll_.stop();
-            Send(QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(socket_.localPort()));
+            action();
         });
         poll_.start(20);
+    }
+    void AnnounceWhenAwaited() {
+        WhenAwaited([this] { Relay(Announce()); });
     }
     // The commands' "<Do:" values, in order.
     QStringList Kinds() const {
@@ -390,21 +413,42 @@ public:
     }
 
     QStringList commands;
+    static constexpr const char* kGreeting = "<Relay>";
 
 private:
-    void Send(const QString& text) {
-        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, rowPort_);
-    }
-    quint16 rowPort_;
     Script script_;
     QUdpSocket socket_;
     QTimer poll_;
+    quint16 relayPort_ = 0;
 };
 
-TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
-    FakeProgram(QStringLiteral("exec sleep 60"));
+// The stand-in: greets the test's socket, then relays between it and the driver's row (the
+// command line's "<Port:").
+constexpr const char* kRelayScript = R"(import re, socket, sys
+driver = ("127.0.0.1", int(re.search(r"<Port:(\d+)>", sys.argv[1], re.I).group(1)))
+script = ("127.0.0.1", int(sys.argv[2]))
+relay = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+relay.bind(("127.0.0.1", 0))
+relay.sendto(b"<Relay>", script)
+while True:
+    data, sender = relay.recvfrom(65536)
+    relay.sendto(data, driver if sender == script else script)
+)";
+
+class ScriptedMontageTest : public MontageDriverTest {
+protected:
+    // The montage program's file becomes the stand-in for program.
+    void StandIn(const ScriptedProgram& program) {
+        const QString relay = setup.run.site.Root() + QStringLiteral("/relay.py");
+        WriteBytes(relay, QByteArray(kRelayScript));
+        FakeProgram(
+            QStringLiteral("exec /usr/bin/python3 '%1' \"$1\" %2").arg(relay).arg(program.Port()));
+    }
+};
+
+TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
     Store(kSong);
-    ScriptedProgram program(rowPort, [this](const QString& command) -> QStringList {
+    ScriptedProgram program([this](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) {
             return {QStringLiteral("<Mixe:True>"), QStringLiteral("<Load:VRAI><Track:2>")};
         }
@@ -418,6 +462,7 @@ TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
         }
         return {QStringLiteral("<UnLoad:True>")};
     });
+    StandIn(program);
     program.AnnounceWhenAwaited();
 
     bool failed = false;
@@ -436,15 +481,15 @@ TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
     EXPECT_TRUE(ProcessGone(FakePid()));
 }
 
-TEST_F(MontageDriverTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
-    FakeProgram(QStringLiteral("exec sleep 60"));
+TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
     Store(kOpening);
     Store(kSong, 0, false);
     Store(kBed);
-    ScriptedProgram program(rowPort, [](const QString& command) -> QStringList {
+    ScriptedProgram program([](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
         return {QStringLiteral("<UnLoad:True>")};
     });
+    StandIn(program);
     program.AnnounceWhenAwaited();
 
     bool failed = false;
@@ -459,6 +504,87 @@ TEST_F(MontageDriverTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
                                 QStringLiteral(" |SongId: ") + Code(kSong))
                   .size(),
               1);
+}
+
+// Another process's announce, and the stand-in's own naming another port, come before the
+// stand-in's true announce: the commands still go to the stand-in alone.
+TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirectsNothing) {
+    Store(kSong);
+    ScriptedProgram program([this](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                       QByteArray("mix"));
+        }
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    });
+    StandIn(program);
+    Peer stranger;
+    const QString strangers =
+        QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(stranger.Port());
+    QTimer trueAnnounce;
+    trueAnnounce.setSingleShot(true);
+    QObject::connect(&trueAnnounce, &QTimer::timeout, [&] { program.Relay(program.Announce()); });
+    program.WhenAwaited([&] {
+        stranger.Send(rowPort, strangers);
+        program.Relay(strangers);
+        trueAnnounce.start(500);
+    });
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Mixe"),
+                           QStringLiteral("<Do:SaveAs"), QStringLiteral("<Do:Unload")}));
+    EXPECT_FALSE(stranger.Receive(300).has_value());
+    const QString dropped = QStringLiteral("UDP: Dropped: ") + strangers + QStringLiteral(" |");
+    EXPECT_EQ(setup
+                  .LogLinesWith(dropped + QStringLiteral("sender 127.0.0.1:%1 is not a socket "
+                                                         "of the montage program started")
+                                              .arg(stranger.Port()))
+                  .size(),
+              1);
+    EXPECT_EQ(setup
+                  .LogLinesWith(
+                      dropped +
+                      QStringLiteral("it names 127.0.0.1:%1, not its sender").arg(stranger.Port()))
+                  .size(),
+              1);
+}
+
+TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.SaveMs = 1500;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kSong);
+    Peer stranger;
+    ScriptedProgram program([&](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            // The file is there, and a stranger says the export is done; the program says nothing.
+            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                       QByteArray("half"));
+            stranger.Send(rowPort, QStringLiteral("<SaveAs:True>"));
+            return {};
+        }
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <SaveAs:"),
+                   QStringLiteral("UDP: Dropped: <SaveAs:True> |sender 127.0.0.1:%1 is not the "
+                                  "montage program 127.0.0.1:")
+                       .arg(stranger.Port()),
+                   QStringLiteral("Warning: UDP: waiting for too long time"),
+                   QStringLiteral("UDP: Err: File not confirmed: ")});
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <SaveAs:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: File created:")).isEmpty());
 }
 
 TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
