@@ -27,6 +27,7 @@
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "options/udp_pages.h"
+#include "options/udp_values.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 #include "state/montage_link.h"
@@ -46,6 +47,8 @@ const QString kLoadReply = QStringLiteral("<Load:");
 const QString kMixeReply = QStringLiteral("<Mixe:");
 const QString kSaveAsReply = QStringLiteral("<SaveAs:");
 const QString kUnloadReply = QStringLiteral("<Unload:");
+// The track a load reply is for; a reply without it counts for the track awaited.
+const QString kTrackToken = QStringLiteral("<Track:");
 // The words of a positive reply, compared without case and untrimmed.
 constexpr std::array<const char16_t*, 2> kTrueWords{u"True", u"Vrai"};
 
@@ -146,7 +149,9 @@ public:
         return false;
     }
 
-    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs) {
+    // Sends text and judges the reply that begins with prefix, and for a load (track 0 to 3) is
+    // for that track.
+    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs, int track = -1) {
         MontageLink.MontageAnswer.clear();
         MontageLink.MontageExpected = prefix;
         MontageLink.MontageWaiting = true;
@@ -169,8 +174,11 @@ public:
                 return Verdict::None;
             }
             Log(QStringLiteral("UDP: Receipted string: ") + UdpHub::Logged(answer));
-            if (!answer.startsWith(prefix, Qt::CaseInsensitive)) {
+            const QString stray = StrayReply(answer, prefix, track);
+            if (!stray.isEmpty()) {
                 // A late reply to an earlier command, or another one: not this command's.
+                Log(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(answer) +
+                    QStringLiteral(" |") + stray);
                 MontageLink.MontageAnswer.clear();
                 continue;
             }
@@ -247,7 +255,7 @@ public:
         message += QStringLiteral("<Snd_Duration:") + QString::number(duration) +
                    QStringLiteral("><Level:") + LevelText(trackLevel) + u'>';
 
-        if (Exchange(message, kLoadReply, timings.LoadMs) == Verdict::Negative &&
+        if (Exchange(message, kLoadReply, timings.LoadMs, track) == Verdict::Negative &&
             track == kSongTrack) {
             failed = true;
         }
@@ -257,6 +265,18 @@ public:
     }
 
 private:
+    // Why answer is not the reply awaited, or empty when it is.
+    static QString StrayReply(const QString& answer, const QString& prefix, int track) {
+        if (!answer.startsWith(prefix, Qt::CaseInsensitive)) {
+            return QStringLiteral("not the reply awaited: ") + prefix;
+        }
+        if (track < 0 || !answer.contains(kTrackToken, Qt::CaseInsensitive)) return {};
+        const int32_t replied = UdpValues::LongOf(Lib_Public::ExtraireBalise(answer, kTrackToken));
+        if (replied == track) return {};
+        return QStringLiteral("a reply for track ") + QString::number(replied) +
+               QStringLiteral(", track ") + QString::number(track) + QStringLiteral(" awaited");
+    }
+
     // Sends from the reply row's socket; a failure is reported and the exchange then waits.
     void Send(const QString& text) {
         const QString& address = MontageLink.MontageAddress;

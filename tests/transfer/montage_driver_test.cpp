@@ -474,6 +474,7 @@ TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) 
                            QStringLiteral("<Do:SaveAs"), QStringLiteral("<Do:Unload")}));
     ExpectInOrder({QStringLiteral("UDP: Expected string: <Load:"),
                    QStringLiteral("UDP: Receipted string: <Mixe:True>"),
+                   QStringLiteral("UDP: Dropped: <Mixe:True> |not the reply awaited: <Load:"),
                    QStringLiteral("UDP: Receipted string: <Load:VRAI><Track:2>"),
                    QStringLiteral("UDP: Action: True"), QStringLiteral("Err: UDP: Action: False"),
                    QStringLiteral("UDP: Err: File not confirmed: C:\\Podcast\\Montage\\Montage_")});
@@ -585,6 +586,38 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
                    QStringLiteral("UDP: Err: File not confirmed: ")});
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <SaveAs:")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: File created:")).isEmpty());
+}
+
+TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrackAwaited) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.LoadMs = 1000;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kOpening);
+    Store(kSong);
+    ScriptedProgram program([](const QString& command) -> QStringList {
+        // Track 0's reply comes only once track 2 is awaited, and track 2 fails.
+        if (command.contains(QStringLiteral("<Track:0>"))) return {};
+        if (command.contains(QStringLiteral("<Track:2>"))) {
+            return {QStringLiteral("<Load:True><Track:0>"),
+                    QStringLiteral("<Load:False><Track:2>")};
+        }
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), Code(kOpening), {}, {}, 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(), (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Load"),
+                                            QStringLiteral("<Do:Unload")}));
+    ExpectInOrder({QStringLiteral("UDP: Receipted string: <Load:True><Track:0>"),
+                   QStringLiteral("UDP: Dropped: <Load:True><Track:0> |a reply for track 0, "
+                                  "track 2 awaited"),
+                   QStringLiteral("UDP: Receipted string: <Load:False><Track:2>"),
+                   QStringLiteral("Err: UDP: Action: False")});
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Action: True")).size(), 1) << "the unload's";
 }
 
 TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
