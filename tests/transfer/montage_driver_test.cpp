@@ -58,6 +58,8 @@ struct Sound {
 constexpr Sound kOpening{"JIN00001", "C:\\KX_Sons\\Jingles\\", 1, 440, 1500};
 constexpr Sound kSong{"00012345", "C:\\KX_Sons\\Musique\\", 0, 1000, 2500};
 constexpr Sound kBed{"RUB00001", "C:\\KX_Sons\\Rubriques\\", 3, 300, 3000};
+// Long enough for its mix to last a while.
+constexpr Sound kLongSong{"00012346", "C:\\KX_Sons\\Musique\\", 0, 1000, 60000};
 
 QString Code(const Sound& sound) {
     return QString::fromLatin1(sound.code);
@@ -235,6 +237,54 @@ TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
     });
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("|Iteration #")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Err:")).isEmpty());
+}
+
+TEST_F(MontageDriverTest, TheRealProgramKilledDuringTheMixFailsTheMontageAtOnce) {
+    RealProgram();
+    Store(kLongSong);
+    Store(kBed);
+    // Killed once the mix is asked for, while it mixes the long song.
+    QElapsedTimer clock;
+    clock.start();
+    int64_t killedAt = -1;
+    int64_t killed = 0;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        if (!MontageLink.MontageWaiting || MontageLink.MontageExpected != QStringLiteral("<Mixe:"))
+            return;
+        killer.stop();
+        killed = Lib_Montage::MontageProgramId();
+        ::kill(pid_t(killed), SIGKILL);
+        killedAt = clock.elapsed();
+    });
+    killer.start(5);
+    // Should the end go unnoticed, a quit ends the waits instead of their minutes-long limits.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { Program.QuitConfirmed = true; });
+    bound.start(30000);
+
+    bool failed = false;
+    const QString result = Montage(Code(kLongSong), {}, {}, Code(kBed), 0, failed);
+    const int64_t took = clock.elapsed() - killedAt;
+    Program.QuitConfirmed = false;
+
+    ASSERT_GT(killed, 0);
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_TRUE(failed) << "the caller tries again at once";
+    EXPECT_LT(took, 10000);
+    EXPECT_TRUE(ProcessGone(killed));
+    EXPECT_FALSE(QFile::exists(MontagePidFile()));
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <Mixe:"),
+                   QStringLiteral("Err: UDP: The montage program has ended |Pid: %1").arg(killed),
+                   QStringLiteral("UDP: Try to kill: ") + kProgram,
+                   QStringLiteral("Application to Kill not found: Ondivox Web: Montage")});
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("The montage program has ended")).size(), 1);
+    // Killed while it mixed: no reply came, nothing more was sent, no limit was waited for.
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <Mixe:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <SaveAs:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <Unload:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("waiting for too long time")).isEmpty());
 }
 
 // As a main program that was killed leaves it: running, and named by the PID file.
