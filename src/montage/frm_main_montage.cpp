@@ -146,6 +146,7 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
     const bool loopbackDriver = !line.Blank && QHostAddress(line.ReplyAddress).isLoopback();
     // Known before the socket listens: whatever arrives meanwhile is judged by its sender.
     if (!line.Blank) {
+        startedByDriver_ = true;
         replyAddress_ = line.ReplyAddress;
         replyPort_ = line.ReplyPort;
         workFolder_ = line.WorkFolder;

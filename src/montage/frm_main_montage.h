@@ -77,7 +77,7 @@ private:
     void ReadPendingDatagrams();
     void SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram);
     void AnswerCheck(const QString& text, const QHostAddress& sender);
-    bool FromDriver(const QHostAddress& sender) const;
+    QString CommandRefusal(const QNetworkDatagram& datagram) const;
     void SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                          const QString& source);
 
@@ -161,9 +161,10 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timerDoAction_ = nullptr;
 
-    // Where the announce and every reply go, and who may command.
+    // Where the announce and every reply go, and who may command: with a driver, only its port.
     QString replyAddress_;
     int32_t replyPort_ = 0;
+    bool startedByDriver_ = false;
     QString workFolder_;
     bool montageClosing_ = false;
     bool unloaded_ = false;

@@ -222,25 +222,36 @@ void Frm_Main_Montage::SocketUDP_DataArrival(int16_t index, const QNetworkDatagr
         AnswerCheck(text, datagram.senderAddress());
         return;
     }
-    if (!FromDriver(datagram.senderAddress())) {
+    const QString refusal = CommandRefusal(datagram);
+    if (!refusal.isEmpty()) {
         Lib_Zunder_Montage::Trap(kArrivalLabel, [&] {
-            TraceLogMontage(QStringLiteral("UDP: Dropped: not from the driver's address ") +
-                            replyAddress_ + QStringLiteral(": sender ") +
-                            AddressText(datagram.senderAddress()));
+            TraceLogMontage(QStringLiteral("UDP: Dropped: ") + refusal +
+                            QStringLiteral(": sender ") + AddressText(datagram.senderAddress()) +
+                            u':' + QString::number(datagram.senderPort()));
         });
         return;
     }
     Lib_Zunder_Montage::Trap(kArrivalLabel, [&] { UDPArrival(text); });
 }
 
-// Commands come from the driver alone: its address, or, when it runs on loopback, the loopback
-// address this computer's programs send from.
-bool Frm_Main_Montage::FromDriver(const QHostAddress& sender) const {
+// Why a command is not the driver's, or empty when it is. Commands come from the driver alone:
+// from its address or, when it runs on loopback, the loopback address this computer's programs
+// send from; and from the port it named, which its commands leave from, so that another program
+// of this computer cannot unload the montage under way. Started by hand, the program names its
+// own address, and takes commands from any port of it.
+QString Frm_Main_Montage::CommandRefusal(const QNetworkDatagram& datagram) const {
+    const QHostAddress sender = datagram.senderAddress();
     QHostAddress driver;
-    if (!driver.setAddress(replyAddress_)) return false;
-    if (driver.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4)) return true;
-    return driver.isLoopback() && QHostAddress(QHostAddress::LocalHost)
-                                      .isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
+    const bool atAddress =
+        driver.setAddress(replyAddress_) &&
+        (driver.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4) ||
+         (driver.isLoopback() && QHostAddress(QHostAddress::LocalHost)
+                                     .isEqual(sender, QHostAddress::ConvertV4MappedToIPv4)));
+    if (!atAddress) return QStringLiteral("not from the driver's address ") + replyAddress_;
+    if (startedByDriver_ && datagram.senderPort() != replyPort_) {
+        return QStringLiteral("not from the driver's port ") + QString::number(replyPort_);
+    }
+    return {};
 }
 
 void Frm_Main_Montage::AnswerCheck(const QString& text, const QHostAddress& sender) {

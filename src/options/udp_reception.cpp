@@ -1,7 +1,8 @@
 // What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
-// logged and dispatched: montage replies go to the waiting montage driver, a liveness check is
-// answered at once, anything else joins the command queue. A row reads until its socket is empty,
-// in slices, so that a flood on one row leaves the others, the timers and the windows running.
+// logged and dispatched: the montage program's announce and replies go to the waiting montage
+// driver (from that program alone), a liveness check is answered at once, anything else joins the
+// command queue. A row reads until its socket is empty, in slices, so that a flood on one row
+// leaves the others, the timers and the windows running.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "platform/text/cp1252.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
+#include "system/local_processes.h"
 #include "system/ticks.h"
 
 namespace {
@@ -55,6 +57,65 @@ QString AddressText(const QHostAddress& address) {
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+QString SenderText(const QNetworkDatagram& datagram) {
+    return AddressText(datagram.senderAddress()) + u':' + QString::number(datagram.senderPort());
+}
+
+bool SameAddress(const QString& address, const QHostAddress& sender) {
+    QHostAddress named;
+    return named.setAddress(address) && named.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
+}
+
+// Why an announce is not the montage program's, or empty when it is. Anyone may send one, and the
+// commands of the montage, its sound files' paths among them, go where it says: so it must come
+// from this computer (from loopback when it reached a row listening there, as the driver then
+// named a loopback address), from a socket of the process the driver started, and name that very
+// socket, which the program's own announce does.
+QString AnnounceRefusal(const QString& text, const QNetworkDatagram& datagram, bool rowOnLoopback) {
+    if (!MontageLink.MontageWaiting) return QStringLiteral("no montage program awaited");
+    const QHostAddress sender = datagram.senderAddress();
+    if (rowOnLoopback ? !sender.isLoopback() : !Lib_Systeme::IsLocalAddress(sender)) {
+        return QStringLiteral("sender ") + SenderText(datagram) +
+               (rowOnLoopback ? QStringLiteral(" is not on loopback")
+                              : QStringLiteral(" is not this computer"));
+    }
+    const QString address = Lib_Public::ExtraireBalise(text, QStringLiteral("<IP:"));
+    const int32_t port =
+        UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<Port:")));
+    if (!SameAddress(address, sender) || port != datagram.senderPort()) {
+        return QStringLiteral("it names ") + UdpHub::Named(address) + u':' + QString::number(port) +
+               QStringLiteral(", not its sender ") + SenderText(datagram);
+    }
+    if (!Lib_Systeme::UdpSocketOwnedBy(sender, quint16(datagram.senderPort()),
+                                       MontageLink.MontageProcessId)) {
+        return QStringLiteral("sender ") + SenderText(datagram) +
+               QStringLiteral(" is not a socket of the montage program started (process ") +
+               QString::number(MontageLink.MontageProcessId) + u')';
+    }
+    return {};
+}
+
+// Why a reply is not the montage program's, or empty when it is: it comes from the address and
+// port that the program announced.
+QString ReplyRefusal(const QNetworkDatagram& datagram) {
+    if (!MontageLink.MontageWaiting) return QStringLiteral("no montage reply awaited");
+    if (!SameAddress(MontageLink.MontageAddress, datagram.senderAddress()) ||
+        datagram.senderPort() != MontageLink.MontagePort) {
+        return QStringLiteral("sender ") + SenderText(datagram) +
+               QStringLiteral(" is not the montage program ") + MontageLink.MontageAddress + u':' +
+               QString::number(MontageLink.MontagePort);
+    }
+    return {};
+}
+
+// A montage datagram that the driver does not get: logged with the reason, and never queued.
+void DropMontageDatagram(const QString& text, const QString& refusal) {
+    Lib_Public::TrapStep(kLabel, [&] {
+        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(text) +
+                             QStringLiteral(" |") + refusal);
+    });
 }
 
 class Depth {
@@ -127,7 +188,16 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
     if (retired_) return;
 
     if (Begins(text, kReceipt)) {
-        if (!MontageLink.MontageWaiting) return;
+        // A check that fails takes nothing.
+        QString refusal = QStringLiteral("not checked");
+        Lib_Public::TrapStep(kLabel, [&] {
+            const bool rowOnLoopback = sockets_[size_t(index)]->localAddress().isLoopback();
+            refusal = AnnounceRefusal(text, datagram, rowOnLoopback);
+        });
+        if (!refusal.isEmpty()) {
+            DropMontageDatagram(text, refusal);
+            return;
+        }
         // The port before the address: the driver takes both once the address is there.
         Lib_Public::TrapStep(kLabel, [&] {
             MontageLink.MontagePort =
@@ -137,7 +207,12 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
             MontageLink.MontageAddress = Lib_Public::ExtraireBalise(text, QStringLiteral("<IP:"));
         });
     } else if (IsMontageReply(text)) {
-        if (MontageLink.MontageWaiting) MontageLink.MontageAnswer = text;
+        const QString refusal = ReplyRefusal(datagram);
+        if (refusal.isEmpty()) {
+            MontageLink.MontageAnswer = text;
+        } else {
+            DropMontageDatagram(text, refusal);
+        }
     } else if (Begins(text, kCheck)) {
         AnswerCheck(text, datagram.senderAddress());
     } else {

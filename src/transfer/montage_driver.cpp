@@ -1,7 +1,8 @@
 // The montage of montage_driver.h: the reply row, the start of the montage program and its
 // announce, one command at a time with its reply judged, the file check, and the stop of the
 // program. It runs inside a queued command with events running: the replies come through the
-// options dialog's reception (MontageLink), and a close of the program ends every wait.
+// options dialog's reception (MontageLink), and a close of this program, or the end of the montage
+// program, ends every wait.
 #include "transfer/montage_driver.h"
 
 #include <QDateTime>
@@ -27,6 +28,7 @@
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "options/udp_pages.h"
+#include "options/udp_values.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 #include "state/montage_link.h"
@@ -46,6 +48,8 @@ const QString kLoadReply = QStringLiteral("<Load:");
 const QString kMixeReply = QStringLiteral("<Mixe:");
 const QString kSaveAsReply = QStringLiteral("<SaveAs:");
 const QString kUnloadReply = QStringLiteral("<Unload:");
+// The track a load reply is for; a reply without it counts for the track awaited.
+const QString kTrackToken = QStringLiteral("<Track:");
 // The words of a positive reply, compared without case and untrimmed.
 constexpr std::array<const char16_t*, 2> kTrueWords{u"True", u"Vrai"};
 
@@ -111,9 +115,14 @@ bool LimitReached(int64_t start, int32_t limitMs) {
     return std::llabs(GetTickCountMs() - start) > limitMs;
 }
 
-// What a command's exchange came to: a reply that says True, another reply, or none (the limit,
-// or a close of the program).
-enum class Verdict { Positive, Negative, None };
+// What a command's exchange came to: a reply that says True, another reply, none (the limit, or
+// a close of this program), or the end of the montage program.
+enum class Verdict { Positive, Negative, None, Ended };
+
+// Whether a wait for the montage program is over: this program closes, or that one has ended.
+bool WaitOver() {
+    return Closing() || !MontageProgramRunning();
+}
 
 // One montage: the run's base and station, the reply row, and what the run has come to.
 class Montage {
@@ -124,9 +133,25 @@ public:
     void Log(const QString& text) const { Lib_Public::TraceLog(base_, -1, -1, text); }
     void Framed(const QString& text) const { Lib_Public::TraceLogEncadre(base_, -1, -1, text); }
 
-    // Pauses pauseMs, ending early when the program closes.
+    // The process started, as the log names it.
+    void SetProcess(int64_t processId) { processId_ = processId; }
+
+    // Whether the montage program has ended: logged once, by the first step that finds it so.
+    bool Ended() {
+        if (MontageProgramRunning()) return false;
+        if (!endLogged_) {
+            endLogged_ = true;
+            Framed(QStringLiteral("Err: UDP: The montage program has ended |Pid: ") +
+                   QString::number(processId_));
+        }
+        return true;
+    }
+
+    // Pauses pauseMs, ending early when this program closes or the montage program has ended.
     static void Pause() {
-        if (!Closing()) Lib_Systeme::WaitOnDuration(timings.PauseMs);
+        const int64_t start = GetTickCountMs();
+        Lib_Systeme::PumpUntil([&] { return WaitOver() || LimitReached(start, timings.PauseMs); },
+                               int64_t(timings.PauseMs) + 1000);
     }
 
     // Waits for the announce; false (logged) when none came.
@@ -134,19 +159,21 @@ public:
         const int64_t start = GetTickCountMs();
         Lib_Systeme::PumpUntil(
             [&] {
-                return Closing() || !MontageLink.MontageAddress.isEmpty() ||
-                       !MontageProgramRunning() || LimitReached(start, timings.AnnounceMs);
+                return WaitOver() || !MontageLink.MontageAddress.isEmpty() ||
+                       LimitReached(start, timings.AnnounceMs);
             },
             int64_t(timings.AnnounceMs) + 1000);
         if (!MontageLink.MontageAddress.isEmpty()) return true;
-        if (!Closing()) {
+        if (!Closing() && !Ended()) {
             Framed(QStringLiteral("Err: UDP: No announce from the montage program within ") +
                    QString::number(timings.AnnounceMs) + QStringLiteral(" ms"));
         }
         return false;
     }
 
-    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs) {
+    // Sends text and judges the reply that begins with prefix, and for a load (track 0 to 3) is
+    // for that track.
+    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs, int track = -1) {
         MontageLink.MontageAnswer.clear();
         MontageLink.MontageExpected = prefix;
         MontageLink.MontageWaiting = true;
@@ -158,19 +185,27 @@ public:
         for (;;) {
             Lib_Systeme::PumpUntil(
                 [&] {
-                    return Closing() || !MontageLink.MontageAnswer.isEmpty() ||
+                    return WaitOver() || !MontageLink.MontageAnswer.isEmpty() ||
                            LimitReached(start, limitMs);
                 },
                 int64_t(limitMs) + 1000);
             if (Closing()) return Verdict::None;
+            // A reply sent just before the program ended is already on the row: it is read first.
+            if (MontageLink.MontageAnswer.isEmpty() && !MontageProgramRunning()) {
+                Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
+                if (MontageLink.MontageAnswer.isEmpty()) return Verdict::Ended;
+            }
             const QString answer = MontageLink.MontageAnswer;
             if (answer.isEmpty()) {
                 Framed(kWarningLimit);
                 return Verdict::None;
             }
             Log(QStringLiteral("UDP: Receipted string: ") + UdpHub::Logged(answer));
-            if (!answer.startsWith(prefix, Qt::CaseInsensitive)) {
+            const QString stray = StrayReply(answer, prefix, track);
+            if (!stray.isEmpty()) {
                 // A late reply to an earlier command, or another one: not this command's.
+                Log(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(answer) +
+                    QStringLiteral(" |") + stray);
                 MontageLink.MontageAnswer.clear();
                 continue;
             }
@@ -247,7 +282,7 @@ public:
         message += QStringLiteral("<Snd_Duration:") + QString::number(duration) +
                    QStringLiteral("><Level:") + LevelText(trackLevel) + u'>';
 
-        if (Exchange(message, kLoadReply, timings.LoadMs) == Verdict::Negative &&
+        if (Exchange(message, kLoadReply, timings.LoadMs, track) == Verdict::Negative &&
             track == kSongTrack) {
             failed = true;
         }
@@ -257,6 +292,18 @@ public:
     }
 
 private:
+    // Why answer is not the reply awaited, or empty when it is.
+    static QString StrayReply(const QString& answer, const QString& prefix, int track) {
+        if (!answer.startsWith(prefix, Qt::CaseInsensitive)) {
+            return QStringLiteral("not the reply awaited: ") + prefix;
+        }
+        if (track < 0 || !answer.contains(kTrackToken, Qt::CaseInsensitive)) return {};
+        const int32_t replied = UdpValues::LongOf(Lib_Public::ExtraireBalise(answer, kTrackToken));
+        if (replied == track) return {};
+        return QStringLiteral("a reply for track ") + QString::number(replied) +
+               QStringLiteral(", track ") + QString::number(track) + QStringLiteral(" awaited");
+    }
+
     // Sends from the reply row's socket; a failure is reported and the exchange then waits.
     void Send(const QString& text) {
         const QString& address = MontageLink.MontageAddress;
@@ -281,6 +328,8 @@ private:
     int16_t base_;
     int16_t station_;
     int16_t row_;
+    int64_t processId_ = 0;
+    bool endLogged_ = false;
 };
 
 // The first active receive row, or -1.
@@ -348,27 +397,37 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
     const QString tokens = QStringLiteral("<IP:") + reply.address + QStringLiteral("><Port:") +
                            reply.port + QStringLiteral("><Show:0><Folder:") + workFolder + u'>';
     MontageLink.MontageWaiting = true;
+    MontageLink.MontageProcessId = 0;
     MontageLink.MontagePort = 0;
     MontageLink.MontageAddress.clear();
     montage.Framed(QStringLiteral("UDP: Launch: ") + path + u' ' + tokens);
 
     const bool started = StartMontageProgram(path, tokens, kLabel);
+    // Only this process may announce itself.
+    if (started) MontageLink.MontageProcessId = MontageProgramId();
+    montage.SetProcess(MontageLink.MontageProcessId);
     const bool announced = started && montage.WaitForAnnounce();
     MontageLink.MontageWaiting = false;
     if (!announced) {
         if (!Closing()) failed = true;
     } else {
+        // A montage program that has ended fails the montage at once: its caller may try again.
         const std::array<const QString*, 4> codes{&song, &opening, &second, &bed};
         for (size_t track = 0; track < kTrackArgument.size() && !Closing(); ++track) {
             const QString& code = *codes[size_t(kTrackArgument[track])];
             const bool sent = montage.LoadTrack(int(track), code, level, failed);
+            if (montage.Ended()) {
+                failed = true;
+                break;
+            }
             // A song that could not even be sent ends the loop too.
             if (failed && (sent || int(track) == kSongTrack)) break;
         }
 
         if (!failed && !Closing()) {
             if (montage.Exchange(QStringLiteral("<Do:Mixe>"), kMixeReply, timings.MixMs) ==
-                Verdict::Negative) {
+                    Verdict::Negative ||
+                montage.Ended()) {
                 failed = true;
             }
             MontageLink.MontageWaiting = false;
@@ -391,6 +450,7 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
                 kSaveAsReply, timings.SaveMs);
             // Only a confirmed export is a result: a file without it may be half written.
             if (saved != Verdict::Positive) failed = true;
+            if (saved == Verdict::Ended) montage.Ended();
             if (!Lib_Systeme::File_Exist(target, kLabel, false)) {
                 montage.Framed(QStringLiteral("UDP: Err: File not created: ") + target);
             } else if (saved != Verdict::Positive) {
@@ -402,8 +462,10 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
             MontageLink.MontageWaiting = false;
         }
 
-        if (!Closing())
+        // The program ends by itself after this one: its end is no failure here.
+        if (!Closing() && !montage.Ended()) {
             montage.Exchange(QStringLiteral("<Do:Unload>"), kUnloadReply, timings.UnloadMs);
+        }
         MontageLink.MontageWaiting = false;
     }
 
@@ -415,7 +477,8 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
                                timings.StopRoundMs);
     }
     Kill_Application(kMontageTitle, false);
-    Montage::Pause();
+    MontageLink.MontageProcessId = 0;
+    if (!Closing()) Lib_Systeme::WaitOnDuration(timings.PauseMs);
     return result;
 }
 

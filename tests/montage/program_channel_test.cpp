@@ -1,6 +1,6 @@
 // The montage program run for real and spoken to over UDP on loopback: its announce and the
-// liveness check, an unknown command, a load that cannot be done, a stranger's commands, and a
-// usual port already taken.
+// liveness check, an unknown command, a load that cannot be done, a stranger's commands (from
+// another address, or from another port of the driver's), and a usual port already taken.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -94,15 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramChannelTest, AStrangersCommandsAreNotExecutedButItsChecksAreAnswered) {
     Peer driver(QStringLiteral("127.0.0.2"));
-    Peer stranger(QStringLiteral("127.0.0.3"));
+    // Another address, and another port of the driver's own address.
+    Peer elsewhere(QStringLiteral("127.0.0.3"));
+    Peer beside(QStringLiteral("127.0.0.2"));
     MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
     ASSERT_TRUE(montage.TakeAnnounce(driver));
 
-    montage.Send(stranger, QStringLiteral("<Do:Unload>"));
-    montage.Send(
-        stranger,
-        QStringLiteral("<Do:Check><Address:127.0.0.3><NoPort:%1>Id:7>").arg(stranger.Port()));
-    EXPECT_EQ(stranger.Receive(), QStringLiteral("<Check:7>"));
+    for (Peer* stranger : {&elsewhere, &beside}) {
+        SCOPED_TRACE(stranger->Port());
+        montage.Send(*stranger, QStringLiteral("<Do:Unload>"));
+        montage.Send(*stranger, QStringLiteral("<Do:Check><Address:%1><NoPort:%2>Id:7>")
+                                    .arg(stranger->Address())
+                                    .arg(stranger->Port()));
+        EXPECT_EQ(stranger->Receive(), QStringLiteral("<Check:7>"));
+    }
 
     montage.Send(driver, QStringLiteral("<Do:Load><SoundFile:C:\\Sons\\Missing.wav><Track:1>"));
     EXPECT_EQ(driver.Receive(), QStringLiteral("<Load:False><Track:1>"));
@@ -110,6 +115,13 @@ TEST_F(ProgramChannelTest, AStrangersCommandsAreNotExecutedButItsChecksAreAnswer
     EXPECT_EQ(montage
                   .LogWith(QStringLiteral("UDP: Dropped: not from the driver's address "
                                           "127.0.0.2: sender 127.0.0.3"))
+                  .size(),
+              1);
+    EXPECT_EQ(montage
+                  .LogWith(QStringLiteral("UDP: Dropped: not from the driver's port %1: sender "
+                                          "127.0.0.2:%2")
+                               .arg(driver.Port())
+                               .arg(beside.Port()))
                   .size(),
               1);
     EXPECT_TRUE(montage.LogWith(QStringLiteral("UDP: Receipt: <Do:Unload>")).isEmpty());

@@ -1,12 +1,13 @@
 // Datagrams arriving on the receive rows, sent for real on 127.0.0.1: the liveness check answered
 // at once (and only to its sender or this computer), montage replies handed over only while the
-// driver waits, blank datagrams ignored, everything else queued as Windows-1252 text and logged
-// escaped; a row stays listening whatever notice its socket gives.
+// driver waits and only from the montage program, blank datagrams ignored, everything else queued
+// as Windows-1252 text and logged escaped; a row stays listening whatever notice its socket gives.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QUdpSocket>
 #include <vector>
@@ -219,14 +220,85 @@ TEST_F(ReceptionTest, MontageRepliesReachTheDriverOnlyWhileItWaits) {
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
 
     MontageLink.MontageWaiting = true;
-    peer.Send(port, QStringLiteral("<receipt:ok><IP:127.0.0.1><Port:7777>"));
+    // The peer's socket is this process's: it stands for the montage program the driver started.
+    MontageLink.MontageProcessId = QCoreApplication::applicationPid();
+    peer.Send(port, QStringLiteral("<receipt:ok><IP:127.0.0.1><Port:%1>").arg(peer.Port()));
     ASSERT_TRUE(WaitFor([] { return !MontageLink.MontageAddress.isEmpty(); }, 5000));
     EXPECT_EQ(MontageLink.MontageAddress, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(MontageLink.MontagePort, 7777);
+    EXPECT_EQ(MontageLink.MontagePort, peer.Port());
     peer.Send(port, load);
     ASSERT_TRUE(WaitFor([] { return !MontageLink.MontageAnswer.isEmpty(); }, 5000));
     EXPECT_EQ(MontageLink.MontageAnswer, load);
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
+}
+
+// Anyone may send to a row: the announce counts only from a socket of the process the driver
+// started, on loopback for a row listening there, naming that socket; a reply only from the
+// address and port announced. Datagrams from other computers are handed to the row as if read.
+TEST_F(ReceptionTest, MontageDatagramsFromAnyoneButTheMontageProgramAreDroppedAndLogged) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    Peer other;
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted(5000));
+    const int64_t self = QCoreApplication::applicationPid();
+    const int64_t stranger = sleeper.processId();
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(peer.Port());
+    const QString far = QStringLiteral("192.0.2.7:%1").arg(peer.Port());
+    const QString announce = QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(peer.Port());
+
+    struct Case {
+        const char* name;
+        int64_t started;  // the process the driver started
+        bool announced;   // the peer has announced itself already
+        Peer* from;       // null: from another computer, at the peer's port
+        QString text;
+        QString why;
+    };
+    const Case cases[] = {
+        {"an announce from another process", stranger, false, &peer, announce,
+         QStringLiteral("sender %1 is not a socket of the montage program started (process %2)")
+             .arg(at)
+             .arg(stranger)},
+        {"an announce naming another port", self, false, &peer,
+         QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:7777>"),
+         QStringLiteral("it names 127.0.0.1:7777, not its sender ") + at},
+        {"an announce from another computer", self, false, nullptr,
+         QStringLiteral("<Receipt:Ok><IP:192.0.2.7><Port:%1>").arg(peer.Port()),
+         QStringLiteral("sender ") + far + QStringLiteral(" is not on loopback")},
+        {"a reply from another port", self, true, &other, QStringLiteral("<SaveAs:True>"),
+         QStringLiteral("sender 127.0.0.1:%1 is not the montage program ").arg(other.Port()) + at},
+        {"a reply from another computer", self, true, nullptr,
+         QStringLiteral("<Load:True><Track:2>"),
+         QStringLiteral("sender ") + far + QStringLiteral(" is not the montage program ") + at},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MontageLink = MontageLinkRecord();
+        MontageLink.MontageWaiting = true;
+        MontageLink.MontageProcessId = c.started;
+        if (c.announced) {
+            MontageLink.MontagePort = peer.Port();
+            MontageLink.MontageAddress = QStringLiteral("127.0.0.1");
+        }
+        if (c.from != nullptr) {
+            c.from->Send(port, c.text);
+        } else {
+            QNetworkDatagram datagram(Cp1252::Encode(c.text));
+            datagram.setSender(QHostAddress(QStringLiteral("192.0.2.7")), peer.Port());
+            dialog.Udp().TakeDatagram(0, datagram);
+        }
+        const QString dropped =
+            QStringLiteral("UDP: Dropped: ") + c.text + QStringLiteral(" |") + c.why;
+        ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(dropped).isEmpty(); }, 5000))
+            << dropped.toStdString();
+        EXPECT_EQ(MontageLink.MontageAddress,
+                  c.announced ? QStringLiteral("127.0.0.1") : QString());
+        EXPECT_TRUE(MontageLink.MontageAnswer.isEmpty());
+    }
+    EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
+    sleeper.kill();
+    sleeper.waitForFinished(5000);
 }
 
 TEST_F(ReceptionTest, BlankDatagramsLeaveNoTrace) {

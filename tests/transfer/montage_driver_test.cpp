@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cerrno>
@@ -56,6 +58,8 @@ struct Sound {
 constexpr Sound kOpening{"JIN00001", "C:\\KX_Sons\\Jingles\\", 1, 440, 1500};
 constexpr Sound kSong{"00012345", "C:\\KX_Sons\\Musique\\", 0, 1000, 2500};
 constexpr Sound kBed{"RUB00001", "C:\\KX_Sons\\Rubriques\\", 3, 300, 3000};
+// Long enough for its mix to last a while.
+constexpr Sound kLongSong{"00012346", "C:\\KX_Sons\\Musique\\", 0, 1000, 60000};
 
 QString Code(const Sound& sound) {
     return QString::fromLatin1(sound.code);
@@ -144,6 +148,17 @@ protected:
             native, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QString pidFile() const { return setup.run.site.Root() + QStringLiteral("/fake.pid"); }
+
+    // The montage program's file is the real program.
+    void RealProgram() {
+        QDir().mkpath(Native(QStringLiteral("C:\\Prog\\")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(KX7_MONTAGE_PATH), Native(kProgram)));
+    }
+    QString MontagePidFile() const { return Native(Lib_Montage::MontagePidFile()); }
+    void WriteMontagePidFile(int64_t processId) {
+        QDir().mkpath(QFileInfo(MontagePidFile()).path());
+        WriteBytes(MontagePidFile(), QByteArray::number(processId) + '\n');
+    }
     int64_t FakePid() const { return ReadBytes(pidFile()).trimmed().toLongLong(); }
 
     QString Montage(const QString& song, const QString& opening, const QString& second,
@@ -168,8 +183,7 @@ protected:
 };
 
 TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
-    QDir().mkpath(Native(QStringLiteral("C:\\Prog\\")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(KX7_MONTAGE_PATH), Native(kProgram)));
+    RealProgram();
     Store(kOpening, -350);
     Store(kSong, 200);
     Store(kBed, -100);
@@ -223,6 +237,107 @@ TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
     });
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("|Iteration #")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Err:")).isEmpty());
+}
+
+TEST_F(MontageDriverTest, TheRealProgramKilledDuringTheMixFailsTheMontageAtOnce) {
+    RealProgram();
+    Store(kLongSong);
+    Store(kBed);
+    // Killed once the mix is asked for, while it mixes the long song.
+    QElapsedTimer clock;
+    clock.start();
+    int64_t killedAt = -1;
+    int64_t killed = 0;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        if (!MontageLink.MontageWaiting || MontageLink.MontageExpected != QStringLiteral("<Mixe:"))
+            return;
+        killer.stop();
+        killed = Lib_Montage::MontageProgramId();
+        ::kill(pid_t(killed), SIGKILL);
+        killedAt = clock.elapsed();
+    });
+    killer.start(5);
+    // Should the end go unnoticed, a quit ends the waits instead of their minutes-long limits.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { Program.QuitConfirmed = true; });
+    bound.start(30000);
+
+    bool failed = false;
+    const QString result = Montage(Code(kLongSong), {}, {}, Code(kBed), 0, failed);
+    const int64_t took = clock.elapsed() - killedAt;
+    Program.QuitConfirmed = false;
+
+    ASSERT_GT(killed, 0);
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_TRUE(failed) << "the caller tries again at once";
+    EXPECT_LT(took, 10000);
+    EXPECT_TRUE(ProcessGone(killed));
+    EXPECT_FALSE(QFile::exists(MontagePidFile()));
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <Mixe:"),
+                   QStringLiteral("Err: UDP: The montage program has ended |Pid: %1").arg(killed),
+                   QStringLiteral("UDP: Try to kill: ") + kProgram,
+                   QStringLiteral("Application to Kill not found: Ondivox Web: Montage")});
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("The montage program has ended")).size(), 1);
+    // Killed while it mixed: no reply came, nothing more was sent, no limit was waited for.
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <Mixe:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <SaveAs:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <Unload:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("waiting for too long time")).isEmpty());
+}
+
+// As a main program that was killed leaves it: running, and named by the PID file.
+TEST_F(MontageDriverTest, ACopyLeftByAnEarlierRunIsStoppedBeforeTheNextStarts) {
+    RealProgram();
+    Store(kSong);
+    Peer earlierDriver;
+    QProcess left;
+    left.setProgram(Native(kProgram));
+    left.setArguments(
+        {QStringLiteral("<IP:127.0.0.1><Port:%1><Show:0>").arg(earlierDriver.Port())});
+    left.start();
+    ASSERT_TRUE(left.waitForStarted(10000));
+    ASSERT_TRUE(earlierDriver.ReceiveText(30000).has_value()) << "its announce: it listens";
+    WriteMontagePidFile(left.processId());
+    const int64_t leftId = left.processId();
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return left.state() == QProcess::NotRunning; }, 5000));
+    ExpectInOrder(
+        {QStringLiteral("UDP: Montage program left running by an earlier run |Pid: %1").arg(leftId),
+         QStringLiteral("Application to Kill: Ondivox Web: Montage |Iteration #1"),
+         QStringLiteral("UDP: Launch: ")});
+    EXPECT_FALSE(QFile::exists(MontagePidFile()));
+}
+
+TEST_F(MontageDriverTest, APidFileNamingAnotherProgramLeavesItRunning) {
+    RealProgram();
+    Store(kSong);
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    WriteMontagePidFile(other.processId());
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("UDP: The montage PID file names process %1, which "
+                                               "is not the montage program: left alone")
+                                    .arg(other.processId()))
+                  .size(),
+              1);
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Application to Kill: ")).isEmpty());
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 TEST_F(MontageDriverTest, AProgramThatNeverAnnouncesFailsTheMontageAndIsStopped) {
@@ -286,37 +401,59 @@ TEST_F(MontageDriverTest, AQuitEndsTheWaitAndStopsTheProgram) {
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("No announce")).isEmpty());
 }
 
-// The montage program's side played by a socket of the test: it announces itself, then answers
-// every command with the datagrams its script gives.
+// The montage program's side played by a socket of the test, through a stand-in process that the
+// driver starts (StandIn): the stand-in relays, from a socket of its own, the driver's commands to
+// the test's socket and the test's datagrams to the driver. Every command is answered with the
+// datagrams its script gives.
 class ScriptedProgram {
 public:
     static constexpr int kBetweenRepliesMs = 300;
     using Script = std::function<QStringList(const QString& command)>;
 
-    ScriptedProgram(quint16 rowPort, Script script)
-        : rowPort_(rowPort), script_(std::move(script)) {
+    explicit ScriptedProgram(Script script) : script_(std::move(script)) {
         EXPECT_TRUE(socket_.bind(kLoopback, 0));
         QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
             while (socket_.hasPendingDatagrams()) {
-                const QString command = Cp1252::Decode(socket_.receiveDatagram().data());
+                const QNetworkDatagram datagram = socket_.receiveDatagram();
+                const QString command = Cp1252::Decode(datagram.data());
+                if (command == kGreeting) {
+                    relayPort_ = quint16(datagram.senderPort());
+                    continue;
+                }
                 commands.append(command);
                 // One reply after another, each judged before the next comes.
                 const QStringList replies = script_(command);
                 for (qsizetype i = 0; i < replies.size(); ++i) {
                     QTimer::singleShot(int(i) * kBetweenRepliesMs, &socket_,
-                                       [this, reply = replies[i]] { Send(reply); });
+                                       [this, reply = replies[i]] { Relay(reply); });
                 }
             }
         });
     }
-    // The announce, once the driver waits for it.
-    void AnnounceWhenAwaited() {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (!MontageLink.MontageWaiting || !Lib_Montage::MontageProgramRunning()) return;
+    quint16 Port() const { return socket_.localPort(); }
+
+    // Sends text to the driver as the stand-in's own datagram.
+    void Relay(const QString& text) {
+        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, relayPort_);
+    }
+    // The stand-in's announce: its address and port.
+    QString Announce() const {
+        return QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(relayPort_);
+    }
+    // Runs action once the driver waits for the announce and the stand-in is there.
+    void WhenAwaited(std::function<void()> action) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, action = std::move(action)] {
+            if (!MontageLink.MontageWaiting || !Lib_Montage::MontageProgramRunning() ||
+                relayPort_ == 0) {
+                return;
+            }
             poll_.stop();
-            Send(QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(socket_.localPort()));
+            action();
         });
         poll_.start(20);
+    }
+    void AnnounceWhenAwaited() {
+        WhenAwaited([this] { Relay(Announce()); });
     }
     // The commands' "<Do:" values, in order.
     QStringList Kinds() const {
@@ -326,21 +463,42 @@ public:
     }
 
     QStringList commands;
+    static constexpr const char* kGreeting = "<Relay>";
 
 private:
-    void Send(const QString& text) {
-        socket_.writeDatagram(Cp1252::Encode(text), kLoopback, rowPort_);
-    }
-    quint16 rowPort_;
     Script script_;
     QUdpSocket socket_;
     QTimer poll_;
+    quint16 relayPort_ = 0;
 };
 
-TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
-    FakeProgram(QStringLiteral("exec sleep 60"));
+// The stand-in: greets the test's socket, then relays between it and the driver's row (the
+// command line's "<Port:").
+constexpr const char* kRelayScript = R"(import re, socket, sys
+driver = ("127.0.0.1", int(re.search(r"<Port:(\d+)>", sys.argv[1], re.I).group(1)))
+script = ("127.0.0.1", int(sys.argv[2]))
+relay = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+relay.bind(("127.0.0.1", 0))
+relay.sendto(b"<Relay>", script)
+while True:
+    data, sender = relay.recvfrom(65536)
+    relay.sendto(data, driver if sender == script else script)
+)";
+
+class ScriptedMontageTest : public MontageDriverTest {
+protected:
+    // The montage program's file becomes the stand-in for program.
+    void StandIn(const ScriptedProgram& program) {
+        const QString relay = setup.run.site.Root() + QStringLiteral("/relay.py");
+        WriteBytes(relay, QByteArray(kRelayScript));
+        FakeProgram(
+            QStringLiteral("exec /usr/bin/python3 '%1' \"$1\" %2").arg(relay).arg(program.Port()));
+    }
+};
+
+TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
     Store(kSong);
-    ScriptedProgram program(rowPort, [this](const QString& command) -> QStringList {
+    ScriptedProgram program([this](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) {
             return {QStringLiteral("<Mixe:True>"), QStringLiteral("<Load:VRAI><Track:2>")};
         }
@@ -354,6 +512,7 @@ TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
         }
         return {QStringLiteral("<UnLoad:True>")};
     });
+    StandIn(program);
     program.AnnounceWhenAwaited();
 
     bool failed = false;
@@ -365,6 +524,7 @@ TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
                            QStringLiteral("<Do:SaveAs"), QStringLiteral("<Do:Unload")}));
     ExpectInOrder({QStringLiteral("UDP: Expected string: <Load:"),
                    QStringLiteral("UDP: Receipted string: <Mixe:True>"),
+                   QStringLiteral("UDP: Dropped: <Mixe:True> |not the reply awaited: <Load:"),
                    QStringLiteral("UDP: Receipted string: <Load:VRAI><Track:2>"),
                    QStringLiteral("UDP: Action: True"), QStringLiteral("Err: UDP: Action: False"),
                    QStringLiteral("UDP: Err: File not confirmed: C:\\Podcast\\Montage\\Montage_")});
@@ -372,15 +532,15 @@ TEST_F(MontageDriverTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
     EXPECT_TRUE(ProcessGone(FakePid()));
 }
 
-TEST_F(MontageDriverTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
-    FakeProgram(QStringLiteral("exec sleep 60"));
+TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
     Store(kOpening);
     Store(kSong, 0, false);
     Store(kBed);
-    ScriptedProgram program(rowPort, [](const QString& command) -> QStringList {
+    ScriptedProgram program([](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
         return {QStringLiteral("<UnLoad:True>")};
     });
+    StandIn(program);
     program.AnnounceWhenAwaited();
 
     bool failed = false;
@@ -395,6 +555,119 @@ TEST_F(MontageDriverTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
                                 QStringLiteral(" |SongId: ") + Code(kSong))
                   .size(),
               1);
+}
+
+// Another process's announce, and the stand-in's own naming another port, come before the
+// stand-in's true announce: the commands still go to the stand-in alone.
+TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirectsNothing) {
+    Store(kSong);
+    ScriptedProgram program([this](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                       QByteArray("mix"));
+        }
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    });
+    StandIn(program);
+    Peer stranger;
+    const QString strangers =
+        QStringLiteral("<Receipt:Ok><IP:127.0.0.1><Port:%1>").arg(stranger.Port());
+    QTimer trueAnnounce;
+    trueAnnounce.setSingleShot(true);
+    QObject::connect(&trueAnnounce, &QTimer::timeout, [&] { program.Relay(program.Announce()); });
+    program.WhenAwaited([&] {
+        stranger.Send(rowPort, strangers);
+        program.Relay(strangers);
+        trueAnnounce.start(500);
+    });
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Mixe"),
+                           QStringLiteral("<Do:SaveAs"), QStringLiteral("<Do:Unload")}));
+    EXPECT_FALSE(stranger.Receive(300).has_value());
+    const QString dropped = QStringLiteral("UDP: Dropped: ") + strangers + QStringLiteral(" |");
+    EXPECT_EQ(setup
+                  .LogLinesWith(dropped + QStringLiteral("sender 127.0.0.1:%1 is not a socket "
+                                                         "of the montage program started")
+                                              .arg(stranger.Port()))
+                  .size(),
+              1);
+    EXPECT_EQ(setup
+                  .LogLinesWith(
+                      dropped +
+                      QStringLiteral("it names 127.0.0.1:%1, not its sender").arg(stranger.Port()))
+                  .size(),
+              1);
+}
+
+TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.SaveMs = 1500;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kSong);
+    Peer stranger;
+    ScriptedProgram program([&](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            // The file is there, and a stranger says the export is done; the program says nothing.
+            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                       QByteArray("half"));
+            stranger.Send(rowPort, QStringLiteral("<SaveAs:True>"));
+            return {};
+        }
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <SaveAs:"),
+                   QStringLiteral("UDP: Dropped: <SaveAs:True> |sender 127.0.0.1:%1 is not the "
+                                  "montage program 127.0.0.1:")
+                       .arg(stranger.Port()),
+                   QStringLiteral("Warning: UDP: waiting for too long time"),
+                   QStringLiteral("UDP: Err: File not confirmed: ")});
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <SaveAs:")).isEmpty());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: File created:")).isEmpty());
+}
+
+TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrackAwaited) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.LoadMs = 1000;
+    Lib_Montage::SetMontageTimings(timings);
+    Store(kOpening);
+    Store(kSong);
+    ScriptedProgram program([](const QString& command) -> QStringList {
+        // Track 0's reply comes only once track 2 is awaited, and track 2 fails.
+        if (command.contains(QStringLiteral("<Track:0>"))) return {};
+        if (command.contains(QStringLiteral("<Track:2>"))) {
+            return {QStringLiteral("<Load:True><Track:0>"),
+                    QStringLiteral("<Load:False><Track:2>")};
+        }
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_TRUE(Montage(Code(kSong), Code(kOpening), {}, {}, 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(), (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Load"),
+                                            QStringLiteral("<Do:Unload")}));
+    ExpectInOrder({QStringLiteral("UDP: Receipted string: <Load:True><Track:0>"),
+                   QStringLiteral("UDP: Dropped: <Load:True><Track:0> |a reply for track 0, "
+                                  "track 2 awaited"),
+                   QStringLiteral("UDP: Receipted string: <Load:False><Track:2>"),
+                   QStringLiteral("Err: UDP: Action: False")});
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Action: True")).size(), 1) << "the unload's";
 }
 
 TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
