@@ -241,14 +241,15 @@ TEST_F(SoundPreparationSiteTest, TheArticleSongBecomesAnMp3AtTheArticleRates) {
 }
 
 TEST_F(SoundPreparationSiteTest, AMontageProgramThatNeverAnnouncesIsTriedTwiceThenGivesNoFile) {
-    // A montage program that ends at once, before its announce.
+    // A montage program that runs but never announces itself.
     QDir().mkpath(QFileInfo(Native(kProgram)).path());
-    WriteBytes(Native(kProgram), QByteArrayLiteral("#!/bin/sh\nexit 0\n"));
+    WriteBytes(Native(kProgram), QByteArrayLiteral("#!/bin/sh\nexec sleep 30\n"));
     QFile::setPermissions(Native(kProgram),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Lib_Montage::MontageTimings timings;
     timings.AnnounceMs = 300;
     timings.PauseMs = 50;
+    timings.StopRoundMs = 500;
     Lib_Montage::SetMontageTimings(timings);
     SetArticle(1, 44100, 128, "O", 3);
 
