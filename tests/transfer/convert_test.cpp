@@ -23,6 +23,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/failing_calls.h"
+#include "support/path_scope.h"
 #include "support/setup_fixture.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
@@ -41,20 +42,6 @@ const QString kPodcastFolder = QStringLiteral("C:\\Podcast");
 const QString kConvertFolder = QStringLiteral("C:\\Podcast\\Convert\\");
 const QString kReference = QStringLiteral("00000001");
 const QString kSource = kMusic + kReference + QStringLiteral(".wav");
-
-// PATH for as long as it lives: folder first, or folder alone.
-class PathScope {
-public:
-    PathScope(const QString& folder, bool alone) : previous_(qgetenv("PATH")) {
-        qputenv("PATH", alone ? folder.toLocal8Bit() : folder.toLocal8Bit() + ':' + previous_);
-    }
-    ~PathScope() { qputenv("PATH", previous_); }
-    PathScope(const PathScope&) = delete;
-    PathScope& operator=(const PathScope&) = delete;
-
-private:
-    QByteArray previous_;
-};
 
 // What an outside program printed on its standard output and error.
 QString RunTool(const QString& program, const QStringList& arguments) {
