@@ -1,10 +1,14 @@
 // The main program publishing podcasts from end to end: "<Do:Podcast>" datagrams from 127.0.0.1
 // reach a listening row of a running main window, and the station's sounds, converted by the real
 // ffmpeg, go with the pictures and the feeds to a real FTP server, or to a local GIE server; the
-// article records, the log and the program's answers while a publication waits are checked.
+// article records, the log and the program's answers while a publication waits are checked, and a
+// sound that a converter or a montage program did not truly make is never published.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -25,14 +29,18 @@
 #include "options/udp_hub.h"
 #include "platform/net/ftp_client.h"
 #include "platform/recordmanager/btrcall.h"
+#include "state/montage_link.h"
 #include "state/program_news.h"
 #include "support/demo_site.h"
 #include "support/ftp_server.h"
 #include "support/gie_server.h"
 #include "support/loopback_peer.h"
+#include "support/path_scope.h"
 #include "support/supervisor.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
+#include "transfer/montage_driver.h"
+#include "transfer/montage_program.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
 
@@ -83,6 +91,7 @@ struct ArticleSpec {
     Song song;
     QString mode;             // publication mode digit
     QString published = "N";  // SonPublie
+    QString second = {};      // a second song: the sound is then a montage
 };
 
 // A running main window on a demo site, with a listening row, the station's sounds as WAV files
@@ -193,6 +202,7 @@ public:
             r.SetText(A::Description, QStringLiteral("Le son ") + a.song.id);
             r.SetText(A::PublicationMode, a.mode);
             r.SetText(A::SonPublie, a.published);
+            r.SetText(A::SecondSongId, a.second);
             r.SetInt16(A::SoundFormat, 1);
             r.SetInt32(A::SamplingFrequency, 44100);
             r.SetInt16(A::BitRate, 128);
@@ -228,6 +238,14 @@ public:
     QByteArray Remote(const QString& name) const {
         return ReadBytes(ftp.Home() + kRemoteFolder + u'/' + name);
     }
+    // Every file on the FTP server, by name.
+    QMap<QString, QByteArray> RemoteFiles() const {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(ftp.Home() + kRemoteFolder).entryList(QDir::Files)) {
+            files.insert(name, Remote(name));
+        }
+        return files;
+    }
 
     QStringList Log() const { return demo.DailyLogLines(); }
 
@@ -248,6 +266,8 @@ public:
         supervisor->Check();
         return QTest::qWaitFor([&] { return supervisor->Answered() > before; }, kBoundMs);
     }
+
+    quint16 RowPort() const { return row_; }
 
     DemoSite demo;
     FtpServer ftp;
@@ -637,6 +657,220 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
             }
             EXPECT_TRUE(station.Remote(QStringLiteral("Emission_POD00911.xml")).isEmpty());
         }
+    }
+}
+
+// The count of lines holding text that a publication added to the log (before: the log then).
+qsizetype Added(const QStringList& before, const QStringList& after, const QString& text) {
+    return CountWith(after, text) - CountWith(before, text);
+}
+
+// The server's files, the feed first, as an earlier publication of the emission left them; a
+// failed publication must leave them so.
+void ExpectServerUnchanged(const Station& station, const QMap<QString, QByteArray>& sent) {
+    const QString feed = QStringLiteral("Emission_POD00911.xml");
+    EXPECT_TRUE(station.Remote(feed) == sent.value(feed)) << "the feed on the server changed";
+    const QMap<QString, QByteArray> now = station.RemoteFiles();
+    EXPECT_TRUE(now == sent) << "on the server: " << now.keys().join(u' ').toStdString();
+}
+
+// The FTP emission with its picture, and article (its sound the first song, converted) published
+// once: sent gets the server's files then, the emission's feed among them.
+void PublishOnce(Station& station, const QString& article, QMap<QString, QByteArray>& sent) {
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+    station.AddEmission(kFtpEmission, QStringLiteral("1"));
+    station.AddPicture(kFtpEmission);
+    station.AddArticle({article, kFtpEmission, QStringLiteral("00001"), kFirstSong, "1"});
+    ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><ArticleId:") + article + u'>'));
+    ASSERT_EQ(station.ArticleField(article, A::SonPublie), QStringLiteral("O"));
+    sent = station.RemoteFiles();
+    ASSERT_EQ(ParseFeed(sent.value(QStringLiteral("Emission_POD00911.xml"))).guids.size(), 1);
+}
+
+TEST(PodcastPublication, AConversionThatMakesNoSoundSendsNothingAndLeavesTheArticleAsItWas) {
+    Station station;
+    ASSERT_TRUE(station.started);
+    const QString article = QStringLiteral("ART00971");
+    QMap<QString, QByteArray> sent;
+    ASSERT_NO_FATAL_FAILURE(PublishOnce(station, article, sent));
+    const QByteArray published = station.Article(article);
+    const QString command = QStringLiteral("<Do:Podcast><ArticleId:ART00971>");
+    const QString convertFolder = station.Native(kWork + QStringLiteral("\\Convert"));
+    const QStringList converted = QDir(convertFolder).entryList(QDir::Files);
+
+    // The real converter made that sound. Stand-ins for it follow, first on the PATH: they end
+    // well and leave no sound at the target, their last argument.
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ASSERT_FALSE(ffmpeg.isEmpty());
+    struct Case {
+        const char* name;
+        QString end;
+    };
+    const Case cases[] = {
+        {"a few bytes", QStringLiteral("printf partial > \"$out\"")},
+        {"an MP3 of no sound",
+         QStringLiteral(
+             "exec '%1' -nostdin -v error -y -f lavfi -i anullsrc=r=44100:cl=stereo -t 0 "
+             "-c:a libmp3lame -f mp3 \"$out\"")
+             .arg(ffmpeg)},
+    };
+    const QString bin = station.demo.base.site.Root() + QStringLiteral("/bin");
+    const QString program = bin + QStringLiteral("/ffmpeg");
+    const PathScope path(bin, false);
+    for (const Case& c : cases) {
+        WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" +
+                                c.end.toUtf8() + '\n');
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            const QStringList before = station.Log();
+
+            ASSERT_TRUE(station.Run(command));
+
+            const QStringList log = station.Log();
+            // The one line that says why, then the publication's own: it had no file to send.
+            EXPECT_EQ(Added(before, log, QStringLiteral("Err: ")), 2)
+                << log.mid(before.size() - 1)
+                       .filter(QStringLiteral("Err: "))
+                       .join('\n')
+                       .toStdString();
+            EXPECT_EQ(Added(before, log,
+                            QStringLiteral("Err: Convert: Target file holds no sound (not a sound "
+                                           "file): C:\\Podcast\\Convert\\Convert_")),
+                      1);
+            EXPECT_EQ(
+                Added(before, log, QStringLiteral("Err: UL: FTP: File to upload not found: ")), 1);
+            EXPECT_EQ(Added(before, log, QStringLiteral("Try to Upload: FTP: ")), 0);
+            EXPECT_EQ(Added(before, log, QStringLiteral("UL: Update Publication Date to: ")), 0);
+            EXPECT_TRUE(station.Article(article) == published) << "the article was written";
+            ExpectServerUnchanged(station, sent);
+            EXPECT_EQ(QDir(convertFolder).entryList(QDir::Files).join(u' ').toStdString(),
+                      converted.join(u' ').toStdString());
+        }
+    }
+}
+
+// The montage program's stand-in: it announces itself from its own socket, as the real program
+// does, answers its loads and its mix, then writes part of its export and never says it is done;
+// it ends on its unload. WORK_FOLDER: the native podcast work folder.
+constexpr const char* kSilentExport = R"py(#!/usr/bin/python3
+import os, re, socket, sys
+
+def token(text, key):
+    return re.search("<" + key + ":([^>]*)>", text, re.I).group(1)
+
+tokens = sys.argv[1]
+driver = (token(tokens, "IP"), int(token(tokens, "Port")))
+folder = token(tokens, "Folder")
+own = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+own.bind(("127.0.0.1", 0))
+own.settimeout(60)
+own.sendto(b"<Receipt:Ok><IP:127.0.0.1><Port:%d>" % own.getsockname()[1], driver)
+while True:
+    command = own.recv(65536).decode("cp1252")
+    if command.startswith("<Do:Load>"):
+        own.sendto(b"<Load:True><Track:%s>" % token(command, "Track").encode(), driver)
+    elif command.startswith("<Do:Mixe>"):
+        own.sendto(b"<Mixe:True>", driver)
+    elif command.startswith("<Do:SaveAs>"):
+        target = token(command, "SoundFile")[len(folder):].split("\\")
+        with open(os.path.join("WORK_FOLDER", *target), "wb") as part:
+            part.write(b"ID3\x04\x00\x00\x00\x00")
+    elif command.startswith("<Do:Unload>"):
+        own.sendto(b"<UnLoad:True>", driver)
+        break
+)py";
+
+// The montage driver's waits shortened while it lives, then given back.
+class MontageTimingsScope {
+public:
+    explicit MontageTimingsScope(const Lib_Montage::MontageTimings& timings)
+        : previous_(Lib_Montage::Timings()) {
+        Lib_Montage::SetMontageTimings(timings);
+    }
+    ~MontageTimingsScope() { Lib_Montage::SetMontageTimings(previous_); }
+    MontageTimingsScope(const MontageTimingsScope&) = delete;
+    MontageTimingsScope& operator=(const MontageTimingsScope&) = delete;
+
+private:
+    Lib_Montage::MontageTimings previous_;
+};
+
+TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsNotPublished) {
+    Lib_Montage::MontageTimings timings;
+    timings.AnnounceMs = 10000;
+    timings.LoadMs = 10000;
+    timings.MixMs = 10000;
+    timings.SaveMs = 1500;
+    timings.UnloadMs = 5000;
+    timings.PauseMs = 100;
+    timings.StopRoundMs = 2000;
+    const MontageTimingsScope shorter(timings);
+    Station station;
+    ASSERT_TRUE(station.started);
+    QMap<QString, QByteArray> sent;
+    ASSERT_NO_FATAL_FAILURE(PublishOnce(station, QStringLiteral("ART00981"), sent));
+    ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
+
+    const QString montaged = QStringLiteral("ART00982");
+    station.AddArticle(
+        {montaged, kFtpEmission, QStringLiteral("00002"), kFirstSong, "1", "N", kSecondSong.id});
+    const QString program = station.Native(Lib_Montage::MontageProgramPath());
+    WriteBytes(program, QString::fromLatin1(kSilentExport)
+                            .replace(QStringLiteral("WORK_FOLDER"), station.Native(kWork))
+                            .toUtf8());
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // A stranger says the export is done, once for each montage program while it saves.
+    UdpTest::Peer stranger;
+    int64_t answered = 0;
+    int strangerReplies = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!MontageLink.MontageWaiting ||
+            MontageLink.MontageExpected != QStringLiteral("<SaveAs:") ||
+            MontageLink.MontageProcessId == answered) {
+            return;
+        }
+        answered = MontageLink.MontageProcessId;
+        ++strangerReplies;
+        stranger.Send(station.RowPort(), QStringLiteral("<SaveAs:True>"));
+    });
+    watch.start(5);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QStringList before = station.Log();
+        const int repliesBefore = strangerReplies;
+
+        ASSERT_TRUE(station.Run(QStringLiteral("<Do:Podcast><ArticleId:ART00982>")));
+
+        const QStringList log = station.Log();
+        // The montage and its one retry, each caught while it saved, each saying why.
+        EXPECT_EQ(strangerReplies - repliesBefore, 2);
+        EXPECT_EQ(Added(before, log, QStringLiteral("UDP: Launch: ")), 2);
+        EXPECT_EQ(Added(before, log,
+                        QStringLiteral("UDP: Dropped: <SaveAs:True> |sender 127.0.0.1:%1 is not "
+                                       "the montage program 127.0.0.1:")
+                            .arg(stranger.Port())),
+                  2);
+        EXPECT_EQ(Added(before, log, QStringLiteral("UDP: Receipted string: <SaveAs:")), 0);
+        EXPECT_EQ(Added(before, log,
+                        QStringLiteral("UDP: Err: File not confirmed: ") + kWork +
+                            QStringLiteral("\\Montage\\Montage_")),
+                  2);
+        EXPECT_EQ(Added(before, log, QStringLiteral("UDP: File created: ")), 0);
+        // Those two, and the publication's own: it had no file to send.
+        EXPECT_EQ(Added(before, log, QStringLiteral("Err: ")), 3);
+        EXPECT_EQ(Added(before, log, QStringLiteral("Err: UL: FTP: File to upload not found: ")),
+                  1);
+        EXPECT_EQ(Added(before, log, QStringLiteral("Try to Upload: FTP: ")), 0);
+        EXPECT_EQ(Added(before, log, QStringLiteral("UL: Update Publication Date to: ")), 0);
+        EXPECT_EQ(station.ArticleField(montaged, A::SonPublie), QStringLiteral("N"));
+        EXPECT_EQ(station.ArticleField(montaged, A::LastPublicationDate), QString());
+        ExpectServerUnchanged(station, sent);
+        EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
     }
 }
 
