@@ -146,6 +146,27 @@ TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUnt
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
 }
 
+// The server's counterpart of a file removed under the running program: its handles do not
+// write on into nothing, they learn that the file is gone.
+TEST_F(RecordManagerServerTest, ATableDroppedUnderAnOpenFileIsNotFoundByItsHandles) {
+    ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE dropped")));
+    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("dropped")).toUtf8() +
+            "\n");
+    const char* const name = "\\\\SERVER\\Data\\FQDB021.bt6";
+    Handle codes(kCodes);
+    ASSERT_EQ(Create(name, kCodes), Status::Ok);
+    ASSERT_EQ(codes.Open(name), Status::Ok);
+    ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "BEFORE"}})), Status::Ok);
+    ASSERT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("BEFORE", 10)), Status::Ok);
+
+    ASSERT_TRUE(
+        server_->Sql(QStringLiteral("DROP TABLE \"fqdb021.bt6\""), QStringLiteral("dropped")))
+        << server_->Failure().toStdString();
+    EXPECT_EQ(codes.Insert(Record(kCodes, {{1, "AFTER"}})), Status::FileNotFound);
+    EXPECT_EQ(codes.Update(Record(kCodes, {{1, "BEFORE"}, {11, "EDIT"}})), Status::FileNotFound);
+    EXPECT_EQ(codes.Get(Op::GetFirst, 0), Status::FileNotFound);
+}
+
 // Two computers of a station, each with its own root declaring the same server share: the test
 // is one, the peer process the other.
 class SharedBaseTest : public RecordManagerServerTest {
