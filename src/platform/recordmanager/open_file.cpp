@@ -12,7 +12,7 @@ namespace RecordManager {
 
 namespace {
 
-// The names of place_, after the file's own.
+// The names of the file, its journal and its shared index, after the file's own.
 constexpr const char* kPlaceSuffixes[] = {"", "-wal", "-shm"};
 
 // A clock read without a system call, a few milliseconds coarse: all a read's look needs.
@@ -67,14 +67,21 @@ OpenFile::Identity OpenFile::IdentityAt(const std::string& path) {
     return {st.st_dev, st.st_ino, true};
 }
 
+bool OpenFile::StillNamed(Place place) const {
+    return !place_[place].present || IdentityAt(names_[place]) == place_[place];
+}
+
 int16_t OpenFile::RememberPlace() {
-    for (size_t i = 0; i < place_.size(); ++i) place_[i] = IdentityAt(path_ + kPlaceSuffixes[i]);
+    for (size_t i = 0; i < place_.size(); ++i) {
+        names_[i] = path_ + kPlaceSuffixes[i];
+        place_[i] = IdentityAt(names_[i]);
+    }
     // SQLite compares the file it holds with the one the name gives now, so a file swapped while
     // it was being opened is not taken for the one at the name. (A file layer of SQLite's that
     // does not know the question leaves it unanswered: the look at the names is then all.)
     int moved = 0;
     sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, static_cast<void*>(&moved));
-    if (moved != 0 || !place_[0].present) return Status::IoError;
+    if (moved != 0 || !place_[kFile].present) return Status::IoError;
     confirmedAtMs_ = CoarseNowMs();
     return Status::Ok;
 }
@@ -83,12 +90,10 @@ bool OpenFile::InPlace(bool write) {
     if (lost_) return false;
     const int64_t now = CoarseNowMs();
     if (!write && now - confirmedAtMs_ < kReadRecheckMs) return true;
-    for (size_t i = 0; i < place_.size(); ++i) {
-        if (place_[i].present && IdentityAt(path_ + kPlaceSuffixes[i]) != place_[i]) {
-            lost_ = true;
-            if (!inTransaction) Release();
-            return false;
-        }
+    if (!StillNamed(kFile) || !StillNamed(kJournal) || !StillNamed(kIndex)) {
+        lost_ = true;
+        if (!inTransaction) Release();
+        return false;
     }
     confirmedAtMs_ = now;
     return true;
@@ -97,11 +102,15 @@ bool OpenFile::InPlace(bool write) {
 void OpenFile::Release() {
     if (db_.get() == nullptr) return;
     // The journal's pages go into the file they belong to, wherever it lies now, and the journal
-    // is left empty: at its name, it would otherwise be taken in by the next file opened there,
-    // as that file's own pages. (Closing does neither for a file whose name went.) A reader in
-    // another process may keep it from being emptied now; each process that finds the file lost
-    // tries again.
-    db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    // is left empty, since at its name it would be taken in by the next file opened there as that
+    // file's own pages. This takes the shared index to be still the one at its name: a process
+    // that opened the file after the index went works from a new index that this connection knows
+    // nothing of, and emptying the journal, or the checkpoint SQLite makes when it closes the last
+    // connection, would lose that process's pages. So the close makes none, and leaves the
+    // journal and index where they are for whoever opens the file next. A reader elsewhere may
+    // keep the journal from being emptied now; each process that finds the file lost tries again.
+    if (StillNamed(kIndex)) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     seeks_.clear();
     insert_ = Statement();
     update_ = Statement();

@@ -47,7 +47,8 @@ public:
     // connection given up (at once, or when the transaction that holds it ends).
     bool InPlace(bool write);
     bool Lost() const { return lost_; }
-    // Gives up a lost file's connection, its journal emptied into the file it belongs to.
+    // Gives up a lost file's connection, its journal emptied into the file it belongs to while
+    // the shared index beside it is still its own.
     void Release();
 
     // This file's connection has joined the process's open transaction.
@@ -62,14 +63,19 @@ private:
         bool operator==(const Identity&) const = default;
     };
     static Identity IdentityAt(const std::string& path);
+    // The file, its journal and its shared index: what place_ and names_ hold, in that order.
+    enum Place { kFile, kJournal, kIndex };
     // Notes which files the names stand for now, once SQLite holds them open. 0 or 2.
     int16_t RememberPlace();
+    // Whether the name stands for the file it stood for at the open (one absent then is not
+    // looked at).
+    bool StillNamed(Place place) const;
 
     sqlite3_stmt* Prepared(Statement& slot, const std::string& sql, int16_t* status);
 
     std::string path_;
     bool writable_ = true;
-    // The file, its journal and its shared index (absent ones are not looked at).
+    std::array<std::string, 3> names_;
     std::array<Identity, 3> place_;
     int64_t confirmedAtMs_ = 0;
     bool lost_ = false;
