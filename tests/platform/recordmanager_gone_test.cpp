@@ -4,6 +4,7 @@
 // gives what lies there now.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
@@ -21,6 +22,12 @@ const char* const kOtherName = "C:\\BTRieve\\Data\\OTHER.bt6";
 
 QString Native(const char* windowsName) {
     return Paths::ToNative(QString::fromLatin1(windowsName));
+}
+
+// Puts a file in the place of another one, in one step, as a restore by hand does.
+void RenameOver(const QString& from, const QString& to) {
+    ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()),
+              0);
 }
 
 // What happens to the file of kTracksName (native) while it is open.
@@ -48,9 +55,7 @@ TEST_F(RecordManagerTest, AFileRemovedOrReplacedUnderItsHandlesStopsThemAndKeeps
              ASSERT_EQ(other.Open(kOtherName), Status::Ok);
              ASSERT_EQ(other.Insert(Record(kTracks, {{1, "OTHER"}})), Status::Ok);
              ASSERT_EQ(other.Close(), Status::Ok);
-             ASSERT_EQ(::rename(Native(kOtherName).toLocal8Bit().constData(),
-                                native.toLocal8Bit().constData()),
-                       0);
+             RenameOver(Native(kOtherName), native);
          },
          Status::IoError, nullptr},
         {"its journal removed", [](const QString& native) { QFile::remove(native + "-wal"); },
@@ -101,6 +106,30 @@ TEST_F(RecordManagerTest, AFileRemovedOrReplacedUnderItsHandlesStopsThemAndKeeps
             QFile::remove(Native(kOtherName));
         }
     }
+}
+
+TEST_F(RecordManagerTest, AChangeInAFolderLongStillIsNoticedAtTheNextWrite) {
+    // One file in each folder, so that each folder has one change of its own.
+    const char* const removedName = "C:\\BTRieve\\Data\\FQDBA22.bt6";
+    const char* const replacedName = "C:\\BTRieve\\Other\\FQDBA22.bt6";
+    const char* const spareName = "C:\\BTRieve\\Other\\SPARE.bt6";
+    QDir().mkpath(Native("C:\\BTRieve\\Other"));
+    Handle removed(kTracks), replaced(kTracks);
+    CreateOpen(removed, kTracks, removedName);
+    CreateOpen(replaced, kTracks, replacedName);
+    ASSERT_EQ(Create(spareName, kTracks), Status::Ok);
+    QThread::msleep(RecordManager::kFolderSettledMs + 200);
+    // The first writes look at the names and note the settled folders; the next ones look at the
+    // folders alone.
+    for (const char* code : {"A", "B"}) {
+        ASSERT_EQ(removed.Insert(Record(kTracks, {{1, code}})), Status::Ok);
+        ASSERT_EQ(replaced.Insert(Record(kTracks, {{1, code}})), Status::Ok);
+    }
+
+    ASSERT_TRUE(QFile::remove(Native(removedName)));
+    RenameOver(Native(spareName), Native(replacedName));
+    EXPECT_EQ(removed.Insert(Record(kTracks, {{1, "AFTER"}})), Status::IoError);
+    EXPECT_EQ(replaced.Insert(Record(kTracks, {{1, "AFTER"}})), Status::IoError);
 }
 
 TEST_F(RecordManagerTest, ATransactionWithAFileRemovedSinceItsWritesCommitsNothing) {

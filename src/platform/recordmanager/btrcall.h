@@ -81,6 +81,9 @@ inline constexpr int16_t NetworkErrorLast = 3132;
 // at every call; reads, which walks make by the thousand, look at most once in this many
 // milliseconds.
 inline constexpr int kReadRecheckMs = 100;
+// A look at the names is a look at their folder alone once the folder's entries have not changed
+// for this long: no name in it can have changed while its change times stay as they were.
+inline constexpr int kFolderSettledMs = 2000;
 
 // Create's key number that keeps an existing file (and fails with 59) instead of replacing it.
 inline constexpr int16_t kCreateKeepExisting = -1;

@@ -3,7 +3,6 @@
 // tells a file removed or replaced under its handles.
 #include "platform/recordmanager/open_file.h"
 
-#include <sys/stat.h>
 #include <time.h>
 
 #include "platform/recordmanager/btrcall.h"
@@ -11,9 +10,6 @@
 namespace RecordManager {
 
 namespace {
-
-// The names of the file, its journal and its shared index, after the file's own.
-constexpr const char* kPlaceSuffixes[] = {"", "-wal", "-shm"};
 
 // A clock read without a system call, a few milliseconds coarse: all a read's look needs.
 int64_t CoarseNowMs() {
@@ -61,27 +57,14 @@ int16_t OpenFile::Open(const std::string& nativePath, bool writable,
     return Status::Ok;
 }
 
-OpenFile::Identity OpenFile::IdentityAt(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, true};
-}
-
-bool OpenFile::StillNamed(Place place) const {
-    return !place_[place].present || IdentityAt(names_[place]) == place_[place];
-}
-
 int16_t OpenFile::RememberPlace() {
-    for (size_t i = 0; i < place_.size(); ++i) {
-        names_[i] = path_ + kPlaceSuffixes[i];
-        place_[i] = IdentityAt(names_[i]);
-    }
+    const bool named = place_.Remember(path_);
     // SQLite compares the file it holds with the one the name gives now, so a file swapped while
     // it was being opened is not taken for the one at the name. (A file layer of SQLite's that
     // does not know the question leaves it unanswered: the look at the names is then all.)
     int moved = 0;
     sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, static_cast<void*>(&moved));
-    if (moved != 0 || !place_[kFile].present) return Status::IoError;
+    if (moved != 0 || !named) return Status::IoError;
     confirmedAtMs_ = CoarseNowMs();
     return Status::Ok;
 }
@@ -90,7 +73,7 @@ bool OpenFile::InPlace(bool write) {
     if (lost_) return false;
     const int64_t now = CoarseNowMs();
     if (!write && now - confirmedAtMs_ < kReadRecheckMs) return true;
-    if (!StillNamed(kFile) || !StillNamed(kJournal) || !StillNamed(kIndex)) {
+    if (!place_.Kept()) {
         lost_ = true;
         if (!inTransaction) Release();
         return false;
@@ -109,7 +92,7 @@ void OpenFile::Release() {
     // connection, would lose that process's pages. So the close makes none, and leaves the
     // journal and index where they are for whoever opens the file next. A reader elsewhere may
     // keep the journal from being emptied now; each process that finds the file lost tries again.
-    if (StillNamed(kIndex)) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (place_.IndexKept()) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     seeks_.clear();
     insert_ = Statement();

@@ -5,8 +5,6 @@
 // holds it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/recordmanager/create_layout.h"
+#include "platform/recordmanager/file_place.h"
 #include "platform/recordmanager/file_schema.h"
 #include "platform/recordmanager/sqlite_db.h"
 
@@ -55,28 +54,14 @@ public:
     bool inTransaction = false;
 
 private:
-    // The file a name stands for: its device and inode, as a name gave them.
-    struct Identity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        bool present = false;
-        bool operator==(const Identity&) const = default;
-    };
-    static Identity IdentityAt(const std::string& path);
-    // The file, its journal and its shared index: what place_ and names_ hold, in that order.
-    enum Place { kFile, kJournal, kIndex };
     // Notes which files the names stand for now, once SQLite holds them open. 0 or 2.
     int16_t RememberPlace();
-    // Whether the name stands for the file it stood for at the open (one absent then is not
-    // looked at).
-    bool StillNamed(Place place) const;
 
     sqlite3_stmt* Prepared(Statement& slot, const std::string& sql, int16_t* status);
 
     std::string path_;
     bool writable_ = true;
-    std::array<std::string, 3> names_;
-    std::array<Identity, 3> place_;
+    FilePlace place_;
     int64_t confirmedAtMs_ = 0;
     bool lost_ = false;
     Connection db_;
