@@ -101,14 +101,6 @@ int16_t CallOnArticle(int16_t op) {
     return Lib_Data_BTrieve::BTRieveStatus(0, op, key, 0, DbFile::PodcastArticles, 1, kLabel);
 }
 
-// Whether a client of the server waits for a lock now.
-bool SomeoneWaitsForALock(PgServer& server) {
-    QString waiting;
-    return server.Sql(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"),
-                      QStringLiteral("postgres"), &waiting) &&
-           waiting.trimmed().toInt() > 0;
-}
-
 // The other computer: a real KX7_Zunder run from the build tree on a root of its own, listening
 // on a row of its own. It is stopped as a service stop does when the test ends.
 class OtherComputer {
@@ -206,12 +198,17 @@ TEST(SharedServerBase, TwoComputersReadEachOthersRecordsMeetConflictsAndWaitForL
         << demo.boxes[0].text.toStdString();
 
     // Held here in a transaction: the other computer's publication waits for the record, both
-    // answering checks all the while, and goes through once the transaction is given up.
+    // answering checks all the while, and goes through once the transaction is given up. Its
+    // database layer waits quietly for ten attempts (about eleven seconds) before it reports, so
+    // the hold ends a fixed time after the first attempt met the lock: the server's count of lock
+    // timeouts shows that attempt at once, where a look at the waits in progress sees one only
+    // during an attempt's short lock timeout, and may miss many on a loaded machine.
     ASSERT_EQ(CallOnArticle(Op::BeginTransaction), Status::Ok);
     ReadArticle();
     ASSERT_EQ(CallOnArticle(Op::Update), Status::Ok);
+    const int timeoutsBefore = server.LockTimeouts();
     there.Send(kPublish);
-    ASSERT_TRUE(Eventually([&] { return SomeoneWaitsForALock(server); }));
+    ASSERT_TRUE(Eventually([&] { return server.LockTimeouts() > timeoutsBefore; }));
     const int answeredHere = here.Answered();
     const int answeredThere = there.Answered();
     QTest::qWait(2000);
@@ -221,7 +218,8 @@ TEST(SharedServerBase, TwoComputersReadEachOthersRecordsMeetConflictsAndWaitForL
     ASSERT_EQ(CallOnArticle(Op::AbortTransaction), Status::Ok);
     ASSERT_TRUE(published(3));
     EXPECT_EQ(CountWith(other.Log(), kDateWritten), 3);
-    EXPECT_EQ(CountWith(other.Log(), QStringLiteral("Err:")), 0);
+    EXPECT_EQ(CountWith(other.Log(), QStringLiteral("Err:")), 0)
+        << other.Log().filter(QStringLiteral("Err:")).join(u'\n').toStdString();
 }
 
 // The program's clock moved forward by hand over the real one: waits keep their length while the

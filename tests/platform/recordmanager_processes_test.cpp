@@ -1,10 +1,11 @@
 // The record manager shared by two processes of this computer: a record rewritten by another
 // process is a conflict, another process's write lock is "in use" only while it lasts, a file
-// another process holds open is not replaced, and a writer killed mid-run loses nothing it
-// reported written.
+// another process holds open is not replaced, a file lost here keeps what another process wrote
+// to it, and a writer killed mid-run loses nothing it reported written.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <set>
 
 #include "platform/paths/path_mapper.h"
@@ -88,6 +89,27 @@ TEST_F(RecordManagerProcessesTest, AFileAnotherProcessHoldsOpenIsNotReplaced) {
     peer.Tell("close");
     ASSERT_TRUE(peer.Finished());
     EXPECT_EQ(Create(kTracksName, kTracks), Status::Ok);
+}
+
+TEST_F(RecordManagerProcessesTest, WhatAnotherProcessWroteAfterTheSharedIndexWentOutlivesItHere) {
+    Handle tracks(kTracks);
+    ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "A"}})), Status::Ok);
+    ASSERT_TRUE(QFile::remove(Paths::ToNative(kName) + QStringLiteral("-shm")));
+
+    // Opened now, the other process builds an index of its own from the journal, and writes.
+    Peer peer({QStringLiteral("update"), kName, QStringLiteral("A")});
+    EXPECT_EQ(peer.ReadLine(), "0");
+    ASSERT_TRUE(peer.Finished());
+
+    // Here the file is lost, and giving it up must not undo the other process's write.
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "B"}})), Status::IoError);
+    ASSERT_EQ(Stop(), Status::Ok);
+    Handle again(kTracks);
+    ASSERT_EQ(again.Open(kTracksName), Status::Ok);
+    ASSERT_EQ(again.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
+    EXPECT_EQ(again.record.at(99), 'P');
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("B", 8)), Status::KeyNotFound);
 }
 
 TEST_F(RecordManagerProcessesTest, AWriterKilledMidRunLosesNothingItReportedWritten) {

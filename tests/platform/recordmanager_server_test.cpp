@@ -53,6 +53,21 @@ protected:
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(lines);
     }
+    // Declares the share "\\SERVER\Data" as kept in the server's database given.
+    void DeclareDatabase(const QString& database) {
+        Declare("\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n");
+    }
+    // Makes a database of its own on the server for the share, and there the file kCodesName,
+    // opened by codes with one record of the key given.
+    void OpenInOwnDatabase(const QString& database, Handle& codes, const QByteArray& key) {
+        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
+        DeclareDatabase(database);
+        ASSERT_EQ(Create(kCodesName, kCodes), Status::Ok);
+        ASSERT_EQ(codes.Open(kCodesName), Status::Ok);
+        ASSERT_EQ(codes.Insert(Record(kCodes, {{1, key}})), Status::Ok);
+    }
+
+    static inline const char* const kCodesName = "\\\\SERVER\\Data\\FQDB021.bt6";
 
     static inline std::unique_ptr<PgServer> server_;
     static inline bool started_ = false;
@@ -122,28 +137,36 @@ TEST_F(RecordManagerServerTest, AServerThatRefusesOrStaysSilentGivesANetworkStat
 }
 
 TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUntilItIsBack) {
-    ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE outage")));
-    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
-            "\n");
-    const char* const name = "\\\\SERVER\\Data\\FQDB021.bt6";
     Handle codes(kCodes);
-    ASSERT_EQ(Create(name, kCodes), Status::Ok);
-    ASSERT_EQ(codes.Open(name), Status::Ok);
-    ASSERT_EQ(codes.Insert(Record(kCodes, {{1, "KEPT"}})), Status::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenInOwnDatabase(QStringLiteral("outage"), codes, "KEPT"));
 
     server_->Stop();
     // Neither "not found" nor success: the caller must learn that the server is gone.
     EXPECT_PRED1(IsNetworkStatus, codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)));
     EXPECT_PRED1(IsNetworkStatus, codes.Insert(Record(kCodes, {{1, "LOST"}})));
     Handle again(kCodes);
-    EXPECT_PRED1(IsNetworkStatus, again.Open(name));
+    EXPECT_PRED1(IsNetworkStatus, again.Open(kCodesName));
 
     ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
-    Declare("\\\\SERVER\\Data = " + server_->ConnectionString(QStringLiteral("outage")).toUtf8() +
-            "\n");
-    ASSERT_EQ(again.Open(name), Status::Ok);
+    DeclareDatabase(QStringLiteral("outage"));
+    ASSERT_EQ(again.Open(kCodesName), Status::Ok);
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
+}
+
+// The server's counterpart of a file removed under the running program: its handles do not
+// write on into nothing, they learn that the file is gone.
+TEST_F(RecordManagerServerTest, ATableDroppedUnderAnOpenFileIsNotFoundByItsHandles) {
+    Handle codes(kCodes);
+    ASSERT_NO_FATAL_FAILURE(OpenInOwnDatabase(QStringLiteral("dropped"), codes, "BEFORE"));
+    ASSERT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("BEFORE", 10)), Status::Ok);
+
+    ASSERT_TRUE(
+        server_->Sql(QStringLiteral("DROP TABLE \"fqdb021.bt6\""), QStringLiteral("dropped")))
+        << server_->Failure().toStdString();
+    EXPECT_EQ(codes.Insert(Record(kCodes, {{1, "AFTER"}})), Status::FileNotFound);
+    EXPECT_EQ(codes.Update(Record(kCodes, {{1, "BEFORE"}, {11, "EDIT"}})), Status::FileNotFound);
+    EXPECT_EQ(codes.Get(Op::GetFirst, 0), Status::FileNotFound);
 }
 
 // Two computers of a station, each with its own root declaring the same server share: the test

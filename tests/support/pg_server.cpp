@@ -38,6 +38,7 @@ quint16 FreePort() {
 
 PgServer::PgServer() : bin_(ServerBinFolder()) {
     data_ = folder_.filePath(QStringLiteral("cluster"));
+    log_ = folder_.filePath(QStringLiteral("server.log"));
 }
 
 PgServer::~PgServer() {
@@ -99,12 +100,11 @@ bool PgServer::Start() {
     if (port_ == 0) return false;
     const QString options = QStringLiteral(
                                 "-c listen_addresses=127.0.0.1 -c unix_socket_directories='' "
-                                "-c fsync=off -c full_page_writes=off -p %1")
+                                "-c fsync=off -c full_page_writes=off -c lc_messages=C -p %1")
                                 .arg(port_);
     running_ = Run(QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), data_, QStringLiteral("-l"),
-                    folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+                   {QStringLiteral("-D"), data_, QStringLiteral("-l"), log_, QStringLiteral("-o"),
+                    options, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
                     QStringLiteral("start")});
     return running_;
 }
@@ -129,6 +129,10 @@ bool PgServer::Sql(const QString& command, const QString& database, QString* out
                 QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                 QStringLiteral("-d"), ConnectionString(database), QStringLiteral("-c"), command},
                output);
+}
+
+int PgServer::LockTimeouts() const {
+    return int(ReadBytes(log_).count("canceling statement due to lock timeout"));
 }
 
 void DeclareServerShare(const QString& root, const QString& connection) {

@@ -33,6 +33,10 @@ public:
     bool Sql(const QString& command, const QString& database = QStringLiteral("postgres"),
              QString* output = nullptr);
     QString Failure() const { return failure_; }
+    // How many statements the server has cancelled so far because a lock they waited for was not
+    // released within their lock timeout, read from the server's log: every wait a client gave up
+    // counts, however short, where a look at the locks held now sees only the waits going on.
+    int LockTimeouts() const;
 
 private:
     bool Run(const QString& program, const QStringList& arguments, QString* output = nullptr);
@@ -40,6 +44,7 @@ private:
     QTemporaryDir folder_;
     QString bin_;
     QString data_;
+    QString log_;
     quint16 port_ = 0;
     bool initialised_ = false;
     bool running_ = false;

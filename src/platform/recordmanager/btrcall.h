@@ -73,6 +73,18 @@ inline constexpr int16_t NetworkErrorFirst = 3000;
 inline constexpr int16_t NetworkErrorLast = 3132;
 }  // namespace Status
 
+// A file removed or replaced under its open handles (its name no longer names the file they
+// opened, or the journal or shared index beside it went) gives 2, an I/O error, on each of them
+// from then on: nothing more goes into a file that nobody can open again, and its journal is
+// emptied into it (while the shared index is still its own) so that whatever file takes the name
+// does not take in its pages. An open of the name afterwards finds what lies there now. Writes look
+// at every call; reads, which walks make by the thousand, look at most once in this many
+// milliseconds.
+inline constexpr int kReadRecheckMs = 100;
+// A look at the names is a look at their folder alone once the folder's entries have not changed
+// for this long: no name in it can have changed while its change times stay as they were.
+inline constexpr int kFolderSettledMs = 2000;
+
 // Create's key number that keeps an existing file (and fails with 59) instead of replacing it.
 inline constexpr int16_t kCreateKeepExisting = -1;
 

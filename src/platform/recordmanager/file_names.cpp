@@ -33,4 +33,10 @@ std::string CanonicalPath(const std::string& native) {
     return ::realpath(native.c_str(), resolved) ? std::string(resolved) : native;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace RecordManager

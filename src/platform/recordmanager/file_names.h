@@ -15,4 +15,7 @@ int16_t NativeFileName(const uint8_t* keyBuffer, uint8_t keyLength, std::string&
 // resolved.
 std::string CanonicalPath(const std::string& native);
 
+// The folder a native path names its file in.
+std::string FolderOf(const std::string& path);
+
 }  // namespace RecordManager

@@ -1,10 +1,24 @@
 // Opening a file (open_file.h): the connection settings every handle relies on, the structure
-// read back from the meta tables, and the statement cache.
+// read back from the meta tables, the statement cache, and the look at the file's names that
+// tells a file removed or replaced under its handles.
 #include "platform/recordmanager/open_file.h"
+
+#include <time.h>
 
 #include "platform/recordmanager/btrcall.h"
 
 namespace RecordManager {
+
+namespace {
+
+// A clock read without a system call, a few milliseconds coarse: all a read's look needs.
+int64_t CoarseNowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace
 
 int16_t OpenFile::Open(const std::string& nativePath, bool writable,
                        std::shared_ptr<OpenFile>& out) {
@@ -33,12 +47,59 @@ int16_t OpenFile::Open(const std::string& nativePath, bool writable,
     }
     rc = file->db_.Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return StatusOf(rc, BusyMeans::FileInUse);
+    const int16_t placeStatus = file->RememberPlace();
+    if (placeStatus != Status::Ok) return placeStatus;
 
     const size_t keys = file->structure_.keys.size();
     file->seeks_.resize(keys);
     file->scratch_.assign(keys * kMaxKeyBytes, 0);
     out = std::move(file);
     return Status::Ok;
+}
+
+int16_t OpenFile::RememberPlace() {
+    const bool named = place_.Remember(path_);
+    // SQLite compares the file it holds with the one the name gives now, so a file swapped while
+    // it was being opened is not taken for the one at the name. (A file layer of SQLite's that
+    // does not know the question leaves it unanswered: the look at the names is then all.)
+    int moved = 0;
+    sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, static_cast<void*>(&moved));
+    if (moved != 0 || !named) return Status::IoError;
+    confirmedAtMs_ = CoarseNowMs();
+    return Status::Ok;
+}
+
+bool OpenFile::InPlace(bool write) {
+    if (lost_) return false;
+    const int64_t now = CoarseNowMs();
+    if (!write && now - confirmedAtMs_ < kReadRecheckMs) return true;
+    if (!place_.Kept()) {
+        lost_ = true;
+        if (!inTransaction) Release();
+        return false;
+    }
+    confirmedAtMs_ = now;
+    return true;
+}
+
+void OpenFile::Release() {
+    if (db_.get() == nullptr) return;
+    // The journal's pages go into the file they belong to, wherever it lies now, and the journal
+    // is left empty, since at its name it would be taken in by the next file opened there as that
+    // file's own pages. This takes the shared index to be still the one at its name: a process
+    // that opened the file after the index went works from a new index that this connection knows
+    // nothing of, and emptying the journal, or the checkpoint SQLite makes when it closes the last
+    // connection, would lose that process's pages. So the close makes none, and leaves the
+    // journal and index where they are for whoever opens the file next. A reader elsewhere may
+    // keep the journal from being emptied now; each process that finds the file lost tries again.
+    if (place_.IndexKept()) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    seeks_.clear();
+    insert_ = Statement();
+    update_ = Statement();
+    delete_ = Statement();
+    row_ = Statement();
+    db_.Close();
 }
 
 sqlite3_stmt* OpenFile::Prepared(Statement& slot, const std::string& sql, int16_t* status) {

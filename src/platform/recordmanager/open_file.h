@@ -1,7 +1,8 @@
 // One record-manager file open in this process: its SQLite connection, the structure read back
-// from it and the statements prepared on it (prepared on first use, then kept). Every handle of
-// the process on that file shares it; it closes with the last of them, or at the end of the
-// transaction that still holds it.
+// from it, the statements prepared on it (prepared on first use, then kept) and which files its
+// name and its journal's names stood for when it was opened. Every handle of the process on that
+// file shares it; it closes with the last of them, or at the end of the transaction that still
+// holds it.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/recordmanager/create_layout.h"
+#include "platform/recordmanager/file_place.h"
 #include "platform/recordmanager/file_schema.h"
 #include "platform/recordmanager/sqlite_db.h"
 
@@ -38,14 +40,30 @@ public:
     // Room for the sort bytes of every key of one record (key k at k * kMaxKeyBytes).
     uint8_t* SortScratch(int keyNumber) { return scratch_.data() + keyNumber * kMaxKeyBytes; }
 
+    // Whether the file's name, and the names of its journal and shared index, still stand for
+    // the files this connection works on (see kReadRecheckMs): a write always looks, a read
+    // trusts a look taken a moment ago. Once they do not, the file is lost for good and its
+    // connection given up (at once, or when the transaction that holds it ends).
+    bool InPlace(bool write);
+    bool Lost() const { return lost_; }
+    // Gives up a lost file's connection, its journal emptied into the file it belongs to while
+    // the shared index beside it is still its own.
+    void Release();
+
     // This file's connection has joined the process's open transaction.
     bool inTransaction = false;
 
 private:
+    // Notes which files the names stand for now, once SQLite holds them open. 0 or 2.
+    int16_t RememberPlace();
+
     sqlite3_stmt* Prepared(Statement& slot, const std::string& sql, int16_t* status);
 
     std::string path_;
     bool writable_ = true;
+    FilePlace place_;
+    int64_t confirmedAtMs_ = 0;
+    bool lost_ = false;
     Connection db_;
     FileStructure structure_;
     std::vector<std::array<Statement, static_cast<size_t>(Seek::Count)>> seeks_;

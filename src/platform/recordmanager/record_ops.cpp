@@ -1,6 +1,7 @@
 // Insert, update, delete and the reads. Every operation is one prepared statement, reset before
-// the call returns, so it is its own implicit transaction (or part of the process's open one).
-// The cursor is read from the position block and written back to it; nothing else remembers it.
+// the call returns, so it is its own implicit transaction (or part of the process's open one),
+// and runs only while the file is still the one at its name. The cursor is read from the
+// position block and written back to it; nothing else remembers it.
 #include <algorithm>
 #include <cstring>
 
@@ -175,6 +176,9 @@ int16_t RecordOperation(int16_t operation, CallArgs& call) {
         }
         return ServerRecordOperation(operation, call, cursor, *handle);
     }
+    const bool write =
+        operation == Op::Insert || operation == Op::Update || operation == Op::Delete;
+    if (!handle->file->InPlace(write)) return Status::IoError;
     if (registry.InTransaction() && !handle->file->inTransaction) {
         const int16_t status = registry.Join(handle->file);
         if (status != Status::Ok) return status;

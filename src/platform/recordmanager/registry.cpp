@@ -1,6 +1,8 @@
 // The process's handles, files and transaction (registry.h).
 #include "platform/recordmanager/registry.h"
 
+#include <algorithm>
+
 #include "platform/recordmanager/btrcall.h"
 #include "platform/recordmanager/server_db.h"
 
@@ -22,7 +24,11 @@ std::shared_ptr<OpenFile> Registry::FileAt(const std::string& canonicalPath) {
     const auto it = files_.find(canonicalPath);
     if (it == files_.end()) return nullptr;
     std::shared_ptr<OpenFile> file = it->second.lock();
-    if (!file) files_.erase(it);
+    // A file no longer at its name is not the one that name asks for now.
+    if (!file || !file->InPlace(true)) {
+        files_.erase(it);
+        return nullptr;
+    }
     return file;
 }
 
@@ -67,6 +73,13 @@ int16_t Registry::Join(const std::shared_ptr<ServerConnection>& server) {
 
 int16_t Registry::EndTransaction(bool commit) {
     int16_t result = Status::Ok;
+    // A file that went from its name since it joined takes the whole transaction with it, so
+    // that nothing of it is committed anywhere.
+    if (commit && !std::all_of(joined_.begin(), joined_.end(),
+                               [](const auto& file) { return file->InPlace(true); })) {
+        commit = false;
+        result = Status::IoError;
+    }
     // A server commits (or refuses and rolls back) at once: nothing there is left to retry.
     while (!joinedServers_.empty()) {
         const std::shared_ptr<ServerConnection> server = joinedServers_.back();
@@ -87,6 +100,7 @@ int16_t Registry::EndTransaction(bool commit) {
             file->Db().Exec("ROLLBACK");
         }
         file->inTransaction = false;
+        if (file->Lost()) file->Release();
         joined_.pop_back();
     }
     inTransaction_ = false;

@@ -53,7 +53,8 @@ public:
     int16_t Join(const std::shared_ptr<ServerConnection>& server);
     // Commits (or rolls back) every joined file and ends the transaction. Returns 0, or the
     // first failure's status; a commit that meets a lock returns 84 and leaves the transaction
-    // open, so that it can be ended again.
+    // open, so that it can be ended again. A commit with a joined file lost from its name rolls
+    // everything back and returns 2.
     int16_t EndTransaction(bool commit);
 
     // Stop: rolls back an open transaction and closes every handle and file.
