@@ -2,11 +2,9 @@
 // when the command line asks for it), what a change of tab does, the modifier keys held, and the
 // menu commands that open the other windows and pages.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 
-#include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -16,13 +14,13 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/frm_about.h"
 #include "shell/frm_chrono.h"
+#include "shell/log_viewer.h"
 #include "shell/systray.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/processes.h"
-#include "system/ticks.h"
 
 namespace {
 
