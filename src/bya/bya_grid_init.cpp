@@ -7,7 +7,7 @@
 
 #include "bya/bya_grid_layout.h"
 #include "core/error_reporter.h"
-#include "core/grid_columns_apply.h"
+#include "shell/grid_columns_apply.h"
 
 namespace Lib_Tableur {
 

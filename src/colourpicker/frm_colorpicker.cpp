@@ -27,7 +27,7 @@
 
 namespace ColourPicker {
 
-QPointer<FrmColorPicker> FrmColorPicker::loaded_;
+WindowHolder<FrmColorPicker> FrmColorPicker::holder_;
 
 namespace {
 
@@ -195,16 +195,15 @@ QLineEdit* WhiteBox(QWidget* parent, const QRect& place) {
 // --- Shared instance ---
 
 FrmColorPicker* FrmColorPicker::Load() {
-    if (loaded_ == nullptr) loaded_ = new FrmColorPicker();
-    return loaded_;
+    return holder_.Load([] { return new FrmColorPicker(); });
 }
 
 FrmColorPicker* FrmColorPicker::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmColorPicker::Unload() {
-    delete loaded_.data();
+    holder_.Unload();
 }
 
 FrmColorPicker::FrmColorPicker() : QDialog(nullptr) {

@@ -5,11 +5,11 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 
 #include "colourpicker/colour_state.h"
+#include "shell/window_holder.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -172,7 +172,7 @@ private:
     bool autoRedraw_ = false;
     int paintRuns_ = 0;
 
-    static QPointer<FrmColorPicker> loaded_;
+    static WindowHolder<FrmColorPicker> holder_;
 };
 
 }  // namespace ColourPicker

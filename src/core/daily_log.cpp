@@ -19,9 +19,7 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/site_model.h"
-#include "core/small_helpers.h"
 #include "core/text_cleaning.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "state/log_state.h"
@@ -29,7 +27,6 @@
 #include "state/settings_state.h"
 #include "system/files.h"
 #include "system/host.h"
-#include "system/processes.h"
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
@@ -286,25 +283,6 @@ void LogLineToStderr(const QString& line) {
     const QByteArray bytes = LogLineText(line).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-void LectureLog(const QString& folder, const QString& prefix) {
-    EntryTraceScreen(QStringLiteral("Lib_Public:LectureLog"));
-    try {
-        TraceLogForce(Settings.ListeLog);
-        const QString proposed =
-            folder + prefix + D2S(QDate::currentDate()) + QStringLiteral(".Log");
-        AfficherMessageBoxOuInputBox(-1);
-        // The day files end in ".Log": the filter takes every case of the extension.
-        const QString chosen = MsgBox::ChooseOpenFile(QString(), Paths::ToNative(proposed),
-                                                      QStringLiteral("Logs (*.log *.Log *.LOG)"));
-        AfficherMessageBoxOuInputBox(0);
-        if (chosen.isEmpty()) return;
-        Lib_Systeme::ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
-                                              Paths::ToWindows(chosen), QString(), QString(), 1);
-    } catch (...) {
-        // Nothing is reported: the user simply sees no log opened.
-    }
 }
 
 }  // namespace Lib_Public

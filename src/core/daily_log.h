@@ -1,7 +1,7 @@
 // The daily log file: the in-memory log list appended to the day's file of the technical log
 // folder (TechLogFolder + yyyymmdd + ".Log", Windows-1252 text with CR LF line ends), with a
-// header block describing the machine and the program, the purge of old day files, and the
-// viewer that opens a chosen log file.
+// header block describing the machine and the program, and the purge of old day files. The viewer
+// that opens a chosen log file is the shell's (shell/log_viewer.h).
 #pragma once
 
 #include <QString>
@@ -27,10 +27,5 @@ inline constexpr qsizetype MaxStderrBacklog = 1000;
 
 // One log line on stderr (the log writer's way out while LogState.LogOnStderr is set).
 void LogLineToStderr(const QString& line);
-
-// Flushes the log, lets the user choose a log file of folder (folder + prefix + today's
-// "yyyymmdd" + ".Log" proposed) and opens it with the desktop's text viewer. Cancelling, or any
-// failure, opens nothing and reports nothing.
-void LectureLog(const QString& folder, const QString& prefix);
 
 }  // namespace Lib_Public

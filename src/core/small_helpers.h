@@ -1,14 +1,12 @@
-// Small shared helpers: free file numbers traced by caller, a lower bound on a number, the busy
-// mouse pointer, windows kept above all others (and stepped back while the program shows a
-// dialog box of its own), and showing the desktop's task bar and desktop again.
+// Small shared helpers: free file numbers traced by caller, a lower bound on a number, and showing
+// the desktop's task bar and desktop again. The helpers that handle windows (top-most windows,
+// the busy pointer) are the shell's (shell/window_helpers.h).
 #pragma once
 
 #include <QFile>
 #include <QString>
 #include <cstdint>
 #include <memory>
-
-class QWidget;
 
 namespace Lib_Public {
 
@@ -18,15 +16,9 @@ int16_t CheckFreeFile(const QString& callerLabel, bool logIt);
 
 void CheckValiditeValeurMin(int32_t& value, int32_t minimum);
 
-// onTop -1: above all windows (tag "1"); 0: back to the normal order (tag "0"); else nothing.
-void AfficherAuDessus(QWidget* window, int onTop);
-void SablierOn(QWidget* window);
-void SablierOff(QWidget* window);
 // The desktop's task bar and desktop are never hidden on this platform: nothing to show again.
 void AfficherBarreDeTache(int show);
 void AfficherBureau(int show);
-// before -1: step the program's top-most windows back before a dialog box; else raise them again.
-void AfficherMessageBoxOuInputBox(int before);
 
 }  // namespace Lib_Public
 

@@ -9,10 +9,11 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
+#include "shell/control_places.h"
 #include "shell/look.h"
+#include "shell/window_positions.h"
 
 namespace {
 

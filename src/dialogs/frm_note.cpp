@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -14,17 +13,18 @@
 #include <cmath>
 #include <utility>
 
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
 #include "platform/rtf/rich_text_box.h"
+#include "shell/control_places.h"
+#include "shell/window_key_filter.h"
+#include "shell/window_positions.h"
 #include "state/program_state.h"
 #include "system/ini.h"
-#include "system/ticks.h"
 
-QPointer<FrmNote> FrmNote::loaded_;
+WindowHolder<FrmNote> FrmNote::holder_;
 QList<QPointer<FrmNote>> FrmNote::noteWindows_;
 
 namespace {
@@ -112,7 +112,7 @@ FrmNote::FrmNote(QWidget* owner) : QWidget(owner, Qt::Window) {
     resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
     BuildControls();
     // Every key reaches the window before its controls.
-    qApp->installEventFilter(this);
+    WindowKeyFilter::Install(this, kKeyLabel);
     Form_Load();
 }
 
@@ -191,8 +191,7 @@ FrmNote::~FrmNote() {
 // --- The news editor ---
 
 FrmNote* FrmNote::Load(QWidget* owner) {
-    if (loaded_ == nullptr) loaded_ = new FrmNote(owner);
-    return loaded_;
+    return holder_.Load([owner] { return new FrmNote(owner); });
 }
 
 FrmNote* FrmNote::Open(QWidget* owner) {
@@ -203,12 +202,12 @@ FrmNote* FrmNote::Open(QWidget* owner) {
 }
 
 FrmNote* FrmNote::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmNote::Unload() {
     Lib_Public::EntryTrace(kNewsUnloadLabel);
-    FrmNote* note = loaded_;
+    FrmNote* note = holder_.Loaded();
     if (note == nullptr) return;
     // The client replaces the news without asking, but what the user typed is not its to drop.
     Lib_Public::TrapStep(kNewsUnloadLabel, [note] {
@@ -219,7 +218,7 @@ void FrmNote::Unload() {
         }
     });
     // The question's wait may have let someone else unload it.
-    if (loaded_ == note) note->UnloadByCode();
+    if (holder_.Loaded() == note) note->UnloadByCode();
 }
 
 bool FrmNoteLoaded() {
@@ -296,7 +295,7 @@ void FrmNote::Form_Unload() {
         Lib_Systeme::EcritureIni(file, kPositionsSection, name + QStringLiteral("_Height"),
                                  QString::number(height() * TwipsPerPixel));
     });
-    if (loaded_ == this) loaded_ = nullptr;
+    holder_.Release(this);
     noteWindows_.removeAll(this);
 }
 
@@ -383,17 +382,4 @@ void FrmNote::Form_Resize() {
         const double boxWidth = qMax(0.0, windowWidth - kBoxSideMargin);
         ControlPlacing::SetTwipsGeometry(RTFData, 0, kBoxTop, boxWidth, boxHeight);
     });
-}
-
-bool FrmNote::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        Lib_Public::TrapStep(kKeyLabel, [&] {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskAfterKey(
-                key->key(), key->modifiers(), type == QEvent::KeyPress));
-        });
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 
+#include "shell/window_holder.h"
+
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -87,7 +89,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit FrmNote(QWidget* owner);
@@ -109,7 +110,7 @@ private:
     bool filling_ = false;
     bool userEdited_ = false;
 
-    static QPointer<FrmNote> loaded_;
+    static WindowHolder<FrmNote> holder_;
     static QList<QPointer<FrmNote>> noteWindows_;
 };
 

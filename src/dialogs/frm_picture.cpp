@@ -15,10 +15,11 @@
 #include "core/settings_files.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/look.h"
+#include "shell/window_positions.h"
 #include "state/viewers_state.h"
 #include "system/files.h"
 
-QPointer<FrmPicture> FrmPicture::loaded_;
+WindowHolder<FrmPicture> FrmPicture::holder_;
 
 namespace {
 
@@ -70,12 +71,11 @@ FrmPicture::~FrmPicture() {
 }
 
 FrmPicture* FrmPicture::Load(QWidget* owner) {
-    if (loaded_ == nullptr) loaded_ = new FrmPicture(owner);
-    return loaded_;
+    return holder_.Load([owner] { return new FrmPicture(owner); });
 }
 
 FrmPicture* FrmPicture::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmPicture::Form_Load() {
@@ -95,8 +95,8 @@ void FrmPicture::Form_Unload() {
         QString suffix;
         Lib_Public::PositionFeuilleSauvegarde(this, suffix);
     });
-    if (loaded_ == this) {
-        loaded_ = nullptr;
+    if (holder_.Loaded() == this) {
+        holder_.Release(this);
         Viewers.FrmPictureLoaded = false;
     }
 }

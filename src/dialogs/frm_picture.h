@@ -3,8 +3,9 @@
 // show a file and shows it, not modal; while it is loaded the sheet has it follow the record.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+
+#include "shell/window_holder.h"
 
 class QLabel;
 
@@ -38,5 +39,5 @@ private:
     void ClearPicture();
 
     bool unloaded_ = false;
-    static QPointer<FrmPicture> loaded_;
+    static WindowHolder<FrmPicture> holder_;
 };

@@ -12,19 +12,20 @@
 #include <QTimer>
 
 #include "core/blank_text.h"
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
-#include "core/settings_files.h"
 #include "database/file_numbers.h"
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "shell/control_places.h"
 #include "shell/frm_mainbis.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
+#include "shell/window_holder.h"
+#include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
@@ -60,24 +61,23 @@ constexpr std::array<Place, 2> kButtons{{{3780, 6900, 1095, 375}, {2520, 6900, 1
 constexpr std::array kButtonTexts{"Valider", "Abandonner"};
 const QColor kButtonColour(128, 144, 177);
 
-QPointer<FrmSelectArtistes>& Holder() {
-    static QPointer<FrmSelectArtistes> dialog;
+WindowHolder<FrmSelectArtistes>& Holder() {
+    static WindowHolder<FrmSelectArtistes> dialog;
     return dialog;
 }
 
 }  // namespace
 
 FrmSelectArtistes* FrmSelectArtistes::Load(QWidget* owner) {
-    if (Holder().isNull()) Holder() = new FrmSelectArtistes(owner);
-    return Holder().data();
+    return Holder().Load([owner] { return new FrmSelectArtistes(owner); });
 }
 
 FrmSelectArtistes* FrmSelectArtistes::Loaded() {
-    return Holder().data();
+    return Holder().Loaded();
 }
 
 void FrmSelectArtistes::Unload() {
-    delete Holder().data();
+    Holder().Unload();
 }
 
 FrmSelectArtistes::FrmSelectArtistes(QWidget* parent)
@@ -154,7 +154,7 @@ void FrmSelectArtistes::Form_Unload() {
         Lib_Public::PositionFeuilleSauvegarde(this, prefix);
     });
     FrmSelectArtistesLoaded = false;
-    if (Holder().data() == this) Holder().clear();
+    Holder().Release(this);
 }
 
 int32_t FrmSelectArtistes::ShowAndWait(QWidget* owner, int16_t NoBase, int16_t NoStation,

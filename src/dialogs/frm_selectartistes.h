@@ -14,6 +14,8 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTimer;
+template <class Window>
+class WindowHolder;
 
 // Set by the dialog's load, cleared by its unload: the artist save and delete keep its lists up
 // to date while it is loaded.
@@ -71,6 +73,8 @@ protected:
     void reject() override;
 
 private:
+    // Only Unload destroys the dialog, through its holder.
+    friend class WindowHolder<FrmSelectArtistes>;
     explicit FrmSelectArtistes(QWidget* parent);
     ~FrmSelectArtistes() override;
     void Form_Load();

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -23,11 +22,13 @@
 #include "database/records_settings.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/recordmanager/btrcall.h"
+#include "shell/control_places.h"
 #include "shell/look.h"
+#include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 
-QPointer<FrmSelectData> FrmSelectData::loaded_;
+WindowHolder<FrmSelectData> FrmSelectData::holder_;
 
 namespace {
 
@@ -116,16 +117,15 @@ struct FrmSelectData::ListShape {
 // --- Load and unload ---
 
 FrmSelectData* FrmSelectData::Load() {
-    if (loaded_ == nullptr) loaded_ = new FrmSelectData();
-    return loaded_;
+    return holder_.Load([] { return new FrmSelectData(); });
 }
 
 FrmSelectData* FrmSelectData::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmSelectData::Unload() {
-    delete loaded_.data();
+    holder_.Unload();
 }
 
 FrmSelectData::FrmSelectData() : QDialog(nullptr) {

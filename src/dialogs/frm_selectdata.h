@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
+
+#include "shell/window_holder.h"
 
 class QComboBox;
 class QLabel;
@@ -103,5 +104,5 @@ private:
     int listMode_ = 0;
     int selectedRow_ = 0;
 
-    static QPointer<FrmSelectData> loaded_;
+    static WindowHolder<FrmSelectData> holder_;
 };

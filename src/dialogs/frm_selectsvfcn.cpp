@@ -5,21 +5,21 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
 #include "core/blank_text.h"
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
-#include "core/settings_files.h"
 #include "database/file_numbers.h"
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "shell/control_places.h"
 #include "shell/look.h"
+#include "shell/window_holder.h"
+#include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -92,24 +92,23 @@ const NamedList* NamedListOf(const QString& entete) {
     return nullptr;
 }
 
-QPointer<FrmSelectSVFCN>& Holder() {
-    static QPointer<FrmSelectSVFCN> dialog;
+WindowHolder<FrmSelectSVFCN>& Holder() {
+    static WindowHolder<FrmSelectSVFCN> dialog;
     return dialog;
 }
 
 }  // namespace
 
 FrmSelectSVFCN& FrmSelectSVFCN::Instance() {
-    if (Holder().isNull()) Holder() = new FrmSelectSVFCN();
-    return *Holder();
+    return *Holder().Load([] { return new FrmSelectSVFCN(); });
 }
 
 FrmSelectSVFCN* FrmSelectSVFCN::Loaded() {
-    return Holder().data();
+    return Holder().Loaded();
 }
 
 void FrmSelectSVFCN::Unload() {
-    delete Holder().data();
+    Holder().Unload();
 }
 
 FrmSelectSVFCN::FrmSelectSVFCN(QWidget* parent)

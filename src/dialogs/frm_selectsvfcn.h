@@ -12,6 +12,8 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+template <class Window>
+class WindowHolder;
 
 class FrmSelectSVFCN : public QDialog {
 public:
@@ -57,6 +59,8 @@ protected:
     void reject() override;
 
 private:
+    // Only Unload destroys the dialog, through its holder.
+    friend class WindowHolder<FrmSelectSVFCN>;
     explicit FrmSelectSVFCN(QWidget* parent = nullptr);
     ~FrmSelectSVFCN() override;
     void Form_Load();

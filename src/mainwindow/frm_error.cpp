@@ -2,13 +2,13 @@
 #include "mainwindow/frm_error.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QStyle>
 
+#include "shell/window_holder.h"
+
 FrmError* FrmError::Instance() {
-    static QPointer<FrmError> window;
-    if (window == nullptr) window = new FrmError();
-    return window;
+    static WindowHolder<FrmError> holder;
+    return holder.Load([] { return new FrmError(); });
 }
 
 FrmError::FrmError() {

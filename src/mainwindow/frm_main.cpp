@@ -31,6 +31,7 @@
 #include "records/record_commands.h"
 #include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
+#include "shell/window_key_filter.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "system/stop_signals.h"
@@ -69,7 +70,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
-    qApp->installEventFilter(this);
+    WindowKeyFilter::Install(this, QStringLiteral("Frm_Main:Form_KeyDown"));
     Form_Initialize();
 }
 

@@ -30,6 +30,7 @@
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "shell/systray.h"
+#include "shell/window_positions.h"
 #include "sound/output_pipes.h"
 #include "state/program_news.h"
 #include "state/program_state.h"

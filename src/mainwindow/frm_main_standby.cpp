@@ -2,11 +2,9 @@
 // when the command line asks for it), what a change of tab does, the modifier keys held, and the
 // menu commands that open the other windows and pages.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 
-#include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -16,13 +14,13 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/frm_about.h"
 #include "shell/frm_chrono.h"
+#include "shell/log_viewer.h"
 #include "shell/systray.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/processes.h"
-#include "system/ticks.h"
 
 namespace {
 
@@ -30,7 +28,6 @@ const QString kStandbyLabel = QStringLiteral("Frm_Main:MiseEnVeilleForcee");
 const QString kVeilleMenuLabel = QStringLiteral("Frm_Main:Mnu01Veille_Click");
 const QString kVeilleTimerLabel = QStringLiteral("Frm_Main:TimerVeille_Timer");
 const QString kSwitchedLabel = QStringLiteral("Frm_Main:SftTabsMain_Switched");
-const QString kKeyLabel = QStringLiteral("Frm_Main:Form_KeyDown");
 const QString kOptionsLabel = QStringLiteral("Frm_Main:Mnu01Options_Click");
 const QString kClockLabel = QStringLiteral("Frm_Main:Mnu02Horloge_Click");
 const QString kWhatNewsLabel = QStringLiteral("Frm_Main:MnuWhatNews_Click");
@@ -90,20 +87,6 @@ void Frm_Main::SftTabsMain_Switched() {
             StopFlashing();
         }
     });
-}
-
-// Every key pressed or released in this window, before the control that has the focus.
-bool Frm_Main::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        Lib_Public::TrapStep(kKeyLabel, [&] {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            Lib_Systeme::TouchesEnfoncees(Lib_Systeme::ShiftMaskAfterKey(
-                key->key(), key->modifiers(), type == QEvent::KeyPress));
-        });
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void Frm_Main::Mnu01Options_Click() {

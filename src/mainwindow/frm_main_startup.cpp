@@ -42,6 +42,7 @@
 #include "shell/frm_msg.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
+#include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"

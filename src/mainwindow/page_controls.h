@@ -2,8 +2,8 @@
 // design place in twips, as the page layout finds and moves it.
 #pragma once
 
-#include "core/control_places.h"
 #include "mainwindow/page_layout.h"
+#include "shell/control_places.h"
 
 namespace PageControls {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "core/control_places.h"
 #include "mainwindow/page_layout_run.h"
+#include "shell/control_places.h"
 
 namespace Lib_Resize {
 

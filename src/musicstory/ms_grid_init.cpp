@@ -6,8 +6,8 @@
 #include <span>
 
 #include "core/error_reporter.h"
-#include "core/grid_columns_apply.h"
 #include "musicstory/ms_grid_layouts.h"
+#include "shell/grid_columns_apply.h"
 
 namespace Lib_Tableur {
 

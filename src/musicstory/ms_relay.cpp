@@ -6,13 +6,13 @@
 
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
-#include "core/small_helpers.h"
 #include "core/text_cleaning.h"
 #include "options/frm_setup.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "shell/please_wait.h"
+#include "shell/window_helpers.h"
 #include "state/musicstory_state.h"
 #include "system/ticks.h"
 

@@ -17,8 +17,6 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
-#include "core/settings_files.h"
-#include "core/small_helpers.h"
 #include "options/box_values.h"
 #include "options/music_labels.h"
 #include "options/podcast_settings.h"
@@ -30,13 +28,15 @@
 #include "shell/frm_msg.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
+#include "shell/window_helpers.h"
+#include "shell/window_positions.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
 #include "system/versions.h"
 
-QPointer<FrmSetup> FrmSetup::loaded_;
+WindowHolder<FrmSetup> FrmSetup::holder_;
 
 namespace {
 
@@ -118,23 +118,20 @@ FrmSetup::~FrmSetup() {
 }
 
 FrmSetup* FrmSetup::Load(QWidget* owner) {
-    if (loaded_ != nullptr) return loaded_;
-    auto* dialog = new FrmSetup(owner);
-    loaded_ = dialog;
-    dialog->Form_Load();
-    return dialog;
+    return holder_.Load([owner] { return new FrmSetup(owner); },
+                        [](FrmSetup* dialog) { dialog->Form_Load(); });
 }
 
 FrmSetup* FrmSetup::Instance() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmSetup::Unload() {
-    if (loaded_ == nullptr || unloading) return;
+    if (!holder_.IsLoaded() || unloading) return;
     unloading = true;
-    FrmSetup* dialog = loaded_;
+    FrmSetup* dialog = holder_.Loaded();
     dialog->Form_Unload();
-    loaded_ = nullptr;
+    holder_.Release(dialog);
     delete dialog;
     unloading = false;
     // A development run ends as any program does; otherwise the process ends itself here, the

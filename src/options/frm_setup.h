@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/window_holder.h"
+
 class MusicLabels;
 class PodcastSettings;
 class QCheckBox;
@@ -223,5 +225,5 @@ private:
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
 
-    static QPointer<FrmSetup> loaded_;
+    static WindowHolder<FrmSetup> holder_;
 };

@@ -24,7 +24,7 @@
 #include "system/ticks.h"
 #include "system/versions.h"
 
-QPointer<FrmAbout> FrmAbout::loaded_;
+WindowHolder<FrmAbout> FrmAbout::holder_;
 
 namespace {
 
@@ -116,15 +116,15 @@ FrmAbout::FrmAbout(QWidget* owner) : QWidget(owner, Qt::Dialog) {
 }
 
 FrmAbout* FrmAbout::Open(QWidget* owner) {
-    if (loaded_ == nullptr) loaded_ = new FrmAbout(owner);
-    loaded_->show();
-    loaded_->raise();
-    loaded_->activateWindow();
-    return loaded_;
+    FrmAbout* box = holder_.Load([owner] { return new FrmAbout(owner); });
+    box->show();
+    box->raise();
+    box->activateWindow();
+    return box;
 }
 
 FrmAbout* FrmAbout::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmAbout::Form_Load() {
@@ -175,6 +175,6 @@ void FrmAbout::keyReleaseEvent(QKeyEvent* event) {
 
 void FrmAbout::closeEvent(QCloseEvent* event) {
     // Closed is unloaded: the next opening builds the box afresh.
-    if (loaded_ == this) loaded_ = nullptr;
+    holder_.Release(this);
     QWidget::closeEvent(event);
 }

@@ -2,8 +2,9 @@
 // folders the program works with, so that a user can tell support what runs where.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+
+#include "shell/window_holder.h"
 
 class QLabel;
 class QPushButton;
@@ -41,5 +42,5 @@ private:
     void cmdOk_Click();
     void cmdSysInfo_Click();
 
-    static QPointer<FrmAbout> loaded_;
+    static WindowHolder<FrmAbout> holder_;
 };

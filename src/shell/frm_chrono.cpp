@@ -9,10 +9,11 @@
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
 #include "shell/look.h"
+#include "shell/window_positions.h"
 #include "state/program_state.h"
 #include "system/ini.h"
 
-QPointer<FrmChrono> FrmChrono::loaded_;
+WindowHolder<FrmChrono> FrmChrono::holder_;
 
 namespace {
 
@@ -66,15 +67,15 @@ FrmChrono::~FrmChrono() {
 }
 
 FrmChrono* FrmChrono::Open(QWidget* owner) {
-    if (loaded_ == nullptr) loaded_ = new FrmChrono(owner);
-    loaded_->show();
-    loaded_->raise();
-    loaded_->activateWindow();
-    return loaded_;
+    FrmChrono* clock = holder_.Load([owner] { return new FrmChrono(owner); });
+    clock->show();
+    clock->raise();
+    clock->activateWindow();
+    return clock;
 }
 
 FrmChrono* FrmChrono::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 QString FrmChrono::TimeText(const QTime& time) {
@@ -116,7 +117,7 @@ void FrmChrono::Form_Unload() {
         QString suffix;
         Lib_Public::PositionFeuilleSauvegarde(this, suffix);
     });
-    if (loaded_ == this) loaded_ = nullptr;
+    holder_.Release(this);
 }
 
 void FrmChrono::closeEvent(QCloseEvent* event) {

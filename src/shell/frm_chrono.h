@@ -3,11 +3,12 @@
 // main window opens it again at the next start.
 #pragma once
 
-#include <QPointer>
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+
+#include "shell/window_holder.h"
 
 class QLabel;
 
@@ -44,5 +45,5 @@ private:
     void Form_Unload();
 
     bool unloaded_ = false;
-    static QPointer<FrmChrono> loaded_;
+    static WindowHolder<FrmChrono> holder_;
 };

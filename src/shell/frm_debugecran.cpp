@@ -11,7 +11,7 @@
 #include "state/settings_state.h"
 #include "system/ticks.h"
 
-QPointer<FrmDebugEcran> FrmDebugEcran::loaded_;
+WindowHolder<FrmDebugEcran> FrmDebugEcran::holder_;
 
 namespace {
 // Twips of the window's design, 15 to a pixel.
@@ -27,12 +27,12 @@ FrmDebugEcran::FrmDebugEcran() : list_(new QListWidget(this)) {
 }
 
 FrmDebugEcran* FrmDebugEcran::Instance() {
-    if (loaded_ == nullptr &&
-        qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        loaded_ = new FrmDebugEcran();
-        loaded_->show();
+    // Only a program with windows (a QApplication) shows the debug screen.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return holder_.Loaded();
     }
-    return loaded_;
+    return holder_.Load([] { return new FrmDebugEcran(); },
+                        [](FrmDebugEcran* window) { window->show(); });
 }
 
 void FrmDebugEcran::AddLine(const QString& line) {

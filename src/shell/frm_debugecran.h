@@ -3,8 +3,9 @@
 // switches the screen trace off.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+
+#include "shell/window_holder.h"
 
 class QListWidget;
 
@@ -26,5 +27,5 @@ protected:
 private:
     FrmDebugEcran();
     QListWidget* list_;
-    static QPointer<FrmDebugEcran> loaded_;
+    static WindowHolder<FrmDebugEcran> holder_;
 };

@@ -5,25 +5,22 @@
 
 #include "core/error_reporter.h"
 
-std::unique_ptr<Frm_MainBis>& Frm_MainBis::Loaded() {
-    static std::unique_ptr<Frm_MainBis> loaded;
-    return loaded;
+WindowHolder<Frm_MainBis>& Frm_MainBis::Holder() {
+    static WindowHolder<Frm_MainBis> holder;
+    return holder;
 }
 
 Frm_MainBis& Frm_MainBis::Instance() {
-    if (!Loaded()) {
-        Loaded().reset(new Frm_MainBis());
-        Loaded()->Form_Load();
-    }
-    return *Loaded();
+    return *Holder().Load([] { return new Frm_MainBis(); },
+                          [](Frm_MainBis* window) { window->Form_Load(); });
 }
 
 bool Frm_MainBis::IsLoaded() {
-    return Loaded() != nullptr;
+    return Holder().IsLoaded();
 }
 
 void Frm_MainBis::Unload() {
-    Loaded().reset();
+    Holder().Unload();
 }
 
 void Frm_MainBis::Form_Load() {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "shell/window_holder.h"
+
 class Frm_MainBis {
 public:
     // The loaded window; loads it (Form_Load) on first use.
@@ -35,5 +37,5 @@ public:
 private:
     Frm_MainBis() = default;
     void Form_Load();
-    static std::unique_ptr<Frm_MainBis>& Loaded();
+    static WindowHolder<Frm_MainBis>& Holder();
 };

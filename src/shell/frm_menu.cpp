@@ -28,23 +28,21 @@ FrmMenu::~FrmMenu() {
     if (QCoreApplication::instance() != nullptr) delete Mnu01;
 }
 
-std::unique_ptr<FrmMenu>& FrmMenu::Loaded() {
-    static std::unique_ptr<FrmMenu> loaded;
-    return loaded;
+WindowHolder<FrmMenu>& FrmMenu::Holder() {
+    static WindowHolder<FrmMenu> holder;
+    return holder;
 }
 
 FrmMenu& FrmMenu::Instance() {
-    std::unique_ptr<FrmMenu>& loaded = Loaded();
-    if (!loaded) loaded.reset(new FrmMenu());
-    return *loaded;
+    return *Holder().Load([] { return new FrmMenu(); });
 }
 
 bool FrmMenu::IsLoaded() {
-    return Loaded() != nullptr;
+    return Holder().IsLoaded();
 }
 
 void FrmMenu::Unload() {
-    Loaded().reset();
+    Holder().Unload();
 }
 
 void FrmMenu::Mnu01GenererRequetes_Click() {

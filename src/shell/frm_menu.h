@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "shell/window_holder.h"
+
 class QAction;
 class QMenu;
 
@@ -27,5 +29,5 @@ public:
 private:
     FrmMenu();
     void Mnu01GenererRequetes_Click();
-    static std::unique_ptr<FrmMenu>& Loaded();
+    static WindowHolder<FrmMenu>& Holder();
 };

@@ -13,7 +13,7 @@
 #include "core/error_reporter.h"
 #include "state/shell_state.h"
 
-QPointer<FrmMsg> FrmMsg::loaded_;
+WindowHolder<FrmMsg> FrmMsg::holder_;
 
 namespace {
 
@@ -76,19 +76,15 @@ FrmMsg::FrmMsg() {
 }
 
 FrmMsg* FrmMsg::Load() {
-    if (loaded_ == nullptr) {
-        loaded_ = new FrmMsg();
-        loaded_->Form_Load();
-    }
-    return loaded_;
+    return holder_.Load([] { return new FrmMsg(); }, [](FrmMsg* window) { window->Form_Load(); });
 }
 
 FrmMsg* FrmMsg::Loaded() {
-    return loaded_;
+    return holder_.Loaded();
 }
 
 void FrmMsg::Unload() {
-    if (loaded_ != nullptr) loaded_->close();
+    if (FrmMsg* window = holder_.Loaded()) window->close();
 }
 
 void FrmMsg::Form_Load() {
@@ -115,7 +111,7 @@ void FrmMsg::Form_Load() {
 void FrmMsg::Form_Unload() {
     Lib_Public::EntryTrace(kUnloadLabel);
     Shell.FrmMsgLoaded = false;
-    loaded_ = nullptr;
+    holder_.Release(this);
 }
 
 void FrmMsg::paintEvent(QPaintEvent*) {
@@ -134,5 +130,5 @@ void FrmMsg::paintEvent(QPaintEvent*) {
 void FrmMsg::closeEvent(QCloseEvent* event) {
     // Closing is unloading, whoever asks: the banner cannot come back without a new load.
     event->accept();
-    if (loaded_ == this) Form_Unload();
+    if (holder_.Loaded() == this) Form_Unload();
 }

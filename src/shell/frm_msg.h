@@ -3,9 +3,10 @@
 // in progress. Lib_Main::AfficherFrmMsg loads and unloads it.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
+
+#include "shell/window_holder.h"
 
 class QLabel;
 
@@ -36,5 +37,5 @@ private:
     void Form_Load();
     void Form_Unload();
 
-    static QPointer<FrmMsg> loaded_;
+    static WindowHolder<FrmMsg> holder_;
 };

@@ -135,30 +135,26 @@ void MiseEnVeille(QWidget* window, int16_t hideAll, const QString& tip) {
 
 }  // namespace Lib_SysTray
 
-std::unique_ptr<FrmSysTray>& FrmSysTray::Loaded() {
-    static std::unique_ptr<FrmSysTray> loaded;
-    return loaded;
+WindowHolder<FrmSysTray>& FrmSysTray::Holder() {
+    static WindowHolder<FrmSysTray> holder;
+    return holder;
 }
 
 FrmSysTray& FrmSysTray::Instance() {
-    std::unique_ptr<FrmSysTray>& loaded = Loaded();
-    if (loaded == nullptr) {
-        loaded.reset(new FrmSysTray());
-        loaded->Form_Load();
-    }
-    return *loaded;
+    return *Holder().Load([] { return new FrmSysTray(); },
+                          [](FrmSysTray* window) { window->Form_Load(); });
 }
 
 bool FrmSysTray::IsLoaded() {
-    return Loaded() != nullptr;
+    return Holder().IsLoaded();
 }
 
 void FrmSysTray::Unload() {
     if (!IsLoaded()) return;
-    Loaded()->Form_Unload();
+    Holder().Loaded()->Form_Unload();
     Lib_SysTray::UnHook();
     TrayIconData = TrayIconRecord();
-    Loaded().reset();
+    Holder().Unload();
 }
 
 FrmSysTray::FrmSysTray() = default;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/window_holder.h"
+
 class QAction;
 class QMenu;
 
@@ -95,5 +97,5 @@ private:
 
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     std::unique_ptr<QMenu> menu_;
-    static std::unique_ptr<FrmSysTray>& Loaded();
+    static WindowHolder<FrmSysTray>& Holder();
 };

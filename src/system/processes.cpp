@@ -181,7 +181,7 @@ void SetUrlOpener(UrlOpener opener) {
     urlOpener = opener != nullptr ? opener : &OpenWithDesktop;
 }
 
-int32_t ExecuterProgrammeExterne(QWidget* /*owner*/, const QString& verb, const QString& file,
+int32_t ExecuterProgrammeExterne(QObject* /*owner*/, const QString& verb, const QString& file,
                                  const QString& /*parameters*/, const QString& /*folder*/,
                                  int32_t /*showCommand*/) {
     int32_t code = kNoAssociation;
@@ -237,7 +237,7 @@ void ShutdownWindows(int32_t mode) {
     });
 }
 
-QString FolderSelect(QWidget* /*owner*/, const QString& startPath, const QString& prompt) {
+QString FolderSelect(QObject* /*owner*/, const QString& startPath, const QString& prompt) {
     QString result = QStringLiteral("*");
     Lib_Public::TrapStep(kFolderLabel, [&] {
         Lib_Public::EclateRepFicExt(startPath);

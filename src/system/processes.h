@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class QObject;
 class QUrl;
-class QWidget;
 
 namespace Lib_Systeme {
 
@@ -17,8 +17,10 @@ using UrlOpener = bool (*)(const QUrl& url);
 void SetUrlOpener(UrlOpener opener);
 
 // Opens file (an http/https address, or an existing file that is not a program) with the
-// desktop's program for it. Returns a code above 32 on success, else the failure's code.
-int32_t ExecuterProgrammeExterne(QWidget* owner, const QString& verb, const QString& file,
+// desktop's program for it. Returns a code above 32 on success, else the failure's code. The
+// owner is the window that asks; the desktop's program opens a window of its own, so nothing is
+// parented to it, and the services need no window type to take it.
+int32_t ExecuterProgrammeExterne(QObject* owner, const QString& verb, const QString& file,
                                  const QString& parameters, const QString& folder,
                                  int32_t showCommand);
 
@@ -37,7 +39,8 @@ void CreateShortCutStartUp(bool create, int32_t& startDelay, const QString& call
 // the computer itself is never restarted nor shut down.
 void ShutdownWindows(int32_t mode);
 
-// The folder chosen (Windows form, trailing backslash), or "*" when nothing was chosen.
-QString FolderSelect(QWidget* owner, const QString& startPath, const QString& prompt);
+// The folder chosen (Windows form, trailing backslash), or "*" when nothing was chosen. The picker
+// is the message-box layer's dialog; the owner, as above, only names the window that asks.
+QString FolderSelect(QObject* owner, const QString& startPath, const QString& prompt);
 
 }  // namespace Lib_Systeme

@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_writer.h"
@@ -22,6 +21,7 @@
 #include "options/podcast_settings.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "shell/control_places.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 

@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 #include <array>
 
-#include "core/control_places.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
-#include "core/small_helpers.h"
+#include "shell/control_places.h"
 #include "shell/popup_notice.h"
+#include "shell/window_helpers.h"
 #include "state/program_state.h"
 #include "transfer/upload_columns.h"
 #include "transfer/upload_slot.h"

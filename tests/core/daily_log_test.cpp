@@ -1,5 +1,5 @@
 // The daily log file: the header block and its uptime text, appending across flushes, lines kept
-// while the folder cannot be written, the purge of old day files, and the log viewer.
+// while the folder cannot be written, and the purge of old day files.
 #include "core/daily_log.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
 #include "state/log_state.h"
 #include "state/program_state.h"
@@ -26,7 +24,6 @@
 #include "support/fake_clock.h"
 #include "support/temp_site.h"
 #include "system/host.h"
-#include "system/processes.h"
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
@@ -481,60 +478,6 @@ TEST_F(DailyLog, EntryTraces) {
         TracesOf(QStringLiteral("Lib_Public:TraceLogForce"), [&] { TraceLogForce(list); });
     EXPECT_FALSE(force.log);
     EXPECT_FALSE(force.screen);
-    const Traces viewer = TracesOf(QStringLiteral("Lib_Public:LectureLog"),
-                                   [] { Lib_Public::LectureLog(kLogFolder, QString()); });
-    EXPECT_FALSE(viewer.log);
-    EXPECT_TRUE(viewer.screen);
-}
-
-// The desktop opener of this test: records what it was asked to open.
-QList<QUrl>& OpenedUrls() {
-    static QList<QUrl> urls;
-    return urls;
-}
-bool RecordOpen(const QUrl& url) {
-    OpenedUrls() << url;
-    return true;
-}
-
-class LogViewer : public DailyLog {
-protected:
-    LogViewer() {
-        OpenedUrls().clear();
-        Lib_Systeme::SetUrlOpener(&RecordOpen);
-    }
-    ~LogViewer() override { Lib_Systeme::SetUrlOpener(nullptr); }
-};
-
-TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
-    Settings.FrmSetupLoaded = true;
-    Settings.ListeLog << QStringLiteral("waiting line");
-    MsgBox::DialogRequest asked{};
-    const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
-    WriteBytes(chosen, "yesterday\r\n");
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
-        asked = request;
-        return chosen;
-    });
-    Lib_Public::LectureLog(kLogFolder, QStringLiteral("Q"));
-
-    EXPECT_TRUE(TodayLines().contains("waiting line")) << "flushed before the dialog";
-    EXPECT_EQ(asked.kind, MsgBox::DialogKind::OpenFile);
-    const QString proposed = kLogFolder + "Q" + Lib_Public::D2S(QDate::currentDate()) + ".Log";
-    EXPECT_EQ(asked.start, site.Native(proposed));
-    EXPECT_TRUE(asked.filter.contains("*.log"));
-    ASSERT_EQ(OpenedUrls().size(), 1);
-    EXPECT_EQ(QFileInfo(OpenedUrls()[0].toLocalFile()).canonicalFilePath(),
-              QFileInfo(chosen).canonicalFilePath());
-}
-
-TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
-    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
-    const QStringList before = site.LogLines();
-    Lib_Public::LectureLog(kLogFolder, QString());
-    EXPECT_TRUE(OpenedUrls().isEmpty());
-    EXPECT_EQ(site.LogLines(), before);
-    EXPECT_EQ(Program.LastError.ErrNumber, 0);
 }
 
 }  // namespace

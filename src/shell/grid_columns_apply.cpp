@@ -1,6 +1,6 @@
 // The grid side of the column layouts. The arithmetic stays in grid_columns.cpp; what is here only
 // addresses the grid and passes the table's values on.
-#include "core/grid_columns_apply.h"
+#include "shell/grid_columns_apply.h"
 
 #include "core/error_reporter.h"
 

@@ -1,0 +1,103 @@
+// The log viewer: the log flushed before the file dialog, the day file proposed, the chosen file
+// handed to the desktop, and a cancelled dialog that opens and logs nothing.
+#include "shell/log_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/number_text.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/text/cp1252.h"
+#include "state/log_state.h"
+#include "state/program_state.h"
+#include "state/settings_state.h"
+#include "support/entry_traces.h"
+#include "support/temp_site.h"
+#include "system/processes.h"
+
+namespace {
+
+const QString kLogFolder = QStringLiteral("C:\\Logs\\");
+
+QString DayFile(const QDate& day) {
+    return kLogFolder + Lib_Public::D2S(day) + QStringLiteral(".Log");
+}
+
+// The desktop opener of this test: records what it was asked to open.
+QList<QUrl>& OpenedUrls() {
+    static QList<QUrl> urls;
+    return urls;
+}
+bool RecordOpen(const QUrl& url) {
+    OpenedUrls() << url;
+    return true;
+}
+
+class LogViewer : public testing::Test {
+protected:
+    LogViewer() {
+        // As if this run had already warned: the machine's own uptime must not add lines.
+        LogState.Uptime45Logged = LogState.Uptime48Logged = true;
+        Settings.TechLogFolder = kLogFolder;
+        QDir().mkpath(site.Native(kLogFolder));
+        OpenedUrls().clear();
+        Lib_Systeme::SetUrlOpener(&RecordOpen);
+    }
+    ~LogViewer() override {
+        Lib_Systeme::SetUrlOpener(nullptr);
+        LogState = LogStateRecord();
+    }
+
+    QStringList TodayLines() const {
+        QStringList lines = Cp1252::Decode(ReadBytes(site.Native(DayFile(QDate::currentDate()))))
+                                .split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    TempSite site;
+};
+
+TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
+    Settings.FrmSetupLoaded = true;
+    Settings.ListeLog << QStringLiteral("waiting line");
+    MsgBox::DialogRequest asked{};
+    const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
+    WriteBytes(chosen, "yesterday\r\n");
+    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+        asked = request;
+        return chosen;
+    });
+    Lib_Public::LectureLog(kLogFolder, QStringLiteral("Q"));
+
+    EXPECT_TRUE(TodayLines().contains("waiting line")) << "flushed before the dialog";
+    EXPECT_EQ(asked.kind, MsgBox::DialogKind::OpenFile);
+    const QString proposed = kLogFolder + "Q" + Lib_Public::D2S(QDate::currentDate()) + ".Log";
+    EXPECT_EQ(asked.start, site.Native(proposed));
+    EXPECT_TRUE(asked.filter.contains("*.log"));
+    ASSERT_EQ(OpenedUrls().size(), 1);
+    EXPECT_EQ(QFileInfo(OpenedUrls()[0].toLocalFile()).canonicalFilePath(),
+              QFileInfo(chosen).canonicalFilePath());
+}
+
+TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
+    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    const QStringList before = site.LogLines();
+    Lib_Public::LectureLog(kLogFolder, QString());
+    EXPECT_TRUE(OpenedUrls().isEmpty());
+    EXPECT_EQ(site.LogLines(), before);
+    EXPECT_EQ(Program.LastError.ErrNumber, 0);
+}
+
+TEST_F(LogViewer, WritesOnlyTheScreenEntryTrace) {
+    const Traces viewer = TracesOf(QStringLiteral("Lib_Public:LectureLog"),
+                                   [] { Lib_Public::LectureLog(kLogFolder, QString()); });
+    EXPECT_FALSE(viewer.log);
+    EXPECT_TRUE(viewer.screen);
+}
+
+}  // namespace

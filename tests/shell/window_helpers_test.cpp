@@ -1,0 +1,139 @@
+// The window helpers: the busy pointer, and top-most windows put above the others and stepped
+// back around a dialog box, on real offscreen windows.
+#include "shell/window_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include "support/temp_site.h"
+
+namespace {
+
+bool OnTop(const QWidget& window) {
+    return window.windowFlags() & Qt::WindowStaysOnTopHint;
+}
+QString Tag(const QWidget& window) {
+    return window.property("Tag").toString();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    // A visible window of its own size and place.
+    static void ShowAt(QWidget& window) {
+        window.setGeometry(40, 50, 300, 200);
+        window.show();
+    }
+    TempSite site_;
+};
+
+TEST_F(WindowTest, AfficherAuDessusPutsAboveAndBackKeepingPlaceAndSize) {
+    QWidget window;
+    ShowAt(window);
+    const QRect geometry = window.geometry();
+
+    Lib_Public::AfficherAuDessus(&window, -1);
+    EXPECT_TRUE(OnTop(window));
+    EXPECT_EQ(Tag(window), QStringLiteral("1"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), geometry);
+
+    Lib_Public::AfficherAuDessus(&window, 0);
+    EXPECT_FALSE(OnTop(window));
+    EXPECT_EQ(Tag(window), QStringLiteral("0"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), geometry);
+}
+
+TEST_F(WindowTest, AfficherAuDessusLeavesHiddenWindowHidden) {
+    QWidget window;
+    Lib_Public::AfficherAuDessus(&window, -1);
+    EXPECT_TRUE(OnTop(window));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowTest, AfficherAuDessusWithOtherValueChangesNothing) {
+    QWidget window;
+    ShowAt(window);
+    window.setProperty("Tag", QStringLiteral("x"));
+    Lib_Public::AfficherAuDessus(&window, 1);
+    EXPECT_FALSE(OnTop(window));
+    EXPECT_EQ(Tag(window), QStringLiteral("x"));
+}
+
+TEST_F(WindowTest, MissingWindowIsReported) {
+    struct Case {
+        const char* label;
+        void (*call)();
+    };
+    const Case cases[] = {
+        {"Lib_Public:AfficherAuDessus", [] { Lib_Public::AfficherAuDessus(nullptr, -1); }},
+        {"Lib_Public:SablierOn", [] { Lib_Public::SablierOn(nullptr); }},
+        {"Lib_Public:SablierOff", [] { Lib_Public::SablierOff(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        c.call();
+        EXPECT_FALSE(site_.LogLinesWith(QLatin1String(c.label)).isEmpty()) << c.label;
+    }
+}
+
+TEST_F(WindowTest, SablierShowsBusyPointerAfterPendingEventsAndRestoresDefault) {
+    QWidget window;
+    ShowAt(window);
+    bool pendingRan = false;
+    QTimer::singleShot(0, &window, [&pendingRan] { pendingRan = true; });
+
+    Lib_Public::SablierOn(&window);
+    EXPECT_TRUE(pendingRan);
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
+
+    Lib_Public::SablierOff(&window);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowTest, DialogBoxStepsVisibleTopMostWindowsBackThenRaisesThem) {
+    QWidget shown;
+    ShowAt(shown);
+    Lib_Public::AfficherAuDessus(&shown, -1);
+    QWidget hidden;
+    Lib_Public::AfficherAuDessus(&hidden, -1);
+    QWidget plain;
+    ShowAt(plain);
+
+    Lib_Public::AfficherMessageBoxOuInputBox(-1);
+    EXPECT_FALSE(OnTop(shown));
+    EXPECT_EQ(Tag(shown), QStringLiteral("-1"));
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(OnTop(hidden));
+    EXPECT_EQ(Tag(hidden), QStringLiteral("1"));
+    EXPECT_FALSE(OnTop(plain));
+    EXPECT_FALSE(plain.property("Tag").isValid());
+
+    Lib_Public::AfficherMessageBoxOuInputBox(0);
+    EXPECT_TRUE(OnTop(shown));
+    EXPECT_EQ(Tag(shown), QStringLiteral("1"));
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(OnTop(hidden));
+    EXPECT_EQ(Tag(hidden), QStringLiteral("1"));
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_FALSE(plain.property("Tag").isValid());
+}
+
+TEST_F(WindowTest, RaiseWithoutStepBackChangesNothing) {
+    QWidget top;
+    ShowAt(top);
+    Lib_Public::AfficherAuDessus(&top, -1);
+    QWidget released;
+    ShowAt(released);
+    Lib_Public::AfficherAuDessus(&released, 0);
+
+    Lib_Public::AfficherMessageBoxOuInputBox(0);
+    EXPECT_TRUE(OnTop(top));
+    EXPECT_EQ(Tag(top), QStringLiteral("1"));
+    EXPECT_FALSE(OnTop(released));
+    EXPECT_EQ(Tag(released), QStringLiteral("0"));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Window positions saved and restored in twips in the positions file, on offscreen windows.
+#include "shell/window_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <climits>
+#include <functional>
+
+#include "support/entry_traces.h"
+#include "support/settings_folder_scope.h"
+#include "support/temp_site.h"
+
+namespace {
+
+// A temporary site whose program folder is "C:\Ondivox" and whose settings folder is not yet
+// computed.
+class WindowPositions : public ::testing::Test {
+protected:
+    static QString Stored(const QString& key) { return SettingsFolderScope::Stored(key); }
+    static void Store(const QString& key, const QString& value) {
+        SettingsFolderScope::Store(key, value);
+    }
+
+    TempSite site_;
+    SettingsFolderScope folder_;
+};
+
+// The height of the offscreen screen in twips.
+int ScreenTwips() {
+    return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixel;
+}
+
+struct RestoreCase {
+    const char* name;
+    const char* left;  // nullptr: no key stored
+    const char* top;
+    int heightPx;
+    int expectedLeft;  // twips; kHalfScreen: half the screen's height
+    int expectedTop;
+};
+constexpr int kHalfScreen = INT32_MIN;
+
+class PositionRestore : public WindowPositions,
+                        public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(PositionRestore, BringsStoredEdgesBackOnScreen) {
+    const RestoreCase& c = GetParam();
+    ASSERT_LT(ScreenTwips(), 20000) << "the cases assume a screen less than 20000 twips high";
+    if (c.left != nullptr) Store(QStringLiteral("FrmSetup_Left"), QString::fromLatin1(c.left));
+    if (c.top != nullptr) Store(QStringLiteral("FrmSetup_Top"), QString::fromLatin1(c.top));
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmSetup"));
+    window.resize(300, c.heightPx);
+    window.move(77, 55);
+    QString suffix;
+
+    Lib_Public::PositionFeuille(&window, suffix);
+
+    const int expectedTop = c.expectedTop == kHalfScreen ? ScreenTwips() / 2 : c.expectedTop;
+    EXPECT_EQ(window.x() * TwipsPerPixel, c.expectedLeft);
+    EXPECT_EQ(window.y() * TwipsPerPixel, expectedTop);
+    EXPECT_EQ(window.height(), c.heightPx) << "the size is not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionRestore,
+    ::testing::Values(
+        RestoreCase{"NothingStored", nullptr, nullptr, 200, 0, 0},
+        RestoreCase{"Stored", "1500", "3000", 200, 1500, 3000},
+        RestoreCase{"NotANumber", "abc", "", 200, 0, 0},
+        RestoreCase{"NumberThenText", "1500px", "450 twips", 200, 1500, 450},
+        RestoreCase{"BelowTheScreen", "0", "20000", 200, 0, kHalfScreen},
+        RestoreCase{"AboveTheScreenOutOfReach", "0", "-3000", 133, 0, 0},         // 1995 twips high
+        RestoreCase{"AboveTheScreenPartlyVisible", "0", "-3000", 267, 0, -3000},  // 4005 twips
+        RestoreCase{"FarLeftKept", "-15000", "0", 200, -15000, 0},
+        RestoreCase{"BeyondFarLeft", "-25000", "0", 200, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowPositions, SavedPositionIsRestoredUnderTheWindowsName) {
+    QWidget closed;
+    closed.setObjectName(QStringLiteral("FrmChrono"));
+    closed.move(40, 60);
+    QString suffix;
+    Lib_Public::PositionFeuilleSauvegarde(&closed, suffix);
+    EXPECT_EQ(Stored(QStringLiteral("FrmChrono_Left")), QStringLiteral("600"));
+    EXPECT_EQ(Stored(QStringLiteral("FrmChrono_Top")), QStringLiteral("900"));
+
+    QWidget opened;
+    opened.setObjectName(QStringLiteral("FrmChrono"));
+    Lib_Public::PositionFeuille(&opened, suffix);
+    EXPECT_EQ(opened.pos(), QPoint(40, 60));
+}
+
+TEST_F(WindowPositions, SuffixIsJoinedWithAnUnderscoreForTheCaller) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmNote"));
+    window.move(10, 20);
+    QString suffix = QStringLiteral("Nuit");
+    Lib_Public::PositionFeuilleSauvegarde(&window, suffix);
+    EXPECT_EQ(suffix, QStringLiteral("_Nuit"));
+    EXPECT_EQ(Stored(QStringLiteral("FrmNote_Left_Nuit")), QStringLiteral("150"));
+    EXPECT_EQ(Stored(QStringLiteral("FrmNote_Top_Nuit")), QStringLiteral("300"));
+    EXPECT_TRUE(Stored(QStringLiteral("FrmNote_Left")).isEmpty());
+}
+
+TEST_F(WindowPositions, WindowNotInItsNormalStateKeepsItsLastNormalPosition) {
+    Store(QStringLiteral("FrmVideo_Left"), QStringLiteral("600"));
+    Store(QStringLiteral("FrmVideo_Top"), QStringLiteral("900"));
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("FrmVideo"));
+        window.move(200, 300);
+        window.setWindowState(state);
+        QString suffix;
+        Lib_Public::PositionFeuilleSauvegarde(&window, suffix);
+        EXPECT_EQ(Stored(QStringLiteral("FrmVideo_Left")), QStringLiteral("600")) << state;
+        EXPECT_EQ(Stored(QStringLiteral("FrmVideo_Top")), QStringLiteral("900")) << state;
+    }
+}
+
+TEST_F(WindowPositions, MissingWindowIsReported) {
+    QString suffix;
+    Lib_Public::PositionFeuille(nullptr, suffix);
+    Lib_Public::PositionFeuilleSauvegarde(nullptr, suffix);
+    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Err: 91")).size(), 2);
+}
+
+TEST_F(WindowPositions, EntryTraces) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmSetup"));
+    QString suffix;
+    struct Case {
+        const char* label;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Lib_Public:PositionFeuille", [&] { Lib_Public::PositionFeuille(&window, suffix); }},
+        {"Lib_Public:PositionFeuilleSauvegarde",
+         [&] { Lib_Public::PositionFeuilleSauvegarde(&window, suffix); }},
+    };
+    for (const Case& c : cases) {
+        const Traces traces = TracesOf(QLatin1String(c.label), c.call);
+        EXPECT_TRUE(traces.log) << c.label;
+        EXPECT_TRUE(traces.screen) << c.label;
+    }
+}
+
+}  // namespace
