@@ -13,7 +13,7 @@
 #include "core/message_box.h"
 #include "dialogs/frm_video.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_album_readers.h"
 #include "musicstory/ms_answer.h"

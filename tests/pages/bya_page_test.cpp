@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <string_view>
 
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 #include "platform/propertygrid/property_grid.h"
 #include "support/demo_site.h"
 
