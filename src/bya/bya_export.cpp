@@ -131,8 +131,8 @@ quint64 Fetch(ByaAnswer kind, const char* path, const QString& id, const QString
               const QString& label) {
     Lib_Main::AfficherFrmMsg(-1, label);
     const quint64 request =
-        run.http ? SendByaRequest(*run.http, kind,
-                                  ByaRequestUrl(QLatin1String(path), {{"id", id}}), file)
+        run.http ? SendByaRequest(*run.http, kind, ByaRequestUrl(QLatin1String(path), {{"id", id}}),
+                                  file)
                  : 0;
     if (request == 0) {
         ClearPending(kind);

@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 
 #include "dialogs/frm_selectbase.h"
-#include "pages/tab_control.h"
 #include "musicstory/ms_relay.h"
 #include "pages/bya_page.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "records/music_trees.h"
 #include "records/record_commands.h"

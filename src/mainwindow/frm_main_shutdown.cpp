@@ -13,7 +13,6 @@
 #include <array>
 #include <optional>
 
-#include "pages/bya_page.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
+#include "pages/bya_page.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_mainbis.h"

@@ -2,6 +2,8 @@
 // grid on the left; the download and pre-listening bar, the detail sheet and the cover and news
 // tabs in the right column. Every control starts at its design place in twips, drawn for
 // a page 13200 twips wide with grids 2640 twips high; the page layout moves what it places.
+#include "pages/bya_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,7 +16,6 @@
 #include <array>
 
 #include "bya/bya_session.h"
-#include "pages/bya_page.h"
 #include "pages/page_controls.h"
 #include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
@@ -233,8 +234,7 @@ void ByaPage::Build(TabControl* tabs, int page) {
     tabs->Hold(fpSpreadBya[1], page);
 
     // Only shown through its picture; it stays hidden on every tab.
-    ImageDragAndDrop =
-        Placed(new QLabel(tabs), QStringLiteral("ImageDragAndDrop"), kDragImage);
+    ImageDragAndDrop = Placed(new QLabel(tabs), QStringLiteral("ImageDragAndDrop"), kDragImage);
     ImageDragAndDrop->setPixmap(DrawDragPicture());
     ImageDragAndDrop->hide();
 

@@ -100,7 +100,8 @@ void ByaPage::CommandButtonETBya_Click(int index) {
     ByaState.ByaSoundPending = true;
     step([&] {
         // The id goes into the query percent-encoded, as every other Bya request's fields.
-        if (Lib_Bya::GetRead(*clHttpBya, Lib_Bya::ByaAnswer::Sound, soundId, ByaState.ByaSoundFile) != 0) {
+        if (Lib_Bya::GetRead(*clHttpBya, Lib_Bya::ByaAnswer::Sound, soundId,
+                             ByaState.ByaSoundFile) != 0) {
             return;
         }
         // Nothing went out: nothing is awaited.

@@ -123,7 +123,8 @@ void ByaPage::fpSpreadBya_Click(int index, int col, int row) {
             ByaState.PreListenLastFile = ByaState.ByaSoundFile;
         });
     }
-    if (index == kResults) step([&] { Lib_Bya::DetailRequest(*clHttpBya, results, row, kClickLabel); });
+    if (index == kResults)
+        step([&] { Lib_Bya::DetailRequest(*clHttpBya, results, row, kClickLabel); });
 }
 
 void ByaPage::fpSpreadBya_SheetChanged(int index, int newSheet) {

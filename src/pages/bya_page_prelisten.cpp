@@ -178,7 +178,7 @@ void ByaPage::ImagePreEcoute_Click(int index) {
 }
 
 void ByaPage::PicturePreEcoute_MouseDown(int /*index*/, int button, int /*shift*/, double x,
-                                          double y) {
+                                         double y) {
     Lib_Public::EntryTrace(kMouseLabel);
     if (button == kButtonRight || Settings.OutputPipeNature != kNatureDirectX) return;
     std::optional<int32_t> position;

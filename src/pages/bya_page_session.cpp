@@ -14,9 +14,9 @@
 #include <array>
 
 #include "bya/bya_answers.h"
-#include "bya/bya_export.h"
 #include "bya/bya_detail_reader.h"
 #include "bya/bya_detail_sheet.h"
+#include "bya/bya_export.h"
 #include "bya/bya_grid_init.h"
 #include "bya/bya_list_reader.h"
 #include "bya/bya_session.h"
@@ -29,9 +29,9 @@
 #include "pages/bya_page.h"
 #include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
-#include "platform/propertygrid/property_grid.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
+#include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
 #include "shell/frm_msg.h"
 #include "shell/please_wait.h"
@@ -337,7 +337,7 @@ void ByaPage::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint6
 }
 
 void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
-                                           const QStringList& headerLines) {
+                                          const QStringList& headerLines) {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kResponseLabel, work); };
     step([&] {
         Lib_Public::TraceLog(QStringLiteral("clHttpBya_OnReceiveResponse"));
@@ -400,7 +400,7 @@ void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, con
 }
 
 void ByaPage::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
-                                         int32_t number, const QString& text) {
+                                        int32_t number, const QString& text) {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kFailedLabel, work); };
     const std::optional<ByaAnswer> kind = Lib_Bya::RequestKind(id, true);
     step([&] {
@@ -512,8 +512,8 @@ bool ByaPage::ByaShowCover() {
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaCoverPending = true;
-            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::Cover, ByaState.ByaCoverId, ByaState.ByaCoverFile) ==
-                0) {
+            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::Cover, ByaState.ByaCoverId,
+                                 ByaState.ByaCoverFile) == 0) {
                 ByaState.ByaCoverPending = false;
             }
             Lib_Bya::AttenteImport(&ByaStateRecord::ByaCoverPending, kAnswerWaitMs);
@@ -588,7 +588,8 @@ bool ByaPage::ByaShowNews() {
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaNewsPending = true;
-            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::News, ByaState.ByaNewsId, ByaState.ByaNewsFile) == 0) {
+            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::News, ByaState.ByaNewsId,
+                                 ByaState.ByaNewsFile) == 0) {
                 ByaState.ByaNewsPending = false;
             }
             Lib_Bya::AttenteImport(&ByaStateRecord::ByaNewsPending, kAnswerWaitMs);

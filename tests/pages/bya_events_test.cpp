@@ -109,7 +109,8 @@ TEST_F(ByaEventsTest, ClickBringsDetailCoverAndNewsOnceForTheTitle) {
     EXPECT_EQ(ByaState.ByaCoverRow, 1) << "the first row of the release";
     EXPECT_EQ(ByaState.PreListenLength, 245000);
     EXPECT_EQ(Find<QLabel>("LabelTitrePreEcoute_0")->text(), QStringLiteral("Song"));
-    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(),
+              WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
 
     // The note editor holds the news and shows it while the box is ticked.
@@ -256,7 +257,8 @@ TEST_F(ByaEventsTest, MusicStoryClock) {
     Lib_MusicStory::EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);
-    ASSERT_TRUE(Until([&] { return Find<QLabel>("LabelTimingMS")->text() == QStringLiteral("005:07"); }));
+    ASSERT_TRUE(
+        Until([&] { return Find<QLabel>("LabelTimingMS")->text() == QStringLiteral("005:07"); }));
     QPushButton* search = Find<QPushButton>("CommandButtonCnxMusicStory_1");
     EXPECT_FALSE(search->testAttribute(Qt::WA_ForceDisabled));
     // A clock set back before the connection.

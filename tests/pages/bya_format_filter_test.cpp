@@ -21,7 +21,8 @@ TEST(ByaFormatList, AChoiceFiltersEveryPageOfTheResultGrid) {
     ASSERT_EQ(formats->count(), 1);
     formats->addItems({QStringLiteral("MP3 320"), QStringLiteral("WAV")});
 
-    Grid::SpreadGrid& results = *window->findChild<Grid::SpreadGrid*>(QStringLiteral("fpSpreadBya_0"));
+    Grid::SpreadGrid& results =
+        *window->findChild<Grid::SpreadGrid*>(QStringLiteral("fpSpreadBya_0"));
     results.SetSheetCount(2);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         results.SetSheet(sheet);

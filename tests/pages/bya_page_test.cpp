@@ -2,6 +2,8 @@
 // caption, tool tip and state, at the design sizes the page layout reads; once loaded, the grid
 // set-up finds both Bya grids and the layout finds every control it places. Also writes a picture
 // of the page into the build folder's screenshots folder, to be checked by eye.
+#include "pages/bya_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,7 +15,6 @@
 #include <string_view>
 
 #include "mainwindow/frm_main.h"
-#include "pages/bya_page.h"
 #include "pages/page_layout.h"
 #include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"

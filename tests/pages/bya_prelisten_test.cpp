@@ -43,12 +43,8 @@ protected:
         EXPECT_TRUE(WriteToneWav(Paths::ToNative(file), 48000, 2, ms, {{440, 0.5, 0, ms}}));
         return file;
     }
-    void Click(int button) {
-        QTest::mouseClick(Image(button), Qt::LeftButton);
-    }
-    QString Tag(int button) const {
-        return Image(button)->property("Tag").toString();
-    }
+    void Click(int button) { QTest::mouseClick(Image(button), Qt::LeftButton); }
+    QString Tag(int button) const { return Image(button)->property("Tag").toString(); }
     // The button shows its own picture for its state, and its Tag says the same.
     void ExpectButton(int button, bool on) const {
         SCOPED_TRACE(button);

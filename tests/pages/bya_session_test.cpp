@@ -141,7 +141,8 @@ TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
     Lib_Public::SetNowSource([&] { return now; });
     LogIn();
     now = ByaState.ByaSessionEnd.addSecs(-59);
-    ASSERT_TRUE(Until([&] { return Find<QLabel>("LabelTimingBya")->text() == QStringLiteral("00:59"); }));
+    ASSERT_TRUE(
+        Until([&] { return Find<QLabel>("LabelTimingBya")->text() == QStringLiteral("00:59"); }));
     EXPECT_TRUE(Find<QLabel>("LabelTimingBya")->isVisibleTo(window));
     now = ByaState.ByaSessionEnd;
     ASSERT_TRUE(Until([] { return !ByaState.ByaConnected; }));
@@ -183,7 +184,8 @@ TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
                !Find<QLabel>("ImageByaMorceau")->pixmap().isNull() &&
                !Find<RichTextBox>("RTFData")->toPlainText().isEmpty();
     }));
-    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(),
+              WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_TRUE(Find<RichTextBox>("RTFData")->toPlainText().contains(QStringLiteral("Hello")));
     EXPECT_EQ(Results().CellText(22, 1), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
