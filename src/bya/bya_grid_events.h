@@ -1,6 +1,6 @@
 // The rules behind the Bya grids' clicks and row changes: which row becomes the current title,
 // when its detail is asked for, what the pre-listening takes from a row, and how ticking
-// "Sélection" keeps one selection row per title. The main window's handlers call them.
+// "Sélection" keeps one selection row per title. The Bya page's handlers call them.
 #pragma once
 
 #include <QString>
