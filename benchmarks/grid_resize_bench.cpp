@@ -14,7 +14,7 @@
 
 #include "bya/bya_grid_init.h"
 #include "bya/bya_grid_layout.h"
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 #include "platform/grid/spread_grid.h"
 
 namespace {

@@ -4,7 +4,6 @@
 // the next title.
 #include "bya/bya_export.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include "bya/bya_grid_events.h"
 #include "bya/bya_grid_layout.h"
 #include "bya/bya_session.h"
-#include "bya/bya_steps.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -88,19 +86,14 @@ QString Text(const char* text) {
     return QString::fromUtf8(text);
 }
 
-struct Links {
-    QPointer<Grid::SpreadGrid> results;
-    QPointer<Grid::SpreadGrid> selection;
-    QPointer<QComboBox> folders;
-    QPointer<PropertyGrid::Grid> detailSheet;
-    QPointer<QWidget> owner;
-};
-Links links;
 bool running = false;
 
 // The export under way. Its folder is fixed at the start, so that every copy lands beside the
-// INI that lists it.
+// INI that lists it. The client and the window it was started with may go while it waits (the
+// window closing): then nothing more is asked or reported to them.
 struct ExportRun {
+    QPointer<Net::HttpClient> http;
+    QPointer<QWidget> owner;
     QString folder;
     QString workFolder;
     QString iniFile;
@@ -138,7 +131,9 @@ quint64 Fetch(ByaAnswer kind, const char* path, const QString& id, const QString
               const QString& label) {
     Lib_Main::AfficherFrmMsg(-1, label);
     const quint64 request =
-        SendByaRequest(kind, ByaRequestUrl(QLatin1String(path), {{"id", id}}), file);
+        run.http ? SendByaRequest(*run.http, kind, ByaRequestUrl(QLatin1String(path), {{"id", id}}),
+                                  file)
+                 : 0;
     if (request == 0) {
         ClearPending(kind);
         Lib_Main::AfficherFrmMsg(0, label);
@@ -161,7 +156,7 @@ void Await(bool ByaStateRecord::*flag, quint64 request, const QString& label) {
 bool CopyOut(const QString& source, const QString& extension) {
     const QString target = run.folder + ByaState.ByaExportName + extension;
     if (!Lib_Systeme::File_Copy(source, target, Lib_Systeme::FileOp::CopyDefault,
-                                reinterpret_cast<intptr_t>(links.owner.data()))) {
+                                reinterpret_cast<intptr_t>(run.owner.data()))) {
         return false;
     }
     Lib_Public::TraceLog(QStringLiteral("Bya: Export: ") + target);
@@ -313,15 +308,12 @@ void ShowEnd(int sent, const QStringList& troubles) {
 
 }  // namespace
 
-void RegisterExport(const ByaExportLinks& given) {
-    links = {given.results, given.selection, given.folders, given.detailSheet, given.owner};
-}
-
 void SetExportWaitMs(int32_t ms) {
     waitMs = ms;
 }
 
-void ImportFromByaExport2Production() {
+void ImportFromByaExport2Production(Net::HttpClient& http, Grid::SpreadGrid& selectionGrid,
+                                    const QString& folder, QWidget* owner) {
     Lib_Public::EntryTrace(kLabel);
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kLabel, work); };
     // One export at a time: the title under way is one set of fields.
@@ -329,10 +321,7 @@ void ImportFromByaExport2Production() {
         step([] { Box(Text(kTexts.running), MsgBox::Icon::Information); });
         return;
     }
-    const ByaSessionLinks& session = Session();
-    const bool connected =
-        ByaState.ByaConnected && session.http != nullptr && session.http->ConnectionOpen();
-    if (!connected || links.selection.isNull()) {
+    if (!ByaState.ByaConnected || !http.ConnectionOpen()) {
         step([] { Box(Text(kTexts.notConnected), MsgBox::Icon::Information); });
         return;
     }
@@ -347,9 +336,13 @@ void ImportFromByaExport2Production() {
         ~EndOfRun() { running = false; }
     } endOfRun;
 
-    step([] {
+    // The grid may go while a title waits, as the client may.
+    const QPointer<Grid::SpreadGrid> selection(&selectionGrid);
+    step([&] {
         run = ExportRun{};
-        run.folder = Lib_Public::CheckRep(links.folders ? links.folders->currentText() : QString());
+        run.http = &http;
+        run.owner = owner;
+        run.folder = Lib_Public::CheckRep(folder);
         run.workFolder = ByaWorkFolder();
         run.iniFile =
             run.folder + QStringLiteral("Bya_KX_") +
@@ -361,15 +354,14 @@ void ImportFromByaExport2Production() {
     });
 
     QStringList troubles;
-    for (int row = 1; links.selection && row <= links.selection->RowCount(); ++row) {
+    for (int row = 1; selection && row <= selection->RowCount(); ++row) {
         if (Program.ProgramClosing) return;
         std::optional<Trouble> trouble;
         QString title;
         step([&] {
-            Grid::SpreadGrid& selection = *links.selection;
-            selection.SetSheet(1);
+            selection->SetSheet(1);
             ByaState.ByaImportRow = row;
-            const RowTitle t = ReadRow(selection, row);
+            const RowTitle t = ReadRow(*selection, row);
             title = t.title;
             trouble = ExportTitle(t, row);
         });
@@ -388,15 +380,13 @@ void ImportFromByaExport2Production() {
     step([&] { ShowEnd(sent, troubles); });
 }
 
-void ExportStep() {
+void ExportStep(PropertyGrid::Grid& detailSheet) {
     Lib_Public::EntryTrace(QStringLiteral("Lib_Bya:ExportStep"));
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kStepLabel, work); };
     const bool title = ByaState.ByaExportDetailReady;
     if (title) {
         ByaState.ByaExportDetailReady = false;
-        step([] {
-            if (links.detailSheet) FileXMLParse(ByaState.ByaExportDetailFile, *links.detailSheet);
-        });
+        step([&] { FileXMLParse(ByaState.ByaExportDetailFile, detailSheet); });
         step([] {
             if (!CopyOut(ByaState.ByaExportDetailFile, QStringLiteral(".xml"))) {
                 Raise(run.stepTrouble, Trouble::Incomplete);

@@ -6,32 +6,30 @@
 #include <QString>
 #include <cstdint>
 
-class QComboBox;
 class QWidget;
 namespace Grid {
 class SpreadGrid;
 class SpreadModel;
 }  // namespace Grid
+namespace Net {
+class HttpClient;
+}
 namespace PropertyGrid {
 class Grid;
 }
 
 namespace Lib_Bya {
 
-// What the main window lends the export; it registers them once created and empties them before
-// they go.
-struct ByaExportLinks {
-    Grid::SpreadGrid* results = nullptr;
-    Grid::SpreadGrid* selection = nullptr;
-    QComboBox* folders = nullptr;
-    PropertyGrid::Grid* detailSheet = nullptr;
-    QWidget* owner = nullptr;
-};
-void RegisterExport(const ByaExportLinks& links);
+// "Importer": exports every row of the selection grid into folder, one title after the other,
+// fetching through http what the work folder lacks and waiting for each download with the event
+// loop running; owner is the window the file copies report to. A second call while one runs is
+// refused.
+void ImportFromByaExport2Production(Net::HttpClient& http, Grid::SpreadGrid& selection,
+                                    const QString& folder, QWidget* owner);
 
-// "Importer": exports every row of the selection grid, one title after the other, waiting for
-// each download with the event loop running. A second call while one runs is refused.
-void ImportFromByaExport2Production();
+// Every tick of an open session, last: the detail (shown on detailSheet), cover and news of the
+// title being exported.
+void ExportStep(PropertyGrid::Grid& detailSheet);
 
 // The export name of a title from its detail file: the "name" of the last "file" element that
 // has one, kept to a bare file name of safe characters; else the detail file's own name.

@@ -51,7 +51,8 @@ void CurrentTitle(const Grid::SpreadModel& results, int row) {
     }
 }
 
-void DetailRequest(const Grid::SpreadModel& results, int row, const QString& label) {
+void DetailRequest(Net::HttpClient& http, const Grid::SpreadModel& results, int row,
+                   const QString& label) {
     const QString id = DetailIdOf(results, row);
     if (id.isEmpty() || id == ByaState.ByaDetailId) return;
     Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Try to read Detail"));
@@ -71,7 +72,7 @@ void DetailRequest(const Grid::SpreadModel& results, int row, const QString& lab
     }
     Lib_Main::AfficherFrmMsg(-1, label);
     ByaState.ByaDetailPending = true;
-    if (InfosRead(id) == 0) {
+    if (InfosRead(http, id) == 0) {
         ByaState.ByaDetailPending = false;
         Lib_Main::AfficherFrmMsg(0, label);
     }

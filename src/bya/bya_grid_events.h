@@ -1,6 +1,6 @@
 // The rules behind the Bya grids' clicks and row changes: which row becomes the current title,
 // when its detail is asked for, what the pre-listening takes from a row, and how ticking
-// "Sélection" keeps one selection row per title. The main window's handlers call them.
+// "Sélection" keeps one selection row per title. The Bya page's handlers call them.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,9 @@
 
 namespace Grid {
 class SpreadModel;
+}
+namespace Net {
+class HttpClient;
 }
 
 namespace Lib_Bya {
@@ -19,8 +22,9 @@ void CurrentTitle(const Grid::SpreadModel& results, int row);
 // Asks for the detail of row's title unless it is the one last asked for or found: at once from
 // the work folder when its file is there, else from the service while the session is open. The
 // title's ids become the current ones only then, so a title not asked for is asked for on the
-// next click.
-void DetailRequest(const Grid::SpreadModel& results, int row, const QString& label);
+// next click. The request goes through http.
+void DetailRequest(Net::HttpClient& http, const Grid::SpreadModel& results, int row,
+                   const QString& label);
 
 // The pre-listening's sound from row: ByaSoundFile and PreListenLength; returns the title for
 // the pre-listening label.

@@ -59,7 +59,7 @@ struct ByaGridLook {
     bool userResizesColumns;
     bool userResizesRows;
     bool arrowPointer;         // over the cells
-    bool dragPictureOverDrop;  // Frm_Main.ImageDragAndDrop over the drag-and-drop area
+    bool dragPictureOverDrop;  // ByaPage.ImageDragAndDrop over the drag-and-drop area
     bool singleBorder;
 };
 

@@ -1,7 +1,7 @@
 // The reader of the Bya list answers (news and searches): one answer becomes one page of the result
 // grid, a row per title and a further row per further sound format, album by album in colours,
 // with the formats met offered in the format list. It fills a grid model and a list of texts, so
-// the reading rules work without a window; ParseDataListXML with a combo box is the main window's
+// the reading rules work without a window; ParseDataListXML with a combo box is the Bya page's
 // entry.
 #pragma once
 
@@ -36,7 +36,7 @@ struct ByaListTarget {
 // format labels are appended to target.formats.
 AnswerFile ParseDataListXML(const QString& path, ByaListTarget& target);
 
-// The same on the main window's format combo: new labels are appended to it, its choice is kept
+// The same on the Bya page's format combo: new labels are appended to it, its choice is kept
 // and no choice event is raised.
 AnswerFile ParseDataListXML(const QString& path, Grid::SpreadModel& grid, QComboBox& formats,
                             ByaListAlbum& album, const QString& workFolder);

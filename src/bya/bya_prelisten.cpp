@@ -2,9 +2,6 @@
 // on pipe 0 stream 0, and the timer's reading of the player's status and position.
 #include "bya/bya_prelisten.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QWidget>
 #include <cmath>
 
 #include "core/error_reporter.h"
@@ -28,8 +25,6 @@ namespace {
 
 const QString kLabel = QStringLiteral("Lib_Bya:PreEcouteSon");
 const QString kStepLabel = QStringLiteral("Lib_Bya:PreListenStep");
-const QString kOn = QStringLiteral("ON");
-const char* const kTag = "Tag";
 
 constexpr int16_t kPipe = 0;
 constexpr int16_t kStream = 0;
@@ -65,37 +60,15 @@ int32_t PreListenStatusOf(Audio::StreamStatus status) {
     return kStatusEnded;
 }
 
-PreListenLinks links;
-
 bool DirectX() {
     return Settings.OutputPipeNature == kNatureDirectX;
 }
 
-bool IsOn(int16_t button) {
-    QLabel* label = links.buttons[size_t(button)];
-    return label != nullptr && label->property(kTag).toString() == kOn;
+void Flip(PreListenStrip& strip, int16_t button) {
+    strip.SetButton(button, !strip.ButtonOn(button));
 }
 
-void SetButton(int16_t button, bool on) {
-    QLabel* label = links.buttons[size_t(button)];
-    if (label == nullptr) return;
-    const size_t picture = size_t(4 * button + (on ? 2 : 1));
-    if (links.pictures != nullptr && picture < links.pictures->size()) {
-        label->setPixmap(links.pictures->at(picture));
-    }
-    label->setProperty(kTag, on ? kOn : QString());
-}
-
-void Flip(int16_t button) {
-    SetButton(button, !IsOn(button));
-}
-
-void SetBarWidth(int pixels) {
-    if (links.barIn == nullptr) return;
-    links.barIn->resize(pixels, links.barIn->height());
-}
-
-void NotFound() {
+void NotFound(PreListenStrip& strip) {
     const QString& file = ByaState.ByaSoundFile;
     Lib_Public::TraceLog(QStringLiteral("Pre-listening: File not found: ") + file);
     const QString later = QStringLiteral("Vous devez d'abord le télécharger.");
@@ -104,15 +77,15 @@ void NotFound() {
                              : QStringLiteral("Fichier son non trouvé: \r\n\r\n") + file +
                                    QStringLiteral("\r\n\r\n") + later;
     Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
-    SetButton(kPlay, false);
+    strip.SetButton(kPlay, false);
 }
 
-void Play() {
+void Play(PreListenStrip& strip) {
     PreListenStream& stream = PreListenStreamState[kStream];
     PreListenStreamState = {};
     Lib_Public::TraceLog(QStringLiteral("Pre-listening: Try to listen: ") + ByaState.ByaSoundFile);
     if (!Lib_Systeme::File_Exist(ByaState.ByaSoundFile, kLabel, false)) {
-        NotFound();
+        NotFound(strip);
         return;
     }
     if (DirectX()) {
@@ -130,67 +103,63 @@ void Play() {
     if (stream.Playing) ByaState.PreListenStart = 0;
 }
 
-void Pause() {
+void Pause(PreListenStrip& strip) {
     PreListenStream& stream = PreListenStreamState[kStream];
-    const bool pause = IsOn(kPause);
+    const bool pause = strip.ButtonOn(kPause);
     stream.Paused = pause;
     const bool done = DirectX() && Lib_DirectX::DirectXOutPause(kPipe, kStream, pause);
-    if (!done) Flip(kPause);
+    if (!done) Flip(strip, kPause);
     ByaState.PreListenStatus = kStatusPaused;
 }
 
-void Stop() {
-    SetButton(kPlay, false);
-    SetButton(kPause, false);
+void Stop(PreListenStrip& strip) {
+    strip.SetButton(kPlay, false);
+    strip.SetButton(kPause, false);
     if (DirectX() && PreListenStreamState[kStream].Loaded) {
         Lib_DirectX::DirectXOutStopSound(kPipe, kStream, 0, kLabel + QStringLiteral(":B"));
     }
     ByaState.PreListenStatus = kStatusStopped;
     PreListenStreamState = {};
-    SetBarWidth(0);
-    SetButton(kStop, false);
+    strip.SetProgress(0);
+    strip.SetButton(kStop, false);
 }
 
 }  // namespace
 
-void RegisterPreListen(const PreListenLinks& given) {
-    links = given;
-}
-
-void PreEcouteSon(int16_t index) {
+void PreEcouteSon(PreListenStrip& strip, int16_t index) {
     Lib_Public::EntryTrace(kLabel);
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kLabel, work); };
     // A pause press while nothing plays has nothing to pause: no button may move, or the next
     // play would start with the pause button on and its next press would resume instead.
     const bool known = index >= kPlay && index <= kStop;
     if (known && !(index == kPause && !PreListenStreamState[kStream].Playing)) {
-        step([index] { Flip(index); });
+        step([&] { Flip(strip, index); });
         Lib_Systeme::PumpPending();
         switch (index) {
             case kPlay:
-                step([] {
-                    if (IsOn(kPlay)) {
-                        Play();
-                    } else if (IsOn(kPause)) {
-                        PreEcouteSon(kPause);
-                        SetButton(kPlay, true);
+                step([&] {
+                    if (strip.ButtonOn(kPlay)) {
+                        Play(strip);
+                    } else if (strip.ButtonOn(kPause)) {
+                        PreEcouteSon(strip, kPause);
+                        strip.SetButton(kPlay, true);
                     } else {
-                        PreEcouteSon(kStop);
+                        PreEcouteSon(strip, kStop);
                     }
                 });
                 break;
-            case kPause: step([] { Pause(); }); break;
-            case kStop: step([] { Stop(); }); break;
+            case kPause: step([&] { Pause(strip); }); break;
+            case kStop: step([&] { Stop(strip); }); break;
             default: break;
         }
     }
     Lib_Systeme::PumpPending();
 }
 
-void PreListenStep() {
+void PreListenStep(PreListenStrip& strip) {
     const PreListenStream& stream = PreListenStreamState[kStream];
     if (!stream.Loaded || !stream.Playing || stream.Paused || ByaState.PreListenLength <= 0) return;
-    Lib_Public::TrapStep(kStepLabel, [] {
+    Lib_Public::TrapStep(kStepLabel, [&] {
         Audio::Player& player = Lib_DirectX::PipePlayer(kPipe);
         if (Sound.OutputPipeReady[kPipe] == 1) {
             ByaState.PreListenStatus = PreListenStatusOf(player.Status(kStream));
@@ -199,15 +168,13 @@ void PreListenStep() {
         int width = 0;
         const int32_t status = ByaState.PreListenStatus;
         if (status == kStatusEnded || status == kStatusStopped) {
-            PreEcouteSon(kStop);
-        } else if (status == kStatusPlaying && ByaState.PreListenLength > 0 &&
-                   links.barOut != nullptr) {
+            PreEcouteSon(strip, kStop);
+        } else if (status == kStatusPlaying && ByaState.PreListenLength > 0) {
             const double share =
-                double(links.barOut->width()) * position / double(ByaState.PreListenLength);
+                double(strip.BarWidth()) * position / double(ByaState.PreListenLength);
             width = std::max(0, int(std::nearbyint(share)));
         }
-        SetBarWidth(width);
-        if (links.barIn != nullptr) links.barIn->raise();
+        strip.SetProgress(width);
     });
 }
 

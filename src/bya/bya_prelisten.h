@@ -8,11 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
-
-class QLabel;
-class QPixmap;
-class QWidget;
 
 namespace Lib_Bya {
 
@@ -25,25 +20,27 @@ struct PreListenStream {
 };
 extern std::array<PreListenStream, 4> PreListenStreamState;
 
-// The main window's pre-listening controls: the play, pause and stop pictures (each keeps its
-// state in its "Tag" property, "ON" or empty), their picture list (button i shows picture
-// 4 i + 1 off and 4 i + 2 on) and the outer and inner progress bars. The window registers them
-// once built and empties them before they go.
-struct PreListenLinks {
-    std::array<QLabel*, 3> buttons{};
-    const std::vector<QPixmap>* pictures = nullptr;
-    QWidget* barOut = nullptr;
-    QWidget* barIn = nullptr;
+// The strip the pre-listening drives, as the page that shows it passes it in: the play (0),
+// pause (1) and stop (2) buttons, each on or off, and the progress bar.
+class PreListenStrip {
+public:
+    virtual bool ButtonOn(int16_t button) const = 0;
+    virtual void SetButton(int16_t button, bool on) = 0;
+    // The whole bar's width in pixels, and the part of it that shows the position played.
+    virtual int BarWidth() const = 0;
+    virtual void SetProgress(int pixels) = 0;
+
+protected:
+    ~PreListenStrip() = default;
 };
-void RegisterPreListen(const PreListenLinks& links);
 
 // A button's action: 0 play (a press while playing stops, while paused resumes), 1 pause or
 // resume, 2 stop; anything else does nothing. Lets pending events run before and after.
-void PreEcouteSon(int16_t index);
+void PreEcouteSon(PreListenStrip& strip, int16_t index);
 
 // Every tick of the Bya timer, first: the bar follows the play position, and the sound's end
 // (the player's stream empty, done or stopped) stops the pre-listening.
-void PreListenStep();
+void PreListenStep(PreListenStrip& strip);
 
 // The start position (ms) of a press at x, y (twips of the picture box) on the bar (twips, edges
 // included) of a sound of lengthMs; nothing for a press outside the bar.

@@ -1,10 +1,7 @@
-// The Bya session of bya_session.h: its links to the main window, the request forms of the
-// service, the button states and the wait for an answer.
+// The Bya session of bya_session.h: the request forms of the service, the requests under way and
+// the wait for an answer.
 #include "bya/bya_session.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QUrl>
 #include <map>
 
@@ -24,7 +21,6 @@ namespace Lib_Bya {
 
 namespace {
 
-ByaSessionLinks links;
 // The requests under way and the kind of answer each awaits: an answer marks only its own
 // request's kind as arrived.
 std::map<quint64, ByaAnswer> requests;
@@ -44,11 +40,11 @@ constexpr ListForm kListForms[] = {
     {"Lib_Bya:TitleRead", "/SEARCH", "title", "Bya: Try to SEARCH Title: Page: ", "_Title"},
 };
 
-void ListRead(const ListForm& form) {
+void ListRead(Net::HttpClient& http, const QString& rows, const ListForm& form) {
     const QString label = QLatin1String(form.label);
     Lib_Public::EntryTrace(label);
     Lib_Public::TrapStep(label, [&] {
-        if (links.http == nullptr || !links.http->ConnectionOpen()) {
+        if (!http.ConnectionOpen()) {
             Lib_Public::ShowMessageBox(QStringLiteral("Vous devez être connecté au serveur Bya"),
                                        MsgBox::Buttons::Ok, MsgBox::Icon::Information,
                                        Program.Caption);
@@ -64,8 +60,6 @@ void ListRead(const ListForm& form) {
             Lib_Public::Date2StringEx(Lib_Public::Now(), QStringLiteral("YYYY-MM-DD-hh-mm-ss")) +
             QLatin1String(form.suffix) + QStringLiteral(".xml");
         Lib_Main::AfficherFrmMsg(-1, label);
-        const QString rows =
-            links.rowsPerPage != nullptr ? links.rowsPerPage->currentText() : QStringLiteral("10");
         const QString page = QString::number(ByaState.ByaPage);
         const QString url =
             form.searchField[0] == '\0'
@@ -73,25 +67,16 @@ void ListRead(const ListForm& form) {
                 : ByaRequestUrl(
                       QLatin1String(form.path),
                       {{form.searchField, ByaState.ByaSearchText}, {"page", page}, {"nb", rows}});
-        if (SendByaRequest(ByaAnswer::List, url, ByaState.ByaListFile) == 0) {
+        if (SendByaRequest(http, ByaAnswer::List, url, ByaState.ByaListFile) == 0) {
             // Nothing went out: nothing is awaited.
             ByaState.ByaListPending = false;
             Lib_Main::AfficherFrmMsg(0, label);
-            Lib_Public::ReportError(label, links.http->LastError(), links.http->LastErrorText());
+            Lib_Public::ReportError(label, http.LastError(), http.LastErrorText());
         }
     });
 }
 
 }  // namespace
-
-void RegisterSession(const ByaSessionLinks& given) {
-    links = given;
-    requests.clear();
-}
-
-const ByaSessionLinks& Session() {
-    return links;
-}
 
 QString ByaBaseUrl() {
     FrmSetup* setup = FrmSetup::Instance();
@@ -117,10 +102,10 @@ QString ByaRequestUrl(const QString& path,
     return url;
 }
 
-quint64 SendByaRequest(ByaAnswer kind, const QString& url, const QString& file) {
-    if (links.http == nullptr) return 0;
-    const quint64 id = kind == ByaAnswer::Authentication ? links.http->GetKept(url)
-                                                         : links.http->GetToFile(url, file);
+quint64 SendByaRequest(Net::HttpClient& http, ByaAnswer kind, const QString& url,
+                       const QString& file) {
+    const quint64 id =
+        kind == ByaAnswer::Authentication ? http.GetKept(url) : http.GetToFile(url, file);
     if (id != 0) {
         requests[id] = kind;
         // The client's send event comes from its worker a moment later; a click in between must
@@ -142,55 +127,36 @@ void ForgetRequests() {
     requests.clear();
 }
 
-quint64 SendAuthentification() {
+quint64 SendAuthentification(Net::HttpClient& http) {
     FrmSetup* setup = FrmSetup::Instance();
     if (setup == nullptr) return 0;
     return SendByaRequest(
-        ByaAnswer::Authentication,
+        http, ByaAnswer::Authentication,
         ByaRequestUrl(QStringLiteral("/AUTHENTIFICATION"),
                       {{"key", setup->TexteBya(1)}, {"userid", setup->TexteBya(2)}}),
         QString());
 }
 
-void NewsRead() {
-    ListRead(kListForms[0]);
+void NewsRead(Net::HttpClient& http, const QString& rowsPerPage) {
+    ListRead(http, rowsPerPage, kListForms[0]);
 }
 
-void ArtistRead() {
-    ListRead(kListForms[1]);
+void ArtistRead(Net::HttpClient& http, const QString& rowsPerPage) {
+    ListRead(http, rowsPerPage, kListForms[1]);
 }
 
-void TitleRead() {
-    ListRead(kListForms[2]);
+void TitleRead(Net::HttpClient& http, const QString& rowsPerPage) {
+    ListRead(http, rowsPerPage, kListForms[2]);
 }
 
-quint64 InfosRead(const QString& detailId) {
-    return SendByaRequest(ByaAnswer::Detail,
+quint64 InfosRead(Net::HttpClient& http, const QString& detailId) {
+    return SendByaRequest(http, ByaAnswer::Detail,
                           ByaRequestUrl(QStringLiteral("/INFOS"), {{"id", detailId}}),
                           ByaState.ByaDetailFile);
 }
 
-quint64 GetRead(ByaAnswer kind, const QString& id, const QString& file) {
-    return SendByaRequest(kind, ByaRequestUrl(QStringLiteral("/GET"), {{"id", id}}), file);
-}
-
-void EtatBouton(bool state) {
-    const QString label = QStringLiteral("Lib_Bya:EtatBouton");
-    Lib_Public::EntryTrace(label);
-    Lib_Public::TrapStep(label, [&] {
-        for (size_t i = 1; i < links.buttons.size(); ++i) {
-            if (links.buttons[i] != nullptr) links.buttons[i]->setEnabled(state);
-        }
-        if (links.timing != nullptr) links.timing->setVisible(state);
-        if (links.page != nullptr) links.page->setVisible(state);
-    });
-    if (state) return;
-    ByaStateRecord fresh;
-    fresh.ByaSessionEnd = Lib_Public::Now();
-    fresh.PreListenStatus = 3;
-    fresh.ByaCookie = ByaState.ByaCookie;
-    fresh.PreListenLastFile = ByaState.PreListenLastFile;
-    ByaState = fresh;
+quint64 GetRead(Net::HttpClient& http, ByaAnswer kind, const QString& id, const QString& file) {
+    return SendByaRequest(http, kind, ByaRequestUrl(QStringLiteral("/GET"), {{"id", id}}), file);
 }
 
 void AttenteImport(bool ByaStateRecord::*flag, int32_t timeOutMs) {

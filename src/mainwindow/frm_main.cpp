@@ -21,11 +21,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "bya/bya_prelisten.h"
-#include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
-#include "mainwindow/tab_control.h"
 #include "musicstory/ms_relay.h"
+#include "pages/bya_page.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "records/music_trees.h"
 #include "records/record_commands.h"
@@ -64,8 +63,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setParent(this);
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
-    ConnectBya();
-    ConnectByaSound();
+    connect(byaPage_, &ByaPage::ClockTick, this, [this] { MusicStoryClockStep(); });
     ConnectMusicStory();
 
     ConnectNews();
@@ -77,8 +75,6 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 // A close still waiting for the stack to clear goes with the window: the end it held is not kept
 // for a window that comes later.
 Frm_Main::~Frm_Main() {
-    Lib_Bya::RegisterSession({});
-    Lib_Bya::RegisterPreListen({});
     Lib_MusicStory::RegisterRelay({});
     Lib_PropertyGrid::RegisterSheets({});
     Lib_Records::RegisterTrees({});
@@ -124,7 +120,7 @@ void Frm_Main::BuildPages() {
     background->setAutoFillBackground(true);
     background->setBackgroundRole(QPalette::Button);
     SftTabsMain->Hold(background, TabControl::kEveryTab);
-    BuildByaPage();
+    byaPage_ = new ByaPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabBya), this);
     BuildMusicStoryPage();
     BuildPodcastPage();
     BuildIncidentsPage();

@@ -14,8 +14,8 @@
 #include <memory>
 #include <span>
 
-#include "mainwindow/page_layout.h"
-#include "mainwindow/tab_control.h"
+#include "pages/page_layout.h"
+#include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
 
@@ -33,6 +33,7 @@ class Grid;
 class Item;
 }  // namespace PropertyGrid
 
+class ByaPage;
 class QAction;
 class QComboBox;
 class QDateTimeEdit;
@@ -144,6 +145,8 @@ public:
     Lib_Resize::PageLayoutInput PageLayoutState() const;
     // The grid element of a control array ("fpSpreadMSDetail", 3); nullptr when there is none.
     Grid::SpreadGrid* GridOf(const char* control, int index) const;
+    // The Bya page, on the "Bya" tab.
+    ByaPage* Bya() const { return byaPage_; }
 
     // --- Stand-by, tabs, keys, menus ---
     void MiseEnVeilleForcee();
@@ -175,84 +178,6 @@ public:
     // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
     QListWidget* ListeIncidents = nullptr;
     QPushButton* CommandIncidentsPurge = nullptr;
-    // --- Bya page ---
-    // Qt classes are named in full here so that the block needs no declaration elsewhere. The
-    // search kind and rows-per-page lists, the format list and the export folder list are the
-    // members ComboBya, ComboFormatBya and ComboDossierImportBya just below the block.
-    // Search bar: connect, news, search, previous and next page; the search text, the session
-    // time left and the page shown.
-    std::array<class QPushButton*, 5> CommandButtonCnxBya{};
-    class QLineEdit* TexteBya = nullptr;
-    class QLabel* LabelTimingBya = nullptr;
-    class QLabel* LabelPageBya = nullptr;
-    // The result grid (one sheet per page) and the selection grid below it.
-    std::array<Grid::SpreadGrid*, 2> fpSpreadBya{};
-    // Hidden: its picture is the mouse pointer over the grids' drag-and-drop area.
-    class QLabel* ImageDragAndDrop = nullptr;
-    // Export bar: "Importer", "Purger" and "...".
-    std::array<class QPushButton*, 3> CommandButtonImportBya{};
-    // Detail column: the download and pre-listening bar, the detail sheet, and the tabs "Cover"
-    // (the cover picture) and "News" (the news text, and whether the note editor shows it too).
-    class QFrame* PictureButtonsETBya = nullptr;
-    std::array<class QPushButton*, 1> CommandButtonETBya{};
-    std::array<PropertyGrid::Grid*, 1> PropertyGridBya{};
-    TabControl* SftTabsBya = nullptr;
-    class RichTextBox* RTFData = nullptr;
-    class QCheckBox* CheckAfficherNote = nullptr;
-    class QLabel* ImageByaMorceau = nullptr;
-    // Pre-listening strip: the title, the play, pause and stop images (each keeps its Tag text
-    // in its "Tag" property), the outer bar and the inner bar whose width shows the position.
-    std::array<QWidget*, 1> PicturePreEcoute{};
-    std::array<class QLabel*, 1> LabelTitrePreEcoute{};
-    std::array<class QLabel*, 3> ImagePreEcoute{};
-    class QFrame* ShapeProgressBarOut = nullptr;
-    class QFrame* ShapeProgressBarIn = nullptr;
-    // The pre-listening pictures by index from 1 (element 0 and the places not drawn are empty).
-    std::vector<QPixmap> ImageListPreEcoute;
-    // --- end of the Bya page ---
-    // Bya search bar: search kind, results per page, format, export folders.
-    std::array<QComboBox*, 2> ComboBya{};
-    QComboBox* ComboFormatBya = nullptr;
-    QComboBox* ComboDossierImportBya = nullptr;
-
-    // --- Bya session ---
-    // The Bya service's HTTP client (its cookie jar carries the session cookie) and the timer
-    // that handles the answers, keeps the session clock and runs the player's and the export's
-    // steps (250 ms, from the window's creation).
-    Net::HttpClient* clHttpBya = nullptr;
-    QTimer TimerBya;
-    void CommandButtonCnxBya_Click(int index);
-    // After a lost connection: the click on button 0.
-    void ResetConnexionBya();
-    void TimerBya_Timer();
-    void clHttpBya_OnSendRequest(quint64 id, const QString& method, const QString& url);
-    void clHttpBya_OnReceiveProgress(quint64 id, qint64 received, qint64 total);
-    void clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
-                                     const QStringList& headerLines);
-    // No answer came: the connection is gone.
-    void clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
-                                   int32_t number, const QString& text);
-    void clCookieManagerBya_OnAcceptCookie(const QString& cookie);
-
-    // --- Bya sound download and pre-listening ---
-    // "Télécharger": the sound of the current title into the Bya work folder.
-    void CommandButtonETBya_Click(int index);
-    // The play (0), pause (1) and stop (2) images, and a press in the strip: a press on its bar
-    // plays from there. Button as 1 left, 2 right, 4 middle; x and y in the strip's twips.
-    void ImagePreEcoute_Click(int index);
-    void PicturePreEcoute_MouseDown(int index, int button, int shift, double x, double y);
-    // The pre-listening player's events: index is the pipe, stream the player's stream.
-    void Amp3dj1_SoundLoaded(int index, int stream);
-    void Amp3dj1_SoundPlaying(int index, int stream);
-    void Amp3dj1_SoundPlayingBis(int index, int stream);
-    void Amp3dj1_SoundPaused(int index, int stream);
-    void Amp3dj1_SoundDone(int index, int stream);
-    void Amp3dj1_SoundClosed(int index, int stream);
-    void Amp3dj1_TriggerReached(int index, int stream);
-    // Binds the download button, the pre-listening controls and the pipe's player events.
-    void ConnectByaSound();
-    // --- end of the Bya sound download and pre-listening ---
-
     // --- Music Story page ---
     // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
     // trees picked, the two search texts, the period, search, stop (the window's cancel button),
@@ -350,40 +275,6 @@ public:
     void DownloadUpdateStatus(const Net::DownloadItem& item);
     // --- end of the Music Story picture downloads ---
 
-    // --- Bya format filter and Music Story buttons ---
-    // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the
-    // chosen sound format, or every row for "Tous les formats".
-    void ComboFormatBya_Click();
-    // Binds the format list's choice to ComboFormatBya_Click; the Bya page's builder calls it once.
-    void ConnectByaFilter();
-    // --- end of the Bya format filter and Music Story buttons ---
-    // --- Bya grid and detail sheet events ---
-    // The result grid (0) and the selection grid (1): a click or a row change makes a result row
-    // the current title and asks for its detail; "Sélection" keeps the selection grid; a sheet
-    // change of the result grid is the page the bar's "<" and ">" start from.
-    void fpSpreadBya_MouseDown(int index);
-    void fpSpreadBya_MouseUp(int index);
-    void fpSpreadBya_LeaveRow(int index, int newRow);
-    void fpSpreadBya_Click(int index, int col, int row);
-    void fpSpreadBya_SheetChanged(int index, int newSheet);
-    void PropertyGridBya_ValueChanged(int index);
-    void PropertyGridBya_EditChanged(int index);
-    void PropertyGridBya_InplaceButtonDown(int index);
-    // Shows the note editor with the news while ticked (when there is news), hides it otherwise.
-    void CheckAfficherNote_Click();
-    void ConnectByaGrids();
-    // True from a mouse button's press on a Bya grid to its release.
-    bool ByaGridMouseDown = false;
-    // --- end of the Bya grid and detail sheet events ---
-    // --- Bya export bar ---
-    // "Importer" (0), "Purger" (1) and "..." (2): the export to the production program, the
-    // selection's purge and the export folder's choice.
-    void CommandButtonImportBya_Click(int index);
-    // Binds the export bar's buttons and lends the export its grids; the Bya page's builder calls
-    // it once.
-    void ConnectByaExport();
-    // --- end of the Bya export bar ---
-
     QTimer TimerFlash;
     QTimer TimerVeille;
 
@@ -415,13 +306,11 @@ private:
     void BuildPages();
     void ApplyLayout(const Lib_Resize::PageLayout& layout);
     // One file each.
-    void BuildByaPage();
     void BuildMusicStoryPage();
     void BuildPodcastPage();
     void BuildIncidentsPage();
     void BuildMenus();
     void ConnectEvents();
-    void ConnectBya();
     // The Music Story bar's client, buttons, filter button and search boxes.
     void ConnectMusicStory();
     // The trees and the search bar lent to the station music records; presses and the refresh.
@@ -437,13 +326,8 @@ private:
     // One page's items appended to the result grid of the search kind.
     void AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading);
     void ConnectMusicStoryDetail();
-    // The tick's handling of the current title's detail, cover and news.
+    // The time since the Music Story connection, on the Bya timer's tick.
     void MusicStoryClockStep();
-    void ByaDetailStep();
-    void ByaCoverFetch();
-    bool ByaShowCover();
-    void ByaNewsFetch();
-    bool ByaShowNews();
     void ConnectNews();
     void RefreshIncidentsList();
     void StopFlashing();
@@ -455,15 +339,13 @@ private:
     // The start-up's and the initialisation's steps.
     void WaitWindowStep(const QString& text, bool runEvents, bool logIt);
     void RestorePlacement();
-    void FillExportFolders();
     void WriteBlankPage();
     // The shutdown's steps.
     void CloseConnections();
-    void SaveExportFolders();
     void SavePlacement();
     void UnloadOtherWindows();
 
-    bool byaTickRunning_ = false;
+    ByaPage* byaPage_ = nullptr;
     bool unloaded_ = false;
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;

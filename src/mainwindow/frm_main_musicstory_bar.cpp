@@ -17,12 +17,14 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/now.h"
+#include "core/number_text.h"
 #include "mainwindow/frm_main.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/musicstory_setup.h"
+#include "pages/bya_page.h"
 #include "platform/net/http_client.h"
 #include "records/sheet_look.h"
 #include "shell/frm_menu.h"
@@ -78,7 +80,7 @@ void Frm_Main::ConnectMusicStory() {
     Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
     Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0],
                                       PropertyGridMS[1],
-                                      PropertyGridBya[0],
+                                      Bya()->DetailSheet(),
                                       PictureButtonsMS,
                                       {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
     ConnectMusicTrees();
@@ -311,4 +313,18 @@ void Frm_Main::TexteMS_DblClick(int index) {
     Lib_Public::TrapStep(kDblClickLabel, [&] {
         if (index >= 0 && index < int(TexteMS.size())) TexteMS[size_t(index)]->clear();
     });
+}
+
+// The time since the Music Story connection; a clock set back before it ends the connection's
+// buttons.
+void Frm_Main::MusicStoryClockStep() {
+    if (!MusicStoryState.MsConnected) return;
+    const int64_t seconds = MusicStoryState.MsConnectTime.secsTo(Lib_Public::Now());
+    if (seconds < 0) {
+        Lib_MusicStory::EtatBouton(false);
+        return;
+    }
+    const QString pad = QStringLiteral("0");
+    LabelTimingMS->setText(Lib_Public::N2S(double(seconds / 60), 3, 0, pad) + u':' +
+                           Lib_Public::N2S(double(seconds % 60), 2, 0, pad));
 }

@@ -8,7 +8,7 @@
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "records/label_lookups.h"
 #include "records/record_commands.h"
 #include "records/record_delete.h"

@@ -17,12 +17,12 @@
 
 #include "core/error_reporter.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/page_controls.h"
-#include "mainwindow/tab_control.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
+#include "pages/page_controls.h"
+#include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"
 
 namespace {

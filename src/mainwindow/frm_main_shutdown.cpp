@@ -13,7 +13,6 @@
 #include <array>
 #include <optional>
 
-#include "bya/bya_session.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
+#include "pages/bya_page.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_mainbis.h"
@@ -184,7 +184,7 @@ void Frm_Main::Form_Unload() {
     step([this] { CloseConnections(); });
     step([] { Lib_Public::TraceLog(QStringLiteral("---------- Frm_Main: Form_Unload: Start")); });
     step([] { Lib_Systeme::PumpUntil([] { return false; }, kClosingPauseMs); });
-    step([this] { SaveExportFolders(); });
+    step([this] { byaPage_->SaveExportFolders(); });
     step([this] { SavePlacement(); });
     step([] { Lib_Public::CloseSoundRessource(); });
     step([this] {
@@ -210,27 +210,13 @@ void Frm_Main::Form_Unload() {
 // its call (one under way was abandoned as the close began). An upload slot still connected is
 // disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
-    if (clHttpBya != nullptr) clHttpBya->Close();
-    Lib_Bya::ForgetRequests();
+    byaPage_->CloseConnection();
     if (clHttpMS != nullptr) clHttpMS->Close();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;
         Lib_UL::ConnexionUL(noUL, false, QString(), 0, 0, QString(), QString(), QStringLiteral("N"),
                             QString());
-    }
-}
-
-void Frm_Main::SaveExportFolders() {
-    // A list that was never filled must not blank the folders kept in the file.
-    if (ComboDossierImportBya->count() == 0) return;
-    const QString file = Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
-    const QString section = QStringLiteral("ImportBya");
-    Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier"),
-                             ComboDossierImportBya->itemText(0));
-    for (int i = 1; i < ComboDossierImportBya->count(); ++i) {
-        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier_") + QString::number(i),
-                                 ComboDossierImportBya->itemText(i));
     }
 }
 

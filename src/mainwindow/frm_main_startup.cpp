@@ -17,7 +17,6 @@
 #include <cmath>
 #include <span>
 
-#include "bya/bya_session.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -33,6 +32,8 @@
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
 #include "options/frm_setup.h"
+#include "pages/bya_page.h"
+#include "pages/page_controls.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
@@ -82,10 +83,6 @@ constexpr std::array kRequiredComponents{
 const QString kComponentsTitle = QStringLiteral("Installation des composants Ondivox");
 
 // The search bars' fixed lists, and the entry each starts on.
-constexpr const char* kByaFormats[] = {"Tous les formats"};
-constexpr const char* kByaSearchKinds[] = {"Artiste", "Titre"};
-constexpr const char* kByaPageSizes[] = {"05", "10", "15", "20", "25", "30", "45", "50"};
-constexpr int kByaPageSizeFirst = 1;
 constexpr const char* kMusicStorySearchKinds[] = {"Libellé", "Id"};
 
 QString SettingsIni() {
@@ -94,17 +91,6 @@ QString SettingsIni() {
 
 QString PositionsIni() {
     return Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
-}
-
-void Fill(QComboBox* combo, std::span<const char* const> entries, int selected = 0) {
-    combo->clear();
-    qsizetype longest = 0;
-    for (const char* entry : entries) {
-        combo->addItem(QString::fromUtf8(entry));
-        longest = qMax(longest, combo->itemText(combo->count() - 1).size());
-    }
-    combo->setCurrentIndex(selected);
-    combo->setMinimumContentsLength(int(longest) + 1);
 }
 
 QString StationLabel() {
@@ -350,13 +336,11 @@ void Frm_Main::InitGeneral() {
 
     WaitWindowStep(QStringLiteral("Zunder: InitLookTabs"), true, true);
     step([this] {
-        Fill(ComboFormatBya, kByaFormats);
-        Fill(ComboBya[0], kByaSearchKinds);
-        Fill(ComboBya[1], kByaPageSizes, kByaPageSizeFirst);
-        Fill(ComboMS, kMusicStorySearchKinds);
+        byaPage_->FillLists();
+        PageControls::FillList(ComboMS, kMusicStorySearchKinds);
     });
-    step([] { Lib_Bya::EtatBouton(false); });
-    step([this] { FillExportFolders(); });
+    step([this] { byaPage_->EtatBouton(false); });
+    step([this] { byaPage_->FillExportFolders(); });
     step([] { Lib_Production::InitGeneralUL(); });
     step([] { Lib_Public::TraceLog(QStringLiteral("FrmMain: Init General: End")); });
     step([this] { SetCaption(NormalCaption()); });
@@ -384,27 +368,6 @@ void Frm_Main::InitGeneral() {
         Lib_Records::InitGeneralMSTV();
     });
     step([this] { WriteBlankPage(); });
-}
-
-void Frm_Main::FillExportFolders() {
-    const QString file = SettingsIni();
-    const QString section = QStringLiteral("ImportBya");
-    ComboDossierImportBya->clear();
-    const QString first =
-        Lib_Systeme::LectureIni(file, section, QStringLiteral("Dossier"),
-                                Program.RootFolder + QStringLiteral("Local\\KX7_Production\\") +
-                                    QStringLiteral("Import\\Bya\\"));
-    ComboDossierImportBya->addItem(first);
-    if (!first.trimmed().isEmpty()) Lib_Systeme::VerificationEtCreationRepertoire(first, true);
-    for (int i = 1; i <= 9; ++i) {
-        const QString folder = Lib_Systeme::LectureIni(
-            file, section, QStringLiteral("Dossier_") + QString::number(i), QString());
-        if (folder.trimmed().isEmpty()) break;
-        ComboDossierImportBya->addItem(folder);
-    }
-    Lib_Systeme::VerificationEtCreationRepertoire(
-        Program.RootFolder + QStringLiteral("Local\\KX7_Zunder\\"), true);
-    ComboDossierImportBya->setCurrentIndex(0);
 }
 
 // The blank page of the Music Story detail panes, written once (an existing page that is not

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "mainwindow/page_controls.h"
+#include "pages/page_controls.h"
 #include "platform/propertygrid/property_grid.h"
 #include "support/demo_site.h"
 

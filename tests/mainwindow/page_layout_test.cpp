@@ -1,7 +1,7 @@
 // The layout of the main window's pages from the tab control's size: the window step, the common
 // part (guard, background, current tab), the four pages with their sub-tabs, small and odd sizes,
 // the splits' rounding, and the mapping of a result onto named widgets.
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "mainwindow/grid_setup.h"
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 #include "support/demo_site.h"
 
 namespace {

@@ -1,11 +1,13 @@
-// The real main window logged in to a fake Bya service on 127.0.0.1: the fixture of the Bya
-// window tests, with a picture's bytes for covers and a bounded wait.
+// The real main window logged in to a fake Bya service on 127.0.0.1: the fixture of the Bya page
+// tests, with the page's controls found by name, a picture's bytes for covers and a bounded wait.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <functional>
 
@@ -13,6 +15,8 @@
 #include "core/now.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
+#include "pages/bya_page.h"
+#include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/net/http_client.h"
 #include "state/bya_state.h"
@@ -49,17 +53,32 @@ protected:
         FrmSetup::Instance()->SetTexteBya(0, server.BaseUrl());
         FrmSetup::Instance()->SetTexteBya(1, QStringLiteral("1-ABCDEF"));
         FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
-        window->clHttpBya->SetTimeouts(2000, 2000);
+        Page().Http().SetTimeouts(2000, 2000);
     }
     void TearDown() override { Lib_Public::SetNowSource({}); }
 
-    QPushButton* Button(int index) const { return window->CommandButtonCnxBya[size_t(index)]; }
+    ByaPage& Page() const { return *window->Bya(); }
+    // A control on the window's tab control by its object name (the note editor has an "RTFData"
+    // of its own, outside it).
+    template <typename W>
+    W* Find(const char* name) const {
+        W* control = window->SftTabsMain->findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QPushButton* Button(int index) const {
+        return Find<QPushButton>(("CommandButtonCnxBya_" + std::to_string(index)).c_str());
+    }
+    QLabel* Image(int index) const {
+        return Find<QLabel>(("ImagePreEcoute_" + std::to_string(index)).c_str());
+    }
+    QString RowsPerPage() const { return Find<QComboBox>("ComboBya_1")->currentText(); }
     void LogIn() {
         Button(0)->click();
         ASSERT_TRUE(Until([] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }));
     }
-    Grid::SpreadGrid& Results() const { return *window->fpSpreadBya[0]; }
-    Grid::SpreadGrid& Selection() const { return *window->fpSpreadBya[1]; }
+    Grid::SpreadGrid& Results() const { return *Find<Grid::SpreadGrid>("fpSpreadBya_0"); }
+    Grid::SpreadGrid& Selection() const { return *Find<Grid::SpreadGrid>("fpSpreadBya_1"); }
     void WaitListShown() {
         ASSERT_TRUE(Until([&] {
             return !ByaState.ByaListPending && !ByaState.ByaListReady &&

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
 #include "musicstory/ms_answer.h"
 #include "options/frm_setup.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"

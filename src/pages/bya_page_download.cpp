@@ -11,7 +11,8 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
-#include "mainwindow/frm_main.h"
+#include "pages/bya_page.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/net/http_client.h"
 #include "shell/please_wait.h"
 #include "state/bya_state.h"
@@ -31,12 +32,12 @@ void Inform(const QString& text) {
 
 }  // namespace
 
-void Frm_Main::CommandButtonETBya_Click(int index) {
+void ByaPage::CommandButtonETBya_Click(int index) {
     Lib_Public::EntryTrace(kLabel);
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kLabel, work); };
     Grid::SpreadGrid& results = *fpSpreadBya[0];
 
-    if (clHttpBya == nullptr || !clHttpBya->ConnectionOpen()) {
+    if (!clHttpBya->ConnectionOpen()) {
         step([] { Inform(QStringLiteral("Vous devez être connecté au serveur Bya")); });
         return;
     }
@@ -99,7 +100,8 @@ void Frm_Main::CommandButtonETBya_Click(int index) {
     ByaState.ByaSoundPending = true;
     step([&] {
         // The id goes into the query percent-encoded, as every other Bya request's fields.
-        if (Lib_Bya::GetRead(Lib_Bya::ByaAnswer::Sound, soundId, ByaState.ByaSoundFile) != 0) {
+        if (Lib_Bya::GetRead(*clHttpBya, Lib_Bya::ByaAnswer::Sound, soundId,
+                             ByaState.ByaSoundFile) != 0) {
             return;
         }
         // Nothing went out: nothing is awaited.

@@ -2,7 +2,10 @@
 // design place in twips, as the page layout finds and moves it.
 #pragma once
 
-#include "mainwindow/page_layout.h"
+#include <QComboBox>
+#include <span>
+
+#include "pages/page_layout.h"
 #include "shell/control_places.h"
 
 namespace PageControls {
@@ -17,6 +20,18 @@ W* Placed(W* control, const QString& objectName, const Lib_Resize::TwipsRect& pl
     control->setObjectName(objectName);
     ControlPlacing::SetTwipsGeometry(control, place.left, place.top, place.width, place.height);
     return control;
+}
+
+// Fills a search bar's fixed list, wide enough for its longest entry, with entry selected current.
+inline void FillList(QComboBox* combo, std::span<const char* const> entries, int selected = 0) {
+    combo->clear();
+    qsizetype longest = 0;
+    for (const char* entry : entries) {
+        combo->addItem(QString::fromUtf8(entry));
+        longest = qMax(longest, combo->itemText(combo->count() - 1).size());
+    }
+    combo->setCurrentIndex(selected);
+    combo->setMinimumContentsLength(int(longest) + 1);
 }
 
 }  // namespace PageControls

@@ -1,4 +1,4 @@
-// The Bya grids' and detail sheet's events on the main window: a click or a row change makes a
+// The Bya grids' and detail sheet's events on the Bya page: a click or a row change makes a
 // result row the current title (its detail asked for, its sound the one to pre-listen), ticking
 // "Sélection" keeps the selection grid, a sheet change keeps the page; the news check box shows or
 // hides the note editor. The rules live with the Bya client (bya/bya_grid_events.h).
@@ -7,11 +7,12 @@
 
 #include "bya/bya_grid_events.h"
 #include "bya/bya_grid_layout.h"
-#include "bya/bya_steps.h"
+#include "bya/bya_prelisten.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "dialogs/frm_note.h"
-#include "mainwindow/frm_main.h"
+#include "pages/bya_page.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/net/http_client.h"
 #include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
@@ -35,7 +36,7 @@ void Inform(const QString& text) {
 
 }  // namespace
 
-void Frm_Main::ConnectByaGrids() {
+void ByaPage::ConnectByaGrids() {
     for (int index = 0; index < int(fpSpreadBya.size()); ++index) {
         Grid::SpreadGrid* grid = fpSpreadBya[size_t(index)];
         connect(grid, &Grid::SpreadGrid::MouseDown, this,
@@ -59,29 +60,29 @@ void Frm_Main::ConnectByaGrids() {
     connect(CheckAfficherNote, &QCheckBox::clicked, this, [this] { CheckAfficherNote_Click(); });
 }
 
-void Frm_Main::fpSpreadBya_MouseDown(int /*index*/) {
+void ByaPage::fpSpreadBya_MouseDown(int /*index*/) {
     ByaGridMouseDown = true;
 }
 
-void Frm_Main::fpSpreadBya_MouseUp(int /*index*/) {
+void ByaPage::fpSpreadBya_MouseUp(int /*index*/) {
     ByaGridMouseDown = false;
 }
 
-void Frm_Main::fpSpreadBya_LeaveRow(int index, int newRow) {
+void ByaPage::fpSpreadBya_LeaveRow(int index, int newRow) {
     Lib_Public::EntryTrace(kLeaveRowLabel);
     // A row change made with the mouse is the click's.
     if (index != kResults || ByaGridMouseDown || newRow < 1) return;
     auto step = [](auto&& work) { Lib_Public::TrapStep(kLeaveRowLabel, work); };
     Grid::SpreadGrid& results = *fpSpreadBya[kResults];
     step([&] { results.SetSelection(1, newRow, results.ColCount(), newRow); });
-    if (clHttpBya == nullptr || !clHttpBya->ConnectionOpen()) return;
+    if (!clHttpBya->ConnectionOpen()) return;
     step([&] { results.SetSheet(results.ActiveSheet()); });
     step([&] { Lib_Bya::CurrentTitle(results, newRow); });
     step([&] { LabelTitrePreEcoute[0]->setText(Lib_Bya::PreListenFields(results, newRow)); });
-    step([&] { Lib_Bya::DetailRequest(results, newRow, kLeaveRowLabel); });
+    step([&] { Lib_Bya::DetailRequest(*clHttpBya, results, newRow, kLeaveRowLabel); });
 }
 
-void Frm_Main::fpSpreadBya_Click(int index, int col, int row) {
+void ByaPage::fpSpreadBya_Click(int index, int col, int row) {
     Lib_Public::EntryTrace(kClickLabel);
     auto step = [](auto&& work) { Lib_Public::TrapStep(kClickLabel, work); };
     if (ByaState.ByaRequestRunning) {
@@ -91,7 +92,7 @@ void Frm_Main::fpSpreadBya_Click(int index, int col, int row) {
         return;
     }
     if (row < 1) return;
-    if (clHttpBya == nullptr || !clHttpBya->ConnectionOpen()) {
+    if (!clHttpBya->ConnectionOpen()) {
         step([] { Inform(QStringLiteral("Vous devez être connecté au serveur Bya")); });
         return;
     }
@@ -117,15 +118,16 @@ void Frm_Main::fpSpreadBya_Click(int index, int col, int row) {
             if (!sound.trimmed().isEmpty() && sound == ByaState.PreListenLastFile) return;
             LabelTitrePreEcoute[0]->setText(Lib_Bya::PreListenFields(grid, row));
             if (ByaState.ByaSoundFile.trimmed().isEmpty() || ByaState.PreListenStatus != 1) return;
-            Lib_Bya::PreEcouteSon(2);
-            Lib_Bya::PreEcouteSon(0);
+            Lib_Bya::PreEcouteSon(*this, 2);
+            Lib_Bya::PreEcouteSon(*this, 0);
             ByaState.PreListenLastFile = ByaState.ByaSoundFile;
         });
     }
-    if (index == kResults) step([&] { Lib_Bya::DetailRequest(results, row, kClickLabel); });
+    if (index == kResults)
+        step([&] { Lib_Bya::DetailRequest(*clHttpBya, results, row, kClickLabel); });
 }
 
-void Frm_Main::fpSpreadBya_SheetChanged(int index, int newSheet) {
+void ByaPage::fpSpreadBya_SheetChanged(int index, int newSheet) {
     Lib_Public::EntryTrace(kSheetLabel);
     if (index != kResults) return;
     Lib_Public::TrapStep(kSheetLabel, [&] {
@@ -134,26 +136,26 @@ void Frm_Main::fpSpreadBya_SheetChanged(int index, int newSheet) {
     });
 }
 
-void Frm_Main::PropertyGridBya_ValueChanged(int /*index*/) {
+void ByaPage::PropertyGridBya_ValueChanged(int /*index*/) {
     Lib_Public::EntryTrace(QStringLiteral("Frm_Main:PropertyGridBya_ValueChanged"));
 }
 
-void Frm_Main::PropertyGridBya_EditChanged(int index) {
+void ByaPage::PropertyGridBya_EditChanged(int index) {
     Lib_Public::EntryTrace(QStringLiteral("Frm_Main:PropertyGridBya_EditChanged"));
     PropertyGridBya_ValueChanged(index);
 }
 
-void Frm_Main::PropertyGridBya_InplaceButtonDown(int /*index*/) {
+void ByaPage::PropertyGridBya_InplaceButtonDown(int /*index*/) {
     Lib_Public::EntryTrace(QStringLiteral("Frm_Main:PropertyGridBya_InplaceButtonDown"));
 }
 
-void Frm_Main::CheckAfficherNote_Click() {
+void ByaPage::CheckAfficherNote_Click() {
     Lib_Public::EntryTrace(kNoteLabel);
     Lib_Public::TrapStep(kNoteLabel, [this] {
         if (!CheckAfficherNote->isChecked()) {
             if (FrmNote* note = FrmNote::Loaded()) note->hide();
             return;
         }
-        if (!RTFData->toPlainText().isEmpty()) FrmNote::Open(this);
+        if (!RTFData->toPlainText().isEmpty()) FrmNote::Open(window());
     });
 }

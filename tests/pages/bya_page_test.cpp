@@ -2,6 +2,8 @@
 // caption, tool tip and state, at the design sizes the page layout reads; once loaded, the grid
 // set-up finds both Bya grids and the layout finds every control it places. Also writes a picture
 // of the page into the build folder's screenshots folder, to be checked by eye.
+#include "pages/bya_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,7 +14,9 @@
 #include <QPixmap>
 #include <string_view>
 
-#include "mainwindow/page_layout.h"
+#include "mainwindow/frm_main.h"
+#include "pages/page_layout.h"
+#include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"
 #include "support/demo_site.h"
 
@@ -83,6 +87,8 @@ TEST(ByaPage, EveryControlIsCreatedNamedInItsContainerAtTheSizesTheLayoutReads) 
     DemoSite demo;
     demo.window = std::make_unique<Frm_Main>();
     Frm_Main* window = demo.window.get();
+    auto* coverTabs = window->findChild<TabControl*>(QStringLiteral("SftTabsBya"));
+    ASSERT_NE(coverTabs, nullptr);
 
     for (const ControlRow& row : kControls) {
         const QString name = QString::fromUtf8(row.name);
@@ -97,7 +103,7 @@ TEST(ByaPage, EveryControlIsCreatedNamedInItsContainerAtTheSizesTheLayoutReads) 
         if (row.text != nullptr)
             EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text)) << row.name;
         EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.toolTip)) << row.name;
-        if (row.coverTab >= 0) window->SftTabsBya->setCurrentIndex(row.coverTab);
+        if (row.coverTab >= 0) coverTabs->setCurrentIndex(row.coverTab);
         EXPECT_EQ(control->isVisibleTo(window), row.shown) << row.name;
         EXPECT_TRUE(control->isEnabled()) << row.name;
 
@@ -112,15 +118,18 @@ TEST(ByaPage, EveryControlIsCreatedNamedInItsContainerAtTheSizesTheLayoutReads) 
             if (twips != 0) EXPECT_EQ(twips, pixels * TwipsPerPixel) << row.name;
         }
     }
-    ASSERT_EQ(window->SftTabsBya->count(), 2);
-    EXPECT_EQ(window->SftTabsBya->tabText(0), QStringLiteral("Cover"));
-    EXPECT_EQ(window->SftTabsBya->tabText(1), QStringLiteral("News"));
+    ASSERT_EQ(coverTabs->count(), 2);
+    EXPECT_EQ(coverTabs->tabText(0), QStringLiteral("Cover"));
+    EXPECT_EQ(coverTabs->tabText(1), QStringLiteral("News"));
     // The images show their "off" pictures and are off.
-    for (size_t i = 0; i < window->ImagePreEcoute.size(); ++i) {
-        EXPECT_EQ(window->ImagePreEcoute[i]->pixmap().toImage(),
-                  window->ImageListPreEcoute.at(4 * i + 1).toImage())
+    for (size_t i = 0; i < 3; ++i) {
+        const auto* image =
+            window->findChild<QLabel*>(QStringLiteral("ImagePreEcoute_%1").arg(int(i)));
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(image->pixmap().toImage(),
+                  window->Bya()->PreListenPictures().at(4 * i + 1).toImage())
             << i;
-        EXPECT_EQ(window->ImagePreEcoute[i]->property("Tag").toString(), QString()) << i;
+        EXPECT_EQ(image->property("Tag").toString(), QString()) << i;
     }
 
     demo.loaded = window->Form_Load();

@@ -43,25 +43,21 @@ protected:
         EXPECT_TRUE(WriteToneWav(Paths::ToNative(file), 48000, 2, ms, {{440, 0.5, 0, ms}}));
         return file;
     }
-    void Click(int button) {
-        QTest::mouseClick(window->ImagePreEcoute[size_t(button)], Qt::LeftButton);
-    }
-    QString Tag(int button) const {
-        return window->ImagePreEcoute[size_t(button)]->property("Tag").toString();
-    }
+    void Click(int button) { QTest::mouseClick(Image(button), Qt::LeftButton); }
+    QString Tag(int button) const { return Image(button)->property("Tag").toString(); }
     // The button shows its own picture for its state, and its Tag says the same.
     void ExpectButton(int button, bool on) const {
         SCOPED_TRACE(button);
         EXPECT_EQ(Tag(button), on ? QStringLiteral("ON") : QString());
-        const QPixmap shown = window->ImagePreEcoute[size_t(button)]->pixmap();
+        const QPixmap shown = Image(button)->pixmap();
         EXPECT_EQ(shown.cacheKey(),
-                  window->ImageListPreEcoute[size_t(4 * button + (on ? 2 : 1))].cacheKey());
+                  Page().PreListenPictures()[size_t(4 * button + (on ? 2 : 1))].cacheKey());
     }
     static const Lib_Bya::PreListenStream& Stream() { return Lib_Bya::PreListenStreamState[0]; }
     static Audio::StreamStatus PlayerStatus() { return Lib_DirectX::PipePlayer(0).Status(0); }
-    int BarIn() const { return window->ShapeProgressBarIn->width(); }
+    int BarIn() const { return Find<QFrame>("ShapeProgressBarIn")->width(); }
     QPoint BarPoint(double share) const {
-        const QRect bar = window->ShapeProgressBarOut->geometry();
+        const QRect bar = Find<QFrame>("ShapeProgressBarOut")->geometry();
         return {bar.x() + int(share * bar.width()), bar.y() + bar.height() / 2};
     }
     QStringList Log() const { return demo.DailyLogLines(); }
@@ -157,9 +153,9 @@ TEST_F(ByaPreListenTest, APressOnTheBarPlaysFromThere) {
         Click(kStop);
         const QStringList before = Log();
         QPoint at = BarPoint(c.share);
-        if (!c.onBar) at.setY(window->ShapeProgressBarOut->geometry().top() - 2);
-        QTest::mousePress(window->PicturePreEcoute[0], c.button, {}, at);
-        QTest::mouseRelease(window->PicturePreEcoute[0], c.button, {}, at);
+        if (!c.onBar) at.setY(Find<QFrame>("ShapeProgressBarOut")->geometry().top() - 2);
+        QTest::mousePress(Find<QWidget>("PicturePreEcoute_0"), c.button, {}, at);
+        QTest::mouseRelease(Find<QWidget>("PicturePreEcoute_0"), c.button, {}, at);
         const QStringList after = Since(before);
         EXPECT_EQ(CountWith(after, QStringLiteral("Pre-listening: DirectX: Sound loaded")),
                   c.plays ? 1 : 0);
@@ -211,7 +207,7 @@ TEST_F(ByaPreListenTest, APauseWithNothingPlayingChangesNothing) {
 TEST_F(ByaPreListenTest, WithAnotherOutputNatureNothingPlays) {
     Settings.OutputPipeNature = 2;
     Click(kPlay);
-    QTest::mousePress(window->PicturePreEcoute[0], Qt::LeftButton, {}, BarPoint(0.5));
+    QTest::mousePress(Find<QWidget>("PicturePreEcoute_0"), Qt::LeftButton, {}, BarPoint(0.5));
     ExpectButton(kPlay, false);
     EXPECT_FALSE(Stream().Loaded);
     EXPECT_EQ(CountWith(Log(), QStringLiteral("Pre-listening: Try to listen")), 0);
@@ -219,33 +215,33 @@ TEST_F(ByaPreListenTest, WithAnotherOutputNatureNothingPlays) {
 
 TEST_F(ByaPreListenTest, PlayerEventsAreLoggedForTheirPipeAndStream) {
     struct Case {
-        void (Frm_Main::*handler)(int, int);
+        void (ByaPage::*handler)(int, int);
         int pipe;
         int stream;
         const char* line;  // empty: nothing logged
         const char* label;
     };
     const Case cases[] = {
-        {&Frm_Main::Amp3dj1_SoundLoaded, 1, 0,
+        {&ByaPage::Amp3dj1_SoundLoaded, 1, 0,
          "Err: NoPipe Out of range: 1 |Sub: ", "Amp3dj1_SoundLoaded"},
-        {&Frm_Main::Amp3dj1_SoundDone, 1, 0,
+        {&ByaPage::Amp3dj1_SoundDone, 1, 0,
          "Err: NoPipe Out of range: 1 |Sub: ", "Amp3dj1_SoundDone"},
-        {&Frm_Main::Amp3dj1_SoundClosed, 1, 0,
+        {&ByaPage::Amp3dj1_SoundClosed, 1, 0,
          "Err: NoPipe Out of range: 1 |Sub: ", "Amp3dj1_SoundClosed"},
-        {&Frm_Main::Amp3dj1_SoundLoaded, 0, 4,
+        {&ByaPage::Amp3dj1_SoundLoaded, 0, 4,
          "Err: NoStream Out of range: 4 |Sub: ", "Amp3dj1_SoundLoaded"},
-        {&Frm_Main::Amp3dj1_SoundPlaying, 1, 0, "Sound playing |Sub: ", "Amp3dj1_SoundPlaying"},
-        {&Frm_Main::Amp3dj1_SoundPlayingBis, 1, 2, "Sound playing |Sub: ", "Amp3dj1_SoundPlaying"},
-        {&Frm_Main::Amp3dj1_SoundPaused, 1, 3, "Sound paused |Sub: ", "Amp3dj1_SoundPaused"},
-        {&Frm_Main::Amp3dj1_SoundClosed, 0, 0, "", "Amp3dj1_SoundClosed"},
-        {&Frm_Main::Amp3dj1_SoundPlaying, 0, -1, "", "Amp3dj1_SoundPlaying"},
-        {&Frm_Main::Amp3dj1_TriggerReached, 1, 0, "", "Amp3dj1_TriggerReached"},
+        {&ByaPage::Amp3dj1_SoundPlaying, 1, 0, "Sound playing |Sub: ", "Amp3dj1_SoundPlaying"},
+        {&ByaPage::Amp3dj1_SoundPlayingBis, 1, 2, "Sound playing |Sub: ", "Amp3dj1_SoundPlaying"},
+        {&ByaPage::Amp3dj1_SoundPaused, 1, 3, "Sound paused |Sub: ", "Amp3dj1_SoundPaused"},
+        {&ByaPage::Amp3dj1_SoundClosed, 0, 0, "", "Amp3dj1_SoundClosed"},
+        {&ByaPage::Amp3dj1_SoundPlaying, 0, -1, "", "Amp3dj1_SoundPlaying"},
+        {&ByaPage::Amp3dj1_TriggerReached, 1, 0, "", "Amp3dj1_TriggerReached"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.pipe) + " " +
                      std::to_string(c.stream));
         const QStringList before = Log();
-        (window->*c.handler)(c.pipe, c.stream);
+        (Page().*c.handler)(c.pipe, c.stream);
         const QStringList after = Since(before);
         const QString label = QStringLiteral("Frm_Main:") + QLatin1String(c.label);
         if (c.line[0] == '\0') {

@@ -1,11 +1,12 @@
 // The window step of the main window's resize and the common part of the page layout: the guard,
 // the background, the current tab, the page measures, and the two small pages (Podcast and
 // Incidents). The Bya and Music Story pages have files of their own.
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 
 #include <cmath>
 
-#include "mainwindow/page_layout_run.h"
+#include "pages/bya_page.h"
+#include "pages/page_layout_run.h"
 #include "shell/control_places.h"
 
 namespace Lib_Resize {
@@ -146,7 +147,7 @@ void PlaceCurrentPage(LayoutRun& run, const PageLayoutInput& input) {
     page.H = AtLeastZero(Twips(TH) - 450);
 
     if (key == QLatin1String("Bya")) {
-        LayOutByaPage(run, page);
+        ByaPage::LayOutByaPage(run, page);
     } else if (key == QLatin1String("Music Story")) {
         LayOutMusicStoryPage(run, page, input);
     } else if (key == QLatin1String("Podcast")) {

@@ -1,7 +1,7 @@
-// The Bya session on the main window: the bar's buttons (log-in and log-out, news, search and the
+// The Bya session on the Bya page: the bar's buttons (log-in and log-out, news, search and the
 // pages), the HTTP client's events that record each answer's arrival, and the timer that shows
-// the Music Story and session clocks and handles the answers that have arrived (list, detail,
-// cover, and news into the note editor).
+// the session clock (the window's other clocks follow it) and handles the answers that have
+// arrived (list, detail, cover, and news into the note editor).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,26 +16,26 @@
 #include "bya/bya_answers.h"
 #include "bya/bya_detail_reader.h"
 #include "bya/bya_detail_sheet.h"
+#include "bya/bya_export.h"
 #include "bya/bya_grid_init.h"
 #include "bya/bya_list_reader.h"
 #include "bya/bya_session.h"
-#include "bya/bya_steps.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/now.h"
 #include "core/number_text.h"
 #include "dialogs/frm_note.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
-#include "musicstory/musicstory_setup.h"
+#include "pages/bya_page.h"
+#include "pages/tab_control.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
+#include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
 #include "shell/frm_msg.h"
 #include "shell/please_wait.h"
 #include "state/bya_state.h"
-#include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
@@ -106,7 +106,7 @@ QByteArray NewsRtf(const QByteArray& bytes) {
 
 }  // namespace
 
-void Frm_Main::ConnectBya() {
+void ByaPage::ConnectBya() {
     clHttpBya = new Net::HttpClient(this);
     connect(clHttpBya, &Net::HttpClient::RequestSent, this,
             [this](quint64 id, const QString& method, const QString& url) {
@@ -131,20 +131,36 @@ void Frm_Main::ConnectBya() {
         connect(CommandButtonCnxBya[size_t(index)], &QPushButton::clicked, this,
                 [this, index] { CommandButtonCnxBya_Click(index); });
     }
-    Lib_Bya::RegisterSession(
-        {clHttpBya, CommandButtonCnxBya, LabelTimingBya, LabelPageBya, ComboBya[1]});
-
     TimerBya.setParent(this);
     TimerBya.setInterval(kTimerIntervalMs);
     connect(&TimerBya, &QTimer::timeout, this, [this] { TimerBya_Timer(); });
     TimerBya.start();
 }
 
-void Frm_Main::ResetConnexionBya() {
+void ByaPage::EtatBouton(bool state) {
+    const QString label = QStringLiteral("Lib_Bya:EtatBouton");
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        for (size_t i = 1; i < CommandButtonCnxBya.size(); ++i) {
+            CommandButtonCnxBya[i]->setEnabled(state);
+        }
+        LabelTimingBya->setVisible(state);
+        LabelPageBya->setVisible(state);
+    });
+    if (state) return;
+    ByaStateRecord fresh;
+    fresh.ByaSessionEnd = Lib_Public::Now();
+    fresh.PreListenStatus = 3;
+    fresh.ByaCookie = ByaState.ByaCookie;
+    fresh.PreListenLastFile = ByaState.PreListenLastFile;
+    ByaState = fresh;
+}
+
+void ByaPage::ResetConnexionBya() {
     CommandButtonCnxBya_Click(0);
 }
 
-void Frm_Main::CommandButtonCnxBya_Click(int index) {
+void ByaPage::CommandButtonCnxBya_Click(int index) {
     Lib_Public::EntryTrace(kClickLabel);
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
     QPushButton* connectButton = CommandButtonCnxBya[0];
@@ -166,7 +182,7 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
             step([&] {
                 connectButton->setToolTip(kConnectTip);
                 connectButton->setText(kConnect);
-                Lib_Bya::EtatBouton(false);
+                EtatBouton(false);
                 Box(QStringLiteral("Connexion désactivée."), MsgBox::Buttons::Ok,
                     MsgBox::Icon::Information);
             });
@@ -197,11 +213,12 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
         results.SetSheetName(PageName(1));
         Lib_Tableur::InitGeneralTableurBya(results, 1, true, true);
     };
-    auto listRead = [](int16_t kind) {
+    auto listRead = [this](int16_t kind) {
+        const QString rows = ComboBya[1]->currentText();
         switch (kind) {
-            case 0: Lib_Bya::NewsRead(); break;
-            case 1: Lib_Bya::ArtistRead(); break;
-            case 2: Lib_Bya::TitleRead(); break;
+            case 0: Lib_Bya::NewsRead(*clHttpBya, rows); break;
+            case 1: Lib_Bya::ArtistRead(*clHttpBya, rows); break;
+            case 2: Lib_Bya::TitleRead(*clHttpBya, rows); break;
             default: break;
         }
     };
@@ -225,13 +242,13 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
                                             QStringLiteral("Bya: Try to connect to the server"));
             });
             step([&] {
-                Lib_Bya::EtatBouton(false);
+                EtatBouton(false);
                 ByaState.ByaConnected = false;
                 ByaState.ByaCookie.clear();
                 connectButton->setText(kConnect);
                 ByaState.ByaAuthPending = true;
                 Lib_Main::AfficherFrmMsg(-1, kClickLabel);
-                if (Lib_Bya::SendAuthentification() == 0) {
+                if (Lib_Bya::SendAuthentification(*clHttpBya) == 0) {
                     ByaState.ByaAuthPending = false;
                     Lib_Main::AfficherFrmMsg(0, kClickLabel);
                     Box(QStringLiteral("Impossible d'établir la connexion"), MsgBox::Buttons::Ok,
@@ -244,7 +261,7 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
             step([&] {
                 ByaState.ByaListKind = 0;
                 firstPage();
-                Lib_Bya::NewsRead();
+                listRead(0);
             });
             break;
         case 2:
@@ -291,14 +308,14 @@ void Frm_Main::CommandButtonCnxBya_Click(int index) {
     }
 }
 
-void Frm_Main::clHttpBya_OnSendRequest(quint64 /*id*/, const QString& method, const QString& url) {
+void ByaPage::clHttpBya_OnSendRequest(quint64 /*id*/, const QString& method, const QString& url) {
     ByaState.ByaRequestRunning = true;
     Lib_Public::TraceLog(QStringLiteral("Bya: SendRequest: Method: ") + method +
                          QStringLiteral(" |URL: ") + Lib_Bya::MaskedUrl(url));
     Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Request launched"));
 }
 
-void Frm_Main::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint64 total) {
+void ByaPage::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint64 total) {
     Lib_Public::TrapStep(QStringLiteral("Frm_Main:clHttpBya_OnReceiveProgress"), [&] {
         FrmMsg* wait = FrmMsg::Loaded();
         if (wait == nullptr) return;
@@ -319,8 +336,8 @@ void Frm_Main::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint
     });
 }
 
-void Frm_Main::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
-                                           const QStringList& headerLines) {
+void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
+                                          const QStringList& headerLines) {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kResponseLabel, work); };
     step([&] {
         Lib_Public::TraceLog(QStringLiteral("clHttpBya_OnReceiveResponse"));
@@ -344,7 +361,7 @@ void Frm_Main::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, co
                         ByaState.ByaSessionEnd = Lib_Public::Now().addSecs(kSessionMinutes * 60);
                         ByaState.ByaPage = 1;
                         fpSpreadBya[0]->SetSheetCount(1);
-                        Lib_Bya::EtatBouton(true);
+                        EtatBouton(true);
                         CommandButtonCnxBya[0]->setToolTip(kDisconnectTip);
                         CommandButtonCnxBya[0]->setText(kDisconnect);
                     } else if (kind && *kind != ByaAnswer::Authentication &&
@@ -382,8 +399,8 @@ void Frm_Main::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, co
     });
 }
 
-void Frm_Main::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
-                                         int32_t number, const QString& text) {
+void ByaPage::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const QString& url,
+                                        int32_t number, const QString& text) {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kFailedLabel, work); };
     const std::optional<ByaAnswer> kind = Lib_Bya::RequestKind(id, true);
     step([&] {
@@ -410,19 +427,19 @@ void Frm_Main::clHttpBya_OnRequestFailed(quint64 id, const QString& method, cons
     step([this] { ResetConnexionBya(); });
 }
 
-void Frm_Main::clCookieManagerBya_OnAcceptCookie(const QString& cookie) {
+void ByaPage::clCookieManagerBya_OnAcceptCookie(const QString& cookie) {
     Lib_Public::TraceLog(QStringLiteral("clCookieManagerBya_OnAcceptCookie: ") + cookie);
 }
 
-void Frm_Main::TimerBya_Timer() {
+void ByaPage::TimerBya_Timer() {
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kTimerLabel, work); };
-    step([] { Lib_Bya::PreListenStep(); });
-    step([this] { MusicStoryClockStep(); });
+    step([this] { Lib_Bya::PreListenStep(*this); });
+    step([this] { emit ClockTick(); });
     if (!ByaState.ByaConnected) return;
     step([this] {
         const int64_t seconds = Lib_Public::Now().secsTo(ByaState.ByaSessionEnd);
         if (seconds < 1) {
-            Lib_Bya::EtatBouton(false);
+            EtatBouton(false);
             CommandButtonCnxBya[0]->setToolTip(kConnectTip);
             CommandButtonCnxBya[0]->setText(kConnect);
             return;
@@ -444,25 +461,11 @@ void Frm_Main::TimerBya_Timer() {
         ByaState.ByaDetailReady = false;
         ByaDetailStep();
     });
-    step([] { Lib_Bya::ExportStep(); });
+    step([this] { Lib_Bya::ExportStep(*PropertyGridBya[0]); });
     byaTickRunning_ = false;
 }
 
-// The time since the Music Story connection; a clock set back before it ends the connection's
-// buttons.
-void Frm_Main::MusicStoryClockStep() {
-    if (!MusicStoryState.MsConnected) return;
-    const int64_t seconds = MusicStoryState.MsConnectTime.secsTo(Lib_Public::Now());
-    if (seconds < 0) {
-        Lib_MusicStory::EtatBouton(false);
-        return;
-    }
-    const QString pad = QStringLiteral("0");
-    LabelTimingMS->setText(Lib_Public::N2S(double(seconds / 60), 3, 0, pad) + u':' +
-                           Lib_Public::N2S(double(seconds % 60), 2, 0, pad));
-}
-
-void Frm_Main::ByaDetailStep() {
+void ByaPage::ByaDetailStep() {
     Lib_Bya::FileXMLParse(ByaState.ByaDetailFile, *PropertyGridBya[0]);
     ImageByaMorceau->clear();
     ImageByaMorceau->setToolTip(QString());
@@ -476,7 +479,7 @@ void Frm_Main::ByaDetailStep() {
 }
 
 // The cover: at once when the file is there, else asked for and waited for.
-void Frm_Main::ByaCoverFetch() {
+void ByaPage::ByaCoverFetch() {
     const Lib_Bya::DetailFollowUp next = Lib_Bya::DetailFollowUpRequests(
         Lib_Bya::ByaWorkFolder(), ByaState.ByaCoverId, QString(), kTimerLabel);
     if (!next.cover) return;
@@ -490,14 +493,14 @@ void Frm_Main::ByaCoverFetch() {
     }
     Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
     ByaState.ByaCoverPending = true;
-    if (Lib_Bya::GetRead(ByaAnswer::Cover, next.cover->id, next.cover->file) == 0) {
+    if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::Cover, next.cover->id, next.cover->file) == 0) {
         ByaState.ByaCoverPending = false;
     }
     Lib_Bya::AttenteImport(&ByaStateRecord::ByaCoverPending, kAnswerWaitMs);
 }
 
 // False when the tick ends here: the cover is not a picture.
-bool Frm_Main::ByaShowCover() {
+bool ByaPage::ByaShowCover() {
     if (!ByaState.ByaCoverReady) return true;
     ByaState.ByaCoverReady = false;
     QImageReader reader(Paths::ToNative(ByaState.ByaCoverFile));
@@ -509,8 +512,8 @@ bool Frm_Main::ByaShowCover() {
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaCoverPending = true;
-            if (Lib_Bya::GetRead(ByaAnswer::Cover, ByaState.ByaCoverId, ByaState.ByaCoverFile) ==
-                0) {
+            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::Cover, ByaState.ByaCoverId,
+                                 ByaState.ByaCoverFile) == 0) {
                 ByaState.ByaCoverPending = false;
             }
             Lib_Bya::AttenteImport(&ByaStateRecord::ByaCoverPending, kAnswerWaitMs);
@@ -526,7 +529,7 @@ bool Frm_Main::ByaShowCover() {
     return true;
 }
 
-void Frm_Main::ByaNewsFetch() {
+void ByaPage::ByaNewsFetch() {
     const Lib_Bya::DetailFollowUp next = Lib_Bya::DetailFollowUpRequests(
         Lib_Bya::ByaWorkFolder(), QString(), ByaState.ByaNewsId, kTimerLabel);
     if (!next.news) return;
@@ -540,14 +543,14 @@ void Frm_Main::ByaNewsFetch() {
     }
     Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
     ByaState.ByaNewsPending = true;
-    if (Lib_Bya::GetRead(ByaAnswer::News, next.news->id, next.news->file) == 0) {
+    if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::News, next.news->id, next.news->file) == 0) {
         ByaState.ByaNewsPending = false;
     }
     Lib_Bya::AttenteImport(&ByaStateRecord::ByaNewsPending, kAnswerWaitMs);
 }
 
 // The news text into the news box; an unreadable or empty file offers one new download.
-bool Frm_Main::ByaShowNews() {
+bool ByaPage::ByaShowNews() {
     if (!ByaState.ByaNewsReady) return true;
     ByaState.ByaNewsReady = false;
     // The note editor holds the news; the news box shows a copy of its rich text.
@@ -556,7 +559,7 @@ bool Frm_Main::ByaShowNews() {
         RTFData->SetTextRTF(note->RTFData->TextRTF());
     };
     auto show = [this, showText]() -> bool {
-        FrmNote* note = FrmNote::Load(this);
+        FrmNote* note = FrmNote::Load(window());
         note->LabelFichierRTF->setText(ByaState.ByaNewsFile);
         QFile file(Paths::ToNative(ByaState.ByaNewsFile));
         if (!file.exists()) {
@@ -566,7 +569,7 @@ bool Frm_Main::ByaShowNews() {
             Lib_Systeme::PumpPending();
             if (Program.ProgramClosing) return true;
             // The pump may have let the user close the editor.
-            note = FrmNote::Load(this);
+            note = FrmNote::Load(window());
             note->LabelFichierRTF->setText(ByaState.ByaNewsFile);
             if (!file.open(QIODevice::ReadOnly)) return false;
             const QByteArray bytes = file.readAll();
@@ -575,7 +578,7 @@ bool Frm_Main::ByaShowNews() {
             showText(note, NewsRtf(bytes));
             SftTabsBya->setTabEnabled(1, true);
         }
-        if (CheckAfficherNote->isChecked()) FrmNote::Open(this);
+        if (CheckAfficherNote->isChecked()) FrmNote::Open(window());
         return true;
     };
     if (!show()) {
@@ -585,7 +588,8 @@ bool Frm_Main::ByaShowNews() {
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaNewsPending = true;
-            if (Lib_Bya::GetRead(ByaAnswer::News, ByaState.ByaNewsId, ByaState.ByaNewsFile) == 0) {
+            if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::News, ByaState.ByaNewsId,
+                                 ByaState.ByaNewsFile) == 0) {
                 ByaState.ByaNewsPending = false;
             }
             Lib_Bya::AttenteImport(&ByaStateRecord::ByaNewsPending, kAnswerWaitMs);

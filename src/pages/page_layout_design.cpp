@@ -3,7 +3,7 @@
 // elements; anything not listed starts at zero until the layout gives it its place.
 #include <array>
 
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 
 namespace Lib_Resize {
 

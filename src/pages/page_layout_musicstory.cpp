@@ -4,7 +4,7 @@
 // album tabs.
 #include <array>
 
-#include "mainwindow/page_layout_run.h"
+#include "pages/page_layout_run.h"
 
 namespace Lib_Resize::detail {
 

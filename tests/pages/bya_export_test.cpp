@@ -55,8 +55,8 @@ protected:
         server.SetGet("nw:1", {200, "{\\rtf1 News}", {}, 0, false, false});
         StartWith("<browser/>");
         LogIn();
-        window->ComboDossierImportBya->insertItem(0, kExportFolder);
-        window->ComboDossierImportBya->setCurrentIndex(0);
+        Find<QComboBox>("ComboDossierImportBya_0")->insertItem(0, kExportFolder);
+        Find<QComboBox>("ComboDossierImportBya_0")->setCurrentIndex(0);
         for (int row = 0; row < 9; ++row) {
             Rows().CheckUDPOutActif(row)->setChecked(false);
         }
@@ -97,7 +97,7 @@ protected:
             for (const auto& [col, text] : cells) grid.SetCellText(col, row, text);
         }
     }
-    void Import() { window->CommandButtonImportBya[0]->click(); }
+    void Import() { Find<QPushButton>("CommandButtonImportBya_0")->click(); }
     QString Ini(const QString& key) const {
         return Lib_Systeme::LectureIni(kIni, QStringLiteral("Export"), key, QStringLiteral("-"));
     }
@@ -205,12 +205,12 @@ TEST_F(ByaExportTest, PurgeEmptiesTheSelectionAndUnticksEveryPage) {
     Selection().SetCellText(5, 2, QStringLiteral("d:2"));
 
     demo.answer = MsgBox::Answer::No;
-    window->CommandButtonImportBya[1]->click();
+    Find<QPushButton>("CommandButtonImportBya_1")->click();
     EXPECT_EQ(demo.BoxTexts().last(), QStringLiteral("Voulez-vous purger la sélection ?"));
     EXPECT_EQ(Selection().RowCount(), 2);
 
     demo.answer = MsgBox::Answer::Yes;
-    window->CommandButtonImportBya[1]->click();
+    Find<QPushButton>("CommandButtonImportBya_1")->click();
     EXPECT_EQ(Selection().RowCount(), 0);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         results.SetSheet(sheet);
@@ -222,7 +222,7 @@ TEST_F(ByaExportTest, PurgeEmptiesTheSelectionAndUnticksEveryPage) {
 }
 
 TEST_F(ByaExportTest, ChosenFolderGoesToTheTopOnce) {
-    QComboBox& folders = *window->ComboDossierImportBya;
+    QComboBox& folders = *Find<QComboBox>("ComboDossierImportBya_0");
     folders.clear();
     folders.addItems({QStringLiteral("C:\\A\\"), QStringLiteral("C:\\EXPORT\\")});
     QDir().mkpath(demo.base.site.Root() + QStringLiteral("/c/export"));
@@ -234,7 +234,7 @@ TEST_F(ByaExportTest, ChosenFolderGoesToTheTopOnce) {
     for (qsizetype i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
         MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest&) { return answers[i]; });
-        window->CommandButtonImportBya[2]->click();
+        Find<QPushButton>("CommandButtonImportBya_2")->click();
         QStringList shown;
         for (int item = 0; item < folders.count(); ++item) shown << folders.itemText(item);
         EXPECT_EQ(shown, expected[i]);

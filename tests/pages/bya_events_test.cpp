@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(Until(Quiet));
     }
     QString Line(int16_t id) const {
-        for (PropertyGrid::Item* category : window->PropertyGridBya[0]->Categories()) {
+        for (PropertyGrid::Item* category : Page().DetailSheet()->Categories()) {
             for (PropertyGrid::Item* line : category->Childs()) {
                 if (line->Id() == id) return line->Value();
             }
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(ByaEventsTest, ClickBringsDetailCoverAndNewsOnceForTheTitle) {
     ShowNews();
-    window->CheckAfficherNote->setChecked(true);
+    Find<QCheckBox>("CheckAfficherNote")->setChecked(true);
     ClickAndSettle(Results(), kTitle, kSongWav);
     ASSERT_EQ(server.Count("/BROWSER/INFOS"), 1u);
     EXPECT_EQ(server.Log()[IndexOf("/BROWSER/INFOS")].target, "/BROWSER/INFOS?id=d%3A1");
@@ -108,8 +108,9 @@ TEST_F(ByaEventsTest, ClickBringsDetailCoverAndNewsOnceForTheTitle) {
     EXPECT_EQ(ByaState.ByaGridRow, kSongWav);
     EXPECT_EQ(ByaState.ByaCoverRow, 1) << "the first row of the release";
     EXPECT_EQ(ByaState.PreListenLength, 245000);
-    EXPECT_EQ(window->LabelTitrePreEcoute[0]->text(), QStringLiteral("Song"));
-    EXPECT_EQ(window->ImageByaMorceau->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_EQ(Find<QLabel>("LabelTitrePreEcoute_0")->text(), QStringLiteral("Song"));
+    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(),
+              WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
 
     // The note editor holds the news and shows it while the box is ticked.
@@ -118,12 +119,12 @@ TEST_F(ByaEventsTest, ClickBringsDetailCoverAndNewsOnceForTheTitle) {
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->windowTitle(), WorkFile(QStringLiteral("nw_1_News.rtf")));
     EXPECT_TRUE(note->RTFData->toPlainText().contains(QStringLiteral("Hello")));
-    EXPECT_EQ(window->RTFData->toPlainText(), note->RTFData->toPlainText());
-    window->CheckAfficherNote->setChecked(false);
-    window->CheckAfficherNote_Click();
+    EXPECT_EQ(Find<RichTextBox>("RTFData")->toPlainText(), note->RTFData->toPlainText());
+    Find<QCheckBox>("CheckAfficherNote")->setChecked(false);
+    Page().CheckAfficherNote_Click();
     EXPECT_FALSE(note->isVisible());
-    window->CheckAfficherNote->setChecked(true);
-    window->CheckAfficherNote_Click();
+    Find<QCheckBox>("CheckAfficherNote")->setChecked(true);
+    Page().CheckAfficherNote_Click();
     EXPECT_TRUE(note->isVisible());
 
     // The title's other format changes the sound only; another title asks for its own detail.
@@ -149,7 +150,7 @@ TEST_F(ByaEventsTest, DetailFileAlreadyThereIsNotAskedFor) {
 
 TEST_F(ByaEventsTest, TitleClickedAfterTheSessionEndIsAskedForOnceLoggedInAgain) {
     ShowNews();
-    Lib_Bya::EtatBouton(false);  // the session's end: the connection itself stays open
+    Page().EtatBouton(false);  // the session's end: the connection itself stays open
     ClickAndSettle(Results(), kTitle, kOther);
     EXPECT_EQ(server.Count("/BROWSER/INFOS"), 0u);
     EXPECT_TRUE(ByaState.ByaDetailId.isEmpty()) << "not asked for, so not the current detail";
@@ -186,7 +187,7 @@ TEST_F(ByaEventsTest, SlowDetailOvertakenByAListAndClicksRefusedMeanwhile) {
     EXPECT_EQ(ByaState.ByaGridRow, kSongMp3);
 
     ByaState.ByaPage = 2;
-    Lib_Bya::NewsRead();
+    Lib_Bya::NewsRead(Page().Http(), RowsPerPage());
     ASSERT_TRUE(Until([] { return !ByaState.ByaListPending && !ByaState.ByaListReady; }));
     EXPECT_TRUE(ByaState.ByaDetailPending) << "the list's answer is not the detail's";
     EXPECT_FALSE(QFile::exists(demo.base.site.Native(ByaState.ByaDetailFile)))
@@ -256,13 +257,14 @@ TEST_F(ByaEventsTest, MusicStoryClock) {
     Lib_MusicStory::EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);
-    ASSERT_TRUE(Until([&] { return window->LabelTimingMS->text() == QStringLiteral("005:07"); }));
-    QPushButton* search = window->CommandButtonCnxMusicStory[1];
+    ASSERT_TRUE(
+        Until([&] { return Find<QLabel>("LabelTimingMS")->text() == QStringLiteral("005:07"); }));
+    QPushButton* search = Find<QPushButton>("CommandButtonCnxMusicStory_1");
     EXPECT_FALSE(search->testAttribute(Qt::WA_ForceDisabled));
     // A clock set back before the connection.
     now = MusicStoryState.MsConnectTime.addSecs(-1);
     ASSERT_TRUE(Until([&] { return search->testAttribute(Qt::WA_ForceDisabled); }));
-    EXPECT_TRUE(window->LabelTimingMS->isHidden());
+    EXPECT_TRUE(Find<QLabel>("LabelTimingMS")->isHidden());
 }
 
 TEST_F(ByaEventsTest, QuitWhileADetailIsAwaited) {

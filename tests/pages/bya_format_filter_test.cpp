@@ -15,11 +15,14 @@ namespace ByaCol = Lib_Tableur::ByaCol;
 TEST(ByaFormatList, AChoiceFiltersEveryPageOfTheResultGrid) {
     DemoSite demo;
     Frm_Main* window = demo.Start();
+    auto* formats = window->findChild<QComboBox*>(QStringLiteral("ComboFormatBya"));
+    ASSERT_NE(formats, nullptr);
     ASSERT_TRUE(demo.loaded);
-    ASSERT_EQ(window->ComboFormatBya->count(), 1);
-    window->ComboFormatBya->addItems({QStringLiteral("MP3 320"), QStringLiteral("WAV")});
+    ASSERT_EQ(formats->count(), 1);
+    formats->addItems({QStringLiteral("MP3 320"), QStringLiteral("WAV")});
 
-    Grid::SpreadGrid& results = *window->fpSpreadBya[0];
+    Grid::SpreadGrid& results =
+        *window->findChild<Grid::SpreadGrid*>(QStringLiteral("fpSpreadBya_0"));
     results.SetSheetCount(2);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         results.SetSheet(sheet);
@@ -33,15 +36,15 @@ TEST(ByaFormatList, AChoiceFiltersEveryPageOfTheResultGrid) {
         return results.RowHidden(row);
     };
 
-    window->ComboFormatBya->setCurrentIndex(2);
-    emit window->ComboFormatBya->activated(2);
+    formats->setCurrentIndex(2);
+    emit formats->activated(2);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         EXPECT_TRUE(hidden(sheet, 1)) << sheet;
         EXPECT_FALSE(hidden(sheet, 2)) << sheet;
     }
 
-    window->ComboFormatBya->setCurrentIndex(0);
-    emit window->ComboFormatBya->activated(0);
+    formats->setCurrentIndex(0);
+    emit formats->activated(0);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         EXPECT_FALSE(hidden(sheet, 1)) << sheet;
         EXPECT_FALSE(hidden(sheet, 2)) << sheet;

@@ -46,7 +46,7 @@ protected:
         WaitListShown();
     }
     void Choose(int row) { emit Results().Click(kTitle, row); }
-    void Download() { window->CommandButtonETBya[0]->click(); }
+    void Download() { Find<QPushButton>("CommandButtonETBya_0")->click(); }
     static bool Settled() { return !ByaState.ByaSoundPending && !ByaState.ByaRequestRunning; }
     void DownloadAndSettle(int row) {
         Choose(row);
@@ -156,7 +156,7 @@ TEST_F(ByaDownloadTest, NothingIsSentWithoutARowOrASession) {
     Download();
     EXPECT_TRUE(demo.BoxTexts().contains(QStringLiteral("Vous devez sélectionner une ligne")));
     Choose(kSong);
-    window->clHttpBya->Close();
+    Page().Http().Close();
     Download();
     EXPECT_TRUE(
         demo.BoxTexts().contains(QStringLiteral("Vous devez être connecté au serveur Bya")));

@@ -5,7 +5,8 @@
 
 #include "bya/bya_format_filter.h"
 #include "core/error_reporter.h"
-#include "mainwindow/frm_main.h"
+#include "pages/bya_page.h"
+#include "platform/grid/spread_grid.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ const QString kFormatClickLabel = QStringLiteral("Frm_Main:ComboFormatBya_Click"
 
 }  // namespace
 
-void Frm_Main::ConnectByaFilter() {
+void ByaPage::ConnectByaFilter() {
     // Only the user's choice filters: the start-up's filling and the list reader's additions keep
     // the rows as they are.
     connect(ComboFormatBya, &QComboBox::activated, this, [this] { ComboFormatBya_Click(); });
 }
 
-void Frm_Main::ComboFormatBya_Click() {
+void ByaPage::ComboFormatBya_Click() {
     Lib_Public::EntryTrace(kFormatClickLabel);
     Lib_Public::TrapStep(kFormatClickLabel, [this] {
         Grid::SpreadGrid* results = fpSpreadBya[0];

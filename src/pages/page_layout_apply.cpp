@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/error_reporter.h"
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 
 namespace Lib_Resize {
 

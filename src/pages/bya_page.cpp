@@ -1,7 +1,9 @@
-// The Bya page of the main window: the search bar, the result grid, the export bar and the
-// selection grid on the left; the download and pre-listening bar, the detail sheet and the cover
-// and news tabs in the right column. Every control starts at its design place in twips, drawn for
+// The Bya page's construction: the search bar, the result grid, the export bar and the selection
+// grid on the left; the download and pre-listening bar, the detail sheet and the cover and news
+// tabs in the right column. Every control starts at its design place in twips, drawn for
 // a page 13200 twips wide with grids 2640 twips high; the page layout moves what it places.
+#include "pages/bya_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -13,9 +15,11 @@
 #include <QPushButton>
 #include <array>
 
-#include "mainwindow/frm_main.h"
-#include "mainwindow/page_controls.h"
-#include "mainwindow/tab_control.h"
+#include "bya/bya_session.h"
+#include "pages/page_controls.h"
+#include "pages/tab_control.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
 
 namespace {
@@ -181,11 +185,24 @@ QFrame* Shape(QWidget* strip, const QString& name, const TwipsRect& place, const
 
 }  // namespace
 
-void Frm_Main::BuildByaPage() {
-    const int page = SftTabsMain->IndexOfKey(QStringLiteral("Bya"));
+ByaPage::ByaPage(TabControl* tabs, int page, QWidget* parent) : QWidget(parent) {
+    // The page's controls sit on the tab control; the page itself shows nothing.
+    setGeometry(0, 0, 0, 0);
+    hide();
+    // Ids of an earlier page's client mean nothing to this one's.
+    Lib_Bya::ForgetRequests();
+    Build(tabs, page);
+    ConnectBya();
+    ConnectByaSound();
+}
 
+ByaPage::~ByaPage() {
+    Lib_Bya::ForgetRequests();
+}
+
+void ByaPage::Build(TabControl* tabs, int page) {
     QFrame* searchBar = Bar(QStringLiteral("PictureCnxBya_0"), kSearchBar);
-    SftTabsMain->Hold(searchBar, page);
+    tabs->Hold(searchBar, page);
     for (const ButtonDesign& design : kSearchButtons) {
         CommandButtonCnxBya[size_t(design.index)] =
             Button(searchBar, "CommandButtonCnxBya", design);
@@ -202,10 +219,10 @@ void Frm_Main::BuildByaPage() {
         SizedLabel(searchBar, QStringLiteral("LabelPageBya"), QStringLiteral("00"), kPageNumber);
 
     fpSpreadBya[0] = Placed(new Grid::SpreadGrid(), Element("fpSpreadBya", 0), kResultGrid);
-    SftTabsMain->Hold(fpSpreadBya[0], page);
+    tabs->Hold(fpSpreadBya[0], page);
 
     QFrame* importBar = Bar(Element("PictureCnx01", 1), kImportBar);
-    SftTabsMain->Hold(importBar, page);
+    tabs->Hold(importBar, page);
     ComboDossierImportBya =
         DropDownList(importBar, Element("ComboDossierImportBya", 0), kExportFolders);
     for (const ButtonDesign& design : kImportButtons) {
@@ -214,16 +231,15 @@ void Frm_Main::BuildByaPage() {
     }
 
     fpSpreadBya[1] = Placed(new Grid::SpreadGrid(), Element("fpSpreadBya", 1), kSelectionGrid);
-    SftTabsMain->Hold(fpSpreadBya[1], page);
+    tabs->Hold(fpSpreadBya[1], page);
 
     // Only shown through its picture; it stays hidden on every tab.
-    ImageDragAndDrop =
-        Placed(new QLabel(SftTabsMain), QStringLiteral("ImageDragAndDrop"), kDragImage);
+    ImageDragAndDrop = Placed(new QLabel(tabs), QStringLiteral("ImageDragAndDrop"), kDragImage);
     ImageDragAndDrop->setPixmap(DrawDragPicture());
     ImageDragAndDrop->hide();
 
     PictureButtonsETBya = Bar(QStringLiteral("PictureButtonsETBya"), kDetailBar);
-    SftTabsMain->Hold(PictureButtonsETBya, page);
+    tabs->Hold(PictureButtonsETBya, page);
     CommandButtonETBya[0] =
         Placed(new QPushButton(QStringLiteral("Télécharger"), PictureButtonsETBya),
                Element("CommandButtonETBya", 0), kDownload);
@@ -252,10 +268,10 @@ void Frm_Main::BuildByaPage() {
 
     PropertyGridBya[0] =
         Placed(new PropertyGrid::Grid(), Element("PropertyGridBya", 0), kDetailSheet);
-    SftTabsMain->Hold(PropertyGridBya[0], page);
+    tabs->Hold(PropertyGridBya[0], page);
 
     SftTabsBya = Placed(new TabControl(), QStringLiteral("SftTabsBya"), kCoverTabs);
-    SftTabsMain->Hold(SftTabsBya, page);
+    tabs->Hold(SftTabsBya, page);
     const int cover = SftTabsBya->AddTab(QStringLiteral("Cover"));
     const int news = SftTabsBya->AddTab(QStringLiteral("News"));
     ImageByaMorceau = Placed(new QLabel(), QStringLiteral("ImageByaMorceau"), kCoverPicture);

@@ -1,11 +1,13 @@
 // The Bya page: the search bar, the result list, the import bar and the lower grid on the left
 // take the page width; the detail bar, the detail sheet and the cover/news tabs make the fixed
 // right column. The result list and the sheet share one height so the two lower bands start level.
-#include "mainwindow/page_layout_run.h"
+#include "pages/bya_page.h"
+#include "pages/page_layout_run.h"
 
-namespace Lib_Resize::detail {
+using namespace Lib_Resize;
+using namespace Lib_Resize::detail;
 
-void LayOutByaPage(LayoutRun& run, const PageMeasures& page) {
+void ByaPage::LayOutByaPage(LayoutRun& run, const PageMeasures& page) {
     const int32_t W = page.W;
     const QString searchBar = QStringLiteral("PictureCnxBya_0");
     const QString next = QStringLiteral("CommandButtonCnxBya_4");
@@ -66,5 +68,3 @@ void LayOutByaPage(LayoutRun& run, const PageMeasures& page) {
     run.Set(lower) =
         TwipsRect{0, run.Get(importBar).top + run.Get(importBar).height, double(W), double(HB2)};
 }
-
-}  // namespace Lib_Resize::detail

@@ -56,7 +56,7 @@ TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
     EXPECT_EQ(CountWith(log, QStringLiteral("1-ABCDEF")), 0) << "the key never in the clear";
     EXPECT_EQ(CountWith(log, QStringLiteral("4321")), 0) << "the account never in the clear";
 
-    window->ComboBya[1]->setCurrentText(QStringLiteral("10"));
+    Find<QComboBox>("ComboBya_1")->setCurrentText(QStringLiteral("10"));
     Button(1)->click();
     WaitListShown();
     const std::vector<ByaServer::Logged> sent = server.Log();
@@ -73,7 +73,7 @@ TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
     for (const auto& [col, text] : cells) {
         EXPECT_EQ(Results().CellText(col, 1), QLatin1String(text)) << "column " << col;
     }
-    EXPECT_GE(window->ComboFormatBya->findText(QStringLiteral("MP3 320")), 0);
+    EXPECT_GE(Find<QComboBox>("ComboFormatBya")->findText(QStringLiteral("MP3 320")), 0);
 
     Button(4)->click();
     WaitListShown();
@@ -103,14 +103,14 @@ TEST_F(ByaSessionTest, SearchTextsAndIdsArePercentEncoded) {
         {1, "été", "/BROWSER/SEARCH?title=%C3%A9t%C3%A9&page=1&nb=10"},
     };
     for (const Case& c : cases) {
-        window->ComboBya[0]->setCurrentIndex(c.kind);
-        window->TexteBya->setText(QString::fromUtf8(c.text));
+        Find<QComboBox>("ComboBya_0")->setCurrentIndex(c.kind);
+        Find<QLineEdit>("TexteBya")->setText(QString::fromUtf8(c.text));
         Button(2)->click();
         WaitListShown();
         EXPECT_EQ(server.Log().back().target, c.target);
     }
     ByaState.ByaDetailFile = WorkFile(QStringLiteral("x_Detail.xml"));
-    Lib_Bya::InfosRead(QStringLiteral("a&b=c"));
+    Lib_Bya::InfosRead(Page().Http(), QStringLiteral("a&b=c"));
     ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/INFOS") == 1; }));
     EXPECT_EQ(server.Log().back().target, "/BROWSER/INFOS?id=a%26b%3Dc");
 }
@@ -141,12 +141,13 @@ TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
     Lib_Public::SetNowSource([&] { return now; });
     LogIn();
     now = ByaState.ByaSessionEnd.addSecs(-59);
-    ASSERT_TRUE(Until([&] { return window->LabelTimingBya->text() == QStringLiteral("00:59"); }));
-    EXPECT_TRUE(window->LabelTimingBya->isVisibleTo(window));
+    ASSERT_TRUE(
+        Until([&] { return Find<QLabel>("LabelTimingBya")->text() == QStringLiteral("00:59"); }));
+    EXPECT_TRUE(Find<QLabel>("LabelTimingBya")->isVisibleTo(window));
     now = ByaState.ByaSessionEnd;
     ASSERT_TRUE(Until([] { return !ByaState.ByaConnected; }));
     EXPECT_EQ(Button(0)->text(), QStringLiteral("Connecter"));
-    EXPECT_FALSE(window->LabelTimingBya->isVisibleTo(window));
+    EXPECT_FALSE(Find<QLabel>("LabelTimingBya")->isVisibleTo(window));
     EXPECT_EQ(ByaState.ByaCookie, QStringLiteral("SID=abc"));
 }
 
@@ -168,11 +169,11 @@ TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
     ByaState.ByaNewsRow = 1;
     ByaState.ByaDetailReady = false;
     ByaState.ByaDetailPending = true;
-    ASSERT_NE(Lib_Bya::InfosRead(QStringLiteral("d:1")), 0u);
+    ASSERT_NE(Lib_Bya::InfosRead(Page().Http(), QStringLiteral("d:1")), 0u);
     // The grid's next page goes out while the detail is still on its way.
     ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/INFOS") == 1; }));
     ByaState.ByaPage = 2;
-    Lib_Bya::NewsRead();
+    Lib_Bya::NewsRead(Page().Http(), RowsPerPage());
     ASSERT_TRUE(Until([] { return !ByaState.ByaListPending; }));
     EXPECT_TRUE(ByaState.ByaDetailPending) << "the list's answer is not the detail's";
     EXPECT_FALSE(ByaState.ByaDetailReady);
@@ -180,11 +181,12 @@ TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
     server.Release();
     ASSERT_TRUE(Until([&] {
         return !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&
-               !window->ImageByaMorceau->pixmap().isNull() &&
-               !window->RTFData->toPlainText().isEmpty();
+               !Find<QLabel>("ImageByaMorceau")->pixmap().isNull() &&
+               !Find<RichTextBox>("RTFData")->toPlainText().isEmpty();
     }));
-    EXPECT_EQ(window->ImageByaMorceau->toolTip(), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
-    EXPECT_TRUE(window->RTFData->toPlainText().contains(QStringLiteral("Hello")));
+    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(),
+              WorkFile(QStringLiteral("cv_1_Cover.jpg")));
+    EXPECT_TRUE(Find<RichTextBox>("RTFData")->toPlainText().contains(QStringLiteral("Hello")));
     EXPECT_EQ(Results().CellText(22, 1), WorkFile(QStringLiteral("cv_1_Cover.jpg")));
     EXPECT_EQ(Results().CellText(28, 1), WorkFile(QStringLiteral("nw_1_News.rtf")));
     EXPECT_EQ(server.Count("/BROWSER/GET"), 2u);
@@ -210,7 +212,7 @@ TEST_F(ByaSessionTest, InvalidCoverOffersOneNewDownload) {
     ByaState.ByaCoverId = QStringLiteral("cv:9");
     ByaState.ByaDetailPending = true;
     server.Set("/BROWSER/INFOS", {200, kDetail, {}, 0, false, false});
-    Lib_Bya::InfosRead(QStringLiteral("d:9"));
+    Lib_Bya::InfosRead(Page().Http(), QStringLiteral("d:9"));
     const QString text =
         QStringLiteral("Image non valide pour le fichier:\r\n\r\n") + WorkFile("cv_9_Cover.jpg");
     ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/GET") == 2; }));
@@ -228,7 +230,7 @@ TEST_F(ByaSessionTest, QuitWhileACoverIsAwaited) {
     ByaState.ByaDetailFile = WorkFile(QStringLiteral("d_2_Detail.xml"));
     ByaState.ByaCoverId = QStringLiteral("cv:2");
     ByaState.ByaDetailPending = true;
-    Lib_Bya::InfosRead(QStringLiteral("d:2"));
+    Lib_Bya::InfosRead(Page().Http(), QStringLiteral("d:2"));
     // The quit comes while the tick waits for the cover.
     bool asked = false;
     QTimer trigger;

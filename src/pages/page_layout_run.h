@@ -3,7 +3,7 @@
 // the files that lay out the pages; not part of the module's interface.
 #pragma once
 
-#include "mainwindow/page_layout.h"
+#include "pages/page_layout.h"
 
 namespace Lib_Resize::detail {
 
@@ -51,7 +51,6 @@ struct PageMeasures {
     int32_t H = 0;  // page height
 };
 
-void LayOutByaPage(LayoutRun& run, const PageMeasures& page);
 void LayOutMusicStoryPage(LayoutRun& run, const PageMeasures& page, const PageLayoutInput& input);
 
 }  // namespace Lib_Resize::detail

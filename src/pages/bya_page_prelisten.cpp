@@ -1,6 +1,7 @@
-// The pre-listening strip of the Bya page on the main window: clicks on the play, pause and stop
-// pictures, a press on the progress bar that plays from there, and the handlers of the player's
-// stream events, which only log. The player itself is driven by bya/bya_prelisten.h.
+// The pre-listening strip of the Bya page: clicks on the play, pause and stop pictures, a press on
+// the progress bar that plays from there, the buttons' and the bar's looks as the player sets
+// them, and the handlers of the player's stream events, which only log. The player itself is
+// driven by bya/bya_prelisten.h.
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +13,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/settings_files.h"
-#include "mainwindow/frm_main.h"
+#include "pages/bya_page.h"
 #include "platform/audio/audio_player.h"
 #include "sound/output_pipes.h"
 #include "sound/playback.h"
@@ -27,6 +28,10 @@ const QString kMouseLabel = QStringLiteral("Frm_Main:PicturePreEcoute_MouseDown"
 constexpr int16_t kNatureDirectX = 1;
 constexpr int kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 constexpr int kStreams = 4;
+
+// A button's state, in its picture's "Tag" property.
+const char* const kTag = "Tag";
+const QString kOn = QStringLiteral("ON");
 
 // The player's events: the label each handler logs under, whether it answers for pipe 0 alone and
 // the stream status it logs (none for the end, which the output layer logs, and the trigger).
@@ -92,52 +97,14 @@ int ShiftNumber(Qt::KeyboardModifiers modifiers) {
            (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
-// The strip's mouse: a left click on a picture is that button's click (the press stays with the
-// picture), any other press in the strip, bars included, is the strip's.
-class PreListenMouse final : public QObject {
-public:
-    explicit PreListenMouse(Frm_Main* window) : QObject(window), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        for (size_t i = 0; i < window_->ImagePreEcoute.size(); ++i) {
-            QLabel* picture = window_->ImagePreEcoute[i];
-            if (watched != picture) continue;
-            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-                picture->rect().contains(mouse->position().toPoint())) {
-                window_->ImagePreEcoute_Click(int(i));
-            }
-            return true;
-        }
-        if (watched == window_->PicturePreEcoute[0] && type == QEvent::MouseButtonPress) {
-            const QPointF at = mouse->position() * TwipsPerPixel;
-            window_->PicturePreEcoute_MouseDown(0, ButtonNumber(mouse->button()),
-                                                ShiftNumber(mouse->modifiers()), at.x(), at.y());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    Frm_Main* window_;
-};
-
 }  // namespace
 
-void Frm_Main::ConnectByaSound() {
+void ByaPage::ConnectByaSound() {
     connect(CommandButtonETBya[0], &QPushButton::clicked, this,
             [this] { CommandButtonETBya_Click(0); });
 
-    auto* mouse = new PreListenMouse(this);
-    for (QLabel* picture : ImagePreEcoute) picture->installEventFilter(mouse);
-    PicturePreEcoute[0]->installEventFilter(mouse);
-    Lib_Bya::RegisterPreListen({{ImagePreEcoute[0], ImagePreEcoute[1], ImagePreEcoute[2]},
-                                &ImageListPreEcoute,
-                                ShapeProgressBarOut,
-                                ShapeProgressBarIn});
+    for (QLabel* picture : ImagePreEcoute) picture->installEventFilter(this);
+    PicturePreEcoute[0]->installEventFilter(this);
 
     // The player of pipe 0 comes and goes with the sound output; its events come through the
     // pipes' relay, which stays.
@@ -157,18 +124,61 @@ void Frm_Main::ConnectByaSound() {
             [this](int pipe, int stream) { Amp3dj1_SoundDone(pipe, stream); });
 }
 
-void Frm_Main::ImagePreEcoute_Click(int index) {
+bool ByaPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    for (size_t i = 0; i < ImagePreEcoute.size(); ++i) {
+        QLabel* picture = ImagePreEcoute[i];
+        if (watched != picture) continue;
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            picture->rect().contains(mouse->position().toPoint())) {
+            ImagePreEcoute_Click(int(i));
+        }
+        return true;
+    }
+    if (watched == PicturePreEcoute[0] && type == QEvent::MouseButtonPress) {
+        const QPointF at = mouse->position() * TwipsPerPixel;
+        PicturePreEcoute_MouseDown(0, ButtonNumber(mouse->button()),
+                                   ShiftNumber(mouse->modifiers()), at.x(), at.y());
+        return true;
+    }
+    return false;
+}
+
+bool ByaPage::ButtonOn(int16_t button) const {
+    return ImagePreEcoute[size_t(button)]->property(kTag).toString() == kOn;
+}
+
+// Button i shows picture 4 i + 1 off and 4 i + 2 on.
+void ByaPage::SetButton(int16_t button, bool on) {
+    QLabel* label = ImagePreEcoute[size_t(button)];
+    const size_t picture = size_t(4 * button + (on ? 2 : 1));
+    if (picture < ImageListPreEcoute.size()) label->setPixmap(ImageListPreEcoute[picture]);
+    label->setProperty(kTag, on ? kOn : QString());
+}
+
+int ByaPage::BarWidth() const {
+    return ShapeProgressBarOut->width();
+}
+
+void ByaPage::SetProgress(int pixels) {
+    ShapeProgressBarIn->resize(pixels, ShapeProgressBarIn->height());
+    ShapeProgressBarIn->raise();
+}
+
+void ByaPage::ImagePreEcoute_Click(int index) {
     Lib_Public::EntryTrace(kClickLabel);
-    Lib_Public::TrapStep(kClickLabel, [index] {
+    Lib_Public::TrapStep(kClickLabel, [this, index] {
         // Play always starts at the beginning.
         if (index == 0) ByaState.PreListenStart = 0;
         if (Settings.OutputPipeNature != kNatureDirectX || index < 0 || index > 2) return;
-        Lib_Bya::PreEcouteSon(int16_t(index));
+        Lib_Bya::PreEcouteSon(*this, int16_t(index));
     });
 }
 
-void Frm_Main::PicturePreEcoute_MouseDown(int /*index*/, int button, int /*shift*/, double x,
-                                          double y) {
+void ByaPage::PicturePreEcoute_MouseDown(int /*index*/, int button, int /*shift*/, double x,
+                                         double y) {
     Lib_Public::EntryTrace(kMouseLabel);
     if (button == kButtonRight || Settings.OutputPipeNature != kNatureDirectX) return;
     std::optional<int32_t> position;
@@ -181,35 +191,35 @@ void Frm_Main::PicturePreEcoute_MouseDown(int /*index*/, int button, int /*shift
                                  ByaState.PreListenLength);
     });
     if (!position) return;
-    Lib_Bya::PreEcouteSon(2);
+    Lib_Bya::PreEcouteSon(*this, 2);
     ByaState.PreListenStart = *position;
-    Lib_Bya::PreEcouteSon(0);
+    Lib_Bya::PreEcouteSon(*this, 0);
 }
 
-void Frm_Main::Amp3dj1_SoundLoaded(int index, int stream) {
+void ByaPage::Amp3dj1_SoundLoaded(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Loaded, index, stream);
 }
 
-void Frm_Main::Amp3dj1_SoundPlaying(int index, int stream) {
+void ByaPage::Amp3dj1_SoundPlaying(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Playing, index, stream);
 }
 
-void Frm_Main::Amp3dj1_SoundPlayingBis(int index, int stream) {
+void ByaPage::Amp3dj1_SoundPlayingBis(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::PlayingBis, index, stream);
 }
 
-void Frm_Main::Amp3dj1_SoundPaused(int index, int stream) {
+void ByaPage::Amp3dj1_SoundPaused(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Paused, index, stream);
 }
 
-void Frm_Main::Amp3dj1_SoundDone(int index, int stream) {
+void ByaPage::Amp3dj1_SoundDone(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Done, index, stream);
 }
 
-void Frm_Main::Amp3dj1_SoundClosed(int index, int stream) {
+void ByaPage::Amp3dj1_SoundClosed(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Closed, index, stream);
 }
 
-void Frm_Main::Amp3dj1_TriggerReached(int index, int stream) {
+void ByaPage::Amp3dj1_TriggerReached(int index, int stream) {
     HandlePlayerEvent(PlayerEvent::Trigger, index, stream);
 }
