@@ -24,12 +24,9 @@
 #include "bya/bya_prelisten.h"
 #include "bya/bya_session.h"
 #include "dialogs/frm_selectbase.h"
-#include "mainwindow/tab_control.h"
-#include "musicstory/ms_relay.h"
+#include "pages/musicstory_page.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
-#include "records/music_trees.h"
-#include "records/record_commands.h"
-#include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -65,7 +62,9 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     ConnectEvents();
     ConnectBya();
     ConnectByaSound();
-    ConnectMusicStory();
+    MusicStory->ConnectMenuItems(Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations);
+    MusicStory->LendSheets(PropertyGridBya[0]);
+    connect(MusicStory, &MusicStoryPage::LayoutAsked, this, [this] { ResizeCurrentOngletMain(); });
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -78,10 +77,6 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 Frm_Main::~Frm_Main() {
     Lib_Bya::RegisterSession({});
     Lib_Bya::RegisterPreListen({});
-    Lib_MusicStory::RegisterRelay({});
-    Lib_PropertyGrid::RegisterSheets({});
-    Lib_Records::RegisterTrees({});
-    Lib_Records::RegisterRecordPanel({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 
@@ -124,7 +119,7 @@ void Frm_Main::BuildPages() {
     background->setBackgroundRole(QPalette::Button);
     SftTabsMain->Hold(background, TabControl::kEveryTab);
     BuildByaPage();
-    BuildMusicStoryPage();
+    MusicStory = new MusicStoryPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabMusicStory));
     BuildPodcastPage();
     BuildIncidentsPage();
 }

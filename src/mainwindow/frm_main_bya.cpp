@@ -27,8 +27,8 @@
 #include "core/number_text.h"
 #include "dialogs/frm_note.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
-#include "musicstory/musicstory_setup.h"
+#include "pages/tab_control.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/rtf/rich_text_box.h"
@@ -417,7 +417,7 @@ void Frm_Main::clCookieManagerBya_OnAcceptCookie(const QString& cookie) {
 void Frm_Main::TimerBya_Timer() {
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kTimerLabel, work); };
     step([] { Lib_Bya::PreListenStep(); });
-    step([this] { MusicStoryClockStep(); });
+    step([this] { MusicStory->MusicStoryClockStep(); });
     if (!ByaState.ByaConnected) return;
     step([this] {
         const int64_t seconds = Lib_Public::Now().secsTo(ByaState.ByaSessionEnd);
@@ -446,20 +446,6 @@ void Frm_Main::TimerBya_Timer() {
     });
     step([] { Lib_Bya::ExportStep(); });
     byaTickRunning_ = false;
-}
-
-// The time since the Music Story connection; a clock set back before it ends the connection's
-// buttons.
-void Frm_Main::MusicStoryClockStep() {
-    if (!MusicStoryState.MsConnected) return;
-    const int64_t seconds = MusicStoryState.MsConnectTime.secsTo(Lib_Public::Now());
-    if (seconds < 0) {
-        Lib_MusicStory::EtatBouton(false);
-        return;
-    }
-    const QString pad = QStringLiteral("0");
-    LabelTimingMS->setText(Lib_Public::N2S(double(seconds / 60), 3, 0, pad) + u':' +
-                           Lib_Public::N2S(double(seconds % 60), 2, 0, pad));
 }
 
 void Frm_Main::ByaDetailStep() {

@@ -15,7 +15,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "platform/rtf/rich_text_box.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/page_controls.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
 

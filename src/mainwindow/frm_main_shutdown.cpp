@@ -32,6 +32,7 @@
 #include "shell/systray.h"
 #include "sound/output_pipes.h"
 #include "state/program_news.h"
+#include "pages/musicstory_page.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -102,7 +103,7 @@ void Frm_Main::Quitter(bool forcer) {
 void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
     Lib_Public::EntryTrace(kQueryLabel);
     bool busy = false;
-    Lib_Public::TrapStep(kQueryLabel, [&] { busy = DownloaderBusy && DownloaderBusy(); });
+    Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
     if (busy) {
         cancel = true;
         Lib_Public::TrapStep(kQueryLabel, [] {
@@ -147,7 +148,7 @@ void Frm_Main::FinishClose() {
     // a Music Story request.
     Lib_UL::CancelTransfers();
     if (PodcastGIE != nullptr) PodcastGIE->clHttpPodcastGIE.Cancel();
-    if (clHttpMS != nullptr) clHttpMS->Close();
+    MusicStory->CloseRelay();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
     ProgramNews::Instance().HoldEnd();
@@ -211,7 +212,7 @@ void Frm_Main::Form_Unload() {
 void Frm_Main::CloseConnections() {
     if (clHttpBya != nullptr) clHttpBya->Close();
     Lib_Bya::ForgetRequests();
-    if (clHttpMS != nullptr) clHttpMS->Close();
+    MusicStory->CloseRelay();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;

@@ -31,7 +31,7 @@
 #include "mainwindow/frm_main.h"
 #include "musicstory/html_head.h"
 #include "musicstory/ms_page_pane.h"
-#include "musicstory/musicstory_setup.h"
+#include "pages/musicstory_page.h"
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
@@ -85,7 +85,6 @@ constexpr const char* kByaFormats[] = {"Tous les formats"};
 constexpr const char* kByaSearchKinds[] = {"Artiste", "Titre"};
 constexpr const char* kByaPageSizes[] = {"05", "10", "15", "20", "25", "30", "45", "50"};
 constexpr int kByaPageSizeFirst = 1;
-constexpr const char* kMusicStorySearchKinds[] = {"Libellé", "Id"};
 
 QString SettingsIni() {
     return Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
@@ -341,18 +340,14 @@ void Frm_Main::InitGeneral() {
                                    Site.Bases[size_t(Program.CurrentBase)].StationCount, -1);
     });
     step([this] { SetTabShown(QStringLiteral("Incidents"), false); });
-    step([this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        DTPickerMSPeriode[0]->setDateTime(now.addDays(-15));
-        DTPickerMSPeriode[1]->setDateTime(now.addDays(15));
-    });
+    step([this] { MusicStory->InitSearchBar(); });
 
     WaitWindowStep(QStringLiteral("Zunder: InitLookTabs"), true, true);
     step([this] {
         Fill(ComboFormatBya, kByaFormats);
         Fill(ComboBya[0], kByaSearchKinds);
         Fill(ComboBya[1], kByaPageSizes, kByaPageSizeFirst);
-        Fill(ComboMS, kMusicStorySearchKinds);
+        MusicStory->FillSearchKinds();
     });
     step([] { Lib_Bya::EtatBouton(false); });
     step([this] { FillExportFolders(); });
@@ -363,7 +358,7 @@ void Frm_Main::InitGeneral() {
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Id Radio: ") + StationLabel(),
                                     QStringLiteral("="));
     });
-    step([] { Lib_MusicStory::EtatBouton(false); });
+    step([this] { MusicStory->EtatBouton(false); });
     step([this] {
         const QString file = SettingsIni();
         const QString section = QStringLiteral("StationsAll");
@@ -374,14 +369,11 @@ void Frm_Main::InitGeneral() {
             Lib_Systeme::LectureIni(file, section, QStringLiteral("Morceau"),
                                     QStringLiteral("0")) == QLatin1String("1"));
     });
-    step([] {
+    step([this] {
         Lib_PropertyGrid::InitStructureData(-1, 0);
-        Lib_PropertyGrid::InitPropertyGrid(-1, 0);
+        MusicStory->InitPropertyGrid();
     });
-    step([] {
-        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-        Lib_Records::InitGeneralMSTV();
-    });
+    step([this] { MusicStory->InitSheetAndTrees(); });
     step([this] { WriteBlankPage(); });
 }
 
@@ -428,9 +420,5 @@ void Frm_Main::WriteBlankPage() {
                                     QStringLiteral("Path not found: ") + Program.MsBlankPage);
         }
     }
-    const QString blank = Paths::ToNative(Program.MsBlankPage);
-    for (Lib_MusicStory::MsPagePane* pane :
-         {WebBrowserMSBio, WebBrowserMSNws, WebBrowserMSInformations, WebBrowserMSAlbumPresse}) {
-        pane->Navigate(blank);
-    }
+    MusicStory->ShowBlankPages(Paths::ToNative(Program.MsBlankPage));
 }

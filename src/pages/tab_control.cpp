@@ -1,4 +1,4 @@
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 
 #include <QTabBar>
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_relay.h"

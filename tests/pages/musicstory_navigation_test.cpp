@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "musicstory/html_head.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_page_pane.h"

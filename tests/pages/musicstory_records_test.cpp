@@ -20,7 +20,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"

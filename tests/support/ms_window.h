@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/tab_control.h"
+#include "pages/tab_control.h"
 #include "musicstory/ms_answer.h"
 #include "options/frm_setup.h"
 #include "platform/net/http_client.h"
