@@ -41,7 +41,7 @@ struct RelayAnswer;
 struct SearchPageReading;
 }  // namespace Lib_MusicStory
 
-class MusicStoryPage : public QWidget, private Lib_MusicStory::MsPageView {
+class MusicStoryPage : public QWidget, public Lib_MusicStory::MsPageView {
     Q_OBJECT
 
 public:
@@ -78,6 +78,17 @@ public:
     void CloseRelay();
     // The relay client of the page's requests.
     Lib_MusicStory::RelayClient& Relay() override;
+
+    // What the detail drivers and the pictures work on (ms_page_view.h).
+    void HoldBar(bool running) override;
+    QTabWidget* DetailTabs() override;
+    Grid::SpreadGrid* DetailGrid(int tab) override;
+    Lib_MusicStory::MsPagePane* DetailPane(Lib_MusicStory::ArtistPane which) override;
+    QTabWidget* AlbumTabs() override;
+    Grid::SpreadGrid* AlbumGrid(int tab) override;
+    Lib_MusicStory::MsPagePane* AlbumPressPane() override;
+    Net::Downloader* PictureDownloader() override;
+    QProgressBar* PictureProgress() override;
 
     // --- The page's handlers ---
     // The switches of the page's tab controls: the new sub-page is laid out.
@@ -146,17 +157,6 @@ private:
     void AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading);
     // The page laid out again by the main window, after a switch of its tabs.
     void LayOutAgain();
-
-    // What the detail drivers and the pictures work on (ms_page_view.h).
-    void HoldBar(bool running) override;
-    QTabWidget* DetailTabs() override;
-    Grid::SpreadGrid* DetailGrid(int tab) override;
-    Lib_MusicStory::MsPagePane* DetailPane(Lib_MusicStory::ArtistPane which) override;
-    QTabWidget* AlbumTabs() override;
-    Grid::SpreadGrid* AlbumGrid(int tab) override;
-    Lib_MusicStory::MsPagePane* AlbumPressPane() override;
-    Net::Downloader* PictureDownloader() override;
-    QProgressBar* PictureProgress() override;
 
     // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
     // trees picked, the two search texts, the period, search, stop (the window's cancel button),
