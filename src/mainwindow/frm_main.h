@@ -237,11 +237,6 @@ public:
     void ConnectByaSound();
     // --- end of the Bya sound download and pre-listening ---
 
-
-
-
-
-
     // --- Bya format filter ---
     // A choice in ComboFormatBya: the result grid shows, on every page, only the rows of the
     // chosen sound format, or every row for "Tous les formats".

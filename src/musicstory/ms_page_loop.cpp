@@ -28,8 +28,7 @@ std::optional<PageLoopEnd> FetchUnlessCached(const PageLoopSteps& steps, int ste
     if (!query) return PageLoopEnd::Failed;
     if (steps.relay == nullptr) return PageLoopEnd::Failed;
     RelayAnswer answer;
-    Lib_Public::TrapStep(steps.label,
-                         [&] { answer = FetchToCache(*steps.relay, *query, path); });
+    Lib_Public::TrapStep(steps.label, [&] { answer = FetchToCache(*steps.relay, *query, path); });
     if (answer.outcome == RelayOutcome::Answered) return std::nullopt;
     return steps.notAnswered(answer);
 }

@@ -14,10 +14,10 @@
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_data_copy.h"
-#include "platform/grid/spread_grid.h"
-#include "platform/net/downloader.h"
 #include "musicstory/ms_download_events.h"
 #include "musicstory/ms_relay.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/net/downloader.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/please_wait.h"
 #include "state/musicstory_state.h"
@@ -103,7 +103,8 @@ void Download(MsPageView& page, const QString& label, const QString& url, const 
         folder = Program.PathParts.Rep;
     });
     step([&] {
-        if (QProgressBar* progress = page.PictureProgress()) progress->setValue(progress->minimum());
+        if (QProgressBar* progress = page.PictureProgress())
+            progress->setValue(progress->minimum());
     });
     QPointer<Net::Downloader> downloader = page.PictureDownloader();
     bool started = false;

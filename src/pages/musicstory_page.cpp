@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/number_text.h"
 #include "core/now.h"
+#include "core/number_text.h"
 #include "musicstory/ms_artist_tabs.h"
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/ms_relay.h"

@@ -166,7 +166,8 @@ void MusicStoryPage::ConnectMusicStoryDetail() {
     }
 }
 
-void MusicStoryPage::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading) {
+void MusicStoryPage::AppendSearchRows(int16_t kind,
+                                      const Lib_MusicStory::SearchPageReading& reading) {
     if (kind != 0 && kind != 1) return;
     MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
     Grid::SpreadGrid& grid = *fpSpreadMS[size_t(kind)];

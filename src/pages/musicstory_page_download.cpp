@@ -1,13 +1,13 @@
-// The Music Story page's picture downloader and its events: the Music Story progress bar follows the
-// transfer, a time-out or a bad ending is told to the user, other errors become incident lines.
+// The Music Story page's picture downloader and its events: the Music Story progress bar follows
+// the transfer, a time-out or a bad ending is told to the user, other errors become incident lines.
 // The events come while a picture display waits for the download; none of them touches its state.
 #include <QProgressBar>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
-#include "pages/musicstory_page.h"
 #include "musicstory/ms_download_events.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "state/program_state.h"
 

@@ -30,6 +30,6 @@ void MusicStoryPage::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGri
 }
 
 void MusicStoryPage::AfficherNote(const QString& title, const QString& file, bool openIfMissing,
-                            const QString& artistId, const QString& trackId) {
+                                  const QString& artistId, const QString& trackId) {
     Lib_Records::AfficherNote(window(), title, file, openIfMissing, artistId, trackId);
 }

@@ -8,11 +8,12 @@
 #include <QtTest/QTest>
 
 #include "dialogs/frm_note.h"
-#include "musicstory/musicstory_setup.h"
+#include "pages/musicstory_page.h"
 #include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
 #include "state/musicstory_state.h"
 #include "support/bya_window.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -253,16 +254,17 @@ TEST_F(ByaEventsTest, SheetChangeKeepsThePage) {
 TEST_F(ByaEventsTest, MusicStoryClock) {
     QDateTime now = QDateTime::currentDateTime();
     Lib_Public::SetNowSource([&] { return now; });
-    Lib_MusicStory::EtatBouton(true);
+    window->MusicStory->EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);
-    ASSERT_TRUE(Until([&] { return window->LabelTimingMS->text() == QStringLiteral("005:07"); }));
-    QPushButton* search = window->CommandButtonCnxMusicStory[1];
+    ASSERT_TRUE(
+        Until([&] { return PageOf(window).LabelTimingMS->text() == QStringLiteral("005:07"); }));
+    QPushButton* search = PageOf(window).CommandButtonCnxMusicStory[1];
     EXPECT_FALSE(search->testAttribute(Qt::WA_ForceDisabled));
     // A clock set back before the connection.
     now = MusicStoryState.MsConnectTime.addSecs(-1);
     ASSERT_TRUE(Until([&] { return search->testAttribute(Qt::WA_ForceDisabled); }));
-    EXPECT_TRUE(window->LabelTimingMS->isHidden());
+    EXPECT_TRUE(PageOf(window).LabelTimingMS->isHidden());
 }
 
 TEST_F(ByaEventsTest, QuitWhileADetailIsAwaited) {

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "mainwindow/frm_main.h"
-#include "pages/tab_control.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"

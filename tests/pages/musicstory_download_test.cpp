@@ -9,9 +9,9 @@
 #include <QTest>
 #include <string>
 
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "state/program_state.h"
-#include "pages/musicstory_page.h"
 #include "support/demo_site.h"
 #include "support/local_http_server.h"
 
@@ -47,7 +47,8 @@ protected:
         ASSERT_TRUE(window_->MusicStory->PictureDownloader()->Start());
     }
     bool Ended() {
-        return QTest::qWaitFor([this] { return !window_->MusicStory->PictureDownloader()->Busy(); }, kWaitMs);
+        return QTest::qWaitFor([this] { return !window_->MusicStory->PictureDownloader()->Busy(); },
+                               kWaitMs);
     }
 
     LocalHttpServer host_;

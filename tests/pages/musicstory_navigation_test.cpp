@@ -5,9 +5,6 @@
 // failed navigations.
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,23 +13,24 @@
 #include <QTimer>
 
 #include "mainwindow/frm_main.h"
-#include "pages/tab_control.h"
 #include "musicstory/html_head.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
+#include "pages/tab_control.h"
+#include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
-#include "pages/musicstory_page.h"
-#include "platform/net/downloader.h"
 #include "support/demo_site.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
+#include "support/silent_download.h"
 #include "system/processes.h"
 
 namespace {
@@ -84,7 +82,9 @@ protected:
         text.chop(2);
         return text.split(QStringLiteral("\r\n"));
     }
-    Grid::SpreadGrid& Detail(int tab) const { return *PageOf(window).fpSpreadMSDetail[size_t(tab)]; }
+    Grid::SpreadGrid& Detail(int tab) const {
+        return *PageOf(window).fpSpreadMSDetail[size_t(tab)];
+    }
     // A row of the detail grid on display with the texts of columns 1, 2, ...
     void PutRow(Grid::SpreadGrid& grid, int row, const QStringList& texts) {
         if (grid.RowCount() < row) grid.SetRowCount(row);
@@ -108,7 +108,8 @@ TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {
     EXPECT_EQ(lines[21], QStringLiteral("<br></br>"));
     EXPECT_EQ(lines[22], QStringLiteral("Born in 1990"));
     EXPECT_EQ(lines.mid(23), (QStringList{QStringLiteral("</body>"), QStringLiteral("</html>")}));
-    EXPECT_TRUE(PageOf(window).WebBrowserMSBio->toPlainText().contains(QStringLiteral("Born in 1990")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSBio->toPlainText().contains(QStringLiteral("Born in 1990")));
     EXPECT_TRUE(QFile::exists(
         demo.base.site.Native(Program.MsDataFolder + QStringLiteral("MS_01_Bio_123_77.html"))));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
@@ -145,7 +146,8 @@ TEST_F(MusicStoryNavigation, ANewsItemShowsItsPageAndIsNotRewrittenWithoutRegene
     EXPECT_TRUE(lines[20].contains(QStringLiteral("2011: Tour"))) << lines[20].toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Pays: <br>"))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("http://127.0.0.1/tour")));
-    EXPECT_TRUE(PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("2011: Tour")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("2011: Tour")));
 
     // Shown again from the file as it is.
     QFile file(path);
@@ -173,7 +175,8 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
     // Newest first: row 2 holds the item of the first page.
     window->MusicStory->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelId, QStringLiteral("OLD"));
-    EXPECT_TRUE(PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
 
     // An id held by no item shows nothing and keeps the index.
     const int16_t before = MsAnswers.MsNewsAnswer.SelIndex;
@@ -229,13 +232,13 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Localisation: <br>")))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Blue Album")));
-    EXPECT_TRUE(
-        PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Great record")));
+    EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
+        QStringLiteral("Great record")));
 
     window->MusicStory->fpSpreadMSDetailAlbum_Click(4, 2, 2);
     EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
-    EXPECT_TRUE(
-        PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Weak record")));
+    EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
+        QStringLiteral("Weak record")));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
@@ -244,15 +247,8 @@ TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
     window->MusicStory->fpSpreadMS_Click(1, 1, 0);
     EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
 
-    // A picture download under way: a peer that takes the connection and never answers.
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    auto* downloader = window->findChild<Net::Downloader*>();
-    ASSERT_NE(downloader, nullptr);
-    downloader->URL = QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(silent.serverPort());
-    downloader->LocalFolder = QDir::tempPath();
-    downloader->LocalFile = QDir::tempPath() + QStringLiteral("/kx7_silent_pic.jpg");
-    ASSERT_TRUE(downloader->Start());
+    SilentDownload download;
+    ASSERT_TRUE(download.Start(*window->MusicStory->PictureDownloader()));
     ASSERT_TRUE(window->MusicStory->DownloaderBusy());
     window->MusicStory->fpSpreadMS_Click(1, 1, 1);
     window->MusicStory->fpSpreadMSDetail_Click(0, 1, 1);
@@ -327,8 +323,10 @@ TEST_F(MusicStoryNavigation, AnAlbumTabSwitchGivesEveryBarButtonBack) {
     for (QPushButton* button : PageOf(window).CommandButtonCnxMusicStory) {
         EXPECT_TRUE(button->isEnabledTo(button->parentWidget()));
     }
-    EXPECT_TRUE(PageOf(window).SftTabsMSAlbums->isEnabledTo(PageOf(window).SftTabsMSAlbums->parentWidget()));
-    EXPECT_TRUE(PageOf(window).SftTabsMSDetail->isEnabledTo(PageOf(window).SftTabsMSDetail->parentWidget()));
+    EXPECT_TRUE(PageOf(window).SftTabsMSAlbums->isEnabledTo(
+        PageOf(window).SftTabsMSAlbums->parentWidget()));
+    EXPECT_TRUE(PageOf(window).SftTabsMSDetail->isEnabledTo(
+        PageOf(window).SftTabsMSDetail->parentWidget()));
 }
 
 TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
@@ -344,7 +342,8 @@ TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         demo.boxes.clear();
-        emit PageOf(window).WebBrowserMSBio->NavigateError(QStringLiteral("file:///x.html"), c.status);
+        emit PageOf(window).WebBrowserMSBio->NavigateError(QStringLiteral("file:///x.html"),
+                                                           c.status);
         EXPECT_EQ(demo.BoxTexts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
     }
     // A page that is not there is a missing page: nothing is said.

@@ -3,14 +3,13 @@
 // copy; when the cache is used instead; a body that is not a picture; a silent host; a second call
 // during a fetch; ids and a work folder that must not become a path; and the album's twin.
 #include <gtest/gtest.h>
-
-#include <QProgressBar>
 #include <httplib.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -21,15 +20,15 @@
 #include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
-#include "pages/musicstory_page.h"
 #include "support/demo_site.h"
-#include "support/ms_page_controls.h"
 #include "support/local_http_server.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -242,8 +241,8 @@ TEST_F(MusicStoryPicture, ASecondCallDuringAFetchReturnsAtOnce) {
     };
     // Once the transfer is under way, from inside the first call's wait.
     QMetaObject::Connection started;
-    started = QObject::connect(window_->MusicStory->PictureDownloader(), &Net::Downloader::OnStatusChanged, window_,
-                               [&](int32_t status) {
+    started = QObject::connect(window_->MusicStory->PictureDownloader(),
+                               &Net::Downloader::OnStatusChanged, window_, [&](int32_t status) {
                                    if (status != Net::DownloadStatus::InProcess) return;
                                    QObject::disconnect(started);
                                    QTimer::singleShot(0, window_, second);

@@ -11,17 +11,17 @@
 #include <QTimer>
 
 #include "mainwindow/frm_main.h"
-#include "pages/tab_control.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
-#include "pages/musicstory_page.h"
 #include "support/demo_site.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
@@ -59,9 +59,12 @@ protected:
     }
     bool Enabled(int index) const { return !Button(index)->testAttribute(Qt::WA_ForceDisabled); }
     bool BarEnabled() const {
-        return Enabled(0) && Enabled(1) && Enabled(2) && PageOf(window).SftTabsMSDetail->isEnabled();
+        return Enabled(0) && Enabled(1) && Enabled(2) &&
+               PageOf(window).SftTabsMSDetail->isEnabled();
     }
-    Grid::SpreadGrid& Detail(int tab) const { return *PageOf(window).fpSpreadMSDetail[size_t(tab)]; }
+    Grid::SpreadGrid& Detail(int tab) const {
+        return *PageOf(window).fpSpreadMSDetail[size_t(tab)];
+    }
     QString WorkFile(const QString& name) const {
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
     }

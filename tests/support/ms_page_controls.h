@@ -30,8 +30,10 @@ struct MsPageControls {
         for (size_t i = 0; i < TexteMS.size(); ++i) find(TexteMS[i], element("TexteMS", i));
         find(LabelTimingMS, QStringLiteral("LabelTimingMS"));
         find(SftTabsMSMain, QStringLiteral("SftTabsMSMain"));
-        for (size_t i = 0; i < TreeViewMS.size(); ++i) find(TreeViewMS[i], element("TreeViewMS", i));
-        for (size_t i = 0; i < fpSpreadMS.size(); ++i) find(fpSpreadMS[i], element("fpSpreadMS", i));
+        for (size_t i = 0; i < TreeViewMS.size(); ++i)
+            find(TreeViewMS[i], element("TreeViewMS", i));
+        for (size_t i = 0; i < fpSpreadMS.size(); ++i)
+            find(fpSpreadMS[i], element("fpSpreadMS", i));
         find(PictureButtonsMS, QStringLiteral("PictureButtonsMS"));
         for (size_t i = 0; i < CommandButtonMSCSSD.size(); ++i)
             find(CommandButtonMSCSSD[i], element("CommandButtonMSCSSD", i));

@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "mainwindow/frm_main.h"
-#include "pages/tab_control.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
+#include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "state/musicstory_state.h"
-#include "pages/musicstory_page.h"
 #include "support/demo_site.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
