@@ -22,13 +22,10 @@
 #include <QVBoxLayout>
 
 #include "dialogs/frm_selectbase.h"
-#include "musicstory/ms_relay.h"
 #include "pages/bya_page.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "platform/net/http_client.h"
-#include "records/music_trees.h"
-#include "records/record_commands.h"
-#include "records/sheet_look.h"
 #include "shell/frm_debugecran.h"
 #include "shell/window_key_filter.h"
 #include "state/program_news.h"
@@ -63,8 +60,11 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setParent(this);
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
-    connect(byaPage_, &ByaPage::ClockTick, this, [this] { MusicStoryClockStep(); });
-    ConnectMusicStory();
+    MusicStory->ConnectMenuItems(Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations);
+    MusicStory->LendSheets(byaPage_->DetailSheet());
+    // The Music Story clock runs on the Bya page's tick.
+    connect(byaPage_, &ByaPage::ClockTick, MusicStory, [this] { MusicStory->MusicStoryClockStep(); });
+    connect(MusicStory, &MusicStoryPage::LayoutAsked, this, [this] { ResizeCurrentOngletMain(); });
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -75,10 +75,6 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
 // A close still waiting for the stack to clear goes with the window: the end it held is not kept
 // for a window that comes later.
 Frm_Main::~Frm_Main() {
-    Lib_MusicStory::RegisterRelay({});
-    Lib_PropertyGrid::RegisterSheets({});
-    Lib_Records::RegisterTrees({});
-    Lib_Records::RegisterRecordPanel({});
     if (closeDeferred_) ProgramNews::Instance().ReleaseEnd();
 }
 
@@ -121,7 +117,7 @@ void Frm_Main::BuildPages() {
     background->setBackgroundRole(QPalette::Button);
     SftTabsMain->Hold(background, TabControl::kEveryTab);
     byaPage_ = new ByaPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabBya), this);
-    BuildMusicStoryPage();
+    MusicStory = new MusicStoryPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabMusicStory));
     BuildPodcastPage();
     BuildIncidentsPage();
 }

@@ -19,14 +19,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
 
-// Music Story page control kinds.
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QToolButton;
-class QTreeWidget;
+class MusicStoryPage;
 namespace PropertyGrid {
 class Button;
 class Grid;
@@ -36,7 +29,6 @@ class Item;
 class ByaPage;
 class QAction;
 class QComboBox;
-class QDateTimeEdit;
 class QListWidget;
 class QMenu;
 class PodcastGiePage;
@@ -45,16 +37,8 @@ class QTabWidget;
 
 class QTextBrowser;
 namespace Net {
-class Downloader;
-struct DownloadItem;
 class HttpClient;
-class HttpRequest;
 }  // namespace Net
-namespace Lib_MusicStory {
-class MsPagePane;
-struct RelayAnswer;
-struct SearchPageReading;
-}  // namespace Lib_MusicStory
 
 class Frm_Main : public QMainWindow {
 public:
@@ -122,8 +106,6 @@ public:
     // The shutdown sequence, run once.
     void Form_Unload();
     void MnuQuitter_Click();
-    // The picture downloader is busy (a close is then refused); empty while there is none.
-    std::function<bool()> DownloaderBusy;
 
     // --- Incidents ---
     void CheckIncidents_Click(int index);
@@ -147,6 +129,8 @@ public:
     Grid::SpreadGrid* GridOf(const char* control, int index) const;
     // The Bya page, on the "Bya" tab.
     ByaPage* Bya() const { return byaPage_; }
+    // The "Music Story" page, with its trees, sheets and record panel.
+    MusicStoryPage* MusicStory = nullptr;
 
     // --- Stand-by, tabs, keys, menus ---
     void MiseEnVeilleForcee();
@@ -178,102 +162,6 @@ public:
     // The incidents list of zone 0 (shown on the Incidents tab) and its purge button.
     QListWidget* ListeIncidents = nullptr;
     QPushButton* CommandIncidentsPurge = nullptr;
-    // --- Music Story page ---
-    // The search bar (element 0 of PictureCnxMusicStory): connect, search kind, what the station's
-    // trees picked, the two search texts, the period, search, stop (the window's cancel button),
-    // the picture downloads' progress, the filter menu's button and the connection clock.
-    QFrame* PictureCnxMusicStory = nullptr;
-    std::array<QPushButton*, 3> CommandButtonCnxMusicStory{};
-    QComboBox* ComboMS = nullptr;  // element 0
-    std::array<QCheckBox*, 3> CheckMSMain{};
-    std::array<QLineEdit*, 2> TexteMS{};
-    std::array<QDateTimeEdit*, 2> DTPickerMSPeriode{};
-    QProgressBar* ProgressBarMS = nullptr;
-    QToolButton* PushButtonMenu = nullptr;  // element 0
-    QLabel* LabelTimingMS = nullptr;
-    QLabel* LabelArtisteId = nullptr;  // element 0, hidden
-    // The "Artiste", "Titre" and "News" pages: a tree, the results, and the record column that the
-    // two first pages share (its buttons over the artist or the track sheet).
-    TabControl* SftTabsMSMain = nullptr;
-    std::array<QTreeWidget*, 2> TreeViewMS{};
-    std::array<Grid::SpreadGrid*, 3> fpSpreadMS{};
-    QFrame* PictureButtonsMS = nullptr;
-    std::array<QPushButton*, 4> CommandButtonMSCSSD{};
-    std::array<PropertyGrid::Grid*, 2> PropertyGridMS{};
-    // The artist's detail tabs (element 0 of SftTabsMSDetail), a grid each, and on "Albums" the
-    // album tabs, a grid each.
-    TabControl* SftTabsMSDetail = nullptr;
-    std::array<Grid::SpreadGrid*, 9> fpSpreadMSDetail{};
-    TabControl* SftTabsMSAlbums = nullptr;
-    std::array<Grid::SpreadGrid*, 5> fpSpreadMSDetailAlbum{};
-    // The four detail panes.
-    Lib_MusicStory::MsPagePane* WebBrowserMSBio = nullptr;
-    Lib_MusicStory::MsPagePane* WebBrowserMSNws = nullptr;
-    Lib_MusicStory::MsPagePane* WebBrowserMSInformations = nullptr;
-    Lib_MusicStory::MsPagePane* WebBrowserMSAlbumPresse = nullptr;
-    // The switches of the page's tab controls: the new sub-page is laid out.
-    void SftTabsMSMain_Switched();
-    void SftTabsMSDetail_Switched();
-    void SftTabsMSAlbums_Switched();
-    // A mouse press on the artist (0) or title (1) tree: button 1 left, 2 right, 4 middle; x and
-    // y in the tree viewport's pixels.
-    void TreeViewMS_MouseDown(int index, int button, int shift, double x, double y);
-    // "Refresh des données...": rebuilds the two trees once the user agrees.
-    void Mnu01Refresh_Click();
-    // The record panel's buttons: 0 "Créer", 1 "Supprimer", 2 "Sauvegarder", 3 "Dupliquer", on the
-    // artist or the track as the tab shown says; a click while one runs is dropped.
-    void CommandButtonMSCSSD_Click(int16_t index);
-    // The two "save on every station" items: toggled and stored in the settings.
-    void MnuArtSaveAllStations_Click();
-    void MnuMorSaveAllStations_Click();
-    // --- end of the Music Story page ---
-
-    // --- Music Story bar ---
-    // The relay's HTTP client (one request at a time, closed after each) and the form request
-    // whose fields it sends.
-    Net::HttpClient* clHttpMS = nullptr;
-    std::unique_ptr<Net::HttpRequest> clHttpRequestMS;
-    // 0 "Connecter", 1 "Rechercher", 2 "Stopper"; any other index does nothing.
-    void CommandButtonCnxMusicStory_Click(int index);
-    // The filter button (index 0 only): pops up "Regénérer les requêtes" under the button.
-    void PushButtonMenu_Click(int index);
-    void PushButtonMenu_DropDown(int index);
-    // Empties the search box.
-    void TexteMS_DblClick(int index);
-    // --- end of the Music Story bar ---
-
-    // --- Music Story sheets ---
-    // The user's edits on PropertyGridMS: element 0 (the artist sheet) is handled, element 1 (the
-    // track sheet) changes nothing.
-    void PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item);
-    void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button);
-    // Opens the note window of file (or brings forward the one already open on it).
-    void AfficherNote(const QString& title, const QString& file, bool openIfMissing,
-                      const QString& artistId, const QString& trackId);
-    // --- end of the Music Story sheets ---
-
-    // --- Music Story result and detail clicks ---
-    // A click on a result grid's cell: keeps its row as the selection and loads its details.
-    void fpSpreadMS_Click(int index, int col, int row);
-    // A click on an artist detail grid's cell: keeps its row as the tab's selection.
-    void fpSpreadMSDetail_Click(int index, int col, int row);
-    // The same click asked by the detail driver.
-    void SpreadMSDetailClick(int index, int col, int row);
-    // A click on an album detail grid's cell: keeps its row as the tab's selection.
-    void fpSpreadMSDetailAlbum_Click(int index, int col, int row);
-    // A page pane's failed navigation, told to the user unless the page is simply not there.
-    void MsPageNavigateError(const QString& label, int32_t status);
-    // --- end of the Music Story result and detail clicks ---
-
-    // --- Music Story picture downloads ---
-    // The one downloader of the pictures; while it is busy the window refuses to close.
-    Net::Downloader* clDownLoader = nullptr;
-    void ConnectDownloader();
-    void clDownLoader_OnStatusChanged(int32_t status);
-    void clDownLoader_OnDataItemProceed();
-    void clDownLoader_OnError(const QString& text, int32_t code);
-    void DownloadUpdateStatus(const Net::DownloadItem& item);
-    // --- end of the Music Story picture downloads ---
 
     QTimer TimerFlash;
     QTimer TimerVeille;
@@ -306,28 +194,10 @@ private:
     void BuildPages();
     void ApplyLayout(const Lib_Resize::PageLayout& layout);
     // One file each.
-    void BuildMusicStoryPage();
     void BuildPodcastPage();
     void BuildIncidentsPage();
     void BuildMenus();
     void ConnectEvents();
-    // The Music Story bar's client, buttons, filter button and search boxes.
-    void ConnectMusicStory();
-    // The trees and the search bar lent to the station music records; presses and the refresh.
-    void ConnectMusicTrees();
-    // The record panel's buttons and menu items, and their link to the station music records.
-    void ConnectRecordPanel();
-    // The sheets' edit and button signals to their handlers.
-    void ConnectMusicStorySheets();
-    void MusicStoryConnect();
-    void MusicStorySearch();
-    void MusicStoryStop();
-    bool MusicStoryLost(const Lib_MusicStory::RelayAnswer& answer);
-    // One page's items appended to the result grid of the search kind.
-    void AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading);
-    void ConnectMusicStoryDetail();
-    // The time since the Music Story connection, on the Bya timer's tick.
-    void MusicStoryClockStep();
     void ConnectNews();
     void RefreshIncidentsList();
     void StopFlashing();

@@ -24,6 +24,7 @@
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
 #include "pages/bya_page.h"
+#include "pages/musicstory_page.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_mainbis.h"
@@ -103,7 +104,7 @@ void Frm_Main::Quitter(bool forcer) {
 void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
     Lib_Public::EntryTrace(kQueryLabel);
     bool busy = false;
-    Lib_Public::TrapStep(kQueryLabel, [&] { busy = DownloaderBusy && DownloaderBusy(); });
+    Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
     if (busy) {
         cancel = true;
         Lib_Public::TrapStep(kQueryLabel, [] {
@@ -148,7 +149,7 @@ void Frm_Main::FinishClose() {
     // a Music Story request.
     Lib_UL::CancelTransfers();
     if (PodcastGIE != nullptr) PodcastGIE->clHttpPodcastGIE.Cancel();
-    if (clHttpMS != nullptr) clHttpMS->Close();
+    MusicStory->CloseRelay();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
     ProgramNews::Instance().HoldEnd();
@@ -211,7 +212,7 @@ void Frm_Main::Form_Unload() {
 // disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
     byaPage_->CloseConnection();
-    if (clHttpMS != nullptr) clHttpMS->Close();
+    MusicStory->CloseRelay();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;

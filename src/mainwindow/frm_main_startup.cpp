@@ -30,10 +30,10 @@
 #include "mainwindow/frm_main.h"
 #include "musicstory/html_head.h"
 #include "musicstory/ms_page_pane.h"
-#include "musicstory/musicstory_setup.h"
 #include "options/frm_setup.h"
 #include "pages/bya_page.h"
 #include "pages/page_controls.h"
+#include "pages/musicstory_page.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
@@ -83,7 +83,6 @@ constexpr std::array kRequiredComponents{
 const QString kComponentsTitle = QStringLiteral("Installation des composants Ondivox");
 
 // The search bars' fixed lists, and the entry each starts on.
-constexpr const char* kMusicStorySearchKinds[] = {"Libellé", "Id"};
 
 QString SettingsIni() {
     return Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
@@ -328,16 +327,12 @@ void Frm_Main::InitGeneral() {
                                    Site.Bases[size_t(Program.CurrentBase)].StationCount, -1);
     });
     step([this] { SetTabShown(QStringLiteral("Incidents"), false); });
-    step([this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        DTPickerMSPeriode[0]->setDateTime(now.addDays(-15));
-        DTPickerMSPeriode[1]->setDateTime(now.addDays(15));
-    });
+    step([this] { MusicStory->InitSearchBar(); });
 
     WaitWindowStep(QStringLiteral("Zunder: InitLookTabs"), true, true);
     step([this] {
         byaPage_->FillLists();
-        PageControls::FillList(ComboMS, kMusicStorySearchKinds);
+        MusicStory->FillSearchKinds();
     });
     step([this] { byaPage_->EtatBouton(false); });
     step([this] { byaPage_->FillExportFolders(); });
@@ -348,7 +343,7 @@ void Frm_Main::InitGeneral() {
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Id Radio: ") + StationLabel(),
                                     QStringLiteral("="));
     });
-    step([] { Lib_MusicStory::EtatBouton(false); });
+    step([this] { MusicStory->EtatBouton(false); });
     step([this] {
         const QString file = SettingsIni();
         const QString section = QStringLiteral("StationsAll");
@@ -359,14 +354,11 @@ void Frm_Main::InitGeneral() {
             Lib_Systeme::LectureIni(file, section, QStringLiteral("Morceau"),
                                     QStringLiteral("0")) == QLatin1String("1"));
     });
-    step([] {
+    step([this] {
         Lib_PropertyGrid::InitStructureData(-1, 0);
-        Lib_PropertyGrid::InitPropertyGrid(-1, 0);
+        MusicStory->InitPropertyGrid();
     });
-    step([] {
-        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-        Lib_Records::InitGeneralMSTV();
-    });
+    step([this] { MusicStory->InitSheetAndTrees(); });
     step([this] { WriteBlankPage(); });
 }
 
@@ -392,9 +384,5 @@ void Frm_Main::WriteBlankPage() {
                                     QStringLiteral("Path not found: ") + Program.MsBlankPage);
         }
     }
-    const QString blank = Paths::ToNative(Program.MsBlankPage);
-    for (Lib_MusicStory::MsPagePane* pane :
-         {WebBrowserMSBio, WebBrowserMSNws, WebBrowserMSInformations, WebBrowserMSAlbumPresse}) {
-        pane->Navigate(blank);
-    }
+    MusicStory->ShowBlankPages(Paths::ToNative(Program.MsBlankPage));
 }

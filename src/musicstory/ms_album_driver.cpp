@@ -3,12 +3,15 @@
 // answer is reported and leaves no cache file, so the run ends on the missing file's warning.
 #include "musicstory/ms_album_driver.h"
 
+#include <QTabWidget>
+
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "musicstory/ms_album_readers.h"
 #include "musicstory/ms_album_tabs.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_page_loop.h"
+#include "musicstory/ms_page_pane.h"
 #include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "platform/net/http_client.h"
@@ -38,11 +41,6 @@ struct AlbumRunScope {
     AlbumRunScope& operator=(const AlbumRunScope&) = delete;
 };
 
-AlbumPaneLinks& Pane() {
-    static AlbumPaneLinks pane;
-    return pane;
-}
-
 void Step(const std::function<void()>& work) {
     Lib_Public::TrapStep(kLabel, work);
 }
@@ -70,7 +68,7 @@ std::optional<PageLoopEnd> ReportNotAnswered(const RelayAnswer& answer) {
 }
 
 // Every picture of the grid, one after the other, into its row's column 9.
-void PicturesPass(Grid::SpreadGrid& grid, bool& errOut) {
+void PicturesPass(MsPageView& page, Grid::SpreadGrid& grid, bool& errOut) {
     grid.SetSheet(grid.ActiveSheet());
     MusicStoryAnswer& pictures = MsAnswers.MsAlbumPicturesAnswer;
     const int rows = grid.RowCount();
@@ -79,7 +77,7 @@ void PicturesPass(Grid::SpreadGrid& grid, bool& errOut) {
             pictures.SelId = grid.CellText(1, row);
             pictures.SelName = grid.CellText(3, row);
             pictures.SelIndex = int16_t(row - 1);
-            Afficher_Artiste_02_Album_00_Image(errOut, false);
+            Afficher_Artiste_02_Album_00_Image(page, errOut, false);
         });
         if (Program.ProgramClosing) return;
     }
@@ -101,13 +99,13 @@ void RecordingsPass(Grid::SpreadGrid& grid) {
 }
 
 // The first review opened as its click would.
-void ReviewsPass(Grid::SpreadGrid& grid) {
+void ReviewsPass(MsPageView& page, Grid::SpreadGrid& grid) {
     if (grid.RowCount() < 1) return;
     grid.SetSelection(1, 1, grid.ColCount(), 1);
-    if (Pane().albumClick) Pane().albumClick(int(AlbumTab::Reviews), 1, 1);
+    page.fpSpreadMSDetailAlbum_Click(int(AlbumTab::Reviews), 1, 1);
 }
 
-void Run(bool& errOut) {
+void Run(MsPageView& page, bool& errOut) {
     const QString albumId = MsAnswers.MsAlbumsAnswer.SelId.trimmed();
     if (albumId.isEmpty()) return;
     // The id comes from the service's answer: it goes into a file name and a query.
@@ -116,17 +114,17 @@ void Run(bool& errOut) {
                                 QStringLiteral("Id refused: ") + albumId);
         return;
     }
-    AlbumPaneLinks& pane = Pane();
-    if (!pane.tabs) return;
+    QTabWidget* tabs = page.AlbumTabs();
+    if (tabs == nullptr) return;
     // Taken once: a run fills the grid it cleared, whatever is shown meanwhile.
-    const int tab = pane.tabs->currentIndex();
+    const int tab = tabs->currentIndex();
     const AlbumTabSpec* spec = AlbumTabOf(tab);
-    if (spec == nullptr || pane.grids[size_t(tab)] == nullptr) return;
-    Grid::SpreadGrid& grid = *pane.grids[size_t(tab)];
+    if (spec == nullptr || page.AlbumGrid(tab) == nullptr) return;
+    Grid::SpreadGrid& grid = *page.AlbumGrid(tab);
     Step([&] {
         grid.SetSheet(1);
         grid.SetRowCount(0);
-        if (spec->tab == AlbumTab::Reviews) ShowBlankPage(pane.presse);
+        if (spec->tab == AlbumTab::Reviews) ShowBlankPage(page.AlbumPressPane());
     });
     Step([] { Lib_Main::AfficherFrmMsg(-1, kLabel); });
     errOut = false;
@@ -135,6 +133,7 @@ void Run(bool& errOut) {
     const QString folder = MusicStoryWorkFolder();
     PageLoopSteps steps;
     steps.label = kLabel;
+    steps.relay = &page.Relay();
     steps.cachePath = [&](int page) { return folder + AlbumCacheName(*spec, albumId, page); };
     steps.queryPath = [&](int page) { return AlbumQueryPath(*spec, albumId, page); };
     steps.notAnswered = ReportNotAnswered;
@@ -152,20 +151,16 @@ void Run(bool& errOut) {
     Step([] { Lib_Main::AfficherFrmMsg(0, kLabel); });
     if (errOut || Program.ProgramClosing) return;
     switch (spec->tab) {
-        case AlbumTab::Pictures: PicturesPass(grid, errOut); break;
+        case AlbumTab::Pictures: PicturesPass(page, grid, errOut); break;
         case AlbumTab::Recordings: Step([&] { RecordingsPass(grid); }); break;
-        case AlbumTab::Reviews: Step([&] { ReviewsPass(grid); }); break;
+        case AlbumTab::Reviews: Step([&] { ReviewsPass(page, grid); }); break;
         default: break;
     }
 }
 
 }  // namespace
 
-void RegisterAlbumPane(AlbumPaneLinks links) {
-    Pane() = std::move(links);
-}
-
-void MSMain_02_Album(bool& errOut) {
+void MSMain_02_Album(MsPageView& page, bool& errOut) {
     Lib_Public::EntryTrace(kLabel);
     // Events run inside a run; a second one would work on the same grids and records. The artist
     // driver's first-row click on its albums tab starts one inside its own load: that one runs.
@@ -177,7 +172,7 @@ void MSMain_02_Album(bool& errOut) {
     }
     const AlbumRunScope albumRun;
     const LoadScope running;
-    Run(errOut);
+    Run(page, errOut);
 }
 
 }  // namespace Lib_MusicStory

@@ -3,6 +3,8 @@
 // requêtes" is ticked, and is cached only when the relay answered it.
 #include "musicstory/ms_artist_driver.h"
 
+#include <QTabWidget>
+
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -10,6 +12,8 @@
 #include "musicstory/ms_artist_tabs.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_page_loop.h"
+#include "musicstory/ms_page_pane.h"
+#include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "shell/please_wait.h"
 #include "state/musicstory_state.h"
@@ -20,12 +24,6 @@ namespace Lib_MusicStory {
 namespace {
 
 const QString kLabel = QStringLiteral("Lib_MusicStory:MSMain");
-constexpr size_t kStopButton = 2;
-
-ArtistPaneLinks& Pane() {
-    static ArtistPaneLinks pane;
-    return pane;
-}
 
 void Step(const std::function<void()>& work) {
     Lib_Public::TrapStep(kLabel, work);
@@ -39,27 +37,15 @@ void Warn(const QString& text) {
 }
 
 // The bar and the strip while a run goes on: "Stopper" stays usable, it is how a run is ended.
-void HoldControls(bool running) {
-    ArtistPaneLinks& pane = Pane();
-    for (size_t i = 0; i < pane.buttons.size(); ++i) {
-        if (pane.buttons[i] != nullptr) pane.buttons[i]->setEnabled(!running || i == kStopButton);
-    }
-    if (pane.tabs) pane.tabs->setEnabled(!running);
+void HoldControls(MsPageView& page, bool running) {
+    page.HoldBar(running);
+    if (QTabWidget* tabs = page.DetailTabs()) tabs->setEnabled(!running);
 }
 
-MsPagePane* PaneOf(ArtistPane which) {
-    switch (which) {
-        case ArtistPane::Biography: return Pane().bio;
-        case ArtistPane::News: return Pane().news;
-        case ArtistPane::Informations: return Pane().informations;
-        default: return nullptr;
-    }
-}
-
-void ClearTab(const ArtistTabSpec& spec, Grid::SpreadGrid& grid) {
+void ClearTab(MsPageView& page, const ArtistTabSpec& spec, Grid::SpreadGrid& grid) {
     grid.SetSheet(1);
     grid.SetRowCount(0);
-    ShowBlankPage(PaneOf(spec.pane));
+    ShowBlankPage(page.DetailPane(spec.pane));
 }
 
 // The news rows, newest first, each as high as its text.
@@ -71,7 +57,7 @@ void NewsEndPass(Grid::SpreadGrid& grid) {
 }
 
 // The pictures already downloaded go into column 9; none is fetched here.
-void PicturesPass(Grid::SpreadGrid& grid) {
+void PicturesPass(MsPageView& page, Grid::SpreadGrid& grid) {
     MusicStoryAnswer& pictures = MsAnswers.MsPicturesAnswer;
     const int rows = grid.RowCount();
     for (int row = 1; row <= rows; ++row) {
@@ -79,18 +65,21 @@ void PicturesPass(Grid::SpreadGrid& grid) {
         pictures.SelId = grid.CellText(1, row);
         pictures.SelName = grid.CellText(3, row);
         pictures.SelIndex = int16_t(row - 1);
-        if (Pane().showPicture) Pane().showPicture(row);
+        bool failed = false;
+        Afficher_Artiste_06_Image(page, failed, false);
     }
 }
 
 // The page loop of one tab; the please-wait window is up. The networks and shops tabs ask one
 // page per outlet, so there the loop's step is the outlet.
-PageLoopEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QString& artistId) {
+PageLoopEnd PageLoop(MsPageView& page, const ArtistTabSpec& spec, Grid::SpreadGrid& grid,
+                     const QString& artistId) {
     const QString folder = MusicStoryWorkFolder();
     const bool perOutlet = !spec.outlets.empty();
     const int outlets = int(spec.outlets.size());
     PageLoopSteps steps;
     steps.label = kLabel;
+    steps.relay = &page.Relay();
     steps.cachePath = [&](int step) {
         return folder + ArtistCacheName(spec, artistId, perOutlet ? 1 : step, perOutlet ? step : 0);
     };
@@ -98,12 +87,12 @@ PageLoopEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QS
         return ArtistQueryPath(artistId, ArtistListPath(spec, perOutlet ? step : 0),
                                perOutlet ? 1 : step);
     };
-    steps.notAnswered = [](const RelayAnswer& answer) {
+    steps.notAnswered = [&page](const RelayAnswer& answer) {
         if (answer.outcome == RelayOutcome::Lost) {
             Step(
                 [&] { Lib_Public::TraceLog(QStringLiteral("Err: Music Story: ") + answer.error); });
             Warn(QStringLiteral("Connexion perdue ou délai TimeOut dépassé."));
-            ConnectionLost(kLabel);
+            ConnectionLost(page.Relay(), kLabel);
             return PageLoopEnd::Lost;
         }
         if (answer.outcome == RelayOutcome::Refused) Warn(RefusedText(answer));
@@ -127,7 +116,7 @@ PageLoopEnd PageLoop(const ArtistTabSpec& spec, Grid::SpreadGrid& grid, const QS
 }
 
 // Everything between the controls' hold and release.
-void Run() {
+void Run(MsPageView& page) {
     const MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
     if (search.Kind < 0 || search.Kind > 2 || search.SelId.trimmed().isEmpty()) return;
     const QString artistId = search.SelId;
@@ -137,34 +126,30 @@ void Run() {
                                 QStringLiteral("Id refused: ") + artistId);
         return;
     }
-    ArtistPaneLinks& pane = Pane();
-    if (!pane.tabs) return;
-    const int tab = pane.tabs->currentIndex();
+    QTabWidget* tabs = page.DetailTabs();
+    if (tabs == nullptr) return;
+    const int tab = tabs->currentIndex();
     const ArtistTabSpec* spec = ArtistTabOf(tab);
-    if (spec == nullptr || pane.grids[size_t(tab)] == nullptr) return;
-    Grid::SpreadGrid& grid = *pane.grids[size_t(tab)];
-    Step([&] { ClearTab(*spec, grid); });
+    if (spec == nullptr || page.DetailGrid(tab) == nullptr) return;
+    Grid::SpreadGrid& grid = *page.DetailGrid(tab);
+    Step([&] { ClearTab(page, *spec, grid); });
     Step([] { Lib_Main::AfficherFrmMsg(-1, kLabel); });
     MsAnswers.MsIsrcList.clear();
-    const PageLoopEnd end = PageLoop(*spec, grid, artistId);
+    const PageLoopEnd end = PageLoop(page, *spec, grid, artistId);
     if (end == PageLoopEnd::Lost) return;
     Step([] { Lib_Main::AfficherFrmMsg(0, kLabel); });
     if (end != PageLoopEnd::Done || Program.ProgramClosing) return;
-    if (spec->tab == ArtistTab::Pictures) Step([&] { PicturesPass(grid); });
+    if (spec->tab == ArtistTab::Pictures) Step([&] { PicturesPass(page, grid); });
     Step([&] {
         if (grid.RowCount() < 1) return;
         grid.SetSelection(1, 1, grid.ColCount(), 1);
-        if (pane.detailClick) pane.detailClick(tab, spec->clickCol, 1);
+        page.SpreadMSDetailClick(tab, spec->clickCol, 1);
     });
 }
 
 }  // namespace
 
-void RegisterArtistPane(ArtistPaneLinks links) {
-    Pane() = std::move(links);
-}
-
-void MSMain() {
+void MSMain(MsPageView& page) {
     Lib_Public::EntryTrace(kLabel);
     // Events run inside a run; a second one would work on the same grid and records.
     if (LoadRunning()) {
@@ -174,10 +159,10 @@ void MSMain() {
         return;
     }
     const LoadScope running;
-    Step([] { HoldControls(true); });
+    Step([&] { HoldControls(page, true); });
     MusicStoryState.MsStopRequested = false;
-    Run();
-    Step([] { HoldControls(false); });
+    Run(page);
+    Step([&] { HoldControls(page, false); });
 }
 
 }  // namespace Lib_MusicStory

@@ -26,8 +26,9 @@ std::optional<PageLoopEnd> FetchUnlessCached(const PageLoopSteps& steps, int ste
         return std::nullopt;
     const std::optional<QString> query = steps.queryPath(step);
     if (!query) return PageLoopEnd::Failed;
+    if (steps.relay == nullptr) return PageLoopEnd::Failed;
     RelayAnswer answer;
-    Lib_Public::TrapStep(steps.label, [&] { answer = FetchToCache(*query, path); });
+    Lib_Public::TrapStep(steps.label, [&] { answer = FetchToCache(*steps.relay, *query, path); });
     if (answer.outcome == RelayOutcome::Answered) return std::nullopt;
     return steps.notAnswered(answer);
 }

@@ -21,7 +21,8 @@ enum class PageLoopEnd { Done, Failed, Lost };
 
 // What the loop asks of its driver. step counts the pages asked, from 1.
 struct PageLoopSteps {
-    QString label;  // the driver's, for its traps
+    QString label;                 // the driver's, for its traps
+    RelayClient* relay = nullptr;  // the page's, that the pages are asked through
     // The step's cache file (Windows form) and query path; no query when the id is not safe.
     std::function<QString(int step)> cachePath;
     std::function<std::optional<QString>(int step)> queryPath;

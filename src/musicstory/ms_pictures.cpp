@@ -4,6 +4,8 @@
 #include "musicstory/ms_pictures.h"
 
 #include <QImageReader>
+#include <QPointer>
+#include <QProgressBar>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -14,6 +16,8 @@
 #include "musicstory/ms_data_copy.h"
 #include "musicstory/ms_download_events.h"
 #include "musicstory/ms_relay.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/net/downloader.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/please_wait.h"
 #include "state/musicstory_state.h"
@@ -32,7 +36,9 @@ struct PictureKind {
     MusicStoryAnswer MusicStoryAnswers::*owner;
     const char* prefix;  // the file name: prefix, owner id, middle, picture id, ".jpg"
     const char* middle;
-    Grid::SpreadGrid* PicturePaneLinks::*grid;
+    // The pictures grid: its tab on the artist's or on the album's tab control.
+    Grid::SpreadGrid* (MsPageView::*grid)(int tab);
+    int tab;
     bool MusicStoryBusyFlagsRecord::*busy;
 };
 
@@ -42,7 +48,8 @@ const PictureKind kArtistPicture = {
     &MusicStoryAnswers::MsSearchAnswer,
     "MS_06_Img_",
     "_",
-    &PicturePaneLinks::artistGrid,
+    &MsPageView::DetailGrid,
+    5,
     &MusicStoryBusyFlagsRecord::ArtistPictureBusy,
 };
 const PictureKind kAlbumPicture = {
@@ -51,7 +58,8 @@ const PictureKind kAlbumPicture = {
     &MusicStoryAnswers::MsAlbumsAnswer,
     "MS_02_Alb_",
     "_Img_",
-    &PicturePaneLinks::albumGrid,
+    &MsPageView::AlbumGrid,
+    0,
     &MusicStoryBusyFlagsRecord::AlbumPictureBusy,
 };
 
@@ -63,11 +71,6 @@ constexpr int kBatchSize = 4096;
 constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
 
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
-
-PicturePaneLinks& Pane() {
-    static PicturePaneLinks pane;
-    return pane;
-}
 
 // The picture's file in the work folder; empty, reported, when it has no safe place there. The
 // ids come from the service's answers through the grids and become part of a file name.
@@ -90,7 +93,7 @@ QString PicturePath(const PictureKind& kind, const QString& label) {
 }
 
 // Fetches url into path and waits, message loop running, until the downloader has ended.
-void Download(const QString& label, const QString& url, const QString& path) {
+void Download(MsPageView& page, const QString& label, const QString& url, const QString& path) {
     auto step = [&](auto&& work) { Lib_Public::TrapStep(label, work); };
     step([&] { Lib_Main::AfficherFrmMsg(-1, label); });
     step([&] { Lib_Public::TraceLog(OpenUrlLogLine(url)); });
@@ -99,11 +102,11 @@ void Download(const QString& label, const QString& url, const QString& path) {
         Lib_Public::EclateRepFicExt(path);
         folder = Program.PathParts.Rep;
     });
-    PicturePaneLinks& pane = Pane();
     step([&] {
-        if (pane.progress) pane.progress->setValue(pane.progress->minimum());
+        if (QProgressBar* progress = page.PictureProgress())
+            progress->setValue(progress->minimum());
     });
-    QPointer<Net::Downloader> downloader = pane.downloader;
+    QPointer<Net::Downloader> downloader = page.PictureDownloader();
     bool started = false;
     step([&] {
         if (!downloader) {
@@ -160,7 +163,7 @@ void ShowInCell(const QString& label, Grid::SpreadGrid& grid, int row, const QSt
     });
 }
 
-void AfficherImage(const PictureKind& kind, bool& errOut, bool allowDownload) {
+void AfficherImage(MsPageView& page, const PictureKind& kind, bool& errOut, bool allowDownload) {
     const QString label = QLatin1String(kind.label);
     Lib_Public::EntryTrace(label);
     bool& busy = MusicStoryBusyFlags.*kind.busy;
@@ -177,8 +180,8 @@ void AfficherImage(const PictureKind& kind, bool& errOut, bool allowDownload) {
         auto exists = [&] { return Lib_Systeme::File_Exist(path, label, false); };
         bool fetch = false;
         step([&] { fetch = allowDownload && (!exists() || RegenerateRequests()); });
-        if (fetch) Download(label, url, path);
-        Grid::SpreadGrid* grid = Pane().*kind.grid;
+        if (fetch) Download(page, label, url, path);
+        Grid::SpreadGrid* grid = (page.*kind.grid)(kind.tab);
         step([&] {
             if (grid != nullptr && exists()) ShowInCell(label, *grid, row, path);
         });
@@ -189,20 +192,16 @@ void AfficherImage(const PictureKind& kind, bool& errOut, bool allowDownload) {
 
 }  // namespace
 
-void RegisterPicturePane(PicturePaneLinks links) {
-    Pane() = std::move(links);
-}
-
 void SetPictureTimeOutMs(int ms) {
     timeOutMs = ms;
 }
 
-void Afficher_Artiste_06_Image(bool& errOut, bool allowDownload) {
-    AfficherImage(kArtistPicture, errOut, allowDownload);
+void Afficher_Artiste_06_Image(MsPageView& page, bool& errOut, bool allowDownload) {
+    AfficherImage(page, kArtistPicture, errOut, allowDownload);
 }
 
-void Afficher_Artiste_02_Album_00_Image(bool& errOut, bool allowDownload) {
-    AfficherImage(kAlbumPicture, errOut, allowDownload);
+void Afficher_Artiste_02_Album_00_Image(MsPageView& page, bool& errOut, bool allowDownload) {
+    AfficherImage(page, kAlbumPicture, errOut, allowDownload);
 }
 
 }  // namespace Lib_MusicStory

@@ -26,7 +26,6 @@ const QString kFetchLabel = QStringLiteral("Lib_MusicStory:FetchToCache");
 const QString kTokenScript = QStringLiteral("/recuperer-jetons.php");
 const QString kExecuteScript = QStringLiteral("/execute.php");
 
-RelayLinks links;
 int loadDepth = 0;
 
 // The settings' texts, empty while the options dialog is not there.
@@ -75,16 +74,16 @@ RelayAnswer BusyAnswer() {
 
 }  // namespace
 
-void RegisterRelay(const RelayLinks& given) {
-    links = given;
-}
+// The client goes with the window it is made for, which outlives this record.
+RelayClient::RelayClient(QWidget* window)
+    : window_(window),
+      clHttpMS_(new Net::HttpClient(window)),
+      clHttpRequestMS_(std::make_unique<Net::HttpRequest>()) {}
 
-const RelayLinks& Relay() {
-    return links;
-}
+RelayClient::~RelayClient() = default;
 
-bool RelayBusy() {
-    return links.clHttpMS != nullptr && links.clHttpMS->Busy();
+bool RelayClient::Busy() const {
+    return clHttpMS_ != nullptr && clHttpMS_->Busy();
 }
 
 ConsumerPair ConsumerKeyPair() {
@@ -105,18 +104,17 @@ bool RegenerateRequests() {
     return item != nullptr && item->isChecked();
 }
 
-RelayAnswer RequestTokens(const ConsumerPair& pair) {
-    if (links.clHttpMS == nullptr || links.clHttpRequestMS == nullptr) return {};
-    if (RelayBusy()) return BusyAnswer();
-    Net::HttpRequest& request = *links.clHttpRequestMS;
+RelayAnswer RequestTokens(RelayClient& relay, const ConsumerPair& pair) {
+    if (relay.Busy()) return BusyAnswer();
+    Net::HttpRequest& request = relay.Request();
     request.Clear();
     request.AddFormField(QStringLiteral("consumer_public_key"), pair.key);
     request.AddFormField(QStringLiteral("consumer_private_key"), pair.secret);
     request.AddFormField(QStringLiteral("submit"), QStringLiteral("submit"));
     // Events run while the answer is awaited: a close waits for this call to return.
     const Lib_Systeme::WaitDepthScope waiting;
-    links.clHttpMS->PostText(RelayUrl(kTokenScript), request);
-    return Outcome(*links.clHttpMS);
+    relay.Http().PostText(RelayUrl(kTokenScript), request);
+    return Outcome(relay.Http());
 }
 
 std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer) {
@@ -130,21 +128,20 @@ std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer) {
     return pair;
 }
 
-RelayAnswer RelayQuery(const QString& queryPath) {
-    if (links.clHttpMS == nullptr || links.clHttpRequestMS == nullptr) return {};
-    if (RelayBusy()) return BusyAnswer();
-    Net::HttpRequest& request = *links.clHttpRequestMS;
+RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath) {
+    if (relay.Busy()) return BusyAnswer();
+    Net::HttpRequest& request = relay.Request();
     request.Clear();
     request.AddFormField(QStringLiteral("token_secret"), MusicStoryState.MsTokenSecret);
     request.AddFormField(QStringLiteral("token"), MusicStoryState.MsToken);
     request.AddFormField(QStringLiteral("consumer_secret"), ConsumerKeyPair().secret);
-    Lib_Public::SablierOn(links.window);
+    Lib_Public::SablierOn(relay.Window());
     // The pump of the hourglass may have let another request start.
-    if (RelayBusy()) return BusyAnswer();
+    if (relay.Busy()) return BusyAnswer();
     request.AddFormField(QStringLiteral("query"), ApiBaseUrl() + queryPath);
     const Lib_Systeme::WaitDepthScope waiting;
-    links.clHttpMS->GetText(RelayUrl(kExecuteScript), request);
-    return Outcome(*links.clHttpMS);
+    relay.Http().GetText(RelayUrl(kExecuteScript), request);
+    return Outcome(relay.Http());
 }
 
 bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
@@ -155,14 +152,14 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
-RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath) {
-    RelayAnswer answer = RelayQuery(queryPath);
+RelayAnswer FetchToCache(RelayClient& relay, const QString& queryPath, const QString& cachePath) {
+    RelayAnswer answer = RelayQuery(relay, queryPath);
     if (answer.outcome == RelayOutcome::Answered && !WriteCacheFile(cachePath, answer.body)) {
         Lib_Public::ReportError(kFetchLabel, ErrNo::PathAccess,
                                 QStringLiteral("Cannot write the file: ") + cachePath);
         answer.outcome = RelayOutcome::Refused;
     }
-    Lib_Public::SablierOff(links.window);
+    Lib_Public::SablierOff(relay.Window());
     return answer;
 }
 
@@ -172,13 +169,11 @@ QString RefusedText(const RelayAnswer& answer) {
            Lib_Public::LibErreurConnexionInternet(answer.status) + QStringLiteral(").");
 }
 
-void ConnectionLost(const QString& callerLabel) {
-    Lib_Public::TrapStep(callerLabel, [] {
-        if (links.clHttpMS != nullptr) links.clHttpMS->Close();
-    });
+void ConnectionLost(RelayClient& relay, const QString& callerLabel) {
+    Lib_Public::TrapStep(callerLabel, [&] { relay.Http().Close(); });
     MusicStoryState.MsConnected = false;
     MusicStoryState.MsConnecting = false;
-    Lib_Public::TrapStep(callerLabel, [] { Lib_Public::SablierOff(links.window); });
+    Lib_Public::TrapStep(callerLabel, [&] { Lib_Public::SablierOff(relay.Window()); });
     Lib_Public::TrapStep(callerLabel, [&] { Lib_Main::AfficherFrmMsg(0, callerLabel); });
 }
 

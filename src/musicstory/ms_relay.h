@@ -1,5 +1,5 @@
-// The Music Story forwarding relay as the Music Story tab uses it: the HTTP client and its form
-// request (the main window's, registered here), the consumer key pair of the settings, the token
+// The Music Story forwarding relay as the Music Story tab uses it: the relay client (its HTTP
+// client and form request, owned by the page), the consumer key pair of the settings, the token
 // request, the query request, and the cache file a query's answer is kept in. One request at a
 // time: the connection is closed after each one.
 #pragma once
@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 namespace Net {
@@ -17,16 +18,26 @@ class HttpRequest;
 
 namespace Lib_MusicStory {
 
-// The main window's relay client, its form request and the window that takes the hourglass.
-struct RelayLinks {
-    Net::HttpClient* clHttpMS = nullptr;
-    Net::HttpRequest* clHttpRequestMS = nullptr;
-    QPointer<QWidget> window;
+// The relay's HTTP client (clHttpMS), the form request whose fields it sends (clHttpRequestMS)
+// and the window that takes the hourglass while a query runs.
+class RelayClient {
+public:
+    explicit RelayClient(QWidget* window);
+    ~RelayClient();
+    RelayClient(const RelayClient&) = delete;
+    RelayClient& operator=(const RelayClient&) = delete;
+
+    Net::HttpClient& Http() { return *clHttpMS_; }
+    Net::HttpRequest& Request() { return *clHttpRequestMS_; }
+    QWidget* Window() const { return window_; }
+    // A request is under way.
+    bool Busy() const;
+
+private:
+    QPointer<QWidget> window_;
+    Net::HttpClient* clHttpMS_;  // a child of the window
+    std::unique_ptr<Net::HttpRequest> clHttpRequestMS_;
 };
-void RegisterRelay(const RelayLinks& links);
-const RelayLinks& Relay();
-// A request is under way on the relay client.
-bool RelayBusy();
 
 // The pair of the settings (public and private key) when both are set, else the built-in pair of
 // the settings; read afresh at each use.
@@ -52,7 +63,7 @@ struct RelayAnswer {
 };
 
 // The token request: a POST of the consumer pair to the relay's "/recuperer-jetons.php".
-RelayAnswer RequestTokens(const ConsumerPair& pair);
+RelayAnswer RequestTokens(RelayClient& relay, const ConsumerPair& pair);
 // The token pair of an answer: only a 2xx answer "token|secret" whose two parts are set and not
 // both "0" counts.
 struct TokenPair {
@@ -64,7 +75,7 @@ std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer);
 // The query request: a GET of the relay's "/execute.php" with the fields "token_secret", "token",
 // "consumer_secret" and "query" (the API's base URL and queryPath). It puts the hourglass on the
 // window and leaves it there for the caller.
-RelayAnswer RelayQuery(const QString& queryPath);
+RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath);
 
 // Writes a cache file (a path in the suite's Windows form): the bytes as received and CR LF, put
 // in place only once written whole. False when it could not be written.
@@ -73,14 +84,14 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes);
 // A page from the relay into its cache file: the query request, the file written only for a 2xx
 // answer (any other end leaves the file as it was), then the hourglass off. An Answered outcome
 // whose file could not be written is reported and comes back Refused.
-RelayAnswer FetchToCache(const QString& queryPath, const QString& cachePath);
+RelayAnswer FetchToCache(RelayClient& relay, const QString& queryPath, const QString& cachePath);
 
 // The words of an answer the relay refused: its status and what the status means.
 QString RefusedText(const RelayAnswer& answer);
 
 // After a lost connection: the client closed, not connected nor connecting any more, the
 // hourglass and the please-wait window gone.
-void ConnectionLost(const QString& callerLabel);
+void ConnectionLost(RelayClient& relay, const QString& callerLabel);
 
 // A secret as the log shows it: never its value.
 QString Masked(const QString& secret);

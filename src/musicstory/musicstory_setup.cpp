@@ -1,5 +1,7 @@
-// The Music Story button state of musicstory_setup.h, on the controls the main window registered.
+// The Music Story button state of musicstory_setup.h, on the controls the page hands over.
 #include "musicstory/musicstory_setup.h"
+
+#include <QWidget>
 
 #include "core/error_reporter.h"
 
@@ -9,23 +11,17 @@ namespace {
 
 const QString kEtatBoutonLabel = QStringLiteral("Lib_MusicStory:EtatBouton");
 
-ButtonBar gBar;
-
 }  // namespace
 
-void RegisterButtonBar(const ButtonBar& bar) {
-    gBar = bar;
-}
-
-void EtatBouton(bool state) {
+void EtatBouton(bool state, QWidget* clock, std::span<QWidget* const> buttons) {
     Lib_Public::EntryTrace(kEtatBoutonLabel);
     Lib_Public::TrapStep(kEtatBoutonLabel, [&] {
-        if (gBar.LabelTimingMS != nullptr) gBar.LabelTimingMS->setVisible(state);
+        if (clock != nullptr) clock->setVisible(state);
     });
     // The connect button's caption and action belong to its own handler: it is left alone.
-    for (size_t i = 1; i < gBar.CommandButtonCnxMusicStory.size(); ++i) {
+    for (size_t i = 1; i < buttons.size(); ++i) {
         Lib_Public::TrapStep(kEtatBoutonLabel, [&] {
-            QWidget* button = gBar.CommandButtonCnxMusicStory[i];
+            QWidget* button = buttons[i];
             if (button != nullptr) button->setEnabled(state);
         });
     }

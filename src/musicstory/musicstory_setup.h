@@ -1,24 +1,17 @@
 // The state of the Music Story bar's buttons: only "Connecter" while no Music Story connection is
-// held, search and stop with the connection clock once connected. The main window registers the
-// bar's controls; the start-up, the connect button and the Bya timer set the state.
+// held, search and stop with the connection clock once connected. The page hands over its bar's
+// controls; the start-up, the connect button and the Bya timer set the state through the page.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
-#include <vector>
+#include <span>
+
+class QWidget;
 
 namespace Lib_MusicStory {
 
-// The controls EtatBouton works on, as the main window created them: the connection clock and
-// the bar's buttons in index order (0 "Connecter", 1 "Rechercher", 2 "Stopper").
-struct ButtonBar {
-    QPointer<QWidget> LabelTimingMS;
-    std::vector<QPointer<QWidget>> CommandButtonCnxMusicStory;
-};
-void RegisterButtonBar(const ButtonBar& bar);
-
-// Connected (true) or not (false): shows or hides the clock and enables or disables every button
-// after the first; the connect button keeps its state. A control no longer there is passed over.
-void EtatBouton(bool state);
+// Connected (true) or not (false): shows or hides the clock (LabelTimingMS) and enables or
+// disables every button of the bar (CommandButtonCnxMusicStory, in index order) after the first;
+// the connect button keeps its state. A control that is not there is passed over.
+void EtatBouton(bool state, QWidget* clock, std::span<QWidget* const> buttons);
 
 }  // namespace Lib_MusicStory

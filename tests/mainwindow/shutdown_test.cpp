@@ -13,11 +13,13 @@
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
+#include "pages/musicstory_page.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/demo_site.h"
 #include "support/gie_server.h"
+#include "support/silent_download.h"
 #include "system/ini.h"
 #include "system/ticks.h"
 #include "transfer/podcast_gie_page.h"
@@ -156,7 +158,8 @@ TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
     DemoSite demo;
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
-    window->DownloaderBusy = [] { return true; };
+    SilentDownload download;
+    ASSERT_TRUE(download.Start(*window->MusicStory->PictureDownloader()));
 
     window->MnuQuitter->trigger();
 
@@ -165,7 +168,7 @@ TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
     EXPECT_TRUE(Program.FrmMainLoaded);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BaseFilesOpen(0));
-    window->DownloaderBusy = nullptr;
+    EXPECT_TRUE(download.End());
 }
 
 TEST(Shutdown, AQuitDuringAGiePostAbandonsItAndTheProgramEndsWithinSeconds) {

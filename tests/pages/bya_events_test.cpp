@@ -8,11 +8,12 @@
 #include <QtTest/QTest>
 
 #include "dialogs/frm_note.h"
-#include "musicstory/musicstory_setup.h"
+#include "pages/musicstory_page.h"
 #include "platform/propertygrid/property_grid.h"
 #include "platform/rtf/rich_text_box.h"
 #include "state/musicstory_state.h"
 #include "support/bya_window.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST_F(ByaEventsTest, SheetChangeKeepsThePage) {
 TEST_F(ByaEventsTest, MusicStoryClock) {
     QDateTime now = QDateTime::currentDateTime();
     Lib_Public::SetNowSource([&] { return now; });
-    Lib_MusicStory::EtatBouton(true);
+    window->MusicStory->EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);
     ASSERT_TRUE(

@@ -8,11 +8,14 @@
 
 #include "mainwindow/frm_main.h"
 #include "musicstory/ms_answer.h"
+#include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 
 class MsConnectedWindow : public ::testing::Test {
@@ -27,9 +30,9 @@ protected:
         FrmSetup* setup = FrmSetup::Instance();
         setup->SetTexteMSRelais(0, relay.BaseUrl());
         setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->clHttpMS->SetTimeouts(2000, 2000);
+        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        window->CommandButtonCnxMusicStory[0]->click();
+        PageOf(window).CommandButtonCnxMusicStory[0]->click();
         ASSERT_TRUE(MusicStoryState.MsConnected);
     }
 

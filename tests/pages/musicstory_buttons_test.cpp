@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "musicstory/musicstory_setup.h"
+#include "pages/musicstory_page.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -23,9 +25,9 @@ protected:
     }
 
     void ExpectState(bool connected) {
-        EXPECT_EQ(Enabled(window->CommandButtonCnxMusicStory[1]), connected);
-        EXPECT_EQ(Enabled(window->CommandButtonCnxMusicStory[2]), connected);
-        EXPECT_EQ(window->LabelTimingMS->isHidden(), !connected);
+        EXPECT_EQ(Enabled(PageOf(window).CommandButtonCnxMusicStory[1]), connected);
+        EXPECT_EQ(Enabled(PageOf(window).CommandButtonCnxMusicStory[2]), connected);
+        EXPECT_EQ(PageOf(window).LabelTimingMS->isHidden(), !connected);
     }
 
     DemoSite demo;
@@ -34,18 +36,18 @@ protected:
 
 TEST_F(MusicStoryButtons, StartUpLeavesOnlyConnectUsableAndTheClockHidden) {
     ExpectState(false);
-    EXPECT_TRUE(Enabled(window->CommandButtonCnxMusicStory[0]));
+    EXPECT_TRUE(Enabled(PageOf(window).CommandButtonCnxMusicStory[0]));
 }
 
 TEST_F(MusicStoryButtons, EachStateSetsSearchStopAndClockAndKeepsConnectAsItWas) {
     constexpr bool kStates[] = {true, true, false, false, true};
     for (const bool connectEnabled : {true, false}) {
-        window->CommandButtonCnxMusicStory[0]->setEnabled(connectEnabled);
+        PageOf(window).CommandButtonCnxMusicStory[0]->setEnabled(connectEnabled);
         for (const bool state : kStates) {
             SCOPED_TRACE(testing::Message() << "connect " << connectEnabled << ", state " << state);
-            Lib_MusicStory::EtatBouton(state);
+            window->MusicStory->EtatBouton(state);
             ExpectState(state);
-            EXPECT_EQ(Enabled(window->CommandButtonCnxMusicStory[0]), connectEnabled);
+            EXPECT_EQ(Enabled(PageOf(window).CommandButtonCnxMusicStory[0]), connectEnabled);
         }
     }
 }

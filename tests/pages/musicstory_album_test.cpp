@@ -22,6 +22,7 @@
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
 
@@ -54,22 +55,48 @@ const TabCase kTabs[] = {{0, "/pictures", "_Img"},
                          {3, "/releases", "_Rel"},
                          {4, "/reviews", "_Rev"}};
 
+// The page as the album driver sees it, with the album grids' clicks recorded instead of run.
+class RecordingView : public Lib_MusicStory::MsPageView {
+public:
+    RecordingView(MusicStoryPage& page, std::vector<std::array<int, 3>>& clicks)
+        : page_(page), clicks_(clicks) {}
+
+    Lib_MusicStory::RelayClient& Relay() override { return Page().Relay(); }
+    void HoldBar(bool running) override { Page().HoldBar(running); }
+    QTabWidget* DetailTabs() override { return Page().DetailTabs(); }
+    Grid::SpreadGrid* DetailGrid(int tab) override { return Page().DetailGrid(tab); }
+    Lib_MusicStory::MsPagePane* DetailPane(Lib_MusicStory::ArtistPane which) override {
+        return Page().DetailPane(which);
+    }
+    void SpreadMSDetailClick(int tab, int col, int row) override {
+        Page().SpreadMSDetailClick(tab, col, row);
+    }
+    QTabWidget* AlbumTabs() override { return Page().AlbumTabs(); }
+    Grid::SpreadGrid* AlbumGrid(int tab) override { return Page().AlbumGrid(tab); }
+    Lib_MusicStory::MsPagePane* AlbumPressPane() override { return Page().AlbumPressPane(); }
+    void fpSpreadMSDetailAlbum_Click(int tab, int col, int row) override {
+        clicks_.push_back({tab, col, row});
+    }
+    Net::Downloader* PictureDownloader() override { return Page().PictureDownloader(); }
+    QProgressBar* PictureProgress() override { return Page().PictureProgress(); }
+
+private:
+    Lib_MusicStory::MsPageView& Page() { return page_; }
+    MusicStoryPage& page_;
+    std::vector<std::array<int, 3>>& clicks_;
+};
+
 class MusicStoryAlbum : public MsConnectedWindow {
 protected:
     void SetUp() override {
         MsConnectedWindow::SetUp();
         if (HasFatalFailure()) return;
         // The window's controls, with the first-review click recorded.
-        Lib_MusicStory::AlbumPaneLinks links;
-        links.tabs = window->SftTabsMSAlbums;
-        for (size_t i = 0; i < links.grids.size(); ++i) links.grids[i] = &AlbumGrid(int(i));
-        links.presse = window->WebBrowserMSAlbumPresse;
-        links.albumClick = [this](int tab, int col, int row) { clicks.push_back({tab, col, row}); };
-        Lib_MusicStory::RegisterAlbumPane(std::move(links));
+        view.emplace(*window->MusicStory, clicks);
     }
 
     Grid::SpreadGrid& AlbumGrid(int tab) const {
-        return *window->fpSpreadMSDetailAlbum[size_t(tab)];
+        return *PageOf(window).fpSpreadMSDetailAlbum[size_t(tab)];
     }
     QString WorkFile(const std::string& kind, int page) const {
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() +
@@ -85,10 +112,10 @@ protected:
     // with no album selected, so that only the call below loads it.
     bool Load(int tab, const QString& id = QStringLiteral("789")) {
         MsAnswers.MsAlbumsAnswer.SelId.clear();
-        window->SftTabsMSAlbums->setCurrentIndex(tab);
+        PageOf(window).SftTabsMSAlbums->setCurrentIndex(tab);
         MsAnswers.MsAlbumsAnswer.SelId = id;
         bool errOut = false;
-        Lib_MusicStory::MSMain_02_Album(errOut);
+        Lib_MusicStory::MSMain_02_Album(*view, errOut);
         return errOut;
     }
     QStringList Column(int tab, int col) const {
@@ -99,6 +126,7 @@ protected:
     }
 
     std::vector<std::array<int, 3>> clicks;
+    std::optional<RecordingView> view;
 };
 
 TEST_F(MusicStoryAlbum, EachTabListsThreePagesInOrderFromItsCacheFilesOnceAskedForThem) {
@@ -290,7 +318,7 @@ TEST_F(MusicStoryAlbum, ASecondAlbumLoadInsideARunningOneIsRefused) {
         if (tried || Queries() < 1) return;
         tried = true;
         bool errOut = false;
-        Lib_MusicStory::MSMain_02_Album(errOut);
+        Lib_MusicStory::MSMain_02_Album(*view, errOut);
     });
     trigger.start(0);
     Load(3);

@@ -16,10 +16,12 @@
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 
 namespace {
@@ -42,15 +44,15 @@ protected:
         setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
         setup->SetTexteMSRelais(2, QStringLiteral("builtin-key"));
         setup->SetTexteMSRelais(3, QStringLiteral("builtin-secret"));
-        window->clHttpMS->SetTimeouts(2000, 2000);
+        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
         // The bar works once its page is laid out.
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        ASSERT_TRUE(window->PictureCnxMusicStory->isEnabled());
+        ASSERT_TRUE(PageOf(window).PictureCnxMusicStory->isEnabled());
     }
     void TearDown() override { Lib_MusicStory::SetSearchPageReader({}); }
 
     QPushButton* Button(int index) const {
-        return window->CommandButtonCnxMusicStory[size_t(index)];
+        return PageOf(window).CommandButtonCnxMusicStory[size_t(index)];
     }
     bool Enabled(int index) const { return !Button(index)->testAttribute(Qt::WA_ForceDisabled); }
     void Connect() {
@@ -58,7 +60,7 @@ protected:
         ASSERT_TRUE(MusicStoryState.MsConnected);
     }
     void Search(const QString& artist) {
-        window->TexteMS[0]->setText(artist);
+        PageOf(window).TexteMS[0]->setText(artist);
         Button(1)->click();
     }
     QString WorkFile(const QString& name) const {
@@ -83,7 +85,7 @@ TEST_F(MusicStoryConnect, AnsweredTokensConnectWithTheSettingsPairAndMaskedToken
     EXPECT_FALSE(MusicStoryState.MsConnecting);
     EXPECT_TRUE(Enabled(1));
     EXPECT_TRUE(Enabled(2));
-    EXPECT_FALSE(window->LabelTimingMS->isHidden());
+    EXPECT_FALSE(PageOf(window).LabelTimingMS->isHidden());
     EXPECT_TRUE(demo.boxes.empty());
     const QStringList log = demo.DailyLogLines();
     EXPECT_EQ(CountWith(log, QStringLiteral("Music Story: Connected to the server")), 1);
@@ -172,7 +174,7 @@ TEST_F(MusicStoryConnect, AQueryCarriesTheTokensAndTheEncodedTextAndIsCachedAsRe
     // Cached: the same search asks nothing; an id search is another file and another query.
     Search(QStringLiteral("L'Aube & Noël"));
     EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).size(), 1u);
-    window->ComboMS->setCurrentIndex(1);
+    PageOf(window).ComboMS->setCurrentIndex(1);
     Search(QStringLiteral("L'Aube & Noël"));
     ASSERT_EQ(relay.Requests(MsRelay::kExecutePath).size(), 2u);
     EXPECT_EQ(relay.Requests(MsRelay::kExecutePath)[1].fields.at("query"),

@@ -1,5 +1,5 @@
-// The artist and title trees of the Music Story tab on the main window: the trees and the search
-// bar lent to the station music records, every mouse press on a tree handed to the press handler,
+// The artist and title trees of the Music Story page: the trees and the search bar lent to the
+// station music records, every mouse press on a tree handed to the press handler,
 // and the "Refresh des données..." menu that rebuilds the trees once the user agrees.
 #include <QCheckBox>
 #include <QEvent>
@@ -11,7 +11,7 @@
 
 #include "core/error_reporter.h"
 #include "core/message_box.h"
-#include "mainwindow/frm_main.h"
+#include "pages/musicstory_page.h"
 #include "records/music_trees.h"
 #include "records/records_setup.h"
 #include "state/program_state.h"
@@ -39,8 +39,8 @@ int16_t ShiftNumber(Qt::KeyboardModifiers modifiers) {
 // handler, which alone selects, loads, opens and closes nodes.
 class TreePressFilter : public QObject {
 public:
-    TreePressFilter(QObject* parent, Frm_Main* window, int index)
-        : QObject(parent), window_(window), index_(index) {}
+    TreePressFilter(QObject* parent, MusicStoryPage* page, int index)
+        : QObject(parent), page_(page), index_(index) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -50,19 +50,19 @@ protected:
         }
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPointF at = press->position();
-        window_->TreeViewMS_MouseDown(index_, ButtonNumber(press->button()),
-                                      ShiftNumber(press->modifiers()), at.x(), at.y());
+        page_->TreeViewMS_MouseDown(index_, ButtonNumber(press->button()),
+                                    ShiftNumber(press->modifiers()), at.x(), at.y());
         return true;
     }
 
 private:
-    Frm_Main* window_;
+    MusicStoryPage* page_;
     int index_;
 };
 
 }  // namespace
 
-void Frm_Main::ConnectMusicTrees() {
+void MusicStoryPage::ConnectMusicTrees() {
     Lib_Records::TreeLinks links;
     for (size_t i = 0; i < TreeViewMS.size(); ++i) links.trees[i] = TreeViewMS[i];
     for (size_t i = 0; i < TexteMS.size(); ++i) links.searchTexts[i] = TexteMS[i];
@@ -75,14 +75,13 @@ void Frm_Main::ConnectMusicTrees() {
         QWidget* viewport = TreeViewMS[size_t(index)]->viewport();
         viewport->installEventFilter(new TreePressFilter(viewport, this, index));
     }
-    connect(Mnu01Refresh, &QAction::triggered, this, [this] { Mnu01Refresh_Click(); });
 }
 
-void Frm_Main::TreeViewMS_MouseDown(int index, int button, int shift, double x, double y) {
+void MusicStoryPage::TreeViewMS_MouseDown(int index, int button, int shift, double x, double y) {
     Lib_Records::TreeViewMS_MouseDown(int16_t(index), int16_t(button), int16_t(shift), x, y);
 }
 
-void Frm_Main::Mnu01Refresh_Click() {
+void MusicStoryPage::Mnu01Refresh_Click() {
     Lib_Public::EntryTrace(kRefreshLabel);
     MsgBox::Answer answer = MsgBox::Answer::No;
     Lib_Public::TrapStep(kRefreshLabel, [&] {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -19,6 +20,7 @@
 #include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
@@ -26,6 +28,7 @@
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
 #include "support/local_http_server.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Native(Lib_MusicStory::MusicStoryWorkFolder())));
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
         MsAnswers.MsSearchAnswer.SelId = QStringLiteral("123");
-        SetRows(*window_->fpSpreadMSDetail[5], 2);
+        SetRows(*PageOf(window_).fpSpreadMSDetail[5], 2);
         SelectPicture(MsAnswers.MsPicturesAnswer, "/pic.jpg", 2);
     }
     void TearDown() override {
@@ -114,7 +117,7 @@ protected:
     bool PleaseWaitShown() const {
         return FrmMsg::Loaded() != nullptr && FrmMsg::Loaded()->isVisible();
     }
-    Grid::SpreadGrid& Artist() const { return *window_->fpSpreadMSDetail[5]; }
+    Grid::SpreadGrid& Artist() const { return *PageOf(window_).fpSpreadMSDetail[5]; }
 
     LocalHttpServer host_;
     int hits_ = 0;
@@ -125,13 +128,13 @@ protected:
 // A click in the picture column of the pictures tab's row 2.
 TEST_F(MusicStoryPicture, AFetchedPictureFillsItsCellAndIsCopiedToTheDataFolder) {
     {
-        const QSignalBlocker quiet(window_->SftTabsMSDetail);
-        window_->SftTabsMSDetail->setCurrentIndex(5);
+        const QSignalBlocker quiet(PageOf(window_).SftTabsMSDetail);
+        PageOf(window_).SftTabsMSDetail->setCurrentIndex(5);
     }
     MsAnswers.MsPicturesAnswer = MusicStoryAnswer{};
     Artist().SetCellText(1, 2, QStringLiteral("456"));
     Artist().SetCellText(3, 2, Url("/pic.jpg"));
-    window_->fpSpreadMSDetail_Click(5, 9, 2);
+    window_->MusicStory->fpSpreadMSDetail_Click(5, 9, 2);
 
     EXPECT_EQ(Hits(), 1);
     EXPECT_TRUE(QFile::exists(Native(WorkPath(kArtistFile))));
@@ -172,7 +175,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
         const qsizetype opensBefore = LogCount(QStringLiteral("InetDownload: OpenURL: "));
 
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(err, c.allow);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, c.allow);
 
         EXPECT_FALSE(err);
         EXPECT_EQ(Hits() - hitsBefore, c.fetched ? 1 : 0);
@@ -191,7 +194,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
 TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndTheRowStillSized) {
     SelectPicture(MsAnswers.MsPicturesAnswer, "/text.jpg", 2);
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
 
     const QString path = WorkPath(kArtistFile);
     EXPECT_EQ(LogCount(QStringLiteral("Err: Unable to load picture file: ") + path), 1);
@@ -210,7 +213,7 @@ TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
     Lib_MusicStory::SetPictureTimeOutMs(1000);
     SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
 
     EXPECT_EQ(demo_.BoxTexts().filter("Download incomplet: Délai d'attente dépassé: 1 s.").size(),
               1);
@@ -230,22 +233,22 @@ TEST_F(MusicStoryPicture, ASecondCallDuringAFetchReturnsAtOnce) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Hits() == 1; }, kBoundMs));
         EXPECT_TRUE(PleaseWaitShown());
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
         secondReturned = true;
-        EXPECT_TRUE(window_->clDownLoader->Busy());
+        EXPECT_TRUE(window_->MusicStory->PictureDownloader()->Busy());
         EXPECT_TRUE(Artist().Picture(9, 2).isNull());
         host_.Release();
     };
     // Once the transfer is under way, from inside the first call's wait.
     QMetaObject::Connection started;
-    started = QObject::connect(window_->clDownLoader, &Net::Downloader::OnStatusChanged, window_,
-                               [&](int32_t status) {
+    started = QObject::connect(window_->MusicStory->PictureDownloader(),
+                               &Net::Downloader::OnStatusChanged, window_, [&](int32_t status) {
                                    if (status != Net::DownloadStatus::InProcess) return;
                                    QObject::disconnect(started);
                                    QTimer::singleShot(0, window_, second);
                                });
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
 
     EXPECT_TRUE(secondReturned);
     EXPECT_EQ(Hits(), 1);
@@ -277,7 +280,7 @@ TEST_F(MusicStoryPicture, IdsAndAWorkFolderThatCannotMakeASafePathShowNothing) {
         const int hitsBefore = Hits();
 
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(err, true);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
 
         EXPECT_FALSE(err);
         EXPECT_EQ(Hits(), hitsBefore);
@@ -297,11 +300,11 @@ TEST_F(MusicStoryPicture, TheAlbumPictureIsNamedAfterItsAlbumAndShownInTheAlbumG
     const QString file = QStringLiteral("MS_02_Alb_789_Img_456.jpg");
     MsAnswers.MsAlbumsAnswer.SelId = QStringLiteral("789");
     SelectPicture(MsAnswers.MsAlbumPicturesAnswer, "/pic.jpg", 1);
-    Grid::SpreadGrid& album = *window_->fpSpreadMSDetailAlbum[0];
+    Grid::SpreadGrid& album = *PageOf(window_).fpSpreadMSDetailAlbum[0];
     SetRows(album, 1);
 
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(err, true);
+    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(*window_->MusicStory, err, true);
 
     EXPECT_FALSE(err);
     EXPECT_TRUE(QFile::exists(Native(WorkPath(file))));

@@ -1,4 +1,4 @@
-// The record panel of the Music Story tab on the main window: its four buttons dispatched to the
+// The record panel of the Music Story page: its four buttons dispatched to the
 // record commands on the artist or the track (the tab shown), one command at a time, and the two
 // "save on every station" menu items that the save reads through the panel's link.
 #include <QAction>
@@ -7,7 +7,7 @@
 
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
-#include "mainwindow/frm_main.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "records/label_lookups.h"
 #include "records/record_commands.h"
@@ -50,11 +50,18 @@ void RunFlagged(bool& flag, const std::function<void()>& command) {
 
 }  // namespace
 
-void Frm_Main::ConnectRecordPanel() {
+void MusicStoryPage::ConnectRecordPanel() {
     for (int16_t index = 0; index < int16_t(CommandButtonMSCSSD.size()); ++index) {
         connect(CommandButtonMSCSSD[size_t(index)], &QPushButton::clicked, this,
                 [this, index] { CommandButtonMSCSSD_Click(index); });
     }
+}
+
+void MusicStoryPage::ConnectMenuItems(QAction* refresh, QAction* artistAllStations,
+                                      QAction* trackAllStations) {
+    MnuArtSaveAllStations = artistAllStations;
+    MnuMorSaveAllStations = trackAllStations;
+    connect(refresh, &QAction::triggered, this, [this] { Mnu01Refresh_Click(); });
     // A checkable item is ticked by Qt before it reports the trigger; the handler's own toggle is
     // the one that counts, so Qt's is undone first.
     connect(MnuArtSaveAllStations, &QAction::triggered, this, [this](bool checked) {
@@ -69,7 +76,7 @@ void Frm_Main::ConnectRecordPanel() {
                                       [this] { return MnuMorSaveAllStations->isChecked(); }});
 }
 
-void Frm_Main::CommandButtonMSCSSD_Click(int16_t index) {
+void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {
     Lib_Public::EntryTrace(kClickLabel);
     if (panelBusy) return;
     panelBusy = true;
@@ -102,10 +109,10 @@ void Frm_Main::CommandButtonMSCSSD_Click(int16_t index) {
     panelBusy = false;
 }
 
-void Frm_Main::MnuArtSaveAllStations_Click() {
+void MusicStoryPage::MnuArtSaveAllStations_Click() {
     ToggleAndStore(MnuArtSaveAllStations, QStringLiteral("Artiste"), kArtMenuLabel);
 }
 
-void Frm_Main::MnuMorSaveAllStations_Click() {
+void MusicStoryPage::MnuMorSaveAllStations_Click() {
     ToggleAndStore(MnuMorSaveAllStations, QStringLiteral("Morceau"), kMorMenuLabel);
 }

@@ -1,13 +1,13 @@
-// The main window's picture downloader and its events: the Music Story progress bar follows the
-// transfer, a time-out or a bad ending is told to the user, other errors become incident lines.
+// The Music Story page's picture downloader and its events: the Music Story progress bar follows
+// the transfer, a time-out or a bad ending is told to the user, other errors become incident lines.
 // The events come while a picture display waits for the download; none of them touches its state.
 #include <QProgressBar>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
-#include "mainwindow/frm_main.h"
 #include "musicstory/ms_download_events.h"
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "state/program_state.h"
 
@@ -25,17 +25,16 @@ void Warn(const QString& text) {
 
 }  // namespace
 
-void Frm_Main::ConnectDownloader() {
+void MusicStoryPage::ConnectDownloader() {
     clDownLoader = new Net::Downloader(this);
     connect(clDownLoader, &Net::Downloader::OnStatusChanged, this,
-            &Frm_Main::clDownLoader_OnStatusChanged);
+            &MusicStoryPage::clDownLoader_OnStatusChanged);
     connect(clDownLoader, &Net::Downloader::OnDataItemProceed, this,
-            &Frm_Main::clDownLoader_OnDataItemProceed);
-    connect(clDownLoader, &Net::Downloader::OnError, this, &Frm_Main::clDownLoader_OnError);
-    DownloaderBusy = [this] { return clDownLoader != nullptr && clDownLoader->Busy(); };
+            &MusicStoryPage::clDownLoader_OnDataItemProceed);
+    connect(clDownLoader, &Net::Downloader::OnError, this, &MusicStoryPage::clDownLoader_OnError);
 }
 
-void Frm_Main::clDownLoader_OnStatusChanged(int32_t status) {
+void MusicStoryPage::clDownLoader_OnStatusChanged(int32_t status) {
     Lib_Public::TrapStep(kStatusLabel, [&] {
         const QString text =
             Lib_MusicStory::DownloadStatusMessage(status, clDownLoader->ErrorText());
@@ -43,12 +42,12 @@ void Frm_Main::clDownLoader_OnStatusChanged(int32_t status) {
     });
 }
 
-void Frm_Main::clDownLoader_OnDataItemProceed() {
+void MusicStoryPage::clDownLoader_OnDataItemProceed() {
     Lib_Public::TrapStep(kProceedLabel,
                          [this] { DownloadUpdateStatus(clDownLoader->CurrentItem()); });
 }
 
-void Frm_Main::clDownLoader_OnError(const QString& text, int32_t code) {
+void MusicStoryPage::clDownLoader_OnError(const QString& text, int32_t code) {
     Lib_Public::TrapStep(kErrorLabel, [&] {
         const QString timeOut = Lib_MusicStory::DownloadTimeOutMessage(code, clDownLoader->TimeOut);
         if (!timeOut.isEmpty()) {
@@ -59,7 +58,7 @@ void Frm_Main::clDownLoader_OnError(const QString& text, int32_t code) {
     });
 }
 
-void Frm_Main::DownloadUpdateStatus(const Net::DownloadItem& item) {
+void MusicStoryPage::DownloadUpdateStatus(const Net::DownloadItem& item) {
     Lib_Public::TrapStep(kUpdateLabel, [&] {
         if (ProgressBarMS != nullptr) Lib_MusicStory::ShowDownloadProgress(*ProgressBarMS, item);
     });

@@ -1,4 +1,4 @@
-// The Music Story bar of the main window: "Connecter" gets the token pair from the relay,
+// The Music Story page's search bar: "Connecter" gets the token pair from the relay,
 // "Rechercher" asks for the search pages (or takes them from their cache files) and has each one
 // read into the result grid, "Stopper" asks the running load to stop; the filter button pops up
 // the "Regénérer les requêtes" menu and a double click empties a search box.
@@ -17,16 +17,14 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/now.h"
-#include "core/number_text.h"
-#include "mainwindow/frm_main.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/musicstory_setup.h"
-#include "pages/bya_page.h"
+#include "pages/musicstory_page.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/net/http_client.h"
-#include "records/sheet_look.h"
 #include "shell/frm_menu.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
@@ -74,15 +72,7 @@ private:
 
 }  // namespace
 
-void Frm_Main::ConnectMusicStory() {
-    clHttpMS = new Net::HttpClient(this);
-    clHttpRequestMS = std::make_unique<Net::HttpRequest>();
-    Lib_MusicStory::RegisterRelay({clHttpMS, clHttpRequestMS.get(), this});
-    Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0],
-                                      PropertyGridMS[1],
-                                      Bya()->DetailSheet(),
-                                      PictureButtonsMS,
-                                      {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
+void MusicStoryPage::ConnectMusicStory() {
     ConnectMusicTrees();
     ConnectRecordPanel();
     ConnectMusicStorySheets();
@@ -99,10 +89,10 @@ void Frm_Main::ConnectMusicStory() {
     ConnectMusicStoryDetail();
 }
 
-void Frm_Main::CommandButtonCnxMusicStory_Click(int index) {
+void MusicStoryPage::CommandButtonCnxMusicStory_Click(int index) {
     Lib_Public::EntryTrace(kClickLabel);
     if (index < kConnect || index > kStop) return;
-    if (Lib_MusicStory::RelayBusy()) return;
+    if (relay_->Busy()) return;
     if (MusicStoryState.MsConnecting) {
         Lib_Public::TrapStep(kClickLabel, [] {
             Box(QStringLiteral("Vous devez attendre que la connexion en cours soit effective."),
@@ -128,7 +118,7 @@ void Frm_Main::CommandButtonCnxMusicStory_Click(int index) {
 
 // Whether the click must end here because the connection is gone; says so unless the program is
 // closing (which closed the connection itself).
-bool Frm_Main::MusicStoryLost(const RelayAnswer& answer) {
+bool MusicStoryPage::MusicStoryLost(const RelayAnswer& answer) {
     if (answer.outcome != RelayOutcome::Lost) return false;
     Lib_Public::TrapStep(kClickLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("Err: Music Story: ") + answer.error);
@@ -137,11 +127,11 @@ bool Frm_Main::MusicStoryLost(const RelayAnswer& answer) {
         Lib_Public::TrapStep(kClickLabel,
                              [] { Box(kLost, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation); });
     }
-    Lib_MusicStory::ConnectionLost(kClickLabel);
+    Lib_MusicStory::ConnectionLost(*relay_, kClickLabel);
     return true;
 }
 
-void Frm_Main::MusicStoryConnect() {
+void MusicStoryPage::MusicStoryConnect() {
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
     step([] {
         Lib_Public::TraceLogEncadre(-1, -1, -1,
@@ -149,9 +139,11 @@ void Frm_Main::MusicStoryConnect() {
     });
     MusicStoryState.MsConnected = false;
     MusicStoryState.MsConnecting = true;
-    step([] { Lib_MusicStory::EtatBouton(false); });
+    step([this] { EtatBouton(false); });
     RelayAnswer answer;
-    step([&] { answer = Lib_MusicStory::RequestTokens(Lib_MusicStory::ConsumerKeyPair()); });
+    step([&] {
+        answer = Lib_MusicStory::RequestTokens(*relay_, Lib_MusicStory::ConsumerKeyPair());
+    });
     if (MusicStoryLost(answer)) return;
     std::optional<Lib_MusicStory::TokenPair> tokens;
     step([&] { tokens = Lib_MusicStory::TokenPairOf(answer); });
@@ -175,7 +167,7 @@ void Frm_Main::MusicStoryConnect() {
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnecting = false;
     MusicStoryState.MsConnectTime = Lib_Public::Now();
-    step([] { Lib_MusicStory::EtatBouton(true); });
+    step([this] { EtatBouton(true); });
     step([] {
         Lib_Public::TraceLogEncadre(
             -1, -1, -1,
@@ -186,7 +178,7 @@ void Frm_Main::MusicStoryConnect() {
     });
 }
 
-void Frm_Main::MusicStorySearch() {
+void MusicStoryPage::MusicStorySearch() {
     using namespace Lib_MusicStory;
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
     const QString artist = TexteMS[0]->text().trimmed();
@@ -225,7 +217,8 @@ void Frm_Main::MusicStorySearch() {
             if (!exists(path) || RegenerateRequests()) {
                 RelayAnswer answer;
                 step([&] {
-                    answer = FetchToCache(SearchQueryPath(kind, mode, artist, title, page), path);
+                    answer = FetchToCache(*relay_, SearchQueryPath(kind, mode, artist, title, page),
+                                          path);
                 });
                 if (MusicStoryLost(answer)) return;
                 if (answer.outcome != RelayOutcome::Answered) {
@@ -281,7 +274,7 @@ void Frm_Main::MusicStorySearch() {
     });
 }
 
-void Frm_Main::MusicStoryStop() {
+void MusicStoryPage::MusicStoryStop() {
     Lib_Public::TrapStep(kClickLabel, [] {
         if (Box(QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
@@ -290,7 +283,7 @@ void Frm_Main::MusicStoryStop() {
     });
 }
 
-void Frm_Main::PushButtonMenu_Click(int index) {
+void MusicStoryPage::PushButtonMenu_Click(int index) {
     Lib_Public::EntryTrace(kMenuClickLabel);
     if (index != 0) return;
     Lib_Public::TrapStep(kMenuClickLabel, [this] {
@@ -299,7 +292,7 @@ void Frm_Main::PushButtonMenu_Click(int index) {
     });
 }
 
-void Frm_Main::PushButtonMenu_DropDown(int index) {
+void MusicStoryPage::PushButtonMenu_DropDown(int index) {
     Lib_Public::EntryTrace(kMenuDropDownLabel);
     if (index != 0) return;
     Lib_Public::TrapStep(kMenuDropDownLabel, [this] {
@@ -308,23 +301,9 @@ void Frm_Main::PushButtonMenu_DropDown(int index) {
     });
 }
 
-void Frm_Main::TexteMS_DblClick(int index) {
+void MusicStoryPage::TexteMS_DblClick(int index) {
     Lib_Public::EntryTrace(kDblClickLabel);
     Lib_Public::TrapStep(kDblClickLabel, [&] {
         if (index >= 0 && index < int(TexteMS.size())) TexteMS[size_t(index)]->clear();
     });
-}
-
-// The time since the Music Story connection; a clock set back before it ends the connection's
-// buttons.
-void Frm_Main::MusicStoryClockStep() {
-    if (!MusicStoryState.MsConnected) return;
-    const int64_t seconds = MusicStoryState.MsConnectTime.secsTo(Lib_Public::Now());
-    if (seconds < 0) {
-        Lib_MusicStory::EtatBouton(false);
-        return;
-    }
-    const QString pad = QStringLiteral("0");
-    LabelTimingMS->setText(Lib_Public::N2S(double(seconds / 60), 3, 0, pad) + u':' +
-                           Lib_Public::N2S(double(seconds % 60), 2, 0, pad));
 }

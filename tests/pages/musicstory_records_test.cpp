@@ -31,6 +31,7 @@
 #include "state/site_state.h"
 #include "support/demo_site.h"
 #include "support/failing_calls.h"
+#include "support/ms_page_controls.h"
 #include "support/station_records.h"
 #include "system/ini.h"
 #include "system/ticks.h"
@@ -91,8 +92,8 @@ protected:
         }
     }
     void Click(int tab, size_t button) {
-        window->SftTabsMSMain->setCurrentIndex(tab);
-        window->CommandButtonMSCSSD[button]->click();
+        PageOf(window).SftTabsMSMain->setCurrentIndex(tab);
+        PageOf(window).CommandButtonMSCSSD[button]->click();
     }
     // After a command: nothing of it is left running.
     void ExpectPanelIdle() const {
@@ -120,7 +121,7 @@ TEST_F(MusicStoryRecords, NewJingleIsSavedOnEveryStationUnderOneCode) {
     }
     EXPECT_FALSE(TrackEditBuffer.Changed);
     EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
-    EXPECT_FALSE(window->PropertyGridMS[kTrackTab]->Categories().isEmpty());
+    EXPECT_FALSE(PageOf(window).PropertyGridMS[kTrackTab]->Categories().isEmpty());
     ExpectPanelIdle();
 }
 
@@ -206,7 +207,7 @@ TEST_F(MusicStoryRecords, ClickWhileADeleteAsksIsDropped) {
     onBox = [&](const MsgBox::Request& request) {
         if (request.text != question) return;
         EXPECT_TRUE(MusicRecordDeleteRunning);
-        window->CommandButtonMSCSSD[kSave]->click();
+        PageOf(window).CommandButtonMSCSSD[kSave]->click();
     };
     answer = MsgBox::Answer::No;
     Click(kTrackTab, kDelete);

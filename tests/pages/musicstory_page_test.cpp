@@ -20,6 +20,7 @@
 #include "pages/page_controls.h"
 #include "platform/propertygrid/property_grid.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ protected:
     // The Music Story page with these sub-tabs current.
     void Show(int mainTab, int detailTab, int albumTab) {
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
-        window->SftTabsMSMain->setCurrentIndex(mainTab);
-        window->SftTabsMSDetail->setCurrentIndex(detailTab);
-        window->SftTabsMSAlbums->setCurrentIndex(albumTab);
+        PageOf(window).SftTabsMSMain->setCurrentIndex(mainTab);
+        PageOf(window).SftTabsMSDetail->setCurrentIndex(detailTab);
+        PageOf(window).SftTabsMSAlbums->setCurrentIndex(albumTab);
         QCoreApplication::processEvents();
     }
 
@@ -196,10 +197,10 @@ TEST_F(MusicStoryPage, EachSubPageShowsWhatTheLayoutPlacesOnIt) {
             EXPECT_TRUE(control->isVisible()) << placement.name.toStdString();
         }
         // The record bar goes with the artist and title pages only.
-        EXPECT_EQ(window->PictureButtonsMS->isVisible(), s.mainTab != 2);
+        EXPECT_EQ(PageOf(window).PictureButtonsMS->isVisible(), s.mainTab != 2);
         if (s.mainTab == 1) {
-            EXPECT_EQ(window->PictureButtonsMS->x(),
-                      window->fpSpreadMS[1]->x() + window->fpSpreadMS[1]->width());
+            EXPECT_EQ(PageOf(window).PictureButtonsMS->x(),
+                      PageOf(window).fpSpreadMS[1]->x() + PageOf(window).fpSpreadMS[1]->width());
         }
     }
 }

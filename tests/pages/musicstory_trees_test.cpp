@@ -24,7 +24,7 @@ using namespace MusicTrees;
 
 class MusicStoryTrees : public MsConnectedWindow {
 protected:
-    QTreeWidget& Artists() const { return *window->TreeViewMS[kArtistTree]; }
+    QTreeWidget& Artists() const { return *PageOf(window).TreeViewMS[kArtistTree]; }
     QTreeWidgetItem* Letter(int number) const { return Artists().topLevelItem(number); }
     void Press(QTreeWidgetItem* node) const {
         const QPointF at = Artists().visualItemRect(node).center();
@@ -44,7 +44,7 @@ TEST_F(MusicStoryTrees, PressReadsALetterAndPicksAnArtist) {
     const size_t queries = relay.Requests(MsRelay::kExecutePath).size();
     Press(q->child(0));
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("Q0001"));
-    EXPECT_EQ(window->TexteMS[0]->text(), QStringLiteral("Qwerty"));
+    EXPECT_EQ(PageOf(window).TexteMS[0]->text(), QStringLiteral("Qwerty"));
     EXPECT_GT(relay.Requests(MsRelay::kExecutePath).size(), queries);
 }
 

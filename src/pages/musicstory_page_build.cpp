@@ -1,6 +1,7 @@
-// The Music Story page of the main window: its controls, named and put at their design places in
-// twips, each on the container the page layout moves it in. The layout gives the page its sizes;
-// what it reads but never sets (bar height, tree and record column widths) comes from here.
+// The Music Story page's controls, named and put at their design places in twips, each on the
+// container the page layout moves it in, and the switches of its tab controls. The layout gives
+// the page its sizes; what it reads but never sets (bar height, tree and record column widths)
+// comes from here.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -15,21 +16,38 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "shell/control_places.h"
 #include "core/error_reporter.h"
-#include "mainwindow/frm_main.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
-#include "pages/page_controls.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
 
 namespace {
 
-using Lib_Resize::TwipsRect;
-using PageControls::Element;
-using PageControls::Placed;
+// A control's place in twips, relative to its container.
+struct TwipsRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+QString Element(const char* name, int index) {
+    return ControlPlacing::ElementName(name, index);
+}
+
+// Names the control and puts it at its design place, relative to its parent.
+template <typename W>
+W* Placed(W* control, const QString& objectName, const TwipsRect& place) {
+    control->setObjectName(objectName);
+    ControlPlacing::SetTwipsGeometry(control, place.left, place.top, place.width, place.height);
+    return control;
+}
 
 // A control's design place, by object name.
 struct DesignPlace {
@@ -129,12 +147,10 @@ TabControl* TabsWith(const auto& captions) {
 
 }  // namespace
 
-void Frm_Main::BuildMusicStoryPage() {
-    const int page = SftTabsMain->IndexOfKey(QStringLiteral("Music Story"));
-
+void MusicStoryPage::BuildMusicStoryPage(TabControl* host, int page) {
     // The search bar, disabled until the layout places it.
     PictureCnxMusicStory = new QFrame();
-    SftTabsMain->Hold(PictureCnxMusicStory, page);
+    host->Hold(PictureCnxMusicStory, page);
     OnBar(PictureCnxMusicStory, Element("PictureCnxMusicStory", 0));
     PictureCnxMusicStory->setEnabled(false);
     QFrame* bar = PictureCnxMusicStory;
@@ -172,17 +188,15 @@ void Frm_Main::BuildMusicStoryPage() {
     LabelTimingMS =
         OnBar(new QLabel(QStringLiteral("000:00"), bar), QStringLiteral("LabelTimingMS"));
     LabelTimingMS->hide();
-    Lib_MusicStory::RegisterButtonBar(
-        {LabelTimingMS, {CommandButtonCnxMusicStory.begin(), CommandButtonCnxMusicStory.end()}});
     LabelArtisteId = OnBar(new QLabel(bar), Element("LabelArtisteId", 0));
     LabelArtisteId->hide();
     // Esc presses "Stopper", as a cancel button; a disabled one ignores it.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), host->window());
     connect(escape, &QShortcut::activated, CommandButtonCnxMusicStory[2], &QPushButton::click);
 
     // The "Artiste", "Titre" and "News" pages.
     SftTabsMSMain = TabsWith(kMainTabs);
-    SftTabsMain->Hold(SftTabsMSMain, page);
+    host->Hold(SftTabsMSMain, page);
     OnPage(SftTabsMSMain, QStringLiteral("SftTabsMSMain"), "SftTabsMSMain");
     for (int i = 0; i < int(TreeViewMS.size()); ++i) {
         auto* tree = new QTreeWidget();
@@ -261,40 +275,56 @@ void Frm_Main::BuildMusicStoryPage() {
             [this] { SftTabsMSAlbums_Switched(); });
 }
 
-void Frm_Main::SftTabsMSMain_Switched() {
+// The search kinds again, the box as wide as the longest.
+void MusicStoryPage::FillSearchKinds() {
+    ComboMS->clear();
+    qsizetype longest = 0;
+    for (const char* mode : kSearchModes) {
+        ComboMS->addItem(QString::fromUtf8(mode));
+        longest = qMax(longest, ComboMS->itemText(ComboMS->count() - 1).size());
+    }
+    ComboMS->setCurrentIndex(0);
+    ComboMS->setMinimumContentsLength(int(longest) + 1);
+}
+
+void MusicStoryPage::SftTabsMSMain_Switched() {
     Lib_Public::EntryTrace(kMainSwitchLabel);
     Lib_Public::TrapStep(kMainSwitchLabel, [this] {
         // The record bar goes with the artist or the title page; the "News" page has none.
         const int current = SftTabsMSMain->currentIndex();
         if (current == 0 || current == 1) SftTabsMSMain->Hold(PictureButtonsMS, current);
     });
-    ResizeCurrentOngletMain();
+    LayOutAgain();
 }
 
-void Frm_Main::SftTabsMSDetail_Switched() {
+void MusicStoryPage::SftTabsMSDetail_Switched() {
     Lib_Public::EntryTrace(kDetailSwitchLabel);
-    ResizeCurrentOngletMain();
-    Lib_Public::TrapStep(kDetailSwitchLabel, [] { Lib_MusicStory::MSMain(); });
+    LayOutAgain();
+    Lib_Public::TrapStep(kDetailSwitchLabel, [this] { Lib_MusicStory::MSMain(*this); });
 }
 
-void Frm_Main::SftTabsMSAlbums_Switched() {
+void MusicStoryPage::SftTabsMSAlbums_Switched() {
     Lib_Public::EntryTrace(kAlbumsSwitchLabel);
-    ResizeCurrentOngletMain();
-    // Held for the album's load, given back whatever it ends with; "Stopper" stays usable, it is
-    // how a load is ended.
+    LayOutAgain();
+    // Held for the album's load, given back whatever it ends with.
     auto hold = [this](bool running) {
         Lib_Public::TrapStep(kAlbumsSwitchLabel, [&] {
             SftTabsMSDetail->setEnabled(!running);
             SftTabsMSAlbums->setEnabled(!running);
-            for (size_t i = 0; i < CommandButtonCnxMusicStory.size(); ++i) {
-                CommandButtonCnxMusicStory[i]->setEnabled(!running || i == kStopButton);
-            }
+            HoldBar(running);
         });
     };
     hold(true);
-    Lib_Public::TrapStep(kAlbumsSwitchLabel, [] {
+    Lib_Public::TrapStep(kAlbumsSwitchLabel, [this] {
         bool failed = false;
-        Lib_MusicStory::MSMain_02_Album(failed);
+        Lib_MusicStory::MSMain_02_Album(*this, failed);
     });
     hold(false);
+}
+
+// "Stopper" stays usable while a load runs: it is how a load is ended.
+void MusicStoryPage::HoldBar(bool running) {
+    for (size_t i = 0; i < CommandButtonCnxMusicStory.size(); ++i) {
+        CommandButtonCnxMusicStory[i]->setEnabled(!running || i == kStopButton);
+    }
 }

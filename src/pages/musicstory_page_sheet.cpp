@@ -1,12 +1,12 @@
-// The Music Story tab's property sheets as the main window sees them: the user's edits and button
-// presses on PropertyGridMS reach the records' handlers with their element index, and the public
-// note opener that the sheets' note buttons use.
-#include "mainwindow/frm_main.h"
+// The Music Story page's property sheets: the user's edits and button presses on PropertyGridMS
+// reach the records' handlers with their element index, and the note opener that the sheets' note
+// buttons use.
+#include "pages/musicstory_page.h"
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_sheet_handlers.h"
 #include "records/note_opening.h"
 
-void Frm_Main::ConnectMusicStorySheets() {
+void MusicStoryPage::ConnectMusicStorySheets() {
     for (size_t i = 0; i < PropertyGridMS.size(); ++i) {
         PropertyGrid::Grid* grid = PropertyGridMS[i];
         if (grid == nullptr) continue;
@@ -21,15 +21,15 @@ void Frm_Main::ConnectMusicStorySheets() {
     }
 }
 
-void Frm_Main::PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
+void MusicStoryPage::PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
     Lib_Records::PropertyGridMS_ValueChanged(index, item);
 }
 
-void Frm_Main::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
+void MusicStoryPage::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
     Lib_Records::PropertyGridMS_InplaceButtonDown(index, button);
 }
 
-void Frm_Main::AfficherNote(const QString& title, const QString& file, bool openIfMissing,
-                            const QString& artistId, const QString& trackId) {
-    Lib_Records::AfficherNote(this, title, file, openIfMissing, artistId, trackId);
+void MusicStoryPage::AfficherNote(const QString& title, const QString& file, bool openIfMissing,
+                                  const QString& artistId, const QString& trackId) {
+    Lib_Records::AfficherNote(window(), title, file, openIfMissing, artistId, trackId);
 }

@@ -15,6 +15,7 @@
 #include "musicstory/ms_artist_driver.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
@@ -22,6 +23,7 @@
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
 
@@ -53,13 +55,16 @@ protected:
     }
 
     QPushButton* Button(int index) const {
-        return window->CommandButtonCnxMusicStory[size_t(index)];
+        return PageOf(window).CommandButtonCnxMusicStory[size_t(index)];
     }
     bool Enabled(int index) const { return !Button(index)->testAttribute(Qt::WA_ForceDisabled); }
     bool BarEnabled() const {
-        return Enabled(0) && Enabled(1) && Enabled(2) && window->SftTabsMSDetail->isEnabled();
+        return Enabled(0) && Enabled(1) && Enabled(2) &&
+               PageOf(window).SftTabsMSDetail->isEnabled();
     }
-    Grid::SpreadGrid& Detail(int tab) const { return *window->fpSpreadMSDetail[size_t(tab)]; }
+    Grid::SpreadGrid& Detail(int tab) const {
+        return *PageOf(window).fpSpreadMSDetail[size_t(tab)];
+    }
     QString WorkFile(const QString& name) const {
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
     }
@@ -72,16 +77,16 @@ protected:
 };
 
 TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAsksNothing) {
-    ASSERT_EQ(window->SftTabsMSDetail->currentIndex(), 0);
+    ASSERT_EQ(PageOf(window).SftTabsMSDetail->currentIndex(), 0);
     relay.SetQuery(kApi + "artist/search?name=Blue%20Sky&page=1&pageCount=100", {200, kArtists});
     relay.SetQuery(DetailQuery("123", "/biographies"),
                    {200, Answer(1,
                                 "<item><id>B1</id><header>&lt;b&gt;Hello&lt;/b&gt; &amp;amp; "
                                 "co</header><lang>fr</lang></item>")});
-    window->TexteMS[0]->setText(QStringLiteral("Blue Sky"));
+    PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue Sky"));
     Button(1)->click();
 
-    const Grid::SpreadGrid& found = *window->fpSpreadMS[0];
+    const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
     ASSERT_EQ(found.RowCount(), 2);
     EXPECT_EQ(found.CellText(1, 1), QStringLiteral("123"));
     EXPECT_EQ(found.CellText(2, 1), QStringLiteral("Blue Sky"));
@@ -106,11 +111,11 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
 
     // The row clicked again: everything comes from the cache, unless the requests are to be
     // made again.
-    window->fpSpreadMS_Click(0, 2, 1);
+    window->MusicStory->fpSpreadMS_Click(0, 2, 1);
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
-    window->fpSpreadMS_Click(0, 2, 1);
+    window->MusicStory->fpSpreadMS_Click(0, 2, 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     EXPECT_EQ(Queries(), 3u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
@@ -122,7 +127,7 @@ TEST_F(MusicStorySearch, EveryPageOfASearchIsAskedOnceKeptAsReceivedAndListedInO
                                  Answer(2, "<item><id>456</id><name>Blue Sky Two</name></item>")};
     relay.SetQuery(query + "1&pageCount=100", {200, pages[0]});
     relay.SetQuery(query + "2&pageCount=100", {200, pages[1]});
-    window->TexteMS[0]->setText(QStringLiteral("Blue Sky"));
+    PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue Sky"));
     Button(1)->click();
     const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
     ASSERT_GE(sent.size(), 2u);
@@ -132,7 +137,7 @@ TEST_F(MusicStorySearch, EveryPageOfASearchIsAskedOnceKeptAsReceivedAndListedInO
                              WorkFile(QStringLiteral("MS_00_Artist_BLUE SKY_Page_02.xml"))};
     for (int page = 0; page < 2; ++page)
         EXPECT_EQ(ReadBytes(files[page]), QByteArray::fromStdString(pages[page]) + "\r\n");
-    const Grid::SpreadGrid& found = *window->fpSpreadMS[0];
+    const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
     ASSERT_EQ(found.RowCount(), 2);
     EXPECT_EQ(found.CellText(1, 1), QStringLiteral("123"));
     EXPECT_EQ(found.CellText(1, 2), QStringLiteral("456"));
@@ -149,10 +154,10 @@ TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAnAnswerWithoutItemsClearsTheD
                    {200, Answer(1,
                                 "<item><id>12345</id><title>Song</title>"
                                 "<length>00:03:25</length></item>")});
-    window->ComboMS->setCurrentIndex(1);
-    window->TexteMS[1]->setText(QStringLiteral("12345"));
+    PageOf(window).ComboMS->setCurrentIndex(1);
+    PageOf(window).TexteMS[1]->setText(QStringLiteral("12345"));
     Button(1)->click();
-    const Grid::SpreadGrid& found = *window->fpSpreadMS[1];
+    const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[1];
     ASSERT_EQ(found.RowCount(), 1);
     EXPECT_EQ(found.CellText(1, 1), QStringLiteral("12345"));
     EXPECT_EQ(found.CellText(4, 1), QStringLiteral("03:25"));
@@ -161,7 +166,7 @@ TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAnAnswerWithoutItemsClearsTheD
     ASSERT_GT(Detail(0).RowCount(), 0);
 
     relay.SetQuery(kApi + "track/search?id=777&page=1&pageCount=100", {200, Answer(1, "")});
-    window->TexteMS[1]->setText(QStringLiteral("777"));
+    PageOf(window).TexteMS[1]->setText(QStringLiteral("777"));
     Button(1)->click();
     EXPECT_EQ(demo.BoxTexts(),
               QStringList{QStringLiteral("Il n'y a aucun élément correspondant à vos critères de "
@@ -181,7 +186,7 @@ TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing)
         {200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"});
     MsAnswers.MsNewsAnswer.SelId.clear();
     Select(QStringLiteral("123"));
-    window->SftTabsMSDetail->setCurrentIndex(3);
+    PageOf(window).SftTabsMSDetail->setCurrentIndex(3);
     EXPECT_EQ(Queries(), 2u);
     ASSERT_EQ(Detail(3).RowCount(), 2);
     // Newest first.
@@ -198,9 +203,9 @@ TEST_F(MusicStorySearch, ATitleFoundOpensTheDetailsOfItsId) {
                    {200, Answer(1,
                                 "<item><id>99</id><title>Song</title><length>00:03:10</length>"
                                 "<isrc>FR0000000001</isrc></item>")});
-    window->TexteMS[1]->setText(QStringLiteral("Song"));
+    PageOf(window).TexteMS[1]->setText(QStringLiteral("Song"));
     Button(1)->click();
-    const Grid::SpreadGrid& found = *window->fpSpreadMS[1];
+    const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[1];
     ASSERT_EQ(found.RowCount(), 1);
     EXPECT_EQ(found.CellText(1, 1), QStringLiteral("99"));
     EXPECT_EQ(found.CellText(4, 1), QStringLiteral("03:10"));
@@ -234,7 +239,7 @@ TEST_F(MusicStorySearch, EachTabAsksItsListsAndKeepsEachAnswerInItsCacheFile) {
         SCOPED_TRACE(c.tab);
         const size_t before = Queries();
         // The switch runs the driver for the new tab.
-        window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        PageOf(window).SftTabsMSDetail->setCurrentIndex(c.tab);
         const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
         ASSERT_EQ(sent.size() - before, c.queries);
         EXPECT_EQ(sent[before + (c.tab == 1 ? 0 : c.queries - 1)].fields.at("query"),
@@ -259,7 +264,7 @@ TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsL
     relay.SetQuery(DetailQuery("123", "/biographies", 2),
                    {200, Answer(2, "<item><id>B2</id><header>h</header></item>")});
     Select(QStringLiteral("123"));
-    Lib_MusicStory::MSMain();
+    Lib_MusicStory::MSMain(*window->MusicStory);
     std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].fields.at("query"), DetailQuery("123", "/biographies", 1));
@@ -267,7 +272,7 @@ TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsL
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"))));
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_02_CountPage_100.xml"))));
     EXPECT_EQ(Detail(0).RowCount(), 2);
-    Lib_MusicStory::MSMain();
+    Lib_MusicStory::MSMain(*window->MusicStory);
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(Detail(0).RowCount(), 2);
 
@@ -277,7 +282,7 @@ TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsL
                    {200, Answer(2,
                                 "<item><id>2</id><title>A</title><isrc>FR1</isrc></item>"
                                 "<item><id>3</id><title>B</title><isrc>FR2</isrc></item>")});
-    window->SftTabsMSDetail->setCurrentIndex(2);
+    PageOf(window).SftTabsMSDetail->setCurrentIndex(2);
     EXPECT_EQ(Queries(), 4u);
     EXPECT_EQ(Detail(2).RowCount(), 2);
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
@@ -290,15 +295,15 @@ TEST_F(MusicStorySearch, StopperIsUsableDuringARunAndEndsItBeforeTheNextPage) {
     bool clicked = false;
     QTimer trigger;
     QObject::connect(&trigger, &QTimer::timeout, [&] {
-        if (clicked || Queries() < 1 || Lib_MusicStory::RelayBusy()) return;
+        if (clicked || Queries() < 1 || window->MusicStory->Relay().Busy()) return;
         clicked = true;
         stopEnabled = Enabled(2);
         Button(2)->click();
     });
     trigger.start(0);
-    window->fpSpreadMS_Click(0, 1, 0);  // the header row selects nothing
+    window->MusicStory->fpSpreadMS_Click(0, 1, 0);  // the header row selects nothing
     EXPECT_EQ(Queries(), 0u);
-    Lib_MusicStory::MSMain();
+    Lib_MusicStory::MSMain(*window->MusicStory);
     trigger.stop();
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(stopEnabled);
@@ -347,10 +352,10 @@ TEST_F(MusicStorySearch, AFailedDetailPageShowsItsCauseAndLeavesNoCache) {
         relay.SetQueries(c.answer);
         demo.boxes.clear();
         // A switch to the tab runs the load; staying on it, the load is run here.
-        if (window->SftTabsMSDetail->currentIndex() != c.tab)
-            window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        if (PageOf(window).SftTabsMSDetail->currentIndex() != c.tab)
+            PageOf(window).SftTabsMSDetail->setCurrentIndex(c.tab);
         else
-            Lib_MusicStory::MSMain();
+            Lib_MusicStory::MSMain(*window->MusicStory);
         EXPECT_FALSE(QFile::exists(files[c.tab]));
         ASSERT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join(u'\n').toStdString();
         const QString box = QString::fromUtf8(c.box);
@@ -370,7 +375,7 @@ TEST_F(MusicStorySearch, AnIdThatIsNotPlainAsksNothingAndTouchesNoGrid) {
     for (const char* id : {"", "  ", "../123", "12 3", "a&query=x"}) {
         SCOPED_TRACE(id);
         Select(QString::fromLatin1(id));
-        Lib_MusicStory::MSMain();
+        Lib_MusicStory::MSMain(*window->MusicStory);
         EXPECT_EQ(Queries(), 0u);
         EXPECT_EQ(Detail(0).RowCount(), 1);
         EXPECT_TRUE(BarEnabled());

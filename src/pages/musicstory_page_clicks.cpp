@@ -12,7 +12,6 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "dialogs/frm_video.h"
-#include "mainwindow/frm_main.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_album_readers.h"
 #include "musicstory/ms_answer.h"
@@ -20,12 +19,15 @@
 #include "musicstory/ms_artist_tabs.h"
 #include "musicstory/ms_download_events.h"
 #include "musicstory/ms_html_pane.h"
+#include "musicstory/ms_page_pane.h"
 #include "musicstory/ms_pictures.h"
 #include "musicstory/ms_relay.h"
 #include "musicstory/ms_search_hook.h"
 #include "musicstory/ms_text_filters.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
+#include "platform/grid/spread_grid.h"
 #include "shell/please_wait.h"
 #include "state/program_state.h"
 #include "state/viewers_state.h"
@@ -98,9 +100,9 @@ void PlayVideo(QWidget* owner, const QString& link) {
 }
 
 // A click while a picture downloads is refused, and so is one whose downloader cannot be asked.
-bool RefusedWhileDownloading(const std::function<bool()>& downloaderBusy, const QString& label) {
+bool RefusedWhileDownloading(const MusicStoryPage& page, const QString& label) {
     bool busy = true;
-    Lib_Public::TrapStep(label, [&] { busy = downloaderBusy && downloaderBusy(); });
+    Lib_Public::TrapStep(label, [&] { busy = page.DownloaderBusy(); });
     if (!busy) return false;
     Lib_Public::ShowMessageBox(QStringLiteral("Téléchargement en cours, veuillez patienter"),
                                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
@@ -127,34 +129,10 @@ void ShowArtistPage(Lib_MusicStory::MsPagePane* pane, Lib_MusicStory::MsPage pag
 
 }  // namespace
 
-void Frm_Main::ConnectMusicStoryDetail() {
-    Lib_MusicStory::ArtistPaneLinks pane;
-    pane.tabs = SftTabsMSDetail;
-    pane.grids = fpSpreadMSDetail;
-    for (size_t i = 0; i < pane.buttons.size(); ++i)
-        pane.buttons[i] = CommandButtonCnxMusicStory[i];
-    pane.bio = WebBrowserMSBio;
-    pane.news = WebBrowserMSNws;
-    pane.informations = WebBrowserMSInformations;
-    pane.detailClick = [this](int tab, int col, int row) { SpreadMSDetailClick(tab, col, row); };
-    pane.showPicture = [](int) {
-        bool failed = false;
-        Lib_MusicStory::Afficher_Artiste_06_Image(failed, false);
-    };
-    Lib_MusicStory::RegisterArtistPane(std::move(pane));
-    Lib_MusicStory::AlbumPaneLinks album;
-    album.tabs = SftTabsMSAlbums;
-    for (size_t i = 0; i < album.grids.size(); ++i) album.grids[i] = fpSpreadMSDetailAlbum[i];
-    album.presse = WebBrowserMSAlbumPresse;
-    album.albumClick = [this](int tab, int col, int row) {
-        fpSpreadMSDetailAlbum_Click(tab, col, row);
-    };
-    Lib_MusicStory::RegisterAlbumPane(std::move(album));
-    Lib_MusicStory::RegisterPicturePane(
-        {clDownLoader, ProgressBarMS, fpSpreadMSDetail[5], fpSpreadMSDetailAlbum[0]});
+void MusicStoryPage::ConnectMusicStoryDetail() {
     // The user's clicks; the drivers call the handlers themselves.
     auto userClick = [this](Grid::SpreadGrid* grid, int index,
-                            void (Frm_Main::*handler)(int, int, int)) {
+                            void (MusicStoryPage::*handler)(int, int, int)) {
         connect(grid, &Grid::SpreadGrid::Click, this, [this, index, handler](int col, int row) {
             if (Lib_MusicStory::LoadRunning()) {
                 Lib_Public::TraceLog(
@@ -165,14 +143,14 @@ void Frm_Main::ConnectMusicStoryDetail() {
         });
     };
     for (int index = 0; index < 2; ++index) {
-        userClick(fpSpreadMS[size_t(index)], index, &Frm_Main::fpSpreadMS_Click);
+        userClick(fpSpreadMS[size_t(index)], index, &MusicStoryPage::fpSpreadMS_Click);
     }
     for (int index = 0; index < int(fpSpreadMSDetail.size()); ++index) {
-        userClick(fpSpreadMSDetail[size_t(index)], index, &Frm_Main::fpSpreadMSDetail_Click);
+        userClick(fpSpreadMSDetail[size_t(index)], index, &MusicStoryPage::fpSpreadMSDetail_Click);
     }
     for (int index = 0; index < int(fpSpreadMSDetailAlbum.size()); ++index) {
         userClick(fpSpreadMSDetailAlbum[size_t(index)], index,
-                  &Frm_Main::fpSpreadMSDetailAlbum_Click);
+                  &MusicStoryPage::fpSpreadMSDetailAlbum_Click);
     }
     const std::array<std::pair<Lib_MusicStory::MsPagePane*, const char*>, 4> panes{{
         {WebBrowserMSBio, "Frm_Main:WebBrowserMSBio_NavigateError"},
@@ -188,7 +166,8 @@ void Frm_Main::ConnectMusicStoryDetail() {
     }
 }
 
-void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageReading& reading) {
+void MusicStoryPage::AppendSearchRows(int16_t kind,
+                                      const Lib_MusicStory::SearchPageReading& reading) {
     if (kind != 0 && kind != 1) return;
     MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
     Grid::SpreadGrid& grid = *fpSpreadMS[size_t(kind)];
@@ -207,9 +186,9 @@ void Frm_Main::AppendSearchRows(int16_t kind, const Lib_MusicStory::SearchPageRe
     }
 }
 
-void Frm_Main::fpSpreadMS_Click(int index, int col, int row) {
+void MusicStoryPage::fpSpreadMS_Click(int index, int col, int row) {
     Lib_Public::EntryTrace(kResultClickLabel);
-    if (RefusedWhileDownloading(DownloaderBusy, kResultClickLabel) || row < 1) return;
+    if (RefusedWhileDownloading(*this, kResultClickLabel) || row < 1) return;
     bool due = false;
     Lib_Public::TrapStep(kResultClickLabel, [&] {
         if (index != 0 && index != 1) return;
@@ -226,18 +205,18 @@ void Frm_Main::fpSpreadMS_Click(int index, int col, int row) {
             due = false;
         }
     });
-    if (due) Lib_Public::TrapStep(kResultClickLabel, [] { Lib_MusicStory::MSMain(); });
+    if (due) Lib_Public::TrapStep(kResultClickLabel, [this] { Lib_MusicStory::MSMain(*this); });
 }
 
-void Frm_Main::SpreadMSDetailClick(int index, int col, int row) {
+void MusicStoryPage::SpreadMSDetailClick(int index, int col, int row) {
     fpSpreadMSDetail_Click(index, col, row);
 }
 
-void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
+void MusicStoryPage::fpSpreadMSDetail_Click(int index, int col, int row) {
     using Lib_MusicStory::ArtistTab;
     using Lib_MusicStory::MsPage;
     Lib_Public::EntryTrace(kDetailClickLabel);
-    if (RefusedWhileDownloading(DownloaderBusy, kDetailClickLabel) || row < 1) return;
+    if (RefusedWhileDownloading(*this, kDetailClickLabel) || row < 1) return;
     const Lib_MusicStory::ArtistTabSpec* spec = nullptr;
     Lib_Public::TrapStep(kDetailClickLabel, [&] {
         spec = Lib_MusicStory::ArtistTabOf(SftTabsMSDetail->currentIndex());
@@ -262,7 +241,7 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
                 if (col == 3 && !BlankText::IsBlank(clicked) && RefreshCtrl()) {
                     OpenLink(clicked);
                 } else {
-                    Lib_MusicStory::MSMain_02_Album(failed);
+                    Lib_MusicStory::MSMain_02_Album(*this, failed);
                 }
                 break;
             case ArtistTab::News:
@@ -277,11 +256,11 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
                 if (col == 3 && !BlankText::IsBlank(clicked)) {
                     if (RefreshCtrl()) OpenLink(clicked);
                 } else if (col == kPictureCol) {
-                    Lib_MusicStory::Afficher_Artiste_06_Image(failed, true);
+                    Lib_MusicStory::Afficher_Artiste_06_Image(*this, failed, true);
                 }
                 break;
             case ArtistTab::Videos:
-                if (col == 3) PlayVideo(this, answer.SelName);
+                if (col == 3) PlayVideo(window(), answer.SelName);
                 break;
             case ArtistTab::Social:
             case ArtistTab::Shops:
@@ -294,10 +273,10 @@ void Frm_Main::fpSpreadMSDetail_Click(int index, int col, int row) {
     });
 }
 
-void Frm_Main::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
+void MusicStoryPage::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
     using Lib_MusicStory::AlbumTab;
     Lib_Public::EntryTrace(kAlbumClickLabel);
-    if (RefusedWhileDownloading(DownloaderBusy, kAlbumClickLabel) || row < 1) return;
+    if (RefusedWhileDownloading(*this, kAlbumClickLabel) || row < 1) return;
     int tab = -1;
     Lib_Public::TrapStep(kAlbumClickLabel, [&] { tab = SftTabsMSAlbums->currentIndex(); });
     if (tab < 0 || tab >= Lib_MusicStory::kAlbumTabCount || tab == int(AlbumTab::Recordings) ||
@@ -321,7 +300,7 @@ void Frm_Main::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
                 if (col == 3 && !BlankText::IsBlank(clicked)) {
                     if (RefreshCtrl()) OpenLink(clicked);
                 } else if (col == kPictureCol) {
-                    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(failed, true);
+                    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(*this, failed, true);
                 }
                 break;
             case AlbumTab::Artists:
@@ -340,7 +319,7 @@ void Frm_Main::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
     });
 }
 
-void Frm_Main::MsPageNavigateError(const QString& label, int32_t status) {
+void MusicStoryPage::MsPageNavigateError(const QString& label, int32_t status) {
     Lib_Public::TrapStep(label, [&] {
         const QString text = Lib_MusicStory::NavigateErrorMessage(status);
         if (!text.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <string>
 
+#include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "state/program_state.h"
 #include "support/demo_site.h"
@@ -34,19 +35,20 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         window_ = demo_.Start();
         ASSERT_TRUE(demo_.loaded);
-        ASSERT_NE(window_->clDownLoader, nullptr);
-        window_->clDownLoader->LocalFolder = dir_.path() + u'/';
-        window_->clDownLoader->LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
+        ASSERT_NE(window_->MusicStory->PictureDownloader(), nullptr);
+        window_->MusicStory->PictureDownloader()->LocalFolder = dir_.path() + u'/';
+        window_->MusicStory->PictureDownloader()->LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
     }
     void TearDown() override { host_.Release(); }
 
     void Fetch(const char* path) {
-        window_->clDownLoader->URL =
+        window_->MusicStory->PictureDownloader()->URL =
             QStringLiteral("http://127.0.0.1:%1%2").arg(host_.Port()).arg(QLatin1String(path));
-        ASSERT_TRUE(window_->clDownLoader->Start());
+        ASSERT_TRUE(window_->MusicStory->PictureDownloader()->Start());
     }
     bool Ended() {
-        return QTest::qWaitFor([this] { return !window_->clDownLoader->Busy(); }, kWaitMs);
+        return QTest::qWaitFor([this] { return !window_->MusicStory->PictureDownloader()->Busy(); },
+                               kWaitMs);
     }
 
     LocalHttpServer host_;
@@ -63,13 +65,13 @@ TEST_F(MusicStoryDownload, TheWindowStaysOpenWhileAPictureComesAndTheBarEndsFull
 
     host_.Release();
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(window_->ProgressBarMS->maximum(), 3000);
-    EXPECT_EQ(window_->ProgressBarMS->value(), 3000);
+    EXPECT_EQ(window_->MusicStory->PictureProgress()->maximum(), 3000);
+    EXPECT_EQ(window_->MusicStory->PictureProgress()->value(), 3000);
     EXPECT_TRUE(demo_.BoxTexts().filter("Download incomplet").isEmpty());
 }
 
 TEST_F(MusicStoryDownload, ASilentTransferIsToldAsATimeOutInSeconds) {
-    window_->clDownLoader->TimeOut = 1000;
+    window_->MusicStory->PictureDownloader()->TimeOut = 1000;
     Fetch("/held.jpg");
     ASSERT_TRUE(Ended());
     EXPECT_EQ(demo_.BoxTexts().filter("Download incomplet: Délai d'attente dépassé: 1 s.").size(),

@@ -18,15 +18,19 @@
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/ms_relay.h"
 #include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
+#include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "support/demo_site.h"
+#include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
+#include "support/silent_download.h"
 #include "system/processes.h"
 
 namespace {
@@ -63,9 +67,9 @@ protected:
     void SearchOn(int tab) {
         relay.SetQuery(kApi + "artist/search?name=Blue&page=1&pageCount=100",
                        {200, Answer(1, "<item><id>123</id><name>Blue Sky</name></item>")});
-        window->SftTabsMSDetail->setCurrentIndex(tab);
-        window->TexteMS[0]->setText(QStringLiteral("Blue"));
-        window->CommandButtonCnxMusicStory[1]->click();
+        PageOf(window).SftTabsMSDetail->setCurrentIndex(tab);
+        PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue"));
+        PageOf(window).CommandButtonCnxMusicStory[1]->click();
     }
     QString WorkFile(const QString& name) const {
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
@@ -78,7 +82,9 @@ protected:
         text.chop(2);
         return text.split(QStringLiteral("\r\n"));
     }
-    Grid::SpreadGrid& Detail(int tab) const { return *window->fpSpreadMSDetail[size_t(tab)]; }
+    Grid::SpreadGrid& Detail(int tab) const {
+        return *PageOf(window).fpSpreadMSDetail[size_t(tab)];
+    }
     // A row of the detail grid on display with the texts of columns 1, 2, ...
     void PutRow(Grid::SpreadGrid& grid, int row, const QStringList& texts) {
         if (grid.RowCount() < row) grid.SetRowCount(row);
@@ -102,7 +108,8 @@ TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {
     EXPECT_EQ(lines[21], QStringLiteral("<br></br>"));
     EXPECT_EQ(lines[22], QStringLiteral("Born in 1990"));
     EXPECT_EQ(lines.mid(23), (QStringList{QStringLiteral("</body>"), QStringLiteral("</html>")}));
-    EXPECT_TRUE(window->WebBrowserMSBio->toPlainText().contains(QStringLiteral("Born in 1990")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSBio->toPlainText().contains(QStringLiteral("Born in 1990")));
     EXPECT_TRUE(QFile::exists(
         demo.base.site.Native(Program.MsDataFolder + QStringLiteral("MS_01_Bio_123_77.html"))));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
@@ -117,10 +124,10 @@ TEST_F(MusicStoryNavigation, APageNamesTheArtistOfItsRowWhateverPageBroughtIt) {
                    {200, Answer(2, "<item><id>456</id><name>Blue Moon</name></item>")});
     relay.SetQuery(DetailQuery("/biographies"),
                    {200, Answer(1, "<item><id>77</id><content>c</content></item>")});
-    window->TexteMS[0]->setText(QStringLiteral("Blue"));
-    window->CommandButtonCnxMusicStory[1]->click();
+    PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue"));
+    PageOf(window).CommandButtonCnxMusicStory[1]->click();
 
-    ASSERT_EQ(window->fpSpreadMS[0]->RowCount(), 2);
+    ASSERT_EQ(PageOf(window).fpSpreadMS[0]->RowCount(), 2);
     const QStringList lines = Lines(WorkFile(QStringLiteral("MS_01_Bio_123_77.html")));
     ASSERT_GT(lines.size(), 20);
     EXPECT_TRUE(lines[20].contains(QStringLiteral(">Blue Sky<"))) << lines[20].toStdString();
@@ -139,17 +146,18 @@ TEST_F(MusicStoryNavigation, ANewsItemShowsItsPageAndIsNotRewrittenWithoutRegene
     EXPECT_TRUE(lines[20].contains(QStringLiteral("2011: Tour"))) << lines[20].toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Pays: <br>"))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("http://127.0.0.1/tour")));
-    EXPECT_TRUE(window->WebBrowserMSNws->toPlainText().contains(QStringLiteral("2011: Tour")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("2011: Tour")));
 
     // Shown again from the file as it is.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("<!-- kept -->\r\n");
     file.close();
-    window->SpreadMSDetailClick(3, 1, 1);
+    window->MusicStory->SpreadMSDetailClick(3, 1, 1);
     EXPECT_TRUE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
-    window->SpreadMSDetailClick(3, 1, 1);
+    window->MusicStory->SpreadMSDetailClick(3, 1, 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     EXPECT_FALSE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
 }
@@ -165,14 +173,15 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
     ASSERT_EQ(Detail(3).RowCount(), 2);
 
     // Newest first: row 2 holds the item of the first page.
-    window->fpSpreadMSDetail_Click(3, 1, 2);
+    window->MusicStory->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelId, QStringLiteral("OLD"));
-    EXPECT_TRUE(window->WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
+    EXPECT_TRUE(
+        PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
 
     // An id held by no item shows nothing and keeps the index.
     const int16_t before = MsAnswers.MsNewsAnswer.SelIndex;
     Detail(3).SetCellText(5, 2, QStringLiteral("GONE"));
-    window->fpSpreadMSDetail_Click(3, 1, 2);
+    window->MusicStory->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelIndex, before);
     EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_GONE.html"))));
 }
@@ -189,11 +198,11 @@ TEST_F(MusicStoryNavigation, AUserClickDuringALoadIsRefused) {
     relay.SetQuery(DetailQuery("/biographies"), slow);
     bool clicked = false;
     QTimer::singleShot(100, window, [&] {
-        emit window->fpSpreadMS[0]->Click(1, 2);
+        emit PageOf(window).fpSpreadMS[0]->Click(1, 2);
         clicked = true;
     });
-    window->TexteMS[0]->setText(QStringLiteral("Blue"));
-    window->CommandButtonCnxMusicStory[1]->click();
+    PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue"));
+    PageOf(window).CommandButtonCnxMusicStory[1]->click();
 
     EXPECT_TRUE(clicked);
     EXPECT_EQ(MsAnswers.MsSearchAnswer.SelId, QStringLiteral("123"));
@@ -213,35 +222,37 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
                                 "<item><id>R1</id><source>Mag</source><author>Ann</author>"
                                 "<content>Great record</content></item>"
                                 "<item><id>R2</id><content>Weak record</content></item>")});
-    window->SftTabsMSAlbums->setCurrentIndex(4);
+    PageOf(window).SftTabsMSAlbums->setCurrentIndex(4);
     SearchOn(1);
 
     EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).back().fields.at("query"),
               kApi + "album/789/reviews?a=a&page=1&pageCount=10");
-    ASSERT_EQ(window->fpSpreadMSDetailAlbum[4]->RowCount(), 2);
+    ASSERT_EQ(PageOf(window).fpSpreadMSDetailAlbum[4]->RowCount(), 2);
     const QStringList lines = Lines(WorkFile(QStringLiteral("MS_02_Alb_789_Nws_R1.html")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Localisation: <br>")))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("Blue Album")));
-    EXPECT_TRUE(
-        window->WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Great record")));
+    EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
+        QStringLiteral("Great record")));
 
-    window->fpSpreadMSDetailAlbum_Click(4, 2, 2);
+    window->MusicStory->fpSpreadMSDetailAlbum_Click(4, 2, 2);
     EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
-    EXPECT_TRUE(
-        window->WebBrowserMSAlbumPresse->toPlainText().contains(QStringLiteral("Weak record")));
+    EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
+        QStringLiteral("Weak record")));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
-    PutRow(*window->fpSpreadMS[1], 1, {QStringLiteral("T9"), QStringLiteral("Title")});
-    window->fpSpreadMS_Click(1, 1, 0);
+    PutRow(*PageOf(window).fpSpreadMS[1], 1, {QStringLiteral("T9"), QStringLiteral("Title")});
+    window->MusicStory->fpSpreadMS_Click(1, 1, 0);
     EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
 
-    window->DownloaderBusy = [] { return true; };
-    window->fpSpreadMS_Click(1, 1, 1);
-    window->fpSpreadMSDetail_Click(0, 1, 1);
-    window->fpSpreadMSDetailAlbum_Click(0, 1, 1);
+    SilentDownload download;
+    ASSERT_TRUE(download.Start(*window->MusicStory->PictureDownloader()));
+    ASSERT_TRUE(window->MusicStory->DownloaderBusy());
+    window->MusicStory->fpSpreadMS_Click(1, 1, 1);
+    window->MusicStory->fpSpreadMSDetail_Click(0, 1, 1);
+    window->MusicStory->fpSpreadMSDetailAlbum_Click(0, 1, 1);
     EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
     EXPECT_EQ(demo.BoxTexts(),
               QStringList(3, QStringLiteral("Téléchargement en cours, veuillez patienter")));
@@ -267,12 +278,12 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tab) + " " + c.link);
         Opened().clear();
-        window->SftTabsMSDetail->setCurrentIndex(c.tab);
+        PageOf(window).SftTabsMSDetail->setCurrentIndex(c.tab);
         const QString link = QString::fromUtf8(c.link);
         PutRow(Detail(c.tab), 1,
                c.tab == 7 ? QStringList{QStringLiteral("Net"), QStringLiteral("S1"), {}, link}
                           : QStringList{QStringLiteral("Shop"), QStringLiteral("S1"), link});
-        window->fpSpreadMSDetail_Click(c.tab, c.col, 1);
+        window->MusicStory->fpSpreadMSDetail_Click(c.tab, c.col, 1);
         EXPECT_EQ((c.tab == 7 ? MsAnswers.MsSocialAnswer : MsAnswers.MsCommercialAnswer).SelId,
                   QStringLiteral("S1"));
         if (c.opened == nullptr) {
@@ -290,15 +301,15 @@ TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
     FrmSetup::Instance()->SetTexteMSRelais(4, QStringLiteral("video.test"));
     const char* const cases[] = {"https://VIDEO.test/watch?v=a_B-9", "https://other.test/abc", "",
                                  "file:///etc/passwd"};
-    window->SftTabsMSDetail->setCurrentIndex(6);
+    PageOf(window).SftTabsMSDetail->setCurrentIndex(6);
     for (const char* link : cases) {
         SCOPED_TRACE(link);
         Opened().clear();
         PutRow(Detail(6), 1,
                {QStringLiteral("a_B-9"), QStringLiteral("Clip"), QString::fromUtf8(link)});
-        window->fpSpreadMSDetail_Click(6, -1, 1);
+        window->MusicStory->fpSpreadMSDetail_Click(6, -1, 1);
         EXPECT_TRUE(Opened().empty());
-        window->fpSpreadMSDetail_Click(6, 3, 1);
+        window->MusicStory->fpSpreadMSDetail_Click(6, 3, 1);
         const bool web = QByteArray(link).startsWith("https");
         ASSERT_EQ(Opened().size(), web ? 1u : 0u);
         if (web) EXPECT_EQ(Opened()[0], QUrl(QString::fromUtf8(link)));
@@ -306,14 +317,16 @@ TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
 }
 
 TEST_F(MusicStoryNavigation, AnAlbumTabSwitchGivesEveryBarButtonBack) {
-    window->CommandButtonCnxMusicStory[1]->setEnabled(false);
-    window->CommandButtonCnxMusicStory[2]->setEnabled(false);
-    window->SftTabsMSAlbums->setCurrentIndex(3);
-    for (QPushButton* button : window->CommandButtonCnxMusicStory) {
+    PageOf(window).CommandButtonCnxMusicStory[1]->setEnabled(false);
+    PageOf(window).CommandButtonCnxMusicStory[2]->setEnabled(false);
+    PageOf(window).SftTabsMSAlbums->setCurrentIndex(3);
+    for (QPushButton* button : PageOf(window).CommandButtonCnxMusicStory) {
         EXPECT_TRUE(button->isEnabledTo(button->parentWidget()));
     }
-    EXPECT_TRUE(window->SftTabsMSAlbums->isEnabledTo(window->SftTabsMSAlbums->parentWidget()));
-    EXPECT_TRUE(window->SftTabsMSDetail->isEnabledTo(window->SftTabsMSDetail->parentWidget()));
+    EXPECT_TRUE(PageOf(window).SftTabsMSAlbums->isEnabledTo(
+        PageOf(window).SftTabsMSAlbums->parentWidget()));
+    EXPECT_TRUE(PageOf(window).SftTabsMSDetail->isEnabledTo(
+        PageOf(window).SftTabsMSDetail->parentWidget()));
 }
 
 TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
@@ -329,12 +342,13 @@ TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         demo.boxes.clear();
-        emit window->WebBrowserMSBio->NavigateError(QStringLiteral("file:///x.html"), c.status);
+        emit PageOf(window).WebBrowserMSBio->NavigateError(QStringLiteral("file:///x.html"),
+                                                           c.status);
         EXPECT_EQ(demo.BoxTexts(), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
     }
     // A page that is not there is a missing page: nothing is said.
     demo.boxes.clear();
-    window->WebBrowserMSAlbumPresse->Navigate(
+    PageOf(window).WebBrowserMSAlbumPresse->Navigate(
         demo.base.site.Native(QStringLiteral("C:\\none.html")));
     EXPECT_TRUE(demo.boxes.empty());
 }
@@ -342,7 +356,7 @@ TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
 TEST_F(MusicStoryNavigation, APageLinkOpensOutsideOnlyAsAWebAddress) {
     for (const char* link : {"https://127.0.0.1/more", "file:///etc/passwd", "mailto:a@b.c"}) {
         Opened().clear();
-        emit window->WebBrowserMSBio->anchorClicked(QUrl(QString::fromUtf8(link)));
+        emit PageOf(window).WebBrowserMSBio->anchorClicked(QUrl(QString::fromUtf8(link)));
         EXPECT_EQ(Opened().size(), QByteArray(link).startsWith("https") ? 1u : 0u) << link;
     }
 }
