@@ -115,7 +115,7 @@ TEST_F(ByaDownloadTest, ARefusedSoundLeavesNoFileAndTheNextClickIsSent) {
 }
 
 TEST_F(ByaDownloadTest, AClickWhileTheSoundComesIsRefusedAndChangesNothing) {
-    ByaServer::Answer held{200, SoundBody()};
+    ByaServer::Answer held{200, SoundBody(), {}};
     held.hold = true;
     server.SetGet("12:34", held);
     Choose(kSong);

@@ -174,7 +174,7 @@ TEST_F(ByaEventsTest, InvalidCoverOfTheClickedTitleIsSaid) {
 }
 
 TEST_F(ByaEventsTest, SlowDetailOvertakenByAListAndClicksRefusedMeanwhile) {
-    ByaServer::Answer held{200, kDetail};
+    ByaServer::Answer held{200, kDetail, {}};
     held.hold = true;
     server.Set("/BROWSER/INFOS", held);
     ShowNews();

@@ -149,7 +149,7 @@ TEST_F(ByaExportTest, SelectedTitlesAreCopiedListedAndAnnounced) {
 TEST_F(ByaExportTest, TitleWhoseSoundDoesNotComeIsNamedNotListed) {
     Lib_Bya::SetExportWaitMs(300);
     server.SetGet("s:1", {404, "", {}, 0, false, false});
-    ByaServer::Answer late{200, "LATE"};
+    ByaServer::Answer late{200, "LATE", {}};
     late.hold = true;
     server.SetGet("s:4", late);
     FillSelection();

@@ -100,8 +100,9 @@ TEST(ByaPage, EveryControlIsCreatedNamedInItsContainerAtTheSizesTheLayoutReads) 
             << row.name << " is a " << row.kind;
         ASSERT_NE(control->parentWidget(), nullptr) << row.name;
         EXPECT_EQ(control->parentWidget()->objectName(), QString::fromUtf8(row.parent)) << row.name;
-        if (row.text != nullptr)
+        if (row.text != nullptr) {
             EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text)) << row.name;
+        }
         EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.toolTip)) << row.name;
         if (row.coverTab >= 0) coverTabs->setCurrentIndex(row.coverTab);
         EXPECT_EQ(control->isVisibleTo(window), row.shown) << row.name;
@@ -115,7 +116,9 @@ TEST(ByaPage, EveryControlIsCreatedNamedInItsContainerAtTheSizesTheLayoutReads) 
                                                {design.width, at.width()},
                                                {design.height, at.height()}};
         for (const auto& [twips, pixels] : kept) {
-            if (twips != 0) EXPECT_EQ(twips, pixels * TwipsPerPixel) << row.name;
+            if (twips != 0) {
+                EXPECT_EQ(twips, pixels * TwipsPerPixel) << row.name;
+            }
         }
     }
     ASSERT_EQ(coverTabs->count(), 2);

@@ -152,7 +152,7 @@ TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
 }
 
 TEST_F(ByaSessionTest, SlowDetailOvertakenByAListIsEachHandledAsItsOwn) {
-    ByaServer::Answer held{200, kDetail};
+    ByaServer::Answer held{200, kDetail, {}};
     held.hold = true;
     server.Set("/BROWSER/INFOS", held);
     server.SetGet("cv:1", {200, PngBytes(), {}, 0, false, false});

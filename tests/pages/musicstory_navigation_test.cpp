@@ -312,7 +312,9 @@ TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
         window->MusicStory->fpSpreadMSDetail_Click(6, 3, 1);
         const bool web = QByteArray(link).startsWith("https");
         ASSERT_EQ(Opened().size(), web ? 1u : 0u);
-        if (web) EXPECT_EQ(Opened()[0], QUrl(QString::fromUtf8(link)));
+        if (web) {
+            EXPECT_EQ(Opened()[0], QUrl(QString::fromUtf8(link)));
+        }
     }
 }
 

@@ -111,7 +111,6 @@ TEST(Ini, AFileRepairedAndGarbledAgainIsLoggedAgain) {
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: INI file unreadable")).size(), 2);
 }
 
-
 TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {
     TempSite site;
     WriteBytes(site.Native(kIni), "; comment\r\n  [ zones ]  \r\nVolume=5\r\n");
