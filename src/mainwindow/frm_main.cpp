@@ -63,7 +63,8 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     MusicStory->ConnectMenuItems(Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations);
     MusicStory->LendSheets(byaPage_->DetailSheet());
     // The Music Story clock runs on the Bya page's tick.
-    connect(byaPage_, &ByaPage::ClockTick, MusicStory, [this] { MusicStory->MusicStoryClockStep(); });
+    connect(byaPage_, &ByaPage::ClockTick, MusicStory,
+            [this] { MusicStory->MusicStoryClockStep(); });
     connect(MusicStory, &MusicStoryPage::LayoutAsked, this, [this] { ResizeCurrentOngletMain(); });
 
     ConnectNews();

@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 #include <array>
 
-#include "shell/control_places.h"
 #include "core/error_reporter.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_artist_driver.h"
@@ -26,6 +25,7 @@
 #include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
+#include "shell/control_places.h"
 
 namespace {
 
