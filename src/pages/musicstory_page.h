@@ -67,7 +67,8 @@ public:
     void FillSearchKinds();
     // Connected (true) or not (false): Lib_MusicStory.EtatBouton on this page's bar.
     void EtatBouton(bool state);
-    // The Bya detail sheet, which the start-up's look gives the common look of the page's sheets.
+    // Keeps the Bya detail sheet, which the start-up's look (InitPropertyGrid) dresses with the
+    // page's own sheets.
     void LendSheets(PropertyGrid::Grid* byaSheet);
     // The common look of the Bya and artist sheets, then the record panel's colours.
     void InitPropertyGrid();
