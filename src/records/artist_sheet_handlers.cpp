@@ -60,7 +60,6 @@ using namespace ArtistSheet;
 
 using BlankText::IsBlank;
 using BlankText::Trim;
-using PropertyGrid::Grid;
 using PropertyGrid::Item;
 
 const QString kValueLabel = QStringLiteral("Frm_Main:PropertyGridMS_ValueChanged");
@@ -138,10 +137,10 @@ SheetSettings ReadSheetSettings() {
     return settings;
 }
 
-void Show(Grid* sheet, int16_t id, const QVariant& value) {
+void Show(const Sheet& sheet, int16_t id, const QVariant& value) {
     if (Item* line = Line(sheet, id)) line->SetValue(value);
 }
-void Hide(Grid* sheet, std::initializer_list<int16_t> ids, bool hidden) {
+void Hide(const Sheet& sheet, std::initializer_list<int16_t> ids, bool hidden) {
     for (int16_t id : ids) {
         if (Item* line = Line(sheet, id)) line->SetHidden(hidden);
     }
@@ -182,7 +181,7 @@ QString SortLabelOf(const QString& label, bool fromEnd) {
     return word.left(10).toUpper();
 }
 
-void LabelChanged(Grid* sheet, ArtistEditData& artist) {
+void LabelChanged(const Sheet& sheet, ArtistEditData& artist) {
     Lib_Public::TrapStep(kValueLabel, [&] {
         if (IsBlank(artist.ExportLabel) || !AskYes(kAskExportLabel)) return;
         artist.ExportLabel = artist.Label;
@@ -195,7 +194,7 @@ void LabelChanged(Grid* sheet, ArtistEditData& artist) {
     });
 }
 
-void ApplyValue(Grid* sheet, Item& line, ArtistEditData& artist) {
+void ApplyValue(const Sheet& sheet, Item& line, ArtistEditData& artist) {
     const QVariant value = line.Data();
     const int16_t id = line.Id();
     switch (id) {
@@ -257,13 +256,13 @@ void OpenWebSearch(const ArtistEditData& artist, const SheetSettings& settings) 
                 QStringLiteral("+&meta="));
 }
 
-void ResetPlayCount(Grid* sheet, ArtistEditData& artist) {
+void ResetPlayCount(const Sheet& sheet, ArtistEditData& artist) {
     artist.PlayCount = 0;
     Show(sheet, kPlayCount, QStringLiteral("0"));
     artist.Changed = true;
 }
 
-void MusicStoryButton(Grid* sheet, int16_t button, ArtistEditData& artist) {
+void MusicStoryButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     if (button == 1) {
         // Attaching nothing would silently cut the link the artist had.
         const QString id = Trim(MsAnswers.MsSearchAnswer.SelId);
@@ -285,7 +284,7 @@ void MusicStoryButton(Grid* sheet, int16_t button, ArtistEditData& artist) {
     }
 }
 
-void ExclusionButton(Grid* sheet, int16_t button, ArtistEditData& artist) {
+void ExclusionButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     if (button == 1) {
         if (!AskYes(kAskNoExclusion)) return;
         artist.ExclusionCode = Fixed({}, 5);
@@ -307,7 +306,7 @@ void ExclusionButton(Grid* sheet, int16_t button, ArtistEditData& artist) {
     }
 }
 
-void ChooseCodes(Grid* sheet, const CodeList& list, ArtistEditData& artist) {
+void ChooseCodes(const Sheet& sheet, const CodeList& list, ArtistEditData& artist) {
     FrmSelectSVFCN& dialog = FrmSelectSVFCN::Instance();
     const int16_t base = Program.CurrentBase;
     QString last;
@@ -335,7 +334,7 @@ Holder HolderOf(const ArtistEditData& artist) {
     return {artist.Code, IsBlank(artist.Code) ? artist.Label : QString()};
 }
 
-void ChooseForbiddenArtists(Grid* sheet) {
+void ChooseForbiddenArtists(const Sheet& sheet) {
     const int16_t base = Program.CurrentBase;
     const Holder before = HolderOf(ArtistEditBuffer);
     const int32_t answer =
@@ -363,7 +362,7 @@ void ChooseForbiddenArtists(Grid* sheet) {
     artist.Changed = true;
 }
 
-void OpenArtistNote(Grid* sheet, const ArtistEditData& artist) {
+void OpenArtistNote(const Sheet& sheet, const ArtistEditData& artist) {
     if (IsBlank(artist.Code)) return;
     AfficherNote(MainWindow(sheet), artist.Label, artist.NoteFile, true, Fixed(artist.Code, 5), {});
 }
@@ -374,7 +373,7 @@ void PropertyGridMS_ValueChanged(RecordView& view, int16_t index, PropertyGrid::
     Lib_Public::EntryTrace(kValueLabel);
     if (index != 0 || item == nullptr) return;
     const int16_t id = item->Id();
-    Grid* sheet = view.RecordSheet(0);
+    const Sheet sheet = view.RecordSheet(0);
     Lib_Public::TrapStep(kValueLabel, [&] { ApplyValue(sheet, *item, ArtistEditBuffer); });
     if (id != kPicture) ArtistEditBuffer.Changed = true;
 }
@@ -383,7 +382,7 @@ void PropertyGridMS_InplaceButtonDown(RecordView& view, int16_t index,
                                       PropertyGrid::Button* button) {
     Lib_Public::EntryTrace(kButtonLabel);
     if (index != 0 || button == nullptr || button->Line() == nullptr) return;
-    Grid* sheet = view.RecordSheet(0);
+    const Sheet sheet = view.RecordSheet(0);
     const int16_t id = button->Line()->Id();
     const int16_t pressed = button->Id();
     ArtistEditData& artist = ArtistEditBuffer;

@@ -71,7 +71,7 @@ void ShowInPictureWindow(const QString& file) {
     if (FrmPicture* window = FrmPicture::Loaded()) window->ChargerImage(file);
 }
 
-void DeletePicture(PropertyGrid::Grid* sheet, ArtistEditData& artist) {
+void DeletePicture(const Sheet& sheet, ArtistEditData& artist) {
     if (IsBlank(artist.Code) || !Lib_Systeme::File_Exist(artist.ImageFile, kButtonLabel, false))
         return;
     if (!AskYes(kAskDeletePicture)) return;
@@ -83,7 +83,7 @@ void DeletePicture(PropertyGrid::Grid* sheet, ArtistEditData& artist) {
     }
 }
 
-void ShowPicture(PropertyGrid::Grid* sheet, const ArtistEditData& artist) {
+void ShowPicture(const Sheet& sheet, const ArtistEditData& artist) {
     FrmPicture* window = FrmPicture::Load(MainWindow(sheet));
     if (window == nullptr) return;
     window->ChargerImage(artist.ImageFile);
@@ -91,7 +91,7 @@ void ShowPicture(PropertyGrid::Grid* sheet, const ArtistEditData& artist) {
     window->raise();
 }
 
-void ImportPicture(PropertyGrid::Grid* sheet, ArtistEditData& artist) {
+void ImportPicture(const Sheet& sheet, ArtistEditData& artist) {
     const QString pictureId = Trim(MsAnswers.MsPicturesAnswer.SelId);
     if (pictureId.isEmpty()) {
         Warn(kNoPictureChosen);
@@ -145,7 +145,7 @@ void PictureChanged(const PropertyGrid::Item& line, ArtistEditData& artist) {
     ShowInPictureWindow(artist.ImageFile);
 }
 
-void PictureButton(PropertyGrid::Grid* sheet, int16_t button, ArtistEditData& artist) {
+void PictureButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     switch (button) {
         case 1: DeletePicture(sheet, artist); break;
         case 2: ShowPicture(sheet, artist); break;

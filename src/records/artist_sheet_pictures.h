@@ -3,6 +3,7 @@
 // down, and the boxes are titled with the main window's caption.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ class Item;
 }  // namespace PropertyGrid
 
 namespace Lib_Records::ArtistSheet {
+
+// The artist sheet as the handlers hold it: null once it is gone, when a dialog let events run.
+using Sheet = QPointer<PropertyGrid::Grid>;
 
 // The artist sheet's line or category id, or null (no sheet either).
 PropertyGrid::Item* Line(PropertyGrid::Grid* sheet, int16_t id);
@@ -27,6 +31,6 @@ void Warn(const QString& text);
 // The picture line's new picture becomes the artist's picture file. Changed is not touched.
 void PictureChanged(const PropertyGrid::Item& line, ArtistEditData& artist);
 // Button 1 deletes, 2 shows, 3 imports the Music Story picture. Changed is not touched.
-void PictureButton(PropertyGrid::Grid* sheet, int16_t button, ArtistEditData& artist);
+void PictureButton(const Sheet& sheet, int16_t button, ArtistEditData& artist);
 
 }  // namespace Lib_Records::ArtistSheet
