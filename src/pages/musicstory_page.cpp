@@ -21,10 +21,8 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
-#include "records/music_trees.h"
-#include "records/record_commands.h"
+#include "platform/propertygrid/property_grid.h"
 #include "records/records_setup.h"
-#include "records/sheet_look.h"
 #include "state/musicstory_state.h"
 
 MusicStoryPage::MusicStoryPage(TabControl* host, int tab) : QWidget(host) {
@@ -35,28 +33,24 @@ MusicStoryPage::MusicStoryPage(TabControl* host, int tab) : QWidget(host) {
     ConnectMusicStory();
 }
 
-// The records keep nothing of a page that has gone.
-MusicStoryPage::~MusicStoryPage() {
-    Lib_PropertyGrid::RegisterSheets({});
-    Lib_Records::RegisterTrees({});
-    Lib_Records::RegisterRecordPanel({});
-}
+MusicStoryPage::~MusicStoryPage() = default;
 
 void MusicStoryPage::LendSheets(PropertyGrid::Grid* byaSheet) {
-    Lib_PropertyGrid::RegisterSheets({PropertyGridMS[0],
-                                      PropertyGridMS[1],
-                                      byaSheet,
-                                      PictureButtonsMS,
-                                      {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
+    byaSheet_ = byaSheet;
 }
 
 void MusicStoryPage::InitPropertyGrid() {
-    Lib_PropertyGrid::InitPropertyGrid(-1, 0);
+    Lib_PropertyGrid::InitPropertyGrid(-1, 0,
+                                       {PropertyGridMS[0],
+                                        PropertyGridMS[1],
+                                        byaSheet_,
+                                        PictureButtonsMS,
+                                        {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
 }
 
 void MusicStoryPage::InitSheetAndTrees() {
-    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-    Lib_Records::InitGeneralMSTV();
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(*this);
+    Lib_Records::InitGeneralMSTV(*this);
 }
 
 void MusicStoryPage::InitSearchBar() {

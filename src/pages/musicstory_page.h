@@ -2,15 +2,18 @@
 // pages with the station's trees, the search results, the artist's detail and album tabs, and the
 // record column (its buttons over the artist or track sheet). It owns these controls and carries
 // their handlers; the main window holds it and calls its public methods at start-up, at shutdown
-// and from its timer.
+// and from its timer. The Music Story drivers and the station music records work on it through
+// their views.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
 
 #include "musicstory/ms_page_view.h"
+#include "records/record_view.h"
 
 class QAction;
 class QCheckBox;
@@ -41,7 +44,9 @@ struct RelayAnswer;
 struct SearchPageReading;
 }  // namespace Lib_MusicStory
 
-class MusicStoryPage : public QWidget, public Lib_MusicStory::MsPageView {
+class MusicStoryPage : public QWidget,
+                       public Lib_MusicStory::MsPageView,
+                       public Lib_Records::RecordView {
     Q_OBJECT
 
 public:
@@ -62,7 +67,8 @@ public:
     void FillSearchKinds();
     // Connected (true) or not (false): Lib_MusicStory.EtatBouton on this page's bar.
     void EtatBouton(bool state);
-    // The sheets the record property sheets work on: the page's two and the Bya detail sheet.
+    // Keeps the Bya detail sheet, which the start-up's look (InitPropertyGrid) dresses with the
+    // page's own sheets.
     void LendSheets(PropertyGrid::Grid* byaSheet);
     // The common look of the Bya and artist sheets, then the record panel's colours.
     void InitPropertyGrid();
@@ -89,6 +95,16 @@ public:
     Lib_MusicStory::MsPagePane* AlbumPressPane() override;
     Net::Downloader* PictureDownloader() override;
     QProgressBar* PictureProgress() override;
+
+    // What the station music records work on (record_view.h).
+    PropertyGrid::Grid* RecordSheet(int16_t kind) override;
+    QTreeWidget* MusicTree(int index) override;
+    QLineEdit* SearchText(int index) override;
+    QCheckBox* SearchCheck(int index) override;
+    QLabel* PickedArtistId() override;
+    QWidget* SearchButton() override;
+    void SearchClick() override;
+    bool SaveOnAllStations(int16_t kind) override;
 
     // --- The page's handlers ---
     // The switches of the page's tab controls: the new sub-page is laid out.
@@ -193,6 +209,8 @@ private:
     // The "Données" menu's items that the record panel reads.
     QAction* MnuArtSaveAllStations = nullptr;
     QAction* MnuMorSaveAllStations = nullptr;
+    // The Bya page's detail sheet, dressed at start-up with the page's own.
+    QPointer<PropertyGrid::Grid> byaSheet_;
 
     // The relay's client (one request at a time, closed after each) and the one downloader of the
     // pictures.

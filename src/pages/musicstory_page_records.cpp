@@ -1,6 +1,6 @@
 // The record panel of the Music Story page: its four buttons dispatched to the
 // record commands on the artist or the track (the tab shown), one command at a time, and the two
-// "save on every station" menu items that the save reads through the panel's link.
+// "save on every station" menu items that the save reads through the page.
 #include <QAction>
 #include <QPushButton>
 #include <functional>
@@ -72,8 +72,6 @@ void MusicStoryPage::ConnectMenuItems(QAction* refresh, QAction* artistAllStatio
         MnuMorSaveAllStations->setChecked(!checked);
         MnuMorSaveAllStations_Click();
     });
-    Lib_Records::RegisterRecordPanel({[this] { return MnuArtSaveAllStations->isChecked(); },
-                                      [this] { return MnuMorSaveAllStations->isChecked(); }});
 }
 
 void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {
@@ -86,22 +84,24 @@ void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {
     const int16_t kind = SftTabsMSMain != nullptr ? int16_t(SftTabsMSMain->currentIndex()) : -1;
     switch (index) {
         case kCreate:
-            Lib_Public::TrapStep(
-                kClickLabel, [&] { Lib_MusicStory::CommandButton_01_Creer(base, station, kind); });
+            Lib_Public::TrapStep(kClickLabel, [&] {
+                Lib_MusicStory::CommandButton_01_Creer(*this, base, station, kind);
+            });
             break;
         case kDelete:
             RunFlagged(MusicRecordDeleteRunning, [&] {
                 bool cancel = false;
-                Lib_MusicStory::CommandButton_01_Supprimer(base, station, kind, cancel);
+                Lib_MusicStory::CommandButton_01_Supprimer(*this, base, station, kind, cancel);
             });
             break;
         case kSave:
-            RunFlagged(MusicRecordSaveRunning,
-                       [&] { Lib_MusicStory::CommandButton_01_Sauvegarder(base, station, kind); });
+            RunFlagged(MusicRecordSaveRunning, [&] {
+                Lib_MusicStory::CommandButton_01_Sauvegarder(*this, base, station, kind);
+            });
             break;
         case kDuplicate:
             Lib_Public::TrapStep(kClickLabel, [&] {
-                Lib_MusicStory::CommandButton_01_Dupliquer(base, station, kind);
+                Lib_MusicStory::CommandButton_01_Dupliquer(*this, base, station, kind);
             });
             break;
         default: break;

@@ -22,11 +22,11 @@ void MusicStoryPage::ConnectMusicStorySheets() {
 }
 
 void MusicStoryPage::PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
-    Lib_Records::PropertyGridMS_ValueChanged(index, item);
+    Lib_Records::PropertyGridMS_ValueChanged(*this, index, item);
 }
 
 void MusicStoryPage::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
-    Lib_Records::PropertyGridMS_InplaceButtonDown(index, button);
+    Lib_Records::PropertyGridMS_InplaceButtonDown(*this, index, button);
 }
 
 void MusicStoryPage::AfficherNote(const QString& title, const QString& file, bool openIfMissing,

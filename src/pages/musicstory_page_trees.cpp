@@ -1,6 +1,6 @@
-// The artist and title trees of the Music Story page: the trees and the search bar lent to the
-// station music records, every mouse press on a tree handed to the press handler,
-// and the "Refresh des données..." menu that rebuilds the trees once the user agrees.
+// The artist and title trees of the Music Story page: the trees and the search bar that a pick
+// fills, every mouse press on a tree handed to the press handler, and the
+// "Refresh des données..." menu that rebuilds the trees once the user agrees.
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -63,14 +63,6 @@ private:
 }  // namespace
 
 void MusicStoryPage::ConnectMusicTrees() {
-    Lib_Records::TreeLinks links;
-    for (size_t i = 0; i < TreeViewMS.size(); ++i) links.trees[i] = TreeViewMS[i];
-    for (size_t i = 0; i < TexteMS.size(); ++i) links.searchTexts[i] = TexteMS[i];
-    for (size_t i = 0; i < CheckMSMain.size(); ++i) links.searchChecks[i] = CheckMSMain[i];
-    links.artistId = LabelArtisteId;
-    links.searchButton = CommandButtonCnxMusicStory[1];
-    links.search = [this] { CommandButtonCnxMusicStory_Click(1); };
-    Lib_Records::RegisterTrees(links);
     for (int index = 0; index < int(TreeViewMS.size()); ++index) {
         QWidget* viewport = TreeViewMS[size_t(index)]->viewport();
         viewport->installEventFilter(new TreePressFilter(viewport, this, index));
@@ -78,7 +70,7 @@ void MusicStoryPage::ConnectMusicTrees() {
 }
 
 void MusicStoryPage::TreeViewMS_MouseDown(int index, int button, int shift, double x, double y) {
-    Lib_Records::TreeViewMS_MouseDown(int16_t(index), int16_t(button), int16_t(shift), x, y);
+    Lib_Records::TreeViewMS_MouseDown(*this, int16_t(index), int16_t(button), int16_t(shift), x, y);
 }
 
 void MusicStoryPage::Mnu01Refresh_Click() {
@@ -89,5 +81,5 @@ void MusicStoryPage::Mnu01Refresh_Click() {
             QStringLiteral("Voulez-vous réinitialiser les données ?"), MsgBox::Buttons::YesNo,
             MsgBox::Icon::Question, Program.Caption);
     });
-    if (answer == MsgBox::Answer::Yes) Lib_Records::InitGeneralMSTV();
+    if (answer == MsgBox::Answer::Yes) Lib_Records::InitGeneralMSTV(*this);
 }

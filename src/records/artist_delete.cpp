@@ -18,6 +18,7 @@
 #include "dialogs/frm_selectartistes.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/music_trees.h"
+#include "records/record_view.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
@@ -45,8 +46,9 @@ QString Pad(const QString& text, int width) {
 
 class ArtistDelete {
 public:
-    ArtistDelete(int16_t base, const QString& code, const QString& callerLabel)
-        : base_(base), code_(Pad(code, kCodeWidth)), callerLabel_(callerLabel) {}
+    ArtistDelete(Lib_Records::RecordView& view, int16_t base, const QString& code,
+                 const QString& callerLabel)
+        : view_(view), base_(base), code_(Pad(code, kCodeWidth)), callerLabel_(callerLabel) {}
 
     Lib_MusicStory::ArtistDeleteResult Run() {
         using Lib_MusicStory::ArtistDeleteResult;
@@ -161,11 +163,12 @@ private:
     }
 
     void RemoveFromTree() {
-        QTreeWidget* tree = Lib_Records::Trees().trees[MusicTrees::kArtistTree];
+        QTreeWidget* tree = view_.MusicTree(MusicTrees::kArtistTree);
         if (!tree) return;
         delete MusicTrees::FindNode(*tree, code_);
     }
 
+    Lib_Records::RecordView& view_;
     int16_t base_;
     QString code_;
     QString callerLabel_;
@@ -175,7 +178,8 @@ private:
 
 namespace Lib_MusicStory {
 
-ArtistDeleteResult CommandButton_01_Supprimer_01_Action_02_Artiste(int16_t NoBase,
+ArtistDeleteResult CommandButton_01_Supprimer_01_Action_02_Artiste(Lib_Records::RecordView& view,
+                                                                   int16_t NoBase,
                                                                    const QString& artistCode,
                                                                    const QString& callerLabel) {
     Lib_Public::EntryTrace(kLabel);
@@ -183,8 +187,8 @@ ArtistDeleteResult CommandButton_01_Supprimer_01_Action_02_Artiste(int16_t NoBas
     if (NoBase < 0 || size_t(NoBase) >= Site.Bases.size()) return result;
     // Records under a blank code would be every unnamed artist's.
     if (BlankText::IsBlank(artistCode)) return result;
-    Lib_Public::TrapStep(kLabel,
-                         [&] { result = ArtistDelete(NoBase, artistCode, callerLabel).Run(); });
+    Lib_Public::TrapStep(
+        kLabel, [&] { result = ArtistDelete(view, NoBase, artistCode, callerLabel).Run(); });
     return result;
 }
 

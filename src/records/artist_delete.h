@@ -6,6 +6,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace Lib_Records {
+class RecordView;
+}
+
 namespace Lib_MusicStory {
 
 enum class ArtistDeleteResult {
@@ -16,8 +20,10 @@ enum class ArtistDeleteResult {
 };
 
 // Deletes the artist artistCode (5 characters, as the edit record holds it) of NoBase, with the
-// please-wait window already shown; callerLabel goes into the log lines.
-ArtistDeleteResult CommandButton_01_Supprimer_01_Action_02_Artiste(int16_t NoBase,
+// please-wait window already shown, and its node from the view's artist tree; callerLabel goes
+// into the log lines.
+ArtistDeleteResult CommandButton_01_Supprimer_01_Action_02_Artiste(Lib_Records::RecordView& view,
+                                                                   int16_t NoBase,
                                                                    const QString& artistCode,
                                                                    const QString& callerLabel);
 

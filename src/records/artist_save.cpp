@@ -23,6 +23,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/music_trees.h"
 #include "records/picture_files.h"
+#include "records/record_view.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
@@ -122,8 +123,9 @@ int LetterNodeOf(const QString& label) {
 
 // Renames the artist's node, or adds it under its letter when that letter's artists were read
 // already (an unread letter lists the artist from the database when first opened).
-void UpdateTree(const QString& code, const QString& label, const QString& musicStoryId) {
-    QTreeWidget* tree = Lib_Records::Trees().trees[MusicTrees::kArtistTree];
+void UpdateTree(Lib_Records::RecordView& view, const QString& code, const QString& label,
+                const QString& musicStoryId) {
+    QTreeWidget* tree = view.MusicTree(MusicTrees::kArtistTree);
     if (!tree) return;
     const int16_t image = MusicTrees::ArtistImage(musicStoryId);
     if (QTreeWidgetItem* node = MusicTrees::FindNode(*tree, code)) {
@@ -139,8 +141,9 @@ void UpdateTree(const QString& code, const QString& label, const QString& musicS
     }
 }
 
-Lib_MusicStory::ArtistSaveResult Save(int16_t base, QString& code, const QString& label,
-                                      int16_t& firstStation, int16_t& lastStation) {
+Lib_MusicStory::ArtistSaveResult Save(Lib_Records::RecordView& view, int16_t base, QString& code,
+                                      const QString& label, int16_t& firstStation,
+                                      int16_t& lastStation) {
     using Lib_MusicStory::ArtistSaveResult;
     ArtistEditData& edit = ArtistEditBuffer;
     QString saved = code;
@@ -185,8 +188,8 @@ Lib_MusicStory::ArtistSaveResult Save(int16_t base, QString& code, const QString
     // Lists and tree show stored artists only.
     if (anyWritten) {
         Lib_Public::TrapStep(kLabel, [&] { UpdateSelectionDialog(saved, label, lastCreated); });
-        Lib_Public::TrapStep(kLabel,
-                             [&] { UpdateTree(saved, label, stored.MusicStoryId.trimmed()); });
+        Lib_Public::TrapStep(
+            kLabel, [&] { UpdateTree(view, saved, label, stored.MusicStoryId.trimmed()); });
     }
     return allSaved ? ArtistSaveResult::Ok : ArtistSaveResult::Failed;
 }
@@ -225,13 +228,13 @@ bool KnownBase(int16_t base) {
 namespace Lib_MusicStory {
 
 ArtistSaveResult CommandButton_01_Sauvegarder_01_Action_02_Artiste(
-    int16_t base, int16_t /*station*/, int16_t /*kind*/, QString& code, QString& label,
-    int16_t& firstStation, int16_t& lastStation) {
+    Lib_Records::RecordView& view, int16_t base, int16_t /*station*/, int16_t /*kind*/,
+    QString& code, QString& label, int16_t& firstStation, int16_t& lastStation) {
     Lib_Public::EntryTrace(kLabel);
     ArtistSaveResult result = ArtistSaveResult::Failed;
     if (!KnownBase(base)) return result;
-    Lib_Public::TrapStep(kLabel,
-                         [&] { result = Save(base, code, label, firstStation, lastStation); });
+    Lib_Public::TrapStep(
+        kLabel, [&] { result = Save(view, base, code, label, firstStation, lastStation); });
     return result;
 }
 

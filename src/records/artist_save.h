@@ -6,6 +6,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace Lib_Records {
+class RecordView;
+}
+
 namespace Lib_MusicStory {
 
 enum class ArtistSaveResult {
@@ -17,12 +21,11 @@ enum class ArtistSaveResult {
 
 // Writes ArtistEditBuffer on stations firstStation to lastStation of base (an artist never saved
 // goes to every station whatever is asked); the range used is written back and code gets the
-// code written (5 characters). station and kind are not used.
-ArtistSaveResult CommandButton_01_Sauvegarder_01_Action_02_Artiste(int16_t base, int16_t station,
-                                                                   int16_t kind, QString& code,
-                                                                   QString& label,
-                                                                   int16_t& firstStation,
-                                                                   int16_t& lastStation);
+// code written (5 characters), and the view's artist tree shows the artist. station and kind are
+// not used.
+ArtistSaveResult CommandButton_01_Sauvegarder_01_Action_02_Artiste(
+    Lib_Records::RecordView& view, int16_t base, int16_t station, int16_t kind, QString& code,
+    QString& label, int16_t& firstStation, int16_t& lastStation);
 
 // Runs after the artist save, on ArtistEditBuffer (its Code is the saved one): a duplicate takes
 // over its source's picture and note and leaves the duplicate state. Only base is used.

@@ -11,6 +11,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
 #include "records/label_lookups.h"
+#include "records/record_view.h"
 #include "records/sheet_code_lists.h"
 #include "records/sheet_look.h"
 #include "state/program_state.h"
@@ -270,9 +271,9 @@ void BuildArtistSheet(PropertyGrid::Grid& grid, ArtistEditData& artist, int16_t 
     step([&] { AddCodeLists(grid, artist, base, station); });
 }
 
-void InitGeneralPropertyGridMuSique_02_Artiste() {
+void InitGeneralPropertyGridMuSique_02_Artiste(Lib_Records::RecordView& view) {
     Lib_Public::EntryTrace(kLabel);
-    PropertyGrid::Grid* grid = Sheets().artist;
+    PropertyGrid::Grid* grid = view.RecordSheet(0);
     if (!grid) return;
     const int16_t base = Program.CurrentBase;
     BuildArtistSheet(*grid, ArtistEditBuffer, base, Lib_Records::MusicRecordStation(base));

@@ -9,12 +9,16 @@ namespace PropertyGrid {
 class Grid;
 }
 
+namespace Lib_Records {
+class RecordView;
+}
+
 namespace Lib_PropertyGrid {
 
 // Index 0 clears ArtistEditBuffer; other record kinds have no clearing step.
 void InitStructureData(int16_t unused, int16_t index);
-// Rebuilds the registered artist sheet from ArtistEditBuffer on the music records' station.
-void InitGeneralPropertyGridMuSique_02_Artiste();
+// Rebuilds the view's artist sheet from ArtistEditBuffer on the music records' station.
+void InitGeneralPropertyGridMuSique_02_Artiste(Lib_Records::RecordView& view);
 // The rebuild of one grid; writes the record's picture and note paths and, when the play count is
 // not valid, a play count of 0.
 void BuildArtistSheet(PropertyGrid::Grid& grid, ArtistEditData& artist, int16_t base,

@@ -1,6 +1,6 @@
 // The artist sheet's edit handlers: each changed line is written back into ArtistEditBuffer and
-// each in-place button runs its action. The sheet is found through the registered sheets, its
-// lines by id, so a rebuild in the middle of an action (the artist dialog lets events run) never
+// each in-place button runs its action. The view's artist sheet is handed down and its lines are
+// found by id, so a rebuild in the middle of an action (the artist dialog lets events run) never
 // leaves a handler holding a line that is gone.
 #include "records/artist_sheet_handlers.h"
 
@@ -26,7 +26,7 @@
 #include "records/artist_sheet_pictures.h"
 #include "records/label_lookups.h"
 #include "records/note_opening.h"
-#include "records/sheet_look.h"
+#include "records/record_view.h"
 #include "state/program_state.h"
 #include "system/processes.h"
 
@@ -34,14 +34,12 @@ namespace Lib_Records {
 
 namespace ArtistSheet {
 
-PropertyGrid::Item* Line(int16_t id) {
-    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
-    return grid ? grid->FindItem(id) : nullptr;
+PropertyGrid::Item* Line(PropertyGrid::Grid* sheet, int16_t id) {
+    return sheet ? sheet->FindItem(id) : nullptr;
 }
 
-QWidget* MainWindow() {
-    PropertyGrid::Grid* grid = Lib_PropertyGrid::Sheets().artist;
-    return grid ? grid->window() : nullptr;
+QWidget* MainWindow(PropertyGrid::Grid* sheet) {
+    return sheet ? sheet->window() : nullptr;
 }
 
 bool AskYes(const QString& text) {
@@ -139,12 +137,12 @@ SheetSettings ReadSheetSettings() {
     return settings;
 }
 
-void Show(int16_t id, const QVariant& value) {
-    if (Item* line = Line(id)) line->SetValue(value);
+void Show(const Sheet& sheet, int16_t id, const QVariant& value) {
+    if (Item* line = Line(sheet, id)) line->SetValue(value);
 }
-void Hide(std::initializer_list<int16_t> ids, bool hidden) {
+void Hide(const Sheet& sheet, std::initializer_list<int16_t> ids, bool hidden) {
     for (int16_t id : ids) {
-        if (Item* line = Line(id)) line->SetHidden(hidden);
+        if (Item* line = Line(sheet, id)) line->SetHidden(hidden);
     }
 }
 
@@ -183,20 +181,20 @@ QString SortLabelOf(const QString& label, bool fromEnd) {
     return word.left(10).toUpper();
 }
 
-void LabelChanged(ArtistEditData& artist) {
+void LabelChanged(const Sheet& sheet, ArtistEditData& artist) {
     Lib_Public::TrapStep(kValueLabel, [&] {
         if (IsBlank(artist.ExportLabel) || !AskYes(kAskExportLabel)) return;
         artist.ExportLabel = artist.Label;
-        Show(kExportLabel, artist.Label);
+        Show(sheet, kExportLabel, artist.Label);
     });
     Lib_Public::TrapStep(kValueLabel, [&] {
         if (!IsBlank(artist.SortLabel)) return;
         artist.SortLabel = SortLabelOf(artist.Label, ReadSheetSettings().sortFromEnd);
-        Show(kSortLabel, artist.SortLabel);
+        Show(sheet, kSortLabel, artist.SortLabel);
     });
 }
 
-void ApplyValue(Item& line, ArtistEditData& artist) {
+void ApplyValue(const Sheet& sheet, Item& line, ArtistEditData& artist) {
     const QVariant value = line.Data();
     const int16_t id = line.Id();
     switch (id) {
@@ -209,7 +207,7 @@ void ApplyValue(Item& line, ArtistEditData& artist) {
             break;
         case kLabel:
             artist.Label = value.toString();
-            LabelChanged(artist);
+            LabelChanged(sheet, artist);
             break;
         case kExportLabel: artist.ExportLabel = value.toString(); break;
         case kWebSite: artist.WebSite = value.toString(); break;
@@ -223,14 +221,14 @@ void ApplyValue(Item& line, ArtistEditData& artist) {
         case kMusicStory: line.SetValue(artist.MusicStoryId); break;
         case kProtected:
             artist.Protected = value.toBool();
-            Hide({2024, 2025, 2026}, !artist.Protected);
+            Hide(sheet, {2024, 2025, 2026}, !artist.Protected);
             break;
         case kProtectDays: artist.ProtectDays = Int16(value); break;
         case 2025: artist.ProtectHours = Int16(value); break;
         case 2026: artist.ProtectMinutes = Int16(value); break;
         case kForbiddenActive:
             artist.ForbiddenActive = value.toBool();
-            Hide({2029, 2030, 2031, kForbiddenList}, !artist.ForbiddenActive);
+            Hide(sheet, {2029, 2030, 2031, kForbiddenList}, !artist.ForbiddenActive);
             break;
         case kForbiddenDays: artist.ForbiddenDays = Int16(value); break;
         case 2030: artist.ForbiddenHours = Int16(value); break;
@@ -258,13 +256,13 @@ void OpenWebSearch(const ArtistEditData& artist, const SheetSettings& settings) 
                 QStringLiteral("+&meta="));
 }
 
-void ResetPlayCount(ArtistEditData& artist) {
+void ResetPlayCount(const Sheet& sheet, ArtistEditData& artist) {
     artist.PlayCount = 0;
-    Show(kPlayCount, QStringLiteral("0"));
+    Show(sheet, kPlayCount, QStringLiteral("0"));
     artist.Changed = true;
 }
 
-void MusicStoryButton(int16_t button, ArtistEditData& artist) {
+void MusicStoryButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     if (button == 1) {
         // Attaching nothing would silently cut the link the artist had.
         const QString id = Trim(MsAnswers.MsSearchAnswer.SelId);
@@ -272,55 +270,57 @@ void MusicStoryButton(int16_t button, ArtistEditData& artist) {
             Warn(kNoArtistChosen);
             return;
         }
-        Show(kMusicStory, id);
-        Show(kMusicStoryId, id);
+        Show(sheet, kMusicStory, id);
+        Show(sheet, kMusicStoryId, id);
         artist.MusicStoryId = id;
         artist.Changed = true;
     } else if (button == 2) {
         if (!AskYes(kAskDetach)) return;
-        Show(kMusicStory, QString());
-        Show(kMusicStoryId, QString());
+        Show(sheet, kMusicStory, QString());
+        Show(sheet, kMusicStoryId, QString());
         artist.MusicStoryId.clear();
         // A link cut is a change the save must write like any other.
         artist.Changed = true;
     }
 }
 
-void ExclusionButton(int16_t button, ArtistEditData& artist) {
+void ExclusionButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     if (button == 1) {
         if (!AskYes(kAskNoExclusion)) return;
         artist.ExclusionCode = Fixed({}, 5);
         artist.ExclusionLabel.clear();
-        Show(kExclusion, QString());
+        Show(sheet, kExclusion, QString());
         artist.Changed = true;
     } else if (button == 2) {
         FrmSelectData* dialog = FrmSelectData::Load();
         if (dialog == nullptr) return;
-        Item* idLine = Line(kExclusionId);
+        Item* idLine = Line(sheet, kExclusionId);
         dialog->InitExclusion(idLine ? idLine->Value() : QString());
-        dialog->ShowModal(MainWindow());
+        dialog->ShowModal(MainWindow(sheet));
         if (dialog->PbIUserResponse != 1) return;
-        Show(kExclusionId, dialog->PbSIdSelectionne);
+        Show(sheet, kExclusionId, dialog->PbSIdSelectionne);
         artist.ExclusionCode = Fixed(dialog->PbSIdSelectionne, 5);
-        Show(kExclusion, dialog->PbSLibSelectionne);
+        Show(sheet, kExclusion, dialog->PbSLibSelectionne);
         artist.ExclusionLabel = dialog->PbSLibSelectionne;
         artist.Changed = true;
     }
 }
 
-void ChooseCodes(const CodeList& list, ArtistEditData& artist) {
+void ChooseCodes(const Sheet& sheet, const CodeList& list, ArtistEditData& artist) {
     FrmSelectSVFCN& dialog = FrmSelectSVFCN::Instance();
     const int16_t base = Program.CurrentBase;
     QString last;
     dialog.InitSVFCN(base, MusicRecordStation(base), QString::fromLatin1(list.table),
                      artist.*list.field, QString::fromUtf8(list.caption), kMostCodes, last);
-    if (dialog.ShowModal(MainWindow()) != 1) return;
-    if (Item* idLine = Line(int16_t(list.id + 1))) {
+    if (dialog.ShowModal(MainWindow(sheet)) != 1) return;
+    if (Item* idLine = Line(sheet, int16_t(list.id + 1))) {
         idLine->SetValue(dialog.PbSIdSelectionne);
         artist.*list.field = Fixed(dialog.PbSIdSelectionne, list.width);
     }
-    if (Item* listLine = Line(int16_t(list.id + 2))) listLine->SetValue(dialog.PbSLibSelectionne);
-    if (Item* category = Line(list.id)) category->SetExpanded(!IsBlank(dialog.PbSLibSelectionne));
+    if (Item* listLine = Line(sheet, int16_t(list.id + 2)))
+        listLine->SetValue(dialog.PbSLibSelectionne);
+    if (Item* category = Line(sheet, list.id))
+        category->SetExpanded(!IsBlank(dialog.PbSLibSelectionne));
     artist.Changed = true;
 }
 
@@ -334,11 +334,11 @@ Holder HolderOf(const ArtistEditData& artist) {
     return {artist.Code, IsBlank(artist.Code) ? artist.Label : QString()};
 }
 
-void ChooseForbiddenArtists() {
+void ChooseForbiddenArtists(const Sheet& sheet) {
     const int16_t base = Program.CurrentBase;
     const Holder before = HolderOf(ArtistEditBuffer);
     const int32_t answer =
-        FrmSelectArtistes::ShowAndWait(MainWindow(), base, MusicRecordStation(base),
+        FrmSelectArtistes::ShowAndWait(MainWindow(sheet), base, MusicRecordStation(base),
                                        ArtistEditBuffer.ForbiddenArtists, kMostForbiddenArtists);
     if (answer != 1) return;
     // The wait let the user pick another artist: the choice was made for the one that is gone.
@@ -351,35 +351,38 @@ void ChooseForbiddenArtists() {
     FrmSelectArtistes* dialog = FrmSelectArtistes::Loaded();
     if (dialog == nullptr) return;
     ArtistEditData& artist = ArtistEditBuffer;
-    if (Item* idLine = Line(kForbiddenIds)) {
+    if (Item* idLine = Line(sheet, kForbiddenIds)) {
         idLine->SetValue(dialog->PbSIdSelectionne);
         artist.ForbiddenArtists = Fixed(dialog->PbSIdSelectionne, 25);
     }
-    if (Item* listLine = Line(kForbiddenList)) listLine->SetValue(dialog->PbSLibSelectionne);
-    if (Item* category = Line(kForbidden)) {
+    if (Item* listLine = Line(sheet, kForbiddenList)) listLine->SetValue(dialog->PbSLibSelectionne);
+    if (Item* category = Line(sheet, kForbidden)) {
         category->SetExpanded(artist.ForbiddenActive || !IsBlank(dialog->PbSLibSelectionne));
     }
     artist.Changed = true;
 }
 
-void OpenArtistNote(const ArtistEditData& artist) {
+void OpenArtistNote(const Sheet& sheet, const ArtistEditData& artist) {
     if (IsBlank(artist.Code)) return;
-    AfficherNote(MainWindow(), artist.Label, artist.NoteFile, true, Fixed(artist.Code, 5), {});
+    AfficherNote(MainWindow(sheet), artist.Label, artist.NoteFile, true, Fixed(artist.Code, 5), {});
 }
 
 }  // namespace
 
-void PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
+void PropertyGridMS_ValueChanged(RecordView& view, int16_t index, PropertyGrid::Item* item) {
     Lib_Public::EntryTrace(kValueLabel);
     if (index != 0 || item == nullptr) return;
     const int16_t id = item->Id();
-    Lib_Public::TrapStep(kValueLabel, [&] { ApplyValue(*item, ArtistEditBuffer); });
+    const Sheet sheet = view.RecordSheet(0);
+    Lib_Public::TrapStep(kValueLabel, [&] { ApplyValue(sheet, *item, ArtistEditBuffer); });
     if (id != kPicture) ArtistEditBuffer.Changed = true;
 }
 
-void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
+void PropertyGridMS_InplaceButtonDown(RecordView& view, int16_t index,
+                                      PropertyGrid::Button* button) {
     Lib_Public::EntryTrace(kButtonLabel);
     if (index != 0 || button == nullptr || button->Line() == nullptr) return;
+    const Sheet sheet = view.RecordSheet(0);
     const int16_t id = button->Line()->Id();
     const int16_t pressed = button->Id();
     ArtistEditData& artist = ArtistEditBuffer;
@@ -387,15 +390,15 @@ void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* butto
         switch (id) {
             case kWebSite: OpenWebSite(artist, ReadSheetSettings()); break;
             case kWebSearch: OpenWebSearch(artist, ReadSheetSettings()); break;
-            case kPlayCount: ResetPlayCount(artist); break;
-            case kMusicStory: MusicStoryButton(pressed, artist); break;
-            case kExclusion: ExclusionButton(pressed, artist); break;
-            case kForbidden: ChooseForbiddenArtists(); break;
-            case kNote: OpenArtistNote(artist); break;
-            case kPictureCategory: PictureButton(pressed, artist); break;
+            case kPlayCount: ResetPlayCount(sheet, artist); break;
+            case kMusicStory: MusicStoryButton(sheet, pressed, artist); break;
+            case kExclusion: ExclusionButton(sheet, pressed, artist); break;
+            case kForbidden: ChooseForbiddenArtists(sheet); break;
+            case kNote: OpenArtistNote(sheet, artist); break;
+            case kPictureCategory: PictureButton(sheet, pressed, artist); break;
             default:
                 for (const CodeList& list : kCodeLists) {
-                    if (list.id == id) ChooseCodes(list, artist);
+                    if (list.id == id) ChooseCodes(sheet, list, artist);
                 }
                 break;
         }

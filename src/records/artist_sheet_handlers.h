@@ -12,10 +12,13 @@ class Item;
 
 namespace Lib_Records {
 
-// A line of the main window's sheet element index was changed by the user. Only element 0, the
-// registered artist sheet, is handled; every other element changes nothing.
-void PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item);
+class RecordView;
+
+// A line of the view's sheet element index was changed by the user. Only element 0, the artist
+// sheet, is handled; every other element changes nothing.
+void PropertyGridMS_ValueChanged(RecordView& view, int16_t index, PropertyGrid::Item* item);
 // An in-place button of sheet element index was pressed; element 0 only, as above.
-void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button);
+void PropertyGridMS_InplaceButtonDown(RecordView& view, int16_t index,
+                                      PropertyGrid::Button* button);
 
 }  // namespace Lib_Records

@@ -71,27 +71,27 @@ void ShowInPictureWindow(const QString& file) {
     if (FrmPicture* window = FrmPicture::Loaded()) window->ChargerImage(file);
 }
 
-void DeletePicture(ArtistEditData& artist) {
+void DeletePicture(const Sheet& sheet, ArtistEditData& artist) {
     if (IsBlank(artist.Code) || !Lib_Systeme::File_Exist(artist.ImageFile, kButtonLabel, false))
         return;
     if (!AskYes(kAskDeletePicture)) return;
     Lib_Systeme::File_Delete(artist.ImageFile, kButtonLabel, Lib_Systeme::FileOp::DeleteDefault, 0);
     artist.ImageFile.clear();
-    if (PropertyGrid::Item* line = Line(kPicture)) {
+    if (PropertyGrid::Item* line = Line(sheet, kPicture)) {
         line->SetPicturePath(QString());
         line->SetPicture(QImage());
     }
 }
 
-void ShowPicture(const ArtistEditData& artist) {
-    FrmPicture* window = FrmPicture::Load(MainWindow());
+void ShowPicture(const Sheet& sheet, const ArtistEditData& artist) {
+    FrmPicture* window = FrmPicture::Load(MainWindow(sheet));
     if (window == nullptr) return;
     window->ChargerImage(artist.ImageFile);
     window->show();
     window->raise();
 }
 
-void ImportPicture(ArtistEditData& artist) {
+void ImportPicture(const Sheet& sheet, ArtistEditData& artist) {
     const QString pictureId = Trim(MsAnswers.MsPicturesAnswer.SelId);
     if (pictureId.isEmpty()) {
         Warn(kNoPictureChosen);
@@ -120,7 +120,7 @@ void ImportPicture(ArtistEditData& artist) {
     if (artist.ImageFile.isEmpty()) return;
     if (!Lib_Systeme::File_Copy(cache, artist.ImageFile, Lib_Systeme::FileOp::CopyDefault, 0))
         return;
-    if (PropertyGrid::Item* line = Line(kPicture)) {
+    if (PropertyGrid::Item* line = Line(sheet, kPicture)) {
         line->SetPicturePath(artist.ImageFile);
         line->SetPicture(QImage(Paths::ToNative(artist.ImageFile)));
     }
@@ -145,11 +145,11 @@ void PictureChanged(const PropertyGrid::Item& line, ArtistEditData& artist) {
     ShowInPictureWindow(artist.ImageFile);
 }
 
-void PictureButton(int16_t button, ArtistEditData& artist) {
+void PictureButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     switch (button) {
-        case 1: DeletePicture(artist); break;
-        case 2: ShowPicture(artist); break;
-        case 3: ImportPicture(artist); break;
+        case 1: DeletePicture(sheet, artist); break;
+        case 2: ShowPicture(sheet, artist); break;
+        case 3: ImportPicture(sheet, artist); break;
         default: break;
     }
 }

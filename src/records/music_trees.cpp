@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "records/artist_sheet.h"
 #include "records/label_lookups.h"
 #include "records/record_commands.h"
+#include "records/record_view.h"
 #include "records/records_setup.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
@@ -168,9 +170,10 @@ constexpr int kTrackCodeWidth = 8;
 // Code series of the station's non-music sounds (jingles, liners, news...): never titles.
 constexpr const char* kNonMusicSeries[] = {"PRE", "VER", "BKN", "JIN", "LIN", "RUB", "INF"};
 
-TreeLinks links;
+// The artist and the title tree.
+constexpr int16_t kTrees = 2;
 // Raised at each rebuild of a tree: a load that let events run finds out that its node is gone.
-std::array<uint64_t, 2> generation{};
+std::array<uint64_t, kTrees> generation{};
 // A title load lets events run; a press on a tree meanwhile is dropped.
 bool loadRunning = false;
 
@@ -355,37 +358,37 @@ QString SearchText(const QTreeWidgetItem* node) {
     return node->text(0).replace(u'&', u' ');
 }
 
-void SetSearchChecks(bool artist, bool title) {
+void SetSearchChecks(RecordView& view, bool artist, bool title) {
     const std::array<bool, 3> states{artist, title, false};
     for (size_t i = 0; i < states.size(); ++i) {
-        if (links.searchChecks[i]) links.searchChecks[i]->setChecked(states[i]);
+        if (QCheckBox* check = view.SearchCheck(int(i))) check->setChecked(states[i]);
     }
 }
 
 // Unsaved edits of the artist being edited are not dropped by a pick without the user's word:
 // true when the pick may go on (saved, or the user let them go).
-bool LeaveEditedArtist(int16_t base, int16_t station) {
+bool LeaveEditedArtist(RecordView& view, int16_t base, int16_t station) {
     if (!ArtistEditBuffer.Changed) return true;
     switch (Lib_Public::ShowMessageBox(
         QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
         MsgBox::Icon::Question, Program.Caption)) {
         case MsgBox::Answer::Yes:
-            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(base, station, 0);
+            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station, 0);
         case MsgBox::Answer::No: return true;
         default: return false;
     }
 }
 
-void PickArtist(const QTreeWidgetItem* node) {
+void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
     const int16_t base = Program.CurrentBase;
     const int16_t station = MusicRecordStation(base);
     // The question lets events run, which may rebuild the tree: the node is read first.
     const QString code = NodeKey(node);
     const QString searchText = SearchText(node);
-    if (!LeaveEditedArtist(base, station)) return;
-    if (links.searchTexts[0]) links.searchTexts[0]->setText(searchText);
-    if (links.artistId) links.artistId->setText(code);
-    SetSearchChecks(true, false);
+    if (!LeaveEditedArtist(view, base, station)) return;
+    if (QLineEdit* text = view.SearchText(0)) text->setText(searchText);
+    if (QLabel* picked = view.PickedArtistId()) picked->setText(code);
+    SetSearchChecks(view, true, false);
     QString fill = QStringLiteral(" ");
     QString key = Lib_Public::Calibre(code, fill, kArtistCodeWidth);
     if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, DbFile::Artists,
@@ -394,13 +397,14 @@ void PickArtist(const QTreeWidgetItem* node) {
     }
     Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[DbFile::Artists], base, station,
                                   ArtistEditBuffer);
-    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-    if (links.searchButton && links.searchButton->isEnabled() && links.search) links.search();
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
+    QWidget* search = view.SearchButton();
+    if (search && search->isEnabled()) view.SearchClick();
 }
 
-void PickTitle(const QTreeWidgetItem* node) {
-    if (links.searchTexts[1]) links.searchTexts[1]->setText(SearchText(node));
-    SetSearchChecks(false, true);
+void PickTitle(RecordView& view, const QTreeWidgetItem* node) {
+    if (QLineEdit* text = view.SearchText(1)) text->setText(SearchText(node));
+    SetSearchChecks(view, false, true);
 }
 
 void RestoreMarkedNode(QTreeWidget& tree) {
@@ -414,21 +418,13 @@ void RestoreMarkedNode(QTreeWidget& tree) {
 
 }  // namespace
 
-void RegisterTrees(const TreeLinks& trees) {
-    links = trees;
-}
-
-const TreeLinks& Trees() {
-    return links;
-}
-
-void InitGeneralMSTV() {
+void InitGeneralMSTV(RecordView& view) {
     Lib_Public::EntryTrace(kBuildLabel);
     Lib_Public::TrapStep(kBuildLabel, [] { LoadIconStrip(); });
-    for (size_t index = 0; index < links.trees.size(); ++index) {
-        QTreeWidget* tree = links.trees[index];
+    for (int index = 0; index < kTrees; ++index) {
+        QTreeWidget* tree = view.MusicTree(index);
         if (!tree) continue;
-        ++generation[index];
+        ++generation[size_t(index)];
         Lib_Public::TrapStep(kBuildLabel, [&] { tree->clear(); });
         Lib_Public::TrapStep(kBuildLabel, [&] { StyleTree(*tree); });
         AddLetterNodes(*tree);
@@ -466,10 +462,11 @@ bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, Q
     return result;
 }
 
-void TreeViewMS_MouseDown(int16_t index, int16_t button, int16_t /*shift*/, double x, double y) {
+void TreeViewMS_MouseDown(RecordView& view, int16_t index, int16_t button, int16_t /*shift*/,
+                          double x, double y) {
     Lib_Public::EntryTrace(kMouseLabel);
-    if (index < 0 || index >= int16_t(links.trees.size()) || loadRunning) return;
-    const QPointer<QTreeWidget> tree = links.trees[size_t(index)];
+    if (index < 0 || index >= kTrees || loadRunning) return;
+    const QPointer<QTreeWidget> tree = view.MusicTree(index);
     if (!tree) return;
     QTreeWidgetItem* node = tree->itemAt(QPoint(int(x), int(y)));
     // Nowhere near a node: nothing to select, load or pick.
@@ -486,9 +483,9 @@ void TreeViewMS_MouseDown(int16_t index, int16_t button, int16_t /*shift*/, doub
         Lib_Public::TrapStep(kMouseLabel, [&] { HighlightNode(*tree, node); });
         Lib_Public::TrapStep(kMouseLabel, [&] {
             if (index == kArtistTree) {
-                PickArtist(node);
+                PickArtist(view, node);
             } else {
-                PickTitle(node);
+                PickTitle(view, node);
             }
         });
     }

@@ -5,44 +5,26 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QWidget;
 
 namespace Lib_Records {
 
-// The main window's trees (0 artists, 1 titles) and the Music Story search bar that a pick
-// fills: the artist and title boxes, the "Artiste", "Titre" and "Période" boxes, the hidden
-// label of the artist picked last, the "Rechercher" button and what its click runs.
-struct TreeLinks {
-    std::array<QPointer<QTreeWidget>, 2> trees;
-    std::array<QPointer<QLineEdit>, 2> searchTexts;
-    std::array<QPointer<QCheckBox>, 3> searchChecks;
-    QPointer<QLabel> artistId;
-    QPointer<QWidget> searchButton;
-    std::function<void()> search;
-};
-// Registered once the widgets exist; an empty record before they go.
-void RegisterTrees(const TreeLinks& links);
-const TreeLinks& Trees();
+class RecordView;
 
 // Key range of a letter node ("00" to "23") for one pass: 1 the capitals, 2 the small letters;
 // false for any other pass (which ends the caller's pass loop). Keys are 40 characters.
 bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,
                                    int16_t pass);
 
-// A mouse press on tree index: button 1 left, 2 right, 4 middle; x and y in the tree viewport's
-// pixels. Loads, opens or closes a letter node, or highlights and picks an artist or a title.
-void TreeViewMS_MouseDown(int16_t index, int16_t button, int16_t shift, double x, double y);
+// A mouse press on the view's tree index (0 artists, 1 titles): button 1 left, 2 right, 4 middle;
+// x and y in the tree viewport's pixels. Loads, opens or closes a letter node, or highlights and
+// picks an artist or a title into the view's search bar.
+void TreeViewMS_MouseDown(RecordView& view, int16_t index, int16_t button, int16_t shift, double x,
+                          double y);
 
 }  // namespace Lib_Records
 

@@ -13,6 +13,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/artist_save.h"
 #include "records/artist_sheet.h"
+#include "records/record_view.h"
 #include "records/track_duplication.h"
 #include "records/track_edit_buffer.h"
 #include "records/track_save.h"
@@ -23,6 +24,8 @@
 #include "state/site_state.h"
 
 namespace {
+
+using Lib_Records::RecordView;
 
 const QString kCreateLabel = QStringLiteral("Lib_MusicStory:CommandButton_01_Creer");
 const QString kSaveLabel = QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder");
@@ -36,11 +39,6 @@ const QString kChangedLabel = QStringLiteral("Lib_MusicStory:DetermineChanged");
 
 constexpr int16_t kArtist = 0;
 constexpr int16_t kTrack = 1;
-
-Lib_Records::RecordPanelLinks& PanelLinks() {
-    static Lib_Records::RecordPanelLinks links;
-    return links;
-}
 
 MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
     return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
@@ -58,9 +56,9 @@ void ClearRecord(int16_t kind) {
     if (kind == kTrack) Lib_Records::ClearTrack(TrackEditBuffer);
 }
 
-void RebuildSheet(int16_t kind) {
-    if (kind == kArtist) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-    if (kind == kTrack) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau();
+void RebuildSheet(RecordView& view, int16_t kind) {
+    if (kind == kArtist) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
+    if (kind == kTrack) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
 }
 
 // The stations a failed save of a record was to write: its next save goes to them as well, so
@@ -90,9 +88,9 @@ void KeepPending(int16_t kind, bool saved, const QString& code, int16_t first, i
 
 // The stations a save goes to: the panel's one (first and last on entry), or every station when
 // the kind's menu is ticked; and those a failed save of the record missed.
-void ChooseStations(int16_t kind, int16_t base, const QString& code, int16_t& first,
-                    int16_t& last) {
-    if (Lib_Records::SaveOnAllStations(kind)) {
+void ChooseStations(RecordView& view, int16_t kind, int16_t base, const QString& code,
+                    int16_t& first, int16_t& last) {
+    if (view.SaveOnAllStations(kind)) {
         first = 1;
         last = StationCountOf(base);
     }
@@ -100,14 +98,14 @@ void ChooseStations(int16_t kind, int16_t base, const QString& code, int16_t& fi
 }
 
 // The steps after a save depend on its outcome, so each answers whether the save went through.
-bool SaveArtist(int16_t base, int16_t station) {
+bool SaveArtist(RecordView& view, int16_t base, int16_t station) {
     QString code = ArtistEditBuffer.Code;
     QString label = ArtistEditBuffer.Label;
     int16_t first = station;
     int16_t last = station;
-    ChooseStations(kArtist, base, code, first, last);
+    ChooseStations(view, kArtist, base, code, first, last);
     const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(
-        base, station, kArtist, code, label, first, last);
+        view, base, station, kArtist, code, label, first, last);
     // The stations already written hold the code given: a new save must reuse it.
     if (!BlankText::IsBlank(code)) ArtistEditBuffer.Code = code;
     KeepPending(kArtist, result == Lib_MusicStory::ArtistSaveResult::Ok, code, first, last);
@@ -116,18 +114,19 @@ bool SaveArtist(int16_t base, int16_t station) {
         Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication(
             base, station, kArtist, code, label, first, last);
     });
-    Lib_Public::TrapStep(kSaveActionLabel,
-                         [] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(); });
+    Lib_Public::TrapStep(kSaveActionLabel, [&] {
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
+    });
     ArtistEditBuffer.Changed = false;
     return true;
 }
 
-bool SaveTrack(int16_t base, int16_t station) {
+bool SaveTrack(RecordView& view, int16_t base, int16_t station) {
     QString code = TrackEditBuffer.Code;
     QString label = TrackEditBuffer.Label;
     int16_t first = station;
     int16_t last = station;
-    ChooseStations(kTrack, base, code, first, last);
+    ChooseStations(view, kTrack, base, code, first, last);
     const auto result = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau(
         base, station, kTrack, code, label, TrackEditBuffer.Version, first, last);
     if (!BlankText::IsBlank(code)) TrackEditBuffer.Code = code;
@@ -137,8 +136,9 @@ bool SaveTrack(int16_t base, int16_t station) {
         Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Duplication(
             base, station, kTrack, code, label, first, last);
     });
-    Lib_Public::TrapStep(kSaveActionLabel,
-                         [] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(); });
+    Lib_Public::TrapStep(kSaveActionLabel, [&] {
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
+    });
     TrackEditBuffer.Changed = false;
     return true;
 }
@@ -169,24 +169,9 @@ bool SaveRefused(int16_t kind) {
 
 }  // namespace
 
-namespace Lib_Records {
-
-void RegisterRecordPanel(const RecordPanelLinks& links) {
-    PanelLinks() = links;
-}
-
-bool SaveOnAllStations(int16_t kind) {
-    const RecordPanelLinks& links = PanelLinks();
-    const std::function<bool()>& ticked =
-        kind == kArtist ? links.artistAllStations : links.trackAllStations;
-    return (kind == kArtist || kind == kTrack) && ticked && ticked();
-}
-
-}  // namespace Lib_Records
-
 namespace Lib_MusicStory {
 
-bool CommandButton_01_Creer(int16_t base, int16_t station, int16_t kind) {
+bool CommandButton_01_Creer(RecordView& view, int16_t base, int16_t station, int16_t kind) {
     Lib_Public::EntryTrace(kCreateLabel);
     bool cancel = false;
     const bool asked = Lib_Public::TrapStep(kCreateLabel, [&] {
@@ -196,7 +181,7 @@ bool CommandButton_01_Creer(int16_t base, int16_t station, int16_t kind) {
         switch (Box(QStringLiteral("Voulez-vous enregistrer les modifications ?"),
                     MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Question)) {
             case MsgBox::Answer::Yes:
-                cancel = CommandButton_01_Sauvegarder_01_Action(base, station, kind);
+                cancel = CommandButton_01_Sauvegarder_01_Action(view, base, station, kind);
                 break;
             case MsgBox::Answer::No:
                 if (kind == kArtist) ArtistEditBuffer.Changed = false;
@@ -208,17 +193,18 @@ bool CommandButton_01_Creer(int16_t base, int16_t station, int16_t kind) {
     // Pending changes whose fate is unknown are not thrown away.
     if (cancel || !asked) return true;
     Lib_Public::TrapStep(kCreateLabel, [&] { ClearRecord(kind); });
-    Lib_Public::TrapStep(kCreateLabel, [&] { RebuildSheet(kind); });
+    Lib_Public::TrapStep(kCreateLabel, [&] { RebuildSheet(view, kind); });
     return false;
 }
 
-bool CommandButton_01_Sauvegarder(int16_t base, int16_t station, int16_t kind) {
+bool CommandButton_01_Sauvegarder(RecordView& view, int16_t base, int16_t station, int16_t kind) {
     Lib_Public::EntryTrace(kSaveLabel);
     if (kind != kArtist && kind != kTrack) return false;
-    return CommandButton_01_Sauvegarder_01_Action(base, station, kind);
+    return CommandButton_01_Sauvegarder_01_Action(view, base, station, kind);
 }
 
-bool CommandButton_01_Sauvegarder_01_Action(int16_t base, int16_t station, int16_t kind) {
+bool CommandButton_01_Sauvegarder_01_Action(RecordView& view, int16_t base, int16_t station,
+                                            int16_t kind) {
     Lib_Public::EntryTrace(kSaveActionLabel);
     bool refused = true;
     Lib_Public::TrapStep(kSaveActionLabel, [&] { refused = SaveRefused(kind); });
@@ -232,14 +218,14 @@ bool CommandButton_01_Sauvegarder_01_Action(int16_t base, int16_t station, int16
     busy = true;
     Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(-1, kSaveActionLabel); });
     const bool saved = Lib_Public::TrapStepAnswer(kSaveActionLabel, [&] {
-        return kind == kArtist ? SaveArtist(base, station) : SaveTrack(base, station);
+        return kind == kArtist ? SaveArtist(view, base, station) : SaveTrack(view, base, station);
     });
     Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(0, kSaveActionLabel); });
     busy = false;
     return !saved;
 }
 
-bool CommandButton_01_Dupliquer(int16_t base, int16_t station, int16_t kind) {
+bool CommandButton_01_Dupliquer(RecordView& view, int16_t base, int16_t station, int16_t kind) {
     Lib_Public::EntryTrace(kDuplicateLabel);
     QString id;
     QString label;
@@ -256,14 +242,15 @@ bool CommandButton_01_Dupliquer(int16_t base, int16_t station, int16_t kind) {
     Lib_Public::TrapStep(kDuplicateLabel, [&] {
         if (Box(QStringLiteral("Voulez-vous dupliquer la fiche '") + label + QStringLiteral("' ?"),
                 MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
-            CommandButton_01_Dupliquer_01_Action(base, station, kind);
+            CommandButton_01_Dupliquer_01_Action(view, base, station, kind);
         }
     });
     MusicStoryBusyFlags.DuplicateBusy = false;
     return false;
 }
 
-void CommandButton_01_Dupliquer_01_Action(int16_t /*base*/, int16_t /*station*/, int16_t kind) {
+void CommandButton_01_Dupliquer_01_Action(RecordView& view, int16_t /*base*/, int16_t /*station*/,
+                                          int16_t kind) {
     Lib_Public::EntryTrace(kDuplicateActionLabel);
     auto step = [](auto&& work) { Lib_Public::TrapStep(kDuplicateActionLabel, work); };
     if (kind == kArtist) {
@@ -275,7 +262,7 @@ void CommandButton_01_Dupliquer_01_Action(int16_t /*base*/, int16_t /*station*/,
         artist.TrackCount = 0;
         artist.TotalDuration = 0;
         artist.PlayCount = 0;
-        step([] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(); });
+        step([&] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view); });
         artist.Changed = false;
     } else if (kind == kTrack) {
         TrackEditData& track = TrackEditBuffer;
@@ -284,7 +271,7 @@ void CommandButton_01_Dupliquer_01_Action(int16_t /*base*/, int16_t /*station*/,
         track.ModifiedOn = QDate::currentDate();
         track.DuplicateMode = true;
         track.Code = QString();
-        step([] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(); });
+        step([&] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view); });
         track.Changed = false;
     }
 }

@@ -226,7 +226,8 @@ bool Refused(const Use& use, int16_t base, int16_t station, const QString& lib,
 
 namespace Lib_MusicStory {
 
-void CommandButton_01_Supprimer(int16_t NoBase, int16_t NoStation, int16_t Kind, bool& Cancel) {
+void CommandButton_01_Supprimer(Lib_Records::RecordView& view, int16_t NoBase, int16_t NoStation,
+                                int16_t Kind, bool& Cancel) {
     Lib_Public::EntryTrace(kDeleteLabel);
     Cancel = false;
     QString id;
@@ -252,7 +253,9 @@ void CommandButton_01_Supprimer(int16_t NoBase, int16_t NoStation, int16_t Kind,
     }
     CommandButton_01_Supprimer_00_Verification(NoBase, NoStation, Kind, id, lib, Cancel);
     // A delete that did not go through leaves the record to be deleted again.
-    if (!Cancel && !CommandButton_01_Supprimer_01_Action(NoBase, NoStation, Kind)) Cancel = true;
+    if (!Cancel && !CommandButton_01_Supprimer_01_Action(view, NoBase, NoStation, Kind)) {
+        Cancel = true;
+    }
     if (Cancel) return;
 
     Lib_Public::TrapStep(kDeleteLabel, [] { Lib_Main::AfficherFrmMsg(-1, kDeleteLabel); });
@@ -263,8 +266,8 @@ void CommandButton_01_Supprimer(int16_t NoBase, int16_t NoStation, int16_t Kind,
         if (Kind == kTrack) Lib_Records::ClearTrack(TrackEditBuffer);
     });
     Lib_Public::TrapStep(kDeleteLabel, [&] {
-        if (Kind == kArtist) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
-        if (Kind == kTrack) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau();
+        if (Kind == kArtist) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
+        if (Kind == kTrack) Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
     });
     Lib_Public::TrapStep(kDeleteLabel, [] { Lib_Main::AfficherFrmMsg(0, kDeleteLabel); });
 }
@@ -294,13 +297,14 @@ void CommandButton_01_Supprimer_00_Verification(int16_t NoBase, int16_t /*NoStat
     Lib_Public::TrapStep(kCheckLabel, [] { Lib_Main::AfficherFrmMsg(0, kCheckLabel); });
 }
 
-bool CommandButton_01_Supprimer_01_Action(int16_t NoBase, int16_t /*NoStation*/, int16_t Kind) {
+bool CommandButton_01_Supprimer_01_Action(Lib_Records::RecordView& view, int16_t NoBase,
+                                          int16_t /*NoStation*/, int16_t Kind) {
     Lib_Public::EntryTrace(kActionLabel);
     Lib_Public::TrapStep(kActionLabel, [] { Lib_Main::AfficherFrmMsg(-1, kActionLabel); });
     const bool deleted = Lib_Public::TrapStepAnswer(kActionLabel, [&] {
         if (Kind == kArtist) {
             return CommandButton_01_Supprimer_01_Action_02_Artiste(
-                       NoBase, ArtistEditBuffer.Code, kActionLabel) == ArtistDeleteResult::Ok;
+                       view, NoBase, ArtistEditBuffer.Code, kActionLabel) == ArtistDeleteResult::Ok;
         }
         if (Kind == kTrack) {
             return CommandButton_01_Supprimer_01_Action_01_Morceau(NoBase, TrackEditBuffer.Code);

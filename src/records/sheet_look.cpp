@@ -18,8 +18,6 @@ const QColor kReadOnlyGrey(200, 200, 200);
 const QString kLookLabel = QStringLiteral("Lib_PropertyGrid:InitPropertyGrid");
 const QString kGreyLabel = QStringLiteral("Lib_PropertyGrid:ReadOnly2Grey");
 
-SheetLinks links;
-
 void PaintIfReadOnly(PropertyGrid::Item* line) {
     if (!line->ReadOnly()) return;
     line->SetCaptionColors(kReadOnlyGrey, Qt::black);
@@ -36,36 +34,30 @@ void PaintBackground(QWidget* widget) {
 
 }  // namespace
 
-void RegisterSheets(const SheetLinks& sheets) {
-    links = sheets;
-}
-
-const SheetLinks& Sheets() {
-    return links;
-}
-
 void InitPropertyGridGeneral(PropertyGrid::Grid& grid) {
     Lib_Public::TrapStep(kLookLabel, [&] { grid.ApplyCommonLook(); });
     // The description pane under the lines: the switch every rebuild turns on again.
     Lib_Public::TrapStep(kLookLabel, [&] { grid.SetHelpVisible(true); });
 }
 
-void InitPropertyGrid(int16_t /*unused*/, int16_t index) {
+void InitPropertyGrid(int16_t /*unused*/, int16_t index, const SheetLookTargets& targets) {
     Lib_Public::EntryTrace(kLookLabel);
     // One element each: only element 0 of the Music Story sheets gets the look.
     Lib_Public::TrapStep(kLookLabel, [&] {
-        if (index == 0 && links.bya) InitPropertyGridGeneral(*links.bya);
+        if (index == 0 && targets.bya) InitPropertyGridGeneral(*targets.bya);
     });
     Lib_Public::TrapStep(kLookLabel, [&] {
-        PropertyGrid::Grid* grid = index == 0 ? links.artist : index == 1 ? links.track : nullptr;
+        PropertyGrid::Grid* grid = index == 0   ? targets.artist
+                                   : index == 1 ? targets.track
+                                                : nullptr;
         if (grid) InitPropertyGridGeneral(*grid);
     });
     Lib_Public::TrapStep(kLookLabel, [&] {
-        if (!links.panel) return;
-        PaintBackground(links.panel);
-        if (auto* frame = qobject_cast<QFrame*>(links.panel)) frame->setFrameShape(QFrame::Box);
+        if (!targets.panel) return;
+        PaintBackground(targets.panel);
+        if (auto* frame = qobject_cast<QFrame*>(targets.panel)) frame->setFrameShape(QFrame::Box);
     });
-    for (QWidget* button : links.panelButtons) {
+    for (QWidget* button : targets.panelButtons) {
         Lib_Public::TrapStep(kLookLabel, [&] { PaintBackground(button); });
     }
 }

@@ -1,6 +1,6 @@
 // What every record property sheet shares: the common look given at start-up, the rebuild
 // frame (scroll position kept, every category removed and added again) and the grey of the
-// read-only lines. The main window lends its sheets and its record panel once they exist.
+// read-only lines.
 #pragma once
 
 #include <QString>
@@ -16,18 +16,16 @@ class Button;
 
 namespace Lib_PropertyGrid {
 
-// The main window's sheets: the artist and track sheets of the Music Story tab, the Bya detail
-// sheet, and the record panel above the artist sheet with its four buttons.
-struct SheetLinks {
+// What the start-up's look dresses: the artist and track sheets of the Music Story tab, the Bya
+// detail sheet, and the record panel above the artist sheet with its four buttons. Any may be
+// missing.
+struct SheetLookTargets {
     PropertyGrid::Grid* artist = nullptr;
     PropertyGrid::Grid* track = nullptr;
     PropertyGrid::Grid* bya = nullptr;
     QWidget* panel = nullptr;
     std::vector<QWidget*> panelButtons;
 };
-// Registered once the widgets exist; an empty record before they go.
-void RegisterSheets(const SheetLinks& links);
-const SheetLinks& Sheets();
 
 // The common look of one grid: Arial 10, the panel colours, the caption column at 0.45.
 void InitPropertyGridGeneral(PropertyGrid::Grid& grid);

@@ -17,6 +17,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/propertygrid/property_grid.h"
 #include "records/label_lookups.h"
+#include "records/record_view.h"
 #include "records/sheet_code_lists.h"
 #include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
@@ -473,10 +474,10 @@ void BuildTrackSheet(TrackSheetBuild& build) {
     builder.HideSwitchedOffLines();
 }
 
-void InitGeneralPropertyGridMuSique_01_Morceau() {
+void InitGeneralPropertyGridMuSique_01_Morceau(Lib_Records::RecordView& view) {
     Lib_Public::EntryTrace(kLabel);
-    Lib_Public::TrapStep(kLabel, [] {
-        PropertyGrid::Grid* grid = Sheets().track;
+    Lib_Public::TrapStep(kLabel, [&] {
+        PropertyGrid::Grid* grid = view.RecordSheet(1);
         FrmSetup* setup = FrmSetup::Instance();
         if (grid == nullptr || setup == nullptr) return;
         TrackSheetBuild build{*grid,

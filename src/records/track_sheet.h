@@ -10,11 +10,15 @@ namespace PropertyGrid {
 class Grid;
 }
 
+namespace Lib_Records {
+class RecordView;
+}
+
 namespace Lib_PropertyGrid {
 
-// Rebuilds the registered track sheet from TrackEditBuffer on CurrentBase and CurrentStation,
-// with the options dialog's music settings and TrackSheetVariant.
-void InitGeneralPropertyGridMuSique_01_Morceau();
+// Rebuilds the view's track sheet from TrackEditBuffer on CurrentBase and CurrentStation, with
+// the options dialog's music settings and TrackSheetVariant.
+void InitGeneralPropertyGridMuSique_01_Morceau(Lib_Records::RecordView& view);
 
 // What one rebuild reads and writes.
 struct TrackSheetBuild {

@@ -26,6 +26,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/fake_record_view.h"
 
 namespace {
 
@@ -99,10 +100,8 @@ protected:
             Store(station, BroadcastCodeRecord::Layout, "M00012");
             Store(station, BroadcastCodeRecord::Layout, "A00013");
         }
-        Lib_Records::TreeLinks links;
-        links.trees[MusicTrees::kArtistTree] = &tree_;
-        Lib_Records::RegisterTrees(links);
-        Lib_Records::InitGeneralMSTV();
+        view_.trees[MusicTrees::kArtistTree] = &tree_;
+        Lib_Records::InitGeneralMSTV(view_);
         for (const char* code : {"00012", "00013"}) {
             MusicTrees::AddChildNode(tree_, tree_.topLevelItem(20), QLatin1String(code), "T");
         }
@@ -117,19 +116,19 @@ protected:
     void TearDown() override {
         Lib_Public::SetLogSink({});
         FrmSelectArtistes::Unload();
-        Lib_Records::RegisterTrees({});
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Site = SiteState();
     }
 
     ArtistDeleteResult Delete() {
         return Lib_MusicStory::CommandButton_01_Supprimer_01_Action_02_Artiste(
-            0, QStringLiteral("00012"), kCaller);
+            view_, 0, QStringLiteral("00012"), kCaller);
     }
     bool Exists(const QString& file) { return QFile::exists(base.site.Native(file)); }
 
     EmptyBaseSite base{3};
     QTreeWidget tree_;
+    FakeRecordView view_;
     FrmSelectArtistes* dialog_ = nullptr;
     QStringList logged_;
 };

@@ -28,6 +28,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/fake_record_view.h"
 
 namespace {
 
@@ -91,14 +92,11 @@ protected:
         Site.Bases[0].NotesFolder = kNotes;
         QDir().mkpath(base.site.Native(kImages));
         ArtistEditBuffer = ArtistEditData{};
-        Lib_Records::TreeLinks links;
-        links.trees[MusicTrees::kArtistTree] = &tree_;
-        Lib_Records::RegisterTrees(links);
-        Lib_Records::InitGeneralMSTV();
+        view_.trees[MusicTrees::kArtistTree] = &tree_;
+        Lib_Records::InitGeneralMSTV(view_);
     }
     void TearDown() override {
         FrmSelectArtistes::Unload();
-        Lib_Records::RegisterTrees({});
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         ArtistEditBuffer = ArtistEditData{};
         Site = SiteState();
@@ -108,8 +106,8 @@ protected:
         QString code = ArtistEditBuffer.Code;
         QString label = ArtistEditBuffer.Label;
         const ArtistSaveResult result =
-            Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(0, 1, 0, code, label,
-                                                                              first, last);
+            Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(view_, 0, 1, 0, code,
+                                                                              label, first, last);
         ArtistEditBuffer.Code = code;
         return result;
     }
@@ -133,6 +131,7 @@ protected:
 
     EmptyBaseSite base{3};
     QTreeWidget tree_;
+    FakeRecordView view_;
 };
 
 TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
@@ -152,8 +151,8 @@ TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
     int16_t last = 2;
     QString code;
     QString label = edit.Label;
-    EXPECT_EQ(Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(0, 2, 0, code,
-                                                                                label, first, last),
+    EXPECT_EQ(Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste(
+                  view_, 0, 2, 0, code, label, first, last),
               ArtistSaveResult::Ok);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);

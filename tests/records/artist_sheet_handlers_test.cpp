@@ -33,11 +33,11 @@
 #include "records/artist_edit_buffer.h"
 #include "records/artist_sheet.h"
 #include "records/note_opening.h"
-#include "records/sheet_look.h"
 #include "sound/output_pipes.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
+#include "support/fake_record_view.h"
 #include "support/station_records.h"
 #include "system/processes.h"
 
@@ -75,9 +75,7 @@ protected:
             answers_.pop_front();
             return answer;
         });
-        Lib_PropertyGrid::SheetLinks links;
-        links.artist = &grid_;
-        Lib_PropertyGrid::RegisterSheets(links);
+        view_.sheets[0] = &grid_;
         MsAnswers.MsSearchAnswer.SelId.clear();
         MsAnswers.MsPicturesAnswer.SelId.clear();
         grid_.resize(500, 900);
@@ -93,7 +91,6 @@ protected:
             FrmSetup::Unload();
             Lib_DirectX::DiscardPipePlayers();
         }
-        Lib_PropertyGrid::RegisterSheets({});
         Lib_Records::ClearArtist(ArtistEditBuffer);
         ArtistEditBuffer.DuplicateMode = false;
         MsgBox::SetAnswerer({});
@@ -104,7 +101,7 @@ protected:
         Lib_Records::ClearArtist(ArtistEditBuffer);
         ArtistEditBuffer.DuplicateMode = false;
         fill(ArtistEditBuffer);
-        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste();
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view_);
         ArtistEditBuffer.Changed = false;
     }
     Item* Line(int16_t id) const {
@@ -117,16 +114,16 @@ protected:
         Item* line = Line(id);
         ASSERT_NE(line, nullptr);
         line->SetValue(value);
-        PropertyGridMS_ValueChanged(index, line);
+        PropertyGridMS_ValueChanged(view_, index, line);
     }
     // A press of button (0: the built-in one) of the line or category id.
     void Press(int16_t id, int16_t button, int16_t index = 0) {
         Item* line = Line(id);
         ASSERT_NE(line, nullptr);
         for (PropertyGrid::Button* each : line->Buttons()) {
-            if (each->Id() == button) return PropertyGridMS_InplaceButtonDown(index, each);
+            if (each->Id() == button) return PropertyGridMS_InplaceButtonDown(view_, index, each);
         }
-        PropertyGridMS_InplaceButtonDown(index, button == 0 ? line->FirstButton() : nullptr);
+        PropertyGridMS_InplaceButtonDown(view_, index, button == 0 ? line->FirstButton() : nullptr);
     }
     FrmSetup& Options() {
         if (FrmSetup::Instance() == nullptr) {
@@ -153,6 +150,7 @@ protected:
 
     EmptyBaseSite base_{1};
     PropertyGrid::Grid grid_;
+    FakeRecordView view_;
     std::vector<MsgBox::Request> boxes_;
     std::deque<Answer> answers_;
 };
@@ -500,7 +498,7 @@ TEST_F(ArtistSheetHandlers, StoresAChosenPictureAsJpeg) {
                           Case{QStringLiteral("AB001"), jpg, true}, Case{QString(), png, false}}) {
         Load([&](ArtistEditData& a) { a.Code = c.code; });
         Line(2046)->SetPicturePath(c.source);
-        PropertyGridMS_ValueChanged(0, Line(2046));
+        PropertyGridMS_ValueChanged(view_, 0, Line(2046));
         const QString stored = ArtistEditBuffer.ImageFile;
         EXPECT_EQ(stored == own, !c.code.isEmpty()) << stored.toStdString();
         EXPECT_NE(stored, kPictures + QStringLiteral(".jpg"));

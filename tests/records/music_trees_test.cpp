@@ -23,9 +23,9 @@
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
 #include "records/records_setup.h"
-#include "records/sheet_look.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
+#include "support/fake_record_view.h"
 #include "support/screenshot.h"
 #include "support/station_records.h"
 
@@ -89,21 +89,14 @@ protected:
             tree.show();
         }
         search_.setEnabled(true);
-        Lib_Records::TreeLinks links;
-        for (size_t i = 0; i < trees_.size(); ++i) links.trees[i] = &trees_[i];
-        for (size_t i = 0; i < texts_.size(); ++i) links.searchTexts[i] = &texts_[i];
-        for (size_t i = 0; i < checks_.size(); ++i) links.searchChecks[i] = &checks_[i];
-        links.artistId = &artistId_;
-        links.searchButton = &search_;
-        links.search = [this] { ++searches_; };
-        Lib_Records::RegisterTrees(links);
-        Lib_PropertyGrid::SheetLinks sheets;
-        sheets.artist = &sheet_;
-        Lib_PropertyGrid::RegisterSheets(sheets);
+        for (size_t i = 0; i < trees_.size(); ++i) view_.trees[i] = &trees_[i];
+        for (size_t i = 0; i < texts_.size(); ++i) view_.searchTexts[i] = &texts_[i];
+        for (size_t i = 0; i < checks_.size(); ++i) view_.searchChecks[i] = &checks_[i];
+        view_.artistId = &artistId_;
+        view_.searchButton = &search_;
+        view_.sheets[0] = &sheet_;
     }
     void TearDown() override {
-        Lib_Records::RegisterTrees({});
-        Lib_PropertyGrid::RegisterSheets({});
         Program.BaseCurrentStation[0] = savedStation_;
         Program.RootFolder = savedRoot_;
     }
@@ -111,7 +104,7 @@ protected:
     QTreeWidgetItem* Letter(int tree, int number) { return trees_[tree].topLevelItem(number); }
     void Press(int tree, QTreeWidgetItem* node, int16_t button = 1) {
         const QPoint at = trees_[tree].visualItemRect(node).center();
-        Lib_Records::TreeViewMS_MouseDown(int16_t(tree), button, 0, at.x(), at.y());
+        Lib_Records::TreeViewMS_MouseDown(view_, int16_t(tree), button, 0, at.x(), at.y());
     }
 
     EmptyBaseSite base_{2};
@@ -121,13 +114,13 @@ protected:
     QLabel artistId_;
     QPushButton search_;
     PropertyGrid::Grid sheet_;
-    int searches_ = 0;
+    FakeRecordView view_;
     int32_t savedStation_ = 0;
     QString savedRoot_;
 };
 
 TEST_F(MusicTreesTest, BuildsTheSameTwentyFourLetterNodesInBothTrees) {
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     for (QTreeWidget& tree : trees_) {
         ASSERT_EQ(tree.topLevelItemCount(), kLetterNodes);
         for (int n = 0; n < kLetterNodes; ++n) {
@@ -189,7 +182,7 @@ TEST_F(MusicTreesTest, ReadsALetterOnItsFirstClickOnly) {
     StoreArtistOn(1, QStringLiteral("E0001"), QStringLiteral("Édith"));
     StoreArtistOn(1, QStringLiteral("E0002"), QStringLiteral("_Under"));
     StoreArtistOn(1, QStringLiteral("Z0001"), QStringLiteral("zappa"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
 
     QTreeWidgetItem* a = Letter(kArtistTree, 1);
     Press(kArtistTree, a);
@@ -223,7 +216,7 @@ TEST_F(MusicTreesTest, ReadsALetterOnItsFirstClickOnly) {
 
 TEST_F(MusicTreesTest, LeavesAnArtistAlreadyInTheTreeWhereItIs) {
     StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     Press(kArtistTree, Letter(kArtistTree, 1));
     // Renamed to another initial after its letter was read.
     QString key = QStringLiteral("A0001");
@@ -245,7 +238,7 @@ TEST_F(MusicTreesTest, ListsTitlesByTitleThenCodeWithoutNonMusic) {
     StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Same"));
     StoreTrackOn(1, QStringLiteral("JIN00001"), QStringLiteral("Station jingle"));
     StoreTrackOn(1, QStringLiteral("INF00001"), QStringLiteral("Sports news"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     QTreeWidgetItem* s = Letter(kTitleTree, 19);
     ASSERT_EQ(s->text(0), QStringLiteral("S"));
     Press(kTitleTree, s);
@@ -261,7 +254,7 @@ TEST_F(MusicTreesTest, TitleLoadKeepsItsPlaceWhenAnEventReadsTheTitlesMeanwhile)
         StoreTrackOn(1, QStringLiteral("0000000%1").arg(i), QStringLiteral("Song %1").arg(i));
     }
     StoreTrackOn(1, QStringLiteral("00000009"), QStringLiteral("Zulu"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     // An event handled while the load lets events run reads the same file on another key.
     QTimer reader;
     int reads = 0;
@@ -284,7 +277,7 @@ TEST_F(MusicTreesTest, TitleLoadKeepsItsPlaceWhenAnEventReadsTheTitlesMeanwhile)
 TEST_F(MusicTreesTest, APickOverUnsavedEditsAsksFirst) {
     StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Simon"));
     StoreArtistOn(1, QStringLiteral("S0002"), QStringLiteral("Sting"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     QTreeWidgetItem* s = Letter(kArtistTree, 19);
     Press(kArtistTree, s);
     ASSERT_EQ(s->childCount(), 2);
@@ -321,7 +314,7 @@ TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
     StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Simon & Garfunkel"),
                   QStringLiteral("MS7"));
     StoreArtistOn(1, QStringLiteral("S0002"), QStringLiteral("Sting"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     checks_[1].setChecked(true);
     QTreeWidgetItem* s = Letter(kArtistTree, 19);
     Press(kArtistTree, s);
@@ -337,7 +330,7 @@ TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
     EXPECT_EQ(artistId_.text(), QStringLiteral("S0001"));
     EXPECT_TRUE(checks_[0].isChecked());
     EXPECT_FALSE(checks_[1].isChecked());
-    EXPECT_EQ(searches_, 1);
+    EXPECT_EQ(view_.searchClicks, 1);
     EXPECT_TRUE(NodeMarked(s->child(0)));
     EXPECT_EQ(s->child(0)->foreground(0).color(), kHighlightText);
     EXPECT_EQ(s->child(0)->background(0).color(), kHighlightBack);
@@ -346,7 +339,7 @@ TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
     search_.setEnabled(false);
     Press(kArtistTree, s->child(1));
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("S0002"));
-    EXPECT_EQ(searches_, 1);
+    EXPECT_EQ(view_.searchClicks, 1);
     EXPECT_FALSE(NodeMarked(s->child(0)));
     EXPECT_EQ(s->child(0)->foreground(0).color(), kItemText);
     EXPECT_EQ(s->child(0)->background(0).color(), kTreeBack);
@@ -355,7 +348,7 @@ TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
 
 TEST_F(MusicTreesTest, PickedArtistGoneLeavesTheEditRecordAsItWas) {
     StoreArtistOn(1, QStringLiteral("S0001"), QStringLiteral("Sting"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     QTreeWidgetItem* s = Letter(kArtistTree, 19);
     Press(kArtistTree, s);
     QString key = QStringLiteral("S0001");
@@ -367,12 +360,12 @@ TEST_F(MusicTreesTest, PickedArtistGoneLeavesTheEditRecordAsItWas) {
     Press(kArtistTree, s->child(0));
     EXPECT_EQ(texts_[0].text(), QStringLiteral("Sting"));
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
-    EXPECT_EQ(searches_, 0);
+    EXPECT_EQ(view_.searchClicks, 0);
 }
 
 TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarOnly) {
     StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Rock & Roll"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     checks_[0].setChecked(true);
     ArtistEditBuffer.Code = QStringLiteral("X0001");
     QTreeWidgetItem* r = Letter(kTitleTree, 18);
@@ -383,20 +376,20 @@ TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarOnly) {
     EXPECT_FALSE(checks_[0].isChecked());
     EXPECT_TRUE(checks_[1].isChecked());
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
-    EXPECT_EQ(searches_, 0);
+    EXPECT_EQ(view_.searchClicks, 0);
     EXPECT_TRUE(NodeMarked(r->child(0)));
 }
 
 TEST_F(MusicTreesTest, RightClickOnlyMovesTheSelection) {
     StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     QTreeWidgetItem* a = Letter(kArtistTree, 1);
     Press(kArtistTree, a, 2);
     EXPECT_EQ(trees_[kArtistTree].currentItem(), a);
     EXPECT_EQ(NodeTag(a), kTagNotLoaded);
     EXPECT_EQ(a->childCount(), 0);
     // Below the last node: nothing happens.
-    Lib_Records::TreeViewMS_MouseDown(kArtistTree, 1, 0, 5, 690);
+    Lib_Records::TreeViewMS_MouseDown(view_, kArtistTree, 1, 0, 5, 690);
     EXPECT_EQ(NodeTag(a), kTagNotLoaded);
 }
 
@@ -406,7 +399,7 @@ TEST_F(MusicTreesTest, ReadsBothTreesOnTheCurrentStation) {
     StoreArtistOn(2, QStringLiteral("M0002"), QStringLiteral("Muse"));
     StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Money"));
     StoreTrackOn(2, QStringLiteral("00000002"), QStringLiteral("Madness"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     QTreeWidgetItem* artists = Letter(kArtistTree, 13);
     QTreeWidgetItem* titles = Letter(kTitleTree, 13);
     Press(kArtistTree, artists);
@@ -419,10 +412,10 @@ TEST_F(MusicTreesTest, ReadsBothTreesOnTheCurrentStation) {
 
 TEST_F(MusicTreesTest, RebuildForgetsLoadsAndTheHighlight) {
     StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     Press(kArtistTree, Letter(kArtistTree, 1));
     Press(kArtistTree, Letter(kArtistTree, 1)->child(0));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     ASSERT_EQ(trees_[kArtistTree].topLevelItemCount(), kLetterNodes);
     EXPECT_EQ(NodeTag(Letter(kArtistTree, 1)), kTagNotLoaded);
     EXPECT_EQ(Letter(kArtistTree, 1)->childCount(), 0);
@@ -442,7 +435,7 @@ TEST_F(MusicTreesTest, ShowsTheIconStripOfTheProgramFolder) {
     ASSERT_TRUE(image.save(strip, "BMP"));
     StoreArtistOn(1, QStringLiteral("A0001"), QStringLiteral("Alpha"), QStringLiteral("MS1"));
     StoreArtistOn(1, QStringLiteral("A0002"), QStringLiteral("Abba"));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     EXPECT_FALSE(Letter(kArtistTree, 0)->icon(0).isNull());
     Press(kArtistTree, Letter(kArtistTree, 1));
     EXPECT_FALSE(Letter(kArtistTree, 1)->child(0)->icon(0).isNull());
@@ -450,7 +443,7 @@ TEST_F(MusicTreesTest, ShowsTheIconStripOfTheProgramFolder) {
     EXPECT_TRUE(SaveScreenshot(trees_[kArtistTree], QStringLiteral(KX7_SCREENSHOT_DIR),
                                QStringLiteral("artist_tree")));
     ASSERT_TRUE(QFile::remove(strip));
-    Lib_Records::InitGeneralMSTV();
+    Lib_Records::InitGeneralMSTV(view_);
     EXPECT_TRUE(Letter(kArtistTree, 0)->icon(0).isNull());
     EXPECT_EQ(NodeImage(Letter(kArtistTree, 0)), kImageLetterNotLoaded);
 }

@@ -16,7 +16,6 @@
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"
-#include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "state/musicstory_state.h"
@@ -24,6 +23,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/fake_record_view.h"
 #include "support/station_records.h"
 
 namespace {
@@ -54,19 +54,14 @@ protected:
             }
         });
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
-        Lib_Records::RegisterRecordPanel({[] { return false; }, [this] { return trackAll; }});
         Lib_Records::ClearArtist(ArtistEditBuffer);
         FreshTrack();
         // A rebuild empties the sheet: the marker tells whether it happened.
         sheet.AddCategory(QStringLiteral("Avant"));
-        Lib_PropertyGrid::SheetLinks links;
-        links.artist = &sheet;
-        Lib_PropertyGrid::RegisterSheets(links);
+        view.sheets[kArtist] = &sheet;
     }
     void TearDown() override {
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_PropertyGrid::RegisterSheets({});
-        Lib_Records::RegisterRecordPanel({});
         Lib_Records::ClearArtist(ArtistEditBuffer);
         Lib_Records::ClearTrack(TrackEditBuffer);
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
@@ -100,8 +95,8 @@ protected:
 
     EmptyBaseSite base{3};
     MsgBox::Answer answer = MsgBox::Answer::Yes;
-    bool trackAll = false;
     PropertyGrid::Grid sheet;
+    FakeRecordView view;
 };
 
 TEST_F(RecordCommands, SaveChecksTellOneReasonAlone) {
@@ -135,7 +130,7 @@ TEST_F(RecordCommands, SaveChecksTellOneReasonAlone) {
         FreshTrack();
         base.boxes.clear();
         c.edit();
-        EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, c.kind)) << c.what;
+        EXPECT_TRUE(CommandButton_01_Sauvegarder(view, 0, 1, c.kind)) << c.what;
         ASSERT_EQ(Texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
         EXPECT_EQ(base.boxes.front().icon, c.icon) << c.what;
         EXPECT_TRUE(TrackEditBuffer.Code.trimmed().isEmpty()) << c.what;
@@ -146,7 +141,7 @@ TEST_F(RecordCommands, SaveChecksTellOneReasonAlone) {
 // An existing track goes to the panel's station alone, or to every station when its menu is
 // ticked.
 TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
-    ASSERT_FALSE(CommandButton_01_Sauvegarder(0, 2, kTrack));
+    ASSERT_FALSE(CommandButton_01_Sauvegarder(view, 0, 2, kTrack));
     const QString code = TrackEditBuffer.Code;
     ASSERT_TRUE(code.startsWith(QStringLiteral("JIN"))) << code.toStdString();
     for (int16_t station = 1; station <= 3; ++station) {
@@ -157,14 +152,14 @@ TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
     EXPECT_FALSE(TrackEditBuffer.Changed);
 
     TrackEditBuffer.Label = QStringLiteral("Two");
-    EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 2, kTrack));
+    EXPECT_FALSE(CommandButton_01_Sauvegarder(view, 0, 2, kTrack));
     EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, code), QStringLiteral("Song"));
     EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Two"));
     EXPECT_EQ(StationRecords::StoredLabel(3, DbFile::Tracks, code), QStringLiteral("Song"));
 
-    trackAll = true;
+    view.allStations[kTrack] = true;
     TrackEditBuffer.Label = QStringLiteral("All");
-    EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 2, kTrack));
+    EXPECT_FALSE(CommandButton_01_Sauvegarder(view, 0, 2, kTrack));
     for (int16_t station = 1; station <= 3; ++station) {
         EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, code), QStringLiteral("All"))
             << "station " << station;
@@ -183,7 +178,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
                             ++trackInserts == 2;
         return second ? RecordManager::Status::DiskFull : 0;
     });
-    EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, kTrack));
+    EXPECT_TRUE(CommandButton_01_Sauvegarder(view, 0, 1, kTrack));
     EXPECT_EQ(base.boxes.size(), 1u);
     EXPECT_TRUE(TrackEditBuffer.Changed);
     EXPECT_EQ(TrackEditBuffer.Label, QStringLiteral("Song"));
@@ -193,7 +188,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
 
     // Saving again completes the station that failed, under the same code.
     Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-    EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 1, kTrack));
+    EXPECT_FALSE(CommandButton_01_Sauvegarder(view, 0, 1, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, code);
     EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));
     EXPECT_FALSE(TrackEditBuffer.Changed);
@@ -210,7 +205,7 @@ TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
     });
     ArtistEditBuffer.Label = QStringLiteral("Alpha");
     ArtistEditBuffer.Changed = true;
-    EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, kArtist));
+    EXPECT_TRUE(CommandButton_01_Sauvegarder(view, 0, 1, kArtist));
     // The database call tells the failure; the save and the command add nothing.
     EXPECT_EQ(base.boxes.size(), 1u);
     EXPECT_TRUE(ArtistEditBuffer.Changed);
@@ -222,7 +217,7 @@ TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
 // A save of the same kind that runs already (this one came through its events) is left alone.
 TEST_F(RecordCommands, SaveWhileOneRunsDoesNothing) {
     MusicStoryBusyFlags.TrackSaveBusy = true;
-    EXPECT_TRUE(CommandButton_01_Sauvegarder(0, 1, kTrack));
+    EXPECT_TRUE(CommandButton_01_Sauvegarder(view, 0, 1, kTrack));
     EXPECT_TRUE(TrackEditBuffer.Code.trimmed().isEmpty());
     EXPECT_TRUE(base.boxes.empty());
     EXPECT_TRUE(MusicStoryBusyFlags.TrackSaveBusy);
@@ -271,7 +266,8 @@ TEST_F(RecordCommands, CreateAsksOnlyForPendingChanges) {
         base.boxes.clear();
         answer = c.answer;
 
-        EXPECT_EQ(Lib_MusicStory::CommandButton_01_Creer(0, 1, c.kind), c.cancelled) << c.what;
+        EXPECT_EQ(Lib_MusicStory::CommandButton_01_Creer(view, 0, 1, c.kind), c.cancelled)
+            << c.what;
         EXPECT_EQ(Texts(), c.texts) << c.what;
         const QString code = c.kind == kTrack ? TrackEditBuffer.Code : ArtistEditBuffer.Code;
         const QString label = c.kind == kTrack ? TrackEditBuffer.Label : ArtistEditBuffer.Label;
@@ -331,7 +327,7 @@ TEST_F(RecordCommands, DuplicateMakesAnUnsavedCopy) {
         base.boxes.clear();
         answer = c.answer;
 
-        Lib_MusicStory::CommandButton_01_Dupliquer(0, 1, c.kind);
+        Lib_MusicStory::CommandButton_01_Dupliquer(view, 0, 1, c.kind);
         EXPECT_EQ(Texts(), c.texts) << c.what;
         const bool mode =
             c.kind == kTrack ? TrackEditBuffer.DuplicateMode : ArtistEditBuffer.DuplicateMode;

@@ -19,12 +19,12 @@
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"
-#include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/fake_record_view.h"
 
 namespace {
 
@@ -116,13 +116,10 @@ protected:
         Lib_Records::ClearTrack(TrackEditBuffer);
         // A rebuild empties the sheet: the marker tells whether it happened.
         sheet.AddCategory(QStringLiteral("Avant"));
-        Lib_PropertyGrid::SheetLinks links;
-        links.artist = &sheet;
-        Lib_PropertyGrid::RegisterSheets(links);
+        view.sheets[0] = &sheet;
     }
     void TearDown() override {
         Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_PropertyGrid::RegisterSheets({});
         Lib_Records::ClearArtist(ArtistEditBuffer);
         Lib_Records::ClearTrack(TrackEditBuffer);
         Site = SiteState();
@@ -130,7 +127,7 @@ protected:
 
     bool Delete(int16_t kind) {
         bool cancel = false;
-        Lib_MusicStory::CommandButton_01_Supprimer(0, 2, kind, cancel);
+        Lib_MusicStory::CommandButton_01_Supprimer(view, 0, 2, kind, cancel);
         return cancel;
     }
     bool Check() {
@@ -152,6 +149,7 @@ protected:
     EmptyBaseSite base{3};
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     PropertyGrid::Grid sheet;
+    FakeRecordView view;
 };
 
 TEST_F(RecordDelete, NothingPickedIsToldAndNothingAsked) {

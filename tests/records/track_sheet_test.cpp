@@ -19,11 +19,11 @@
 #include "dialogs/frm_picture.h"
 #include "options/music_labels.h"
 #include "platform/propertygrid/property_grid.h"
-#include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
 #include "state/site_state.h"
 #include "state/viewers_state.h"
 #include "support/empty_base_site.h"
+#include "support/fake_record_view.h"
 #include "support/screenshot.h"
 #include "support/setup_fixture.h"
 #include "support/station_records.h"
@@ -411,8 +411,8 @@ TEST_F(TrackSheet, ASavedTrackShowsItsPictureAndNote) {
     EXPECT_TRUE(base_.site.LogLinesWith(kLabel).isEmpty());
 }
 
-// The program's entry: the registered track sheet, the track being edited and the options.
-TEST(TrackSheetEntry, RebuildsTheRegisteredSheetWhenTheOptionsAreLoaded) {
+// The program's entry: the view's track sheet, the track being edited and the options.
+TEST(TrackSheetEntry, RebuildsTheViewsTrackSheetWhenTheOptionsAreLoaded) {
     SetupRun setup;
     PropertyGrid::Grid grid;
     grid.AddCategory(QStringLiteral("Avant"));
@@ -420,21 +420,20 @@ TEST(TrackSheetEntry, RebuildsTheRegisteredSheetWhenTheOptionsAreLoaded) {
     TrackEditBuffer.DuplicateMode = true;
     TrackEditBuffer.DuplicateSource = QStringLiteral("JIN00001");
 
-    SheetLinks links;
-    links.track = &grid;
-    RegisterSheets(links);
-    InitGeneralPropertyGridMuSique_01_Morceau();  // no options dialog yet
+    FakeRecordView view;
+    view.sheets[1] = &grid;
+    InitGeneralPropertyGridMuSique_01_Morceau(view);  // no options dialog yet
     EXPECT_EQ(grid.Categories().front()->Caption(), QStringLiteral("Avant"));
 
     setup.Load().SetTrackSheetVariant(1);
-    InitGeneralPropertyGridMuSique_01_Morceau();
+    InitGeneralPropertyGridMuSique_01_Morceau(view);
     EXPECT_EQ(TrackEditBuffer.Nature, 1);
     EXPECT_NE(grid.FindItem(1903), nullptr);  // the first variant's podcast line
     EXPECT_EQ(grid.Categories().front()->Caption(), QStringLiteral("Duplication"));
 
-    RegisterSheets(SheetLinks());
+    view.sheets[1] = nullptr;
     TrackEditBuffer.DuplicateMode = false;
-    InitGeneralPropertyGridMuSique_01_Morceau();  // no sheet: nothing to rebuild
+    InitGeneralPropertyGridMuSique_01_Morceau(view);  // no sheet: nothing to rebuild
     EXPECT_NE(grid.FindItem(1903), nullptr);
     Lib_Records::ClearTrack(TrackEditBuffer);
 }
