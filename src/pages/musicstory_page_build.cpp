@@ -22,6 +22,7 @@
 #include "musicstory/ms_page_pane.h"
 #include "musicstory/musicstory_setup.h"
 #include "pages/musicstory_page.h"
+#include "pages/page_controls.h"
 #include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
@@ -277,14 +278,7 @@ void MusicStoryPage::BuildMusicStoryPage(TabControl* host, int page) {
 
 // The search kinds again, the box as wide as the longest.
 void MusicStoryPage::FillSearchKinds() {
-    ComboMS->clear();
-    qsizetype longest = 0;
-    for (const char* mode : kSearchModes) {
-        ComboMS->addItem(QString::fromUtf8(mode));
-        longest = qMax(longest, ComboMS->itemText(ComboMS->count() - 1).size());
-    }
-    ComboMS->setCurrentIndex(0);
-    ComboMS->setMinimumContentsLength(int(longest) + 1);
+    PageControls::FillList(ComboMS, kSearchModes);
 }
 
 void MusicStoryPage::SftTabsMSMain_Switched() {
