@@ -14,6 +14,7 @@
 #include "sound/output_pipes.h"
 #include "sound/playback.h"
 #include "state/bya_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
@@ -66,6 +67,8 @@ int32_t PreListenStatusOf(Audio::StreamStatus status) {
 }
 
 PreListenLinks links;
+
+const FreshRun::Registration kFreshRun([] { PreListenStreamState = {}; });
 
 bool DirectX() {
     return Settings.OutputPipeNature == kNatureDirectX;

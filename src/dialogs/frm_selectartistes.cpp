@@ -26,6 +26,7 @@
 #include "shell/look.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 
@@ -64,6 +65,11 @@ QPointer<FrmSelectArtistes>& Holder() {
     static QPointer<FrmSelectArtistes> dialog;
     return dialog;
 }
+
+const FreshRun::Registration kFreshRun([] {
+    FrmSelectArtistesLoaded = false;
+    FrmSelectArtistesPending = false;
+});
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "database/records_music.h"
 #include "shell/look.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
@@ -96,6 +97,9 @@ QPointer<FrmSelectSVFCN>& Holder() {
     static QPointer<FrmSelectSVFCN> dialog;
     return dialog;
 }
+
+// A fresh run shows the dialog itself.
+const FreshRun::Registration kFreshRun([] { FrmSelectSVFCN::OnShowModal = nullptr; });
 
 }  // namespace
 

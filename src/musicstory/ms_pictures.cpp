@@ -4,6 +4,7 @@
 #include "musicstory/ms_pictures.h"
 
 #include <QImageReader>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -16,6 +17,7 @@
 #include "musicstory/ms_relay.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
@@ -63,6 +65,8 @@ constexpr int kBatchSize = 4096;
 constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
 
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
+
+const FreshRun::Registration kFreshRun([] { timeOutMs = Net::Downloader::kDefaultTimeOutMs; });
 
 PicturePaneLinks& Pane() {
     static PicturePaneLinks pane;
@@ -193,8 +197,8 @@ void RegisterPicturePane(PicturePaneLinks links) {
     Pane() = std::move(links);
 }
 
-void SetPictureTimeOutMs(int ms) {
-    timeOutMs = ms;
+int SetPictureTimeOutMs(int ms) {
+    return std::exchange(timeOutMs, ms);
 }
 
 void Afficher_Artiste_06_Image(bool& errOut, bool allowDownload) {

@@ -25,7 +25,8 @@ void RegisterPicturePane(PicturePaneLinks links);
 void Afficher_Artiste_06_Image(bool& errOut, bool allowDownload);
 void Afficher_Artiste_02_Album_00_Image(bool& errOut, bool allowDownload);
 
-// How long a picture download may stay silent (60000 ms); tests shorten it.
-void SetPictureTimeOutMs(int ms);
+// How long a picture download may stay silent (60000 ms); tests shorten it. Returns the time
+// replaced.
+int SetPictureTimeOutMs(int ms);
 
 }  // namespace Lib_MusicStory

@@ -13,6 +13,7 @@
 #include "platform/paths/path_mapper.h"
 #include "shell/frm_menu.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "system/ticks.h"
 
@@ -28,6 +29,8 @@ const QString kExecuteScript = QStringLiteral("/execute.php");
 
 RelayLinks links;
 int loadDepth = 0;
+
+const FreshRun::Registration kFreshRun([] { loadDepth = 0; });
 
 // The settings' texts, empty while the options dialog is not there.
 QString Setting(QString (FrmSetup::*read)(int) const, int index) {
