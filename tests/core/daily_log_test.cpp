@@ -24,6 +24,7 @@
 #include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/host.h"
 #include "system/processes.h"
@@ -501,9 +502,9 @@ class LogViewer : public DailyLog {
 protected:
     LogViewer() {
         OpenedUrls().clear();
-        Lib_Systeme::SetUrlOpener(&RecordOpen);
+        urlOpener_.Set(&RecordOpen);
     }
-    ~LogViewer() override { Lib_Systeme::SetUrlOpener(nullptr); }
+    UrlOpenerScope urlOpener_;
 };
 
 TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
@@ -512,7 +513,7 @@ TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
     MsgBox::DialogRequest asked{};
     const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
     WriteBytes(chosen, "yesterday\r\n");
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest& request) {
         asked = request;
         return chosen;
     });
@@ -529,7 +530,7 @@ TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
 }
 
 TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
-    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    DialogAnswererScope dialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
     const QStringList before = site.LogLines();
     Lib_Public::LectureLog(kLogFolder, QString());
     EXPECT_TRUE(OpenedUrls().isEmpty());

@@ -23,6 +23,7 @@
 #include "state/settings_state.h"
 #include "state/site_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/site_run.h"
 
@@ -41,7 +42,7 @@ void PutDatabase(const TempSite& site, const QString& folder) {
 class Boxes {
 public:
     explicit Boxes(std::vector<MsgBox::Answer> answers) : answers_(std::move(answers)) {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             shown.push_back(request);
             const size_t i = std::min(shown.size(), answers_.size()) - 1;
             return answers_[i];
@@ -51,12 +52,13 @@ public:
 
 private:
     std::vector<MsgBox::Answer> answers_;
+    BoxAnswererScope answerer_;
 };
 
 // Answers the folder picker in turn with native folders (empty: cancelled).
 void AnswerPicker(const std::vector<QString>& natives) {
     auto next = std::make_shared<size_t>(0);
-    MsgBox::SetDialogAnswerer([natives, next](const MsgBox::DialogRequest&) {
+    DialogAnswererScope dialogAnswerer([natives, next](const MsgBox::DialogRequest&) {
         const size_t i = std::min(*next, natives.size() - 1);
         ++*next;
         return natives[i];
@@ -546,7 +548,7 @@ TEST_F(OneBase, SiteThatCountsNoBaseStillBuildsItsBase) {
 TEST(SiteModel, InitGeneralSiteWritesBothEntryTraces) {
     SiteRun run;
     const Traces traces = TracesOf(QStringLiteral("Lib_Site:InitGeneralSite"), [] {
-        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::No; });
+        BoxAnswererScope answerer([](const MsgBox::Request&) { return MsgBox::Answer::No; });
         Lib_Site::InitGeneralSite();
     });
     EXPECT_TRUE(traces.log);

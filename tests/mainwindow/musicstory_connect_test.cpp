@@ -20,6 +20,7 @@
 #include "platform/paths/path_mapper.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/ms_relay.h"
 
 namespace {
@@ -47,7 +48,6 @@ protected:
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
         ASSERT_TRUE(window->PictureCnxMusicStory->isEnabled());
     }
-    void TearDown() override { Lib_MusicStory::SetSearchPageReader({}); }
 
     QPushButton* Button(int index) const {
         return window->CommandButtonCnxMusicStory[size_t(index)];
@@ -66,7 +66,7 @@ protected:
     }
     // Every page reads as one item of an answer of pageCount pages.
     static void PagesOfOneItem(int16_t pageCount) {
-        Lib_MusicStory::SetSearchPageReader([pageCount](int16_t, const QString&) {
+        SearchPageReaderScope searchReader([pageCount](int16_t, const QString&) {
             return Lib_MusicStory::SearchPageReading{false, 1, pageCount};
         });
     }
@@ -233,7 +233,7 @@ TEST_F(MusicStoryConnect, ClicksWhileARequestRunsAreIgnoredAndStopIsHeardBetween
     Connect();
     relay.SetQueries({200, "<root/>"});
     bool stopEnabled = false;
-    Lib_MusicStory::SetSearchPageReader([&](int16_t, const QString&) {
+    SearchPageReaderScope searchReader([&](int16_t, const QString&) {
         stopEnabled = Enabled(2);
         Button(2)->click();
         return Lib_MusicStory::SearchPageReading{false, 1, 3};

@@ -25,6 +25,7 @@
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/local_http_server.h"
 
 namespace {
@@ -78,7 +79,7 @@ protected:
     }
     void TearDown() override {
         host_.Release();
-        Lib_MusicStory::SetPictureTimeOutMs(Net::Downloader::kDefaultTimeOutMs);
+        pictureTimeOut_.Set(Net::Downloader::kDefaultTimeOutMs);
         FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     }
 
@@ -120,6 +121,7 @@ protected:
     int hits_ = 0;
     DemoSite demo_;
     Frm_Main* window_ = nullptr;
+    PictureTimeOutScope pictureTimeOut_;
 };
 
 // A click in the picture column of the pictures tab's row 2.
@@ -207,7 +209,7 @@ TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndTheRowStillSized) {
 }
 
 TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
-    Lib_MusicStory::SetPictureTimeOutMs(1000);
+    PictureTimeOutScope pictureTimeOut(1000);
     SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
     bool err = true;
     Lib_MusicStory::Afficher_Artiste_06_Image(err, true);

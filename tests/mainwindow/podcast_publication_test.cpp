@@ -34,6 +34,7 @@
 #include "support/demo_site.h"
 #include "support/ftp_server.h"
 #include "support/gie_server.h"
+#include "support/hook_scope.h"
 #include "support/loopback_peer.h"
 #include "support/path_scope.h"
 #include "support/supervisor.h"
@@ -781,21 +782,6 @@ while True:
         own.sendto(b"<UnLoad:True>", driver)
         break
 )py";
-
-// The montage driver's waits shortened while it lives, then given back.
-class MontageTimingsScope {
-public:
-    explicit MontageTimingsScope(const Lib_Montage::MontageTimings& timings)
-        : previous_(Lib_Montage::Timings()) {
-        Lib_Montage::SetMontageTimings(timings);
-    }
-    ~MontageTimingsScope() { Lib_Montage::SetMontageTimings(previous_); }
-    MontageTimingsScope(const MontageTimingsScope&) = delete;
-    MontageTimingsScope& operator=(const MontageTimingsScope&) = delete;
-
-private:
-    Lib_Montage::MontageTimings previous_;
-};
 
 TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsNotPublished) {
     Lib_Montage::MontageTimings timings;

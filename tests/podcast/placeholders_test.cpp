@@ -11,6 +11,7 @@
 #include "core/now.h"
 #include "state/program_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -41,11 +42,10 @@ protected:
         At(kFriday);
     }
     void TearDown() override {
-        Lib_Public::SetNowSource({});
         QLocale::setDefault(previous_);
     }
     static void At(const QDateTime& when) {
-        Lib_Public::SetNowSource([when] { return when; });
+        NowSourceScope clock([when] { return when; });
     }
 
 private:
@@ -143,7 +143,7 @@ TEST_F(Placeholders, TheSplitOfTheTextIsLeftInPathParts) {
 TEST_F(Placeholders, TheDateAndTimeOfOneNameComeFromOneReadingOfTheClock) {
     // A clock that passes midnight between two readings.
     int readings = 0;
-    Lib_Public::SetNowSource([&readings] {
+    NowSourceScope clock([&readings] {
         return readings++ == 0 ? QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
                                : QDateTime(QDate(2025, 1, 1), QTime(0, 0));
     });

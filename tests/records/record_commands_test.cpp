@@ -24,6 +24,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
         for (int16_t station = 1; station <= 3; ++station) {
             StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
         }
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             base.boxes.push_back(request);
             // A database report is answered Abort, the answer that keeps the program running.
             switch (request.buttons) {
@@ -64,7 +65,6 @@ protected:
         Lib_PropertyGrid::RegisterSheets(links);
     }
     void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_PropertyGrid::RegisterSheets({});
         Lib_Records::RegisterRecordPanel({});
         Lib_Records::ClearArtist(ArtistEditBuffer);
@@ -102,6 +102,7 @@ protected:
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     bool trackAll = false;
     PropertyGrid::Grid sheet;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(RecordCommands, SaveChecksTellOneReasonAlone) {
@@ -177,7 +178,7 @@ TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
 // The failing call has told the user: the command keeps the edits for a new save.
 TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     int trackInserts = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool second = call.op == Op::Insert &&
                             call.dataLength == TrackRecord::Layout.recordLength &&
                             ++trackInserts == 2;
@@ -192,7 +193,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     ExpectSaveOver();
 
     // Saving again completes the station that failed, under the same code.
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     EXPECT_FALSE(CommandButton_01_Sauvegarder(0, 1, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, code);
     EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));
@@ -202,7 +203,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
 TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
     // Station 2's artist record meets a full disk.
     int artistInserts = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool second = call.op == Op::Insert &&
                             call.dataLength == ArtistRecord::Layout.recordLength &&
                             ++artistInserts == 2;

@@ -51,8 +51,6 @@ protected:
         FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
         window->clHttpBya->SetTimeouts(2000, 2000);
     }
-    void TearDown() override { Lib_Public::SetNowSource({}); }
-
     QPushButton* Button(int index) const { return window->CommandButtonCnxBya[size_t(index)]; }
     void LogIn() {
         Button(0)->click();
