@@ -2,6 +2,7 @@
 #include "core/now.h"
 
 #include <utility>
+
 #include "state/fresh_run.h"
 
 namespace Lib_Public {

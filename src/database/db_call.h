@@ -35,7 +35,8 @@ bool HasRecordBuffer(int16_t fileNo);
 bool CallInProgress();
 
 // Replaceable parts, so that tests can script statuses and need not wait; nullptr restores the
-// real one; each setter returns the one it replaces. The record-manager call has the shape of RecordManager::BTRCALL.
+// real one; each setter returns the one it replaces. The record-manager call has the shape of
+// RecordManager::BTRCALL.
 using RecordManagerCall = std::function<int16_t(
     int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength, char* keyBuffer,
     uint8_t keyLength, int16_t keyNumber)>;

@@ -90,9 +90,7 @@ public:
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
                          [](int code) { endedWith = code; });
     }
-    ~CallBench() {
-        Db = DbState();
-    }
+    ~CallBench() { Db = DbState(); }
     CallBench(const CallBench&) = delete;
     CallBench& operator=(const CallBench&) = delete;
 

@@ -236,7 +236,8 @@ TEST_F(ByaExportTest, ChosenFolderGoesToTheTopOnce) {
     };
     for (qsizetype i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
-        DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest&) { return answers[i]; });
+        DialogAnswererScope dialogAnswerer(
+            [&](const MsgBox::DialogRequest&) { return answers[i]; });
         window->CommandButtonImportBya[2]->click();
         QStringList shown;
         for (int item = 0; item < folders.count(); ++item) shown << folders.itemText(item);

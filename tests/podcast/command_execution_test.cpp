@@ -96,7 +96,7 @@ public:
             });
         }
     }
-    ~CommandSite() { }
+    ~CommandSite() {}
 
     QStringList HandedIds() const {
         QStringList ids;
@@ -227,7 +227,7 @@ TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {
         CommandSite site;
         std::vector<int16_t> reports;
         DbErrorReportScope errorReport([&reports](int16_t, int16_t fileNo, const QString&,
-                                                    const QString&) { reports.push_back(fileNo); });
+                                                  const QString&) { reports.push_back(fileNo); });
         const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
         auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
             return call.op == c.op && FailingCalls::On(call, handle)

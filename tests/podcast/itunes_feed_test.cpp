@@ -432,8 +432,8 @@ TEST_F(ItunesFeed, AFailingArticleWalkEndsAfterItsReport) {
                [](RecordImage& a) { a.SetText(Article::ArticleLabel, QStringLiteral("second")); });
     // Every step of the walk fails for good.
     RecordManagerCallScope recordManager([](int16_t op, char* position, void* data,
-                                              uint32_t* length, char* key, uint8_t keyLength,
-                                              int16_t keyNo) -> int16_t {
+                                            uint32_t* length, char* key, uint8_t keyLength,
+                                            int16_t keyNo) -> int16_t {
         if (op == RecordManager::Op::GetNext && keyNo == 1) return RecordManager::Status::IoError;
         return RecordManager::BTRCALL(op, position, data, length, key, keyLength, keyNo);
     });

@@ -41,9 +41,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         At(kFriday);
     }
-    void TearDown() override {
-        QLocale::setDefault(previous_);
-    }
+    void TearDown() override { QLocale::setDefault(previous_); }
     static void At(const QDateTime& when) {
         NowSourceScope clock([when] { return when; });
     }

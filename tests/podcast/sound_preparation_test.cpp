@@ -207,9 +207,7 @@ protected:
         ASSERT_TRUE(WriteToneWav(Native(kMusic + kSong + QStringLiteral(".wav")), 44100, 2, 1000,
                                  {{440, 0.5, 0, 1000}}));
     }
-    void TearDown() override {
-        StationSound::Close();
-    }
+    void TearDown() override { StationSound::Close(); }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
 

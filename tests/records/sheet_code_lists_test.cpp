@@ -83,9 +83,8 @@ protected:
         StoreTrack(QStringLiteral("T0000001"), QStringLiteral("Titre un"));
         StoreTrack(QStringLiteral("T0000002"), QString());
         // Every read passes through to the record manager; the keys it starts from are kept.
-        recordManager_.Set([this](int16_t op, char* block, void* data,
-                                                      uint32_t* length, char* key,
-                                                      uint8_t keyLength, int16_t keyNo) {
+        recordManager_.Set([this](int16_t op, char* block, void* data, uint32_t* length, char* key,
+                                  uint8_t keyLength, int16_t keyNo) {
             if (op == RecordManager::Op::GetGreaterOrEqual || op == RecordManager::Op::GetEqual) {
                 reads_ << Cp1252::Decode(QByteArray(key, keyLength));
             }

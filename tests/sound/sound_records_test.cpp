@@ -73,8 +73,9 @@ protected:
                                  QStringLiteral("0"));
         Lib_Systeme::EcritureIni(format, section, QStringLiteral("Format_Son_In_Freq"),
                                  QStringLiteral("0"));
-        errorReport_.Set([this](int16_t, int16_t fileNo, const QString&,
-                                                const QString&) { callReports.push_back(fileNo); });
+        errorReport_.Set([this](int16_t, int16_t fileNo, const QString&, const QString&) {
+            callReports.push_back(fileNo);
+        });
     }
 
     // What InfoFichierSon gives back for a reference of station 1 of base 0.
@@ -181,10 +182,9 @@ protected:
 
     // The record manager answers status for a read by key equal to key, and works for the rest.
     void FailReadOf(const QString& key, int16_t status) {
-        recordManager_.Set([key, status](int16_t op, char* position, void* data,
-                                                             uint32_t* length, char* keyBuffer,
-                                                             uint8_t keyLength,
-                                                             int16_t keyNo) -> int16_t {
+        recordManager_.Set([key, status](int16_t op, char* position, void* data, uint32_t* length,
+                                         char* keyBuffer, uint8_t keyLength,
+                                         int16_t keyNo) -> int16_t {
             if (op == Op::GetEqual && QByteArray(keyBuffer).startsWith(key.toLatin1())) {
                 return status;
             }
@@ -453,10 +453,10 @@ TEST_F(SoundRecordsTest, FailedInsertIsReportedOnceAndTheNextArtistFollows) {
         Sound(kMusic + reference + ".s48", 48000);
         // The first insert of file 26 (a record of 150 bytes) is refused.
         bool refused = false;
-        RecordManagerCallScope recordManager([&refused, &c](int16_t op, char* position,
-                                                              void* data, uint32_t* length,
-                                                              char* keyBuffer, uint8_t keyLength,
-                                                              int16_t keyNo) -> int16_t {
+        RecordManagerCallScope recordManager([&refused, &c](int16_t op, char* position, void* data,
+                                                            uint32_t* length, char* keyBuffer,
+                                                            uint8_t keyLength,
+                                                            int16_t keyNo) -> int16_t {
             if (op == Op::Insert && *length == 150 && !refused) {
                 refused = true;
                 return c.status;

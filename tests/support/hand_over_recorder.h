@@ -11,8 +11,7 @@
 class HandOverRecorder {
 public:
     HandOverRecorder()
-        : hook_([this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); }) {
-    }
+        : hook_([this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); }) {}
     HandOverRecorder(const HandOverRecorder&) = delete;
     HandOverRecorder& operator=(const HandOverRecorder&) = delete;
 

@@ -76,9 +76,7 @@ protected:
         urlOpener_.Set(&RecordOpening);
     }
 
-    void TearDown() override {
-        Program.RootFolder = previousRoot_;
-    }
+    void TearDown() override { Program.RootFolder = previousRoot_; }
 
     QString Entry() const { return site_.AutostartEntry(); }
 

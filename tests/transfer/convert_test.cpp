@@ -80,9 +80,7 @@ protected:
         dialog = &setup.Load();
         ASSERT_NO_FATAL_FAILURE(StationSound::Open(*dialog, kPodcastFolder, kReference, 0));
     }
-    void TearDown() override {
-        StationSound::Close();
-    }
+    void TearDown() override { StationSound::Close(); }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
 
