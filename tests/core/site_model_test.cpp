@@ -55,10 +55,11 @@ private:
     BoxAnswererScope answerer_;
 };
 
-// Answers the folder picker in turn with native folders (empty: cancelled).
-void AnswerPicker(const std::vector<QString>& natives) {
+// Answers the folder picker in turn with native folders (empty: cancelled), while the guard
+// returned lives.
+[[nodiscard]] DialogAnswererScope AnswerPicker(const std::vector<QString>& natives) {
     auto next = std::make_shared<size_t>(0);
-    DialogAnswererScope dialogAnswerer([natives, next](const MsgBox::DialogRequest&) {
+    return DialogAnswererScope([natives, next](const MsgBox::DialogRequest&) {
         const size_t i = std::min(*next, natives.size() - 1);
         ++*next;
         return natives[i];
@@ -230,7 +231,7 @@ TEST(SiteModel, DatabaseCanBeLocatedWithTheFolderPicker) {
         for (const QString& folder : c.picked) {
             natives.push_back(folder.isEmpty() ? QString() : run.site.Native(folder));
         }
-        AnswerPicker(natives);
+        const auto picker = AnswerPicker(natives);
         Lib_Site::InitGeneralSite();
 
         ASSERT_EQ(boxes.shown.size(), c.askedFor.size()) << c.name;
@@ -251,7 +252,7 @@ TEST(SiteModel, DatabaseCanBeLocatedWithTheFolderPicker) {
 TEST(SiteModel, UnattendedStartWithoutDatabaseStopsAskingAndGoesOn) {
     SiteRun run;
     Boxes boxes({MsgBox::Answer::Yes});
-    AnswerPicker({QString()});
+    const auto picker = AnswerPicker({QString()});
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(run.site.LogLinesWith(QStringLiteral("Err: Database file not found, asked 50 times"))
                   .size(),
@@ -284,7 +285,7 @@ TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
         if (c.bytes) WriteBytes(run.site.Native(file), *c.bytes);
         // Unattended: every question is answered Yes and the folder picker is cancelled.
         Boxes boxes({MsgBox::Answer::Yes});
-        AnswerPicker({QString()});
+        const auto picker = AnswerPicker({QString()});
         Lib_Site::InitGeneralSite();
 
         ASSERT_EQ(boxes.shown.size(), 50u);
@@ -324,7 +325,7 @@ TEST(SiteModel, TheDatabaseCheckFindsABaseOnItsServer) {
             server.Stop();
         }
         Boxes boxes({MsgBox::Answer::Yes});
-        AnswerPicker({QString()});
+        const auto picker = AnswerPicker({QString()});
         Lib_Site::InitGeneralSite();
 
         EXPECT_EQ(Site.Bases[0].DataFolder, folder);
@@ -343,7 +344,7 @@ TEST(SiteModel, AFolderPickedWithADamagedDatabaseIsNotKeptInTheSiteFile) {
     SiteRun run;
     WriteBytes(run.site.Native(QStringLiteral("D:\\Broken\\") + kDatabase), "damaged");
     Boxes boxes({MsgBox::Answer::Yes, MsgBox::Answer::No});
-    AnswerPicker({run.site.Native(QStringLiteral("D:\\Broken\\"))});
+    const auto picker = AnswerPicker({run.site.Native(QStringLiteral("D:\\Broken\\"))});
     Lib_Site::InitGeneralSite();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown[1].text.startsWith(

@@ -65,8 +65,8 @@ protected:
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
     }
     // Every page reads as one item of an answer of pageCount pages.
-    static void PagesOfOneItem(int16_t pageCount) {
-        SearchPageReaderScope searchReader([pageCount](int16_t, const QString&) {
+    void PagesOfOneItem(int16_t pageCount) {
+        searchReader_.Set([pageCount](int16_t, const QString&) {
             return Lib_MusicStory::SearchPageReading{false, 1, pageCount};
         });
     }
@@ -74,6 +74,7 @@ protected:
     MsRelay relay;
     DemoSite demo;
     Frm_Main* window = nullptr;
+    SearchPageReaderScope searchReader_;
 };
 
 TEST_F(MusicStoryConnect, AnsweredTokensConnectWithTheSettingsPairAndMaskedTokens) {

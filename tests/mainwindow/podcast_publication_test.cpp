@@ -792,8 +792,9 @@ TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsN
     timings.UnloadMs = 5000;
     timings.PauseMs = 100;
     timings.StopRoundMs = 2000;
-    const MontageTimingsScope shorter(timings);
+    // After the station: its site starts a fresh run, which gives the program's own waits back.
     Station station;
+    const MontageTimingsScope shorter(timings);
     ASSERT_TRUE(station.started);
     QMap<QString, QByteArray> sent;
     ASSERT_NO_FATAL_FAILURE(PublishOnce(station, QStringLiteral("ART00981"), sent));

@@ -42,12 +42,13 @@ protected:
         At(kFriday);
     }
     void TearDown() override { QLocale::setDefault(previous_); }
-    static void At(const QDateTime& when) {
-        NowSourceScope clock([when] { return when; });
+    void At(const QDateTime& when) {
+        clock_.Set([when] { return when; });
     }
 
 private:
     QLocale previous_;
+    NowSourceScope clock_;
 };
 
 TEST_F(Placeholders, ExpandTheGroupsOfTheFileNameOnly) {
