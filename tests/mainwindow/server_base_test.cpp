@@ -294,8 +294,9 @@ void AskToQuit() {
 TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorksWhenItIsBack) {
     PgServer server;
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
-    ShiftedClock clock;
     DemoSite demo({}, 1, server.ConnectionString());
+    // After the site: making it starts a fresh run, which gives the computer's clock back.
+    ShiftedClock clock;
     ASSERT_TRUE(demo.base.outcome.Ok) << demo.base.outcome.Error.toStdString();
     const TempSite& site = demo.base.site;
     const quint16 row = FreeUdpPort();
