@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "bya/bya_answer_xml.h"
 #include "bya/bya_detail_sheet.h"
@@ -30,6 +31,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "shell/please_wait.h"
 #include "state/bya_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ini.h"
@@ -100,6 +102,13 @@ struct ExportRun {
     Trouble stepTrouble = Trouble::None;  // what the timer's step met with the title under way
 };
 ExportRun run;
+
+// A fresh run has no export under way and waits the full time.
+const FreshRun::Registration kFreshRun([] {
+    waitMs = kDefaultWaitMs;
+    running = false;
+    run = ExportRun();
+});
 
 void Raise(Trouble& trouble, Trouble met) {
     if (int(met) > int(trouble)) trouble = met;
@@ -308,8 +317,8 @@ void ShowEnd(int sent, const QStringList& troubles) {
 
 }  // namespace
 
-void SetExportWaitMs(int32_t ms) {
-    waitMs = ms;
+int32_t SetExportWaitMs(int32_t ms) {
+    return std::exchange(waitMs, ms);
 }
 
 void ImportFromByaExport2Production(Net::HttpClient& http, Grid::SpreadGrid& selectionGrid,

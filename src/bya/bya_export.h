@@ -39,7 +39,8 @@ QString NomFichierExport(const QString& detailFile);
 // the result grid.
 void PurgeSelection(Grid::SpreadModel& results, Grid::SpreadModel& selection);
 
-// How long the export waits for each answer (60000 ms); tests shorten it.
-void SetExportWaitMs(int32_t ms);
+// How long the export waits for each answer (60000 ms); tests shorten it. Returns the wait
+// replaced.
+int32_t SetExportWaitMs(int32_t ms);
 
 }  // namespace Lib_Bya

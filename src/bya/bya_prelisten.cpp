@@ -11,6 +11,7 @@
 #include "sound/output_pipes.h"
 #include "sound/playback.h"
 #include "state/bya_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
@@ -59,6 +60,8 @@ int32_t PreListenStatusOf(Audio::StreamStatus status) {
     }
     return kStatusEnded;
 }
+
+const FreshRun::Registration kFreshRun([] { PreListenStreamState = {}; });
 
 bool DirectX() {
     return Settings.OutputPipeNature == kNatureDirectX;

@@ -14,6 +14,7 @@
 #include "options/frm_setup.h"
 #include "platform/net/http_client.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 
@@ -24,6 +25,8 @@ namespace {
 // The requests under way and the kind of answer each awaits: an answer marks only its own
 // request's kind as arrived.
 std::map<quint64, ByaAnswer> requests;
+
+const FreshRun::Registration kFreshRun([] { requests.clear(); });
 
 // The list requests: path, the field that carries the search text (none for the news), the log
 // text and the answer file's suffix.

@@ -22,6 +22,7 @@
 #include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
+#include "state/fresh_run.h"
 #include "state/log_state.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -47,6 +48,8 @@ constexpr int kKeptDays = 45;
 // A write in progress: a call made meanwhile (a report, a warning of a file operation) leaves
 // its lines in the list for the next flush instead of writing the file a second time.
 bool writing = false;
+
+const FreshRun::Registration kFreshRun([] { writing = false; });
 
 class WritingGuard {
 public:

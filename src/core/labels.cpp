@@ -34,8 +34,8 @@ const LabelRow* FindRow(const QString& category, int32_t number) {
 
 }  // namespace
 
-void SetNowSource(std::function<QDateTime()> source) {
-    Lib_Public::SetNowSource(std::move(source));
+std::function<QDateTime()> SetNowSource(std::function<QDateTime()> source) {
+    return Lib_Public::SetNowSource(std::move(source));
 }
 
 }  // namespace Labels

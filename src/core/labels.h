@@ -22,7 +22,7 @@ QString LibelleLangue(const QString& category, int32_t number, int16_t option);
 namespace Labels {
 
 // The present date and time of the row ("Divers08", 11); tests install their own source, an
-// empty function restores the clock.
-void SetNowSource(std::function<QDateTime()> source);
+// empty function restores the clock. Returns the source replaced.
+std::function<QDateTime()> SetNowSource(std::function<QDateTime()> source);
 
 }  // namespace Labels

@@ -6,12 +6,14 @@
 #include "core/log_writer.h"
 
 #include <QDateTime>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
+#include "state/fresh_run.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -90,10 +92,12 @@ LogSink& Sink() {
     return sink;
 }
 
+const FreshRun::Registration kFreshRun([] { Sink() = nullptr; });
+
 }  // namespace
 
-void SetLogSink(LogSink sink) {
-    Sink() = std::move(sink);
+LogSink SetLogSink(LogSink sink) {
+    return std::exchange(Sink(), std::move(sink));
 }
 
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,

@@ -19,9 +19,10 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
 // A program that keeps a log of its own (the montage program's daily file) installs its writer:
 // every line of TraceLog and TraceLogEncadre then goes to it alone, with its three columns, and
 // whatever it throws is dropped. An empty function gives the lines back to the program's log.
+// Returns the sink replaced.
 using LogSink =
     std::function<void(int16_t zone, int16_t pipe, int16_t stream, const QString& text)>;
-void SetLogSink(LogSink sink);
+LogSink SetLogSink(LogSink sink);
 
 // A plain line: no columns, no incident.
 inline void TraceLog(const QString& text) {

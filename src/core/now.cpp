@@ -1,6 +1,10 @@
 // The present date and time of now.h.
 #include "core/now.h"
 
+#include <utility>
+
+#include "state/fresh_run.h"
+
 namespace Lib_Public {
 namespace {
 
@@ -9,6 +13,8 @@ std::function<QDateTime()>& NowSource() {
     return source;
 }
 
+const FreshRun::Registration kFreshRun([] { NowSource() = nullptr; });
+
 }  // namespace
 
 QDateTime Now() {
@@ -16,8 +22,8 @@ QDateTime Now() {
     return QDateTime::currentDateTime();
 }
 
-void SetNowSource(std::function<QDateTime()> source) {
-    NowSource() = std::move(source);
+std::function<QDateTime()> SetNowSource(std::function<QDateTime()> source) {
+    return std::exchange(NowSource(), std::move(source));
 }
 
 }  // namespace Lib_Public

@@ -8,7 +8,8 @@
 namespace Lib_Public {
 
 QDateTime Now();
-// Tests install their own source; an empty function restores the clock.
-void SetNowSource(std::function<QDateTime()> source);
+// Tests install their own source; an empty function restores the clock. Returns the source
+// replaced.
+std::function<QDateTime()> SetNowSource(std::function<QDateTime()> source);
 
 }  // namespace Lib_Public

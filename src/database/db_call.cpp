@@ -5,6 +5,7 @@
 #include "database/db_call.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/daily_log.h"
@@ -20,6 +21,7 @@
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -53,6 +55,14 @@ ErrorReport errorReport;
 // A call is running. Its pauses and reports let events run, and an event may want the database
 // too; see BTRieve for what such a call gets.
 bool callRunning = false;
+
+// A fresh run calls the real record manager, pauses with the events running and reports.
+const FreshRun::Registration kFreshRun([] {
+    recordManagerCall = nullptr;
+    pause = nullptr;
+    errorReport = nullptr;
+    callRunning = false;
+});
 
 class Running {
 public:
@@ -308,16 +318,16 @@ bool HasRecordBuffer(int16_t fileNo) {
     return LayoutOfFile(fileNo) != nullptr;
 }
 
-void SetRecordManagerCall(RecordManagerCall call) {
-    recordManagerCall = std::move(call);
+RecordManagerCall SetRecordManagerCall(RecordManagerCall call) {
+    return std::exchange(recordManagerCall, std::move(call));
 }
 
-void SetPause(Pause newPause) {
-    pause = std::move(newPause);
+Pause SetPause(Pause newPause) {
+    return std::exchange(pause, std::move(newPause));
 }
 
-void SetErrorReport(ErrorReport report) {
-    errorReport = std::move(report);
+ErrorReport SetErrorReport(ErrorReport report) {
+    return std::exchange(errorReport, std::move(report));
 }
 
 void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo, int32_t station,

@@ -35,11 +35,12 @@ bool HasRecordBuffer(int16_t fileNo);
 bool CallInProgress();
 
 // Replaceable parts, so that tests can script statuses and need not wait; nullptr restores the
-// real one. The record-manager call has the shape of RecordManager::BTRCALL.
+// real one; each setter returns the one it replaces. The record-manager call has the shape of
+// RecordManager::BTRCALL.
 using RecordManagerCall = std::function<int16_t(
     int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength, char* keyBuffer,
     uint8_t keyLength, int16_t keyNumber)>;
-void SetRecordManagerCall(RecordManagerCall call);
+RecordManagerCall SetRecordManagerCall(RecordManagerCall call);
 
 // One record-manager call on the record buffer of fileNo, for the database call and for the open
 // and close. The buffer is made RecordBufferLength(fileNo) long and only the file's record length
@@ -53,10 +54,10 @@ int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManage
 // The pause between two attempts of a call (the real one runs events until it ends, or until
 // the program closes).
 using Pause = std::function<void(int milliseconds)>;
-void SetPause(Pause pause);
+Pause SetPause(Pause pause);
 // The error report run for a status the call does not accept (base, file, key, label).
 using ErrorReport = std::function<void(int16_t base, int16_t fileNo, const QString& key,
                                        const QString& callerLabel)>;
-void SetErrorReport(ErrorReport report);
+ErrorReport SetErrorReport(ErrorReport report);
 
 }  // namespace Lib_Data_BTrieve

@@ -3,6 +3,7 @@
 #include "database/db_files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/database_probe.h"
@@ -15,6 +16,7 @@
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/settings_state.h"
 #include "system/files.h"
 
@@ -40,6 +42,8 @@ RecordManagerCall& FileRecordManager() {
     static RecordManagerCall call;
     return call;
 }
+
+const FreshRun::Registration kFreshRun([] { FileRecordManager() = nullptr; });
 
 int16_t CallRecordManager(int16_t operation, char* positionBlock, void* dataBuffer,
                           uint32_t* dataLength, char* keyBuffer, uint8_t keyLength,
@@ -132,8 +136,8 @@ bool ClampStations(const QString& label, int16_t& first, int16_t& last) {
 
 }  // namespace
 
-void SetFileRecordManager(RecordManagerCall call) {
-    FileRecordManager() = std::move(call);
+RecordManagerCall SetFileRecordManager(RecordManagerCall call) {
+    return std::exchange(FileRecordManager(), std::move(call));
 }
 
 QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {

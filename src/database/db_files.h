@@ -38,7 +38,7 @@ void InitStructureFichierBTR(int16_t fileNo, bool compression);
 QString NomFichierBTR(int16_t fileNo, int16_t stationIndex);
 
 // The record manager these operations call (Open, Create, Stop); tests put a recording one in its
-// place. An empty function gives back the real one.
-void SetFileRecordManager(RecordManagerCall call);
+// place. An empty function gives back the real one; the one replaced is returned.
+RecordManagerCall SetFileRecordManager(RecordManagerCall call);
 
 }  // namespace Lib_Data_BTrieve

@@ -27,6 +27,7 @@
 #include "shell/window_holder.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 
@@ -65,6 +66,11 @@ WindowHolder<FrmSelectArtistes>& Holder() {
     static WindowHolder<FrmSelectArtistes> dialog;
     return dialog;
 }
+
+const FreshRun::Registration kFreshRun([] {
+    FrmSelectArtistesLoaded = false;
+    FrmSelectArtistesPending = false;
+});
 
 }  // namespace
 

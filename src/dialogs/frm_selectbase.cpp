@@ -23,6 +23,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/shell_state.h"
 #include "state/site_state.h"
@@ -90,6 +91,9 @@ QRect Scaled(const Place& place, double scale) {
 bool Unattended() {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
+
+// A fresh run shows the dialog itself.
+const FreshRun::Registration kFreshRun([] { FrmSelectBase::OnShowModal = nullptr; });
 
 }  // namespace
 

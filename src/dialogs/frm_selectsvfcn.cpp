@@ -21,6 +21,7 @@
 #include "shell/window_holder.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
@@ -96,6 +97,9 @@ WindowHolder<FrmSelectSVFCN>& Holder() {
     static WindowHolder<FrmSelectSVFCN> dialog;
     return dialog;
 }
+
+// A fresh run shows the dialog itself.
+const FreshRun::Registration kFreshRun([] { FrmSelectSVFCN::OnShowModal = nullptr; });
 
 }  // namespace
 

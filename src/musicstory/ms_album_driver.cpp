@@ -16,6 +16,7 @@
 #include "musicstory/ms_relay.h"
 #include "platform/net/http_client.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 
@@ -33,6 +34,8 @@ constexpr int kHitCol = 6;
 constexpr int kFocusCol = 7;
 
 bool albumRunning = false;
+
+const FreshRun::Registration kFreshRun([] { albumRunning = false; });
 
 struct AlbumRunScope {
     AlbumRunScope() { albumRunning = true; }

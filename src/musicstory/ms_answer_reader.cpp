@@ -16,11 +16,16 @@
 #include "musicstory/ms_text_filters.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/xml/xml_walk.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
 
 MusicStoryAnswers MsAnswers;
+
+namespace {
+const FreshRun::Registration kFreshRun([] { MsAnswers = MusicStoryAnswers(); });
+}  // namespace
 
 namespace Lib_MusicStory {
 

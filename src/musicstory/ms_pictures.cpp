@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QProgressBar>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -20,6 +21,7 @@
 #include "platform/net/downloader.h"
 #include "platform/paths/path_mapper.h"
 #include "shell/please_wait.h"
+#include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
@@ -71,6 +73,8 @@ constexpr int kBatchSize = 4096;
 constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
 
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
+
+const FreshRun::Registration kFreshRun([] { timeOutMs = Net::Downloader::kDefaultTimeOutMs; });
 
 // The picture's file in the work folder; empty, reported, when it has no safe place there. The
 // ids come from the service's answers through the grids and become part of a file name.
@@ -192,8 +196,8 @@ void AfficherImage(MsPageView& page, const PictureKind& kind, bool& errOut, bool
 
 }  // namespace
 
-void SetPictureTimeOutMs(int ms) {
-    timeOutMs = ms;
+int SetPictureTimeOutMs(int ms) {
+    return std::exchange(timeOutMs, ms);
 }
 
 void Afficher_Artiste_06_Image(MsPageView& page, bool& errOut, bool allowDownload) {

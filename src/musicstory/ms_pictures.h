@@ -13,7 +13,8 @@ namespace Lib_MusicStory {
 void Afficher_Artiste_06_Image(MsPageView& page, bool& errOut, bool allowDownload);
 void Afficher_Artiste_02_Album_00_Image(MsPageView& page, bool& errOut, bool allowDownload);
 
-// How long a picture download may stay silent (60000 ms); tests shorten it.
-void SetPictureTimeOutMs(int ms);
+// How long a picture download may stay silent (60000 ms); tests shorten it. Returns the time
+// replaced.
+int SetPictureTimeOutMs(int ms);
 
 }  // namespace Lib_MusicStory

@@ -13,6 +13,7 @@
 #include "shell/frm_menu.h"
 #include "shell/please_wait.h"
 #include "shell/window_helpers.h"
+#include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "system/ticks.h"
 
@@ -27,6 +28,8 @@ const QString kTokenScript = QStringLiteral("/recuperer-jetons.php");
 const QString kExecuteScript = QStringLiteral("/execute.php");
 
 int loadDepth = 0;
+
+const FreshRun::Registration kFreshRun([] { loadDepth = 0; });
 
 // The settings' texts, empty while the options dialog is not there.
 QString Setting(QString (FrmSetup::*read)(int) const, int index) {

@@ -1,8 +1,11 @@
 // The search page reading of ms_search_hook.h.
 #include "musicstory/ms_search_hook.h"
 
+#include <utility>
+
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_search_reader.h"
+#include "state/fresh_run.h"
 
 namespace Lib_MusicStory {
 
@@ -12,6 +15,8 @@ SearchPageReader& Reader() {
     static SearchPageReader reader;
     return reader;
 }
+
+const FreshRun::Registration kFreshRun([] { Reader() = nullptr; });
 
 }  // namespace
 
@@ -27,8 +32,8 @@ SearchPageReading ReadSearchPage(int16_t kind, const QString& path) {
     return reading;
 }
 
-void SetSearchPageReader(SearchPageReader reader) {
-    Reader() = std::move(reader);
+SearchPageReader SetSearchPageReader(SearchPageReader reader) {
+    return std::exchange(Reader(), std::move(reader));
 }
 
 }  // namespace Lib_MusicStory

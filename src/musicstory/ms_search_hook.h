@@ -19,8 +19,9 @@ struct SearchPageReading {
 // Reads the page of the given search kind from its cache file (Windows form).
 SearchPageReading ReadSearchPage(int16_t kind, const QString& path);
 
-// Another reader in place of the one in force (an empty function puts the default back).
+// Another reader in place of the one in force (an empty function puts the default back);
+// returns the one replaced.
 using SearchPageReader = std::function<SearchPageReading(int16_t kind, const QString& path)>;
-void SetSearchPageReader(SearchPageReader reader);
+SearchPageReader SetSearchPageReader(SearchPageReader reader);
 
 }  // namespace Lib_MusicStory

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
@@ -30,6 +31,7 @@
 #include "shell/please_wait.h"
 #include "shell/window_helpers.h"
 #include "shell/window_positions.h"
+#include "state/fresh_run.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -445,10 +447,15 @@ FrmSetup::CommandHandler& QueuedCommandHandler() {
     static FrmSetup::CommandHandler handler;
     return handler;
 }
+
+const FreshRun::Registration kFreshRun([] {
+    unloading = false;
+    QueuedCommandHandler() = nullptr;
+});
 }  // namespace
 
-void FrmSetup::SetCommandHandler(CommandHandler handler) {
-    QueuedCommandHandler() = std::move(handler);
+FrmSetup::CommandHandler FrmSetup::SetCommandHandler(CommandHandler handler) {
+    return std::exchange(QueuedCommandHandler(), std::move(handler));
 }
 void FrmSetup::UDPArrival(QString message) {
     if (QueuedCommandHandler()) {

@@ -122,9 +122,9 @@ public:
     // or only logs it while none is set.
     void UDPArrival(QString message);
     // The queued commands' handler (the podcast commands live above this library); an empty
-    // function removes it.
+    // function removes it. Returns the handler replaced.
     using CommandHandler = std::function<void(const QString&)>;
-    static void SetCommandHandler(CommandHandler handler);
+    static CommandHandler SetCommandHandler(CommandHandler handler);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.

@@ -212,6 +212,9 @@ private:
     // The Bya page's detail sheet, dressed at start-up with the page's own.
     QPointer<PropertyGrid::Grid> byaSheet_;
 
+    // Set for the whole handling of one record panel click, its questions and waits included: a
+    // click that arrives through their events is dropped, not queued.
+    bool panelBusy_ = false;
     // The relay's client (one request at a time, closed after each) and the one downloader of the
     // pictures.
     std::unique_ptr<Lib_MusicStory::RelayClient> relay_;

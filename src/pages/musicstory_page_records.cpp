@@ -25,10 +25,6 @@ const QString kMorMenuLabel = QStringLiteral("Frm_Main:MnuMorSaveAllStations_Cli
 
 enum PanelButton : int16_t { kCreate = 0, kDelete = 1, kSave = 2, kDuplicate = 3 };
 
-// Set for the whole handling of one click, its questions and waits included: a click that
-// arrives through their events is dropped, not queued.
-bool panelBusy = false;
-
 // Toggles the item and stores its new state under key of [StationsAll].
 void ToggleAndStore(QAction* item, const QString& key, const QString& label) {
     Lib_Public::EntryTrace(label);
@@ -76,8 +72,8 @@ void MusicStoryPage::ConnectMenuItems(QAction* refresh, QAction* artistAllStatio
 
 void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {
     Lib_Public::EntryTrace(kClickLabel);
-    if (panelBusy) return;
-    panelBusy = true;
+    if (panelBusy_) return;
+    panelBusy_ = true;
     Lib_Public::TrapStep(kClickLabel, [] { Lib_Web::AttenteFinMAJBase(); });
     const int16_t base = Program.CurrentBase;
     const int16_t station = Lib_Records::MusicRecordStation(base);
@@ -106,7 +102,7 @@ void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {
             break;
         default: break;
     }
-    panelBusy = false;
+    panelBusy_ = false;
 }
 
 void MusicStoryPage::MnuArtSaveAllStations_Click() {

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QTime>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -29,6 +30,7 @@
 #include "podcast/rss_feed.h"
 #include "podcast/sound_preparation.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "transfer/mp3_conversion.h"
@@ -62,6 +64,8 @@ PublicationHook& Hook() {
     static PublicationHook hook;
     return hook;
 }
+
+const FreshRun::Registration kFreshRun([] { Hook() = nullptr; });
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
@@ -411,8 +415,8 @@ private:
 
 }  // namespace
 
-void SetPublicationHook(PublicationHook hook) {
-    Hook() = std::move(hook);
+PublicationHook SetPublicationHook(PublicationHook hook) {
+    return std::exchange(Hook(), std::move(hook));
 }
 
 void UDPArrivalPodcaster(int16_t base, int16_t station, const QString& emissionId,

@@ -37,8 +37,8 @@ struct ArticleHandOver {
 };
 
 // Test hook: every call of UDPArrivalPodcaster goes to hook instead; an empty hook restores the
-// publication.
+// publication. Returns the hook replaced.
 using PublicationHook = std::function<void(const ArticleHandOver&)>;
-void SetPublicationHook(PublicationHook hook);
+PublicationHook SetPublicationHook(PublicationHook hook);
 
 }  // namespace Podcast

@@ -4,11 +4,13 @@
 #include "podcast/sound_preparation.h"
 
 #include <QByteArray>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "transfer/montage_driver.h"
 #include "transfer/mp3_conversion.h"
 
@@ -28,6 +30,8 @@ SoundPreparationCalls& Calls() {
     static SoundPreparationCalls calls;
     return calls;
 }
+
+const FreshRun::Registration kFreshRun([] { Calls() = SoundPreparationCalls(); });
 
 QString Montage(const QString& song, const QString& opening, const QString& second,
                 const QString& bed, int32_t frequency, int32_t bitRate, float level, bool& failed) {
@@ -62,8 +66,8 @@ void MontageWithTries(const QString& mainSong, const QString& secondSong, const 
     }
 }
 
-void SetSoundPreparationCalls(const SoundPreparationCalls& calls) {
-    Calls() = calls;
+SoundPreparationCalls SetSoundPreparationCalls(const SoundPreparationCalls& calls) {
+    return std::exchange(Calls(), calls);
 }
 
 QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, bool conversion,

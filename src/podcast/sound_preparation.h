@@ -41,7 +41,7 @@ struct SoundPreparationCalls {
     std::function<QString(const QString&, int32_t, int32_t)> convert;
 };
 // Test hook: calls that stand in for the montage and the conversion; a default-made record (or
-// an empty member) gives the real ones back.
-void SetSoundPreparationCalls(const SoundPreparationCalls& calls);
+// an empty member) gives the real ones back. Returns the calls replaced.
+SoundPreparationCalls SetSoundPreparationCalls(const SoundPreparationCalls& calls);
 
 }  // namespace FrmSetupPodcast

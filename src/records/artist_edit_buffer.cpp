@@ -7,8 +7,13 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "records/label_lookups.h"
+#include "state/fresh_run.h"
 
 ArtistEditData ArtistEditBuffer;
+
+namespace {
+const FreshRun::Registration kFreshRun([] { ArtistEditBuffer = ArtistEditData(); });
+}  // namespace
 
 namespace Lib_Records {
 

@@ -10,6 +10,7 @@
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 
 namespace Lib_Records {
@@ -62,6 +63,9 @@ ExclusionCache& Cache() {
     static ExclusionCache cache;
     return cache;
 }
+
+// The cache holds one base's labels: a fresh run may read another base.
+const FreshRun::Registration kFreshRun([] { Cache() = ExclusionCache(); });
 
 }  // namespace
 

@@ -36,6 +36,7 @@
 #include "records/records_setup.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
@@ -176,6 +177,11 @@ constexpr int16_t kTrees = 2;
 std::array<uint64_t, kTrees> generation{};
 // A title load lets events run; a press on a tree meanwhile is dropped.
 bool loadRunning = false;
+
+const FreshRun::Registration kFreshRun([] {
+    generation = {};
+    loadRunning = false;
+});
 
 class LoadScope {
 public:

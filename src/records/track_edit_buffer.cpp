@@ -13,8 +13,13 @@
 #include "records/label_lookups.h"
 #include "records/track_record_columns.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 
 TrackEditData TrackEditBuffer;
+
+namespace {
+const FreshRun::Registration kFreshRun([] { TrackEditBuffer = TrackEditData(); });
+}  // namespace
 
 namespace Lib_Records {
 

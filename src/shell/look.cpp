@@ -35,6 +35,7 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "shell/skin_table.h"
+#include "state/fresh_run.h"
 #include "state/shell_state.h"
 #include "system/registry.h"
 
@@ -151,6 +152,8 @@ private:
 
 // The window whose controls are being dressed, if any.
 WindowRules* dressing = nullptr;
+
+const FreshRun::Registration kFreshRun([] { dressing = nullptr; });
 
 void AddRules(QWidget* widget, const QString& rules) {
     if (dressing != nullptr) {

@@ -7,11 +7,13 @@
 #include <QCursor>
 #include <QMenu>
 #include <QStyle>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "shell/frm_about.h"
+#include "state/fresh_run.h"
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "system/processes.h"
@@ -33,6 +35,15 @@ constexpr qsizetype kTipLength = 64;
 
 Lib_SysTray::TrayAvailability trayAvailability = nullptr;
 QMetaObject::Connection trayHook;
+
+// A fresh run has no icon, no hook and the desktop's own tray.
+const FreshRun::Registration kFreshRun([] {
+    TrayIconData = TrayIconRecord();
+    TrayHookWindow = nullptr;
+    trayAvailability = nullptr;
+    QObject::disconnect(trayHook);
+    trayHook = QMetaObject::Connection();
+});
 
 bool TrayAvailable() {
     return trayAvailability != nullptr ? trayAvailability()
@@ -57,8 +68,8 @@ bool IsShownWindow(const QWidget* widget) {
 
 namespace Lib_SysTray {
 
-void SetTrayAvailability(TrayAvailability test) {
-    trayAvailability = test;
+TrayAvailability SetTrayAvailability(TrayAvailability test) {
+    return std::exchange(trayAvailability, test);
 }
 
 void AddIconToTray(QWidget* window, const QIcon& icon, const QString& tip) {

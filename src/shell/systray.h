@@ -53,9 +53,9 @@ bool WindowProc(QSystemTrayIcon::ActivationReason reason);
 void MiseEnVeille(QWidget* window, int16_t hideAll, const QString& tip);
 
 // Whether the desktop has a notification area (QSystemTrayIcon::isSystemTrayAvailable); tests
-// put their own. nullptr restores the desktop's.
+// put their own. nullptr restores the desktop's; the test replaced is returned.
 using TrayAvailability = bool (*)();
-void SetTrayAvailability(TrayAvailability test);
+TrayAvailability SetTrayAvailability(TrayAvailability test);
 
 }  // namespace Lib_SysTray
 

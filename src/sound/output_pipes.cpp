@@ -18,6 +18,7 @@
 #include "platform/audio/audio_player.h"
 #include "platform/paths/path_mapper.h"
 #include "sound/playback.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/sound_state.h"
 #include "system/ini.h"
@@ -76,6 +77,14 @@ std::unique_ptr<Audio::Player>& PlayerSlot() {
 // The opening waits before its retry with the events running: a second opening asked meanwhile
 // (the nature chosen again) would open the player under the first one's feet.
 bool opening = false;
+
+// A fresh run has no player and no registered controls; the plain ones start unselected.
+const FreshRun::Registration kFreshRun([] {
+    Plain() = PlainControls();
+    registered = nullptr;
+    PlayerSlot().reset();
+    opening = false;
+});
 
 QString Number(double value) {
     return QString::number(value);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/error_reporter.h"
+#include "state/fresh_run.h"
 #include "system/feed_time_names.h"
 
 namespace Lib_Systeme {
@@ -24,6 +25,12 @@ const QString kTypeMismatchText = QStringLiteral("Type mismatch");
 // The kept offset of GetGMTOffSet.
 bool offsetKnown = false;
 int16_t keptOffset = 0;
+
+// The offset is the time zone's: a fresh run (in another zone) reads it again.
+const FreshRun::Registration kFreshRun([] {
+    offsetKnown = false;
+    keptOffset = 0;
+});
 
 QString Padded(int64_t value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));

@@ -21,6 +21,7 @@
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
+#include "state/fresh_run.h"
 #include "state/program_news.h"
 #include "system/ticks.h"
 
@@ -129,6 +130,8 @@ const char* const kSizeUnits[] = {" Octets", " Ko", " Mo", " Go", " To",
                                   " Po",     " Eo", " Zo", " Yo"};
 
 int32_t lastResult = Result::Ok;
+
+const FreshRun::Registration kFreshRun([] { lastResult = Result::Ok; });
 
 bool HasWildcard(const QString& name) {
     return name.contains(u'*') || name.contains(u'?');

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdlib>
 #include <source_location>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -29,6 +30,7 @@
 #include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "state/fresh_run.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "system/folders.h"
@@ -83,6 +85,11 @@ bool OpenWithDesktop(const QUrl& url) {
 UrlOpener urlOpener = &OpenWithDesktop;
 
 QString folderSelectStart;
+
+const FreshRun::Registration kFreshRun([] {
+    urlOpener = &OpenWithDesktop;
+    folderSelectStart.clear();
+});
 
 // "http:", "ftp:", "file:"... A single letter before the colon is a drive, not a scheme.
 bool HasScheme(const QString& text) {
@@ -177,8 +184,8 @@ ProcessState ReadProcess(pid_t pid, bool block) {
 
 }  // namespace
 
-void SetUrlOpener(UrlOpener opener) {
-    urlOpener = opener != nullptr ? opener : &OpenWithDesktop;
+UrlOpener SetUrlOpener(UrlOpener opener) {
+    return std::exchange(urlOpener, opener != nullptr ? opener : &OpenWithDesktop);
 }
 
 int32_t ExecuterProgrammeExterne(QObject* /*owner*/, const QString& verb, const QString& file,

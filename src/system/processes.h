@@ -12,9 +12,10 @@ class QUrl;
 namespace Lib_Systeme {
 
 // What hands an address or a file to the desktop (QDesktopServices::openUrl); tests put their
-// own so that nothing is really opened. nullptr restores the desktop's.
+// own so that nothing is really opened. nullptr restores the desktop's; the one replaced is
+// returned.
 using UrlOpener = bool (*)(const QUrl& url);
-void SetUrlOpener(UrlOpener opener);
+UrlOpener SetUrlOpener(UrlOpener opener);
 
 // Opens file (an http/https address, or an existing file that is not a program) with the
 // desktop's program for it. Returns a code above 32 on success, else the failure's code. The

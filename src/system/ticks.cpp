@@ -9,21 +9,28 @@
 #include <QTime>
 #include <QTimer>
 #include <cstdlib>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "platform/clock/clock.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 
 namespace {
 TickSource tickSource = &Clock::BootMs;
 Clock::TickWrap tickWrap;
 int waitDepth = 0;
+const FreshRun::Registration kFreshRun([] {
+    tickSource = &Clock::BootMs;
+    tickWrap = Clock::TickWrap();
+    waitDepth = 0;
+});
 }  // namespace
 
-void SetTickSource(TickSource source) {
-    tickSource = source != nullptr ? source : &Clock::BootMs;
+TickSource SetTickSource(TickSource source) {
     tickWrap = Clock::TickWrap();  // a new source starts its own count
+    return std::exchange(tickSource, source != nullptr ? source : &Clock::BootMs);
 }
 
 // The boot clock is a 64-bit count and never wraps; the reader still guards against a source

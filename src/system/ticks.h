@@ -11,8 +11,9 @@
 int64_t GetTickCountMs();
 
 // Where GetTickCountMs reads its milliseconds (the computer's boot clock); tests set their own.
+// Returns the source replaced.
 using TickSource = int64_t (*)();
-void SetTickSource(TickSource source);
+TickSource SetTickSource(TickSource source);
 
 namespace Lib_Systeme {
 

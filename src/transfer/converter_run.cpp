@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
 #include "platform/audio/file_duration.h"
 #include "platform/paths/path_mapper.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/converter_lookup.h"
@@ -29,6 +31,7 @@ const QString kDriverLabel = QStringLiteral("Lib_Convert:ConvertSonV1314MP3");
 
 constexpr int32_t kDefaultWaitLimitMs = 900000;
 int32_t waitLimitMs = kDefaultWaitLimitMs;
+const FreshRun::Registration kFreshRun([] { waitLimitMs = kDefaultWaitLimitMs; });
 // How long a stopped converter gets to go away.
 constexpr int kKillWaitMs = 5000;
 
@@ -118,8 +121,8 @@ bool HoldsSound(const QString& target, const QString& nativeTarget) {
 
 }  // namespace
 
-void SetConvertWaitLimit(int32_t limitMs) {
-    waitLimitMs = limitMs > 0 ? limitMs : kDefaultWaitLimitMs;
+int32_t SetConvertWaitLimit(int32_t limitMs) {
+    return std::exchange(waitLimitMs, limitMs > 0 ? limitMs : kDefaultWaitLimitMs);
 }
 
 bool ConvertSonMP3(int32_t frequency, int16_t bitRate, const QString& source,

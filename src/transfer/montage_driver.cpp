@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -31,6 +32,7 @@
 #include "options/udp_values.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "system/files.h"
@@ -89,6 +91,8 @@ constexpr int kBedTrack = 3;
 const QString kWarningLimit = QStringLiteral("Warning: UDP: waiting for too long time");
 
 MontageTimings timings;
+
+const FreshRun::Registration kFreshRun([] { timings = MontageTimings(); });
 
 bool Closing() {
     return Program.ProgramClosing || Program.QuitConfirmed;
@@ -342,8 +346,8 @@ int16_t ReplyRow(const UdpPages& rows) {
 
 }  // namespace
 
-void SetMontageTimings(const MontageTimings& value) {
-    timings = value;
+MontageTimings SetMontageTimings(const MontageTimings& value) {
+    return std::exchange(timings, value);
 }
 
 const MontageTimings& Timings() {

@@ -34,8 +34,9 @@ struct MontageTimings {
     // How long a stop signal is given before the next, stronger one.
     int32_t StopRoundMs = 5000;
 };
-// Test hook: shorter bounds; a default-made record gives the program's own back.
-void SetMontageTimings(const MontageTimings& timings);
+// Test hook: shorter bounds; a default-made record gives the program's own back. Returns the
+// bounds replaced.
+MontageTimings SetMontageTimings(const MontageTimings& timings);
 const MontageTimings& Timings();
 
 // The level as the dialogue writes it: "." for the decimals, none when whole.

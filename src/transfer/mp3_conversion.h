@@ -30,7 +30,7 @@ bool ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
                         const QString& source, const QString& target);
 
 // How long a conversion may take, in ms, before the converter is stopped (tests shorten it);
-// 0 restores the usual limit.
-void SetConvertWaitLimit(int32_t limitMs);
+// 0 restores the usual limit. Returns the limit replaced.
+int32_t SetConvertWaitLimit(int32_t limitMs);
 
 }  // namespace Lib_Convert

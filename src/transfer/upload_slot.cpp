@@ -16,6 +16,7 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "shell/popup_notice.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
 #include "transfer/upload_columns.h"
@@ -27,6 +28,8 @@ namespace {
 
 std::array<UploadSlotValues, kSlotCount> gSlots;
 std::array<QPointer<UploadPanel>, kSlotCount> gPanels;
+
+const FreshRun::Registration kFreshRun([] { gSlots = {}; });
 
 // The permission characters and the bit each one reads, after the type character.
 struct PermissionChar {

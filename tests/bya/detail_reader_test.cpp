@@ -9,6 +9,7 @@
 #include "bya/bya_detail_sheet.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/propertygrid/property_grid.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -35,12 +36,11 @@ QString Describe(const DetailCategory& c) {
 class DetailReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& r) {
+        answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
             return MsgBox::Answer::Ok;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     void Write(const QString& xml) { WriteBytes(site.Native(kDetail), xml.toUtf8()); }
     QStringList Read(const QString& xml) {
@@ -60,6 +60,7 @@ protected:
 
     TempSite site;
     std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(DetailReaderTest, FileTitleAndDurationGiveTheirLines) {

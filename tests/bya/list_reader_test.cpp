@@ -14,6 +14,7 @@
 #include "platform/grid/spread_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -57,12 +58,11 @@ class ListReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         grid.SetColCount(Lib_Tableur::kByaColumnCount);
-        MsgBox::SetAnswerer([this](const MsgBox::Request& r) {
+        answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
             return MsgBox::Answer::Ok;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     AnswerFile ReadBytes(const QByteArray& bytes) {
         WriteBytes(site.Native(kAnswer), bytes);
@@ -91,6 +91,7 @@ protected:
     int selected = 0;
     ByaListAlbum album;
     std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(ListReaderTest, OneTitleWithOneSoundGivesOneFullRow) {

@@ -22,6 +22,7 @@
 #include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/host.h"
 #include "system/registry.h"

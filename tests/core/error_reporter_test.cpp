@@ -12,6 +12,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(ErrorReporter, AutomationErrorInADevelopmentRunShowsAMessageOnly) {
     TempSite site;
     Program.DevEnvironmentRun = true;
     QString shown;
-    MsgBox::SetAnswerer([&](const MsgBox::Request& r) {
+    BoxAnswererScope answerer([&](const MsgBox::Request& r) {
         shown = r.text;
         EXPECT_EQ(r.icon, MsgBox::Icon::Critical);
         EXPECT_EQ(r.title, Program.Caption);

@@ -11,6 +11,7 @@
 #include "core/error_reporter.h"
 #include "platform/msgbox/msgbox.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 class Boxes {
 public:
     Boxes() {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             requests.push_back(request);
             return MsgBox::Answer::Ok;
         });
@@ -28,6 +29,7 @@ public:
 
 private:
     TempSite site_;
+    BoxAnswererScope answerer_;
 };
 
 struct Shown {
@@ -374,7 +376,7 @@ TEST(FamilyMessages, GestErrLangueForwardsItsArgumentsUnchanged) {
 // The box is the message's only output besides the log line every box of the program gets.
 TEST(FamilyMessages, NothingIsLoggedButTheBoxShown) {
     TempSite site;
-    MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
+    BoxAnswererScope answerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
     GestErrLangue(2003, QStringLiteral("F"), QStringLiteral("(Source:L:P)"), false,
                   QStringLiteral("Sub1"));
     GestErrLangue(12345, QStringLiteral("F"), QString(), true, QString());
@@ -385,7 +387,7 @@ TEST(FamilyMessages, NothingIsLoggedButTheBoxShown) {
 
 TEST(FamilyMessages, AFailingBoxIsReportedUnderTheLabel) {
     TempSite site;
-    MsgBox::SetAnswerer(
+    BoxAnswererScope answerer(
         [](const MsgBox::Request&) -> MsgBox::Answer { throw std::runtime_error("no box"); });
     Lib_Public::GestErr_Fra(2003, QStringLiteral("F"), QString(), false, QString());
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Source:Lib_Public:GestErr_Fra:")).size(), 1);
@@ -394,13 +396,13 @@ TEST(FamilyMessages, AFailingBoxIsReportedUnderTheLabel) {
 
 TEST(FamilyMessages, OnlyGestErrFraTracesAndOnlyOnTheScreen) {
     const Traces fra = TracesOf(QStringLiteral("Lib_Public:GestErr_Fra"), [] {
-        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
+        BoxAnswererScope answerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
         Lib_Public::GestErr_Fra(2003, QStringLiteral("F"), QString(), false, QString());
     });
     EXPECT_FALSE(fra.log);
     EXPECT_TRUE(fra.screen);
     const Traces langue = TracesOf(QStringLiteral("GestErrLangue"), [] {
-        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
+        BoxAnswererScope answerer([](const MsgBox::Request&) { return MsgBox::Answer::Ok; });
         GestErrLangue(2003, QStringLiteral("F"), QString(), true, QString());
     });
     EXPECT_FALSE(langue.log);

@@ -10,6 +10,7 @@
 
 #include "state/program_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -111,7 +112,6 @@ TEST(Labels, PrioriteFiftyNineToSixtyEightAreRulesWithTheirPrecision) {
 class NewBank : public ::testing::Test {
 protected:
     ~NewBank() override {
-        Labels::SetNowSource(nullptr);
         Program.DateFormat = QStringLiteral("dd/MM/yyyy");
         Program.TimeFormat = QStringLiteral("HH:MM:SS");
     }
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(NewBank, DiversZeroEightElevenStampsThePresentDateAndTime) {
-    Labels::SetNowSource([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    LabelsNowSourceScope clock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     Program.DateFormat = QStringLiteral("dd/MM/yyyy");
     Program.TimeFormat = QStringLiteral("HH:MM:SS");
     EXPECT_EQ(Lib_Public::Libelle_Fra(QStringLiteral("Divers08"), 11, 0),
@@ -140,7 +140,7 @@ TEST_F(NewBank, WithoutASourceTheClockIsRead) {
 }
 
 TEST_F(NewBank, AFailureIsReportedAndTheTextBuiltSoFarReturned) {
-    Labels::SetNowSource([]() -> QDateTime { throw std::runtime_error("no clock"); });
+    LabelsNowSourceScope clock([]() -> QDateTime { throw std::runtime_error("no clock"); });
     EXPECT_EQ(Lib_Public::Libelle_Fra(QStringLiteral("Divers08"), 11, 0),
               QStringLiteral("???:Divers08:11:???"));
     EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Source:Lib_Public:Libelle_Fra:")).size(), 1);

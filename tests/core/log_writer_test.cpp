@@ -20,6 +20,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -243,13 +244,13 @@ TEST(LogWriter, AnInstalledSinkTakesEveryLineInsteadOfTheLog) {
         QString text;
     };
     QList<Line> lines;
-    Lib_Public::SetLogSink([&](int16_t zone, int16_t pipe, int16_t stream, const QString& text) {
+    LogSinkScope logSink([&](int16_t zone, int16_t pipe, int16_t stream, const QString& text) {
         lines.append({zone, pipe, stream, text});
     });
     Lib_Public::TraceLog(1, 2, 3, QStringLiteral("to the sink"));
     Lib_Public::TraceLogEncadre(-1, 0, -1, QStringLiteral("Err: x"), QStringLiteral("+"));
     Lib_Public::TraceLog(QStringLiteral("   "));
-    Lib_Public::SetLogSink(nullptr);
+    logSink.Set(nullptr);
     Lib_Public::TraceLog(QStringLiteral("back to the log"));
 
     ASSERT_EQ(lines.size(), 4);

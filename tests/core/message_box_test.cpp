@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -19,7 +20,7 @@ using Lib_Public::ShowMessageBox;
 // was shown.
 struct Boxes {
     explicit Boxes(TempSite& site, MsgBox::Answer answer = MsgBox::Answer::Ok) {
-        MsgBox::SetAnswerer([this, &site, answer](const MsgBox::Request& request) {
+        answerer_.Set([this, &site, answer](const MsgBox::Request& request) {
             shown.push_back(request);
             logBefore.push_back(site.LogLines().size());
             return answer;
@@ -27,6 +28,7 @@ struct Boxes {
     }
     std::vector<MsgBox::Request> shown;
     std::vector<qsizetype> logBefore;
+    BoxAnswererScope answerer_;
 };
 
 TEST(MessageBox, TheBoxIsLoggedOnOneLineBeforeItIsShown) {

@@ -10,6 +10,7 @@
 
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/site_run.h"
 #include "system/registry.h"
 #include "system/versions.h"
@@ -24,12 +25,13 @@ const QString kOldSystem = QStringLiteral("C:\\Prog\\Config\\Qz_sys.ini");
 // Counts the boxes shown and answers them.
 struct BoxCounter {
     BoxCounter() {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             texts << request.text;
             return MsgBox::Answer::Ok;
         });
     }
     QStringList texts;
+    BoxAnswererScope answerer_;
 };
 
 TEST(Migration, NewComputerGetsTheDefaultOneBaseSite) {

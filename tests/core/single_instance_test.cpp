@@ -15,6 +15,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -32,7 +33,7 @@ class SingleInstance : public ::testing::Test {
 protected:
     SingleInstance() : previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes_.push_back(request);
             return MsgBox::Answer::Ok;
         });
@@ -71,6 +72,7 @@ private:
     QTemporaryDir runtime_;
     QByteArray previousRuntime_;
     std::vector<std::unique_ptr<QProcess>> copies_;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(SingleInstance, NoOtherCopyGoesOnAtOnce) {

@@ -23,6 +23,7 @@
 #include "state/settings_state.h"
 #include "state/site_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/site_run.h"
 
@@ -41,7 +42,7 @@ void PutDatabase(const TempSite& site, const QString& folder) {
 class Boxes {
 public:
     explicit Boxes(std::vector<MsgBox::Answer> answers) : answers_(std::move(answers)) {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             shown.push_back(request);
             const size_t i = std::min(shown.size(), answers_.size()) - 1;
             return answers_[i];
@@ -51,12 +52,14 @@ public:
 
 private:
     std::vector<MsgBox::Answer> answers_;
+    BoxAnswererScope answerer_;
 };
 
-// Answers the folder picker in turn with native folders (empty: cancelled).
-void AnswerPicker(const std::vector<QString>& natives) {
+// Answers the folder picker in turn with native folders (empty: cancelled), while the guard
+// returned lives.
+[[nodiscard]] DialogAnswererScope AnswerPicker(const std::vector<QString>& natives) {
     auto next = std::make_shared<size_t>(0);
-    MsgBox::SetDialogAnswerer([natives, next](const MsgBox::DialogRequest&) {
+    return DialogAnswererScope([natives, next](const MsgBox::DialogRequest&) {
         const size_t i = std::min(*next, natives.size() - 1);
         ++*next;
         return natives[i];
@@ -98,8 +101,9 @@ struct DialogSeen {
     int selected = -1;
 };
 
-// Answers the base-selection dialog by choosing position (-1: "Quitter", -2: closed). The dialog
-// answers the site set-up's question, as the main window has it do.
+// Answers the base-selection dialog by choosing position (-1: "Quitter", -2: closed), for as long
+// as the caller's modal scope lives. The dialog answers the site set-up's question, as the main
+// window has it do.
 DialogSeen& AnswerDialog(int position) {
     static DialogSeen seen;
     seen = DialogSeen();
@@ -228,7 +232,7 @@ TEST(SiteModel, DatabaseCanBeLocatedWithTheFolderPicker) {
         for (const QString& folder : c.picked) {
             natives.push_back(folder.isEmpty() ? QString() : run.site.Native(folder));
         }
-        AnswerPicker(natives);
+        const auto picker = AnswerPicker(natives);
         Lib_Site::InitGeneralSite();
 
         ASSERT_EQ(boxes.shown.size(), c.askedFor.size()) << c.name;
@@ -249,7 +253,7 @@ TEST(SiteModel, DatabaseCanBeLocatedWithTheFolderPicker) {
 TEST(SiteModel, UnattendedStartWithoutDatabaseStopsAskingAndGoesOn) {
     SiteRun run;
     Boxes boxes({MsgBox::Answer::Yes});
-    AnswerPicker({QString()});
+    const auto picker = AnswerPicker({QString()});
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(run.site.LogLinesWith(QStringLiteral("Err: Database file not found, asked 50 times"))
                   .size(),
@@ -282,7 +286,7 @@ TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
         if (c.bytes) WriteBytes(run.site.Native(file), *c.bytes);
         // Unattended: every question is answered Yes and the folder picker is cancelled.
         Boxes boxes({MsgBox::Answer::Yes});
-        AnswerPicker({QString()});
+        const auto picker = AnswerPicker({QString()});
         Lib_Site::InitGeneralSite();
 
         ASSERT_EQ(boxes.shown.size(), 50u);
@@ -322,7 +326,7 @@ TEST(SiteModel, TheDatabaseCheckFindsABaseOnItsServer) {
             server.Stop();
         }
         Boxes boxes({MsgBox::Answer::Yes});
-        AnswerPicker({QString()});
+        const auto picker = AnswerPicker({QString()});
         Lib_Site::InitGeneralSite();
 
         EXPECT_EQ(Site.Bases[0].DataFolder, folder);
@@ -341,7 +345,7 @@ TEST(SiteModel, AFolderPickedWithADamagedDatabaseIsNotKeptInTheSiteFile) {
     SiteRun run;
     WriteBytes(run.site.Native(QStringLiteral("D:\\Broken\\") + kDatabase), "damaged");
     Boxes boxes({MsgBox::Answer::Yes, MsgBox::Answer::No});
-    AnswerPicker({run.site.Native(QStringLiteral("D:\\Broken\\"))});
+    const auto picker = AnswerPicker({run.site.Native(QStringLiteral("D:\\Broken\\"))});
     Lib_Site::InitGeneralSite();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown[1].text.startsWith(
@@ -368,6 +372,7 @@ TEST(SiteModel, SwitchTakesTheRememberedBaseWithoutAsking) {
         SiteRun run;
         Program.CommandLine = QString::fromLatin1(c.commandLine);
         WriteTwoBaseSite(run.site, QString::fromLatin1(c.siteExtra));
+        const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
         const DialogSeen& seen = AnswerDialog(0);
         Lib_Site::InitGeneralSite();
         EXPECT_EQ(seen.shows, 0) << c.commandLine;
@@ -382,6 +387,7 @@ TEST(SiteModel, ChosenBaseIsUsedAfterwards) {
     for (const QString& prefix : {QStringLiteral("Base_02"), QStringLiteral("Base_01")}) {
         SiteRun run;
         WriteTwoBaseSite(run.site, QStringLiteral("Dossier_Config_Global=D:\\B2\\\n"), prefix);
+        const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
         const DialogSeen& seen = AnswerDialog(1);
         Lib_Site::InitGeneralSite();
 
@@ -415,6 +421,7 @@ TEST(SiteModel, LeavingTheBaseDialogEndsTheProgramWithItsLogKept) {
         SiteRun run;
         UseLogFolder(run.site);
         WriteTwoBaseSite(run.site);
+        const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
         const DialogSeen& seen = AnswerDialog(way);
         Lib_Site::InitGeneralSite();
         EXPECT_EQ(seen.shows, 1);
@@ -438,6 +445,7 @@ TEST(SiteModel, ChoiceAfterABaseLeftOutOfTheListIsTheListedBase) {
     WriteIni(run.site, QStringLiteral("D:\\B3\\KX7_Systeme.ini"),
              QStringLiteral("[Base_03]\nLib=Trois\nDossier_Data=D:\\Data3\\\n"));
     PutDatabase(run.site, QStringLiteral("D:\\Data3\\"));
+    const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
     const DialogSeen& seen = AnswerDialog(1);
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(seen.labels, (QStringList{"Un", "Trois"}));
@@ -456,6 +464,7 @@ TEST(SiteModel, SiteOfMoreBasesThanTheTableListsTheFirstTwenty) {
     }
     WriteIni(run.site, kConfig, ini);
     PutDatabase(run.site, QStringLiteral("C:\\KX_Data\\"));
+    const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
     const DialogSeen& seen = AnswerDialog(19);
     Lib_Site::InitGeneralSite();
     EXPECT_EQ(seen.labels.size(), 20);
@@ -473,6 +482,7 @@ protected:
                      QStringLiteral("[Base_01]\nDossier_Config_Global=D:\\B1\\\n"));
         WriteIni(run_.site, QStringLiteral("D:\\B1\\KX7_Systeme.ini"), system);
         PutDatabase(run_.site, QStringLiteral("C:\\KX_Data\\"));
+        const SelectBaseModalScope modal(FrmSelectBase::OnShowModal);
         AnswerDialog(0);
         Lib_Site::InitGeneralSite();
     }
@@ -546,7 +556,7 @@ TEST_F(OneBase, SiteThatCountsNoBaseStillBuildsItsBase) {
 TEST(SiteModel, InitGeneralSiteWritesBothEntryTraces) {
     SiteRun run;
     const Traces traces = TracesOf(QStringLiteral("Lib_Site:InitGeneralSite"), [] {
-        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::No; });
+        BoxAnswererScope answerer([](const MsgBox::Request&) { return MsgBox::Answer::No; });
         Lib_Site::InitGeneralSite();
     });
     EXPECT_TRUE(traces.log);

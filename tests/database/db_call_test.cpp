@@ -24,6 +24,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -63,9 +64,8 @@ public:
     CallBench() {
         Db = DbState();
         Lib_Data_BTrieve_2::InitGeneralData();
-        Lib_Data_BTrieve::SetRecordManagerCall([this](int16_t op, char* position, void* data,
-                                                      uint32_t* length, char* key,
-                                                      uint8_t keyLength, int16_t keyNo) {
+        recordManager_.Set([this](int16_t op, char* position, void* data, uint32_t* length,
+                                  char* key, uint8_t keyLength, int16_t keyNo) {
             calls.push_back({op, QByteArray(position, 128),
                              QByteArray(static_cast<char*>(data), int(*length)), *length,
                              QByteArray(key, 255), keyLength, keyNo});
@@ -76,12 +76,12 @@ public:
             script.pop_front();
             return status;
         });
-        Lib_Data_BTrieve::SetPause([this](int ms) { pauses.push_back(ms); });
-        Lib_Data_BTrieve::SetErrorReport(
+        pause.Set([this](int ms) { pauses.push_back(ms); });
+        errorReport.Set(
             [this](int16_t base, int16_t fileNo, const QString& key, const QString& label) {
                 reports.push_back({base, fileNo, key, label, Db.DbStatus});
             });
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return request.buttons == MsgBox::Buttons::AbortRetryIgnore ? MsgBox::Answer::Abort
                                                                         : MsgBox::Answer::Ok;
@@ -90,12 +90,7 @@ public:
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
                          [](int code) { endedWith = code; });
     }
-    ~CallBench() {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetPause(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
-        Db = DbState();
-    }
+    ~CallBench() { Db = DbState(); }
     CallBench(const CallBench&) = delete;
     CallBench& operator=(const CallBench&) = delete;
 
@@ -117,6 +112,12 @@ public:
     std::vector<int> pauses;
     std::vector<Report> reports;
     std::vector<MsgBox::Request> boxes;
+    DbPauseScope pause;
+    DbErrorReportScope errorReport;
+
+private:
+    RecordManagerCallScope recordManager_;
+    BoxAnswererScope answerer_;
 };
 
 std::vector<int16_t> Repeated(int16_t value, int count) {
@@ -695,11 +696,11 @@ TEST(DatabaseCall, ACallFromAnEventWhileAnotherWaitsIsRefusedAndTheWaitingOneKee
             refused.push_back(Lib_Data_BTrieve::BTRieveStatus(0, 5, key, 0, 22, 1, "Test:Event"));
             Lib_Data_BTrieve_2::ErreurBTrieve(0, 22, key, "Test:Event");
         };
-        Lib_Data_BTrieve::SetPause([&](int ms) {
+        bench.pause.Set([&](int ms) {
             bench.pauses.push_back(ms);
             event();
         });
-        Lib_Data_BTrieve::SetErrorReport(
+        bench.errorReport.Set(
             [&](int16_t base, int16_t fileNo, const QString& key, const QString& label) {
                 bench.reports.push_back({base, fileNo, key, label, Db.DbStatus});
                 event();
@@ -788,18 +789,17 @@ protected:
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
         Settings.ZoneDataFolder[0] = kFolder;
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
-        Lib_Data_BTrieve::SetPause([this](int ms) { pauses.push_back(ms); });
+        pause_.Set([this](int ms) { pauses.push_back(ms); });
         Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 2, 46, 0);
         ASSERT_TRUE(Db.DbFileOpen[0][1][46]);
         ASSERT_TRUE(Db.DbFileOpen[0][2][46]);
     }
     void TearDown() override {
         Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 2, 46);
-        Lib_Data_BTrieve::SetPause(nullptr);
         Db = DbState();
     }
 
@@ -819,6 +819,8 @@ protected:
     TempSite site;
     std::vector<MsgBox::Request> boxes;
     std::vector<int> pauses;
+    BoxAnswererScope answerer_;
+    DbPauseScope pause_;
 };
 
 TEST_F(CallOnDiskTest, RecordsAreWrittenFoundWalkedChangedAndDeleted) {

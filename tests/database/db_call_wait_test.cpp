@@ -20,6 +20,7 @@
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/peer_process.h"
 #include "support/pg_server.h"
 #include "support/temp_site.h"
@@ -76,7 +77,7 @@ void WaitForTheOtherProgram(const TempSite& site, const QString& folder, const c
     Settings.ZoneDataFolder[0] = folder;
     QDir().mkpath(site.Native(folder));
     std::vector<MsgBox::Request> boxes;
-    MsgBox::SetAnswerer([&boxes](const MsgBox::Request& request) {
+    const BoxAnswererScope answerer([&boxes](const MsgBox::Request& request) {
         boxes.push_back(request);
         return MsgBox::Answer::Abort;
     });

@@ -18,6 +18,7 @@
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -75,7 +76,7 @@ protected:
         Program.Caption = QStringLiteral("Zunder - Station 1");
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked,
                          [this](bool forced) { quits.push_back(forced); });
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return answer;
         });
@@ -106,6 +107,7 @@ protected:
     MsgBox::Answer answer = MsgBox::Answer::Abort;
     std::vector<MsgBox::Request> boxes;
     std::vector<bool> quits;
+    BoxAnswererScope answerer_;
 };
 
 const QString kDateTime = QStringLiteral(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");

@@ -19,6 +19,7 @@
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -66,19 +67,16 @@ protected:
         ClearDatabaseState();
         Lib_Data_BTrieve_2::InitGeneralData();
         Settings.ZoneDataFolder[0] = kFolder;
-        SetFileRecordManager([this](int16_t op, char* pb, void* data, uint32_t* length, char* key,
-                                    uint8_t keyLength, int16_t keyNumber) {
+        recordManager_.Set([this](int16_t op, char* pb, void* data, uint32_t* length, char* key,
+                                  uint8_t keyLength, int16_t keyNumber) {
             return Record(op, pb, data, length, key, keyLength, keyNumber);
         });
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
     }
-    void TearDown() override {
-        SetFileRecordManager(nullptr);
-        ClearDatabaseState();
-    }
+    void TearDown() override { ClearDatabaseState(); }
 
     int16_t Record(int16_t op, char* pb, void* data, uint32_t* length, char* key, uint8_t keyLength,
                    int16_t keyNumber) {
@@ -122,6 +120,8 @@ protected:
     std::vector<MsgBox::Request> boxes;
     int16_t openStatus = 0;
     int16_t stopStatus = 0;
+    FileRecordManagerScope recordManager_;
+    BoxAnswererScope answerer_;
 };
 
 const QByteArray kBlankBlock(128, ' ');
@@ -349,7 +349,7 @@ protected:
     void SetUp() override {
         NewRun();
         QDir().mkpath(site.Native(kFolder));
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
@@ -372,6 +372,7 @@ protected:
     static constexpr std::array<int16_t, 11> kCreatable{37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
     TempSite site;
     std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(FilesOnDiskTest, OneMissingFileOfTheCreatableSetIsCreatedAndAllAreOpened) {
@@ -444,7 +445,8 @@ TEST(FilesEntryTraces, OnlyTheOpenAndCloseTraceTheirEntryOnTheDebugScreen) {
         {"Lib_Data_BTrieve:NomFichierBTR", [] { NomFichierBTR(20, 0); }, false},
     };
     for (const TraceCase& c : cases) {
-        MsgBox::SetAnswerer([](const MsgBox::Request&) { return MsgBox::Answer::Abort; });
+        const BoxAnswererScope answerer(
+            [](const MsgBox::Request&) { return MsgBox::Answer::Abort; });
         const Traces traces = TracesOf(QString::fromLatin1(c.label), c.call);
         EXPECT_FALSE(traces.log) << c.label;
         EXPECT_EQ(traces.screen, c.screen) << c.label;

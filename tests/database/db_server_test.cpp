@@ -20,6 +20,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
@@ -43,7 +44,7 @@ TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotF
     launcher.write("#!/bin/sh\n");
     launcher.close();
     std::vector<MsgBox::Request> boxes;
-    MsgBox::SetAnswerer([&boxes](const MsgBox::Request& request) {
+    const BoxAnswererScope answerer([&boxes](const MsgBox::Request& request) {
         boxes.push_back(request);
         return MsgBox::Answer::Abort;
     });

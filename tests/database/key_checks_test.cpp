@@ -11,6 +11,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -21,13 +22,14 @@ const QString kShort = QStringLiteral("Err: Key too short");
 class CheckBench {
 public:
     CheckBench() {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Ok;
         });
     }
     TempSite site;
     std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST(KeyChecks, KeysShorterThanTheMinimumOfTheirFileAndKeyAreReported) {

@@ -20,6 +20,7 @@
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST(KeyWalk, ANextReadThatKeepsFailingEndsTheWalkWithOneReport) {
         std::vector<int16_t> ops;
         int reports = 0;
         int boxes = 0;
-        Lib_Data_BTrieve::SetRecordManagerCall(
+        const RecordManagerCallScope recordManager(
             [&](int16_t op, char*, void*, uint32_t*, char* key, uint8_t, int16_t) {
                 ops.push_back(op);
                 if (ops.size() > 50) return Status::EndOfFile;  // a walk that never ends stops here
@@ -133,10 +134,10 @@ TEST(KeyWalk, ANextReadThatKeepsFailingEndsTheWalkWithOneReport) {
                 std::memcpy(key, "EXCLU00001", 10);
                 return Status::Ok;
             });
-        Lib_Data_BTrieve::SetPause([](int) {});
-        Lib_Data_BTrieve::SetErrorReport(
+        const DbPauseScope pause([](int) {});
+        const DbErrorReportScope errorReport(
             [&](int16_t, int16_t, const QString&, const QString&) { ++reports; });
-        MsgBox::SetAnswerer([&](const MsgBox::Request&) {
+        const BoxAnswererScope answerer([&](const MsgBox::Request&) {
             ++boxes;
             return MsgBox::Answer::Abort;
         });
@@ -162,10 +163,6 @@ TEST(KeyWalk, ANextReadThatKeepsFailingEndsTheWalkWithOneReport) {
         EXPECT_EQ(ops, expected);
         EXPECT_EQ(reports + boxes, 1);
 
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetPause(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
-        MsgBox::SetAnswerer({});
         Db = DbState();
     }
 }

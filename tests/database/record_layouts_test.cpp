@@ -19,6 +19,7 @@
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -275,15 +276,14 @@ protected:
         Lib_Data_BTrieve_2::InitGeneralData();
         QDir().mkpath(site.Native(kFolder));
         Settings.ZoneDataFolder[0] = kFolder;
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request.text);
             return MsgBox::Answer::Abort;
         });
-        Lib_Data_BTrieve::SetPause([](int) {});
+        pause_.Set([](int) {});
     }
     void TearDown() override {
         for (int16_t fileNo : opened) Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, fileNo);
-        Lib_Data_BTrieve::SetPause(nullptr);
         Db = DbState();
     }
 
@@ -313,6 +313,8 @@ protected:
     TempSite site;
     std::vector<QString> boxes;
     std::vector<int16_t> opened;
+    BoxAnswererScope answerer_;
+    DbPauseScope pause_;
 };
 
 TEST_F(RecordLayoutsTest, EveryRecordTypeFitsItsFileAndComesBackFieldByField) {

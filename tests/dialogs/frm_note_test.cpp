@@ -25,6 +25,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/rtf/rich_text_box.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/no_file_may_grow.h"
 #include "support/temp_site.h"
 #include "system/ini.h"
@@ -37,7 +38,7 @@ const QString kNote = QStringLiteral("C:\\Notes\\A0001.rtf");
 class FrmNoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return request.buttons == MsgBox::Buttons::Ok ? MsgBox::Answer::Ok : answer;
         });
@@ -92,6 +93,7 @@ protected:
     std::vector<MsgBox::Request> boxes;
     MsgBox::Answer answer = MsgBox::Answer::No;
     std::vector<QPointer<FrmNote>> windows;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(FrmNoteTest, LoadsHiddenAtTheDefaultSizeWithThirtySixPointsAndKeepsItsSizeWhenUnloaded) {

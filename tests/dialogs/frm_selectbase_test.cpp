@@ -21,6 +21,7 @@
 #include "state/shell_state.h"
 #include "state/site_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/site_run.h"
 
 namespace {
@@ -162,7 +163,7 @@ TEST(FrmSelectBase, AnswersOfTheButtonsKeysAndCloseBox) {
 TEST(FrmSelectBase, ValiderWithoutABaseSaysSoAndLeaves) {
     SiteRun run;
     QStringList shown;
-    MsgBox::SetAnswerer([&](const MsgBox::Request& request) {
+    BoxAnswererScope answerer([&](const MsgBox::Request& request) {
         shown << request.text;
         return MsgBox::Answer::Ok;
     });
@@ -220,15 +221,14 @@ TEST(FrmSelectBase, ModalShowIsAnsweredByTheTestOrByTheDefaultButton) {
         FrmSelectBase dialog;
         AddThreeBases(dialog);
         int calls = 0;
-        FrmSelectBase::OnShowModal = [&](FrmSelectBase& shown) {
+        const SelectBaseModalScope modal(FrmSelectBase::OnShowModal, [&](FrmSelectBase& shown) {
             ++calls;
             shown.ComboBase->setCurrentIndex(1);
             shown.CommandFermer_Click(1);
-        };
+        });
         dialog.ShowModal();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(Site.SelectedBase, -1);
-        FrmSelectBase::OnShowModal = nullptr;
     }
     // Without a screen nobody can answer: the dialog takes its default button.
     FrmSelectBase dialog;

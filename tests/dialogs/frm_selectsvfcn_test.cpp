@@ -43,10 +43,7 @@ protected:
                                        QStringLiteral("Bleu"), QStringLiteral("Noir"),
                                        QStringLiteral("Blanc")};
     }
-    void TearDown() override {
-        FrmSelectSVFCN::OnShowModal = nullptr;
-        FrmSelectSVFCN::Unload();
-    }
+    void TearDown() override { FrmSelectSVFCN::Unload(); }
     static void Store(const CodeEntry& e) {
         RecordImage image(CodeRecord::Layout, Db.DbRecordBuffer[21]);
         image.Clear();

@@ -13,6 +13,7 @@
 #include "state/program_state.h"
 #include "state/shell_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(Incidents, ThePurgeAnsweredYesEmptiesTheListAndHidesTheTab) {
 
 TEST(Incidents, InStandByOnlyTheTrayIconChanges) {
     DemoSite demo;
-    Lib_SysTray::SetTrayAvailability([] { return true; });
+    TrayAvailabilityScope tray([] { return true; });
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
     window->Mnu01Veille->trigger();

@@ -25,6 +25,7 @@
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/loopback_peer.h"
 #include "support/supervisor.h"
 #include "system/ticks.h"
@@ -93,7 +94,7 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         SCOPED_TRACE(c.name);
         DemoSite demo;
         // The database's report is answered "Ignore", which ends the program.
-        MsgBox::SetAnswerer([](const MsgBox::Request& request) {
+        BoxAnswererScope answerer([](const MsgBox::Request& request) {
             return request.buttons == MsgBox::Buttons::AbortRetryIgnore
                        ? MsgBox::Answer::Ignore
                        : MsgBox::DefaultAnswer(request.buttons);

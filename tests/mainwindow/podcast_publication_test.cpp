@@ -34,6 +34,7 @@
 #include "support/demo_site.h"
 #include "support/ftp_server.h"
 #include "support/gie_server.h"
+#include "support/hook_scope.h"
 #include "support/loopback_peer.h"
 #include "support/path_scope.h"
 #include "support/supervisor.h"
@@ -782,21 +783,6 @@ while True:
         break
 )py";
 
-// The montage driver's waits shortened while it lives, then given back.
-class MontageTimingsScope {
-public:
-    explicit MontageTimingsScope(const Lib_Montage::MontageTimings& timings)
-        : previous_(Lib_Montage::Timings()) {
-        Lib_Montage::SetMontageTimings(timings);
-    }
-    ~MontageTimingsScope() { Lib_Montage::SetMontageTimings(previous_); }
-    MontageTimingsScope(const MontageTimingsScope&) = delete;
-    MontageTimingsScope& operator=(const MontageTimingsScope&) = delete;
-
-private:
-    Lib_Montage::MontageTimings previous_;
-};
-
 TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsNotPublished) {
     Lib_Montage::MontageTimings timings;
     timings.AnnounceMs = 10000;
@@ -806,8 +792,9 @@ TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsN
     timings.UnloadMs = 5000;
     timings.PauseMs = 100;
     timings.StopRoundMs = 2000;
-    const MontageTimingsScope shorter(timings);
+    // After the station: its site starts a fresh run, which gives the program's own waits back.
     Station station;
+    const MontageTimingsScope shorter(timings);
     ASSERT_TRUE(station.started);
     QMap<QString, QByteArray> sent;
     ASSERT_NO_FATAL_FAILURE(PublishOnce(station, QStringLiteral("ART00981"), sent));

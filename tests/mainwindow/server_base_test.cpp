@@ -29,6 +29,7 @@
 #include "state/program_state.h"
 #include "support/demo_site.h"
 #include "support/ftp_server.h"
+#include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/supervisor.h"
 
@@ -188,7 +189,7 @@ TEST(SharedServerBase, TwoComputersReadEachOthersRecordsMeetConflictsAndWaitForL
     ReadArticle();
     there.Send(kPublish);
     ASSERT_TRUE(published(2));
-    MsgBox::SetAnswerer([&demo](const MsgBox::Request& request) {
+    BoxAnswererScope answerer([&demo](const MsgBox::Request& request) {
         demo.boxes.push_back(request);
         return MsgBox::Answer::Abort;
     });
@@ -228,9 +229,8 @@ class ShiftedClock {
 public:
     ShiftedClock() {
         shift() = 0;
-        SetTickSource(&Read);
+        ticks_.Set(&Read);
     }
-    ~ShiftedClock() { SetTickSource(nullptr); }
     ShiftedClock(const ShiftedClock&) = delete;
     ShiftedClock& operator=(const ShiftedClock&) = delete;
     void Advance(int64_t ms) { shift() += ms; }
@@ -246,6 +246,7 @@ private:
                    .count() +
                shift();
     }
+    TickSourceScope ticks_;
 };
 
 // Kills every process run from the folder (native) when the test ends: the launcher and the
@@ -293,8 +294,9 @@ void AskToQuit() {
 TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorksWhenItIsBack) {
     PgServer server;
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
-    ShiftedClock clock;
     DemoSite demo({}, 1, server.ConnectionString());
+    // After the site: making it starts a fresh run, which gives the computer's clock back.
+    ShiftedClock clock;
     ASSERT_TRUE(demo.base.outcome.Ok) << demo.base.outcome.Error.toStdString();
     const TempSite& site = demo.base.site;
     const quint16 row = FreeUdpPort();

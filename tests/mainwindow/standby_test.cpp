@@ -16,6 +16,7 @@
 #include "state/program_state.h"
 #include "state/shell_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "system/ticks.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(Standby, AskedOnTheCommandLineItHappensOnceTheWindowIsShown) {
     for (bool tray : {true, false}) {
         SCOPED_TRACE(tray ? "with a tray" : "without a tray");
         DemoSite demo(QStringLiteral("/veille=true"));
-        Lib_SysTray::SetTrayAvailability(tray ? +[] { return true; } : +[] { return false; });
+        TrayAvailabilityScope trayTest(tray ? +[] { return true; } : +[] { return false; });
         Frm_Main* window = demo.Start();
         ASSERT_TRUE(demo.loaded);
         EXPECT_TRUE(window->TimerVeille.isActive());

@@ -9,6 +9,7 @@
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -82,10 +83,11 @@ TEST_F(MontageLogFileTest, WithoutItsFolderALineIsLostAndNothingIsCreated) {
 
 TEST_F(MontageLogFileTest, TakesTheSharedLinesButNotTheErrorReports) {
     MakeFolder();
+    LogSinkScope sink(nullptr);  // gives the program's log back whatever the montage log installed
     Lib_Zunder_Montage::InstallMontageLog();
     Lib_Public::TraceLogEncadre(-1, 1, -1, QStringLiteral("Framed"));
     Lib_Public::ReportError(QStringLiteral("Test:Failing"), 5, QStringLiteral("Failure"));
-    Lib_Public::SetLogSink({});
+    sink.Set(nullptr);
     const QString text = QString::fromLatin1(Bytes());
     EXPECT_EQ(text.count(QStringLiteral(" : :1: :======\r\n")), 2);
     EXPECT_EQ(text.count(QStringLiteral(" : :1: :Framed\r\n")), 1);

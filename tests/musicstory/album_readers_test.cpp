@@ -10,6 +10,7 @@
 #include "musicstory/ms_answer.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -43,12 +44,11 @@ protected:
     void SetUp() override {
         MsAnswers = MusicStoryAnswers{};
         Program.MsDataFolder = QStringLiteral("C:\\Data\\MusicStory\\");
-        MsgBox::SetAnswerer([this](const MsgBox::Request& r) {
+        answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
             return MsgBox::Answer::Ok;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     // Writes the answer file and reads it with the tab's reader; returns errOut.
     bool Read(AlbumTab tab, const QByteArray& bytes, int16_t page = 1) {
@@ -60,6 +60,7 @@ protected:
 
     TempSite site;
     std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(AlbumReadersTest, EachTabFillsItsOwnTenItemRecordAndFields) {

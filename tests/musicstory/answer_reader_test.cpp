@@ -12,6 +12,7 @@
 #include "musicstory/ms_search_reader.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -69,12 +70,11 @@ protected:
     void SetUp() override {
         MsAnswers = MusicStoryAnswers{};
         Program.MsDataFolder = kDataFolder;
-        MsgBox::SetAnswerer([this](const MsgBox::Request& r) {
+        answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
             return MsgBox::Answer::Ok;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     // Writes the answer file (none when bytes is null) and reads it; returns errOut.
     bool Read(const Reader& reader, const QByteArray& bytes, bool errOut = false,
@@ -91,6 +91,7 @@ protected:
     TempSite site;
     std::vector<MsgBox::Request> boxes;
     QString path;
+    BoxAnswererScope answerer_;
 };
 
 // --- Failures ------------------------------------------------------------------------------

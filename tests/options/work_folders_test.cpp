@@ -19,6 +19,7 @@
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
 
@@ -310,11 +311,11 @@ TEST(WorkFolders, ANewWorkFolderReceivesThePreviousFilesOnlyWhenTheirCopiesAreTh
         Settings.SettingsDirtyFlags.General = false;
 
         QList<MsgBox::DialogRequest> pickers;
-        MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+        DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest& request) {
             pickers.append(request);
             return c.chosen != nullptr ? site.Native(QLatin1String(c.chosen)) : QString();
         });
-        MsgBox::SetAnswerer([&](const MsgBox::Request& request) {
+        BoxAnswererScope answerer([&](const MsgBox::Request& request) {
             setup.boxes.append(request);
             return request.text == question ? c.answer : MsgBox::Answer::No;
         });
@@ -356,7 +357,7 @@ TEST(WorkFolders, TheSharedFolderIsChosenWithoutMovingAnything) {
     MakeFile(site, QStringLiteral("C:\\Shared\\Old\\a.txt"));
     FrmSetup& dialog = setup.Load();
     dialog.SetTexteMSDossier(QStringLiteral("C:\\Shared\\Old\\"));
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest&) {
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest&) {
         return site.Native(QStringLiteral("C:\\Shared\\New"));
     });
     auto* button = dialog.findChild<QPushButton*>(QStringLiteral("CommandMSDossier"));

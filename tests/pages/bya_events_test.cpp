@@ -13,6 +13,7 @@
 #include "platform/rtf/rich_text_box.h"
 #include "state/musicstory_state.h"
 #include "support/bya_window.h"
+#include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
 
 namespace {
@@ -254,7 +255,7 @@ TEST_F(ByaEventsTest, SheetChangeKeepsThePage) {
 
 TEST_F(ByaEventsTest, MusicStoryClock) {
     QDateTime now = QDateTime::currentDateTime();
-    Lib_Public::SetNowSource([&] { return now; });
+    const NowSourceScope clock([&] { return now; });
     window->MusicStory->EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);

@@ -15,6 +15,7 @@
 #include "options/udp_pages.h"
 #include "platform/text/cp1252.h"
 #include "support/bya_window.h"
+#include "support/hook_scope.h"
 #include "support/loopback_peer.h"
 #include "system/ini.h"
 
@@ -48,7 +49,7 @@ constexpr SelectedTitle kSelection[] = {
 class ByaExportTest : public ByaWindowTest {
 protected:
     void SetUp() override {
-        Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+        clock_.Set([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         server.Set("/BROWSER/INFOS", {200, kDetailOne, {}, 0, false, false});
         server.SetGet("s:1", {200, "SOUND-1", {}, 0, false, false});
         server.SetGet("cv:1", {200, PngBytes(), {}, 0, false, false});
@@ -62,7 +63,7 @@ protected:
         }
     }
     void TearDown() override {
-        Lib_Bya::SetExportWaitMs(60000);
+        exportWait_.Set(60000);
         ByaWindowTest::TearDown();
     }
 
@@ -101,6 +102,8 @@ protected:
     QString Ini(const QString& key) const {
         return Lib_Systeme::LectureIni(kIni, QStringLiteral("Export"), key, QStringLiteral("-"));
     }
+    NowSourceScope clock_;
+    ExportWaitScope exportWait_;
 };
 
 TEST_F(ByaExportTest, SelectedTitlesAreCopiedListedAndAnnounced) {
@@ -147,7 +150,7 @@ TEST_F(ByaExportTest, SelectedTitlesAreCopiedListedAndAnnounced) {
 }
 
 TEST_F(ByaExportTest, TitleWhoseSoundDoesNotComeIsNamedNotListed) {
-    Lib_Bya::SetExportWaitMs(300);
+    ExportWaitScope exportWait(300);
     server.SetGet("s:1", {404, "", {}, 0, false, false});
     ByaServer::Answer late{200, "LATE", {}};
     late.hold = true;
@@ -233,18 +236,18 @@ TEST_F(ByaExportTest, ChosenFolderGoesToTheTopOnce) {
     };
     for (qsizetype i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
-        MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest&) { return answers[i]; });
+        DialogAnswererScope dialogAnswerer(
+            [&](const MsgBox::DialogRequest&) { return answers[i]; });
         Find<QPushButton>("CommandButtonImportBya_2")->click();
         QStringList shown;
         for (int item = 0; item < folders.count(); ++item) shown << folders.itemText(item);
         EXPECT_EQ(shown, expected[i]);
         EXPECT_EQ(folders.currentIndex(), 0);
     }
-    MsgBox::SetDialogAnswerer({});
 }
 
 TEST_F(ByaExportTest, SecondImportIsRefusedAndAQuitEndsTheExport) {
-    Lib_Bya::SetExportWaitMs(kByaBoundMs);
+    ExportWaitScope exportWait(kByaBoundMs);
     server.SetGet("s:1", {200, "SOUND-1", {}, 0, true, false});
     FillSelection();
     // While the export waits for the first sound: a second "Importer", then a quit.

@@ -14,6 +14,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/rtf/rich_text_box.h"
 #include "support/bya_window.h"
+#include "support/hook_scope.h"
 #include "system/files.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ByaSessionTest, ServerStoppedMidListLeavesNothingStuck) {
 
 TEST_F(ByaSessionTest, SessionClockCountsDownAndTheSessionEnds) {
     QDateTime now = QDateTime::currentDateTime();
-    Lib_Public::SetNowSource([&] { return now; });
+    const NowSourceScope clock([&] { return now; });
     LogIn();
     now = ByaState.ByaSessionEnd.addSecs(-59);
     ASSERT_TRUE(

@@ -21,6 +21,7 @@
 #include "platform/paths/path_mapper.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 
@@ -49,7 +50,6 @@ protected:
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
         ASSERT_TRUE(PageOf(window).PictureCnxMusicStory->isEnabled());
     }
-    void TearDown() override { Lib_MusicStory::SetSearchPageReader({}); }
 
     QPushButton* Button(int index) const {
         return PageOf(window).CommandButtonCnxMusicStory[size_t(index)];
@@ -67,8 +67,8 @@ protected:
         return Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder() + name);
     }
     // Every page reads as one item of an answer of pageCount pages.
-    static void PagesOfOneItem(int16_t pageCount) {
-        Lib_MusicStory::SetSearchPageReader([pageCount](int16_t, const QString&) {
+    void PagesOfOneItem(int16_t pageCount) {
+        searchReader_.Set([pageCount](int16_t, const QString&) {
             return Lib_MusicStory::SearchPageReading{false, 1, pageCount};
         });
     }
@@ -76,6 +76,7 @@ protected:
     MsRelay relay;
     DemoSite demo;
     Frm_Main* window = nullptr;
+    SearchPageReaderScope searchReader_;
 };
 
 TEST_F(MusicStoryConnect, AnsweredTokensConnectWithTheSettingsPairAndMaskedTokens) {
@@ -235,7 +236,7 @@ TEST_F(MusicStoryConnect, ClicksWhileARequestRunsAreIgnoredAndStopIsHeardBetween
     Connect();
     relay.SetQueries({200, "<root/>"});
     bool stopEnabled = false;
-    Lib_MusicStory::SetSearchPageReader([&](int16_t, const QString&) {
+    SearchPageReaderScope searchReader([&](int16_t, const QString&) {
         stopEnabled = Enabled(2);
         Button(2)->click();
         return Lib_MusicStory::SearchPageReading{false, 1, 3};

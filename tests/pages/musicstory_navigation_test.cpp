@@ -27,6 +27,7 @@
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
@@ -57,11 +58,10 @@ protected:
         MsConnectedWindow::SetUp();
         if (HasFatalFailure()) return;
         Opened().clear();
-        Lib_Systeme::SetUrlOpener(&RecordOpening);
+        urlOpener_.Set(&RecordOpening);
         Program.MsDataFolder = QStringLiteral("C:\\Data\\MS\\");
         QDir().mkpath(demo.base.site.Native(Program.MsDataFolder));
     }
-    void TearDown() override { Lib_Systeme::SetUrlOpener(nullptr); }
 
     // Artist 123 found and opened on the detail tab given.
     void SearchOn(int tab) {
@@ -90,6 +90,7 @@ protected:
         if (grid.RowCount() < row) grid.SetRowCount(row);
         for (int col = 0; col < texts.size(); ++col) grid.SetCellText(col + 1, row, texts[col]);
     }
+    UrlOpenerScope urlOpener_;
 };
 
 TEST_F(MusicStoryNavigation, TheFirstBiographyIsWrittenShownAndCopied) {

@@ -27,6 +27,7 @@
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/local_http_server.h"
 #include "support/ms_page_controls.h"
 
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override {
         host_.Release();
-        Lib_MusicStory::SetPictureTimeOutMs(Net::Downloader::kDefaultTimeOutMs);
+        pictureTimeOut_.Set(Net::Downloader::kDefaultTimeOutMs);
         FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     }
 
@@ -123,6 +124,7 @@ protected:
     int hits_ = 0;
     DemoSite demo_;
     Frm_Main* window_ = nullptr;
+    PictureTimeOutScope pictureTimeOut_;
 };
 
 // A click in the picture column of the pictures tab's row 2.
@@ -210,7 +212,7 @@ TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndTheRowStillSized) {
 }
 
 TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
-    Lib_MusicStory::SetPictureTimeOutMs(1000);
+    PictureTimeOutScope pictureTimeOut(1000);
     SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
     bool err = true;
     Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);

@@ -31,6 +31,7 @@
 #include "state/site_state.h"
 #include "support/demo_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
 #include "support/station_records.h"
 #include "system/ini.h"
@@ -59,7 +60,7 @@ protected:
         }
         for (int16_t station = 1; station <= 3; ++station)
             StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             demo.boxes.push_back(request);
             if (onBox) onBox(request);
             return Answer(request);
@@ -74,7 +75,6 @@ protected:
         demo.boxes.clear();
     }
     void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         onBox = nullptr;
         for (int16_t file : Frm_Main::BaseFileList()) {
             Lib_Data_BTrieve::FichierPervasiveFermer(0, 2, 3, file);
@@ -107,6 +107,7 @@ protected:
     Frm_Main* window = nullptr;
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     std::function<void(const MsgBox::Request&)> onBox;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(MusicStoryRecords, NewJingleIsSavedOnEveryStationUnderOneCode) {
@@ -180,7 +181,7 @@ TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
     // Station 2's track file refuses the new record.
     const QByteArray station2 = FailingCalls::HandleOf(2, DbFile::Tracks);
     ASSERT_EQ(station2.size(), 4);
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         return call.op == Op::Insert && FailingCalls::On(call, station2)
                    ? RecordManager::Status::DiskFull
                    : 0;
@@ -193,7 +194,7 @@ TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
     ExpectPanelIdle();
 
     // The panel takes the next click: saving again completes station 2.
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     Click(kTrackTab, kSave);
     EXPECT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join('|').toStdString();
     EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));

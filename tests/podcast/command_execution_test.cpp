@@ -16,6 +16,7 @@
 #include "podcast/article_publication.h"
 #include "state/program_state.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "support/udp_peer.h"
 
@@ -68,7 +69,7 @@ public:
         Program.CurrentBase = 0;
         Program.CurrentStation = 1;
         dialog.SetTexteDossier(2, kWorkFolder);
-        Podcast::SetPublicationHook(
+        publication_.Set(
             [this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); });
         for (const EmissionRow& row : kEmissions) {
             Insert(E::Layout, [&](RecordImage& image) {
@@ -95,7 +96,7 @@ public:
             });
         }
     }
-    ~CommandSite() { Podcast::SetPublicationHook({}); }
+    ~CommandSite() {}
 
     QStringList HandedIds() const {
         QStringList ids;
@@ -105,6 +106,7 @@ public:
     bool Logged(const QString& text) const { return !setup.LogLinesWith(text).isEmpty(); }
 
     std::vector<Podcast::ArticleHandOver> handed;
+    PublicationHookScope publication_;
 };
 
 struct CommandCase {
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandCaseTest, ::testing::ValuesIn(kCases),
 TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesThePublication) {
     CommandSite site;
     // The publication reads the article file, as the real one does.
-    Podcast::SetPublicationHook([&](const Podcast::ArticleHandOver& handOver) {
+    PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
         site.handed.push_back(handOver);
         site.Read(A::Layout, QStringLiteral("ART00006"));
     });
@@ -197,13 +199,13 @@ TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesTheP
 
 TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     CommandSite site;
-    FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
+    CommandHandlerScope commandHandler(&Podcast::UDPArrival);
     const UdpTest::MainWindowLoaded loaded;
     site.dialog.Udp().SetCommandPause(50);
     site.dialog.Udp().TakeDatagram(
         0, QNetworkDatagram(QByteArrayLiteral("<Do:Podcast><ArticleId:ART00001>")));
     EXPECT_TRUE(UdpTest::WaitFor([&] { return !site.handed.empty(); }, 10000));
-    FrmSetup::SetCommandHandler({});
+    commandHandler.Set({});
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
 }
 
@@ -224,17 +226,17 @@ TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {
         SCOPED_TRACE(c.name);
         CommandSite site;
         std::vector<int16_t> reports;
-        Lib_Data_BTrieve::SetErrorReport([&reports](int16_t, int16_t fileNo, const QString&,
-                                                    const QString&) { reports.push_back(fileNo); });
+        DbErrorReportScope errorReport([&reports](int16_t, int16_t fileNo, const QString&,
+                                                  const QString&) { reports.push_back(fileNo); });
         const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
-        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
             return call.op == c.op && FailingCalls::On(call, handle)
                        ? RecordManager::Status::IoError
                        : int16_t(0);
         });
         Podcast::UDPArrival(QString::fromLatin1(c.command));
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
+        failing.Set(nullptr);
+        errorReport.Set(nullptr);
 
         EXPECT_EQ(reports, std::vector<int16_t>{c.fileNo});
         EXPECT_TRUE(site.setup.boxes.isEmpty());

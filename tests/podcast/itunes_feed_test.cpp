@@ -23,6 +23,7 @@
 #include "options/podcast_settings.h"
 #include "podcast/itunes_item.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "support/time_zone_scope.h"
 
@@ -430,19 +431,19 @@ TEST_F(ItunesFeed, AFailingArticleWalkEndsAfterItsReport) {
     AddArticle(QStringLiteral("ART00002"),
                [](RecordImage& a) { a.SetText(Article::ArticleLabel, QStringLiteral("second")); });
     // Every step of the walk fails for good.
-    Lib_Data_BTrieve::SetRecordManagerCall([](int16_t op, char* position, void* data,
-                                              uint32_t* length, char* key, uint8_t keyLength,
-                                              int16_t keyNo) -> int16_t {
+    RecordManagerCallScope recordManager([](int16_t op, char* position, void* data,
+                                            uint32_t* length, char* key, uint8_t keyLength,
+                                            int16_t keyNo) -> int16_t {
         if (op == RecordManager::Op::GetNext && keyNo == 1) return RecordManager::Status::IoError;
         return RecordManager::BTRCALL(op, position, data, length, key, keyLength, keyNo);
     });
     std::vector<int16_t> reportedFiles;
-    Lib_Data_BTrieve::SetErrorReport([&](int16_t, int16_t fileNo, const QString&, const QString&) {
+    DbErrorReportScope errorReport([&](int16_t, int16_t fileNo, const QString&, const QString&) {
         reportedFiles.push_back(fileNo);
     });
     const QByteArray written = WriteFeed();
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-    Lib_Data_BTrieve::SetErrorReport(nullptr);
+    recordManager.Set(nullptr);
+    errorReport.Set(nullptr);
 
     ParsedFeed feed;
     ASSERT_NO_FATAL_FAILURE(Parse(written, feed));

@@ -11,6 +11,7 @@
 #include "core/now.h"
 #include "state/program_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -40,16 +41,14 @@ protected:
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         At(kFriday);
     }
-    void TearDown() override {
-        Lib_Public::SetNowSource({});
-        QLocale::setDefault(previous_);
-    }
-    static void At(const QDateTime& when) {
-        Lib_Public::SetNowSource([when] { return when; });
+    void TearDown() override { QLocale::setDefault(previous_); }
+    void At(const QDateTime& when) {
+        clock_.Set([when] { return when; });
     }
 
 private:
     QLocale previous_;
+    NowSourceScope clock_;
 };
 
 TEST_F(Placeholders, ExpandTheGroupsOfTheFileNameOnly) {
@@ -143,7 +142,7 @@ TEST_F(Placeholders, TheSplitOfTheTextIsLeftInPathParts) {
 TEST_F(Placeholders, TheDateAndTimeOfOneNameComeFromOneReadingOfTheClock) {
     // A clock that passes midnight between two readings.
     int readings = 0;
-    Lib_Public::SetNowSource([&readings] {
+    NowSourceScope clock([&readings] {
         return readings++ == 0 ? QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
                                : QDateTime(QDate(2025, 1, 1), QTime(0, 0));
     });

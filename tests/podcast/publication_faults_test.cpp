@@ -11,6 +11,7 @@
 #include "database/file_numbers.h"
 #include "platform/net/ftp_client.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/publication_site.h"
 #include "support/read_only_folder.h"
 
@@ -215,7 +216,7 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
     Emission();
     Picture(kEmission);
     int reports = 0;
-    Lib_Data_BTrieve::SetErrorReport(
+    DbErrorReportScope errorReport(
         [&reports](int16_t, int16_t, const QString&, const QString&) { ++reports; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,13 +232,13 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
         const qsizetype guidsBefore = LogLinesWith(guidLine).size();
         const QByteArray handle = FailingCalls::HandleOf(1, c.fileNo);
         bool failed = false;
-        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
             if (failed || call.op != c.op || !FailingCalls::On(call, handle)) return 0;
             failed = true;
             return RecordManager::Status::IoError;
         });
         Publish(handOver);
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        failing.Set(nullptr);
 
         EXPECT_TRUE(failed);
         EXPECT_EQ(reports, 1);
@@ -251,7 +252,7 @@ TEST_F(PublicationTest, AFailingDatabaseStatusIsReportedOnce) {
             EXPECT_TRUE(Field(c.article, A::Guid).isEmpty());
         }
     }
-    Lib_Data_BTrieve::SetErrorReport(nullptr);
+    errorReport.Set(nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "state/program_state.h"
 #include "support/fixed_now.h"
 #include "support/hand_over_recorder.h"
+#include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
@@ -205,14 +206,14 @@ private:
 class LogLines {
 public:
     LogLines() {
-        Lib_Public::SetLogSink(
+        logSink_.Set(
             [this](int16_t, int16_t, int16_t, const QString& text) { lines.append(text); });
     }
-    ~LogLines() { Lib_Public::SetLogSink({}); }
     LogLines(const LogLines&) = delete;
     LogLines& operator=(const LogLines&) = delete;
 
     QStringList lines;
+    LogSinkScope logSink_;
 };
 
 const QString kNoPodcast = QStringLiteral("No Podcast found");

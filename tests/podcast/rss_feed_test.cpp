@@ -32,7 +32,7 @@ TEST(RssFeed, AFirstArticleMakesTheFeedAndLaterOnesUpdateIt) {
 
     // A day later, with the station and the emission renamed and described anew: only the
     // generator, the descriptions and the date of the channel follow.
-    RssFeedSite::SetNow(QDateTime(QDate(2024, 3, 16), QTime(18, 0, 0)));
+    site.SetNow(QDateTime(QDate(2024, 3, 16), QTime(18, 0, 0)));
     site.dialog.Podcast().SetTexteNomRadio(QStringLiteral("Radio Zunder FM"));
     site.dialog.Podcast().SetTexteEmissionCopyRight(QStringLiteral("© 2025 Radio Zunder FM"));
     FeedEmission described = emission;
@@ -42,7 +42,7 @@ TEST(RssFeed, AFirstArticleMakesTheFeedAndLaterOnesUpdateIt) {
     Podcast::WriteRssFeed(RssFeedSite::Publication(described, kSport));
     ExpectGolden(site, QStringLiteral("second_article.xml"));
 
-    RssFeedSite::SetNow(QDateTime(QDate(2024, 3, 17), QTime(7, 45, 30)));
+    site.SetNow(QDateTime(QDate(2024, 3, 17), QTime(7, 45, 30)));
     FeedArticle corrected = kWeather;
     corrected.label = QStringLiteral("Météo du 15 mars (corrigée)");
     corrected.description = QStringLiteral("Prévisions corrigées : averses toute la journée.");

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "podcast/rss_feed.h"
+#include "support/hook_scope.h"
 #include "support/no_file_may_grow.h"
 #include "support/rss_feed_site.h"
 
@@ -134,15 +135,17 @@ TEST(RssFeed, ANewItemsPictureBlockFollowsItsPictureRecord) {
         SCOPED_TRACE(c.what);
         RssFeedSite site;
         int reports = 0;
-        Lib_Data_BTrieve::SetErrorReport(
+        DbErrorReportScope errorReport(
             [&reports](int16_t, int16_t, const QString&, const QString&) { ++reports; });
+        RecordManagerCallScope recordManager;
         if (c.status) {
-            Lib_Data_BTrieve::SetRecordManagerCall([&c](int16_t, char*, void*, uint32_t*, char*,
-                                                        uint8_t, int16_t) { return *c.status; });
+            recordManager.Set([&c](int16_t, char*, void*, uint32_t*, char*, uint8_t, int16_t) {
+                return *c.status;
+            });
         }
         Podcast::WriteRssFeed(RssFeedSite::Publication(FeedEmission(), kWeather));
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
+        recordManager.Set(nullptr);
+        errorReport.Set(nullptr);
 
         const QStringList lines = site.FeedLines();
         const qsizetype after = lines.indexOf(QStringLiteral("<urlname></urlname>")) + 1;

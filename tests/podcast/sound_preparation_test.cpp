@@ -23,6 +23,7 @@
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/setup_fixture.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
@@ -89,9 +90,8 @@ public:
             convert.push_back({song, frequency, bitRate});
             return QStringLiteral("C:\\Podcast\\Convert\\Convert_1.mp3");
         };
-        FrmSetupPodcast::SetSoundPreparationCalls(calls);
+        preparation_.Set(calls);
     }
-    ~RecordedCalls() { FrmSetupPodcast::SetSoundPreparationCalls({}); }
     RecordedCalls(const RecordedCalls&) = delete;
     RecordedCalls& operator=(const RecordedCalls&) = delete;
 
@@ -100,6 +100,7 @@ public:
 
 private:
     std::vector<MontageReply> replies_;
+    SoundPreparationScope preparation_;
 };
 
 TEST(SoundPreparationTest, TheArticleAndTheSwitchesChooseTheWayAndItsValues) {
@@ -206,11 +207,7 @@ protected:
         ASSERT_TRUE(WriteToneWav(Native(kMusic + kSong + QStringLiteral(".wav")), 44100, 2, 1000,
                                  {{440, 0.5, 0, 1000}}));
     }
-    void TearDown() override {
-        StationSound::Close();
-        Lib_Montage::SetMontageTimings({});
-        FrmSetupPodcast::SetSoundPreparationCalls({});
-    }
+    void TearDown() override { StationSound::Close(); }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
 
@@ -250,7 +247,7 @@ TEST_F(SoundPreparationSiteTest, AMontageProgramThatNeverAnnouncesIsTriedTwiceTh
     timings.AnnounceMs = 300;
     timings.PauseMs = 50;
     timings.StopRoundMs = 500;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     SetArticle(1, 44100, 128, "O", 3);
 
     EXPECT_EQ(UDPArrivalPodcasterSonMP3(QString(), true, false, kSong, kSecond, {}, {}), QString());

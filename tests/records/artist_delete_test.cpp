@@ -27,6 +27,7 @@
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -107,16 +108,14 @@ protected:
         }
         dialog_ = FrmSelectArtistes::Load();
         dialog_->InitArtistes(0, 1, QString(), 0);
-        Lib_Public::SetLogSink([this](int16_t zone, int16_t pipe, int16_t, const QString& text) {
+        logSink_.Set([this](int16_t zone, int16_t pipe, int16_t, const QString& text) {
             if (text.startsWith(QStringLiteral("Delete file"))) {
                 logged_ << QStringLiteral("%1/%2 ").arg(zone).arg(pipe) + text;
             }
         });
     }
     void TearDown() override {
-        Lib_Public::SetLogSink({});
         FrmSelectArtistes::Unload();
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Site = SiteState();
     }
 
@@ -131,6 +130,7 @@ protected:
     FakeRecordView view_;
     FrmSelectArtistes* dialog_ = nullptr;
     QStringList logged_;
+    LogSinkScope logSink_;
 };
 
 TEST_F(ArtistDelete, RemovesTheArtistFromEveryStationThenItsFiles) {
@@ -172,7 +172,7 @@ TEST_F(ArtistDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
     };
     for (const Case& c : cases) {
         base.boxes.clear();
-        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
             if (call.op != c.op) return 0;
             for (const QByteArray& handle : station2) {
                 if (FailingCalls::On(call, handle)) return c.status;
@@ -185,7 +185,7 @@ TEST_F(ArtistDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
         EXPECT_TRUE(Exists(kNote)) << c.what;
         EXPECT_EQ(Items(dialog_->ListeArtiste[1]), QStringList({"00013", "00012"})) << c.what;
         EXPECT_NE(MusicTrees::FindNode(tree_, "00012"), nullptr) << c.what;
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        failing.Set(nullptr);
         EXPECT_TRUE(Keys(3, DbFile::Artists, 5).contains("00012")) << c.what;
     }
 

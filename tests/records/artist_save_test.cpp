@@ -29,6 +29,7 @@
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -97,7 +98,6 @@ protected:
     }
     void TearDown() override {
         FrmSelectArtistes::Unload();
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         ArtistEditBuffer = ArtistEditData{};
         Site = SiteState();
     }
@@ -298,7 +298,7 @@ TEST_F(ArtistSave, FailedStationIsReportedOnceAndSkipped) {
     };
     for (const Case& c : cases) {
         base.boxes.clear();
-        FailingCalls::Install([&](const FailingCalls::Call& call) {
+        auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) {
             return call.op == c.op && FailingCalls::On(call, station2) ? c.status : 0;
         });
         ArtistEditBuffer = ArtistEditData{};
@@ -306,7 +306,7 @@ TEST_F(ArtistSave, FailedStationIsReportedOnceAndSkipped) {
         EXPECT_EQ(Save(1, 3), ArtistSaveResult::Failed) << c.what;
         EXPECT_EQ(base.boxes.size(), 1u) << c.what;
         const QString code = ArtistEditBuffer.Code;
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        failing.Set(nullptr);
         for (int16_t station = 1; station <= 3; ++station) {
             EXPECT_EQ(Stored(station, code).isEmpty(), station == 2)
                 << c.what << ", station " << station;

@@ -38,6 +38,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 #include "system/processes.h"
 
@@ -68,7 +69,7 @@ protected:
         Program.CurrentBase = 0;
         Site.Bases[0].ArtistImageFolder = kPictures;
         Site.Bases[0].NotesFolder = QStringLiteral("C:\\Notes\\");
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes_.push_back(request);
             if (answers_.empty()) return Answer::No;
             const Answer answer = answers_.front();
@@ -82,18 +83,15 @@ protected:
         Load([](ArtistEditData&) {});
     }
     void TearDown() override {
-        FrmSelectSVFCN::OnShowModal = nullptr;
         FrmSelectSVFCN::Unload();
         FrmSelectData::Unload();
         FrmSelectArtistes::Unload();
-        Lib_Systeme::SetUrlOpener(nullptr);
         if (FrmSetup::Instance() != nullptr) {
             FrmSetup::Unload();
             Lib_DirectX::DiscardPipePlayers();
         }
         Lib_Records::ClearArtist(ArtistEditBuffer);
         ArtistEditBuffer.DuplicateMode = false;
-        MsgBox::SetAnswerer({});
     }
 
     // Loads an artist as a pick in the tree does: the record, then the sheet rebuilt.
@@ -153,6 +151,7 @@ protected:
     FakeRecordView view_;
     std::vector<MsgBox::Request> boxes_;
     std::deque<Answer> answers_;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(ArtistSheetHandlers, WritesEachChangedValueBack) {
@@ -362,20 +361,20 @@ TEST_F(ArtistSheetHandlers, ChoosesCodesInTheCodeDialog) {
                               QStringLiteral("Basse"));
     Load([](ArtistEditData&) {});
     QString caption;
-    FrmSelectSVFCN::OnShowModal = [&caption](FrmSelectSVFCN& dialog) {
+    SelectSvfcnModalScope modal(FrmSelectSVFCN::OnShowModal, [&caption](FrmSelectSVFCN& dialog) {
         caption = dialog.windowTitle();
         dialog.CommandFermer_Click(1);
-    };
+    });
     Press(2034, 0);
     EXPECT_EQ(caption, QStringLiteral("Sonorités par défaut"));
     EXPECT_FALSE(ArtistEditBuffer.Changed);
     EXPECT_TRUE(ArtistEditBuffer.DefaultSonorities.trimmed().isEmpty());
 
-    FrmSelectSVFCN::OnShowModal = [](FrmSelectSVFCN& dialog) {
+    modal.Set([](FrmSelectSVFCN& dialog) {
         ASSERT_GT(dialog.ListeSVFCN[0]->count(), 1);
         dialog.ListeSVFCN[0]->item(1)->setCheckState(Qt::Checked);
         dialog.CommandFermer_Click(0);
-    };
+    });
     Press(2034, 0);
     const FrmSelectSVFCN& dialog = FrmSelectSVFCN::Instance();
     ASSERT_FALSE(dialog.PbSIdSelectionne.trimmed().isEmpty());
@@ -546,7 +545,7 @@ TEST_F(ArtistSheetHandlers, OpensOneNoteWindowPerNoteFile) {
 
 TEST_F(ArtistSheetHandlers, OpensTheWebSiteAndAnEscapedWebSearch) {
     OpenedUrls().clear();
-    Lib_Systeme::SetUrlOpener(&RecordUrl);
+    UrlOpenerScope urlOpener(&RecordUrl);
     Load([](ArtistEditData& a) { a.Label = QStringLiteral("AC/DC & Björk"); });
     Press(2005, 1);
     Press(2004, 0);  // no web site: the search page's home

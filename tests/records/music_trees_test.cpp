@@ -26,6 +26,7 @@
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 #include "support/screenshot.h"
 #include "support/station_records.h"
 
@@ -300,7 +301,7 @@ TEST_F(MusicTreesTest, APickOverUnsavedEditsAsksFirst) {
         ArtistEditBuffer.Changed = true;
         ArtistEditBuffer.Label.clear();  // a save is refused
         QStringList texts;
-        MsgBox::SetAnswerer([&](const MsgBox::Request& request) {
+        BoxAnswererScope answerer([&](const MsgBox::Request& request) {
             texts << request.text;
             return request.text == question ? c.answer : MsgBox::Answer::Ok;
         });

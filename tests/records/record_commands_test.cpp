@@ -24,6 +24,7 @@
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
         for (int16_t station = 1; station <= 3; ++station) {
             StationRecords::StoreCategoryOn(station, QStringLiteral("CATAA"));
         }
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             base.boxes.push_back(request);
             // A database report is answered Abort, the answer that keeps the program running.
             switch (request.buttons) {
@@ -61,7 +62,6 @@ protected:
         view.sheets[kArtist] = &sheet;
     }
     void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_Records::ClearArtist(ArtistEditBuffer);
         Lib_Records::ClearTrack(TrackEditBuffer);
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
@@ -97,6 +97,7 @@ protected:
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     PropertyGrid::Grid sheet;
     FakeRecordView view;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(RecordCommands, SaveChecksTellOneReasonAlone) {
@@ -172,7 +173,7 @@ TEST_F(RecordCommands, SaveOfAnExistingTrackFollowsItsMenu) {
 // The failing call has told the user: the command keeps the edits for a new save.
 TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     int trackInserts = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool second = call.op == Op::Insert &&
                             call.dataLength == TrackRecord::Layout.recordLength &&
                             ++trackInserts == 2;
@@ -187,7 +188,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
     ExpectSaveOver();
 
     // Saving again completes the station that failed, under the same code.
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     EXPECT_FALSE(CommandButton_01_Sauvegarder(view, 0, 1, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, code);
     EXPECT_EQ(StationRecords::StoredLabel(2, DbFile::Tracks, code), QStringLiteral("Song"));
@@ -197,7 +198,7 @@ TEST_F(RecordCommands, FailedTrackSaveKeepsTheEdits) {
 TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
     // Station 2's artist record meets a full disk.
     int artistInserts = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool second = call.op == Op::Insert &&
                             call.dataLength == ArtistRecord::Layout.recordLength &&
                             ++artistInserts == 2;

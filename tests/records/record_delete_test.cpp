@@ -25,6 +25,7 @@
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
 #include "support/fake_record_view.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
             Site.Bases[0].Stations[size_t(i)].Label =
                 QStringLiteral("Radio %1").arg(QChar('A' + i));
         }
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             base.boxes.push_back(request);
             // A database report is answered Abort, the answer that keeps the program running.
             switch (request.buttons) {
@@ -119,7 +120,6 @@ protected:
         view.sheets[0] = &sheet;
     }
     void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_Records::ClearArtist(ArtistEditBuffer);
         Lib_Records::ClearTrack(TrackEditBuffer);
         Site = SiteState();
@@ -150,6 +150,7 @@ protected:
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     PropertyGrid::Grid sheet;
     FakeRecordView view;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(RecordDelete, NothingPickedIsToldAndNothingAsked) {
@@ -290,14 +291,14 @@ TEST_F(RecordDelete, FailedReadRefusesTheDelete) {
     };
     for (const Case& c : cases) {
         const QByteArray handle = c.fileNo < 0 ? QByteArray() : FailingCalls::HandleOf(1, c.fileNo);
-        FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
             return call.op == c.op && FailingCalls::On(call, handle)
                        ? RecordManager::Status::IoError
                        : 0;
         });
         base.boxes.clear();
         EXPECT_EQ(Check(), c.fileNo >= 0) << c.what;
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        failing.Set(nullptr);
         for (const QString& text : Texts()) {
             EXPECT_FALSE(text.startsWith(QStringLiteral("Vous ne pouvez pas"))) << c.what;
         }
@@ -326,7 +327,7 @@ TEST_F(RecordDelete, DeletedTrackLeavesAFreshTrack) {
 TEST_F(RecordDelete, FailedDeleteKeepsTheRecord) {
     Store(1, ArtistRecord::Layout, {{&ArtistRecord::Code, kArtist}});
     StoreTrack(1, kTrack, QStringLiteral("Song"), QString(), QStringLiteral("B0002"));
-    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
         return call.op == Op::Delete ? RecordManager::Status::DiskFull : 0;
     });
     TrackEditBuffer.Code = kTrack;

@@ -16,6 +16,7 @@
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -82,19 +83,18 @@ protected:
         StoreTrack(QStringLiteral("T0000001"), QStringLiteral("Titre un"));
         StoreTrack(QStringLiteral("T0000002"), QString());
         // Every read passes through to the record manager; the keys it starts from are kept.
-        Lib_Data_BTrieve::SetRecordManagerCall([this](int16_t op, char* block, void* data,
-                                                      uint32_t* length, char* key,
-                                                      uint8_t keyLength, int16_t keyNo) {
+        recordManager_.Set([this](int16_t op, char* block, void* data, uint32_t* length, char* key,
+                                  uint8_t keyLength, int16_t keyNo) {
             if (op == RecordManager::Op::GetGreaterOrEqual || op == RecordManager::Op::GetEqual) {
                 reads_ << Cp1252::Decode(QByteArray(key, keyLength));
             }
             return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
         });
     }
-    void TearDown() override { Lib_Data_BTrieve::SetRecordManagerCall(nullptr); }
 
     EmptyBaseSite base_{1};
     QStringList reads_;
+    RecordManagerCallScope recordManager_;
 };
 
 TEST_F(SheetCodeLists, ListsTheCodesFoundWithTheirLabels) {

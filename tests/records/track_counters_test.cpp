@@ -18,6 +18,7 @@
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST_F(TrackCounters, AFailedWriteAnswersFalse) {
     StoreEntry(1, QStringLiteral("THEME"), QStringLiteral("THM01"), QStringLiteral("0001"),
                QStringLiteral("00000200"));
     StoreArtist(1, QStringLiteral("00001"), QStringLiteral("0001"), QStringLiteral("00000200"));
-    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
         return call.op == Op::Update ? RecordManager::Status::DiskFull : 0;
     });
     TrackCountedCodes before = Counted(QStringLiteral("CATAA"), 200, QStringLiteral("THM01"));
@@ -193,7 +194,7 @@ TEST_F(TrackCounters, AFailedWriteAnswersFalse) {
     EXPECT_FALSE(Lib_Records::MoveCategoryCounters(0, 1, before, none));
     EXPECT_FALSE(Lib_Records::MoveSubjectCounters(0, 1, before, none));
     EXPECT_FALSE(Lib_Records::MoveArtistCounters(0, 1, before, none));
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     EXPECT_EQ(base.boxes.size(), 3u);
     base.boxes.clear();
     EXPECT_EQ(CodeCounters(1, QStringLiteral("CATEG"), QStringLiteral("CATAA")),

@@ -19,6 +19,7 @@
 #include "state/db_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -91,10 +92,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
         base.Open({DbFile::TrackKeys});
-    }
-    void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
     }
 
     EmptyBaseSite base{3};
@@ -174,19 +171,19 @@ TEST_F(TrackCriteriaKeys, AFailingReadEndsTheClearingOnce) {
     StoreKey(2, QStringLiteral("ANNEE1990 "), kMusic, QStringLiteral("Old"));
     int nextReads = 0;
     int reports = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         if (call.op != Op::GetNext) return 0;
         // A clearing that went on reading would come back here without end.
         return ++nextReads > 20 ? Status::EndOfFile : Status::IoError;
     });
-    Lib_Data_BTrieve::SetErrorReport(
+    DbErrorReportScope errorReport(
         [&](int16_t, int16_t, const QString&, const QString&) { ++reports; });
 
     TrackEditData edit;
     edit.MainArtistCode = QStringLiteral("00001");
     Lib_Records::RebuildTrackCriteria(0, 2, kMusic, QStringLiteral("New"), QStringLiteral("New"),
                                       edit);
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
 
     EXPECT_EQ(nextReads, 1);
     EXPECT_EQ(reports, 1);
@@ -199,14 +196,14 @@ TEST_F(TrackCriteriaKeys, AFailingReadEndsTheClearingOnce) {
 TEST_F(TrackCriteriaKeys, AFailedLookupWritesNothingOverTheLastRecordRead) {
     Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Fqdbx29(
         0, 1, kOther, QStringLiteral("ARTIS00009"), QStringLiteral("Other"));
-    FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([](const FailingCalls::Call& call) -> int16_t {
         return call.op == Op::GetEqual ? Status::IoError : 0;
     });
-    Lib_Data_BTrieve::SetErrorReport([](int16_t, int16_t, const QString&, const QString&) {});
+    DbErrorReportScope errorReport([](int16_t, int16_t, const QString&, const QString&) {});
 
     Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Fqdbx29(
         0, 1, kMusic, QStringLiteral("ARTIS00001"), QStringLiteral("Song"));
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
 
     EXPECT_EQ(Stored(1, kOther), QStringList{QStringLiteral("ARTIS00009|Other")});
     EXPECT_TRUE(Stored(1, kMusic).isEmpty());

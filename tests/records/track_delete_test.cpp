@@ -27,6 +27,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -221,7 +222,6 @@ protected:
     }
     void TearDown() override {
         Lib_Main::AfficherFrmMsg(0, QStringLiteral("Test"));
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Site = SiteState();
     }
 
@@ -267,7 +267,7 @@ TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
             station2.push_back(handle);
         }
     }
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         if (call.op != Op::Delete) return 0;
         for (const QByteArray& handle : station2) {
             if (FailingCalls::On(call, handle)) return RecordManager::Status::DiskFull;
@@ -293,7 +293,7 @@ TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
     }
 
     // Once the failure is gone, deleting again finishes the work.
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     EXPECT_EQ(Delete(result), TrackDeleteResult::Ok);
     for (int16_t station = 1; station <= 3; ++station) {
         EXPECT_EQ(CounterOf(station, Counters()[0]), QStringLiteral("0006/00001285"))

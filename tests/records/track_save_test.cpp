@@ -27,6 +27,7 @@
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/station_records.h"
 
 namespace {
@@ -122,7 +123,6 @@ protected:
     }
     void TearDown() override {
         Lib_Main::AfficherFrmMsg(0, QStringLiteral("Test"));
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
         Lib_Records::ClearTrack(TrackEditBuffer);
         Site = SiteState();
     }
@@ -365,7 +365,7 @@ TEST_F(TrackSave, NoFreeCodeWritesNothing) {
 TEST_F(TrackSave, FailedStationIsReportedOnceAndReturned) {
     // The second track record written (station 2's) meets a full disk.
     int trackInserts = 0;
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool second = call.op == Op::Insert &&
                             call.dataLength == TrackRecord::Layout.recordLength &&
                             ++trackInserts == 2;
@@ -387,7 +387,7 @@ TEST_F(TrackSave, FailedStationIsReportedOnceAndReturned) {
     }
     // The snapshot stays, so that saving again completes station 2.
     EXPECT_TRUE(TrackEditBuffer.SavedCategoryCode.isEmpty());
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    failing.Set(nullptr);
     EXPECT_EQ(Save(-1, -1), TrackSaveResult::Ok);
     for (int16_t station = 1; station <= 3; ++station) {
         EXPECT_EQ(Category(station, QStringLiteral("CATAA")), QStringLiteral("0001/00000200"))

@@ -16,6 +16,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/processes.h"
 
@@ -45,12 +46,9 @@ protected:
         Settings.TechLogFolder = kLogFolder;
         QDir().mkpath(site.Native(kLogFolder));
         OpenedUrls().clear();
-        Lib_Systeme::SetUrlOpener(&RecordOpen);
+        urlOpener_.Set(&RecordOpen);
     }
-    ~LogViewer() override {
-        Lib_Systeme::SetUrlOpener(nullptr);
-        LogState = LogStateRecord();
-    }
+    ~LogViewer() override { LogState = LogStateRecord(); }
 
     QStringList TodayLines() const {
         QStringList lines = Cp1252::Decode(ReadBytes(site.Native(DayFile(QDate::currentDate()))))
@@ -60,6 +58,7 @@ protected:
     }
 
     TempSite site;
+    UrlOpenerScope urlOpener_;
 };
 
 TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
@@ -68,7 +67,7 @@ TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
     MsgBox::DialogRequest asked{};
     const QString chosen = site.Native(DayFile(QDate::currentDate().addDays(-1)));
     WriteBytes(chosen, "yesterday\r\n");
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest& request) {
         asked = request;
         return chosen;
     });
@@ -85,7 +84,7 @@ TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
 }
 
 TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
-    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    DialogAnswererScope dialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
     const QStringList before = site.LogLines();
     Lib_Public::LectureLog(kLogFolder, QString());
     EXPECT_TRUE(OpenedUrls().isEmpty());

@@ -28,6 +28,7 @@
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "system/ini.h"
 #include "system/ticks.h"
@@ -363,7 +364,7 @@ TEST_F(AboutBox, ShowsVersionBuildDateSystemAndFolders) {
 TEST_F(AboutBox, SystemInformationButtonSaysItIsNotAvailableOnce) {
     Program.Caption = QStringLiteral("Ondivox: Zunder - Test");
     std::vector<MsgBox::Request> shown;
-    MsgBox::SetAnswerer([&](const MsgBox::Request& request) {
+    BoxAnswererScope answerer([&](const MsgBox::Request& request) {
         shown.push_back(request);
         return MsgBox::Answer::Ok;
     });

@@ -16,6 +16,7 @@
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "support/entry_traces.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         previousRoot_ = Program.RootFolder;
         Program.RootFolder = QStringLiteral("C:\\Zunder\\");
-        Lib_SysTray::SetTrayAvailability(&TrayPresent);
+        tray_.Set(&TrayPresent);
         main_.setWindowTitle(QStringLiteral("Ondivox: Zunder"));
         main_.show();
         other_.show();
@@ -79,10 +80,11 @@ protected:
     QWidget other_;
     QWidget hiddenOptions_;  // loaded, never shown, as the options dialog
     QWidget errorWindow_;
+    TrayAvailabilityScope tray_;
 };
 
 TEST_F(Standby, WithoutANotificationAreaStandbyIsRefusedAndNothingIsHidden) {
-    Lib_SysTray::SetTrayAvailability(&TrayAbsent);
+    TrayAvailabilityScope tray(&TrayAbsent);
     Lib_SysTray::MiseEnVeille(&main_, -1, Lib_SysTray::kTip);
     EXPECT_EQ(
         site_.LogLinesWith(QStringLiteral("Veille: no notification area: stand-by refused")).size(),
@@ -178,7 +180,7 @@ TEST_F(Standby, AnIncidentSwapsTheIconAndTheReturnStillBringsTheWindowsBack) {
 
 TEST_F(Standby, AnIncidentWhenTheNotificationAreaIsGoneBringsTheWindowsBack) {
     Lib_SysTray::MiseEnVeille(&main_, -1, Lib_SysTray::kTip);
-    Lib_SysTray::SetTrayAvailability(&TrayAbsent);
+    TrayAvailabilityScope tray(&TrayAbsent);
     Incident();
     EXPECT_TRUE(main_.isVisible());
     EXPECT_TRUE(other_.isVisible());
@@ -241,7 +243,7 @@ TEST_F(Standby, AProposOpensTheAboutBoxOwnedByTheMainWindow) {
 
 TEST_F(Standby, OnlyTheAboutEntryWritesEntryTraces) {
     const Traces about = TracesOf(QStringLiteral("FrmSysTray:MnuAbout_Click"), [this] {
-        Lib_SysTray::SetTrayAvailability(&TrayPresent);
+        TrayAvailabilityScope tray(&TrayPresent);
         Lib_SysTray::MiseEnVeille(&main_, -1, Lib_SysTray::kTip);
         Tray().MnuAbout->trigger();
         delete FrmAbout::Loaded();
@@ -250,7 +252,7 @@ TEST_F(Standby, OnlyTheAboutEntryWritesEntryTraces) {
     EXPECT_TRUE(about.screen);
 
     const Traces standby = TracesOf(QStringLiteral("SysTray"), [this] {
-        Lib_SysTray::SetTrayAvailability(&TrayPresent);
+        TrayAvailabilityScope tray(&TrayPresent);
         Lib_SysTray::MiseEnVeille(&main_, -1, Lib_SysTray::kTip);
         Tray().MnuAfficher->trigger();
     });

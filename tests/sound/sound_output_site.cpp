@@ -18,7 +18,7 @@ SoundOutputSite::SoundOutputSite(const QByteArray& driver, const QString& diskFi
     Lib_DirectX::DiscardPipePlayers();
     qputenv("SDL_AUDIODRIVER", driver);
     if (!diskFile.isEmpty()) qputenv("SDL_DISKAUDIOFILE", diskFile.toLocal8Bit());
-    MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+    answerer_.Set([this](const MsgBox::Request& request) {
         boxes << request.text;
         return answer;
     });
@@ -26,7 +26,6 @@ SoundOutputSite::SoundOutputSite(const QByteArray& driver, const QString& diskFi
 
 SoundOutputSite::~SoundOutputSite() {
     Lib_DirectX::DiscardPipePlayers();
-    MsgBox::SetAnswerer(nullptr);
     qputenv("SDL_AUDIODRIVER", previousDriver_);
     if (previousFile_.isEmpty()) {
         qunsetenv("SDL_DISKAUDIOFILE");

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/msgbox/msgbox.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 class SoundOutputSite : public TempSite {
@@ -30,4 +31,5 @@ public:
 private:
     QByteArray previousDriver_;
     QByteArray previousFile_;
+    BoxAnswererScope answerer_;
 };

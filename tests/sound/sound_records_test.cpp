@@ -21,6 +21,7 @@
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "support/empty_base_site.h"
+#include "support/hook_scope.h"
 #include "system/ini.h"
 
 namespace {
@@ -72,12 +73,9 @@ protected:
                                  QStringLiteral("0"));
         Lib_Systeme::EcritureIni(format, section, QStringLiteral("Format_Son_In_Freq"),
                                  QStringLiteral("0"));
-        Lib_Data_BTrieve::SetErrorReport([this](int16_t, int16_t fileNo, const QString&,
-                                                const QString&) { callReports.push_back(fileNo); });
-    }
-    void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        Lib_Data_BTrieve::SetErrorReport(nullptr);
+        errorReport_.Set([this](int16_t, int16_t fileNo, const QString&, const QString&) {
+            callReports.push_back(fileNo);
+        });
     }
 
     // What InfoFichierSon gives back for a reference of station 1 of base 0.
@@ -183,11 +181,10 @@ protected:
     }
 
     // The record manager answers status for a read by key equal to key, and works for the rest.
-    static void FailReadOf(const QString& key, int16_t status) {
-        Lib_Data_BTrieve::SetRecordManagerCall([key, status](int16_t op, char* position, void* data,
-                                                             uint32_t* length, char* keyBuffer,
-                                                             uint8_t keyLength,
-                                                             int16_t keyNo) -> int16_t {
+    void FailReadOf(const QString& key, int16_t status) {
+        recordManager_.Set([key, status](int16_t op, char* position, void* data, uint32_t* length,
+                                         char* keyBuffer, uint8_t keyLength,
+                                         int16_t keyNo) -> int16_t {
             if (op == Op::GetEqual && QByteArray(keyBuffer).startsWith(key.toLatin1())) {
                 return status;
             }
@@ -199,6 +196,8 @@ protected:
 
     EmptyBaseSite base{1};
     std::vector<int16_t> callReports;  // the reports of the database call itself, by file
+    DbErrorReportScope errorReport_;
+    RecordManagerCallScope recordManager_;
 };
 
 // --- Sound file and duration ---------------------------------------------------------------------
@@ -430,7 +429,7 @@ TEST_F(SoundRecordsTest, FailedReadOfFile26IsReportedAndGivesNothing) {
     // One failure, one report: the database call's own.
     EXPECT_EQ(callReports, std::vector<int16_t>{26});
     EXPECT_TRUE(base.boxes.empty());
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    recordManager_.Set(nullptr);
     EXPECT_TRUE(Stored(26, QStringLiteral("00000081")).empty());
 }
 
@@ -454,10 +453,10 @@ TEST_F(SoundRecordsTest, FailedInsertIsReportedOnceAndTheNextArtistFollows) {
         Sound(kMusic + reference + ".s48", 48000);
         // The first insert of file 26 (a record of 150 bytes) is refused.
         bool refused = false;
-        Lib_Data_BTrieve::SetRecordManagerCall([&refused, &c](int16_t op, char* position,
-                                                              void* data, uint32_t* length,
-                                                              char* keyBuffer, uint8_t keyLength,
-                                                              int16_t keyNo) -> int16_t {
+        RecordManagerCallScope recordManager([&refused, &c](int16_t op, char* position, void* data,
+                                                            uint32_t* length, char* keyBuffer,
+                                                            uint8_t keyLength,
+                                                            int16_t keyNo) -> int16_t {
             if (op == Op::Insert && *length == 150 && !refused) {
                 refused = true;
                 return c.status;
@@ -468,7 +467,7 @@ TEST_F(SoundRecordsTest, FailedInsertIsReportedOnceAndTheNextArtistFollows) {
         int32_t duration = 5;
         EXPECT_TRUE(
             Lib_Charger::ChargerDonneesSonMorceau(0, 1, reference, {}, path, duration, kCaller));
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+        recordManager.Set(nullptr);
         EXPECT_EQ(duration, 1500);
         EXPECT_EQ(callReports, c.callReports);
         EXPECT_EQ(base.boxes.size(), c.boxes);
@@ -652,7 +651,7 @@ TEST_F(SoundRecordsTest, FailedReadOfFile37IsReportedAndNothingWritten) {
     EXPECT_EQ(a.created, At(1899, 1, 1, 0, 0));
     EXPECT_EQ(a.size, 0);
     EXPECT_EQ(a.duration, 1200);
-    Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
+    recordManager_.Set(nullptr);
     EXPECT_EQ(*StoredSoundInfo(QStringLiteral("EXT00171")), before);
 }
 

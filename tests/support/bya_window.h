@@ -55,8 +55,6 @@ protected:
         FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
         Page().Http().SetTimeouts(2000, 2000);
     }
-    void TearDown() override { Lib_Public::SetNowSource({}); }
-
     ByaPage& Page() const { return *window->Bya(); }
     // A control on the window's tab control by its object name (the note editor has an "RTFData"
     // of its own, outside it).

@@ -20,6 +20,7 @@
 #include "state/settings_state.h"
 #include "state/shell_state.h"
 #include "support/empty_base_site.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 class DemoSite {
@@ -32,7 +33,7 @@ public:
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         Program.CommandLine = commandLine;
         ResetWindowState();
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return request.buttons == MsgBox::Buttons::YesNo
                        ? answer
@@ -96,6 +97,7 @@ private:
 
     QTemporaryDir runtime_;
     QByteArray previousRuntime_;
+    BoxAnswererScope answerer_;
 };
 
 // How many lines hold the text.

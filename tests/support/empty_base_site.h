@@ -20,6 +20,7 @@
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/temp_site.h"
 
@@ -39,7 +40,7 @@ public:
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
                          [](int code) { EndedWith() = code; });
         EndedWith() = -1;
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return MsgBox::Answer::Abort;
         });
@@ -97,4 +98,5 @@ public:
 private:
     int stations_;
     std::vector<std::pair<int16_t, int16_t>> opened_;
+    BoxAnswererScope answerer_;
 };

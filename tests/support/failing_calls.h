@@ -1,6 +1,5 @@
 // Record-manager failures scripted by a test: the calls it picks get its status, every other call
-// reaches the real record manager. Remove them with
-// Lib_Data_BTrieve::SetRecordManagerCall(nullptr).
+// reaches the real record manager, for as long as the guard Install returns lives.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +9,7 @@
 #include "database/db_call.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
+#include "support/hook_scope.h"
 
 namespace FailingCalls {
 
@@ -21,8 +21,8 @@ struct Call {
 };
 
 // pick answers the status a call gets instead of the record manager's, or 0 to let it through.
-inline void Install(std::function<int16_t(const Call&)> pick) {
-    Lib_Data_BTrieve::SetRecordManagerCall(
+[[nodiscard]] inline RecordManagerCallScope Install(std::function<int16_t(const Call&)> pick) {
+    return RecordManagerCallScope(
         [pick = std::move(pick)](int16_t op, char* block, void* data, uint32_t* length, char* key,
                                  uint8_t keyLength, int16_t keyNo) -> int16_t {
             const int16_t status = pick({op, block, length != nullptr ? *length : 0});

@@ -4,15 +4,11 @@
 
 #include <cstdint>
 
-#include "system/ticks.h"
+#include "support/hook_scope.h"
 
 class FakeClock {
 public:
-    FakeClock() {
-        now() = 1'000'000;
-        SetTickSource(&Read);
-    }
-    ~FakeClock() { SetTickSource(nullptr); }
+    FakeClock() : source_((now() = 1'000'000, &Read)) {}
     void Advance(int64_t ms) { now() += ms; }
 
 private:
@@ -21,4 +17,6 @@ private:
         return value;
     }
     static int64_t Read() { return now(); }
+
+    TickSourceScope source_;
 };

@@ -4,14 +4,12 @@
 
 #include <QDateTime>
 
-#include "core/now.h"
+#include "support/hook_scope.h"
 
 class FixedNow {
 public:
-    explicit FixedNow(const QDateTime& moment) {
-        Lib_Public::SetNowSource([moment] { return moment; });
-    }
-    ~FixedNow() { Lib_Public::SetNowSource({}); }
-    FixedNow(const FixedNow&) = delete;
-    FixedNow& operator=(const FixedNow&) = delete;
+    explicit FixedNow(const QDateTime& moment) : source_([moment] { return moment; }) {}
+
+private:
+    NowSourceScope source_;
 };

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "podcast/article_publication.h"
+#include "support/hook_scope.h"
 
 class HandOverRecorder {
 public:
-    HandOverRecorder() {
-        Podcast::SetPublicationHook(
-            [this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); });
-    }
-    ~HandOverRecorder() { Podcast::SetPublicationHook({}); }
+    HandOverRecorder()
+        : hook_([this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); }) {}
     HandOverRecorder(const HandOverRecorder&) = delete;
     HandOverRecorder& operator=(const HandOverRecorder&) = delete;
 
@@ -25,4 +23,7 @@ public:
     }
 
     std::vector<Podcast::ArticleHandOver> handed;
+
+private:
+    PublicationHookScope hook_;
 };

@@ -21,6 +21,7 @@
 #include "podcast/article_publication.h"
 #include "state/program_state.h"
 #include "support/ftp_server.h"
+#include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "support/temp_site.h"
 #include "transfer/upload_panel.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(server.Home()).mkpath(QStringLiteral("podcast")));
         ASSERT_TRUE(server.Start());
-        Lib_Public::SetNowSource([] { return kNow; });
+        now_.Set([] { return kNow; });
         Lib_UL::ResetSlots();
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
@@ -54,7 +55,6 @@ protected:
         });
     }
     void TearDown() override {
-        Lib_Public::SetNowSource({});
         Program.DevEnvironmentRun = false;
         Program.ProgramClosing = false;
         Program.GieCurrentRow = 0;
@@ -165,4 +165,5 @@ protected:
     std::unique_ptr<UploadPanel> panel;
     QString emissionId = kEmission;
     QByteArray emission;
+    NowSourceScope now_;
 };

@@ -15,6 +15,7 @@
 #include "database/records_sound.h"
 #include "options/podcast_settings.h"
 #include "podcast/rss_feed.h"
+#include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "system/versions.h"
 
@@ -86,10 +87,8 @@ public:
         podcast.SetTexteEmissionCopyRight(QStringLiteral("© 2024 Radio Zunder"));
         podcast.SetTexteEmissionWebMaster(QStringLiteral("web@zunder.example"));
     }
-    ~RssFeedSite() { Lib_Public::SetNowSource({}); }
-
-    static void SetNow(const QDateTime& now) {
-        Lib_Public::SetNowSource([now] { return now; });
+    void SetNow(const QDateTime& now) {
+        now_.Set([now] { return now; });
     }
 
     static Podcast::RssPublication Publication(const FeedEmission& emission,
@@ -160,6 +159,9 @@ public:
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         return lines;
     }
+
+private:
+    NowSourceScope now_;
 };
 
 inline ::testing::AssertionResult ParsedAsRss(const QByteArray& bytes,

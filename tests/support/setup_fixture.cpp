@@ -31,7 +31,7 @@ void SetupRun::PrepareSite() {
     Site.BaseConfigFolders[0] = kConfigFolder;
     Site.Bases[0].ConfigFolder = kConfigFolder;
     Site.Bases[0].LocalIniFolder = kLocalIniFolder;
-    MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+    answerer_.Set([this](const MsgBox::Request& request) {
         boxes.append(request);
         return answer_;
     });

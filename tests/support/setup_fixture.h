@@ -11,6 +11,7 @@
 
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
+#include "support/hook_scope.h"
 #include "support/site_run.h"
 
 class SetupRun {
@@ -43,6 +44,7 @@ public:
 private:
     void PrepareSite();
     MsgBox::Answer answer_ = MsgBox::Answer::No;
+    BoxAnswererScope answerer_;
 };
 
 // Writes a Windows-form INI file of the site from lines separated by "\n".

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "dialogs/frm_selectbase.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
@@ -15,15 +14,11 @@
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "shell/systray.h"
-#include "state/db_state.h"
+#include "state/fresh_run.h"
 #include "state/log_state.h"
-#include "state/montage_link.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
-#include "state/shell_state.h"
-#include "state/site_state.h"
-#include "state/sound_state.h"
 
 void ResetProgramState() {
     // Windows first: a stand-by left open must not renew the start-up entry as the tray unloads.
@@ -32,21 +27,14 @@ void ResetProgramState() {
     FrmMsg::Unload();
     FrmMenu::Unload();
     FrmSysTray::Unload();
-    Lib_SysTray::SetTrayAvailability(nullptr);
     ProgramNews::Instance().disconnect();
     ProgramNews::Instance().ReleaseEnd();
 
-    Program = ProgramState();
+    FreshRun::ResetStateRecords();
     // A program folder under the temporary root: nothing a test writes lands in the current folder.
     Program.RootFolder = QStringLiteral("C:\\Prog\\");
-    Site = SiteState();
-    Settings = SettingsState();
-    Shell = ShellState();
-    LogState = LogStateRecord();
-    Db = DbState();
-    Sound = SoundState();
-    MontageLink = MontageLinkRecord();
-    FrmSelectBase::OnShowModal = nullptr;
+    FreshRun::ResetModules();
+    // The message box layer lies below the registrations: its answerers are put back here.
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);
 }

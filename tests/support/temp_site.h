@@ -44,5 +44,6 @@ QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runt
 // wherever its log folder is; empty while there is none.
 QStringList DayLogLines(const QString& root);
 
-// Program-wide state back to that of a new run.
+// Program-wide state back to that of a new run: every state record, every module's own variables
+// (FreshRun) and every hook.
 void ResetProgramState();

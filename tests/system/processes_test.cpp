@@ -22,6 +22,7 @@
 #include "platform/paths/path_mapper.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 extern char** environ;
@@ -72,18 +73,16 @@ protected:
         Program.RootFolder = QStringLiteral("C:\\Zunder\\");
         openedUrls.clear();
         openerSucceeds = true;
-        Lib_Systeme::SetUrlOpener(&RecordOpening);
+        urlOpener_.Set(&RecordOpening);
     }
 
-    void TearDown() override {
-        Lib_Systeme::SetUrlOpener(nullptr);
-        Program.RootFolder = previousRoot_;
-    }
+    void TearDown() override { Program.RootFolder = previousRoot_; }
 
     QString Entry() const { return site_.AutostartEntry(); }
 
     TempSite site_;
     QString previousRoot_;
+    UrlOpenerScope urlOpener_;
 };
 
 // --- Opening ---
@@ -325,7 +324,7 @@ TEST_F(Processes, ARebootAsksForARestartAndNothingElseIsDone) {
 TEST_F(Processes, TheFolderPickerOpensOnTheStartFolderAndCreatesTheChoice) {
     QDir().mkpath(site_.Root() + QStringLiteral("/d"));  // drive D:
     MsgBox::DialogRequest asked;
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest& request) {
         asked = request;
         return site_.Root() + QStringLiteral("/d/Music/Nouveau");
     });
@@ -339,7 +338,7 @@ TEST_F(Processes, TheFolderPickerOpensOnTheStartFolderAndCreatesTheChoice) {
 
 TEST_F(Processes, TheFolderPickerOpensOnTheProgramFolderWithoutAStart) {
     MsgBox::DialogRequest asked;
-    MsgBox::SetDialogAnswerer([&](const MsgBox::DialogRequest& request) {
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest& request) {
         asked = request;
         return site_.Root() + QStringLiteral("/c/Zunder");
     });
@@ -350,7 +349,7 @@ TEST_F(Processes, TheFolderPickerOpensOnTheProgramFolderWithoutAStart) {
 }
 
 TEST_F(Processes, ACancelledFolderPickerGivesAStarAndCreatesNothing) {
-    MsgBox::SetDialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
+    DialogAnswererScope dialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
     EXPECT_EQ(FolderSelect(nullptr, QStringLiteral("D:\\Music\\"), QString()), QStringLiteral("*"));
     EXPECT_FALSE(QFileInfo::exists(site_.Root() + QStringLiteral("/d")));
 }

@@ -23,6 +23,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/failing_calls.h"
+#include "support/hook_scope.h"
 #include "support/path_scope.h"
 #include "support/setup_fixture.h"
 #include "support/station_sound.h"
@@ -79,12 +80,7 @@ protected:
         dialog = &setup.Load();
         ASSERT_NO_FATAL_FAILURE(StationSound::Open(*dialog, kPodcastFolder, kReference, 0));
     }
-    void TearDown() override {
-        Lib_Data_BTrieve::SetRecordManagerCall(nullptr);
-        StationSound::Close();
-        Lib_Convert::SetConvertWaitLimit(0);
-        Lib_Public::SetNowSource({});
-    }
+    void TearDown() override { StationSound::Close(); }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
 
@@ -165,7 +161,7 @@ TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
     ASSERT_TRUE(QDir().mkpath(empty));
     PathScope path(empty, true);
 
-    Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)); });
+    NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)); });
 
     EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
 
@@ -182,7 +178,7 @@ TEST_F(ConvertTest, AFailedRecordReadIsReportedOnceAndGivesNoPath) {
     WriteSound(500, 0, 500, 0.5);
     const QByteArray tracks =
         FailingCalls::HandleOf(Program.CurrentStation, DbFile::RecorderTracks, Program.CurrentBase);
-    FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
         const bool read = call.op == RecordManager::Op::GetEqual && FailingCalls::On(call, tracks);
         return read ? RecordManager::Status::IoError : 0;
     });
@@ -226,13 +222,13 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
     const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");
     PathScope path(bin, false);
-    Lib_Convert::SetConvertWaitLimit(300);
+    ConvertWaitLimitScope convertWait(300);
     int second = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each conversion under a name of its own.
         const QString target = TargetAt(++second);
-        Lib_Public::SetNowSource(
+        NowSourceScope clock(
             [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, second))] { return at; });
         WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" +
                                 c.end.toUtf8() + '\n');
@@ -288,7 +284,7 @@ TEST_F(ConvertTest, ACutThatWouldLeaveNoSoundCutsNothingAndSaysSo) {
         SCOPED_TRACE(c.name);
         WriteSound(4500, 1000, 3000, c.amplitude);
         CutSilences(QString::fromUtf8(c.threshold));
-        Lib_Public::SetNowSource(
+        NowSourceScope clock(
             [at = QDateTime(QDate(2024, 5, 1), QTime(11, 0, ++second))] { return at; });
 
         const QString target = Lib_Montage::ConvertirSonMP3(kReference, 44100, 128);

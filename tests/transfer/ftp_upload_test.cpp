@@ -21,6 +21,7 @@
 
 #include "platform/msgbox/msgbox.h"
 #include "support/ftp_server.h"
+#include "support/hook_scope.h"
 #include "support/screenshot.h"
 #include "support/temp_site.h"
 #include "transfer/upload_panel.h"
@@ -61,12 +62,11 @@ protected:
         Lib_UL::ResetSlots();
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes << request.text;
             return MsgBox::Answer::Yes;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     int32_t Connect(const QString& folder, const QString& password = FtpServer::kPassword) {
         return ConnectTo(server, folder, password);
@@ -111,6 +111,7 @@ protected:
     FtpServer server;
     std::unique_ptr<UploadPanel> panel;
     QStringList boxes;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(FtpUploadTest, ConnectWalksToTheRemoteFolderAndListsIt) {

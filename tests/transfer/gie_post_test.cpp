@@ -17,6 +17,7 @@
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "support/gie_server.h"
+#include "support/hook_scope.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
 #include "transfer/podcast_gie_page.h"
@@ -50,11 +51,10 @@ protected:
     GiePost() {
         setup_.Load();
         WriteBytes(setup_.run.site.Native(kSoundFile), kSoundBytes);
-        Lib_Public::SetNowSource([] { return QDateTime(QDate(2024, 3, 9), QTime(7, 5, 30)); });
+        clock_.Set([] { return QDateTime(QDate(2024, 3, 9), QTime(7, 5, 30)); });
         // A server that never answers must not hold the suite for minutes.
         page_.clHttpPodcastGIE.SetTimeouts(1000, kWindowMs);
     }
-    ~GiePost() override { Lib_Public::SetNowSource({}); }
 
     void Configure(const QString& id, const QString& url) {
         FrmSetup::Instance()->Podcast().SetTextePodcastGIE(0, id);
@@ -73,6 +73,7 @@ protected:
 
     SetupRun setup_;
     PodcastGiePage page_;
+    NowSourceScope clock_;
 };
 
 struct FormCase {

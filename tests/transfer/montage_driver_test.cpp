@@ -33,6 +33,7 @@
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/hook_scope.h"
 #include "support/tone_wav.h"
 #include "support/udp_peer.h"
 #include "system/ini.h"
@@ -79,7 +80,7 @@ protected:
         dialog.SetTexteDossier(2, kWorkFolder);
         Lib_Montage::MontageTimings timings;
         timings.PauseMs = 100;
-        Lib_Montage::SetMontageTimings(timings);
+        montageTimings_.Set(timings);
 
         // The station database and the zone's sound settings, after the dialog's load.
         Db = DbState();
@@ -101,7 +102,6 @@ protected:
         for (int16_t fileNo : {int16_t(26), int16_t(31)}) {
             Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, fileNo);
         }
-        Lib_Montage::SetMontageTimings({});
     }
 
     QString Native(const QString& windowsPath) const { return setup.run.site.Native(windowsPath); }
@@ -180,6 +180,7 @@ protected:
 
     SetupRun setup;
     quint16 rowPort = FreeUdpPort();
+    MontageTimingsScope montageTimings_;
 };
 
 TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
@@ -345,7 +346,7 @@ TEST_F(MontageDriverTest, AProgramThatNeverAnnouncesFailsTheMontageAndIsStopped)
     Lib_Montage::MontageTimings timings;
     timings.AnnounceMs = 500;
     timings.PauseMs = 100;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     Store(kSong);
 
     bool failed = false;
@@ -366,7 +367,7 @@ TEST_F(MontageDriverTest, ACopyLeftRunningIsTerminatedThenKilled) {
     FakeProgram(QStringLiteral("trap '' TERM\nexec sleep 60"));
     Lib_Montage::MontageTimings timings;
     timings.StopRoundMs = 500;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     ASSERT_TRUE(Lib_Montage::StartMontageProgram(kProgram, QStringLiteral("<Show:0>"), kLabel));
     // Its trap is set once its id is written.
     ASSERT_TRUE(WaitFor([this] { return FakePid() > 0; }, 10000));
@@ -384,7 +385,7 @@ TEST_F(MontageDriverTest, AQuitEndsTheWaitAndStopsTheProgram) {
     FakeProgram(QStringLiteral("exec sleep 60"));
     Lib_Montage::MontageTimings timings;
     timings.AnnounceMs = 60000;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     Store(kSong);
     QTimer::singleShot(300, [] { Program.QuitConfirmed = true; });
 
@@ -608,7 +609,7 @@ TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirect
 TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed) {
     Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
     timings.SaveMs = 1500;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     Store(kSong);
     Peer stranger;
     ScriptedProgram program([&](const QString& command) -> QStringList {
@@ -641,7 +642,7 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
 TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrackAwaited) {
     Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
     timings.LoadMs = 1000;
-    Lib_Montage::SetMontageTimings(timings);
+    MontageTimingsScope montageTimings(timings);
     Store(kOpening);
     Store(kSong);
     ScriptedProgram program([](const QString& command) -> QStringList {

@@ -16,6 +16,7 @@
 #include "platform/net/ftp_listing.h"
 #include "shell/popup_notice.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_setup.h"
@@ -127,17 +128,17 @@ protected:
         Lib_UL::ResetSlots();
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
-        MsgBox::SetAnswerer([this](const MsgBox::Request& request) {
+        answerer_.Set([this](const MsgBox::Request& request) {
             boxes << request.text;
             return answer;
         });
     }
-    void TearDown() override { MsgBox::SetAnswerer({}); }
 
     TempSite site;
     std::unique_ptr<UploadPanel> panel;
     QStringList boxes;
     MsgBox::Answer answer = MsgBox::Answer::No;
+    BoxAnswererScope answerer_;
 };
 
 TEST_F(UploadPanelTest, SetUpGivesTheListItsSevenColumns) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace MsgBox {
 namespace {
@@ -83,8 +84,8 @@ Answer DefaultAnswer(Buttons buttons) {
     return Answer::Ok;
 }
 
-void SetAnswerer(Answerer answerer) {
-    CurrentAnswerer() = std::move(answerer);
+Answerer SetAnswerer(Answerer answerer) {
+    return std::exchange(CurrentAnswerer(), std::move(answerer));
 }
 
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
@@ -94,8 +95,8 @@ Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     return AnswerOf(box.exec(), buttons);
 }
 
-void SetDialogAnswerer(DialogAnswerer answerer) {
-    CurrentDialogAnswerer() = std::move(answerer);
+DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer) {
+    return std::exchange(CurrentDialogAnswerer(), std::move(answerer));
 }
 
 QString ChooseFolder(const QString& title, const QString& startFolder) {

@@ -26,7 +26,7 @@ Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& titl
 
 // The answerer replaces the real box; pass an empty function to restore it.
 using Answerer = std::function<Answer(const Request&)>;
-void SetAnswerer(Answerer answerer);
+Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
@@ -43,6 +43,6 @@ QString ChooseFolder(const QString& title, const QString& startFolder);
 QString ChooseOpenFile(const QString& title, const QString& proposedFile, const QString& filter);
 
 using DialogAnswerer = std::function<QString(const DialogRequest&)>;
-void SetDialogAnswerer(DialogAnswerer answerer);
+DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);  // returns the one replaced
 
 }  // namespace MsgBox
