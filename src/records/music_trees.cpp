@@ -253,7 +253,6 @@ bool NonMusic(const QString& code) {
 template <class Visit>
 void ForEachRange(const QString& number, Visit&& visit) {
     for (int16_t pass = 1;; ++pass) {
-        if (pass == 2 && number == QLatin1String("00")) break;
         QString low;
         QString high;
         if (!TreeViewDetermineCleInfCleSup(number, low, high, pass)) break;
@@ -445,12 +444,13 @@ bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, Q
         bool ok = false;
         const int number = nodeNumber.trimmed().toInt(&ok);
         if (!ok || number < 0 || number >= kLetterNodes || (pass != 1 && pass != 2)) return;
-        if (number == 0 && pass != 1) return;
         const QString p0(kKeyFill, QChar(0));
         const QString p255(kKeyFill, QChar(0xFF));
+        // "0" lists every label that no letter takes: what sorts before "A", and on its second
+        // pass what sorts after "Z" ("[", "_", accented capitals), or no one could pick it.
         if (number == 0) {
-            lowKey = p0;
-            highKey = QStringLiteral("@") + p255;
+            lowKey = pass == 1 ? p0 : QStringLiteral("[") + p0;
+            highKey = (pass == 1 ? QStringLiteral("@") : QString(QChar(0xFF))) + p255;
             result = true;
             return;
         }

@@ -15,8 +15,9 @@ namespace Lib_Records {
 
 class RecordView;
 
-// Key range of a letter node ("00" to "23") for one pass: 1 the capitals, 2 the small letters;
-// false for any other pass (which ends the caller's pass loop). Keys are 40 characters.
+// Key range of a letter node ("00" to "23") for one pass: 1 the capitals, 2 the small letters
+// (for "00": 1 what sorts before "A", 2 what sorts after "Z"); false for any other pass (which
+// ends the caller's pass loop). Keys are 40 characters.
 bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,
                                    int16_t pass);
 

@@ -157,7 +157,8 @@ TEST_F(MusicTreesTest, GivesEachLetterItsKeyRangePerPass) {
         {"23", 1, true, QStringLiteral("W") + p0, QStringLiteral("Z") + p255},
         {"01", 2, true, QStringLiteral("a") + p0, QStringLiteral("a") + p255},
         {"23", 2, true, QStringLiteral("w") + p0, QStringLiteral("z") + p255},
-        {"00", 2, false, {}, {}},
+        {"00", 2, true, QStringLiteral("[") + p0, QString(40, QChar(0xFF))},
+        {"00", 3, false, {}, {}},
         {"05", 3, false, {}, {}},
         {"24", 1, false, {}, {}},
     };
@@ -205,14 +206,36 @@ TEST_F(MusicTreesTest, ReadsALetterOnItsFirstClickOnly) {
     EXPECT_TRUE(a->isExpanded());
     EXPECT_EQ(a->childCount(), 3);
 
-    // Digits under "0", but not a blank label; an accented capital or "_" sorts beyond "Z".
+    // Under "0" what no letter takes, but not a blank label; an accented capital is no "E".
     Press(kArtistTree, Letter(kArtistTree, 0));
-    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 0)), QStringList{"2Pac"});
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 0)), (QStringList{"2Pac", "_Under", "Édith"}));
     Press(kArtistTree, Letter(kArtistTree, 5));
     EXPECT_EQ(Letter(kArtistTree, 5)->childCount(), 0);
     EXPECT_EQ(NodeTag(Letter(kArtistTree, 5)), kTagLoaded);
     Press(kArtistTree, Letter(kArtistTree, 23));
     EXPECT_EQ(ChildTexts(Letter(kArtistTree, 23)), QStringList{"zappa"});
+}
+
+// Labels that begin before "A" or after "Z" in the key's order are all listed under "0", in both
+// trees, so that each can be picked.
+TEST_F(MusicTreesTest, ListsUnderZeroTheLabelsNoLetterTakes) {
+    const QStringList labels = {"Émile", "_Under", "2Pac", "ça va", "[Crochets]", "Zoé"};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        StoreArtistOn(1, QStringLiteral("A000") + number, labels[i]);
+        StoreTrackOn(1, QStringLiteral("0000000") + number, labels[i]);
+    }
+    Lib_Records::InitGeneralMSTV(view_);
+    const QStringList underZero = {"2Pac", "[Crochets]", "_Under", "ça va", "Émile"};
+    for (int tree : {kArtistTree, kTitleTree}) {
+        SCOPED_TRACE(tree);
+        Press(tree, Letter(tree, 0));
+        EXPECT_EQ(ChildTexts(Letter(tree, 0)), underZero);
+        Press(tree, Letter(tree, 5));
+        EXPECT_EQ(Letter(tree, 5)->childCount(), 0);
+        Press(tree, Letter(tree, 23));
+        EXPECT_EQ(ChildTexts(Letter(tree, 23)), QStringList{"Zoé"});
+    }
 }
 
 TEST_F(MusicTreesTest, LeavesAnArtistAlreadyInTheTreeWhereItIs) {
