@@ -1,6 +1,6 @@
 // The artist and title trees: their letter nodes, the key range of a letter, the read of a letter
-// node's artists or titles on its first click, and the pick of an artist (loaded into the artist
-// edit record and its sheet) or of a title (put into the search bar).
+// node's artists or titles on its first click, and the pick of an artist or a title, put into
+// the search bar and loaded into its edit record and its sheet.
 #include "records/music_trees.h"
 
 #include <QCheckBox>
@@ -34,6 +34,8 @@
 #include "records/record_commands.h"
 #include "records/record_view.h"
 #include "records/records_setup.h"
+#include "records/track_edit_buffer.h"
+#include "records/track_sheet.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
@@ -167,6 +169,9 @@ constexpr int kKeyFill = 39;
 constexpr int kArtistCodeWidth = 5;
 constexpr int kTitleWidth = 40;
 constexpr int kTrackCodeWidth = 8;
+// The record kinds of the panel commands that a pick loads.
+constexpr int16_t kArtistKind = 0;
+constexpr int16_t kTrackKind = 1;
 
 // Code series of the station's non-music sounds (jingles, liners, news...): never titles.
 constexpr const char* kNonMusicSeries[] = {"PRE", "VER", "BKN", "JIN", "LIN", "RUB", "INF"};
@@ -370,18 +375,29 @@ void SetSearchChecks(RecordView& view, bool artist, bool title) {
     }
 }
 
-// Unsaved edits of the artist being edited are not dropped by a pick without the user's word:
-// true when the pick may go on (saved, or the user let them go).
-bool LeaveEditedArtist(RecordView& view, int16_t base, int16_t station) {
-    if (!ArtistEditBuffer.Changed) return true;
+// Unsaved edits of the artist (kind 0) or track (kind 1) being edited are not dropped by a pick
+// without the user's word: true when the pick may go on (saved, or the user let them go).
+bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind) {
+    bool changed = false;
+    Lib_MusicStory::DetermineChanged(kind, changed);
+    if (!changed) return true;
     switch (Lib_Public::ShowMessageBox(
         QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
         MsgBox::Icon::Question, Program.Caption)) {
         case MsgBox::Answer::Yes:
-            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station, 0);
+            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station,
+                                                                           kind);
         case MsgBox::Answer::No: return true;
         default: return false;
     }
+}
+
+// Reads the record of code (padded to width) on key 0 of fileNo into the file's record buffer.
+bool ReadPicked(int16_t base, int16_t station, int16_t fileNo, const QString& code, int width) {
+    QString fill = QStringLiteral(" ");
+    QString key = Lib_Public::Calibre(code, fill, width);
+    return Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, fileNo,
+                                           station, kMouseLabel) == 0;
 }
 
 void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
@@ -390,16 +406,11 @@ void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
     // The question lets events run, which may rebuild the tree: the node is read first.
     const QString code = NodeKey(node);
     const QString searchText = SearchText(node);
-    if (!LeaveEditedArtist(view, base, station)) return;
+    if (!LeaveEditedRecord(view, base, station, kArtistKind)) return;
     if (QLineEdit* text = view.SearchText(0)) text->setText(searchText);
     if (QLabel* picked = view.PickedArtistId()) picked->setText(code);
     SetSearchChecks(view, true, false);
-    QString fill = QStringLiteral(" ");
-    QString key = Lib_Public::Calibre(code, fill, kArtistCodeWidth);
-    if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, DbFile::Artists,
-                                        station, kMouseLabel) != 0) {
-        return;
-    }
+    if (!ReadPicked(base, station, DbFile::Artists, code, kArtistCodeWidth)) return;
     Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[DbFile::Artists], base, station,
                                   ArtistEditBuffer);
     Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
@@ -407,9 +418,20 @@ void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
     if (search && search->isEnabled()) view.SearchClick();
 }
 
+// The title goes into the search bar, and its stored track into the track edit record and the
+// track sheet, from where it is saved, duplicated or deleted; no search starts.
 void PickTitle(RecordView& view, const QTreeWidgetItem* node) {
-    if (QLineEdit* text = view.SearchText(1)) text->setText(SearchText(node));
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    // The question lets events run, which may rebuild the tree: the node is read first.
+    const QString code = NodeKey(node);
+    const QString searchText = SearchText(node);
+    if (!LeaveEditedRecord(view, base, station, kTrackKind)) return;
+    if (QLineEdit* text = view.SearchText(1)) text->setText(searchText);
     SetSearchChecks(view, false, true);
+    if (!ReadPicked(base, station, DbFile::Tracks, code, kTrackCodeWidth)) return;
+    Lib_Records::TrackFromRecord(Db.DbRecordBuffer[DbFile::Tracks], base, station, TrackEditBuffer);
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
 }
 
 void RestoreMarkedNode(QTreeWidget& tree) {

@@ -23,7 +23,7 @@ bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, Q
 
 // A mouse press on the view's tree index (0 artists, 1 titles): button 1 left, 2 right, 4 middle;
 // x and y in the tree viewport's pixels. Loads, opens or closes a letter node, or highlights and
-// picks an artist or a title into the view's search bar.
+// picks an artist or a title into the view's search bar, its edit record and its sheet.
 void TreeViewMS_MouseDown(RecordView& view, int16_t index, int16_t button, int16_t shift, double x,
                           double y);
 

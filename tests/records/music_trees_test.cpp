@@ -23,6 +23,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
 #include "records/records_setup.h"
+#include "records/track_edit_buffer.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
 #include "support/fake_record_view.h"
@@ -85,6 +86,7 @@ protected:
         Program.CurrentBase = 0;
         Program.BaseCurrentStation[0] = 1;
         ArtistEditBuffer = ArtistEditData{};
+        TrackEditBuffer = TrackEditData{};
         for (QTreeWidget& tree : trees_) {
             tree.resize(300, 700);
             tree.show();
@@ -387,21 +389,40 @@ TEST_F(MusicTreesTest, PickedArtistGoneLeavesTheEditRecordAsItWas) {
     EXPECT_EQ(view_.searchClicks, 0);
 }
 
-TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarOnly) {
+TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarAndTheTrackRecord) {
     StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Rock & Roll"));
+    StoreTrackOn(1, QStringLiteral("00000002"), QStringLiteral("Roxanne"));
     Lib_Records::InitGeneralMSTV(view_);
     checks_[0].setChecked(true);
     ArtistEditBuffer.Code = QStringLiteral("X0001");
     QTreeWidgetItem* r = Letter(kTitleTree, 18);
     Press(kTitleTree, r);
-    ASSERT_EQ(r->childCount(), 1);
+    ASSERT_EQ(r->childCount(), 2);
     Press(kTitleTree, r->child(0));
     EXPECT_EQ(texts_[1].text(), QStringLiteral("Rock   Roll"));
     EXPECT_FALSE(checks_[0].isChecked());
     EXPECT_TRUE(checks_[1].isChecked());
+    EXPECT_EQ(TrackEditBuffer.Code, QStringLiteral("00000001"));
+    EXPECT_EQ(TrackEditBuffer.Label, QStringLiteral("Rock & Roll"));
+    EXPECT_FALSE(TrackEditBuffer.Changed);
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
     EXPECT_EQ(view_.searchClicks, 0);
     EXPECT_TRUE(NodeMarked(r->child(0)));
+
+    // Unsaved edits of the track: Cancel keeps it, No lets them go.
+    const QString question = QStringLiteral("Voulez-vous enregistrer les modifications ?");
+    for (const MsgBox::Answer answer : {MsgBox::Answer::Cancel, MsgBox::Answer::No}) {
+        TrackEditBuffer.Changed = true;
+        QStringList texts;
+        BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+            texts << request.text;
+            return answer;
+        });
+        Press(kTitleTree, r->child(1));
+        EXPECT_EQ(texts, QStringList{question});
+        EXPECT_EQ(TrackEditBuffer.Code, answer == MsgBox::Answer::No ? QStringLiteral("00000002")
+                                                                     : QStringLiteral("00000001"));
+    }
 }
 
 TEST_F(MusicTreesTest, RightClickOnlyMovesTheSelection) {
