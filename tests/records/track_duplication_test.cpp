@@ -1,6 +1,7 @@
 // The duplication step after the save of a duplicated track, on a real empty base of three
 // stations: the source's picture and note copied under the new code, nothing for missing files,
-// once only, and with the sound the source's cue points replacing the new code's on each station.
+// once only, and with the sound the source's cue points replacing the new code's on each station
+// and the copy found where it lies, beside its source.
 #include "records/track_duplication.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/track_edit_buffer.h"
+#include "sound/sound_records.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -46,6 +48,18 @@ void Store(int16_t station, const RecordLayout& layout, const FieldDef& field,
     QString key;
     ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, layout.fileNo, station,
                                               QStringLiteral("Test:Store")),
+              0);
+}
+
+// A recorder record of a track on a station, its sound in the series' folder of that index.
+void StoreRecorderTrack(int16_t station, const QString& code, const QString& folderIndex) {
+    RecordImage image(RecorderTrackRecord::Layout, Db.DbRecordBuffer[DbFile::RecorderTracks]);
+    image.Clear();
+    image.SetText(RecorderTrackRecord::Code, code);
+    image.SetText(RecorderTrackRecord::FolderIndex, folderIndex);
+    QString key;
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::RecorderTracks,
+                                              station, QStringLiteral("Test:Store")),
               0);
 }
 
@@ -171,6 +185,30 @@ TEST_F(TrackDuplication, SoundBringsTheSourceCuePointsToEveryStation) {
             << "station " << station;
         EXPECT_EQ(CuePoints(station, kSource).size(), station == 3 ? 0 : 2)
             << "station " << station;
+    }
+}
+
+// A source in another folder of its series than the first: the copy goes beside it, and the new
+// track's recorder records, which its save made for the first folder, follow it on every station.
+TEST_F(TrackDuplication, CopiedSoundIsFoundInTheSourceFolder) {
+    const QString folder2 = QStringLiteral("C:\\Sons\\Jingles2\\");
+    Settings.ZoneSoundFolder[0][1][2] = folder2;
+    TrackEditBuffer.DuplicateSound = true;
+    Write(folder2 + kSource + ".s48", QByteArray(4800, '\0'));
+    StoreRecorderTrack(1, kSource, QStringLiteral("2"));
+    for (int16_t station = 1; station <= 3; ++station) {
+        StoreRecorderTrack(station, kCode, QStringLiteral("0"));
+    }
+
+    Run();
+    EXPECT_TRUE(base.boxes.empty());
+    EXPECT_EQ(Read(folder2 + kCode + ".s48").size(), 4800);
+    for (int16_t station = 1; station <= 3; ++station) {
+        QString sound;
+        int32_t duration = 0;
+        EXPECT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(0, station, kCode, QString(), sound,
+                                                          duration, QStringLiteral("Test:Sound")));
+        EXPECT_EQ(sound, folder2 + kCode + ".s48") << "station " << station;
     }
 }
 
