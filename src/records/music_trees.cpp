@@ -400,17 +400,28 @@ bool ReadPicked(int16_t base, int16_t station, int16_t fileNo, const QString& co
                                            station, kMouseLabel) == 0;
 }
 
-void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
-    const int16_t base = Program.CurrentBase;
-    const int16_t station = MusicRecordStation(base);
+// The start of a pick of the artist (kind 0) or the title (kind 1) of node: the search bar
+// filled for a search by that kind alone and the stored record read into its file's buffer.
+// False when the pick goes no further: the user kept the record being edited, or it is gone.
+bool StartPick(RecordView& view, const QTreeWidgetItem* node, int16_t kind, int16_t base,
+               int16_t station) {
     // The question lets events run, which may rebuild the tree: the node is read first.
     const QString code = NodeKey(node);
     const QString searchText = SearchText(node);
-    if (!LeaveEditedRecord(view, base, station, kArtistKind)) return;
-    if (QLineEdit* text = view.SearchText(0)) text->setText(searchText);
-    if (QLabel* picked = view.PickedArtistId()) picked->setText(code);
-    SetSearchChecks(view, true, false);
-    if (!ReadPicked(base, station, DbFile::Artists, code, kArtistCodeWidth)) return;
+    if (!LeaveEditedRecord(view, base, station, kind)) return false;
+    if (QLineEdit* text = view.SearchText(kind)) text->setText(searchText);
+    if (QLabel* picked = view.PickedArtistId(); picked && kind == kArtistKind) {
+        picked->setText(code);
+    }
+    SetSearchChecks(view, kind == kArtistKind, kind == kTrackKind);
+    return kind == kArtistKind ? ReadPicked(base, station, DbFile::Artists, code, kArtistCodeWidth)
+                               : ReadPicked(base, station, DbFile::Tracks, code, kTrackCodeWidth);
+}
+
+void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    if (!StartPick(view, node, kArtistKind, base, station)) return;
     Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[DbFile::Artists], base, station,
                                   ArtistEditBuffer);
     Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
@@ -418,18 +429,12 @@ void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
     if (search && search->isEnabled()) view.SearchClick();
 }
 
-// The title goes into the search bar, and its stored track into the track edit record and the
-// track sheet, from where it is saved, duplicated or deleted; no search starts.
+// The stored track goes into the track edit record and the track sheet, from where it is saved,
+// duplicated or deleted; no search starts.
 void PickTitle(RecordView& view, const QTreeWidgetItem* node) {
     const int16_t base = Program.CurrentBase;
     const int16_t station = MusicRecordStation(base);
-    // The question lets events run, which may rebuild the tree: the node is read first.
-    const QString code = NodeKey(node);
-    const QString searchText = SearchText(node);
-    if (!LeaveEditedRecord(view, base, station, kTrackKind)) return;
-    if (QLineEdit* text = view.SearchText(1)) text->setText(searchText);
-    SetSearchChecks(view, false, true);
-    if (!ReadPicked(base, station, DbFile::Tracks, code, kTrackCodeWidth)) return;
+    if (!StartPick(view, node, kTrackKind, base, station)) return;
     Lib_Records::TrackFromRecord(Db.DbRecordBuffer[DbFile::Tracks], base, station, TrackEditBuffer);
     Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "database/db_call.h"
@@ -40,26 +42,14 @@ const QString kJingles = QStringLiteral("C:\\Sons\\Jingles\\");
 constexpr FieldDef kTrackWithArtist{"TrackWithArtist", 0, 13, FieldKind::Text};
 constexpr FieldDef kCuePointKey{"CuePointKey", 0, 11, FieldKind::Text};
 
-void Store(int16_t station, const RecordLayout& layout, const FieldDef& field,
-           const QString& value) {
+void Store(int16_t station, const RecordLayout& layout,
+           std::initializer_list<std::pair<FieldDef, QString>> fields) {
     RecordImage image(layout, Db.DbRecordBuffer[layout.fileNo]);
     image.Clear();
-    image.SetText(field, value);
+    for (const auto& [field, value] : fields) image.SetText(field, value);
     QString key;
     ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, layout.fileNo, station,
                                               QStringLiteral("Test:Store")),
-              0);
-}
-
-// A recorder record of a track on a station, its sound in the series' folder of that index.
-void StoreRecorderTrack(int16_t station, const QString& code, const QString& folderIndex) {
-    RecordImage image(RecorderTrackRecord::Layout, Db.DbRecordBuffer[DbFile::RecorderTracks]);
-    image.Clear();
-    image.SetText(RecorderTrackRecord::Code, code);
-    image.SetText(RecorderTrackRecord::FolderIndex, folderIndex);
-    QString key;
-    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::RecorderTracks,
-                                              station, QStringLiteral("Test:Store")),
               0);
 }
 
@@ -166,15 +156,16 @@ TEST_F(TrackDuplication, SoundBringsTheSourceCuePointsToEveryStation) {
     TrackEditBuffer.DuplicateSound = true;
     Write(kJingles + kSource + ".s48", QByteArray(4800, '\0'));
     // The new track's recorder record is made from its track record, one per artist.
-    Store(1, TrackRecord::Layout, kTrackWithArtist, kCode + QStringLiteral("00001"));
-    Store(1, RecorderTrackRecord::Layout, RecorderTrackRecord::Code, kSource);
+    Store(1, TrackRecord::Layout, {{kTrackWithArtist, kCode + QStringLiteral("00001")}});
+    Store(1, RecorderTrackRecord::Layout, {{RecorderTrackRecord::Code, kSource}});
     // Stations 1 and 2 hold source cue points; station 3 only an old one of the new code.
     for (int16_t station = 1; station <= 2; ++station) {
         for (const char* point : {"P01", "P02"}) {
-            Store(station, CuePointRecord::Layout, kCuePointKey, kSource + QLatin1String(point));
+            Store(station, CuePointRecord::Layout,
+                  {{kCuePointKey, kSource + QLatin1String(point)}});
         }
     }
-    Store(3, CuePointRecord::Layout, kCuePointKey, kCode + QStringLiteral("X01"));
+    Store(3, CuePointRecord::Layout, {{kCuePointKey, kCode + QStringLiteral("X01")}});
 
     Run();
     EXPECT_TRUE(base.boxes.empty());
@@ -195,9 +186,10 @@ TEST_F(TrackDuplication, CopiedSoundIsFoundInTheSourceFolder) {
     Settings.ZoneSoundFolder[0][1][2] = folder2;
     TrackEditBuffer.DuplicateSound = true;
     Write(folder2 + kSource + ".s48", QByteArray(4800, '\0'));
-    StoreRecorderTrack(1, kSource, QStringLiteral("2"));
+    using namespace RecorderTrackRecord;
+    Store(1, Layout, {{Code, kSource}, {FolderIndex, QStringLiteral("2")}});
     for (int16_t station = 1; station <= 3; ++station) {
-        StoreRecorderTrack(station, kCode, QStringLiteral("0"));
+        Store(station, Layout, {{Code, kCode}, {FolderIndex, QStringLiteral("0")}});
     }
 
     Run();
