@@ -9,6 +9,7 @@
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
+#include "core/sound_folders.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -84,7 +85,9 @@ Lib_Data_BTrieve::KeyRange RecorderRecords(int16_t base, int16_t station, const 
             .label = kLabel};
 }
 
-// The sound folder index of the track's recorder record on the station; empty without one.
+// The index of the sound folder the track's sound lies in, as its recorder record on the station
+// leads the sound lookup there (an index without a folder is spread by the track's number);
+// empty without a record.
 QString FolderIndexOf(int16_t base, int16_t station, const QString& code) {
     QString index;
     Lib_Data_BTrieve::WalkKeyRange(RecorderRecords(base, station, code), [&](const QString&) {
@@ -92,7 +95,8 @@ QString FolderIndexOf(int16_t base, int16_t station, const QString& code) {
                     .Text(RecorderTrackRecord::FolderIndex);
         return false;
     });
-    return index;
+    if (index.isEmpty()) return index;
+    return Lib_Public::CheckDrive(base, Lib_Public::SerieDeRepertoire(code.left(3)), index, code);
 }
 
 // Every recorder record of the track on the station takes the folder index, so that the track's

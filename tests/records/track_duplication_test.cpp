@@ -180,27 +180,49 @@ TEST_F(TrackDuplication, SoundBringsTheSourceCuePointsToEveryStation) {
 }
 
 // A source in another folder of its series than the first: the copy goes beside it, and the new
-// track's recorder records, which its save made for the first folder, follow it on every station.
+// track's recorder records, which its save made for the first folder, follow it on every station,
+// also when the source's index names no folder and its number chose the folder.
 TEST_F(TrackDuplication, CopiedSoundIsFoundInTheSourceFolder) {
+    const QString folder1 = QStringLiteral("C:\\Sons\\Jingles1\\");
     const QString folder2 = QStringLiteral("C:\\Sons\\Jingles2\\");
+    Settings.ZoneSoundFolder[0][1][1] = folder1;
     Settings.ZoneSoundFolder[0][1][2] = folder2;
-    TrackEditBuffer.DuplicateSound = true;
-    Write(folder2 + kSource + ".s48", QByteArray(4800, '\0'));
+    const struct {
+        const char* source;
+        const char* code;
+        const char* sourceIndex;
+        QString folder;
+    } cases[] = {
+        {"JIN00001", "JIN00002", "2", folder2},
+        // No folder 7: three folders, so number 4 lies in folder 1 and number 6 would in folder 0.
+        {"JIN00004", "JIN00006", "7", folder1},
+    };
     using namespace RecorderTrackRecord;
-    Store(1, Layout, {{Code, kSource}, {FolderIndex, QStringLiteral("2")}});
-    for (int16_t station = 1; station <= 3; ++station) {
-        Store(station, Layout, {{Code, kCode}, {FolderIndex, QStringLiteral("0")}});
-    }
+    for (const auto& c : cases) {
+        const QString source = QString::fromLatin1(c.source);
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+        TrackEditBuffer.Code = code;
+        TrackEditBuffer.DuplicateMode = true;
+        TrackEditBuffer.DuplicateSource = source;
+        TrackEditBuffer.DuplicateSound = true;
+        Write(c.folder + source + ".s48", QByteArray(4800, '\0'));
+        Store(1, Layout, {{Code, source}, {FolderIndex, QString::fromLatin1(c.sourceIndex)}});
+        for (int16_t station = 1; station <= 3; ++station) {
+            Store(station, Layout, {{Code, code}, {FolderIndex, QStringLiteral("0")}});
+        }
 
-    Run();
-    EXPECT_TRUE(base.boxes.empty());
-    EXPECT_EQ(Read(folder2 + kCode + ".s48").size(), 4800);
-    for (int16_t station = 1; station <= 3; ++station) {
-        QString sound;
-        int32_t duration = 0;
-        EXPECT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(0, station, kCode, QString(), sound,
-                                                          duration, QStringLiteral("Test:Sound")));
-        EXPECT_EQ(sound, folder2 + kCode + ".s48") << "station " << station;
+        Run();
+        EXPECT_TRUE(base.boxes.empty());
+        EXPECT_EQ(Read(c.folder + code + ".s48").size(), 4800);
+        for (int16_t station = 1; station <= 3; ++station) {
+            QString sound;
+            int32_t duration = 0;
+            EXPECT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(
+                0, station, code, QString(), sound, duration, QStringLiteral("Test:Sound")));
+            EXPECT_EQ(sound, c.folder + code + ".s48") << "station " << station;
+        }
     }
 }
 
