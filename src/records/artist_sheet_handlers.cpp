@@ -240,8 +240,15 @@ void ApplyValue(const Sheet& sheet, Item& line, ArtistEditData& artist) {
 
 // --- Buttons ---
 
+// A site is often typed without its scheme ("www.example.org"); it is a web address all the
+// same, never a file of this computer.
+QString WebAddress(const QString& site) {
+    const QString address = Trim(site);
+    return address.contains(QStringLiteral("://")) ? address : QStringLiteral("http://") + address;
+}
+
 void OpenWebSite(const ArtistEditData& artist, const SheetSettings& settings) {
-    OpenAddress(IsBlank(artist.WebSite) ? settings.searchPage : Trim(artist.WebSite));
+    OpenAddress(IsBlank(artist.WebSite) ? settings.searchPage : WebAddress(artist.WebSite));
 }
 
 // The label goes into the query percent-encoded: blanks, "&", "#" or accented letters typed in a

@@ -1,6 +1,6 @@
 // The artist and title trees: their letter nodes, the key range of a letter, the read of a letter
-// node's artists or titles on its first click, and the pick of an artist (loaded into the artist
-// edit record and its sheet) or of a title (put into the search bar).
+// node's artists or titles on its first click, and the pick of an artist or a title, put into
+// the search bar and loaded into its edit record and its sheet.
 #include "records/music_trees.h"
 
 #include <QCheckBox>
@@ -34,6 +34,8 @@
 #include "records/record_commands.h"
 #include "records/record_view.h"
 #include "records/records_setup.h"
+#include "records/track_edit_buffer.h"
+#include "records/track_sheet.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
@@ -167,6 +169,9 @@ constexpr int kKeyFill = 39;
 constexpr int kArtistCodeWidth = 5;
 constexpr int kTitleWidth = 40;
 constexpr int kTrackCodeWidth = 8;
+// The record kinds of the panel commands that a pick loads.
+constexpr int16_t kArtistKind = 0;
+constexpr int16_t kTrackKind = 1;
 
 // Code series of the station's non-music sounds (jingles, liners, news...): never titles.
 constexpr const char* kNonMusicSeries[] = {"PRE", "VER", "BKN", "JIN", "LIN", "RUB", "INF"};
@@ -253,7 +258,6 @@ bool NonMusic(const QString& code) {
 template <class Visit>
 void ForEachRange(const QString& number, Visit&& visit) {
     for (int16_t pass = 1;; ++pass) {
-        if (pass == 2 && number == QLatin1String("00")) break;
         QString low;
         QString high;
         if (!TreeViewDetermineCleInfCleSup(number, low, high, pass)) break;
@@ -371,36 +375,53 @@ void SetSearchChecks(RecordView& view, bool artist, bool title) {
     }
 }
 
-// Unsaved edits of the artist being edited are not dropped by a pick without the user's word:
-// true when the pick may go on (saved, or the user let them go).
-bool LeaveEditedArtist(RecordView& view, int16_t base, int16_t station) {
-    if (!ArtistEditBuffer.Changed) return true;
+// Unsaved edits of the artist (kind 0) or track (kind 1) being edited are not dropped by a pick
+// without the user's word: true when the pick may go on (saved, or the user let them go).
+bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind) {
+    bool changed = false;
+    Lib_MusicStory::DetermineChanged(kind, changed);
+    if (!changed) return true;
     switch (Lib_Public::ShowMessageBox(
         QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
         MsgBox::Icon::Question, Program.Caption)) {
         case MsgBox::Answer::Yes:
-            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station, 0);
+            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station,
+                                                                           kind);
         case MsgBox::Answer::No: return true;
         default: return false;
     }
 }
 
-void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
-    const int16_t base = Program.CurrentBase;
-    const int16_t station = MusicRecordStation(base);
+// Reads the record of code (padded to width) on key 0 of fileNo into the file's record buffer.
+bool ReadPicked(int16_t base, int16_t station, int16_t fileNo, const QString& code, int width) {
+    QString fill = QStringLiteral(" ");
+    QString key = Lib_Public::Calibre(code, fill, width);
+    return Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, fileNo,
+                                           station, kMouseLabel) == 0;
+}
+
+// The start of a pick of the artist (kind 0) or the title (kind 1) of node: the search bar
+// filled for a search by that kind alone and the stored record read into its file's buffer.
+// False when the pick goes no further: the user kept the record being edited, or it is gone.
+bool StartPick(RecordView& view, const QTreeWidgetItem* node, int16_t kind, int16_t base,
+               int16_t station) {
     // The question lets events run, which may rebuild the tree: the node is read first.
     const QString code = NodeKey(node);
     const QString searchText = SearchText(node);
-    if (!LeaveEditedArtist(view, base, station)) return;
-    if (QLineEdit* text = view.SearchText(0)) text->setText(searchText);
-    if (QLabel* picked = view.PickedArtistId()) picked->setText(code);
-    SetSearchChecks(view, true, false);
-    QString fill = QStringLiteral(" ");
-    QString key = Lib_Public::Calibre(code, fill, kArtistCodeWidth);
-    if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, key, 0, DbFile::Artists,
-                                        station, kMouseLabel) != 0) {
-        return;
+    if (!LeaveEditedRecord(view, base, station, kind)) return false;
+    if (QLineEdit* text = view.SearchText(kind)) text->setText(searchText);
+    if (QLabel* picked = view.PickedArtistId(); picked && kind == kArtistKind) {
+        picked->setText(code);
     }
+    SetSearchChecks(view, kind == kArtistKind, kind == kTrackKind);
+    return kind == kArtistKind ? ReadPicked(base, station, DbFile::Artists, code, kArtistCodeWidth)
+                               : ReadPicked(base, station, DbFile::Tracks, code, kTrackCodeWidth);
+}
+
+void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    if (!StartPick(view, node, kArtistKind, base, station)) return;
     Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[DbFile::Artists], base, station,
                                   ArtistEditBuffer);
     Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(view);
@@ -408,9 +429,14 @@ void PickArtist(RecordView& view, const QTreeWidgetItem* node) {
     if (search && search->isEnabled()) view.SearchClick();
 }
 
+// The stored track goes into the track edit record and the track sheet, from where it is saved,
+// duplicated or deleted; no search starts.
 void PickTitle(RecordView& view, const QTreeWidgetItem* node) {
-    if (QLineEdit* text = view.SearchText(1)) text->setText(SearchText(node));
-    SetSearchChecks(view, false, true);
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = MusicRecordStation(base);
+    if (!StartPick(view, node, kTrackKind, base, station)) return;
+    Lib_Records::TrackFromRecord(Db.DbRecordBuffer[DbFile::Tracks], base, station, TrackEditBuffer);
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
 }
 
 void RestoreMarkedNode(QTreeWidget& tree) {
@@ -445,12 +471,13 @@ bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, Q
         bool ok = false;
         const int number = nodeNumber.trimmed().toInt(&ok);
         if (!ok || number < 0 || number >= kLetterNodes || (pass != 1 && pass != 2)) return;
-        if (number == 0 && pass != 1) return;
         const QString p0(kKeyFill, QChar(0));
         const QString p255(kKeyFill, QChar(0xFF));
+        // "0" lists every label that no letter takes: what sorts before "A", and on its second
+        // pass what sorts after "Z" ("[", "_", accented capitals), or no one could pick it.
         if (number == 0) {
-            lowKey = p0;
-            highKey = QStringLiteral("@") + p255;
+            lowKey = pass == 1 ? p0 : QStringLiteral("[") + p0;
+            highKey = (pass == 1 ? QStringLiteral("@") : QString(QChar(0xFF))) + p255;
             result = true;
             return;
         }

@@ -15,14 +15,15 @@ namespace Lib_Records {
 
 class RecordView;
 
-// Key range of a letter node ("00" to "23") for one pass: 1 the capitals, 2 the small letters;
-// false for any other pass (which ends the caller's pass loop). Keys are 40 characters.
+// Key range of a letter node ("00" to "23") for one pass: 1 the capitals, 2 the small letters
+// (for "00": 1 what sorts before "A", 2 what sorts after "Z"); false for any other pass (which
+// ends the caller's pass loop). Keys are 40 characters.
 bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,
                                    int16_t pass);
 
 // A mouse press on the view's tree index (0 artists, 1 titles): button 1 left, 2 right, 4 middle;
 // x and y in the tree viewport's pixels. Loads, opens or closes a letter node, or highlights and
-// picks an artist or a title into the view's search bar.
+// picks an artist or a title into the view's search bar, its edit record and its sheet.
 void TreeViewMS_MouseDown(RecordView& view, int16_t index, int16_t button, int16_t shift, double x,
                           double y);
 

@@ -1,5 +1,6 @@
-// The duplication step of track_duplication.h: file copies that replace what the new code had, and
-// the cue points of each station replaced as a whole by the source's.
+// The duplication step of track_duplication.h: file copies that replace what the new code had, the
+// copied sound's folder given to the new track's recorder records, and the cue points of each
+// station replaced as a whole by the source's.
 #include "records/track_duplication.h"
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
+#include "core/sound_folders.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
+#include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/key_walk.h"
 #include "database/record_image.h"
@@ -72,6 +75,46 @@ void CopyCuePoints(int16_t base, int16_t station, const QString& source, const Q
     }
 }
 
+Lib_Data_BTrieve::KeyRange RecorderRecords(int16_t base, int16_t station, const QString& code) {
+    return {.base = base,
+            .station = station,
+            .fileNo = DbFile::RecorderTracks,
+            .keyNo = 0,
+            .low = code,
+            .high = code,
+            .label = kLabel};
+}
+
+// The index of the sound folder the track's sound lies in, as its recorder record on the station
+// leads the sound lookup there (an index without a folder is spread by the track's number);
+// empty without a record.
+QString FolderIndexOf(int16_t base, int16_t station, const QString& code) {
+    QString index;
+    Lib_Data_BTrieve::WalkKeyRange(RecorderRecords(base, station, code), [&](const QString&) {
+        index = RecordImage(RecorderTrackRecord::Layout, Db.DbRecordBuffer[DbFile::RecorderTracks])
+                    .Text(RecorderTrackRecord::FolderIndex);
+        return false;
+    });
+    if (index.isEmpty()) return index;
+    return Lib_Public::CheckDrive(base, Lib_Public::SerieDeRepertoire(code.left(3)), index, code);
+}
+
+// Every recorder record of the track on the station takes the folder index, so that the track's
+// sound is looked for in that folder.
+void SetFolderIndex(int16_t base, int16_t station, const QString& code, const QString& index) {
+    Lib_Data_BTrieve::WalkKeyRange(RecorderRecords(base, station, code), [&](const QString&) {
+        RecordImage record(RecorderTrackRecord::Layout, Db.DbRecordBuffer[DbFile::RecorderTracks]);
+        if (record.Text(RecorderTrackRecord::FolderIndex) == index) return true;
+        record.SetText(RecorderTrackRecord::FolderIndex, index);
+        QString key = code;
+        Lib_Data_BTrieve_2::ChangeWentThrough(
+            Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, DbFile::RecorderTracks,
+                                            station, kLabel),
+            base, DbFile::RecorderTracks, key, kLabel);
+        return true;
+    });
+}
+
 void CopySound(int16_t base, int16_t station, const QString& source, const QString& code,
                int16_t firstStation, int16_t lastStation) {
     QString sourceFile;
@@ -83,6 +126,14 @@ void CopySound(int16_t base, int16_t station, const QString& source, const QStri
     Lib_Public::EclateRepFicExt(sourceFile);
     QString soundFile = Program.PathParts.Rep + code.trimmed() + Program.PathParts.Ext;
     if (!Lib_Records::CopyOver(sourceFile, soundFile, kNotReplaced, kLabel)) return;
+    // The copy lies beside the source, in the folder of the source's index; the new track's
+    // records, made by its save, name the series' first folder.
+    const QString index = FolderIndexOf(base, station, source);
+    if (!index.isEmpty()) {
+        for (int16_t n = firstStation; n <= lastStation; ++n) {
+            Lib_Public::TrapStep(kLabel, [&] { SetFolderIndex(base, n, code, index); });
+        }
+    }
 
     QDateTime created = QDateTime::currentDateTime();
     QDateTime modified = created;

@@ -1,15 +1,19 @@
 // The record panel on the real main window, its database made for three stations: a new jingle
-// saved through "Sauvegarder" on the track tab, a station that fails keeping the edits, a click
-// dropped while a delete asks its question, the kind taken from the tab shown, and the two
-// "save on every station" menu items stored in the settings.
+// saved through "Sauvegarder" on the track tab, a stored track picked in the title tree then
+// saved, duplicated and deleted, a station that fails keeping the edits, a click dropped while a
+// delete asks its question, the kind taken from the tab shown, and the two "save on every
+// station" menu items stored in the settings.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <functional>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"
+#include "records/music_trees.h"
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
 #include "state/musicstory_state.h"
@@ -33,6 +38,7 @@
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
+#include "support/screenshot.h"
 #include "support/station_records.h"
 #include "system/ini.h"
 #include "system/ticks.h"
@@ -90,6 +96,13 @@ protected:
             case MsgBox::Buttons::AbortRetryIgnore: return MsgBox::Answer::Abort;
             default: return answer;
         }
+    }
+    // A left press on a node of a tree, as the user's mouse gives it.
+    static void PressNode(QTreeWidget& tree, QTreeWidgetItem* node) {
+        const QPointF at = tree.visualItemRect(node).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &press);
     }
     void Click(int tab, size_t button) {
         PageOf(window).SftTabsMSMain->setCurrentIndex(tab);
@@ -204,7 +217,10 @@ TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
 TEST_F(MusicStoryRecords, ClickWhileADeleteAsksIsDropped) {
     TrackEditBuffer.Code = QStringLiteral("JIN00001");
     TrackEditBuffer.MainArtistCode.clear();  // a save that ran would say so
-    const QString question = QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?");
+    const QString question = QStringLiteral(
+        "Voulez-vous supprimer la fiche 'Song' ?\r\n\r\nLes événements de ce "
+        "morceau dans le conducteur, à partir d'aujourd'hui, seront également "
+        "supprimés.");
     onBox = [&](const MsgBox::Request& request) {
         if (request.text != question) return;
         EXPECT_TRUE(MusicRecordDeleteRunning);
@@ -234,6 +250,81 @@ TEST_F(MusicStoryRecords, KindIsTheTabShown) {
         EXPECT_EQ(ArtistEditBuffer.DuplicateMode, c.artistCopied) << "tab " << c.tab;
         EXPECT_EQ(TrackEditBuffer.DuplicateMode, c.trackCopied) << "tab " << c.tab;
     }
+}
+
+// A title picked in the title tree reaches the track sheet, from where it is saved, duplicated
+// and its copy deleted, each on the stations the panel's commands give.
+TEST_F(MusicStoryRecords, TitlePickedLoadsTheTrackSheetForSaveDuplicateAndDelete) {
+    const QString source = QStringLiteral("00000042");
+    TrackEditData stored;
+    stored.Code = source;
+    stored.Label = QStringLiteral("Quelque part");
+    stored.Version = QStringLiteral("Live");
+    stored.MainArtistCode = QStringLiteral("00001");  // the demo base's artist
+    stored.CategoryCode = QStringLiteral("CATAA");
+    stored.PlayDuration = 185;
+    Lib_Records::TrackToRecord(stored, Db.DbRecordBuffer[DbFile::Tracks], true,
+                               QDate::currentDate());
+    StationRecords::Insert(DbFile::Tracks, source);
+    Lib_Records::ClearTrack(TrackEditBuffer);
+
+    // The title tree is on the track's tab.
+    PageOf(window).SftTabsMSMain->setCurrentIndex(kTrackTab);
+    QTreeWidget& titles = *PageOf(window).TreeViewMS[MusicTrees::kTitleTree];
+    PressNode(titles, titles.topLevelItem(17));
+    QTreeWidgetItem* node = MusicTrees::FindNode(titles, source);
+    ASSERT_NE(node, nullptr);
+    PressNode(titles, node);
+    ASSERT_EQ(TrackEditBuffer.Code, source);
+    PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+    const struct {
+        int16_t id;
+        const char* value;
+    } lines[] = {{1003, "00000042"},
+                 {1005, "Quelque part"},
+                 {1007, "Live"},
+                 {1009, "Les Ondes Claires"},
+                 {1051, "003:05"}};
+    for (const auto& line : lines) {
+        ASSERT_NE(sheet.FindItem(line.id), nullptr) << line.id;
+        EXPECT_EQ(sheet.FindItem(line.id)->Value(), QString::fromUtf8(line.value)) << line.id;
+    }
+    // Opened as the user opens it: the rebuild leaves "Morceau" closed.
+    sheet.FindItem(1001)->SetExpanded(true);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 760);
+    QApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral(KX7_SCREENSHOT_DIR),
+                               QStringLiteral("MusicStoryTrackLoaded")));
+
+    Click(kTrackTab, kSave);
+    EXPECT_EQ(TrackEditBuffer.Code, source);
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, source),
+              QStringLiteral("Quelque part"));
+
+    Click(kTrackTab, kDuplicate);
+    ASSERT_TRUE(TrackEditBuffer.DuplicateMode);
+    Click(kTrackTab, kSave);
+    const QString copy = TrackEditBuffer.Code;
+    ASSERT_FALSE(copy.trimmed().isEmpty());
+    EXPECT_NE(copy, source);
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, copy),
+                  QStringLiteral("Quelque part"))
+            << "station " << station;
+    }
+
+    Click(kTrackTab, kDelete);
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, copy),
+                  QStringLiteral("missing"))
+            << "station " << station;
+    }
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, source),
+              QStringLiteral("Quelque part"));
+    EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Err")).isEmpty())
+        << demo.BoxTexts().join('|').toStdString();
+    ExpectPanelIdle();
 }
 
 TEST_F(MusicStoryRecords, SaveOnAllStationsMenusAreStored) {

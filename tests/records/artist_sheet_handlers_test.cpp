@@ -562,4 +562,28 @@ TEST_F(ArtistSheetHandlers, OpensTheWebSiteAndAnEscapedWebSearch) {
     EXPECT_FALSE(ArtistEditBuffer.Changed);
 }
 
+// A site typed without a scheme opens as a web address; one with a scheme opens as it is, and
+// only a web one opens at all.
+TEST_F(ArtistSheetHandlers, OpensAWebSiteWithoutSchemeAsAWebAddress) {
+    const struct {
+        const char* site;
+        const char* opened;
+    } cases[] = {
+        {" 127.0.0.1/site ", "http://127.0.0.1/site"},
+        {"localhost:8080/page", "http://localhost:8080/page"},
+        {"HTTPS://127.0.0.1/s", "https://127.0.0.1/s"},
+        {"ftp://127.0.0.1/x", nullptr},
+    };
+    UrlOpenerScope urlOpener(&RecordUrl);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        OpenedUrls().clear();
+        Load([&](ArtistEditData& a) { a.WebSite = QString::fromUtf8(c.site); });
+        Press(2004, 0);
+        std::vector<QByteArray> opened;
+        for (const QUrl& url : OpenedUrls()) opened.push_back(url.toEncoded());
+        EXPECT_EQ(opened, c.opened ? std::vector<QByteArray>{c.opened} : std::vector<QByteArray>{});
+    }
+}
+
 }  // namespace

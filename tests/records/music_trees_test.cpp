@@ -23,6 +23,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
 #include "records/records_setup.h"
+#include "records/track_edit_buffer.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
 #include "support/fake_record_view.h"
@@ -85,6 +86,7 @@ protected:
         Program.CurrentBase = 0;
         Program.BaseCurrentStation[0] = 1;
         ArtistEditBuffer = ArtistEditData{};
+        TrackEditBuffer = TrackEditData{};
         for (QTreeWidget& tree : trees_) {
             tree.resize(300, 700);
             tree.show();
@@ -157,7 +159,8 @@ TEST_F(MusicTreesTest, GivesEachLetterItsKeyRangePerPass) {
         {"23", 1, true, QStringLiteral("W") + p0, QStringLiteral("Z") + p255},
         {"01", 2, true, QStringLiteral("a") + p0, QStringLiteral("a") + p255},
         {"23", 2, true, QStringLiteral("w") + p0, QStringLiteral("z") + p255},
-        {"00", 2, false, {}, {}},
+        {"00", 2, true, QStringLiteral("[") + p0, QString(40, QChar(0xFF))},
+        {"00", 3, false, {}, {}},
         {"05", 3, false, {}, {}},
         {"24", 1, false, {}, {}},
     };
@@ -205,14 +208,36 @@ TEST_F(MusicTreesTest, ReadsALetterOnItsFirstClickOnly) {
     EXPECT_TRUE(a->isExpanded());
     EXPECT_EQ(a->childCount(), 3);
 
-    // Digits under "0", but not a blank label; an accented capital or "_" sorts beyond "Z".
+    // Under "0" what no letter takes, but not a blank label; an accented capital is no "E".
     Press(kArtistTree, Letter(kArtistTree, 0));
-    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 0)), QStringList{"2Pac"});
+    EXPECT_EQ(ChildTexts(Letter(kArtistTree, 0)), (QStringList{"2Pac", "_Under", "Édith"}));
     Press(kArtistTree, Letter(kArtistTree, 5));
     EXPECT_EQ(Letter(kArtistTree, 5)->childCount(), 0);
     EXPECT_EQ(NodeTag(Letter(kArtistTree, 5)), kTagLoaded);
     Press(kArtistTree, Letter(kArtistTree, 23));
     EXPECT_EQ(ChildTexts(Letter(kArtistTree, 23)), QStringList{"zappa"});
+}
+
+// Labels that begin before "A" or after "Z" in the key's order are all listed under "0", in both
+// trees, so that each can be picked.
+TEST_F(MusicTreesTest, ListsUnderZeroTheLabelsNoLetterTakes) {
+    const QStringList labels = {"Émile", "_Under", "2Pac", "ça va", "[Crochets]", "Zoé"};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        StoreArtistOn(1, QStringLiteral("A000") + number, labels[i]);
+        StoreTrackOn(1, QStringLiteral("0000000") + number, labels[i]);
+    }
+    Lib_Records::InitGeneralMSTV(view_);
+    const QStringList underZero = {"2Pac", "[Crochets]", "_Under", "ça va", "Émile"};
+    for (int tree : {kArtistTree, kTitleTree}) {
+        SCOPED_TRACE(tree);
+        Press(tree, Letter(tree, 0));
+        EXPECT_EQ(ChildTexts(Letter(tree, 0)), underZero);
+        Press(tree, Letter(tree, 5));
+        EXPECT_EQ(Letter(tree, 5)->childCount(), 0);
+        Press(tree, Letter(tree, 23));
+        EXPECT_EQ(ChildTexts(Letter(tree, 23)), QStringList{"Zoé"});
+    }
 }
 
 TEST_F(MusicTreesTest, LeavesAnArtistAlreadyInTheTreeWhereItIs) {
@@ -364,21 +389,40 @@ TEST_F(MusicTreesTest, PickedArtistGoneLeavesTheEditRecordAsItWas) {
     EXPECT_EQ(view_.searchClicks, 0);
 }
 
-TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarOnly) {
+TEST_F(MusicTreesTest, PicksATitleIntoTheSearchBarAndTheTrackRecord) {
     StoreTrackOn(1, QStringLiteral("00000001"), QStringLiteral("Rock & Roll"));
+    StoreTrackOn(1, QStringLiteral("00000002"), QStringLiteral("Roxanne"));
     Lib_Records::InitGeneralMSTV(view_);
     checks_[0].setChecked(true);
     ArtistEditBuffer.Code = QStringLiteral("X0001");
     QTreeWidgetItem* r = Letter(kTitleTree, 18);
     Press(kTitleTree, r);
-    ASSERT_EQ(r->childCount(), 1);
+    ASSERT_EQ(r->childCount(), 2);
     Press(kTitleTree, r->child(0));
     EXPECT_EQ(texts_[1].text(), QStringLiteral("Rock   Roll"));
     EXPECT_FALSE(checks_[0].isChecked());
     EXPECT_TRUE(checks_[1].isChecked());
+    EXPECT_EQ(TrackEditBuffer.Code, QStringLiteral("00000001"));
+    EXPECT_EQ(TrackEditBuffer.Label, QStringLiteral("Rock & Roll"));
+    EXPECT_FALSE(TrackEditBuffer.Changed);
     EXPECT_EQ(ArtistEditBuffer.Code, QStringLiteral("X0001"));
     EXPECT_EQ(view_.searchClicks, 0);
     EXPECT_TRUE(NodeMarked(r->child(0)));
+
+    // Unsaved edits of the track: Cancel keeps it, No lets them go.
+    const QString question = QStringLiteral("Voulez-vous enregistrer les modifications ?");
+    for (const MsgBox::Answer answer : {MsgBox::Answer::Cancel, MsgBox::Answer::No}) {
+        TrackEditBuffer.Changed = true;
+        QStringList texts;
+        BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+            texts << request.text;
+            return answer;
+        });
+        Press(kTitleTree, r->child(1));
+        EXPECT_EQ(texts, QStringList{question});
+        EXPECT_EQ(TrackEditBuffer.Code, answer == MsgBox::Answer::No ? QStringLiteral("00000002")
+                                                                     : QStringLiteral("00000001"));
+    }
 }
 
 TEST_F(MusicTreesTest, RightClickOnlyMovesTheSelection) {

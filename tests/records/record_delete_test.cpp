@@ -40,6 +40,11 @@ const QString kInUseTracks = QStringLiteral(
 const QString kInUseClocks = QStringLiteral(
     "Vous ne pouvez pas supprimer l'artiste 'Alpha' car il appartient à des horloges:\r\n\r\n"
     "Station: %1\r\n\r\nTitre: %2");
+// The question before a track's delete, which says what goes with the track.
+const QString kTrackQuestion = QStringLiteral(
+    "Voulez-vous supprimer la fiche 'Song' ?\r\n\r\nLes événements de ce "
+    "morceau dans le conducteur, à partir d'aujourd'hui, seront également "
+    "supprimés.");
 
 void Store(int16_t station, const RecordLayout& layout, const Fields& fields) {
     RecordImage image(layout, Db.DbRecordBuffer[size_t(layout.fileNo)]);
@@ -169,7 +174,7 @@ TEST_F(RecordDelete, NoLeavesTheTrackAndItsSheet) {
     StoreTrack(1, kTrack, QStringLiteral("Song"), QString(), kArtist);
     answer = MsgBox::Answer::No;
     EXPECT_TRUE(Delete(1));
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?")});
+    EXPECT_EQ(Texts(), QStringList{kTrackQuestion});
     EXPECT_TRUE(Holds(1, DbFile::Tracks, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, kTrack);
 }
@@ -320,7 +325,7 @@ TEST_F(RecordDelete, DeletedTrackLeavesAFreshTrack) {
     EXPECT_TRUE(TrackEditBuffer.Code.trimmed().isEmpty());
     EXPECT_TRUE(TrackEditBuffer.Label.isEmpty());
     EXPECT_FALSE(TrackEditBuffer.Changed);
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?")});
+    EXPECT_EQ(Texts(), QStringList{kTrackQuestion});
 }
 
 // A delete that fails has told the user; the record stays on its sheet to be deleted again.

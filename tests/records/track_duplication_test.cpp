@@ -1,6 +1,7 @@
 // The duplication step after the save of a duplicated track, on a real empty base of three
 // stations: the source's picture and note copied under the new code, nothing for missing files,
-// once only, and with the sound the source's cue points replacing the new code's on each station.
+// once only, and with the sound the source's cue points replacing the new code's on each station
+// and the copy found where it lies, beside its source.
 #include "records/track_duplication.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "database/db_call.h"
@@ -18,6 +21,7 @@
 #include "database/records_music.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/track_edit_buffer.h"
+#include "sound/sound_records.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -38,11 +42,11 @@ const QString kJingles = QStringLiteral("C:\\Sons\\Jingles\\");
 constexpr FieldDef kTrackWithArtist{"TrackWithArtist", 0, 13, FieldKind::Text};
 constexpr FieldDef kCuePointKey{"CuePointKey", 0, 11, FieldKind::Text};
 
-void Store(int16_t station, const RecordLayout& layout, const FieldDef& field,
-           const QString& value) {
+void Store(int16_t station, const RecordLayout& layout,
+           std::initializer_list<std::pair<FieldDef, QString>> fields) {
     RecordImage image(layout, Db.DbRecordBuffer[layout.fileNo]);
     image.Clear();
-    image.SetText(field, value);
+    for (const auto& [field, value] : fields) image.SetText(field, value);
     QString key;
     ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, layout.fileNo, station,
                                               QStringLiteral("Test:Store")),
@@ -152,15 +156,16 @@ TEST_F(TrackDuplication, SoundBringsTheSourceCuePointsToEveryStation) {
     TrackEditBuffer.DuplicateSound = true;
     Write(kJingles + kSource + ".s48", QByteArray(4800, '\0'));
     // The new track's recorder record is made from its track record, one per artist.
-    Store(1, TrackRecord::Layout, kTrackWithArtist, kCode + QStringLiteral("00001"));
-    Store(1, RecorderTrackRecord::Layout, RecorderTrackRecord::Code, kSource);
+    Store(1, TrackRecord::Layout, {{kTrackWithArtist, kCode + QStringLiteral("00001")}});
+    Store(1, RecorderTrackRecord::Layout, {{RecorderTrackRecord::Code, kSource}});
     // Stations 1 and 2 hold source cue points; station 3 only an old one of the new code.
     for (int16_t station = 1; station <= 2; ++station) {
         for (const char* point : {"P01", "P02"}) {
-            Store(station, CuePointRecord::Layout, kCuePointKey, kSource + QLatin1String(point));
+            Store(station, CuePointRecord::Layout,
+                  {{kCuePointKey, kSource + QLatin1String(point)}});
         }
     }
-    Store(3, CuePointRecord::Layout, kCuePointKey, kCode + QStringLiteral("X01"));
+    Store(3, CuePointRecord::Layout, {{kCuePointKey, kCode + QStringLiteral("X01")}});
 
     Run();
     EXPECT_TRUE(base.boxes.empty());
@@ -171,6 +176,53 @@ TEST_F(TrackDuplication, SoundBringsTheSourceCuePointsToEveryStation) {
             << "station " << station;
         EXPECT_EQ(CuePoints(station, kSource).size(), station == 3 ? 0 : 2)
             << "station " << station;
+    }
+}
+
+// A source in another folder of its series than the first: the copy goes beside it, and the new
+// track's recorder records, which its save made for the first folder, follow it on every station,
+// also when the source's index names no folder and its number chose the folder.
+TEST_F(TrackDuplication, CopiedSoundIsFoundInTheSourceFolder) {
+    const QString folder1 = QStringLiteral("C:\\Sons\\Jingles1\\");
+    const QString folder2 = QStringLiteral("C:\\Sons\\Jingles2\\");
+    Settings.ZoneSoundFolder[0][1][1] = folder1;
+    Settings.ZoneSoundFolder[0][1][2] = folder2;
+    const struct {
+        const char* source;
+        const char* code;
+        const char* sourceIndex;
+        QString folder;
+    } cases[] = {
+        {"JIN00001", "JIN00002", "2", folder2},
+        // No folder 7: three folders, so number 4 lies in folder 1 and number 6 would in folder 0.
+        {"JIN00004", "JIN00006", "7", folder1},
+    };
+    using namespace RecorderTrackRecord;
+    for (const auto& c : cases) {
+        const QString source = QString::fromLatin1(c.source);
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+        TrackEditBuffer.Code = code;
+        TrackEditBuffer.DuplicateMode = true;
+        TrackEditBuffer.DuplicateSource = source;
+        TrackEditBuffer.DuplicateSound = true;
+        Write(c.folder + source + ".s48", QByteArray(4800, '\0'));
+        Store(1, Layout, {{Code, source}, {FolderIndex, QString::fromLatin1(c.sourceIndex)}});
+        for (int16_t station = 1; station <= 3; ++station) {
+            Store(station, Layout, {{Code, code}, {FolderIndex, QStringLiteral("0")}});
+        }
+
+        Run();
+        EXPECT_TRUE(base.boxes.empty());
+        EXPECT_EQ(Read(c.folder + code + ".s48").size(), 4800);
+        for (int16_t station = 1; station <= 3; ++station) {
+            QString sound;
+            int32_t duration = 0;
+            EXPECT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(
+                0, station, code, QString(), sound, duration, QStringLiteral("Test:Sound")));
+            EXPECT_EQ(sound, c.folder + code + ".s48") << "station " << station;
+        }
     }
 }
 
