@@ -311,6 +311,13 @@ TEST(Clock, ClosingWithTheCloseBoxWritesZeroOtherClosesWriteOne) {
     EXPECT_EQ(TimingSetting(), u"1");
 }
 
+// A key of the positions file's [FrmPos] section.
+QString StoredPosition(const QString& key) {
+    return Lib_Systeme::LectureIni(
+        Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini")),
+        QStringLiteral("FrmPos"), key);
+}
+
 TEST(Clock, ItsPositionIsSavedWhenItCloses) {
     TempSite site;
     ProgramFolder folder;
@@ -318,14 +325,8 @@ TEST(Clock, ItsPositionIsSavedWhenItCloses) {
     clock->move(45, 30);
     clock->close();
     FlushDeletes();
-    const QString positions =
-        Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmChrono_Left")),
-              u"675");
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmChrono_Top")),
-              u"450");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmChrono_Left")), u"675");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmChrono_Top")), u"450");
 }
 
 // ---- Debug screen --------------------------------------------------------------------------
@@ -353,12 +354,8 @@ TEST(DebugScreen, TakesTheLookOpensAtItsSavedPlaceAndSavesItWhenClosed) {
     screen->close();
     FlushDeletes();
     EXPECT_FALSE(Settings.DebugScreenActive);
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmDebugEcran_Left")),
-              u"675");
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmDebugEcran_Top")),
-              u"450");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmDebugEcran_Left")), u"675");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmDebugEcran_Top")), u"450");
 }
 
 // ---- About box -----------------------------------------------------------------------------
