@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "mainwindow/frm_main.h"
+#include "platform/msgbox/qt_translation.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
+    // Standard buttons and file dialogs in French, as the rest of the program.
+    const auto qtFrench = MsgBox::InstallQtFrench();
     // The program ends through its shutdown sequence only: a last window closing (the about box
     // while the program waits in the tray) must not end it on the way.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -3,9 +3,12 @@
 #include <QApplication>
 
 #include "launcher/frm_main_launch.h"
+#include "platform/msgbox/qt_translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Standard buttons and file dialogs in French, as the rest of the program.
+    const auto qtFrench = MsgBox::InstallQtFrench();
     Frm_Main_Launch window;
     window.Form_Load();
     return QApplication::exec();

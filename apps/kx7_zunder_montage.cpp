@@ -5,12 +5,15 @@
 
 #include "montage/frm_main_montage.h"
 #include "montage/montage_log.h"
+#include "platform/msgbox/qt_translation.h"
 #include "state/program_news.h"
 #include "system/stop_signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder_Montage"));
+    // Standard buttons and file dialogs in French, as the rest of the program.
+    const auto qtFrench = MsgBox::InstallQtFrench();
     // The window may be hidden from start to end: only its unload ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Lib_Zunder_Montage::InstallMontageLog();

@@ -26,6 +26,7 @@ namespace {
 const QString kLoadLabel = QStringLiteral("FrmPicture:Form_Load");
 const QString kUnloadLabel = QStringLiteral("FrmPicture:Form_Unload");
 const QString kChargerImageLabel = QStringLiteral("FrmPicture:ChargerImage");
+const QString kNoPicture = QStringLiteral("Image absente");
 
 // The error a file that holds no readable picture raises.
 constexpr int32_t kInvalidPicture = 481;
@@ -61,6 +62,9 @@ FrmPicture::FrmPicture(QWidget* owner) : QWidget(owner, Qt::Window) {
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
     Img->setScaledContents(true);
+    Img->setAlignment(Qt::AlignCenter);
+    Img->setTextFormat(Qt::PlainText);
+    Img->setText(kNoPicture);
     Img->setGeometry(0, 0, TwipsToPixels(kImgSideTwips), TwipsToPixels(kImgSideTwips));
     Form_Load();
 }
@@ -106,8 +110,12 @@ void FrmPicture::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// An empty window says why it is empty: the record has no picture, or its file is missing or
+// unreadable.
 void FrmPicture::ClearPicture() {
     Img->setPixmap(QPixmap());
+    Img->setText(kNoPicture);
+    Img->setGeometry(rect());
 }
 
 void FrmPicture::ChargerImage(const QString& FichierImage) {

@@ -18,8 +18,9 @@ public:
 
     // Shows the picture file FichierImage (Windows form) scaled, proportions kept, so that its
     // longer side fits the window's design size, and sizes the window to it unless the window is
-    // minimised or maximised. A missing, empty or unreadable file clears the picture and leaves
-    // the window's size. Either way the caption becomes the path. The window is not shown.
+    // minimised or maximised. A missing, empty or unreadable file clears the picture, shows
+    // "Image absente" instead and leaves the window's size. Either way the caption becomes the
+    // path. The window is not shown.
     void ChargerImage(const QString& FichierImage);
 
     static inline const QString DesignCaption = QStringLiteral("Image");

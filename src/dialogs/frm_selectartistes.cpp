@@ -24,6 +24,7 @@
 #include "shell/frm_mainbis.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
+#include "shell/window_helpers.h"
 #include "shell/window_holder.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
@@ -102,6 +103,7 @@ FrmSelectArtistes::FrmSelectArtistes(QWidget* parent)
                 [this](QListWidgetItem* item) { ListeArtiste_Click(item); });
     }
     ListeArtiste[1]->hide();
+    ShellWindows::ShowWhenEmpty(ListeArtiste[0], QStringLiteral("Aucun artiste dans la base."));
 
     Label = new QLabel(QStringLiteral("Recherche"), this);
     Label->setObjectName(QStringLiteral("Label"));
@@ -139,6 +141,8 @@ FrmSelectArtistes::~FrmSelectArtistes() {
 void FrmSelectArtistes::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
     Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::LookFenetre(this); });
+    Lib_Public::TrapStep(kLoadLabel,
+                         [this] { ShellWindows::PlaceCaptionBefore(Label, TexteRecherche); });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         QString prefix;
         Lib_Public::PositionFeuille(this, prefix);

@@ -24,6 +24,7 @@
 #include "platform/recordmanager/btrcall.h"
 #include "shell/control_places.h"
 #include "shell/look.h"
+#include "shell/window_helpers.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -210,6 +211,8 @@ void FrmSelectData::BuildControls() {
 void FrmSelectData::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
     Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::LookFenetre(this); });
+    Lib_Public::TrapStep(kLoadLabel,
+                         [this] { ShellWindows::PlaceCaptionBefore(Label, TexteRecherche); });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         QString prefix;
         Lib_Public::PositionFeuille(this, prefix);

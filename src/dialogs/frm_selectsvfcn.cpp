@@ -18,6 +18,7 @@
 #include "database/records_music.h"
 #include "shell/control_places.h"
 #include "shell/look.h"
+#include "shell/window_helpers.h"
 #include "shell/window_holder.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
@@ -132,6 +133,8 @@ FrmSelectSVFCN::FrmSelectSVFCN(QWidget* parent)
     hidden.setColor(QPalette::Base, kHiddenListColour);
     ListeSVFCN[1]->setPalette(hidden);
     ListeSVFCN[1]->hide();
+    ShellWindows::ShowWhenEmpty(ListeSVFCN[0],
+                                QStringLiteral("Aucun code de ce type dans la base."));
     connect(ListeSVFCN[0], &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { ListeSVFCN_ItemCheck(item); });
 

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "shell/look.h"
+#include "shell/window_positions.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
@@ -21,6 +23,8 @@ constexpr int Twips(int twips) {
 }  // namespace
 
 FrmDebugEcran::FrmDebugEcran() : list_(new QListWidget(this)) {
+    // The name keys its place in the positions file.
+    setObjectName(QStringLiteral("FrmDebugEcran"));
     setWindowTitle(QStringLiteral("Debug"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips(6000), Twips(6000));
@@ -31,8 +35,19 @@ FrmDebugEcran* FrmDebugEcran::Instance() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return holder_.Loaded();
     }
+    // The look and the place come once the window is held: both write entry traces, which this
+    // very window receives.
     return holder_.Load([] { return new FrmDebugEcran(); },
-                        [](FrmDebugEcran* window) { window->show(); });
+                        [](FrmDebugEcran* window) {
+                            window->Form_Load();
+                            window->show();
+                        });
+}
+
+void FrmDebugEcran::Form_Load() {
+    Lib_Look::LookFenetre(this);
+    QString suffix;
+    Lib_Public::PositionFeuille(this, suffix);
 }
 
 void FrmDebugEcran::AddLine(const QString& line) {
@@ -57,7 +72,10 @@ void FrmDebugEcran::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FrmDebugEcran::closeEvent(QCloseEvent* event) {
-    // Closing the screen switches its trace off, as unticking "Mode Debug Ecran" does.
+    // Closing the screen switches its trace off, as unticking "Mode Debug Ecran" does; the place
+    // is saved after, so that its traces do not reopen the screen.
     Settings.DebugScreenActive = false;
+    QString suffix;
+    Lib_Public::PositionFeuilleSauvegarde(this, suffix);
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,6 @@
 // The debug screen: a window with one list where every procedure writes its label at its entry
-// while "Mode Debug Ecran" is on, newest line first. It opens on the first such line; closing it
-// switches the screen trace off.
+// while "Mode Debug Ecran" is on, newest line first. It opens on the first such line, with the
+// program's look at its saved place; closing it saves the place and switches the screen trace off.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +26,7 @@ protected:
 
 private:
     FrmDebugEcran();
+    void Form_Load();
     QListWidget* list_;
     static WindowHolder<FrmDebugEcran> holder_;
 };

@@ -2,9 +2,14 @@
 // ("1" top-most, "0" released, "-1" stepped back while a dialog box is shown).
 #include "shell/window_helpers.h"
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/error_reporter.h"
 #include "system/ticks.h"
@@ -13,6 +18,28 @@ namespace {
 
 constexpr int32_t ObjectNotSet = 91;
 constexpr char ObjectNotSetText[] = "Object variable or With block variable not set";
+
+// Room kept between a caption and its field, and the least width a field is left with.
+constexpr int kCaptionGap = 4;
+constexpr int kLeastFieldWidth = 40;
+
+// Keeps the empty-list notice over the whole viewport as the view changes size.
+class FollowViewport : public QObject {
+public:
+    FollowViewport(QWidget* viewport, QLabel* notice) : QObject(notice), notice_(notice) {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            notice_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QLabel* notice_;
+};
 
 const char* const TagProperty = "Tag";
 const QString TagOnTop = QStringLiteral("1");
@@ -31,6 +58,41 @@ bool HasWindow(const QWidget* window, const QString& label) {
     if (window != nullptr) return true;
     Lib_Public::ReportError(label, ObjectNotSet, QLatin1String(ObjectNotSetText));
     return false;
+}
+
+QLabel* ShowWhenEmpty(QAbstractItemView* view, const QString& text) {
+    QWidget* viewport = view->viewport();
+    auto* notice = new QLabel(text, viewport);
+    notice->setObjectName(QStringLiteral("EmptyNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    // Clicks go to the list below, as if the words were not there.
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setGeometry(viewport->rect());
+    new FollowViewport(viewport, notice);
+    const auto follow = [view, notice] {
+        const QAbstractItemModel* model = view->model();
+        notice->setVisible(model == nullptr || model->rowCount(view->rootIndex()) == 0);
+    };
+    QAbstractItemModel* model = view->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        QObject::connect(model, signal, notice, follow);
+    }
+    QObject::connect(model, &QAbstractItemModel::modelReset, notice, follow);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, notice, follow);
+    follow();
+    return notice;
+}
+
+void PlaceCaptionBefore(QLabel* caption, QWidget* field) {
+    caption->ensurePolished();
+    caption->adjustSize();
+    const int needed = caption->geometry().right() + 1 + kCaptionGap;
+    const QRect place = field->geometry();
+    if (needed <= place.left()) return;
+    const int left = std::min(needed, place.right() + 1 - kLeastFieldWidth);
+    field->setGeometry(QRect(QPoint(left, place.top()), place.bottomRight()));
 }
 
 }  // namespace ShellWindows

@@ -1,10 +1,13 @@
 // The small window helpers every window calls: keeping a window above all others (and stepping
-// such windows back while the program shows a dialog box of its own) and the busy mouse pointer.
-// They live here rather than with the other small helpers because they handle real windows.
+// such windows back while the program shows a dialog box of its own), the busy mouse pointer, and
+// the words a list shows while it is empty. They live here rather than with the other small
+// helpers because they handle real windows.
 #pragma once
 
 #include <QString>
 
+class QAbstractItemView;
+class QLabel;
 class QWidget;
 
 namespace Lib_Public {
@@ -23,5 +26,14 @@ namespace ShellWindows {
 // Whether there is a window; a missing one is reported under the caller's label with the error
 // the suite has always given for an object that is not set.
 bool HasWindow(const QWidget* window, const QString& label);
+
+// Shows text in the middle of the view whenever it holds no rows, so that an empty list says
+// why rather than look broken. Returns the label (object name "EmptyNotice"), owned by the view.
+QLabel* ShowWhenEmpty(QAbstractItemView* view, const QString& text);
+
+// Makes a caption placed before its field wholly visible: sized to its text, and the field's left
+// edge moved past it when a larger font makes the caption run under the field (the field keeps
+// its right edge).
+void PlaceCaptionBefore(QLabel* caption, QWidget* field);
 
 }  // namespace ShellWindows

@@ -1,11 +1,17 @@
 // The window positions of window_positions.h. A stored place is brought back on screen only as
 // far as the suite has always done it: the top edge against the screen's height, the left edge
-// only when it lies far off to the left.
+// only when it lies far off to the left. A window with no place of its own opens centred on the
+// window it belongs to, not in the corner over the main window's menu.
 #include "shell/window_positions.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -22,6 +28,8 @@ const QString kSaveLabel = QStringLiteral("Lib_Public:PositionFeuilleSauvegarde"
 const QString kIniExtension = QStringLiteral(".Ini");
 const QString kPositionsSuffix = QStringLiteral("_Positions");
 const QString kPositionsSection = QStringLiteral("FrmPos");
+// Set on a window once it is to be centred when first shown, so a second load adds no watcher.
+const char* const kCentredOnShow = "kx7CentredOnShow";
 
 // Stored positions are brought back on screen by these limits (twips).
 constexpr double kMinVisibleBottom = 100;
@@ -42,6 +50,55 @@ double ScreenHeightTwips(const QWidget* window) {
     return screen != nullptr ? double(screen->geometry().height()) * TwipsPerPixel : -1;
 }
 
+// The window a window without a place is centred on: its owner's, else the program's main
+// window; none for the main window itself, which keeps the corner.
+QWidget* CentringReference(const QWidget* window) {
+    if (const QWidget* owner = window->parentWidget()) {
+        QWidget* ownerWindow = owner->window();
+        if (ownerWindow != window && ownerWindow->isVisible()) return ownerWindow;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && qobject_cast<QMainWindow*>(top) != nullptr)
+            return top;
+    }
+    return nullptr;
+}
+
+void CentreOnReference(QWidget* window) {
+    const QWidget* reference = CentringReference(window);
+    if (reference == nullptr) return;
+    const QSize size = window->frameGeometry().size();
+    QPoint topLeft = reference->frameGeometry().center() - QPoint(size.width(), size.height()) / 2;
+    // A window larger than its owner still opens with its caption on the owner's screen.
+    if (const QScreen* screen = reference->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.right() + 1 - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                                std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    window->move(topLeft);
+}
+
+// Centres the window again when it is first shown: its size and its owner's place are only final
+// then (a picture window takes the picture's size, the main window may open maximised).
+class CentreOnFirstShow : public QObject {
+public:
+    explicit CentreOnFirstShow(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            CentreOnReference(static_cast<QWidget*>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace Lib_Public {
@@ -59,6 +116,18 @@ void PositionFeuille(QWidget* window, QString& suffix) {
             file, kPositionsSection, name + QStringLiteral("_Left") + suffix, QStringLiteral("0")));
         double top = Val(Lib_Systeme::LectureIni(
             file, kPositionsSection, name + QStringLiteral("_Top") + suffix, QStringLiteral("0")));
+        // No place, or the corner where a window without one used to open and was most likely
+        // left unmoved: centred instead, now and again once shown.
+        if (left == 0 && top == 0) {
+            if (!window->property(kCentredOnShow).toBool()) {
+                window->setProperty(kCentredOnShow, true);
+                new CentreOnFirstShow(window);
+            }
+            if (CentringReference(window) != nullptr) {
+                CentreOnReference(window);
+                return;
+            }
+        }
         const double screenHeight = ScreenHeightTwips(window);
         const double height = double(window->frameGeometry().height()) * TwipsPerPixel;
         if (screenHeight >= 0 && top > screenHeight) {

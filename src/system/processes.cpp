@@ -27,6 +27,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
+#include "core/message_box.h"
 #include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
@@ -137,6 +138,15 @@ int32_t Open(const QString& verb, const QString& file) {
     return urlOpener(QUrl::fromLocalFile(native)) ? kOpened : kNoAssociation;
 }
 
+// The user asked for the opening and would otherwise see nothing happen: the box says why, in the
+// words of the error table. The path or address comes from answers and records, so it stays off
+// the first line, where a box would take markup for rich text.
+void ShowOpenFailure(const QString& file, const QString& reason) {
+    Lib_Public::ShowMessageBox(
+        QStringLiteral("Impossible d'ouvrir :\n") + file + QStringLiteral("\n\n") + reason + u'.',
+        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+}
+
 void ReportOpenFailure(int32_t code, const QString& file,
                        std::source_location where = std::source_location::current()) {
     const OpenErrors::OpenError& error = OpenErrors::Of(code);
@@ -145,14 +155,16 @@ void ReportOpenFailure(int32_t code, const QString& file,
         Lib_Public::TraceLog(QStringLiteral("Err: 53: ") + text + QStringLiteral(": ") + file +
                              QStringLiteral(" |Source: ") + kOpenLabel + u':' +
                              QString::number(where.line()));
-        return;
+    } else {
+        Program.LastError.ErrNumber =
+            error.number != 0 ? error.number : kApplicationErrorBase + code;
+        Program.LastError.ErrSource =
+            QCoreApplication::applicationName() + QStringLiteral(".ExecuterProgrammeExterne");
+        Program.LastError.ErrDescription = text;
+        Program.LastError.ErrLine = int32_t(where.line());
+        Lib_Public::GestionDesErreurs(kOpenLabel);
     }
-    Program.LastError.ErrNumber = error.number != 0 ? error.number : kApplicationErrorBase + code;
-    Program.LastError.ErrSource =
-        QCoreApplication::applicationName() + QStringLiteral(".ExecuterProgrammeExterne");
-    Program.LastError.ErrDescription = text;
-    Program.LastError.ErrLine = int32_t(where.line());
-    Lib_Public::GestionDesErreurs(kOpenLabel);
+    ShowOpenFailure(file, text);
 }
 
 // The state of a process: its exit code once it has ended, kStillActive while it runs. A child

@@ -18,7 +18,8 @@ using UrlOpener = bool (*)(const QUrl& url);
 UrlOpener SetUrlOpener(UrlOpener opener);
 
 // Opens file (an http/https address, or an existing file that is not a program) with the
-// desktop's program for it. Returns a code above 32 on success, else the failure's code. The
+// desktop's program for it. Returns a code above 32 on success, else the failure's code; a failure
+// is logged and said to the user in a box, since the user asked for the opening. The
 // owner is the window that asks; the desktop's program opens a window of its own, so nothing is
 // parented to it, and the services need no window type to take it.
 int32_t ExecuterProgrammeExterne(QObject* owner, const QString& verb, const QString& file,

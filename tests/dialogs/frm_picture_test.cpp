@@ -111,12 +111,16 @@ TEST_F(FrmPictureTest, AFileWithoutAPictureClearsThePictureAndKeepsTheWindowsSiz
         SCOPED_TRACE(c.name);
         window->ChargerImage(before);
         ASSERT_EQ(PictureSize(window), QSize(300, 150));
+        EXPECT_TRUE(window->Img->text().isEmpty());
         const int reports = site.LogLinesWith(QStringLiteral("Err: 481")).size();
 
         const QString path = c.written ? WriteFile(QString::fromLatin1(c.name), c.bytes)
                                        : kFolder + QString::fromLatin1(c.name);
         window->ChargerImage(path);
         EXPECT_TRUE(window->Img->pixmap().isNull());
+        // The empty window says why, over the whole window.
+        EXPECT_EQ(window->Img->text(), QStringLiteral("Image absente"));
+        EXPECT_EQ(window->Img->geometry(), window->rect());
         EXPECT_EQ(window->size(), QSize(300, 150));
         EXPECT_EQ(window->windowTitle(), path);
         EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: 481")).size(),

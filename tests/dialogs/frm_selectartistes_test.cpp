@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -224,10 +225,33 @@ TEST_F(FrmSelectArtistesTest, TheSearchScrollsToTheFirstNameNotBelowItWithoutCas
 TEST_F(FrmSelectArtistesTest, PictureOfTheDialog) {
     FrmSelectArtistes& dialog = Init(QStringLiteral("A0002A0005"), 5);
     dialog.show();
+    // The search caption is wholly visible, clear of its box.
+    EXPECT_GE(dialog.Label->width(),
+              dialog.Label->fontMetrics().horizontalAdvance(dialog.Label->text()));
+    EXPECT_LT(dialog.Label->geometry().right(), dialog.TexteRecherche->geometry().left());
+    EXPECT_TRUE(
+        dialog.ListeArtiste[0]->findChild<QLabel*>(QStringLiteral("EmptyNotice"))->isHidden());
     const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/FrmSelectArtistes.png"), "PNG"));
     dialog.hide();
+}
+
+// A station without artists opens a picker that says so rather than an empty white list.
+TEST(FrmSelectArtistesEmptyStation, SaysTheBaseHasNoArtists) {
+    EmptyBaseSite base{1};
+    ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();
+    base.Open({20});
+    FrmSelectArtistes* dialog = FrmSelectArtistes::Load();
+    dialog->InitArtistes(0, 1, QString(), 5);
+    EXPECT_EQ(dialog->ListeArtiste[0]->count(), 0);
+    const auto* notice = dialog->ListeArtiste[0]->findChild<QLabel*>(QStringLiteral("EmptyNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), QStringLiteral("Aucun artiste dans la base."));
+    FrmSelectArtistes::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrmSelectArtistesPending = false;
 }
 
 }  // namespace

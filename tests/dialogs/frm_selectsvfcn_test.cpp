@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -195,6 +196,23 @@ TEST_F(FrmSelectSVFCNTest, AbandonAndTheCloseBoxKeepTheLastAnswerAndOnlyHide) {
         EXPECT_EQ(again.PbSLibSelectionne, QStringLiteral("Beta"));
         EXPECT_TRUE(again.isHidden());
         EXPECT_EQ(FrmSelectSVFCN::Loaded(), &again);
+    }
+}
+
+// A code table the station has no entries for says so rather than show an empty white list.
+TEST_F(FrmSelectSVFCNTest, AnEmptyCodeTableSaysSo) {
+    struct Case {
+        const char* entete;
+        bool empty;
+    };
+    for (const Case& c : {Case{"VOIX ", true}, Case{"GROUP", false}}) {
+        SCOPED_TRACE(c.entete);
+        FrmSelectSVFCN& dialog = Init(c.entete, QString(), 5);
+        const auto* notice =
+            dialog.ListeSVFCN[0]->findChild<QLabel*>(QStringLiteral("EmptyNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->isHidden(), !c.empty);
+        EXPECT_EQ(notice->text(), QStringLiteral("Aucun code de ce type dans la base."));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "database/file_numbers.h"
@@ -232,6 +233,48 @@ TEST_F(ArtistSheet, TakesAPicture) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(
         SaveScreenshot(grid_, QStringLiteral(KX7_SCREENSHOT_DIR), QStringLiteral("ArtistSheet")));
+}
+
+// At the sheet's usual width a 40-character name and a web address are shown whole, and the
+// buttons stay on their rows once a picture is chosen ("Saisie" beside "Artistes interdits").
+TEST_F(ArtistSheet, LongValuesShownWholeAndButtonsOnTheirRowsAfterAPicture) {
+    const QString picture = base_.site.Native(QStringLiteral("C:\\Import\\nouvelle.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    grid_.SetPictureChooser([picture](QWidget*) { return picture; });
+    artist_.Code = QStringLiteral("00008");
+    artist_.Label = QStringLiteral("Marie-Christine de La Fontaine-Dupont 40");
+    ASSERT_EQ(artist_.Label.size(), 40);
+    artist_.WebSite = QStringLiteral("https://www.example.org/artistes/marie-christine");
+    InitPropertyGridGeneral(grid_);
+    grid_.resize(340, 700);
+    Build();
+    grid_.show();
+    QCoreApplication::processEvents();
+    auto* tree = grid_.findChild<QTreeWidget*>();
+    const int oneLine = tree->visualItemRect(Line(2000)).height();
+    for (const int16_t id : {2002, 2004})
+        EXPECT_GT(tree->visualItemRect(Line(id)).height(), oneLine);
+    EXPECT_TRUE(SaveScreenshot(grid_, QStringLiteral(KX7_SCREENSHOT_DIR),
+                               QStringLiteral("ArtistSheet_LongValues")));
+
+    QToolButton* chooser = tree->itemWidget(Line(2046), 0)->findChild<QToolButton*>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->click();
+    ASSERT_FALSE(Line(2046)->Picture().isNull());
+    QCoreApplication::processEvents();
+    for (const int16_t id : {2027, 2034, 2037, 2040, 2010, 2011}) {
+        Item* row = Line(id);
+        const QWidget* strip = tree->itemWidget(row, 0);
+        ASSERT_NE(strip, nullptr) << id;
+        const QRect place = tree->visualItemRect(row);
+        EXPECT_GE(strip->geometry().center().y(), place.top()) << id;
+        EXPECT_LE(strip->geometry().center().y(), place.bottom()) << id;
+    }
+    EXPECT_TRUE(SaveScreenshot(grid_, QStringLiteral(KX7_SCREENSHOT_DIR),
+                               QStringLiteral("ArtistSheet_PictureChosen")));
 }
 
 }  // namespace

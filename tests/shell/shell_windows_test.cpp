@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/frm_about.h"
 #include "shell/frm_chrono.h"
+#include "shell/frm_debugecran.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_msg.h"
 #include "shell/frm_progressbar.h"
@@ -309,6 +311,13 @@ TEST(Clock, ClosingWithTheCloseBoxWritesZeroOtherClosesWriteOne) {
     EXPECT_EQ(TimingSetting(), u"1");
 }
 
+// A key of the positions file's [FrmPos] section.
+QString StoredPosition(const QString& key) {
+    return Lib_Systeme::LectureIni(
+        Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini")),
+        QStringLiteral("FrmPos"), key);
+}
+
 TEST(Clock, ItsPositionIsSavedWhenItCloses) {
     TempSite site;
     ProgramFolder folder;
@@ -316,14 +325,37 @@ TEST(Clock, ItsPositionIsSavedWhenItCloses) {
     clock->move(45, 30);
     clock->close();
     FlushDeletes();
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmChrono_Left")), u"675");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmChrono_Top")), u"450");
+}
+
+// ---- Debug screen --------------------------------------------------------------------------
+
+TEST(DebugScreen, TakesTheLookOpensAtItsSavedPlaceAndSavesItWhenClosed) {
+    TempSite site;
+    ProgramFolder folder;
     const QString positions =
         Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmChrono_Left")),
-              u"675");
-    EXPECT_EQ(Lib_Systeme::LectureIni(positions, QStringLiteral("FrmPos"),
-                                      QStringLiteral("FrmChrono_Top")),
-              u"450");
+    Lib_Systeme::EcritureIni(positions, QStringLiteral("FrmPos"),
+                             QStringLiteral("FrmDebugEcran_Left"), QStringLiteral("1500"));
+    Lib_Systeme::EcritureIni(positions, QStringLiteral("FrmPos"),
+                             QStringLiteral("FrmDebugEcran_Top"), QStringLiteral("3000"));
+    Shell.LookStyle = 15;
+    Settings.DebugScreenActive = true;
+
+    FrmDebugEcran* screen = FrmDebugEcran::Instance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->pos(), QPoint(100, 200));
+    // Skin 15 paints list boxes in the input colour.
+    EXPECT_TRUE(screen->styleSheet().contains(QStringLiteral("QListView")));
+
+    screen->move(45, 30);
+    screen->close();
+    FlushDeletes();
+    EXPECT_FALSE(Settings.DebugScreenActive);
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmDebugEcran_Left")), u"675");
+    EXPECT_EQ(StoredPosition(QStringLiteral("FrmDebugEcran_Top")), u"450");
 }
 
 // ---- About box -----------------------------------------------------------------------------

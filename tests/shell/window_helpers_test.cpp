@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -134,6 +137,52 @@ TEST_F(WindowTest, RaiseWithoutStepBackChangesNothing) {
     EXPECT_EQ(Tag(top), QStringLiteral("1"));
     EXPECT_FALSE(OnTop(released));
     EXPECT_EQ(Tag(released), QStringLiteral("0"));
+}
+
+// A caption shown whole before its field: a field that leaves room keeps its place; one that
+// would hide the caption's end moves past it, keeping its right edge.
+TEST(CaptionBeforeField, IsShownWholeAndTheFieldKeepsItsRightEdge) {
+    struct Case {
+        const char* caption;
+        int fieldLeft;
+        bool fieldMoves;
+    };
+    const Case cases[] = {
+        {"Recherche", 200, false},
+        {"Recherche dans la liste", 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QWidget window;
+        auto* caption = new QLabel(QString::fromUtf8(c.caption), &window);
+        caption->move(8, 10);
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(c.fieldLeft, 6, 300 - c.fieldLeft, 22);
+        const int right = field->geometry().right();
+
+        ShellWindows::PlaceCaptionBefore(caption, field);
+
+        EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+        EXPECT_LT(caption->geometry().right(), field->geometry().left());
+        EXPECT_EQ(field->geometry().right(), right);
+        EXPECT_EQ(field->x() != c.fieldLeft, c.fieldMoves);
+    }
+}
+
+TEST(EmptyListNotice, ShowsOnlyWhileTheListHoldsNoRows) {
+    QListWidget list;
+    list.resize(200, 150);
+    QLabel* notice = ShellWindows::ShowWhenEmpty(&list, QStringLiteral("Aucun artiste"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Aucun artiste"));
+    EXPECT_FALSE(notice->isHidden());
+    list.addItem(QStringLiteral("Alpha"));
+    EXPECT_TRUE(notice->isHidden());
+    list.clear();
+    EXPECT_FALSE(notice->isHidden());
+    list.resize(300, 220);
+    list.show();
+    EXPECT_EQ(notice->geometry(), list.viewport()->rect());
 }
 
 }  // namespace

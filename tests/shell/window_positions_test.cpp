@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 #include "support/entry_traces.h"
@@ -78,6 +80,75 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"FarLeftKept", "-15000", "0", 200, -15000, 0},
         RestoreCase{"BeyondFarLeft", "-25000", "0", 200, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the window's middle is the other's, to the pixel that halving an even size leaves.
+::testing::AssertionResult CentredOn(const QWidget& window, const QWidget& other) {
+    const QPoint gap = window.frameGeometry().center() - other.frameGeometry().center();
+    if (std::abs(gap.x()) <= 1 && std::abs(gap.y()) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "off centre by " << gap.x() << ", " << gap.y();
+}
+
+// A window with no place of its own opens centred on its owner, or on the program's main window
+// when it has no owner; a place of its own is kept.
+TEST_F(WindowPositions, AWindowWithoutAPlaceOpensCentredOnTheMainWindow) {
+    struct Case {
+        const char* name;
+        const char* left;  // nullptr: no key stored
+        const char* top;
+        bool owned;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"nothing stored, owned", nullptr, nullptr, true, true},
+        {"nothing stored, no owner", nullptr, nullptr, false, true},
+        {"the old default corner stored", "0", "0", true, true},
+        {"a place stored", "1500", "3000", true, false},
+        {"a place at the left edge stored", "0", "3000", false, false},
+    };
+    QMainWindow main;
+    main.setGeometry(120, 90, 700, 500);
+    main.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("FrmChrono");
+        Store(name + QStringLiteral("_Left"), c.left != nullptr ? c.left : "");
+        Store(name + QStringLiteral("_Top"), c.top != nullptr ? c.top : "");
+        QWidget window(c.owned ? &main : nullptr, Qt::Window);
+        window.setObjectName(name);
+        window.resize(240, 160);
+        QString suffix;
+        Lib_Public::PositionFeuille(&window, suffix);
+        window.show();
+        if (c.centred) {
+            EXPECT_TRUE(CentredOn(window, main));
+        } else {
+            EXPECT_EQ(window.x() * TwipsPerPixel, QString::fromLatin1(c.left).toInt());
+            EXPECT_EQ(window.y() * TwipsPerPixel, QString::fromLatin1(c.top).toInt());
+        }
+    }
+}
+
+// A window loaded before its owner shows (the options dialog, loaded at start-up) and one that
+// takes its size after loading (the picture window) are centred when they are first shown.
+TEST_F(WindowPositions, CentringIsDoneAgainWhenTheWindowFirstShows) {
+    QMainWindow main;
+    QWidget window(&main, Qt::Window);
+    window.setObjectName(QStringLiteral("FrmSetup"));
+    window.resize(200, 100);
+    QString suffix;
+    Lib_Public::PositionFeuille(&window, suffix);
+    main.setGeometry(300, 200, 600, 400);
+    main.show();
+    window.resize(320, 240);
+    window.show();
+    EXPECT_TRUE(CentredOn(window, main));
+
+    // Once shown, the window keeps the place the user gives it.
+    window.hide();
+    window.move(10, 20);
+    window.show();
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+}
 
 TEST_F(WindowPositions, SavedPositionIsRestoredUnderTheWindowsName) {
     QWidget closed;

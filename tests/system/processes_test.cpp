@@ -74,6 +74,10 @@ protected:
         openedUrls.clear();
         openerSucceeds = true;
         urlOpener_.Set(&RecordOpening);
+        boxes_.Set([this](const MsgBox::Request& box) {
+            shownBoxes_.append(box.text);
+            return MsgBox::Answer::Ok;
+        });
     }
 
     void TearDown() override { Program.RootFolder = previousRoot_; }
@@ -83,6 +87,8 @@ protected:
     TempSite site_;
     QString previousRoot_;
     UrlOpenerScope urlOpener_;
+    BoxAnswererScope boxes_;
+    QStringList shownBoxes_;
 };
 
 // --- Opening ---
@@ -124,6 +130,7 @@ TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.what);
         openedUrls.clear();
+        shownBoxes_.clear();
         const qsizetype reportsBefore = site_.LogLinesWith(kNoAssociation).size();
         const QString file = QString::fromUtf8(c.file);
         EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QString::fromUtf8(c.verb), file, {}, {}, 1),
@@ -133,14 +140,20 @@ TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
             const QUrl expected =
                 file.contains(u"://") ? QUrl(file) : QUrl::fromLocalFile(site_.Native(file));
             EXPECT_EQ(openedUrls[0], expected);
+            EXPECT_TRUE(shownBoxes_.isEmpty());
         } else {
             EXPECT_TRUE(openedUrls.isEmpty());
             EXPECT_EQ(site_.LogLinesWith(kNoAssociation).size(), reportsBefore + 1);
+            // The user who asked is told, in French, what the log says.
+            ASSERT_EQ(shownBoxes_.size(), 1);
+            EXPECT_EQ(shownBoxes_[0], QStringLiteral("Impossible d'ouvrir :\n") + file +
+                                          QStringLiteral("\n\nIl n'y a aucune application "
+                                                         "associée à ce type de fichier."));
         }
     }
 }
 
-TEST_F(Processes, AMissingFileIsLoggedNotReported) {
+TEST_F(Processes, AMissingFileIsLoggedNotReportedAndSaidInABox) {
     const QString file = QStringLiteral("C:\\Docs\\absent.pdf");
     EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), file, {}, {}, 1), 2);
     EXPECT_TRUE(openedUrls.isEmpty());
@@ -149,6 +162,9 @@ TEST_F(Processes, AMissingFileIsLoggedNotReported) {
                            QStringLiteral(" |Source: Lib_Systeme:ExecuterProgrammeExterne:"));
     EXPECT_EQ(lines.size(), 1);
     EXPECT_TRUE(Program.ListeIncidents[0].isEmpty()) << "nothing reported";
+    ASSERT_EQ(shownBoxes_.size(), 1);
+    EXPECT_EQ(shownBoxes_[0], QStringLiteral("Impossible d'ouvrir :\n") + file +
+                                  QStringLiteral("\n\nChemin d'accès non trouvé."));
 }
 
 TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
@@ -160,6 +176,7 @@ TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
     const QStringList reports = site_.LogLinesWith(kNoAssociation);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("KX7_Zunder.ExecuterProgrammeExterne")));
+    EXPECT_EQ(shownBoxes_.size(), 1);
 }
 
 // --- Waiting ---

@@ -1,24 +1,31 @@
-// The property sheet control: a three-column tree (caption, value, buttons) with categories at
-// the top level, an editor per line kind, and a description pane that follows the selected row.
+// The property sheet control: a two-column tree (caption, value) with categories at the top
+// level, an editor per line kind, each row's buttons at its right end, and a description pane that
+// follows the selected row. Captions and values wrap onto as many lines as they need, so that they
+// are shown whole whatever the sheet's width.
 #include "platform/propertygrid/property_grid.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 
 namespace PropertyGrid {
@@ -28,8 +35,9 @@ namespace {
 constexpr int kDescriptionRole = Qt::UserRole;
 constexpr int kCaptionColumn = 0;
 constexpr int kValueColumn = 1;
-constexpr int kButtonColumn = 2;
 constexpr int kThumbnailHeight = 48;
+// Marks the strip of a row's buttons among the tree's item widgets.
+const char* const kStripProperty = "kx7ButtonStrip";
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 // Set on an editor once the user changed it: an editor merely opened and left hands nothing
 // back, so a blank date or a masked blank never becomes a value nobody chose.
@@ -48,6 +56,8 @@ class Tree : public QTreeWidget {
 public:
     using QTreeWidget::itemFromIndex;
     using QTreeWidget::QTreeWidget;
+    // Rows are measured again and the buttons placed again on the next turn of the event loop.
+    using QTreeWidget::scheduleDelayedItemsLayout;
 
     // Called when the tree's width changes, which happens without the grid's own resize when
     // the grid is first laid out.
@@ -58,7 +68,36 @@ protected:
         QTreeWidget::resizeEvent(event);
         if (resized) resized();
     }
+
+    // A value, a picture or a row height that changes may change the row's height, and the
+    // tree moves neither the rows below nor their buttons by itself.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+        scheduleDelayedItemsLayout();
+    }
 };
+
+// Wrapped at word boundaries, and inside a word (an address) that is wider than the line.
+QTextOption WrappedText(Qt::Alignment alignment) {
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+int WrappedHeight(const QFont& font, QString text, int width) {
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.setTextOption(WrappedText(Qt::AlignLeft));
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
 
 // The value of a list line: the index as a number when it reads as one, else kept as given so
 // that a value matching no choice is neither lost nor turned into choice 0.
@@ -118,15 +157,7 @@ public:
                 });
                 return spin;
             }
-            case ItemKind::YesNo: {
-                auto* check = new QCheckBox(parent);
-                check->setAutoFillBackground(true);
-                connect(check, &QCheckBox::clicked, this, [this, check] {
-                    MarkEdited(check);
-                    emit const_cast<Delegate*>(this)->commitData(check);
-                });
-                return check;
-            }
+            case ItemKind::YesNo: break;  // its check box turns over in place (editorEvent)
             case ItemKind::Date: {
                 auto* date = new QDateEdit(parent);
                 date->setDisplayFormat(kDateFormat);
@@ -158,8 +189,6 @@ public:
             edit->setText(value.toString());
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
             spin->setValue(value.toInt());
-        } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
-            check->setChecked(value.toBool());
         } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
             date->setDate(value.toDate().isValid() ? value.toDate() : QDate::currentDate());
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -176,8 +205,6 @@ public:
             grid_->CommitByUser(line, edit->text());
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
             grid_->CommitByUser(line, spin->value());
-        } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
-            grid_->CommitByUser(line, check->isChecked());
         } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
             grid_->CommitByUser(line, date->date());
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -185,9 +212,141 @@ public:
         }
     }
 
+    // A yes/no line turns over with one click on its box, or with the space bar.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        Item* line = LineAt(index);
+        if (line == nullptr || line->Kind() != ItemKind::YesNo || line->parent() == nullptr ||
+            line->ReadOnly() || (line->Flags() & kFlagEdit) == 0) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (index.column() != kValueColumn || mouse->button() != Qt::LeftButton ||
+                    !CheckBoxRect(option, index).contains(mouse->position().toPoint())) {
+                    break;
+                }
+                if (event->type() == QEvent::MouseButtonRelease) TurnOver(line);
+                return true;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Space && key != Qt::Key_Select) break;
+                TurnOver(line);
+                return true;
+            }
+            default: break;
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    // The whole cell gets the row's background; the text keeps clear of the row's buttons and
+    // wraps rather than being cut.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        opt.rect.setRight(opt.rect.right() - StripWidth(index));
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty()) return;
+        opt.text = text;
+        const QRect area = TextRect(opt);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active)
+                                               ? QPalette::Active
+                                               : QPalette::Inactive;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        painter->setClipRect(area);
+        painter->drawText(area, text, WrappedText(opt.displayAlignment));
+        painter->restore();
+    }
+
+    // As tall as the text needs once wrapped in the room the cell leaves it.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.text.isEmpty()) return size;
+        opt.rect = QRect(0, 0, CellWidth(index) - StripWidth(index), std::max(1, size.height()));
+        const int needed =
+            WrappedHeight(opt.font, opt.text, TextRect(opt).width()) + 2 * kTextMargin;
+        size.setHeight(std::max(size.height(), needed));
+        return size;
+    }
+
+    // The strip of a row's buttons lies at the right end of the row; an editor keeps clear of it.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (editor->property(kStripProperty).toBool()) {
+            const QHeaderView* header = tree_->header();
+            const int right =
+                header->sectionViewportPosition(kValueColumn) + header->sectionSize(kValueColumn);
+            const int width = editor->sizeHint().width();
+            editor->setGeometry(right - width, option.rect.top(), width, option.rect.height());
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        opt.rect.setRight(opt.rect.right() - StripWidth(index));
+        QStyledItemDelegate::updateEditorGeometry(editor, opt, index);
+    }
+
 private:
+    static constexpr int kTextMargin = 2;
+
     Item* LineAt(const QModelIndex& index) const {
         return static_cast<Item*>(tree_->itemFromIndex(index));
+    }
+
+    void TurnOver(Item* line) const { grid_->CommitByUser(line, !line->Data().toBool()); }
+
+    QRect CheckBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+    }
+
+    static QRect TextRect(const QStyleOptionViewItem& opt) {
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+            .adjusted(margin, kTextMargin, -margin, -kTextMargin);
+    }
+
+    // The width of the cell: a category's caption spans the row; a line's caption starts after
+    // the indentation of its level.
+    int CellWidth(const QModelIndex& index) const {
+        if (index.column() == kValueColumn) return tree_->columnWidth(kValueColumn);
+        int level = 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++level;
+        const int indent = tree_->indentation() * (level + (tree_->rootIsDecorated() ? 1 : 0));
+        const int width =
+            level == 0 ? tree_->header()->length() : tree_->columnWidth(kCaptionColumn);
+        return width - indent;
+    }
+
+    // The width the row's buttons take from the value (or from a category's caption).
+    int StripWidth(const QModelIndex& index) const {
+        const Item* row = LineAt(index);
+        if (row == nullptr) return 0;
+        const bool category = row->parent() == nullptr;
+        if (category != (index.column() == kCaptionColumn)) return 0;
+        const QWidget* strip = tree_->itemWidget(const_cast<Item*>(row), kCaptionColumn);
+        return strip != nullptr && !strip->isHidden() ? strip->sizeHint().width() : 0;
     }
 
     Grid* grid_;
@@ -353,24 +512,29 @@ QList<Button*> Item::Buttons() const {
     return buttons;
 }
 
-// The buttons live in a small strip in the third column; it is made again when one is added.
+// The buttons live in a small strip that the delegate lays at the right end of the row; it is
+// kept with the caption, whose cell has no editor of its own.
 void Item::ShowButtons() {
     QTreeWidget* tree = treeWidget();
     Grid* grid = Owner();
     if (tree == nullptr || grid == nullptr) return;
-    QWidget* strip = tree->itemWidget(this, StripColumn());
+    // A yes/no line's own button is its check box.
+    const bool anyShown = std::any_of(buttons_.begin(), buttons_.end(), [this](const auto& b) {
+        return kind_ != ItemKind::YesNo || b->Id() != 0;
+    });
+    if (!anyShown) return;
+    QWidget* strip = tree->itemWidget(this, kCaptionColumn);
     if (strip == nullptr) {
         strip = new QWidget;
+        strip->setProperty(kStripProperty, true);
         auto* layout = new QHBoxLayout(strip);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(1);
-        layout->addStretch();  // the buttons keep to the right
-        tree->setItemWidget(this, StripColumn(), strip);
+        tree->setItemWidget(this, kCaptionColumn, strip);
     }
     auto* layout = static_cast<QHBoxLayout*>(strip->layout());
-    int position = 1;
+    int position = 0;
     for (const auto& button : buttons_) {
-        // A yes/no line's own button is its check box.
         if (kind_ == ItemKind::YesNo && button->Id() == 0) continue;
         if (button->widget_ == nullptr) {
             auto* widget = new QToolButton(strip);
@@ -389,20 +553,15 @@ void Item::ShowButtons() {
     FitButtons();
 }
 
-int Item::StripColumn() const {
-    return parent() == nullptr ? kCaptionColumn : kButtonColumn;
-}
-
-// The button column is as wide as the widest strip of buttons, captions included.
+// The strip is as wide as its buttons, captions included; the row's text and its height follow.
 void Item::FitButtons() {
-    const QTreeWidget* tree = treeWidget();
-    // A category's buttons lie over its own row, across the sheet.
-    if (parent() == nullptr) return;
-    QWidget* strip = tree != nullptr ? tree->itemWidget(this, kButtonColumn) : nullptr;
+    auto* tree = static_cast<Tree*>(treeWidget());
+    QWidget* strip = tree != nullptr ? tree->itemWidget(this, kCaptionColumn) : nullptr;
     if (strip == nullptr) return;
     // A strip not shown yet keeps the size of its first captions unless asked again.
     strip->layout()->invalidate();
-    if (Grid* grid = Owner()) grid->WidenButtonColumn(strip->sizeHint().width());
+    strip->updateGeometry();
+    tree->scheduleDelayedItemsLayout();
 }
 
 void Item::SetCaptionColors(const QColor& back, const QColor& fore) {
@@ -413,7 +572,6 @@ void Item::SetCaptionColors(const QColor& back, const QColor& fore) {
 void Item::SetValueColors(const QColor& back, const QColor& fore) {
     setBackground(kValueColumn, back);
     setForeground(kValueColumn, fore);
-    setBackground(kButtonColumn, back);
 }
 
 QList<Item*> Item::Childs() const {
@@ -435,19 +593,21 @@ Grid::Grid(QWidget* parent)
       help_(new QWidget(this)),
       helpCaption_(new QLabel(help_)),
       helpText_(new QLabel(help_)) {
-    tree_->setColumnCount(3);
+    tree_->setColumnCount(2);
     tree_->setHeaderHidden(true);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(kCaptionColumn, QHeaderView::Interactive);
     tree_->header()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(kButtonColumn, QHeaderView::Fixed);
-    tree_->header()->resizeSection(kButtonColumn, 0);
+    // Rows differ in height: each is measured for its wrapped text.
+    tree_->setUniformRowHeights(false);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setWordWrap(true);
     tree_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     tree_->setItemDelegate(new Delegate(this, static_cast<Tree*>(tree_)));
     static_cast<Tree*>(tree_)->resized = [this] { PlaceSplitter(); };
+    // A caption column made wider or narrower by hand changes where the texts wrap.
+    connect(tree_->header(), &QHeaderView::sectionResized, this,
+            [this] { static_cast<Tree*>(tree_)->scheduleDelayedItemsLayout(); });
     // Whole rows, so that the scroll bar's value is the index of the first row shown.
     tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
@@ -492,7 +652,6 @@ Item* Grid::AddCategory(const QString& caption) {
 
 void Grid::Clear() {
     tree_->clear();
-    tree_->header()->resizeSection(kButtonColumn, 0);
     ShowHelpOf(nullptr);
 }
 
@@ -557,12 +716,6 @@ void Grid::resizeEvent(QResizeEvent* event) {
     PlaceSplitter();
 }
 
-// The button column is as wide as the widest strip of buttons of the sheet.
-void Grid::WidenButtonColumn(int width) {
-    if (width > tree_->header()->sectionSize(kButtonColumn))
-        tree_->header()->resizeSection(kButtonColumn, width);
-}
-
 void Grid::PlaceSplitter() {
     tree_->header()->resizeSection(kCaptionColumn, int(tree_->viewport()->width() * splitter_));
 }
@@ -599,8 +752,8 @@ void Grid::Press(Button* button) {
 void Grid::ChoosePicture(Item* line) {
     const QString native =
         chooser_ ? chooser_(this)
-                 : QFileDialog::getOpenFileName(
-                       this, QString(), QString(),
+                 : MsgBox::ChooseOpenFile(
+                       QStringLiteral("Choisir une image"), QString(),
                        QStringLiteral("Images (*.jpg *.jpeg *.gif *.bmp *.png *.ico)"));
     if (native.isEmpty()) return;
     const QImage picture(native);

@@ -154,7 +154,6 @@ private:
     void ShowButtons();
     void ShowRowHeight();
     void FitButtons();
-    int StripColumn() const;
 
     ItemKind kind_ = ItemKind::Text;
     QVariant value_;
@@ -203,7 +202,7 @@ public:
     void SetSplitterFraction(double fraction);
 
     // Picks a picture file for a picture line; answers a native path or empty when cancelled.
-    // A file dialog unless replaced.
+    // The message-box layer's file dialog unless replaced.
     using PictureChooser = std::function<QString(QWidget* parent)>;
     void SetPictureChooser(PictureChooser chooser) { chooser_ = std::move(chooser); }
 
@@ -224,7 +223,6 @@ private:
     void ChoosePicture(Item* line);
     void CommitByUser(Item* line, const QVariant& value);
     void PlaceSplitter();
-    void WidenButtonColumn(int width);
 
     QTreeWidget* tree_;
     QWidget* help_;

@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +47,19 @@ protected:
         return Tree()->indexWidget(index);
     }
 
+    // Clicks the check box of a yes/no line where the style draws it.
+    void ClickCheckBox(Item* line) {
+        const QRect row = Tree()->visualItemRect(line);
+        QStyleOptionViewItem option;
+        option.initFrom(Tree());
+        option.rect = QRect(Tree()->header()->sectionViewportPosition(1), row.top(),
+                            Tree()->columnWidth(1), row.height());
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            Tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, Tree());
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
     // Leaves the editor the way focus moving elsewhere does: its value goes to the line.
     void Leave(QWidget* editor) {
         emit Tree()->itemDelegate()->commitData(editor);
@@ -65,7 +81,7 @@ TEST_F(PropertyGridEditingTest, EachKindGetsItsEditor) {
     const std::vector<Case> cases = {
         {"text", ItemKind::Text, "abc", {}, "QLineEdit"},
         {"number", ItemKind::Number, 5, [](Item* l) { l->SetRange(0, 23); }, "QSpinBox"},
-        {"yes/no", ItemKind::YesNo, true, {}, "QCheckBox"},
+        {"yes/no", ItemKind::YesNo, true, {}, nullptr},  // turned over in place
         {"date", ItemKind::Date, QDate(2001, 2, 3), {}, "QDateEdit"},
         {"list", ItemKind::List, 1, [](Item* l) { l->AddChoice("Oui", 1); }, "QComboBox"},
         {"picture", ItemKind::Picture, "", {}, nullptr},
@@ -128,12 +144,37 @@ TEST_F(PropertyGridEditingTest, UserEditRaisesValueChangedButProgramSetDoesNot) 
     EXPECT_EQ(name->Value(), "Zap");
 
     Item* yes = category->AddLine(ItemKind::YesNo, QStringLiteral("Protégé"), false);
-    auto* check = qobject_cast<QCheckBox*>(OpenEditor(yes));
-    ASSERT_NE(check, nullptr);
-    check->click();
+    ClickCheckBox(yes);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(yes->Data().toBool());
     EXPECT_EQ(yes->Value(), "True");
+}
+
+// One click on the box turns a yes/no line over, and the line shows one box only: none comes
+// with the click. A read-only line does not turn over; the space bar turns the current one.
+TEST_F(PropertyGridEditingTest, AYesNoLineTurnsOverWithOneClick) {
+    QSignalSpy changed(&grid, &Grid::ValueChanged);
+    Item* active = category->AddLine(ItemKind::YesNo, QStringLiteral("Actif"), false);
+    Item* locked = category->AddLine(ItemKind::YesNo, QStringLiteral("Verrou"), true);
+    locked->SetReadOnly(true);
+    active->FirstButton();  // the sheets give yes/no lines their built-in button: it is the box
+
+    for (const bool expected : {true, false}) {
+        ClickCheckBox(active);
+        EXPECT_EQ(active->Data().toBool(), expected);
+        EXPECT_TRUE(grid.findChildren<QCheckBox*>().isEmpty());
+        EXPECT_TRUE(grid.findChildren<QToolButton*>().isEmpty());
+    }
+    EXPECT_EQ(changed.count(), 2);
+
+    ClickCheckBox(locked);
+    EXPECT_TRUE(locked->Data().toBool());
+    EXPECT_EQ(changed.count(), 2);
+
+    Tree()->setCurrentItem(active, 1);
+    QTest::keyClick(Tree()->viewport(), Qt::Key_Space);
+    EXPECT_TRUE(active->Data().toBool());
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(PropertyGridEditingTest, ListIndexesFromOneAndValueMatchingNoChoice) {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -139,6 +144,95 @@ TEST_F(PropertyGridTest, ShorterSheetScrollsAsFarAsItCan) {
     grid.Clear();
     grid.SetScrollPosition(kept);
     EXPECT_EQ(grid.ScrollPosition(), 0);
+}
+
+// Long values and captions are shown whole at a sheet's usual width: the value reaches the
+// sheet's right edge (or the row's own buttons) and the row grows to hold the wrapped text, an
+// address without blanks included.
+TEST_F(PropertyGridTest, LongValuesAndCaptionsAreShownWhole) {
+    grid.ApplyCommonLook();
+    grid.resize(340, 500);
+    Item* category = grid.AddCategory(QStringLiteral("Artiste"));
+    Item* name = category->AddLine(ItemKind::Text, QStringLiteral("Libellé"),
+                                   QStringLiteral("Marie-Christine de La Fontaine-Dupont 40"));
+    Item* site =
+        category->AddLine(ItemKind::Text, QStringLiteral("Site Web"),
+                          QStringLiteral("https://www.example.org/artistes/marie-christine"));
+    site->AddButton(1)->SetCaption(QStringLiteral("..."));
+    Item* count =
+        category->AddLine(ItemKind::Number, QStringLiteral("Nombre maximum de passages"), 3);
+    Item* plain = category->AddLine(ItemKind::Text, QStringLiteral("Id"), QStringLiteral("00007"));
+    category->SetExpanded(true);
+    QCoreApplication::processEvents();
+
+    auto* tree = grid.findChild<QTreeWidget*>();
+    EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1), tree->viewport()->width());
+    const int oneLine = tree->visualItemRect(plain).height();
+    struct Case {
+        Item* line;
+        int column;
+        QString text;
+    };
+    const Case cases[] = {
+        {name, 1, name->Value()}, {site, 1, site->Value()}, {count, 0, count->Caption()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QRect row = tree->visualItemRect(c.line);
+        EXPECT_GT(row.height(), oneLine);
+        // Room for the text wrapped over the cell's width less its margins (and, for a
+        // caption, the two steps of indentation before a line), anywhere in a word if need be.
+        const int cell = c.column == 1 ? tree->columnWidth(1) : tree->columnWidth(0) - 40;
+        const QRect needed =
+            QFontMetrics(tree->font())
+                .boundingRect(QRect(0, 0, cell - 12, 10000), Qt::TextWrapAnywhere, c.text);
+        EXPECT_GE(row.height(), needed.height());
+    }
+}
+
+// Rows whose height changes (a picture chosen) move the buttons of the rows below with them:
+// each strip of buttons stays on its own row.
+TEST_F(PropertyGridTest, ButtonsStayOnTheirRowsWhenAPictureIsChosen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("artiste.png"));
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(file));
+    grid.SetPictureChooser([file](QWidget*) { return file; });
+    grid.resize(340, 500);
+
+    Item* pictures = grid.AddCategory(QStringLiteral("Image"));
+    Item* picture = pictures->AddLine(ItemKind::Picture, QStringLiteral("Image"), QString());
+    pictures->SetExpanded(true);
+    Item* protection = grid.AddCategory(QStringLiteral("Artiste protégé"));
+    protection->AddLine(ItemKind::YesNo, QStringLiteral("Actif"), false);
+    protection->SetExpanded(true);
+    Item* forbidden = grid.AddCategory(QStringLiteral("Artistes interdits"));
+    forbidden->FirstButton()->SetCaption(QStringLiteral("Saisie"));
+    Item* exclusion = forbidden->AddLine(ItemKind::Text, QStringLiteral("Exclusion"), QString());
+    exclusion->AddButton(1)->SetCaption(QStringLiteral("RAZ"));
+    forbidden->SetExpanded(true);
+    auto* tree = grid.findChild<QTreeWidget*>();
+
+    auto expectOnTheirRows = [&] {
+        for (Item* row : {picture, forbidden, exclusion}) {
+            QWidget* strip = tree->itemWidget(row, 0);
+            ASSERT_NE(strip, nullptr) << row->Caption().toStdString();
+            const QRect place = tree->visualItemRect(row);
+            EXPECT_TRUE(place.contains(QPoint(place.center().x(), strip->geometry().center().y())))
+                << row->Caption().toStdString();
+            EXPECT_EQ(strip->geometry().right(), tree->viewport()->width() - 1);
+        }
+    };
+    QCoreApplication::processEvents();
+    expectOnTheirRows();
+
+    const QList<QToolButton*> buttons = tree->itemWidget(picture, 0)->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    buttons[0]->click();
+    ASSERT_FALSE(picture->Picture().isNull());
+    QCoreApplication::processEvents();
+    expectOnTheirRows();
 }
 
 }  // namespace
