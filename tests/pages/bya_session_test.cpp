@@ -98,7 +98,7 @@ TEST_F(ByaSessionTest, APageAnsweredAfterASheetSwitchLandsOnItsOwnSheet) {
     WaitListShown();
     std::string secondPage = kNewsPage;
     secondPage.replace(secondPage.find("<title>Song"), 11, "<title>Other");
-    ByaServer::Answer held{200, secondPage};
+    ByaServer::Answer held{200, secondPage, {}};
     held.hold = true;
     server.Set("/BROWSER/NEWS", held);
     Button(4)->click();
