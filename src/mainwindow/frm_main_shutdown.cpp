@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
