@@ -189,6 +189,7 @@ void Frm_Main::ConnectEvents() {
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CloseForReason(2)) manager.cancel();
     });
+    ConnectDownloadEnd();
 }
 
 void Frm_Main::SetCaption(const QString& caption) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "pages/page_layout.h"
@@ -89,6 +90,8 @@ public:
     // "/Base=Current". When the launcher is missing, logs "Err: Application not found: " with its
     // path and returns. Lower layers ask for it through ProgramNews::RestartAsked. Asked inside a
     // wait, it returns, and the quit and the end follow once the wait is over (see Quitter).
+    // Asked while a picture download runs, it returns, and the whole restart follows once the
+    // download has ended.
     static void RelancerApplication(int16_t flag, const QString& callerLabel);
 
     // --- Shutdown and restart ---
@@ -98,7 +101,8 @@ public:
     // the handler under it have returned, from the outermost event loop.
     void Quitter(bool forcer);
     // A close the system asks for, with its reason (2 session ending, 3 a stop signal): no
-    // question; false when the close request refused it.
+    // question; false when the close request refused it. While a picture download runs, the
+    // close is held back (true) and carried out once the download has ended.
     bool CloseForReason(int16_t unloadMode);
     // The close request; reason: 0 close box, 1 code, 2 session ending, 3 task manager, 4 parent,
     // 5 owner.
@@ -203,6 +207,12 @@ private:
     void StopFlashing();
     // Unloads the window from code: a close request of reason 1, then the shutdown sequence.
     void UnloadByCode();
+    // A picture download under way holds back a close of reason what (or kRestartAfterDownload):
+    // true when it does, the first one asked then waiting for the download's end.
+    bool HeldByDownload(int16_t what);
+    void ConnectDownloadEnd();
+    void RunPostponedClose();
+    static constexpr int16_t kRestartAfterDownload = -1;
     // The shutdown sequence and the window's close, now or once no wait is running.
     void FinishClose();
     void PostDeferredClose(int delayMs);
@@ -219,6 +229,7 @@ private:
     bool unloaded_ = false;
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
+    std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};
     static QPointer<Frm_Main> instance_;

@@ -12,6 +12,9 @@
 void Frm_Main::RelancerApplication(int16_t /*flag*/, const QString& /*callerLabel*/) {
     const QString label = QStringLiteral("Frm_Main:RelancerApplication");
     if (Program.RestartStarted) return;
+    // A picture download would refuse the close: the restart waits for its end, so that the
+    // launcher never starts a second copy while this one still runs.
+    if (instance_ != nullptr && instance_->HeldByDownload(kRestartAfterDownload)) return;
     const QString launcher = Program.RootFolder + QStringLiteral("KX7_Zunder_Launcher");
     if (!Lib_Systeme::File_Exist(launcher, label, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Application not found: ") + launcher);

@@ -4,7 +4,8 @@
 // database files closed, the other windows unloaded, and last the options dialog, whose unload
 // writes the last log lines and ends the process. A close asked from inside a wait is carried out
 // once the wait has returned: the sequence frees the options dialog and its UDP hub, which the
-// handler under the wait may still be using.
+// handler under the wait may still be using. A stop from the system or a restart asked while a
+// picture download runs is carried out once the download has ended.
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
@@ -26,6 +28,7 @@
 #include "pages/bya_page.h"
 #include "pages/musicstory_page.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_mainbis.h"
 #include "shell/frm_menu.h"
@@ -103,6 +106,12 @@ void Frm_Main::Quitter(bool forcer) {
 
 void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
     Lib_Public::EntryTrace(kQueryLabel);
+    // The system (a session ending, a stop signal) cannot be told to wait: its close waits for
+    // the download instead, which the downloader's own limits end.
+    if (unloadMode >= 2 && HeldByDownload(unloadMode)) {
+        cancel = true;
+        return;
+    }
     bool busy = false;
     Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
     if (busy) {
@@ -129,9 +138,46 @@ bool Frm_Main::CloseForReason(int16_t unloadMode) {
     if (unloaded_ || closeDeferred_) return true;
     bool cancel = false;
     Form_QueryUnload(cancel, unloadMode);
-    if (cancel) return false;
+    // A close held back by a download is not refused: it comes when the download ends.
+    if (cancel) return afterDownload_.has_value();
     FinishClose();
     return true;
+}
+
+bool Frm_Main::HeldByDownload(int16_t what) {
+    bool busy = false;
+    Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
+    if (!busy) return false;
+    // The first one asked is the one carried out.
+    if (afterDownload_) return true;
+    afterDownload_ = what;
+    Lib_Public::TrapStep(kQueryLabel, [what] {
+        Lib_Public::TraceLog(
+            what == kRestartAfterDownload
+                ? QStringLiteral("Restart postponed until the picture download ends")
+                : QStringLiteral("Close postponed until the picture download ends: Mode: ") +
+                      QString::number(what));
+    });
+    return true;
+}
+
+void Frm_Main::ConnectDownloadEnd() {
+    // From the main loop, not from inside the downloader's event: the close may unload the page
+    // that owns it.
+    connect(MusicStory->PictureDownloader(), &Net::Downloader::OnStatusChanged, this, [this] {
+        if (afterDownload_) QTimer::singleShot(0, this, [this] { RunPostponedClose(); });
+    });
+}
+
+void Frm_Main::RunPostponedClose() {
+    if (!afterDownload_ || MusicStory->DownloaderBusy()) return;
+    const int16_t what = *std::exchange(afterDownload_, std::nullopt);
+    if (unloaded_ || closeDeferred_) return;
+    if (what == kRestartAfterDownload) {
+        RelancerApplication(0, kQueryLabel);
+    } else {
+        CloseForReason(what);
+    }
 }
 
 void Frm_Main::FinishClose() {

@@ -247,6 +247,8 @@ void ByaPage::Build(TabControl* tabs, int page) {
         Placed(new QWidget(PictureButtonsETBya), Element("PicturePreEcoute", 0), kPreListening);
     LabelTitrePreEcoute[0] =
         Placed(new QLabel(PicturePreEcoute[0]), Element("LabelTitrePreEcoute", 0), kPreListenTitle);
+    // The title comes from the service's answer: shown as it stands, never read as markup.
+    LabelTitrePreEcoute[0]->setTextFormat(Qt::PlainText);
     QFont titleFont = LabelTitrePreEcoute[0]->font();
     titleFont.setPixelSize(int(kPreListenTitle.height) / TwipsPerPixel - 1);
     LabelTitrePreEcoute[0]->setFont(titleFont);

@@ -195,5 +195,7 @@ private:
     QTimer TimerBya;
     // True from a mouse button's press on a Bya grid to its release.
     bool ByaGridMouseDown = false;
+    // The result grid's sheet of the list request last sent: its answer goes there.
+    int byaListSheet_ = 1;
     bool byaTickRunning_ = false;
 };

@@ -213,7 +213,8 @@ void ByaPage::CommandButtonCnxBya_Click(int index) {
         results.SetSheetName(PageName(1));
         Lib_Tableur::InitGeneralTableurBya(results, 1, true, true);
     };
-    auto listRead = [this](int16_t kind) {
+    auto listRead = [this, &results](int16_t kind) {
+        byaListSheet_ = results.Sheet();
         const QString rows = ComboBya[1]->currentText();
         switch (kind) {
             case 0: Lib_Bya::NewsRead(*clHttpBya, rows); break;
@@ -453,8 +454,14 @@ void ByaPage::TimerBya_Timer() {
     step([this] {
         if (!ByaState.ByaListReady) return;
         ByaState.ByaListReady = false;
-        Lib_Bya::ParseDataListXML(ByaState.ByaListFile, *fpSpreadBya[0], *ComboFormatBya,
-                                  ByaState.album, Lib_Bya::ByaWorkFolder());
+        // The answer fills the page it was asked for: the user may have gone to another sheet
+        // while it came.
+        Grid::SpreadGrid& results = *fpSpreadBya[0];
+        if (byaListSheet_ < 1 || byaListSheet_ > results.SheetCount()) return;
+        results.SetSheet(byaListSheet_);
+        Lib_Bya::ParseDataListXML(ByaState.ByaListFile, results, *ComboFormatBya, ByaState.album,
+                                  Lib_Bya::ByaWorkFolder());
+        results.SetSheet(results.ActiveSheet());
     });
     step([this] {
         if (!ByaState.ByaDetailReady) return;

@@ -219,4 +219,6 @@ private:
     // pictures.
     std::unique_ptr<Lib_MusicStory::RelayClient> relay_;
     Net::Downloader* clDownLoader = nullptr;
+    // The downloader's time-out was told: the failed ending that follows it says nothing more.
+    bool downloadTimeOutTold_ = false;
 };

@@ -1,7 +1,9 @@
 // The Music Story page's picture downloader and its events: the Music Story progress bar follows
-// the transfer, a time-out or a bad ending is told to the user, other errors become incident lines.
+// the transfer, a time-out or a bad ending is told to the user (once for one failure), other errors
+// become incident lines.
 // The events come while a picture display waits for the download; none of them touches its state.
 #include <QProgressBar>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -36,6 +38,9 @@ void MusicStoryPage::ConnectDownloader() {
 
 void MusicStoryPage::clDownLoader_OnStatusChanged(int32_t status) {
     Lib_Public::TrapStep(kStatusLabel, [&] {
+        // One failure, one box: a time-out has had its own.
+        if (std::exchange(downloadTimeOutTold_, false) && status == Net::DownloadStatus::Failed)
+            return;
         const QString text =
             Lib_MusicStory::DownloadStatusMessage(status, clDownLoader->ErrorText());
         if (!text.isEmpty()) Warn(text);
@@ -51,6 +56,7 @@ void MusicStoryPage::clDownLoader_OnError(const QString& text, int32_t code) {
     Lib_Public::TrapStep(kErrorLabel, [&] {
         const QString timeOut = Lib_MusicStory::DownloadTimeOutMessage(code, clDownLoader->TimeOut);
         if (!timeOut.isEmpty()) {
+            downloadTimeOutTold_ = true;
             Warn(timeOut);
             return;
         }

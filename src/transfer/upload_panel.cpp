@@ -85,6 +85,8 @@ UploadPanel::UploadPanel(int16_t noUL, QWidget* frame) : QWidget(frame), noUL_(n
     CheckULSecure->setEnabled(false);
     LabelULStatus = new QLabel(QStringLiteral("..."), host);
     LabelULStatus->setWordWrap(true);
+    // It quotes the FTP server's file names and replies, which are never markup of ours.
+    LabelULStatus->setTextFormat(Qt::PlainText);
     LabelULStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgressBarUL = new QProgressBar(host);
     ProgressBarUL->setRange(0, 100);

@@ -2,23 +2,31 @@
 // database files, saves the placement and unloads the options dialog, which flushes the log and
 // ends the process; the close box answered No changes nothing; "/Auto:Bya" quits without a
 // question; a restart starts the launcher and ends only after the shutdown sequence; a quit
-// during a GIE post abandons the post.
+// during a GIE post abandons the post; a stop signal, a session end or a restart asked during a
+// picture download is carried out, shutdown and all, once the download has ended.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
 #include "pages/musicstory_page.h"
+#include "platform/net/downloader.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/demo_site.h"
 #include "support/gie_server.h"
+#include "support/local_http_server.h"
 #include "support/silent_download.h"
 #include "system/ini.h"
 #include "system/ticks.h"
@@ -234,6 +242,113 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     EXPECT_EQ(CountWith(demo.DailyLogLines(), "Application closed by application (Forced=True)"),
               1);
     EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
+}
+
+// A picture host that answers after a second and a half: long enough to ask for the end
+// meanwhile, short enough for a test.
+class SlowPictureHost {
+public:
+    SlowPictureHost() {
+        http_.Routes().Get("/pic.jpg", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            response.set_content(std::string(3000, 'p'), "image/jpeg");
+        });
+        http_.Routes().set_keep_alive_max_count(1);
+        http_.Start();
+    }
+    // Starts downloader on the host; the picture lands in the returned native path.
+    QString Start(Net::Downloader& downloader) {
+        downloader.URL = QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(http_.Port());
+        downloader.LocalFolder = dir_.path() + u'/';
+        downloader.LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
+        return downloader.Start() ? dir_.path() + QStringLiteral("/MS_06_Img_1_2.jpg") : QString();
+    }
+
+private:
+    QTemporaryDir dir_;
+    LocalHttpServer http_;
+};
+
+TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHasEnded) {
+    enum class Way { StopSignal, SessionEnd, Restart };
+    struct Case {
+        const char* name;
+        Way way;
+        QStringList closeLines;
+    };
+    const QString postponed = QStringLiteral("postponed until the picture download ends");
+    const std::vector<Case> cases{
+        {"stop signal", Way::StopSignal, {QStringLiteral("Form closed by the Taskmanager")}},
+        {"session end",
+         Way::SessionEnd,
+         {QStringLiteral("Form closed because Windows is shutting down")}},
+        {"restart",
+         Way::Restart,
+         {QStringLiteral("Application closed by application (Forced=True)"),
+          QStringLiteral("Form closed by code action")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSite demo;
+        Frm_Main* window = demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        const QString folder = demo.base.site.Native(Program.RootFolder);
+        const QString marker = folder + "launcher_started";
+        WriteBytes(folder + "KX7_Zunder_Launcher", "#!/bin/sh\ntouch launcher_started\n");
+        QFile::setPermissions(folder + "KX7_Zunder_Launcher",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SlowPictureHost host;
+        const QString picture = host.Start(*window->MusicStory->PictureDownloader());
+        ASSERT_FALSE(picture.isEmpty());
+
+        // Each end of the process asked: its code, and whether the download and the shutdown
+        // were over by then.
+        std::vector<int> codes;
+        bool afterDownloadAndShutdown = true;
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, [&](int code) {
+            codes.push_back(code);
+            afterDownloadAndShutdown = afterDownloadAndShutdown && QFile::exists(picture) &&
+                                       !Settings.FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
+        });
+        switch (c.way) {
+            case Way::StopSignal: std::raise(SIGTERM); break;
+            case Way::SessionEnd:
+                EXPECT_TRUE(window->CloseForReason(2)) << "the session end is not refused";
+                break;
+            case Way::Restart:
+                emit ProgramNews::Instance().RestartAsked(0, QStringLiteral("Lib_Test:Caller"));
+                break;
+        }
+        QTest::qWait(300);
+        ASSERT_TRUE(window->MusicStory->DownloaderBusy());
+        EXPECT_TRUE(Program.FrmMainLoaded);
+        EXPECT_TRUE(window->BaseFilesOpen(0));
+        EXPECT_TRUE(codes.empty());
+        EXPECT_FALSE(QFile::exists(marker)) << "no second copy while this one runs";
+        EXPECT_TRUE(demo.BoxTexts().filter("Download en cours").isEmpty());
+
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !Program.FrmMainLoaded && !codes.empty(); }, 10000));
+        EXPECT_EQ(codes.front(), 0);
+        EXPECT_TRUE(afterDownloadAndShutdown);
+        EXPECT_FALSE(window->isVisible());
+        const QStringList log = demo.DailyLogLines();
+        qsizetype previous = -1;
+        for (const QString& text :
+             QStringList{postponed} + c.closeLines +
+                 QStringList{QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
+                             QStringLiteral("Pervasive Files: Closed"),
+                             QStringLiteral("---------- FrmSetup: Form_Unload: End")}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(CountWith(log, text), 1);
+            const qsizetype at = IndexOf(log, text);
+            EXPECT_GT(at, previous);
+            previous = at;
+        }
+        if (c.way == Way::Restart) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+        }
+    }
 }
 
 }  // namespace

@@ -241,6 +241,26 @@ TEST_F(ByaEventsTest, SelectionKeepsOneRowPerTitle) {
     }
 }
 
+TEST_F(ByaEventsTest, TitlesLookingLikeMarkupShowAsTheyStandInThePreListeningStrip) {
+    const QString titles[] = {QStringLiteral("<b>x</b>"),
+                              QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">")};
+    std::string page = "<?xml version=\"1.0\"?><browser><datalist><parution id=\"A1\"><tracks>";
+    for (const QString& title : titles) {
+        page += "<track track_number=\"1\"><title>" + title.toHtmlEscaped().toStdString() +
+                "</title><links><link lib=\"MP3 320\" type=\"1\">12:34</link></links></track>";
+    }
+    page += "</tracks></parution></datalist></browser>";
+    server.Set("/BROWSER/NEWS", {200, page, {}, 0, false, false});
+    ShowNews();
+    QLabel* strip = Find<QLabel>("LabelTitrePreEcoute_0");
+    ASSERT_NE(strip, nullptr);
+    for (int row = 1; row <= 2; ++row) {
+        ClickAndSettle(Results(), kTitle, row);
+        EXPECT_EQ(strip->text(), titles[row - 1]);
+        EXPECT_EQ(strip->textFormat(), Qt::PlainText);
+    }
+}
+
 TEST_F(ByaEventsTest, SheetChangeKeepsThePage) {
     ShowNews();
     Button(4)->click();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -89,6 +90,36 @@ TEST_F(ByaSessionTest, LogInKeepsTheCookieAndNewsPagesGoToTheirSheets) {
     EXPECT_EQ(Results().ActiveSheet(), 2);
     Lib_Systeme::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(server.Count("/BROWSER/NEWS"), 2u) << "the second page is still on its sheet";
+}
+
+TEST_F(ByaSessionTest, APageAnsweredAfterASheetSwitchLandsOnItsOwnSheet) {
+    LogIn();
+    Button(1)->click();
+    WaitListShown();
+    std::string secondPage = kNewsPage;
+    secondPage.replace(secondPage.find("<title>Song"), 11, "<title>Other");
+    ByaServer::Answer held{200, secondPage, {}};
+    held.hold = true;
+    server.Set("/BROWSER/NEWS", held);
+    Button(4)->click();
+    ASSERT_TRUE(Until([&] { return server.Count("/BROWSER/NEWS") == 2; }));
+    // The user goes back to "01" while page 2 is on its way.
+    QTabBar* sheets = Results().findChild<QTabBar*>();
+    ASSERT_NE(sheets, nullptr);
+    sheets->setCurrentIndex(0);
+    ASSERT_EQ(Results().ActiveSheet(), 1);
+    server.Release();
+    ASSERT_TRUE(Until([] {
+        return !ByaState.ByaListPending && !ByaState.ByaListReady && !ByaState.ByaRequestRunning;
+    }));
+    Lib_Systeme::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(ByaState.ByaConnected);
+    EXPECT_EQ(Results().ActiveSheet(), 1);
+    EXPECT_EQ(Results().Sheet(), 1) << "cell work goes back to the sheet shown";
+    EXPECT_EQ(Results().CellText(4, 1), QStringLiteral("Song"));
+    Results().SetSheet(2);
+    EXPECT_EQ(Results().RowCount(), 1);
+    EXPECT_EQ(Results().CellText(4, 1), QStringLiteral("Other"));
 }
 
 TEST_F(ByaSessionTest, SearchTextsAndIdsArePercentEncoded) {

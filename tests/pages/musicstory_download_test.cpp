@@ -1,6 +1,7 @@
 // The main window's picture downloader against a picture host on 127.0.0.1: the window will not
-// close while it runs, a silent transfer is told as a time-out in seconds, an error answer becomes
-// an incident line and a bad ending, and the Music Story bar follows a transfer to its end.
+// close while it runs, a silent transfer is told as a time-out in seconds in one box, an error
+// answer becomes an incident line and a bad ending, and the Music Story bar follows a transfer to
+// its end.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -70,12 +71,13 @@ TEST_F(MusicStoryDownload, TheWindowStaysOpenWhileAPictureComesAndTheBarEndsFull
     EXPECT_TRUE(demo_.BoxTexts().filter("Download incomplet").isEmpty());
 }
 
-TEST_F(MusicStoryDownload, ASilentTransferIsToldAsATimeOutInSeconds) {
+TEST_F(MusicStoryDownload, ASilentTransferIsToldAsATimeOutInSecondsInOneBox) {
     window_->MusicStory->PictureDownloader()->TimeOut = 1000;
     Fetch("/held.jpg");
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(demo_.BoxTexts().filter("Download incomplet: Délai d'attente dépassé: 1 s.").size(),
-              1);
+    const QStringList told = demo_.BoxTexts().filter("Download");
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_EQ(told.first(), QStringLiteral("Download incomplet: Délai d'attente dépassé: 1 s."));
     EXPECT_TRUE(demo_.DailyLogLines().filter("Err: Download: ").isEmpty());
 }
 

@@ -223,6 +223,13 @@ TEST_F(UploadPanelTest, ProgressShowsSpeedOnlyFromOneWholeSecondAfterTheSizeRepl
     }
 }
 
+TEST_F(UploadPanelTest, AServerFileNameLookingLikeMarkupShowsAsItStands) {
+    const QString name = QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\"><b>x</b>.mp3");
+    panel->FileTransferUL_OnProgress(0, name, 0, 5000, 10.0);
+    EXPECT_EQ(panel->LabelULStatus->text(), name + QStringLiteral(": 5000 octets"));
+    EXPECT_EQ(panel->LabelULStatus->textFormat(), Qt::PlainText);
+}
+
 TEST_F(UploadPanelTest, CancelAndTimeOutEventsWriteTheirLines) {
     panel->FileTransferUL_OnCancel(0);
     panel->FileTransferUL_OnTimeout(0);

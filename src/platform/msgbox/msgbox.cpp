@@ -4,8 +4,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <utility>
+
+#include "platform/msgbox/message_box_widget.h"
 
 namespace MsgBox {
 namespace {
@@ -91,8 +92,14 @@ Answerer SetAnswerer(Answerer answerer) {
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     if (const Answerer& answerer = CurrentAnswerer()) return answerer({text, title, buttons, icon});
     if (Unattended()) return DefaultAnswer(buttons);
-    QMessageBox box(QtIconOf(icon), title, text, StandardButtonsOf(buttons));
-    return AnswerOf(box.exec(), buttons);
+    return AnswerOf(BuildBox({text, title, buttons, icon})->exec(), buttons);
+}
+
+std::unique_ptr<QMessageBox> BuildBox(const Request& request) {
+    auto box = std::make_unique<QMessageBox>(QtIconOf(request.icon), request.title, request.text,
+                                             StandardButtonsOf(request.buttons));
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer) {
