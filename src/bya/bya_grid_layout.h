@@ -58,8 +58,10 @@ struct ByaGridLook {
     bool verticalScrollBar;
     bool userResizesColumns;
     bool userResizesRows;
-    bool arrowPointer;         // over the cells
-    bool dragPictureOverDrop;  // ByaPage.ImageDragAndDrop over the drag-and-drop area
+    bool arrowPointer;  // over the cells
+    // The drag image's picture over the selection's drag-and-drop area. The image sits on the
+    // page above, so the start-up's grid set-up hands it to each grid.
+    bool dragPictureOverDrop;
     bool singleBorder;
 };
 

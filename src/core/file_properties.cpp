@@ -1,11 +1,13 @@
 // The file properties of file_properties.h, from what this platform knows: the file system's
-// size and times (read without opening the file, so a file another program holds is read all the
-// same), the desktop's name for the file's type, and for a sound file the media details that
-// the media layer reads. Every report names the file.
+// size, times, owner and attributes (read without opening the file, so a file another program
+// holds is read all the same), the desktop's name for the file's type, for a sound file the media
+// details that the media layer reads, and for a picture its size and text tags. Every report
+// names the file.
 #include "core/file_properties.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QStringList>
 #include <cmath>
@@ -121,8 +123,32 @@ void StoreSoundDetails(const FileReport& report, const QString& native, FileShel
     if (!sound.Date.isEmpty()) StoreNumber(report, Val(sound.Date), details.Year);
     if (!sound.Track.isEmpty()) StoreNumber(report, Val(sound.Track), details.TrackNumber);
     StoreText(sound.Genre, details.Genre);
+    StoreText(sound.Comment, details.Comments);
+    StoreText(sound.Copyright, details.Copyright);
     if (sound.DurationMs >= 0) details.Duration = DurationText(sound.DurationMs);
     if (sound.BitRate > 0) details.BitRate = BitRateText(sound.BitRate);
+}
+
+// The picture's size as "width x height", and the comment and copyright it carries as text.
+void StorePictureDetails(const QString& native, FileShellDetails& details) {
+    QImageReader reader(native);
+    const QSize size = reader.size();
+    if (size.isValid())
+        details.Dimensions = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+    // A JPEG comment without a key of its own comes as its description.
+    const QString comment = reader.text(QStringLiteral("Comment"));
+    StoreText(comment.isEmpty() ? reader.text(QStringLiteral("Description")) : comment,
+              details.Comments);
+    StoreText(reader.text(QStringLiteral("Copyright")), details.Copyright);
+}
+
+// The letters of the attributes this platform has: "R" when the owner may not write the file,
+// "H" for a name that begins with a dot.
+QString AttributesText(const QFileInfo& info) {
+    QString letters;
+    if (!info.permission(QFileDevice::WriteOwner)) letters += u'R';
+    if (info.fileName().startsWith(u'.')) letters += u'H';
+    return letters;
 }
 
 // What the desktop shows for the file in its folder.
@@ -135,8 +161,12 @@ void StoreColumns(const FileReport& report, const QFileInfo& info, const QString
     StoreDate(info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime(),
               details.DateCreated);
     StoreDate(info.lastRead(), details.DateAccessed);
+    StoreText(AttributesText(info), details.Attributes);
+    StoreText(info.owner(), details.Owner);
     if (type.name().startsWith(QStringLiteral("audio/"))) {
         report.Trap([&] { StoreSoundDetails(report, info.filePath(), details); });
+    } else if (type.name().startsWith(QStringLiteral("image/"))) {
+        report.Trap([&] { StorePictureDetails(info.filePath(), details); });
     }
 }
 

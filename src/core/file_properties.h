@@ -1,6 +1,7 @@
-// What the system knows about one file: name, size, type, dates and, for a sound file, its tags,
-// duration and bit rate, then its exact size, full path and the parts of it. Callers ask for the
-// modification date alone, the size and the modification date, or everything.
+// What the system knows about one file: name, size, type, dates, attributes, owner and, for a
+// sound file, its tags, duration and bit rate, for a picture its size, comment and copyright; then
+// its exact size, full path and the parts of it. Callers ask for the modification date alone, the
+// size and the modification date, or everything.
 #pragma once
 
 #include <QDateTime>
@@ -17,9 +18,9 @@ struct FileShellDetails {
     QDateTime DateCreated;  // the file's birth, or its last status change where the file system
                             // keeps no birth time
     QDateTime DateAccessed;
-    QString Attributes;
+    QString Attributes;  // "R" read-only (the owner may not write), "H" hidden (a dot name)
     QString Status;
-    QString Owner;
+    QString Owner;  // the owning user's name
     QString Author;
     QString Title;
     QString Subject;
@@ -37,7 +38,7 @@ struct FileShellDetails {
     QString Protected;
     QString CameraModel;
     QDateTime DatePictureTaken;
-    QString Dimensions;
+    QString Dimensions;  // of a picture: "640 x 480"
     QString Column27;
     QString Column28;
     QString Column29;

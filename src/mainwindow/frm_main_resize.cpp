@@ -1,10 +1,12 @@
 // The main window's resize and the layout of its current tab page: the controls' places are read
 // from the widgets, computed by page_layout and put back; then the grids whose widths changed
 // refit their stretch columns. Also the start-up's grid set-up, which walks the same grids.
+#include <QLabel>
 #include <QResizeEvent>
 #include <QTabBar>
 
 #include "bya/bya_grid_init.h"
+#include "bya/bya_grid_layout.h"
 #include "core/error_reporter.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/grid_setup.h"
@@ -123,6 +125,18 @@ void Frm_Main::InitGeneralTableur(bool reset, bool fit) {
     const Lib_Tableur::GridOf gridOf = [this](const char* control, int index) {
         return GridOf(control, index);
     };
+    // The drag image is never shown itself: its picture is the grids' pointer over the
+    // drag-and-drop area of a selection.
+    QPixmap dragPicture;
+    Lib_Public::TrapStep(kGridsLabel, [&] {
+        const auto* image = findChild<QLabel*>(QStringLiteral("ImageDragAndDrop"));
+        if (image == nullptr) {
+            Lib_Public::ReportError(kGridsLabel, ErrNo::ObjectRequired,
+                                    QStringLiteral("ImageDragAndDrop"));
+            return;
+        }
+        dragPicture = image->pixmap();
+    });
     for (const Lib_Tableur::GridArraySetup& setup : Lib_Tableur::kGridSetupOrder) {
         for (int element = 0; element < setup.elements; ++element) {
             Grid::SpreadGrid* grid = GridOf(setup.control, element);
@@ -137,16 +151,20 @@ void Frm_Main::InitGeneralTableur(bool reset, bool fit) {
                 Lib_Public::TrapStep(kGridsLabel, [&] {
                     switch (setup.layout) {
                         case Lib_Tableur::ColumnLayout::Bya:
+                            // The pointer is the grid's, not a sheet's: the pages a session adds
+                            // later keep it.
+                            if (Lib_Tableur::kByaGridLook.dragPictureOverDrop)
+                                grid->SetDragPicture(dragPicture);
                             Lib_Tableur::InitGeneralTableurBya(*grid, int16_t(sheet), reset, fit);
                             return;
                         case Lib_Tableur::ColumnLayout::MusicStory:
                             grid->SetSheet(sheet);
-                            Lib_Tableur::ApplyCommonGridLook(*grid, kGridsLabel);
+                            Lib_Tableur::ApplyCommonGridLook(*grid, dragPicture, kGridsLabel);
                             Lib_Tableur::InitGeneralTableurMS(gridOf, reset ? -1 : 0, fit ? -1 : 0);
                             return;
                         case Lib_Tableur::ColumnLayout::MusicStoryAlbum:
                             grid->SetSheet(sheet);
-                            Lib_Tableur::ApplyCommonGridLook(*grid, kGridsLabel);
+                            Lib_Tableur::ApplyCommonGridLook(*grid, dragPicture, kGridsLabel);
                             Lib_Tableur::InitGeneralTableurMSAlbum(gridOf, reset ? -1 : 0,
                                                                    fit ? -1 : 0);
                             return;

@@ -63,6 +63,8 @@ const QString kInitializeLabel = QStringLiteral("Frm_Main:Form_Initialize");
 const QString kLoadLabel = QStringLiteral("Frm_Main:Form_Load");
 const QString kObjectsLabel = QStringLiteral("Frm_Main:CreationDesObjets");
 const QString kSystemLabel = QStringLiteral("Frm_Main:InitGeneralSysteme");
+// The size of the system's version record (its ANSI form), which its reader is given.
+constexpr int32_t kOsVersionInfoSize = 148;
 const QString kInitLabel = QStringLiteral("Frm_Main:InitGeneral");
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
@@ -274,7 +276,10 @@ void Frm_Main::InitGeneralSysteme() {
             Program.CaptionExtraHeight = 550;
         }
     });
-    Lib_Public::TrapStep(kSystemLabel, [] { Lib_Systeme::FillOsVersionInfo(); });
+    Lib_Public::TrapStep(kSystemLabel, [] {
+        Program.OsVersionInfo.Size = kOsVersionInfoSize;
+        Lib_Systeme::FillOsVersionInfo();
+    });
     Program.DateFormat = QStringLiteral("dd/MM/yyyy");
     Program.TimeFormat = QStringLiteral("HH:MM:SS");
     Lib_Public::TrapStep(kSystemLabel, [] {

@@ -1,3 +1,5 @@
+// The common look of the Music Story grids put onto a grid: the table's colours, the desktop's
+// own where the table names a system colour, and the drag picture.
 #include "mainwindow/grid_setup.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ QColor ColourOf(const GridColumns::Colour& colour) {
 
 }  // namespace
 
-void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QString& label) {
+void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QPixmap& dragPicture, const QString& label) {
     const CommonGridLook& look = kCommonGridLook;
     Lib_Public::TrapStep(label, [&] {
         grid.SetRow(Grid::kAll);
@@ -31,6 +33,7 @@ void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QString& label) {
     });
     Lib_Public::TrapStep(label, [&] { grid.SetOutsideColor(ColourOf(look.outsideCells)); });
     Lib_Public::TrapStep(label, [&] { grid.SetGridLineColor(ColourOf(look.gridLines)); });
+    Lib_Public::TrapStep(label, [&] { grid.SetHeaderEdgeColor(ColourOf(look.headerEdges)); });
     if (look.allStaticText) {
         Lib_Public::TrapStep(label, [&] {
             grid.SetRow(Grid::kAll);
@@ -39,8 +42,10 @@ void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QString& label) {
         });
     }
     Lib_Public::TrapStep(label, [&] {
-        grid.SetAlternateRowColors(ColourOf(look.oddRows[0]), ColourOf(look.evenRows[0]));
+        grid.SetAlternateRowColors(ColourOf(look.oddRows[0]), ColourOf(look.evenRows[0]),
+                                   ColourOf(look.oddRows[1]), ColourOf(look.evenRows[1]));
     });
+    if (look.dragPicture) Lib_Public::TrapStep(label, [&] { grid.SetDragPicture(dragPicture); });
     Lib_Public::TrapStep(label, [&] { grid.SetSingleBorder(look.singleBorder); });
 }
 

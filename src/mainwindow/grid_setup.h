@@ -52,7 +52,7 @@ struct CommonGridLook {
     std::array<GridColumns::Colour, 2> oddRows;
     std::array<GridColumns::Colour, 2> evenRows;
     bool allStaticText;
-    bool dragPicture;  // Frm_Main.ImageDragAndDrop over the drag-and-drop area
+    bool dragPicture;  // ImageDragAndDrop's picture over the selection's drag-and-drop area
     bool singleBorder;
 };
 
@@ -68,7 +68,8 @@ inline constexpr CommonGridLook kCommonGridLook{
     .singleBorder = true,
 };
 
-// Gives the working sheet of the grid the common look, each setting trapped under label.
-void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QString& label);
+// Gives the working sheet of the grid the common look, each setting trapped under label;
+// dragPicture is the picture of the main window's drag image.
+void ApplyCommonGridLook(Grid::SpreadGrid& grid, const QPixmap& dragPicture, const QString& label);
 
 }  // namespace Lib_Tableur

@@ -59,6 +59,14 @@ QLabel* MakeDurationLabel(QWidget* parent, MontageLayout::Twips place) {
     return label;
 }
 
+// The status display's controls and the editors keep their design names, so the window's tests
+// find them as the events and ticks leave them.
+template <class Control>
+Control* Named(Control* control, const QString& name) {
+    control->setObjectName(name);
+    return control;
+}
+
 QTimer* MakeTimer(QObject* parent) {
     auto* timer = new QTimer(parent);
     timer->setInterval(kTimerMs);
@@ -71,8 +79,12 @@ Frm_Main_Montage::Frm_Main_Montage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Frm_Main_Montage"));
     setWindowTitle(QString::fromUtf16(MontageLayout::kCaption));
     setFixedSize(MontageLayout::Pixels(MontageLayout::kWindow).size());
-    for (auto& editor : activeSoundEditorPistes_) editor = new SoundEditor::Editor(this);
-    activeSoundEditorMix_ = new SoundEditor::Editor(this);
+    for (size_t i = 0; i < activeSoundEditorPistes_.size(); ++i) {
+        activeSoundEditorPistes_[i] = Named(new SoundEditor::Editor(this),
+                                            QStringLiteral("ActiveSoundEditorPistes_%1").arg(i));
+    }
+    activeSoundEditorMix_ =
+        Named(new SoundEditor::Editor(this), QStringLiteral("ActiveSoundEditorMix"));
     BuildControls();
     ConnectEditors();
 }
@@ -109,18 +121,28 @@ void Frm_Main_Montage::BuildControls() {
         button->setEnabled(false);
     }
 
-    labelStatus_ = Placed(new QLabel(QString::fromUtf16(kLabelStatusText), this), kLabelStatus);
+    Named(commandPlay_, QStringLiteral("CommandPlay"));
+    Named(commandPause_, QStringLiteral("CommandPause"));
+    Named(commandStop_, QStringLiteral("CommandStop"));
+    Named(commandStart_, QStringLiteral("CommandStart"));
+
+    labelStatus_ =
+        Named(Placed(new QLabel(QString::fromUtf16(kLabelStatusText), this), kLabelStatus),
+              QStringLiteral("LabelStatus"));
     labelStatus_->adjustSize();
-    progressBarPerc_ = Placed(new QProgressBar(this), kProgressBarPerc);
+    progressBarPerc_ =
+        Named(Placed(new QProgressBar(this), kProgressBarPerc), QStringLiteral("ProgressBarPerc"));
     progressBarPerc_->setRange(0, 100);
     progressBarPerc_->hide();
     for (size_t i = 0; i < labelDuration_.size(); ++i) {
-        labelDuration_[i] = MakeDurationLabel(this, kLabelDuration[i]);
+        labelDuration_[i] = Named(MakeDurationLabel(this, kLabelDuration[i]),
+                                  QStringLiteral("LabelDuration_%1").arg(i));
     }
-    labelDurationMix_ = MakeDurationLabel(this, kLabelDurationMix);
+    labelDurationMix_ =
+        Named(MakeDurationLabel(this, kLabelDurationMix), QStringLiteral("LabelDurationMix"));
 
-    timer1_ = MakeTimer(this);
-    timerDoAction_ = MakeTimer(this);
+    timer1_ = Named(MakeTimer(this), QStringLiteral("Timer1"));
+    timerDoAction_ = Named(MakeTimer(this), QStringLiteral("TimerDoAction"));
 
     connect(checkUDPInActif_, &QCheckBox::clicked, this, [this] { CheckUDPInActif_Click(0); });
     connect(socketUDP_, &QUdpSocket::readyRead, this, [this] { ReadPendingDatagrams(); });

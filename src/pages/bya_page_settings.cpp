@@ -3,15 +3,13 @@
 #include <QComboBox>
 #include <array>
 
+#include "bya/bya_export_folders.h"
 #include "bya/bya_session.h"
-#include "core/settings_files.h"
 #include "pages/bya_page.h"
 #include "pages/page_controls.h"
 #include "platform/net/http_client.h"
 #include "state/program_state.h"
-#include "system/files.h"
 #include "system/folders.h"
-#include "system/ini.h"
 
 namespace {
 
@@ -20,10 +18,6 @@ constexpr std::array kByaFormats{"Tous les formats"};
 constexpr std::array kByaSearchKinds{"Artiste", "Titre"};
 constexpr std::array kByaPageSizes{"05", "10", "15", "20", "25", "30", "45", "50"};
 constexpr int kByaPageSizeFirst = 1;
-
-QString SettingsIni() {
-    return Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini"));
-}
 
 }  // namespace
 
@@ -34,21 +28,8 @@ void ByaPage::FillLists() {
 }
 
 void ByaPage::FillExportFolders() {
-    const QString file = SettingsIni();
-    const QString section = QStringLiteral("ImportBya");
     ComboDossierImportBya->clear();
-    const QString first =
-        Lib_Systeme::LectureIni(file, section, QStringLiteral("Dossier"),
-                                Program.RootFolder + QStringLiteral("Local\\KX7_Production\\") +
-                                    QStringLiteral("Import\\Bya\\"));
-    ComboDossierImportBya->addItem(first);
-    if (!first.trimmed().isEmpty()) Lib_Systeme::VerificationEtCreationRepertoire(first, true);
-    for (int i = 1; i <= 9; ++i) {
-        const QString folder = Lib_Systeme::LectureIni(
-            file, section, QStringLiteral("Dossier_") + QString::number(i), QString());
-        if (folder.trimmed().isEmpty()) break;
-        ComboDossierImportBya->addItem(folder);
-    }
+    ComboDossierImportBya->addItems(Lib_Bya::ReadExportFolders());
     Lib_Systeme::VerificationEtCreationRepertoire(
         Program.RootFolder + QStringLiteral("Local\\KX7_Zunder\\"), true);
     ComboDossierImportBya->setCurrentIndex(0);
@@ -57,14 +38,10 @@ void ByaPage::FillExportFolders() {
 void ByaPage::SaveExportFolders() {
     // A list that was never filled must not blank the folders kept in the file.
     if (ComboDossierImportBya->count() == 0) return;
-    const QString file = SettingsIni();
-    const QString section = QStringLiteral("ImportBya");
-    Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier"),
-                             ComboDossierImportBya->itemText(0));
-    for (int i = 1; i < ComboDossierImportBya->count(); ++i) {
-        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Dossier_") + QString::number(i),
-                                 ComboDossierImportBya->itemText(i));
-    }
+    QStringList folders;
+    for (int i = 0; i < ComboDossierImportBya->count(); ++i)
+        folders << ComboDossierImportBya->itemText(i);
+    Lib_Bya::SaveExportFolders(folders);
 }
 
 void ByaPage::CloseConnection() {

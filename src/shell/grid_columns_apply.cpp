@@ -111,6 +111,12 @@ void ApplyColumnFormats(Grid::SpreadModel& grid, const GridSpec& spec, FormatSco
                 grid.SetColMerge(MergeOf(column.merge));
             });
         }
+        if (asTable || column.wordWrap) {
+            Lib_Public::TrapStep(label, [&] {
+                address();
+                grid.SetWordWrap(column.wordWrap);
+            });
+        }
         Lib_Public::TrapStep(label, [&] {
             address();
             ApplyCellKind(grid, column);

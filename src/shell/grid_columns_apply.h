@@ -28,7 +28,7 @@ enum class FormatScope {
     OnlyWhatIsSet,  // only what the table sets; the rest stays as the grid's common look has it
 };
 
-// Alignment, vertical centring, merging and cell kind of every column, on all its rows.
+// Alignment, vertical centring, merging, word wrap and cell kind of every column, on all its rows.
 void ApplyColumnFormats(Grid::SpreadModel& grid, const GridSpec& spec, FormatScope scope,
                         const QString& label);
 

@@ -18,7 +18,6 @@ const QString kFillLabel = QStringLiteral("Lib_Systeme:FillOsVersionInfo");
 
 constexpr int32_t kVersionCode = 10;
 constexpr int32_t kPlatformNt = 2;
-constexpr int32_t kRecordSize = 156;
 
 // The processor architectures (as QSysInfo names them) of a 64-bit system.
 constexpr std::array k64BitArchitectures{
@@ -49,8 +48,10 @@ QString GetOSDisplayString() {
 
 void FillOsVersionInfo() {
     Lib_Public::TrapStep(kFillLabel, [] {
+        // The size field is the caller's, as the system's own call reads it and leaves it.
+        const int32_t size = Program.OsVersionInfo.Size;
         Program.OsVersionInfo = OsVersionInfoRecord();
-        Program.OsVersionInfo.Size = kRecordSize;
+        Program.OsVersionInfo.Size = size;
         Program.OsVersionInfo.MajorVersion = kVersionCode;
         Program.OsVersionInfo.MinorVersion = 0;
         Program.OsVersionInfo.PlatformId = kPlatformNt;

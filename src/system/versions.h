@@ -32,7 +32,7 @@ QString ProductVersionText(int32_t a, int32_t b, int32_t c, int32_t d);
 QString GetOSDisplayString();
 
 // Fills Program.OsVersionInfo: platform 2, version 10.0, the build made of the kernel's
-// version numbers (6.1.119 gives 6001119).
+// version numbers (6.1.119 gives 6001119); the size field stays as the caller set it.
 void FillOsVersionInfo();
 
 // The Windows and system folders, without a trailing backslash ("C:\Windows"): folders of the

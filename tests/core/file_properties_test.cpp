@@ -1,11 +1,14 @@
 // The file properties: the three extents, the reset for a missing file, the media details of a
-// sound file written here by hand (a WAV with a LIST/INFO chunk), the paths, and the reports of
-// numbers too large for their field.
+// sound file written here by hand (a WAV with a LIST/INFO chunk), a picture's size and text tags,
+// the owner and attributes, the paths, and the reports of numbers too large for their field.
 #include "core/file_properties.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QtEndian>
 #include <utility>
 #include <vector>
@@ -58,6 +61,7 @@ const QString kJingle = QStringLiteral("C:\\Sons\\Jingle.wav");
 const InfoTags kJingleTags{
     {"INAM", "Morning Jingle"}, {"IART", "KX Band"}, {"IPRD", "Station Sounds"},
     {"ICRD", "2003-05-01"},     {"ITRK", "7/12"},    {"IGNR", "Jingle"},
+    {"ICMT", "Station ident"},  {"ICOP", "(c) KX"},
 };
 
 void SetModified(const QString& native, const QDateTime& moment) {
@@ -74,6 +78,7 @@ FileShellDetails Preset() {
     d.Title = QStringLiteral("caller");
     d.FullPath = QStringLiteral("caller");
     d.Year = 1900;
+    d.CameraModel = QStringLiteral("caller");
     return d;
 }
 
@@ -100,7 +105,13 @@ TEST(FileProperties, EverythingOfASoundFile) {
     EXPECT_EQ(d.Genre, "Jingle");
     EXPECT_EQ(d.Duration, "00:00:02");
     EXPECT_EQ(d.BitRate, "128kbps");
-    EXPECT_EQ(d.Owner, "caller") << "what this platform does not know stays as it was";
+    EXPECT_EQ(d.Comments, "Station ident");
+    EXPECT_EQ(d.Copyright, "(c) KX");
+    EXPECT_EQ(d.Owner, QFileInfo(site.Native(kJingle)).owner());
+    EXPECT_FALSE(d.Owner.isEmpty());
+    EXPECT_TRUE(d.Attributes.isEmpty()) << "a plain writable file has no attribute letter";
+    EXPECT_TRUE(d.Dimensions.isEmpty());
+    EXPECT_EQ(d.CameraModel, "caller") << "what this platform does not know stays as it was";
     EXPECT_EQ(d.FullPath, kJingle);
     EXPECT_EQ(d.ParentFolder, "C:\\Sons");
     EXPECT_EQ(d.BaseName, "Jingle");
@@ -109,6 +120,64 @@ TEST(FileProperties, EverythingOfASoundFile) {
     EXPECT_EQ(d.ShortName, "Jingle.wav");
     EXPECT_EQ(Program.LastError.ErrNumber, 0);
     EXPECT_TRUE(site.LogLines().isEmpty());
+}
+
+TEST(FileProperties, APicturesSizeCommentAndCopyright) {
+    struct Case {
+        const char* file;
+        const char* format;
+        const char* commentKey;  // the key the picture keeps its comment under
+        bool copyright;
+    };
+    const Case cases[] = {
+        {"C:\\Images\\Cover.png", "png", "Comment", true},
+        {"C:\\Images\\Cover.jpg", "jpg", "Description", false},  // its comment marker
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempSite site;
+        const QString file = QString::fromLatin1(c.file);
+        QDir().mkpath(QFileInfo(site.Native(file)).path());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.setText(QString::fromLatin1(c.commentKey), QStringLiteral("Studio session"));
+        if (c.copyright) picture.setText(QStringLiteral("Copyright"), QStringLiteral("(c) KX"));
+        ASSERT_TRUE(picture.save(site.Native(file), c.format));
+
+        FileShellDetails d = Preset();
+        InformationsFichier(file, d, false, false);
+        EXPECT_EQ(d.Dimensions, "40 x 30");
+        EXPECT_EQ(d.Comments, "Studio session");
+        EXPECT_EQ(d.Copyright, c.copyright ? "(c) KX" : "");
+        EXPECT_EQ(d.Title, "caller");
+        EXPECT_EQ(Program.LastError.ErrNumber, 0);
+    }
+}
+
+TEST(FileProperties, ReadOnlyAndHiddenFilesShowTheirAttributeLetters) {
+    struct Case {
+        const char* file;
+        bool readOnly;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {"C:\\Sons\\Plain.txt", false, ""},
+        {"C:\\Sons\\Locked.txt", true, "R"},
+        {"C:\\Sons\\.Hidden.txt", false, "H"},
+        {"C:\\Sons\\.Both.txt", true, "RH"},
+    };
+    TempSite site;
+    for (const Case& c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        WriteBytes(site.Native(file), "text");
+        if (c.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(site.Native(file),
+                                              QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        FileShellDetails d;
+        InformationsFichier(file, d, false, false);
+        EXPECT_EQ(d.Attributes, QString::fromLatin1(c.letters)) << c.file;
+    }
 }
 
 TEST(FileProperties, AbsentTagsLeaveTheirFieldsAndWindows1252TagsAreRead) {

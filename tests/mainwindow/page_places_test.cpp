@@ -4,6 +4,8 @@
 // raises its events in the order the window's handlers rely on.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
@@ -110,6 +112,10 @@ TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
     const QColor cells(255, 204, 128);
+    const auto* dragImage = window->findChild<QLabel*>(QStringLiteral("ImageDragAndDrop"));
+    ASSERT_NE(dragImage, nullptr);
+    const QImage dragPicture = dragImage->pixmap().toImage();
+    ASSERT_FALSE(dragPicture.isNull());
     for (const Lib_Tableur::GridArraySetup& setup : Lib_Tableur::kGridSetupOrder) {
         for (int element = 0; element < setup.elements; ++element) {
             SCOPED_TRACE(std::string(setup.control) + " " + std::to_string(element));
@@ -117,11 +123,17 @@ TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->SheetCount(), 1);
             EXPECT_EQ(grid->Sheet(), 1);
+            EXPECT_EQ(grid->DragPicture().toImage(), dragPicture);
             if (setup.look == Lib_Tableur::SheetLook::Common) {
-                // The rows a search brings get the sheet's colour.
+                EXPECT_EQ(grid->Header()->EdgeColor(),
+                          QApplication::palette().color(QPalette::Inactive, QPalette::Mid));
+                // The rows a search brings get the sheet's colour, their text the windows'.
                 if (grid->RowCount() < 1) grid->SetRowCount(1);
                 if (grid->ColCount() < 1) grid->SetColCount(1);
                 EXPECT_EQ(grid->CellStyle(1, 1).back.value_or(QColor()), cells);
+                grid->Refresh();
+                EXPECT_EQ(grid->Table()->item(0, 0)->foreground().color(),
+                          QApplication::palette().color(QPalette::WindowText));
             }
         }
     }

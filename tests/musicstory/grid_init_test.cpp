@@ -5,7 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,21 @@ TEST_F(MsGridInitTest, ResetLaysOutEveryGridOfEachFamilyFromItsTable) {
     Grid::SpreadGrid& recordings = At("fpSpreadMSDetailAlbum", 2);
     recordings.SetRowCount(1);
     EXPECT_EQ(recordings.CellStyle(6, 1).type, Grid::CellType::CheckBox);
+}
+
+TEST_F(MsGridInitTest, OnlyTheNewsTitleAndContentColumnsWrapTheirText) {
+    InitGeneralTableurMS(Lookup(), kTrue, kTrue);
+    InitGeneralTableurMSAlbum(Lookup(), kTrue, kTrue);
+    const std::set<std::tuple<std::string, int, int>> wrapped{{"fpSpreadMSDetail", 3, 3},
+                                                              {"fpSpreadMSDetail", 3, 4}};
+    for (auto& [key, grid] : grids) {
+        grid->SetRowCount(1);
+        for (int c = 1; c <= grid->ColCount(); ++c) {
+            EXPECT_EQ(grid->CellStyle(c, 1).wordWrap.value_or(false),
+                      wrapped.contains({key.first, key.second, c}))
+                << key.first << key.second << " " << c;
+        }
+    }
 }
 
 TEST_F(MsGridInitTest, ResizeKeepsRowsAndUserWidthsAndRefitsEachStretchColumn) {

@@ -18,12 +18,39 @@ namespace {
 constexpr int kCheckRole = Qt::UserRole + 1;    // check box cells: 0 or 1
 constexpr int kPictureRole = Qt::UserRole + 2;  // picture cells: the QImage
 constexpr int kRatioRole = Qt::UserRole + 3;    // picture cells: keep proportions
+constexpr int kWrapRole = Qt::UserRole + 4;     // the text goes on over more lines
 
-// Check boxes are drawn centred and cannot be toggled; pictures fill their cell.
+// How far either side of the selection's outline the pointer shows the drag picture, in pixels.
+constexpr int kDragEdgePixels = 3;
+
+// Check boxes are drawn centred and cannot be toggled; pictures fill their cell. Only the cells
+// whose style asks for it wrap their text, whatever the view's own switch.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The view measures a wrapped text against its column only when its own switch is on: a
+    // cell that wraps is measured against its column here.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        if (view == nullptr || !index.data(kWrapRole).toBool())
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem measured = option;
+        const int width = view->columnWidth(index.column()) - (view->showGrid() ? 1 : 0);
+        measured.rect = QRect(0, 0, std::max(width, 1), std::max(option.rect.height(), 1));
+        return QStyledItemDelegate::sizeHint(measured, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(kWrapRole).toBool())
+            option->features |= QStyleOptionViewItem::WrapText;
+        else
+            option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
@@ -73,13 +100,30 @@ void MergedHeader::SetGroups(std::vector<HeaderGroup> groups) {
     viewport()->update();
 }
 
+void MergedHeader::SetEdgeColor(const QColor& colour) {
+    edge_ = colour;
+    viewport()->update();
+}
+
 void MergedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const int col = logicalIndex + 1;
     const auto group = std::find_if(groups_.begin(), groups_.end(), [&](const HeaderGroup& g) {
         return col >= g.first && col <= g.last;
     });
+    // The edges are drawn over what the style drew; a caption over several sections has them
+    // only at its own ends.
+    const auto drawEdges = [&](const QRect& caption) {
+        if (!edge_.isValid()) return;
+        painter->save();
+        painter->setClipRect(rect);
+        painter->setPen(edge_);
+        painter->drawLine(caption.topRight(), caption.bottomRight());
+        painter->drawLine(caption.bottomLeft(), caption.bottomRight());
+        painter->restore();
+    };
     if (group == groups_.end()) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        drawEdges(rect);
         return;
     }
     // Every section of the run paints its own slice of the one caption over the run.
@@ -101,6 +145,7 @@ void MergedHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->setClipRect(rect);
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
+    drawEdges(option.rect);
 }
 
 SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent) {
@@ -116,6 +161,7 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent) {
     // A text wider than its cell is cut at the cell's edge, never shortened with an ellipsis:
     // a right-aligned number keeps its last digits.
     table_->setTextElideMode(Qt::ElideNone);
+    table_->setWordWrap(false);
     tabs_ = new QTabBar(this);
     tabs_->setShape(QTabBar::RoundedSouth);
     auto* layout = new QVBoxLayout(this);
@@ -125,6 +171,8 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent) {
     layout->addWidget(tabs_);
 
     table_->viewport()->installEventFilter(this);
+    // The pointer follows the selection's outline without a button held.
+    table_->viewport()->setMouseTracking(true);
     header_->viewport()->installEventFilter(this);
     table_->verticalHeader()->viewport()->installEventFilter(this);
 
@@ -174,9 +222,12 @@ void SpreadGrid::SetOutsideColor(const QColor& colour) {
     table_->setPalette(palette);
 }
 
-void SpreadGrid::SetAlternateRowColors(const QColor& odd, const QColor& even) {
+void SpreadGrid::SetAlternateRowColors(const QColor& odd, const QColor& even, const QColor& oddText,
+                                       const QColor& evenText) {
     odd_ = odd;
     even_ = even;
+    oddText_ = oddText;
+    evenText_ = evenText;
     ScheduleRefresh();
 }
 
@@ -201,10 +252,52 @@ void SpreadGrid::SetUserResizeRows(bool allowed) {
 }
 
 void SpreadGrid::SetCursorPicture(const QPixmap& picture) {
+    cursorPicture_ = picture;
     if (picture.isNull())
         table_->viewport()->setCursor(Qt::ArrowCursor);
     else
         table_->viewport()->setCursor(QCursor(picture));
+}
+
+void SpreadGrid::SetDragPicture(const QPixmap& picture) {
+    dragPicture_ = picture;
+}
+
+void SpreadGrid::SetHeaderEdgeColor(const QColor& colour) {
+    header_->SetEdgeColor(colour);
+}
+
+bool SpreadGrid::OnSelectionOutline(QPoint pos) const {
+    for (const QTableWidgetSelectionRange& range : table_->selectedRanges()) {
+        int left = -1, right = -1;
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+            if (table_->isColumnHidden(c)) continue;
+            const int x = table_->columnViewportPosition(c);
+            if (left < 0) left = x;
+            right = x + table_->columnWidth(c) - 1;
+        }
+        if (left < 0) continue;
+        const int top = table_->rowViewportPosition(range.topRow());
+        const int bottom = table_->rowViewportPosition(range.bottomRow()) +
+                           table_->rowHeight(range.bottomRow()) - 1;
+        const QRect block(QPoint(left, top), QPoint(right, bottom));
+        const QRect outer =
+            block.adjusted(-kDragEdgePixels, -kDragEdgePixels, kDragEdgePixels, kDragEdgePixels);
+        const QRect inner =
+            block.adjusted(kDragEdgePixels, kDragEdgePixels, -kDragEdgePixels, -kDragEdgePixels);
+        if (outer.contains(pos) && !inner.contains(pos)) return true;
+    }
+    return false;
+}
+
+void SpreadGrid::FollowPointer(QPoint pos) {
+    QWidget* viewport = table_->viewport();
+    if (!dragPicture_.isNull() && OnSelectionOutline(pos))
+        viewport->setCursor(QCursor(dragPicture_));
+    else if (!cursorPicture_.isNull())
+        viewport->setCursor(QCursor(cursorPicture_));
+    else
+        viewport->setCursor(Qt::ArrowCursor);
 }
 
 void SpreadGrid::SetGridLineColor(const QColor& colour) {
@@ -326,6 +419,9 @@ void SpreadGrid::FillCells(int rows, int cols) {
             QColor back = style.back.value_or(QColor());
             if (!back.isValid()) back = (r % 2 == 1) ? odd_ : even_;
             item->setBackground(back.isValid() ? QBrush(back) : QBrush());
+            const QColor& text = (r % 2 == 1) ? oddText_ : evenText_;
+            item->setForeground(text.isValid() ? QBrush(text) : QBrush());
+            item->setData(kWrapRole, style.wordWrap.value_or(false));
             item->setData(kCheckRole, type == CellType::CheckBox ? QVariant(Checked(c, r) ? 1 : 0)
                                                                  : QVariant());
             const QImage picture = Picture(c, r);
@@ -350,6 +446,8 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
                 emit DblClick(0, section + 1);
         }
     }
+    if (type == QEvent::MouseMove && watched == table_->viewport())
+        FollowPointer(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -23,12 +23,16 @@ class MergedHeader : public QHeaderView {
 public:
     explicit MergedHeader(QWidget* parent = nullptr);
     void SetGroups(std::vector<HeaderGroup> groups);  // columns numbered from 1
+    // The lines drawn on the right and lower edges of each caption (invalid: the style's own).
+    void SetEdgeColor(const QColor& colour);
+    QColor EdgeColor() const { return edge_; }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
     std::vector<HeaderGroup> groups_;
+    QColor edge_;
 };
 
 // Events, raised synchronously on the GUI thread. A click on a cell of another row raises
@@ -51,13 +55,20 @@ public:
 
     // Look.
     void SetOutsideColor(const QColor& colour);  // the area outside the cells
-    // Rows without a colour of their own alternate between these two (invalid colours: off).
-    void SetAlternateRowColors(const QColor& odd, const QColor& even);
+    // Rows without a colour of their own alternate between these two back colours, their texts
+    // in the two text colours (invalid colours: off).
+    void SetAlternateRowColors(const QColor& odd, const QColor& even,
+                               const QColor& oddText = QColor(), const QColor& evenText = QColor());
     void SetRowMode(bool rowMode);  // the current row highlighted as a whole
     void SetScrollBars(bool both);
     void SetUserResizeCols(bool allowed);
     void SetUserResizeRows(bool allowed);
     void SetCursorPicture(const QPixmap& picture);  // a null picture gives the arrow
+    // The pointer over the drag-and-drop area of the selection, its outline a few pixels either
+    // side; a null picture leaves the cells' pointer there too.
+    void SetDragPicture(const QPixmap& picture);
+    const QPixmap& DragPicture() const { return dragPicture_; }
+    void SetHeaderEdgeColor(const QColor& colour);
     void SetSingleBorder(bool border);
     void SetGridLineColor(const QColor& colour);
 
@@ -90,12 +101,17 @@ private:
     void ScheduleRefresh();
     void FillCells(int rows, int cols);
     int TwipsToPixels(int twips) const;
+    // Whether a point of the view's viewport lies on the outline of the selected block.
+    bool OnSelectionOutline(QPoint pos) const;
+    void FollowPointer(QPoint pos);
 
     QTableWidget* table_ = nullptr;
     MergedHeader* header_ = nullptr;
     QTabBar* tabs_ = nullptr;
     int twipsPerPixel_ = 15;
-    QColor odd_, even_;
+    QColor odd_, even_, oddText_, evenText_;
+    QPixmap cursorPicture_;
+    QPixmap dragPicture_;
     bool refreshPosted_ = false;
     bool refreshing_ = false;
     int headerPressed_ = -1;

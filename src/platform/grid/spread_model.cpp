@@ -220,6 +220,10 @@ void SpreadModel::SetPercentRange(double minimum, double maximum, int decimals) 
     SetStyleField(&Style::decimals, decimals);
 }
 
+void SpreadModel::SetWordWrap(bool wrap) {
+    SetStyleField(&Style::wordWrap, wrap);
+}
+
 Style SpreadModel::CellStyle(int col, int row) const {
     Style out;
     if (!CellExists(col, row)) return out;
@@ -235,6 +239,7 @@ Style SpreadModel::CellStyle(int col, int row) const {
         Pick(out.grouping, level->grouping);
         Pick(out.minimum, level->minimum);
         Pick(out.maximum, level->maximum);
+        Pick(out.wordWrap, level->wordWrap);
     }
     return out;
 }

@@ -35,6 +35,7 @@ struct Style {
     std::optional<bool> grouping;   // number cells: thousands grouped
     std::optional<double> minimum;  // percent cells
     std::optional<double> maximum;
+    std::optional<bool> wordWrap;  // a text wider than its cell goes on over more lines
 };
 
 // A block shown as its first cell: column and row of that cell, then its size.
@@ -113,6 +114,7 @@ public:
     void SetVCentre(bool centre);
     void SetNumberFormat(int decimals, bool grouping);
     void SetPercentRange(double minimum, double maximum, int decimals);
+    void SetWordWrap(bool wrap);              // off where never set
     Style CellStyle(int col, int row) const;  // what the cell shows, levels resolved
 
     // Picture of the addressed cell (a picture cell); stretched to the cell, keeping its

@@ -146,6 +146,8 @@ bool ReadSoundDetails(const QString& nativePath, SoundDetails& details, QString&
     details.Date = Tag(context.get(), stream, "date");
     details.Track = Tag(context.get(), stream, "track");
     details.Genre = Tag(context.get(), stream, "genre");
+    details.Comment = Tag(context.get(), stream, "comment");
+    details.Copyright = Tag(context.get(), stream, "copyright");
     if (context->duration != AV_NOPTS_VALUE && context->duration >= 0) {
         details.DurationMs = context->duration / (AV_TIME_BASE / 1000);
     } else if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0) {

@@ -1,5 +1,6 @@
 // What a sound file's container and tags tell about it: title, artist, album, date, track number,
-// genre, duration and bit rate. Read with FFmpeg, which stays behind this interface.
+// genre, comment, copyright, duration and bit rate. Read with FFmpeg, which stays behind this
+// interface.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,8 @@ struct SoundDetails {
     QString Date;
     QString Track;
     QString Genre;
+    QString Comment;
+    QString Copyright;
     int64_t DurationMs = -1;  // -1: unknown
     int64_t BitRate = 0;      // bits per second of the sound stream; 0: unknown
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -149,4 +151,80 @@ TEST_F(SpreadGridTest, TopRowScrollsTheRowToTheTopAsFarAsTheRowsAllow) {
     EXPECT_LT(grid.TopRow(), 60);
     grid.SetTopRow(0);  // out of range: stays
     EXPECT_GT(grid.TopRow(), 20);
+}
+
+namespace {
+
+// The pointer the viewport shows after the mouse moved to pos, no button held.
+QCursor PointerAt(SpreadGrid& grid, QPoint pos) {
+    QWidget* viewport = grid.Table()->viewport();
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    return viewport->cursor();
+}
+
+}  // namespace
+
+TEST_F(SpreadGridTest, OnTheSelectionsOutlineThePointerIsTheDragPicture) {
+    QPixmap picture(24, 24);
+    picture.fill(Qt::magenta);
+    grid.SetDragPicture(picture);
+    grid.SetSelection(1, 2, 3, 2);
+    grid.Refresh();
+    QTableWidget* table = grid.Table();
+    const int x = table->columnViewportPosition(1) + 5;
+    const int top = table->rowViewportPosition(1);
+    const int bottom = top + table->rowHeight(1) - 1;
+
+    for (const QPoint pos : {QPoint(x, top), QPoint(x, bottom + 2), QPoint(x, top - 3)}) {
+        const QCursor pointer = PointerAt(grid, pos);
+        EXPECT_EQ(pointer.shape(), Qt::BitmapCursor) << pos.y();
+        EXPECT_EQ(pointer.pixmap().toImage(), picture.toImage()) << pos.y();
+    }
+    // Inside the block and away from it: the cells' arrow.
+    const int middle = (top + bottom) / 2;
+    EXPECT_EQ(PointerAt(grid, QPoint(x, middle)).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(PointerAt(grid, QPoint(x, table->rowViewportPosition(3) + 6)).shape(),
+              Qt::ArrowCursor);
+
+    grid.SetDragPicture(QPixmap());
+    EXPECT_EQ(PointerAt(grid, QPoint(x, top)).shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SpreadGridTest, OnlyTheCellsThatAskForItWrapTheirText) {
+    const QString longText = QStringLiteral("one two three four five six seven eight nine");
+    grid.SetColWidth(1, 8);
+    grid.SetColWidth(2, 8);
+    grid.SetCellText(1, 1, longText);
+    grid.SetCellText(2, 2, longText);
+    grid.SetRow(kAll), grid.SetCol(2), grid.SetWordWrap(true);
+    for (int r = 1; r <= 3; ++r) grid.SetRowHeight(r, kFitText);
+    grid.Refresh();
+    QTableWidget* table = grid.Table();
+    EXPECT_EQ(table->rowHeight(0), table->rowHeight(2))
+        << "an unwrapped long text stays on one line";
+    EXPECT_GT(table->rowHeight(1), 2 * table->rowHeight(2));
+    EXPECT_FALSE(table->wordWrap());
+}
+
+TEST_F(SpreadGridTest, TheHeaderEdgesTakeTheirColourAtTheEndsOfEachCaption) {
+    grid.SetCellText(1, 0, "Son");
+    grid.SetCellText(2, 0, "Son");
+    grid.SetCellText(3, 0, "Id");
+    grid.SetHeaderMerge(true);
+    grid.SetHeaderEdgeColor(Qt::red);
+    grid.Refresh();
+    QHeaderView* header = grid.Table()->horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    const auto rightEdge = [&](int section) {
+        return image.pixelColor(
+            header->sectionViewportPosition(section) + header->sectionSize(section) - 1,
+            header->height() / 2);
+    };
+    EXPECT_NE(rightEdge(0), QColor(Qt::red)) << "inside the merged caption";
+    EXPECT_EQ(rightEdge(1), QColor(Qt::red));
+    EXPECT_EQ(rightEdge(2), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(header->sectionViewportPosition(2) + 4, header->height() - 1),
+              QColor(Qt::red));
 }
