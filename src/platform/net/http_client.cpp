@@ -57,6 +57,7 @@ struct HttpClient::Transfer {
     QByteArray postBody;
     long connectMs = 0;
     long stallSeconds = 0;
+    long lowSpeedLimit = 1;
     long totalMs = 0;
     curl_off_t maxBytes = 0;  // 0: no bound
 
@@ -248,7 +249,7 @@ struct HttpClient::Engine {
         curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
         // An announced size over the bound ends the request before any byte is kept.
@@ -365,6 +366,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     transfer->postBody = postBody;
     transfer->connectMs = connectTimeoutMs_;
     transfer->stallSeconds = std::max(1, (stallTimeoutMs_ + 999) / 1000);
+    transfer->lowSpeedLimit = std::max(1, lowSpeedBytesPerSecond_);
     transfer->totalMs = std::max(0, totalTimeoutMs_);
     transfer->maxBytes = std::max<qint64>(0, maxBodyBytes_);
     QString native;
