@@ -122,6 +122,21 @@ signals:
                        const QString& text);
     // A cookie of an answer, as the Set-Cookie header gave it, taken into the jar.
     void CookieAccepted(const QString& cookie);
+    // What the jar did with it: a name it did not hold, a new value for one it held, or a cookie
+    // the server expired.
+    void CookieAdded(const QString& name);
+    void CookieUpdated(const QString& name);
+    void CookieDeleted(const QString& name);
+
+    // Events that callers only trace. A connection to a server opened or closed; the connection
+    // state (ConnectionOpen) changed; a redirect followed to url; the body of a POST going out; an
+    // answer asking for credentials (a 401 with its challenge), which the client does not give.
+    void Opened();
+    void Closed();
+    void Changed();
+    void Redirected(const QString& url);
+    void SendProgress(qint64 sent, qint64 total);
+    void AuthenticationAsked(const QString& challenge);
 
 private:
     struct Transfer;
@@ -137,6 +152,10 @@ private:
     void Finish(const Transfer& transfer);
     // Ends the GetText waits under way without an answer.
     void ReleaseWaits(const QString& reason);
+    // Raises Changed when ConnectionOpen has turned.
+    void NoteConnectionState();
+    // Takes a Set-Cookie value into the record of the jar and raises what it did.
+    void NoteCookie(const QString& cookie);
 
     std::unique_ptr<Engine> engine_;
     quint64 nextId_ = 1;
@@ -155,6 +174,9 @@ private:
     QByteArray lastBody_;
     // The GetText calls waiting on this thread's stack, by request id.
     std::map<quint64, TextWait*> waits_;
+    bool lastConnectionOpen_ = false;
+    // The cookies taken, by name, with their values.
+    std::map<QString, QString> cookies_;
 };
 
 }  // namespace Net
