@@ -3,7 +3,6 @@
 // file, and a list answer far longer than a page is read without holding the window, up to the
 // rows a page may hold. The window's event loop keeps turning throughout.
 #include <QDir>
-#include <QElapsedTimer>
 
 #include "support/bya_window.h"
 #include "support/loop_gap_watch.h"
@@ -60,15 +59,14 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
             server.Set("/BROWSER/NEWS", answer);
             LogIn();
             demo.boxes.clear();
-            const LoopGapWatch watch;
-            QElapsedTimer clock;
-            clock.start();
-            Button(1)->click();
-            ASSERT_TRUE(Until(
-                [&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); }));
-            EXPECT_LT(clock.elapsed(), kFailureBoundMs);
+            const TimedRun run = RunTimed([&] {
+                Button(1)->click();
+                Until([&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); });
+            });
+            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            EXPECT_LT(run.longestGapMs, kLongestGapMs);
+            ASSERT_TRUE(demo.BoxTexts().contains(QStringLiteral("Connexion perdue")));
             ASSERT_TRUE(Until([] { return !ByaState.ByaListPending; }));
-            EXPECT_LT(watch.LongestGapMs(), kLongestGapMs);
             EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(u' ').toStdString();
             EXPECT_EQ(CountWith(demo.DailyLogLines(), QStringLiteral("Err: Bya: GET")),
                       2 * round + (c.flow == LocalHttpServer::Flow::Endless ? 1 : 2));
@@ -80,10 +78,11 @@ TEST_F(ByaHostileAnswers, AListFarLongerThanAPageShowsAPageOfRowsWithoutHoldingT
     server.Set("/BROWSER/NEWS", {200, LongNewsPage(size_t(8) << 20), {}});
     for (int round = 0; round < 2; ++round) {
         LogIn();
-        const LoopGapWatch watch;
-        Button(1)->click();
-        WaitListShown();
-        EXPECT_LT(watch.LongestGapMs(), kLongestGapMs);
+        const TimedRun run = RunTimed([&] {
+            Button(1)->click();
+            WaitListShown();
+        });
+        EXPECT_LT(run.longestGapMs, kLongestGapMs);
         EXPECT_EQ(Results().RowCount(), kPageRows);
         EXPECT_EQ(Results().CellText(4, 1), QStringLiteral("Song 1"));
         EXPECT_EQ(Results().CellText(8, kPageRows), QStringLiteral("WAV"));

@@ -4,7 +4,6 @@
 // without holding the window and shows its page; a token answer of any size costs no more than a
 // pair. The window's event loop keeps turning throughout.
 #include <QDir>
-#include <QElapsedTimer>
 
 #include "platform/paths/path_mapper.h"
 #include "support/loop_gap_watch.h"
@@ -57,12 +56,9 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
             if (!MusicStoryState.MsConnected) PageOf(window).CommandButtonCnxMusicStory[0]->click();
             ASSERT_TRUE(MusicStoryState.MsConnected);
             demo.boxes.clear();
-            const LoopGapWatch watch;
-            QElapsedTimer clock;
-            clock.start();
-            Search();
-            EXPECT_LT(clock.elapsed(), kFailureBoundMs);
-            EXPECT_LT(watch.LongestGapMs(), kLongestGapMs);
+            const TimedRun run = RunTimed([&] { Search(); });
+            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            EXPECT_LT(run.longestGapMs, kLongestGapMs);
             EXPECT_EQ(demo.BoxTexts(), QStringList{kLost});
             EXPECT_FALSE(MusicStoryState.MsConnected);
             EXPECT_TRUE(CacheFiles().isEmpty()) << CacheFiles().join(u' ').toStdString();
@@ -76,12 +72,9 @@ TEST_F(MusicStoryHostileAnswers, ASearchOfThousandsOfItemsShowsItsPageWithoutHol
     const QString outOfRange = QStringLiteral("Subscript out of range");
     qsizetype reportLines = 0;  // of the one report a reading makes
     for (int round = 0; round < 2; ++round) {
-        const LoopGapWatch watch;
-        QElapsedTimer clock;
-        clock.start();
-        Search();
-        EXPECT_LT(clock.elapsed(), kFailureBoundMs);
-        EXPECT_LT(watch.LongestGapMs(), kLongestGapMs);
+        const TimedRun run = RunTimed([&] { Search(); });
+        EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+        EXPECT_LT(run.longestGapMs, kLongestGapMs);
         ASSERT_EQ(found.RowCount(), kMsPageItems);
         EXPECT_EQ(found.CellText(2, kMsPageItems), QStringLiteral("Artist 99"));
         if (round == 0) reportLines = CountWith(demo.DailyLogLines(), outOfRange);
@@ -114,12 +107,10 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
             answer.flow = c.flow;
             relay.SetTokens(answer);
             demo.boxes.clear();
-            const LoopGapWatch watch;
-            QElapsedTimer clock;
-            clock.start();
-            PageOf(window).CommandButtonCnxMusicStory[0]->click();
-            EXPECT_LT(clock.elapsed(), kFailureBoundMs);
-            EXPECT_LT(watch.LongestGapMs(), kLongestGapMs);
+            const TimedRun run =
+                RunTimed([&] { PageOf(window).CommandButtonCnxMusicStory[0]->click(); });
+            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            EXPECT_LT(run.longestGapMs, kLongestGapMs);
             EXPECT_EQ(demo.BoxTexts(), QStringList{c.box});
             EXPECT_FALSE(MusicStoryState.MsConnected);
         }

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProgressBar>
@@ -247,14 +246,13 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
             SCOPED_TRACE(path);
             demo_.boxes.clear();
             SelectPicture(MsAnswers.MsPicturesAnswer, path, 2);
-            const LoopGapWatch watch;
-            QElapsedTimer clock;
-            clock.start();
             bool err = true;
-            Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+            const TimedRun run = RunTimed([&] {
+                Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+            });
 
-            EXPECT_LT(clock.elapsed(), 6000);
-            EXPECT_LT(watch.LongestGapMs(), 1500);
+            EXPECT_LT(run.elapsedMs, 6000);
+            EXPECT_LT(run.longestGapMs, 1500);
             ASSERT_EQ(demo_.boxes.size(), 1u) << demo_.BoxTexts().join(u'\n').toStdString();
             EXPECT_TRUE(demo_.boxes[0].text.startsWith(QStringLiteral("Download incomplet: ")));
             EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile))));

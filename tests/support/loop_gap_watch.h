@@ -1,5 +1,6 @@
 // A watch on the event loop of a test: a timer that ticks every 100 ms notes the longest time
-// between two of its turns, so a test can show that a wait or a reading never held the loop.
+// between two of its turns, so a test can show that a wait or a reading never held the loop; and
+// a run of some work timed with it.
 #pragma once
 
 #include <QElapsedTimer>
@@ -27,3 +28,17 @@ private:
     qint64 last_ = 0;
     qint64 longest_ = 0;
 };
+
+struct TimedRun {
+    qint64 elapsedMs = 0;
+    qint64 longestGapMs = 0;  // of the event loop
+};
+
+template <class F>
+TimedRun RunTimed(F&& work) {
+    const LoopGapWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return {clock.elapsed(), watch.LongestGapMs()};
+}
