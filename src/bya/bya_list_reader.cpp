@@ -19,6 +19,7 @@
 #include "bya/bya_format_filter.h"
 #include "bya/bya_grid_layout.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/number_text.h"
 #include "platform/grid/spread_model.h"
 #include "system/files.h"
@@ -74,6 +75,11 @@ constexpr std::array<int, 7> kAlbumSpanColumns{Col::Artist,      Col::Genre, Col
 
 const QString kHundred = QStringLiteral("100");
 
+// The rows one page may hold. A page of the service has at most fifty titles of a few formats
+// each; an answer of thousands more is not one, and every row costs the grid its cells (some
+// 20 KB a row once shown): the reading stops there and the log says so.
+constexpr int kMaxListRows = 1000;
+
 double RoundHalfEven(double value) {
     return std::nearbyint(value);  // the default rounding mode takes halves to the even number
 }
@@ -87,6 +93,8 @@ public:
     explicit ListReading(ByaListTarget& target) : t_(target), grid_(target.grid) {}
 
     void Album(const pugi::xml_node& parution, const QString& albumId);
+    // The page is full: the rest of the answer is left out.
+    bool Full() const { return full_; }
 
 private:
     void Track(const pugi::xml_node& track, const QString& trackNumber);
@@ -114,6 +122,7 @@ private:
     QString trackNumber_, titleGenre_, soundLinkText_;
     std::optional<int32_t> duration_;
     int linkOrdinal_ = 0;
+    bool full_ = false;
 };
 
 void ListReading::Album(const pugi::xml_node& parution, const QString& albumId) {
@@ -148,6 +157,7 @@ void ListReading::Album(const pugi::xml_node& parution, const QString& albumId) 
             }
         } else if (NameIs(child, "tracks")) {
             for (const pugi::xml_node& track : child.children()) {
+                if (full_) break;
                 if (!NameIs(track, "track")) continue;
                 // A title without a track number gives no row.
                 for (const pugi::xml_attribute& a : track.attributes()) {
@@ -223,6 +233,15 @@ std::optional<int32_t> ListReading::Milliseconds(const QString& text) {
 }
 
 bool ListReading::WriteRow() {
+    if (row_ >= kMaxListRows) {
+        if (!full_) {
+            Lib_Public::TraceLog(
+                QStringLiteral("Bya: List answer longer than a page: cut at %1 rows")
+                    .arg(kMaxListRows));
+        }
+        full_ = true;
+        return false;
+    }
     const int r = row_ + 1;
     std::array<std::optional<QString>, Lib_Tableur::kByaColumnCount + 1> cells;
     cells[Col::ReleaseId] = albumId_;
@@ -395,7 +414,7 @@ AnswerFile ParseDataListXML(const QString& path, ByaListTarget& target) {
     ListReading reading(target);
     ForEachElementNamed(doc, "parution", [&](const pugi::xml_node& parution) {
         const pugi::xml_attribute id = parution.attribute("id");
-        if (!id) return;
+        if (!id || reading.Full()) return;
         Lib_Public::TrapStep(kLabel, [&] { reading.Album(parution, ValueOf(id)); });
         // Repainting comes back even when the album failed half-way.
         target.grid.SetRedraw(true);

@@ -3,6 +3,7 @@
 #include "bya/bya_session.h"
 
 #include <QUrl>
+#include <iterator>
 #include <map>
 
 #include "core/error_reporter.h"
@@ -27,6 +28,39 @@ namespace {
 std::map<quint64, ByaAnswer> requests;
 
 const FreshRun::Registration kFreshRun([] { requests.clear(); });
+
+// The bounds of each kind of answer: its size, far above what the service sends (a page of
+// fifty titles is some 100 KB, a detail a few KB), and the whole request's time, none for the
+// sounds, which may be long and are bounded by the client's low-speed limit. An answer past
+// them fails as a lost connection and leaves no file.
+struct AnswerBounds {
+    ByaAnswer kind;
+    qint64 maxBytes;
+    int totalMs;
+};
+constexpr qint64 kMiB = qint64(1) << 20;
+constexpr int kTextAnswerMs = 120000;
+constexpr AnswerBounds kAnswerBounds[] = {
+    {ByaAnswer::Authentication, 64 * 1024, kTextAnswerMs},
+    {ByaAnswer::List, 16 * kMiB, kTextAnswerMs},
+    {ByaAnswer::Detail, 4 * kMiB, kTextAnswerMs},
+    {ByaAnswer::ExportDetail, 4 * kMiB, kTextAnswerMs},
+    {ByaAnswer::Cover, 16 * kMiB, kTextAnswerMs},
+    {ByaAnswer::ExportCover, 16 * kMiB, kTextAnswerMs},
+    {ByaAnswer::News, 4 * kMiB, kTextAnswerMs},
+    {ByaAnswer::ExportNews, 4 * kMiB, kTextAnswerMs},
+    {ByaAnswer::Sound, 2048 * kMiB, 0},
+    {ByaAnswer::ExportSound, 2048 * kMiB, 0},
+};
+
+static_assert(std::size(kAnswerBounds) == size_t(ByaAnswer::ExportNews) + 1);
+
+const AnswerBounds& BoundsOf(ByaAnswer kind) {
+    for (const AnswerBounds& bounds : kAnswerBounds) {
+        if (bounds.kind == kind) return bounds;
+    }
+    return kAnswerBounds[0];
+}
 
 // The list requests: path, the field that carries the search text (none for the news), the log
 // text and the answer file's suffix.
@@ -107,6 +141,9 @@ QString ByaRequestUrl(const QString& path,
 
 quint64 SendByaRequest(Net::HttpClient& http, ByaAnswer kind, const QString& url,
                        const QString& file) {
+    const AnswerBounds& bounds = BoundsOf(kind);
+    http.SetMaxBodyBytes(bounds.maxBytes);
+    http.SetTotalTimeout(bounds.totalMs);
     const quint64 id =
         kind == ByaAnswer::Authentication ? http.GetKept(url) : http.GetToFile(url, file);
     if (id != 0) {

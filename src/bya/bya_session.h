@@ -26,8 +26,8 @@ QString ByaRequestUrl(const QString& path,
                       std::initializer_list<std::pair<const char*, QString>> fields);
 
 // Sends a GET through http for an answer of the kind, into file (the authentication keeps its
-// answer in the client: no file). The request id is remembered with its kind; 0 when the client
-// refused.
+// answer in the client: no file), bounded in size and time as its kind allows. The request id is
+// remembered with its kind; 0 when the client refused.
 quint64 SendByaRequest(Net::HttpClient& http, ByaAnswer kind, const QString& url,
                        const QString& file);
 // The kind of answer a request awaits, forgotten once asked with forget.

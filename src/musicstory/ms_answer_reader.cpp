@@ -163,34 +163,39 @@ bool ReadItemChild(const AnswerTable& table, const pugi::xml_node& child, MusicS
 
 // The items of every "data" element, in document order, into one array. The slot index is kept
 // here rather than re-read from the record, so an event handled during a yield that reads into
-// the same record cannot send a store outside it.
+// the same record cannot send a store outside it. An item past the last slot is reported once and
+// ends the reading: an answer of thousands of items would otherwise cost a report and a yield
+// each, for nothing that can be kept.
 void ReadItems(const AnswerTable& table, const pugi::xml_document& doc, MusicStoryAnswer& answer) {
     int count = 0;
+    bool full = false;
     ForEachElementNamed(doc, "data", [&](const pugi::xml_node& data) {
         for (const pugi::xml_node& node : data.children()) {
+            if (full) return;
+            if (NameIs(node, "item") && count >= answer.Capacity()) {
+                Lib_Public::ReportError(QString::fromUtf8(table.label), ErrNo::OutOfRange,
+                                        QStringLiteral("Subscript out of range"));
+                full = true;
+                return;
+            }
             if (NameIs(node, "item")) {
-                if (count >= answer.Capacity()) {
-                    Lib_Public::ReportError(QString::fromUtf8(table.label), ErrNo::OutOfRange,
-                                            QStringLiteral("Subscript out of range"));
-                } else {
-                    const int slot = count++;
-                    answer.NbItems = int16_t(count);
-                    // A slot is emptied before reuse, so no field of an earlier item (of this read
-                    // or, for the networks and shops, of the previous one) shows through.
+                const int slot = count++;
+                answer.NbItems = int16_t(count);
+                // A slot is emptied before reuse, so no field of an earlier item (of this read or,
+                // for the networks and shops, of the previous one) shows through.
+                answer.Items[size_t(slot)] = MusicStoryItem{};
+                bool kept = true;
+                for (const pugi::xml_node& child : node.children()) {
+                    kept = ReadItemChild(table, child, answer, slot);
+                    if (!kept) break;
+                    if (table.pump == EventPump::AfterItemChild) Lib_Systeme::PumpPending();
+                }
+                if (kept && table.keep != nullptr) {
+                    kept = table.keep(answer.Items.at(size_t(slot)));
+                }
+                if (!kept) {
                     answer.Items[size_t(slot)] = MusicStoryItem{};
-                    bool kept = true;
-                    for (const pugi::xml_node& child : node.children()) {
-                        kept = ReadItemChild(table, child, answer, slot);
-                        if (!kept) break;
-                        if (table.pump == EventPump::AfterItemChild) Lib_Systeme::PumpPending();
-                    }
-                    if (kept && table.keep != nullptr) {
-                        kept = table.keep(answer.Items.at(size_t(slot)));
-                    }
-                    if (!kept) {
-                        answer.Items[size_t(slot)] = MusicStoryItem{};
-                        answer.NbItems = int16_t(--count);
-                    }
+                    answer.NbItems = int16_t(--count);
                 }
             }
             if (table.pump == EventPump::AfterDataChild) Lib_Systeme::PumpPending();

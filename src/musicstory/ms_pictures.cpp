@@ -1,11 +1,13 @@
 // The two picture displays of ms_pictures.h: one procedure over a table of what the artist and the
 // album picture differ in. A picture is fetched only into its own cache file, which the downloader
-// replaces only once a whole answer has come, so a failed fetch leaves the earlier file as it was.
+// replaces only once a whole answer has come, so a failed fetch leaves the earlier file as it was;
+// a fetch is bounded in size, speed and time by the downloader.
 #include "musicstory/ms_pictures.h"
 
 #include <QImageReader>
 #include <QPointer>
 #include <QProgressBar>
+#include <algorithm>
 #include <utility>
 
 #include "core/error_reporter.h"
@@ -69,8 +71,8 @@ constexpr int kPictureCol = 9;
 constexpr int kPictureRowHeight = 100;
 constexpr int kTryCount = 2;
 constexpr int kBatchSize = 4096;
-// The downloader ends a silent transfer itself; this only bounds one that trickles on.
-constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
+// The downloader ends every transfer within its total bound; this wait only backs it up.
+constexpr int64_t kWaitMarginMs = 30000;
 
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
 
@@ -129,7 +131,8 @@ void Download(MsPageView& page, const QString& label, const QString& url, const 
         step([&] {
             const bool ended = Lib_Systeme::PumpUntil(
                 [&] { return !downloader || !downloader->Busy() || Program.ProgramClosing; },
-                kWaitBoundMs);
+                std::max<int64_t>(timeOutMs, Net::Downloader::kDefaultTotalTimeOutMs) +
+                    kWaitMarginMs);
             if (!ended) {
                 Lib_Public::ReportError(label, ErrNo::InvalidCall,
                                         QStringLiteral("Picture download still running: ") + url);
@@ -139,7 +142,8 @@ void Download(MsPageView& page, const QString& label, const QString& url, const 
     step([&] { Lib_Main::AfficherFrmMsg(0, label); });
 }
 
-// The picture into its cell; a file that is not a picture is told, the row is sized all the same.
+// The picture into its cell; a file that is not a picture is told and removed (the next display
+// fetches it again, and no copy of it reaches the data folder), the row is sized all the same.
 void ShowInCell(const QString& label, Grid::SpreadGrid& grid, int row, const QString& path) {
     auto step = [&](auto&& work) { Lib_Public::TrapStep(label, work); };
     bool good = true;
@@ -165,6 +169,7 @@ void ShowInCell(const QString& label, Grid::SpreadGrid& grid, int row, const QSt
         Lib_Public::ShowMessageBox(UnloadablePictureMessage(path), MsgBox::Buttons::Ok,
                                    MsgBox::Icon::Exclamation, Program.Caption);
     });
+    step([&] { Lib_Systeme::File_Delete(path, label, 0, 0); });
 }
 
 void AfficherImage(MsPageView& page, const PictureKind& kind, bool& errOut, bool allowDownload) {

@@ -27,6 +27,15 @@ const QString kFetchLabel = QStringLiteral("Lib_MusicStory:FetchToCache");
 const QString kTokenScript = QStringLiteral("/recuperer-jetons.php");
 const QString kExecuteScript = QStringLiteral("/execute.php");
 
+// The bounds of the relay's answers: a token pair is a line of a few dozen bytes, a page of the
+// service some hundred KB; far past that an answer is not the service's. Either request ends once
+// its time is up, so that a relay that trickles cannot hold the Music Story tab.
+constexpr qint64 kTokenAnswerMaxBytes = 64 * 1024;
+constexpr qint64 kQueryAnswerMaxBytes = qint64(16) << 20;
+constexpr int kRequestTotalMs = 120000;
+// The token line is read only this far: a pair is short, and a long line is no pair.
+constexpr qsizetype kTokenLineMax = 4096;
+
 int loadDepth = 0;
 
 const FreshRun::Registration kFreshRun([] { loadDepth = 0; });
@@ -67,6 +76,11 @@ RelayAnswer Outcome(Net::HttpClient& http) {
     }
     http.Close();
     return answer;
+}
+
+void Bound(Net::HttpClient& http, qint64 maxBytes) {
+    http.SetMaxBodyBytes(maxBytes);
+    http.SetTotalTimeout(kRequestTotalMs);
 }
 
 RelayAnswer BusyAnswer() {
@@ -116,16 +130,22 @@ RelayAnswer RequestTokens(RelayClient& relay, const ConsumerPair& pair) {
     request.AddFormField(QStringLiteral("submit"), QStringLiteral("submit"));
     // Events run while the answer is awaited: a close waits for this call to return.
     const Lib_Systeme::WaitDepthScope waiting;
+    Bound(relay.Http(), kTokenAnswerMaxBytes);
     relay.Http().PostText(RelayUrl(kTokenScript), request);
     return Outcome(relay.Http());
 }
 
 std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer) {
     if (answer.outcome != RelayOutcome::Answered) return std::nullopt;
-    // A line end after the pair is the relay's, not the secret's.
-    const QStringList parts = QString::fromUtf8(answer.body).trimmed().split(u'|');
+    // A line end after the pair is the relay's, not the secret's. Only the first line counts, and
+    // only as far as a pair can go, so that an answer of any size costs no more than a pair.
+    const QByteArray body = answer.body.trimmed();
+    const qsizetype end = body.indexOf('\n');
+    const QByteArray line = body.left(end < 0 ? body.size() : end).trimmed();
+    if (line.size() > kTokenLineMax) return std::nullopt;
+    const QList<QByteArray> parts = line.split('|');
     if (parts.size() < 2) return std::nullopt;
-    TokenPair pair{parts[0].trimmed(), parts[1].trimmed()};
+    TokenPair pair{QString::fromUtf8(parts[0]).trimmed(), QString::fromUtf8(parts[1]).trimmed()};
     if (pair.token.isEmpty() || pair.secret.isEmpty()) return std::nullopt;
     if (pair.token == u"0" && pair.secret == u"0") return std::nullopt;
     return pair;
@@ -143,6 +163,7 @@ RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath) {
     if (relay.Busy()) return BusyAnswer();
     request.AddFormField(QStringLiteral("query"), ApiBaseUrl() + queryPath);
     const Lib_Systeme::WaitDepthScope waiting;
+    Bound(relay.Http(), kQueryAnswerMaxBytes);
     relay.Http().GetText(RelayUrl(kExecuteScript), request);
     return Outcome(relay.Http());
 }

@@ -62,10 +62,11 @@ struct RelayAnswer {
     QString error;    // the transport's words for a lost connection
 };
 
-// The token request: a POST of the consumer pair to the relay's "/recuperer-jetons.php".
+// The token request: a POST of the consumer pair to the relay's "/recuperer-jetons.php". Its
+// answer, like a query's, is bounded in size and time: past them it is a lost connection.
 RelayAnswer RequestTokens(RelayClient& relay, const ConsumerPair& pair);
-// The token pair of an answer: only a 2xx answer "token|secret" whose two parts are set and not
-// both "0" counts.
+// The token pair of an answer: only a 2xx answer whose first line is "token|secret" (a short
+// line) with two parts set and not both "0" counts.
 struct TokenPair {
     QString token;
     QString secret;

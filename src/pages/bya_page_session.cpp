@@ -20,6 +20,7 @@
 #include "bya/bya_grid_init.h"
 #include "bya/bya_list_reader.h"
 #include "bya/bya_session.h"
+#include "bya/bya_trace_events.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -127,6 +128,7 @@ void ByaPage::ConnectBya() {
                const QString& text) { clHttpBya_OnRequestFailed(id, method, url, number, text); });
     connect(clHttpBya, &Net::HttpClient::CookieAccepted, this,
             [this](const QString& cookie) { clCookieManagerBya_OnAcceptCookie(cookie); });
+    Lib_Bya::ConnectTraceOnlyEvents(*clHttpBya, this);
     for (int index = 0; index < int(CommandButtonCnxBya.size()); ++index) {
         connect(CommandButtonCnxBya[size_t(index)], &QPushButton::clicked, this,
                 [this, index] { CommandButtonCnxBya_Click(index); });

@@ -159,11 +159,11 @@ TEST_F(AlbumReadersTest, RecordingsWithoutAnIsrcAreTakenBackAndLeaveNothingBehin
     EXPECT_TRUE(a.Items[2].Subtitle.isEmpty());
 }
 
-TEST_F(AlbumReadersTest, AnItemBeyondTheTenthIsReportedAndSkipped) {
+TEST_F(AlbumReadersTest, ItemsBeyondTheTenthAreReportedOnceAndLeftOut) {
     for (AlbumTab tab : {AlbumTab::Pictures, AlbumTab::Recordings}) {
         SCOPED_TRACE(int(tab));
         QString items;
-        for (int i = 0; i < kMsAlbumPageItems + 2; ++i) {
+        for (int i = 0; i < kMsAlbumPageItems + 20; ++i) {
             items += Recording(QString::number(i), QStringLiteral("<isrc>FR%1</isrc>").arg(i));
         }
         const auto reported = site.LogLinesWith(QStringLiteral("Subscript out of range")).size();
@@ -172,7 +172,7 @@ TEST_F(AlbumReadersTest, AnItemBeyondTheTenthIsReportedAndSkipped) {
         EXPECT_EQ(a->NbItems, kMsAlbumPageItems);
         EXPECT_EQ(a->Items[0].Id, QStringLiteral("0"));
         EXPECT_EQ(a->Items[kMsAlbumPageItems - 1].Id, QString::number(kMsAlbumPageItems - 1));
-        EXPECT_EQ(site.LogLinesWith(QStringLiteral("Subscript out of range")).size(), reported + 2);
+        EXPECT_EQ(site.LogLinesWith(QStringLiteral("Subscript out of range")).size(), reported + 1);
     }
     EXPECT_TRUE(boxes.empty());
 }

@@ -330,9 +330,9 @@ TEST_F(AnswerReaderTest, EachArtistReaderFillsItsOwnRecordAndFields) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(AnswerReaderTest, AnItemBeyondTheCapacityIsReportedAndSkipped) {
+TEST_F(AnswerReaderTest, ItemsBeyondTheCapacityAreReportedOnceAndLeftOut) {
     QString items;
-    for (int i = 0; i < kMsPageItems + 2; ++i) {
+    for (int i = 0; i < kMsPageItems + 50; ++i) {
         items += Item(QStringLiteral("<id>%1</id>").arg(i));
     }
     EXPECT_FALSE(Read(Artist(ArtistTab::News), DataAnswer(items)));
@@ -340,7 +340,7 @@ TEST_F(AnswerReaderTest, AnItemBeyondTheCapacityIsReportedAndSkipped) {
     EXPECT_EQ(a.NbItems, kMsPageItems);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("0"));
     EXPECT_EQ(a.Items[kMsPageItems - 1].Id, QString::number(kMsPageItems - 1));
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Subscript out of range")).size(), 2);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Subscript out of range")).size(), 1);
     EXPECT_TRUE(boxes.empty());
 }
 

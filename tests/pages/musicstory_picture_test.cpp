@@ -1,7 +1,8 @@
 // The Music Story pictures on the real main window against a picture host on 127.0.0.1: the file
 // name in the work folder, the fetch and its log line, the picture in its cell and its data-folder
-// copy; when the cache is used instead; a body that is not a picture; a silent host; a second call
-// during a fetch; ids and a work folder that must not become a path; and the album's twin.
+// copy; when the cache is used instead; a body that is not a picture, removed; a silent host; an
+// endless and a trickling one; a second call during a fetch; ids and a work folder that must not
+// become a path; and the album's twin.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -29,6 +30,7 @@
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
 #include "support/local_http_server.h"
+#include "support/loop_gap_watch.h"
 #include "support/ms_page_controls.h"
 
 namespace {
@@ -65,6 +67,13 @@ protected:
             std::lock_guard lock(host_.Mutex());
             ++hits_;
             r.set_content("<html>no picture here</html>", "text/html");
+        });
+        // A hostile host: a body without end, and one of a few bytes a second.
+        host_.Routes().Get("/endless.jpg", [this](const httplib::Request&, httplib::Response& r) {
+            host_.Send(r, LocalHttpServer::Flow::Endless, PictureBytes(40, 20), "image/jpeg");
+        });
+        host_.Routes().Get("/trickle.jpg", [this](const httplib::Request&, httplib::Response& r) {
+            host_.Send(r, LocalHttpServer::Flow::Trickle, PictureBytes(400, 400), "image/jpeg");
         });
         host_.Start();
         window_ = demo_.Start();
@@ -193,7 +202,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
     }
 }
 
-TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndTheRowStillSized) {
+TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndRemovedAndTheRowStillSized) {
     SelectPicture(MsAnswers.MsPicturesAnswer, "/text.jpg", 2);
     bool err = true;
     Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
@@ -207,7 +216,9 @@ TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndTheRowStillSized) {
     EXPECT_EQ(demo_.boxes[0].icon, MsgBox::Icon::Exclamation);
     EXPECT_TRUE(Artist().Picture(9, 2).isNull());
     EXPECT_EQ(Artist().RowHeight(2), 100);
-    EXPECT_TRUE(QFile::exists(CopyPath(kArtistFile)));
+    // Kept, it would be shown as broken again and never fetched anew.
+    EXPECT_FALSE(QFile::exists(Native(path)));
+    EXPECT_FALSE(QFile::exists(CopyPath(kArtistFile)));
     EXPECT_FALSE(MusicStoryBusyFlags.ArtistPictureBusy);
 }
 
@@ -225,6 +236,31 @@ TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
     EXPECT_TRUE(Artist().Picture(9, 2).isNull());
     EXPECT_FALSE(PleaseWaitShown());
     EXPECT_FALSE(MusicStoryBusyFlags.ArtistPictureBusy);
+}
+
+TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFile) {
+    // The low-speed window is the time-out and a moment.
+    pictureTimeOut_.Set(1000);
+    for (int round = 0; round < 2; ++round) {
+        for (const char* path : {"/endless.jpg", "/trickle.jpg"}) {
+            SCOPED_TRACE(path);
+            demo_.boxes.clear();
+            SelectPicture(MsAnswers.MsPicturesAnswer, path, 2);
+            bool err = true;
+            const TimedRun run = RunTimed([&] {
+                Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+            });
+
+            EXPECT_LT(run.elapsedMs, 6000);
+            EXPECT_LT(run.longestGapMs, 1500);
+            ASSERT_EQ(demo_.boxes.size(), 1u) << demo_.BoxTexts().join(u'\n').toStdString();
+            EXPECT_TRUE(demo_.boxes[0].text.startsWith(QStringLiteral("Download incomplet: ")));
+            EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile))));
+            EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile)) + QStringLiteral(".part")));
+            EXPECT_FALSE(QFile::exists(CopyPath(kArtistFile)));
+            EXPECT_FALSE(window_->MusicStory->DownloaderBusy());
+        }
+    }
 }
 
 TEST_F(MusicStoryPicture, ASecondCallDuringAFetchReturnsAtOnce) {

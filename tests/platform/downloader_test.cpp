@@ -1,6 +1,6 @@
 // The downloader against a picture host on 127.0.0.1: a 200 answer becomes the file whatever its
-// content, any other end leaves no file (error answers, oversized bodies, silent transfers, other
-// schemes), and a second start while one runs is refused.
+// content, any other end leaves no file (error answers, oversized, endless and trickling bodies,
+// silent transfers, other schemes), and a second start while one runs is refused.
 #include "platform/net/downloader.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,13 @@ public:
         });
         http_.Routes().Get("/huge.jpg", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(5000, 'x'), "image/jpeg");
+        });
+        // A hostile host: a body without end, and one of a few bytes a second.
+        http_.Routes().Get("/endless.jpg", [this](const httplib::Request&, httplib::Response& r) {
+            http_.Send(r, LocalHttpServer::Flow::Endless, std::string(1000, 'x'), "image/jpeg");
+        });
+        http_.Routes().Get("/trickle.jpg", [this](const httplib::Request&, httplib::Response& r) {
+            http_.Send(r, LocalHttpServer::Flow::Trickle, std::string(4000, 'x'), "image/jpeg");
         });
         // Held at the gate before answering.
         http_.Routes().Get("/held.jpg", [this](const httplib::Request&, httplib::Response& r) {
@@ -134,10 +141,14 @@ TEST_F(DownloaderTest, AFailedDownloadLeavesNoFile) {
     } cases[] = {
         {"/missing.jpg", 404},
         {"/huge.jpg", Net::HttpError::TooLarge},
+        {"/endless.jpg", Net::HttpError::TooLarge},
+        {"/trickle.jpg", Net::HttpError::ConnectionLost},
         {"ftp://127.0.0.1/picture.jpg", Net::HttpError::BadUrl},
         {"file:///etc/hostname", Net::HttpError::BadUrl},
     };
     downloader_.MaxBytes = 4096;
+    // The trickle keeps the time-out from running out, not the low-speed limit over it.
+    downloader_.TimeOut = 1000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         events_.seen.clear();

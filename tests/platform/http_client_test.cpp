@@ -1,7 +1,8 @@
 // The HTTP client against servers on 127.0.0.1: a cpp-httplib server for the ordinary answers and
 // raw sockets for what it cannot say (an HTTP/1.0 status line, an answer that never comes). Files
 // are replaced only by a 200 answer, answers overtake each other, transport failures end as lost
-// connections, cookies go back, and the form fields reach the server percent-encoded.
+// connections, cookies go back, the form fields reach the server percent-encoded, and the traced
+// events come as the connection and the answers go.
 #include "platform/net/http_client.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,22 @@ public:
         http_.Routes().Get("/login", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Set-Cookie", "sid=abc123; Path=/");
             response.set_content("welcome", "text/plain");
+        });
+        http_.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/login");
+        });
+        http_.Routes().Get("/relogin", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "sid=def456; Path=/");
+            response.set_content("again", "text/plain");
+        });
+        http_.Routes().Get("/logout", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "sid=; Max-Age=0; Path=/");
+            response.set_content("bye", "text/plain");
+        });
+        http_.Routes().Get("/locked", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 401;
+            response.set_header("WWW-Authenticate", "Basic realm=\"bya\"");
+            response.set_content("who are you", "text/plain");
         });
         http_.Routes().Get(
             "/cookie", [](const httplib::Request& request, httplib::Response& response) {
@@ -430,6 +447,48 @@ TEST_F(HttpClientTest, TheConnectionIsOpenFromAnAnswerUntilClose) {
     EXPECT_EQ(recorder.End(slow), nullptr);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST_F(HttpClientTest, TheTracedEventsComeAsTheConnectionAndTheAnswersGo) {
+    QStringList seen;
+    const auto note = [&](const QString& what) { seen << what; };
+    QObject::connect(&client, &HttpClient::Opened, [&] { note(QStringLiteral("open")); });
+    QObject::connect(&client, &HttpClient::Closed, [&] { note(QStringLiteral("close")); });
+    QObject::connect(&client, &HttpClient::Changed, [&] { note(QStringLiteral("changed")); });
+    QObject::connect(&client, &HttpClient::Redirected,
+                     [&](const QString& url) { note(QStringLiteral("redirect ") + url); });
+    QObject::connect(&client, &HttpClient::SendProgress, [&](qint64 sent, qint64 total) {
+        if (sent == total) note(QStringLiteral("sent %1").arg(total));
+    });
+    QObject::connect(&client, &HttpClient::AuthenticationAsked,
+                     [&](const QString& challenge) { note(QStringLiteral("auth ") + challenge); });
+    QObject::connect(&client, &HttpClient::CookieAdded,
+                     [&](const QString& name) { note(QStringLiteral("add ") + name); });
+    QObject::connect(&client, &HttpClient::CookieUpdated,
+                     [&](const QString& name) { note(QStringLiteral("update ") + name); });
+    QObject::connect(&client, &HttpClient::CookieDeleted,
+                     [&](const QString& name) { note(QStringLiteral("delete ") + name); });
+    const auto get = [&](const char* path) {
+        ASSERT_NE(recorder.WaitEnd(client.GetKept(service.Url(path))), nullptr) << path;
+    };
+    get("/moved");
+    get("/relogin");
+    get("/relogin");
+    get("/logout");
+    get("/locked");
+    Net::HttpRequest request;
+    request.AddFormField(QStringLiteral("a"), QStringLiteral("bc"));
+    client.PostText(service.Url("/form"), request);
+    client.Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.last() == QStringLiteral("close"); }, kWaitMs));
+    // The server may close and the client open connections between answers as they see fit.
+    EXPECT_EQ(seen.mid(0, 2), (QStringList{"changed", "open"}));
+    QStringList answers = seen;
+    answers.removeAll(QStringLiteral("open"));
+    answers.removeAll(QStringLiteral("close"));
+    EXPECT_EQ(answers,
+              (QStringList{"changed", "redirect /login", "add sid", "update sid", "delete sid",
+                           "auth Basic realm=\"bya\"", "sent 4", "changed"}));
 }
 
 TEST(HttpClientLifetime, DestroyedWhileARequestRunsLeavesNoPartialFile) {

@@ -1,7 +1,7 @@
 // A fake of the Bya download service on 127.0.0.1 (cpp-httplib on a thread of the test): the
 // "/BROWSER" requests answered with the status, headers and body the test sets per path (or per
-// id for "/BROWSER/GET"), late, held back until released, or cut off halfway; every request is
-// logged with its target and cookie.
+// id for "/BROWSER/GET"), late, held back until released, cut off halfway, endless or trickling;
+// every request is logged with its target and cookie.
 #pragma once
 
 #include <QString>
@@ -25,6 +25,7 @@ public:
         bool stall = false;  // held until Release or the server's end, then cut off
         bool drop = false;   // half the body, then the connection is closed
         bool hold = false;   // held until Release, then answered in full
+        LocalHttpServer::Flow flow = LocalHttpServer::Flow::Whole;
     };
     struct Logged {
         std::string target;  // path and query as sent
@@ -90,7 +91,7 @@ private:
         response.status = answer.status;
         for (const auto& [name, value] : answer.headers) response.set_header(name, value);
         if (!answer.drop) {
-            response.set_content(answer.body, "text/xml");
+            http_.Send(response, answer.flow, answer.body, "text/xml");
             return;
         }
         LocalHttpServer::CutOff(response, answer.body, "text/xml");

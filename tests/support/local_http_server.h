@@ -1,11 +1,13 @@
 // An HTTP server of a test on 127.0.0.1 (cpp-httplib on a thread of its own), with a gate where a
 // handler holds its answer until the test releases it (at most 20 s), so that a test can act while
-// a request is under way. The owner sets its routes, then starts it; it stops it before the data
-// its handlers use goes.
+// a request is under way, and the bodies of a hostile server: endless, or trickling. The owner
+// sets its routes, then starts it; it stops it before the data its handlers use goes.
 #pragma once
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -25,6 +27,34 @@ public:
                                           sink.write(body.data(), body.size() / 2);
                                           return true;
                                       });
+    }
+
+    // How a body goes out: whole; its text sent again and again until the client goes (or 1 GiB);
+    // or a few bytes every 100 ms (40 bytes a second) until it is all sent or the client goes.
+    enum class Flow { Whole, Endless, Trickle };
+    static constexpr size_t kEndlessBound = size_t(1) << 30;
+    static constexpr size_t kTrickleBytes = 4;
+    static constexpr auto kTrickleStep = std::chrono::milliseconds(100);
+
+    void Send(httplib::Response& response, Flow flow, const std::string& body,
+              const std::string& contentType) {
+        if (flow == Flow::Whole || body.empty()) {
+            response.set_content(body, contentType);
+            return;
+        }
+        const bool endless = flow == Flow::Endless;
+        response.set_chunked_content_provider(
+            contentType, [this, body, endless](size_t offset, httplib::DataSink& sink) {
+                const size_t bound = endless ? kEndlessBound : body.size();
+                if (stopping_ || offset >= bound) {
+                    sink.done();
+                    return true;
+                }
+                if (endless) return sink.write(body.data(), body.size());
+                std::this_thread::sleep_for(kTrickleStep);
+                return sink.write(body.data() + offset,
+                                  std::min(kTrickleBytes, body.size() - offset));
+            });
     }
 
     LocalHttpServer() = default;
@@ -59,6 +89,7 @@ public:
 
     void Stop() {
         if (!thread_.joinable()) return;
+        stopping_ = true;
         Release();
         server_.stop();
         thread_.join();
@@ -71,4 +102,5 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
+    std::atomic<bool> stopping_ = false;  // the bodies still flowing end
 };

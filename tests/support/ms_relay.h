@@ -1,7 +1,8 @@
 // A fake of the Music Story forwarding relay on 127.0.0.1 (cpp-httplib on a thread of the test):
 // the token script answers the token answer the test sets, the execute script answers by the
 // "query" field it receives (or a default), each with its status, body and content type, late,
-// held back until released, or cut off halfway; every request is logged with its form fields.
+// held back until released, cut off halfway, endless or trickling; every request is logged with its
+// form fields.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,7 @@ public:
         int delayMs = 0;
         bool stall = false;  // held until Release or the relay's end, then cut off
         bool drop = false;   // half the body, then the connection is closed
+        LocalHttpServer::Flow flow = LocalHttpServer::Flow::Whole;
     };
     struct Logged {
         std::string method;
@@ -111,7 +113,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         response.status = answer.status;
         if (!answer.drop) {
-            response.set_content(answer.body, answer.contentType);
+            http_.Send(response, answer.flow, answer.body, answer.contentType);
             return;
         }
         LocalHttpServer::CutOff(response, answer.body, answer.contentType);

@@ -90,7 +90,9 @@ bool Downloader::Start() {
         return false;
     }
     const int timeOut = std::max(1, TimeOut);
-    http_->SetTimeouts(timeOut + kClientGraceMs, timeOut + kClientGraceMs);
+    http_->SetTimeouts(timeOut + kClientGraceMs, timeOut + kClientGraceMs,
+                       std::max(timeOut, TotalTimeOut));
+    http_->SetLowSpeedLimit(LowSpeedLimit);
     http_->SetMaxBodyBytes(std::max<qint64>(0, MaxBytes));
     request_ = http_->GetToFile(URL, target_);
     if (request_ == 0) {

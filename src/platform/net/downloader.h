@@ -41,7 +41,12 @@ class Downloader : public QObject {
 public:
     static constexpr int kDefaultTimeOutMs = 60000;
     // Pictures are small; anything much bigger is not what was asked for.
-    static constexpr qint64 kDefaultMaxBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
+    // A transfer that keeps below this speed over the time-out fails, and no transfer lasts
+    // longer than the total bound: a host that trickles cannot keep the downloader busy (and the
+    // window, which waits for it, open) for hours.
+    static constexpr int kDefaultLowSpeedLimit = 1024;
+    static constexpr int kDefaultTotalTimeOutMs = 120000;
 
     explicit Downloader(QObject* parent = nullptr);
     // A transfer under way is abandoned without events; its partial file goes.
@@ -57,6 +62,10 @@ public:
     int BatchSize = 4096;
     // The longest time the transfer may stay without a byte coming, connection included.
     int TimeOut = kDefaultTimeOutMs;
+    // Bytes a second the transfer must average over the time-out.
+    int LowSpeedLimit = kDefaultLowSpeedLimit;
+    // The longest time the whole transfer may take.
+    int TotalTimeOut = kDefaultTotalTimeOutMs;
     qint64 MaxBytes = kDefaultMaxBytes;
 
     // Starts the transfer and returns at once; the body goes into "<file>.part", which replaces

@@ -5,7 +5,10 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -57,6 +60,7 @@ struct HttpClient::Transfer {
     QByteArray postBody;
     long connectMs = 0;
     long stallSeconds = 0;
+    long lowSpeedLimit = 1;
     long totalMs = 0;
     curl_off_t maxBytes = 0;  // 0: no bound
 
@@ -71,6 +75,8 @@ struct HttpClient::Transfer {
     curl_off_t lastReported = -1;
     int64_t lastProgressMs = 0;
     curl_off_t bodyBytes = 0;
+    curl_off_t lastSent = 0;
+    int answerStatus = 0;  // of the answer whose headers are coming
     bool tooLarge = false;
 
     QString Method() const { return post ? QStringLiteral("POST") : QStringLiteral("GET"); }
@@ -97,6 +103,13 @@ struct HttpClient::Transfer {
         QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
     }
 
+    // The value of a header line of the given lower-case name with its colon, or null.
+    static QByteArray HeaderValue(const QByteArray& line, const QByteArray& name) {
+        if (!line.toLower().startsWith(name)) return QByteArray();
+        const QByteArray value = line.mid(name.size()).trimmed();
+        return value.isNull() ? QByteArray("") : value;
+    }
+
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
@@ -104,12 +117,28 @@ struct HttpClient::Transfer {
         while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
         if (line.isEmpty()) return n;
         // A new status line starts the next answer (after a redirect or an interim answer).
-        if (line.startsWith("HTTP/")) t->headers.clear();
+        if (line.startsWith("HTTP/")) {
+            t->headers.clear();
+            const QList<QByteArray> words = line.split(' ');
+            t->answerStatus = words.size() > 1 ? words[1].toInt() : 0;
+        }
         t->headers << QString::fromLatin1(line);
-        static const QByteArray kCookie = "set-cookie:";
-        if (line.toLower().startsWith(kCookie)) {
-            const QString cookie = QString::fromLatin1(line.mid(kCookie.size()).trimmed());
-            t->Post([owner = t->owner, cookie] { emit owner->CookieAccepted(cookie); });
+        if (const QByteArray cookie = HeaderValue(line, "set-cookie:"); !cookie.isNull()) {
+            t->Post([owner = t->owner, cookie = QString::fromLatin1(cookie)] {
+                owner->NoteCookie(cookie);
+            });
+        }
+        const bool redirect = t->answerStatus >= 300 && t->answerStatus < 400;
+        if (const QByteArray to = HeaderValue(line, "location:"); redirect && !to.isNull()) {
+            t->Post([owner = t->owner, id = t->id, to = QString::fromLatin1(to)] {
+                if (owner->live_.count(id) != 0) emit owner->Redirected(to);
+            });
+        }
+        const QByteArray challenge = HeaderValue(line, "www-authenticate:");
+        if (t->answerStatus == 401 && !challenge.isNull()) {
+            t->Post([owner = t->owner, id = t->id, challenge = QString::fromLatin1(challenge)] {
+                if (owner->live_.count(id) != 0) emit owner->AuthenticationAsked(challenge);
+            });
         }
         return n;
     }
@@ -127,9 +156,15 @@ struct HttpClient::Transfer {
         return n;
     }
 
-    static int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t,
-                          curl_off_t) {
+    static int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t sendTotal,
+                          curl_off_t sent) {
         auto* t = static_cast<Transfer*>(user);
+        if (sendTotal > 0 && sent != t->lastSent) {
+            t->lastSent = sent;
+            t->Post([owner = t->owner, id = t->id, sent = qint64(sent), all = qint64(sendTotal)] {
+                if (owner->live_.count(id) != 0) emit owner->SendProgress(sent, all);
+            });
+        }
         if (received == t->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - t->lastProgressMs < kProgressSpacingMs && received != total) return 0;
@@ -229,6 +264,26 @@ struct HttpClient::Engine {
         running.clear();
     }
 
+    // The connections' sockets, opened and closed for libcurl so that the owner hears of them.
+    // The engine is their context: a connection may close after its last request has gone.
+    static curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* engine = static_cast<Engine*>(user);
+        const curl_socket_t fd =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd != CURL_SOCKET_BAD) engine->Tell(&HttpClient::Opened);
+        return fd;
+    }
+
+    static int OnCloseSocket(void* user, curl_socket_t fd) {
+        static_cast<Engine*>(user)->Tell(&HttpClient::Closed);
+        return ::close(fd);
+    }
+
+    void Tell(void (HttpClient::*signal)()) {
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, signal] { emit(owner->*signal)(); }, Qt::QueuedConnection);
+    }
+
     void Begin(std::unique_ptr<Transfer> transfer) {
         Transfer* t = transfer.get();
         CURL* easy = curl_easy_init();
@@ -247,8 +302,12 @@ struct HttpClient::Engine {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
         // An announced size over the bound ends the request before any byte is kept.
@@ -365,6 +424,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     transfer->postBody = postBody;
     transfer->connectMs = connectTimeoutMs_;
     transfer->stallSeconds = std::max(1, (stallTimeoutMs_ + 999) / 1000);
+    transfer->lowSpeedLimit = std::max(1, lowSpeedBytesPerSecond_);
     transfer->totalMs = std::max(0, totalTimeoutMs_);
     transfer->maxBytes = std::max<qint64>(0, maxBodyBytes_);
     QString native;
@@ -391,6 +451,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     transfer->id = id;
     live_.emplace(id, native);
     engine_->Submit(std::move(transfer));
+    NoteConnectionState();
     return id;
 }
 
@@ -439,7 +500,45 @@ void HttpClient::Close() {
     engine_->Close();
     live_.clear();
     answered_ = false;
+    NoteConnectionState();
     ReleaseWaits(QStringLiteral("The connection was closed"));
+}
+
+void HttpClient::NoteConnectionState() {
+    if (ConnectionOpen() == lastConnectionOpen_) return;
+    lastConnectionOpen_ = ConnectionOpen();
+    emit Changed();
+}
+
+void HttpClient::NoteCookie(const QString& cookie) {
+    emit CookieAccepted(cookie);
+    const QStringList parts = cookie.split(u';');
+    const QString name = parts.first().section(u'=', 0, 0).trimmed();
+    if (name.isEmpty()) return;
+    const QString value = parts.first().section(u'=', 1).trimmed();
+    // A server removes a cookie by giving it no age left or a date gone by.
+    bool expired = false;
+    for (const QString& attribute : parts.mid(1)) {
+        const QString key = attribute.section(u'=', 0, 0).trimmed().toLower();
+        const QString given = attribute.section(u'=', 1).trimmed();
+        if (key == u"max-age") expired = given.toLongLong() <= 0;
+        if (key == u"expires") {
+            const QDateTime date = QDateTime::fromString(given, Qt::RFC2822Date);
+            if (date.isValid()) expired = date < QDateTime::currentDateTimeUtc();
+        }
+    }
+    const auto held = cookies_.find(name);
+    if (expired) {
+        if (held == cookies_.end()) return;
+        cookies_.erase(held);
+        emit CookieDeleted(name);
+    } else if (held == cookies_.end()) {
+        cookies_.emplace(name, value);
+        emit CookieAdded(name);
+    } else if (held->second != value) {
+        held->second = value;
+        emit CookieUpdated(name);
+    }
 }
 
 void HttpClient::ReleaseWaits(const QString& reason) {
@@ -457,6 +556,7 @@ void HttpClient::Finish(const Transfer& transfer) {
     const QString method = transfer.Method();
     if (transfer.error == HttpError::ConnectionLost) answered_ = false;
     if (transfer.error == HttpError::None && !transfer.headers.isEmpty()) answered_ = true;
+    NoteConnectionState();
     if (transfer.kind == Kind::Kept && transfer.error == HttpError::None) {
         keptBody_ = transfer.body;
     }

@@ -48,20 +48,27 @@ class HttpClient : public QObject {
     Q_OBJECT
 
 public:
-    // Defaults for a distant service; tests shorten them.
+    // Defaults for a distant service; tests shorten them. An answer slower than the low-speed
+    // limit over the stall window fails, so a body that trickles ends as surely as a silent one;
+    // the size bound keeps an endless body from filling the memory or the disk.
     static constexpr int kDefaultConnectTimeoutMs = 15000;
     static constexpr int kDefaultStallTimeoutMs = 60000;
+    static constexpr int kDefaultLowSpeedBytesPerSecond = 1024;
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64(64) << 20;
 
     explicit HttpClient(QObject* parent = nullptr);
     // Requests still running are abandoned (no event follows) and their partial files removed.
     ~HttpClient() override;
 
-    // connectMs bounds the connection; stallMs the time an answer may stay without a byte coming
-    // (counted in whole seconds, at least one); totalMs the whole request, 0 for no bound (a big
-    // download may take long while it keeps moving). Read when a request starts.
+    // connectMs bounds the connection; stallMs the time an answer may stay slower than the
+    // low-speed limit (counted in whole seconds, at least one); totalMs the whole request, 0 for
+    // no bound (a big download may take long while it keeps moving). Read when a request starts.
     void SetTimeouts(int connectMs, int stallMs, int totalMs = 0);
+    void SetTotalTimeout(int totalMs) { totalTimeoutMs_ = totalMs; }
+    // The bytes a second an answer must average over the stall window (at least 1).
+    void SetLowSpeedLimit(int bytesPerSecond) { lowSpeedBytesPerSecond_ = bytesPerSecond; }
     // The most bytes an answer's body may have, 0 for no bound; a longer one ends the request
-    // with TooLarge. Read when a request starts.
+    // with TooLarge and leaves nothing of it. Read when a request starts.
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
     // Each GET returns its request id (never 0), named again by every event of that request, or
@@ -115,6 +122,21 @@ signals:
                        const QString& text);
     // A cookie of an answer, as the Set-Cookie header gave it, taken into the jar.
     void CookieAccepted(const QString& cookie);
+    // What the jar did with it: a name it did not hold, a new value for one it held, or a cookie
+    // the server expired.
+    void CookieAdded(const QString& name);
+    void CookieUpdated(const QString& name);
+    void CookieDeleted(const QString& name);
+
+    // Events that callers only trace. A connection to a server opened or closed; the connection
+    // state (ConnectionOpen) changed; a redirect followed to url; the body of a POST going out; an
+    // answer asking for credentials (a 401 with its challenge), which the client does not give.
+    void Opened();
+    void Closed();
+    void Changed();
+    void Redirected(const QString& url);
+    void SendProgress(qint64 sent, qint64 total);
+    void AuthenticationAsked(const QString& challenge);
 
 private:
     struct Transfer;
@@ -130,6 +152,10 @@ private:
     void Finish(const Transfer& transfer);
     // Ends the GetText waits under way without an answer.
     void ReleaseWaits(const QString& reason);
+    // Raises Changed when ConnectionOpen has turned.
+    void NoteConnectionState();
+    // Takes a Set-Cookie value into the record of the jar and raises what it did.
+    void NoteCookie(const QString& cookie);
 
     std::unique_ptr<Engine> engine_;
     quint64 nextId_ = 1;
@@ -139,7 +165,8 @@ private:
     int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
     int stallTimeoutMs_ = kDefaultStallTimeoutMs;
     int totalTimeoutMs_ = 0;
-    qint64 maxBodyBytes_ = 0;
+    int lowSpeedBytesPerSecond_ = kDefaultLowSpeedBytesPerSecond;
+    qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
     QByteArray keptBody_;
     int32_t lastError_ = HttpError::None;
     QString lastErrorText_;
@@ -147,6 +174,9 @@ private:
     QByteArray lastBody_;
     // The GetText calls waiting on this thread's stack, by request id.
     std::map<quint64, TextWait*> waits_;
+    bool lastConnectionOpen_ = false;
+    // The cookies taken, by name, with their values.
+    std::map<QString, QString> cookies_;
 };
 
 }  // namespace Net
