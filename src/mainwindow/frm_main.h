@@ -221,5 +221,7 @@ private:
     bool inCloseEvent_ = false;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};
+    // Watched, so it needs no reset: it reads null once the window is gone.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static QPointer<Frm_Main> instance_;
 };

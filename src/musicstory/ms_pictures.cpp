@@ -72,6 +72,8 @@ constexpr int kBatchSize = 4096;
 // The downloader ends a silent transfer itself; this only bounds one that trickles on.
 constexpr int64_t kWaitBoundMs = 10 * 60 * 1000;
 
+// A test hook (SetPictureTimeOutMs), reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
 
 const FreshRun::Registration kFreshRun([] { timeOutMs = Net::Downloader::kDefaultTimeOutMs; });

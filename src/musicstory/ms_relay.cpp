@@ -27,6 +27,8 @@ const QString kFetchLabel = QStringLiteral("Lib_MusicStory:FetchToCache");
 const QString kTokenScript = QStringLiteral("/recuperer-jetons.php");
 const QString kExecuteScript = QStringLiteral("/execute.php");
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int loadDepth = 0;
 
 const FreshRun::Registration kFreshRun([] { loadDepth = 0; });

@@ -27,5 +27,7 @@ protected:
 private:
     FrmDebugEcran();
     QListWidget* list_;
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmDebugEcran> holder_;
 };
