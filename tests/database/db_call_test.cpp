@@ -54,7 +54,11 @@ struct Report {
     int16_t status;
 };
 
-int endedWith = -1;
+// The code the program was asked to end with, -1 while it was not.
+int& EndedWith() {
+    static int code = -1;
+    return code;
+}
 
 // A temporary site with the database state of a fresh run, the file table filled, and the record
 // manager, the pauses, the error report, the boxes and the end of the program all recorded.
@@ -86,9 +90,9 @@ public:
             return request.buttons == MsgBox::Buttons::AbortRetryIgnore ? MsgBox::Answer::Abort
                                                                         : MsgBox::Answer::Ok;
         });
-        endedWith = -1;
+        EndedWith() = -1;
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                         [](int code) { endedWith = code; });
+                         [](int code) { EndedWith() = code; });
     }
     ~CallBench() { Db = DbState(); }
     CallBench(const CallBench&) = delete;
@@ -445,7 +449,7 @@ TEST(DatabaseCall, StatusesKeysRefusalsAndHistoryAsTheCallersRelyOnThem) {
             EXPECT_EQ(bench.boxes[0].title, c.boxTitle);
             EXPECT_EQ(bench.boxes[0].icon, c.boxIcon);
         }
-        EXPECT_EQ(endedWith, c.ended ? 0 : -1);
+        EXPECT_EQ(EndedWith(), c.ended ? 0 : -1);
         if (c.sentKey) {
             ASSERT_FALSE(bench.calls.empty());
             EXPECT_EQ(bench.calls[0].key, c.sentKey->leftJustified(255, '\0'));
@@ -758,7 +762,7 @@ TEST(DatabaseCall, BaseOrFileOutsideTheTablesIsAFaultNotACall) {
             bench.site
                 .LogLinesWith("Err: 9 (Subscript out of range)  Source:Lib_Data_BTrieve:BTRieve")
                 .isEmpty());
-        EXPECT_EQ(endedWith, -1);
+        EXPECT_EQ(EndedWith(), -1);
     }
 }
 
