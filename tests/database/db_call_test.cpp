@@ -499,7 +499,10 @@ TEST(DatabaseCall, RecordBufferGoesToTheRecordManagerAndTakesBackWhatItRead) {
     Db.DbFileOpen[0][1][44] = true;
     Db.DbDataLength[22] = 900;
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
-        if (op == 5) std::memcpy(data, "FOUND", 5);
+        if (op == 5) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): record bytes, not a C string
+            std::memcpy(data, "FOUND", 5);
+        }
     };
     // The image of file 22 is 908 bytes; the file keeps 900 of them.
     Db.DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray(8, 'T');
@@ -523,7 +526,10 @@ TEST(DatabaseCall, ChangedKeyNumberOnGetNextLeavesTheReReadRecordInTheBuffer) {
     Db.DbDataLength[22] = 900;
     bench.statuses[6] = {7};
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
-        if (op == 5) std::memcpy(data, "REREAD", 6);
+        if (op == 5) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): record bytes, not a C string
+            std::memcpy(data, "REREAD", 6);
+        }
     };
     QString key = QStringLiteral("00000001");
     Call(6, key);
@@ -561,6 +567,7 @@ TEST(DatabaseCall, KeyTakesBackAsManyCharactersAsItHad) {
         CallBench bench;
         Db.DbFileOpen[0][1][22] = true;
         bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): key bytes, not a C string
             std::memcpy(key, "XYZW1234", 8);
         };
         QString key = row.before;
@@ -574,6 +581,7 @@ TEST(DatabaseCall, StatusFormFillsTheCallBlockAndGivesBackStatusAndKey) {
     Db.DbFileOpen[0][1][22] = true;
     bench.statuses[6] = {9};
     bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): key bytes, not a C string
         std::memcpy(key, "XYZW1234", 8);
     };
     QString key = QStringLiteral("00000001");
