@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -21,8 +22,6 @@
 #include <vector>
 
 #include "platform/soundeditor/sound_editor.h"
-
-extern char** environ;
 
 namespace {
 

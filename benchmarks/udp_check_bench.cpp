@@ -47,7 +47,9 @@ class Socket {
 public:
     explicit Socket(int timeoutMs = kReplyTimeoutMs) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in self = Loopback(0);
-        bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
+            std::perror("udp_check_bench: bind");
+        }
         socklen_t length = sizeof self;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length);
         port_ = ntohs(self.sin_port);

@@ -48,6 +48,8 @@ const QString kNameLabel = QStringLiteral("Lib_Bya:NomFichierExport");
 const QString kPurgeLabel = QStringLiteral("Lib_Bya:PurgeSelection");
 
 constexpr int32_t kDefaultWaitMs = 60000;
+// A test hook (SetExportWaitMs), reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int32_t waitMs = kDefaultWaitMs;
 
 const QString kSection = QStringLiteral("Export");
@@ -88,6 +90,8 @@ QString Text(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool running = false;
 
 // The export under way. Its folder is fixed at the start, so that every copy lands beside the
@@ -101,6 +105,8 @@ struct ExportRun {
     QString iniFile;
     Trouble stepTrouble = Trouble::None;  // what the timer's step met with the title under way
 };
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 ExportRun run;
 
 // A fresh run has no export under way and waits the full time.

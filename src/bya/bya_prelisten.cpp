@@ -20,6 +20,8 @@
 
 namespace Lib_Bya {
 
+// Reset by the fresh run of this file.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<PreListenStream, 4> PreListenStreamState;
 
 namespace {

@@ -18,6 +18,8 @@ struct PreListenStream {
     bool Playing = false;  // the play call succeeded
     bool Paused = false;   // the pause button is on while the sound plays
 };
+// Reset by the fresh run of bya_prelisten.cpp.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern std::array<PreListenStream, 4> PreListenStreamState;
 
 // The strip the pre-listening drives, as the page that shows it passes it in: the play (0),

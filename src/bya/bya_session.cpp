@@ -25,6 +25,8 @@ namespace {
 
 // The requests under way and the kind of answer each awaits: an answer marks only its own
 // request's kind as arrived.
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::map<quint64, ByaAnswer> requests;
 
 const FreshRun::Registration kFreshRun([] { requests.clear(); });

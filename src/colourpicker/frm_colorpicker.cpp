@@ -27,6 +27,8 @@
 
 namespace ColourPicker {
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmColorPicker> FrmColorPicker::holder_;
 
 namespace {

@@ -172,6 +172,8 @@ private:
     bool autoRedraw_ = false;
     int paintRuns_ = 0;
 
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmColorPicker> holder_;
 };
 

@@ -47,6 +47,8 @@ constexpr int kKeptDays = 45;
 
 // A write in progress: a call made meanwhile (a report, a warning of a file operation) leaves
 // its lines in the list for the next flush instead of writing the file a second time.
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool writing = false;
 
 const FreshRun::Registration kFreshRun([] { writing = false; });

@@ -48,12 +48,17 @@ constexpr int kLockPauseMs = 1000;
 constexpr int kMaxAttempts = 120;
 constexpr int kEmptyKeyBlanks = 100;
 
+// Test hooks (SetRecordManagerCall, SetPause, SetErrorReport), reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 RecordManagerCall recordManagerCall;
 Pause pause;
 ErrorReport errorReport;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A call is running. Its pauses and reports let events run, and an event may want the database
 // too; see BTRieve for what such a call gets.
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool callRunning = false;
 
 // A fresh run calls the real record manager, pauses with the events running and reports.

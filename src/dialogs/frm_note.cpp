@@ -24,8 +24,11 @@
 #include "state/program_state.h"
 #include "system/ini.h"
 
+// The holder and the open note windows need no reset: a window gone reads as null.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmNote> FrmNote::holder_;
 QList<QPointer<FrmNote>> FrmNote::noteWindows_;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

@@ -110,8 +110,11 @@ private:
     bool filling_ = false;
     bool userEdited_ = false;
 
+    // The holder and the open note windows need no reset: a window gone reads as null.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmNote> holder_;
     static QList<QPointer<FrmNote>> noteWindows_;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 // True while the Bya client's news editor is loaded.

@@ -19,6 +19,8 @@
 #include "state/viewers_state.h"
 #include "system/files.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmPicture> FrmPicture::holder_;
 
 namespace {

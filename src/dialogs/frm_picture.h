@@ -40,5 +40,7 @@ private:
     void ClearPicture();
 
     bool unloaded_ = false;
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmPicture> holder_;
 };

@@ -18,10 +18,12 @@ template <class Window>
 class WindowHolder;
 
 // Set by the dialog's load, cleared by its unload: the artist save and delete keep its lists up
-// to date while it is loaded.
+// to date while it is loaded. Both reset by the fresh run of frm_selectartistes.cpp.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 inline bool FrmSelectArtistesLoaded = false;
 // Set by the caller when it shows the dialog, cleared when the dialog answers (or unloads).
 inline bool FrmSelectArtistesPending = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 class FrmSelectArtistes : public QDialog {
 public:

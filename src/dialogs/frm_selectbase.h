@@ -35,6 +35,8 @@ public:
     // (select an entry, then CommandFermer_Click); without a screen to show it on, the dialog is
     // answered with its default button, "Valider".
     void ShowModal();
+    // A test hook, reset by the fresh run of frm_selectbase.cpp.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::function<void(FrmSelectBase&)> OnShowModal;
 
     // Runs whenever an entry of ComboBase is selected, by the user or in code: fills the

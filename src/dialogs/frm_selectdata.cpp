@@ -29,6 +29,8 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmSelectData> FrmSelectData::holder_;
 
 namespace {

@@ -104,5 +104,7 @@ private:
     int listMode_ = 0;
     int selectedRow_ = 0;
 
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmSelectData> holder_;
 };

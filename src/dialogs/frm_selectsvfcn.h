@@ -34,6 +34,8 @@ public:
     // itself. When OnShowModal is set it is called instead of the modal loop, so that a test
     // answers the dialog by driving it.
     int32_t ShowModal(QWidget* owner);
+    // A test hook, reset by the fresh run of frm_selectsvfcn.cpp.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::function<void(FrmSelectSVFCN&)> OnShowModal;
 
     // "Valider" (0) or "Abandonner" (1); both hide the dialog.

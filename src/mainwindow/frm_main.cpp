@@ -34,6 +34,8 @@
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
 
+// Watched, so it needs no reset: it reads null once the window is gone.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<Frm_Main> Frm_Main::instance_;
 
 namespace {

@@ -232,5 +232,7 @@ private:
     std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};
+    // Watched, so it needs no reset: it reads null once the window is gone.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static QPointer<Frm_Main> instance_;
 };

@@ -33,6 +33,8 @@ constexpr int kTitleCol = 2;
 constexpr int kHitCol = 6;
 constexpr int kFocusCol = 7;
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool albumRunning = false;
 
 const FreshRun::Registration kFreshRun([] { albumRunning = false; });

@@ -142,4 +142,6 @@ struct MusicStoryAnswers {
     // driver, which empties it before its first page: a track already shown is not shown again.
     QSet<QString> MsIsrcList;
 };
+// Reset by the fresh run of ms_answer_reader.cpp.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern MusicStoryAnswers MsAnswers;

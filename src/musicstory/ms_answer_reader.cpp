@@ -21,6 +21,8 @@
 #include "system/files.h"
 #include "system/ticks.h"
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 MusicStoryAnswers MsAnswers;
 
 namespace {

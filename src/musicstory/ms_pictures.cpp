@@ -74,6 +74,8 @@ constexpr int kBatchSize = 4096;
 // The downloader ends every transfer within its total bound; this wait only backs it up.
 constexpr int64_t kWaitMarginMs = 30000;
 
+// A test hook (SetPictureTimeOutMs), reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int timeOutMs = Net::Downloader::kDefaultTimeOutMs;
 
 const FreshRun::Registration kFreshRun([] { timeOutMs = Net::Downloader::kDefaultTimeOutMs; });

@@ -36,6 +36,8 @@ constexpr int kRequestTotalMs = 120000;
 // The token line is read only this far: a pair is short, and a long line is no pair.
 constexpr qsizetype kTokenLineMax = 4096;
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int loadDepth = 0;
 
 const FreshRun::Registration kFreshRun([] { loadDepth = 0; });

@@ -38,6 +38,8 @@
 #include "system/ticks.h"
 #include "system/versions.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmSetup> FrmSetup::holder_;
 
 namespace {
@@ -51,6 +53,8 @@ const QString kCaption = QStringLiteral("Options: Ondivox: Zunder - ");
 const QString kSaveQuestion = QStringLiteral("Voulez-vous enregistrer les options ?");
 constexpr int kLogRefreshMs = 1000;
 
+// Reset by the fresh run of this file.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool unloading = false;
 
 template <class Array>

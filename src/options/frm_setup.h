@@ -225,5 +225,7 @@ private:
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
 
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmSetup> holder_;
 };

@@ -25,8 +25,8 @@ const QString kLangueLabel = QStringLiteral("FrmSetup:InitGeneralComboLangue");
 const QString kEncodageLabel = QStringLiteral("FrmSetup:InitGeneralComboEncodage");
 
 // The GIE post's address until the station sets its own; the group's server has no public host.
-const char* const kDefaultGieUrl = "http://gie.invalid/cgi-bin/gen_audio.pl";
-const char* const kGieFormat = "mp3 44100 Hz 128 Kbits/s";
+constexpr const char* kDefaultGieUrl = "http://gie.invalid/cgi-bin/gen_audio.pl";
+constexpr const char* kGieFormat = "mp3 44100 Hz 128 Kbits/s";
 
 // One control of the page, in the load and save order: a text box or a list, its place in the
 // page's arrays, its label, its panel (0 "Standard", 1 "GIE"), its key and its default.
@@ -112,8 +112,7 @@ void Choose(QComboBox& list, const QString& stored) {
 
 }  // namespace
 
-PodcastSettings::PodcastSettings(FrmSetup& dialog, QWidget* page)
-    : QObject(&dialog), dialog_(dialog) {
+PodcastSettings::PodcastSettings(FrmSetup& dialog, QWidget* page) : QObject(&dialog) {
     auto* layout = new QHBoxLayout(page);
     std::array<QFormLayout*, 2> forms{};
     const std::array panels{std::pair{"Standard", "MyFramePodcast_0"},

@@ -15,7 +15,7 @@ class QWidget;
 
 class PodcastSettings : public QObject {
 public:
-    // Fills the two panels of page and wires their change handlers.
+    // Fills the two panels of page and wires their change handlers; dialog owns the object.
     PodcastSettings(FrmSetup& dialog, QWidget* page);
 
     // Fills the lists, then loads every control from the base's program settings file (file
@@ -61,7 +61,6 @@ public:
     static void InitGeneralComboEncodage(QComboBox& list);
 
 private:
-    FrmSetup& dialog_;
     // The text boxes and the lists, in the order of the key table of the .cpp.
     std::array<QLineEdit*, 10> texts_{};
     std::array<QComboBox*, 3> lists_{};

@@ -9,6 +9,8 @@
 #include "records/label_lookups.h"
 #include "state/fresh_run.h"
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 ArtistEditData ArtistEditBuffer;
 
 namespace {

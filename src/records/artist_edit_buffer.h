@@ -45,6 +45,8 @@ struct ArtistEditData {
     bool Changed = false;
 };
 
+// Reset by the fresh run of artist_edit_buffer.cpp.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern ArtistEditData ArtistEditBuffer;
 
 namespace Lib_Records {

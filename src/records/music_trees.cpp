@@ -178,10 +178,13 @@ constexpr const char* kNonMusicSeries[] = {"PRE", "VER", "BKN", "JIN", "LIN", "R
 
 // The artist and the title tree.
 constexpr int16_t kTrees = 2;
+// Both reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 // Raised at each rebuild of a tree: a load that let events run finds out that its node is gone.
 std::array<uint64_t, kTrees> generation{};
 // A title load lets events run; a press on a tree meanwhile is dropped.
 bool loadRunning = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const FreshRun::Registration kFreshRun([] {
     generation = {};

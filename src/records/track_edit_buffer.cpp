@@ -15,6 +15,8 @@
 #include "state/db_state.h"
 #include "state/fresh_run.h"
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 TrackEditData TrackEditBuffer;
 
 namespace {

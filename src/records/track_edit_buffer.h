@@ -129,6 +129,8 @@ struct TrackEditData {
     bool Changed = false;
 };
 
+// Reset by the fresh run of track_edit_buffer.cpp.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern TrackEditData TrackEditBuffer;
 
 namespace Lib_Records {

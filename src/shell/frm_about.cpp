@@ -24,6 +24,8 @@
 #include "system/ticks.h"
 #include "system/versions.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmAbout> FrmAbout::holder_;
 
 namespace {

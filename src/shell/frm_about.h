@@ -42,5 +42,7 @@ private:
     void cmdOk_Click();
     void cmdSysInfo_Click();
 
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmAbout> holder_;
 };

@@ -13,6 +13,8 @@
 #include "state/program_state.h"
 #include "system/ini.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmChrono> FrmChrono::holder_;
 
 namespace {

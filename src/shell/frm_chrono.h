@@ -45,5 +45,7 @@ private:
     void Form_Unload();
 
     bool unloaded_ = false;
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmChrono> holder_;
 };

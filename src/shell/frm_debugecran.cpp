@@ -13,6 +13,8 @@
 #include "state/settings_state.h"
 #include "system/ticks.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmDebugEcran> FrmDebugEcran::holder_;
 
 namespace {

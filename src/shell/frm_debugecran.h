@@ -28,5 +28,7 @@ private:
     FrmDebugEcran();
     void Form_Load();
     QListWidget* list_;
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmDebugEcran> holder_;
 };

@@ -13,6 +13,8 @@
 #include "core/error_reporter.h"
 #include "state/shell_state.h"
 
+// The window's holder needs no reset: a window gone reads as not loaded.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<FrmMsg> FrmMsg::holder_;
 
 namespace {

@@ -37,5 +37,7 @@ private:
     void Form_Load();
     void Form_Unload();
 
+    // The window's holder needs no reset: a window gone reads as not loaded.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static WindowHolder<FrmMsg> holder_;
 };

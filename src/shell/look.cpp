@@ -151,6 +151,8 @@ private:
 };
 
 // The window whose controls are being dressed, if any.
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowRules* dressing = nullptr;
 
 const FreshRun::Registration kFreshRun([] { dressing = nullptr; });

@@ -18,8 +18,11 @@
 #include "state/shell_state.h"
 #include "system/processes.h"
 
+// Both reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 TrayIconRecord TrayIconData;
 QPointer<QWidget> TrayHookWindow;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 
@@ -33,8 +36,11 @@ const QString kAboutLabel = QStringLiteral("FrmSysTray:MnuAbout_Click");
 constexpr int32_t kObjectNotSet = 91;
 constexpr qsizetype kTipLength = 64;
 
+// A test hook (SetTrayAvailability) and the hook connection, reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Lib_SysTray::TrayAvailability trayAvailability = nullptr;
 QMetaObject::Connection trayHook;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A fresh run has no icon, no hook and the desktop's own tray.
 const FreshRun::Registration kFreshRun([] {

@@ -25,9 +25,12 @@ struct TrayIconRecord {
     QIcon Icon;
     QString Tip;
 };
+// Both reset by the fresh run of systray.cpp.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern TrayIconRecord TrayIconData;
 
 extern QPointer<QWidget> TrayHookWindow;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace Lib_SysTray {
 

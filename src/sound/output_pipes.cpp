@@ -67,6 +67,8 @@ PlainControls& Plain() {
     return controls;
 }
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Lib_DirectX::OutputControls* registered = nullptr;
 
 std::unique_ptr<Audio::Player>& PlayerSlot() {
@@ -76,6 +78,8 @@ std::unique_ptr<Audio::Player>& PlayerSlot() {
 
 // The opening waits before its retry with the events running: a second opening asked meanwhile
 // (the nature chosen again) would open the player under the first one's feet.
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool opening = false;
 
 // A fresh run has no player and no registered controls; the plain ones start unselected.

@@ -73,4 +73,5 @@ struct ByaStateRecord {
     bool ByaExportWait = false;
     bool ByaRequestRunning = false;  // from the send event to the response event
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern ByaStateRecord ByaState;

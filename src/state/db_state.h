@@ -86,4 +86,5 @@ struct DbState {
     // Per base: each base keeps the numbering ranges of its own INI files.
     std::array<NumberingRangeTable, kDbBases> NumberingRanges;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern DbState Db;

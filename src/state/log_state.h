@@ -24,4 +24,5 @@ struct LogStateRecord {
     // Log lines written before the options dialog was loaded, in the order written.
     QStringList ListeLogTemp;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern LogStateRecord LogState;

@@ -20,4 +20,5 @@ struct MontageLinkRecord {
     QString MontageAnswer;
     QString MontageExpected;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern MontageLinkRecord MontageLink;

@@ -17,6 +17,7 @@ struct MusicStoryStateRecord {
     QString MsTokenSecret;
     bool MsStopRequested = false;  // set by "Stopper", cleared by the load that starts
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern MusicStoryStateRecord MusicStoryState;
 
 // Each flag is set while its procedure runs: a call that arrives through the events of its own
@@ -29,9 +30,12 @@ struct MusicStoryBusyFlagsRecord {
     bool TrackSaveBusy = false;
     bool DuplicateBusy = false;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern MusicStoryBusyFlagsRecord MusicStoryBusyFlags;
 
 // Set by the record panel while its delete or save command runs; the wait before a panel command
-// reads them.
+// reads them. Cleared by FreshRun::ResetStateRecords with the records.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 inline bool MusicRecordDeleteRunning = false;
 inline bool MusicRecordSaveRunning = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)

@@ -135,4 +135,5 @@ struct ProgramState {
     // empty when that file has no version.
     QString LastFileVersion;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern ProgramState Program;

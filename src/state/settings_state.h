@@ -74,4 +74,5 @@ struct SettingsState {
     // The device chosen for each pipe while its nature is PCXTools.
     std::array<int16_t, 1> OutputDeviceIndex{};
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern SettingsState Settings;

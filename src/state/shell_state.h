@@ -19,4 +19,5 @@ struct ShellState {
     // The notification-area icon's clicks reach Lib_SysTray::WindowProc.
     bool TrayHookActive = false;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern ShellState Shell;

@@ -68,4 +68,5 @@ struct SiteState {
     std::array<int32_t, 8> SoundFrequency{};
     std::array<bool, 8> SoundFrequencyRead{};
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern SiteState Site;

@@ -37,4 +37,5 @@ struct SoundState {
     float AudioEngineVersion = 0;
     SoundDurationRecord SoundDurationCache;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern SoundState Sound;

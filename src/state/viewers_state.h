@@ -10,4 +10,5 @@ struct ViewersState {
     bool FrmVideoLoaded = false;
     bool FrmVideoRefusalLogged = false;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern ViewersState Viewers;

@@ -23,8 +23,11 @@ constexpr int32_t kTypeMismatch = 13;
 const QString kTypeMismatchText = QStringLiteral("Type mismatch");
 
 // The kept offset of GetGMTOffSet.
+// Both reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 bool offsetKnown = false;
 int16_t keptOffset = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // The offset is the time zone's: a fresh run (in another zone) reads it again.
 const FreshRun::Registration kFreshRun([] {

@@ -129,6 +129,8 @@ const Entry& TextOf(const Table& table, const Entry& other, int32_t code) {
 const char* const kSizeUnits[] = {" Octets", " Ko", " Mo", " Go", " To",
                                   " Po",     " Eo", " Zo", " Yo"};
 
+// Reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int32_t lastResult = Result::Ok;
 
 const FreshRun::Registration kFreshRun([] { lastResult = Result::Ok; });

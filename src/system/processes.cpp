@@ -83,9 +83,12 @@ bool OpenWithDesktop(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+// A test hook (SetUrlOpener) and the folder choice, reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 UrlOpener urlOpener = &OpenWithDesktop;
 
 QString folderSelectStart;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const FreshRun::Registration kFreshRun([] {
     urlOpener = &OpenWithDesktop;

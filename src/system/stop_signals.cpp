@@ -18,12 +18,15 @@ namespace {
 
 constexpr std::array<int, 3> kStopSignals{SIGTERM, SIGINT, SIGHUP};
 
+// Set by the one live instance and set back when it goes, so a fresh run has nothing to reset.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 // The pipe's write end as the handler sees it; -1 while no instance lives.
 std::atomic<int> writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
 
 int readEnd = -1;
 std::array<struct sigaction, kStopSignals.size()> previousActions{};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 extern "C" void OnStopSignal(int number) {
     const int savedErrno = errno;

@@ -18,9 +18,12 @@
 #include "state/program_state.h"
 
 namespace {
+// A test hook (SetTickSource), its wrap count and the wait depth, reset by the fresh run below.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 TickSource tickSource = &Clock::BootMs;
 Clock::TickWrap tickWrap;
 int waitDepth = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 const FreshRun::Registration kFreshRun([] {
     tickSource = &Clock::BootMs;
     tickWrap = Clock::TickWrap();

@@ -30,6 +30,8 @@ const QString kConvertLabel = QStringLiteral("Lib_Convert:ConvertSonMP3");
 const QString kDriverLabel = QStringLiteral("Lib_Convert:ConvertSonV1314MP3");
 
 constexpr int32_t kDefaultWaitLimitMs = 900000;
+// A test hook (SetConvertWaitLimit), reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int32_t waitLimitMs = kDefaultWaitLimitMs;
 const FreshRun::Registration kFreshRun([] { waitLimitMs = kDefaultWaitLimitMs; });
 // How long a stopped converter gets to go away.

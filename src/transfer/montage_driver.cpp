@@ -90,6 +90,8 @@ constexpr int kBedTrack = 3;
 
 const QString kWarningLimit = QStringLiteral("Warning: UDP: waiting for too long time");
 
+// A test hook (SetMontageTimings), reset by the fresh run below.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 MontageTimings timings;
 
 const FreshRun::Registration kFreshRun([] { timings = MontageTimings(); });

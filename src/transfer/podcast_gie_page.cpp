@@ -25,6 +25,8 @@
 #include "state/program_state.h"
 #include "system/ticks.h"
 
+// Watched, so it needs no reset: it reads null once the page is gone.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<PodcastGiePage> PodcastGiePage::instance_;
 
 namespace {

@@ -59,6 +59,8 @@ public:
 private:
     void Hosted(QWidget* control, const ControlPlacing::ControlPlace& place, int element);
 
+    // Watched, so it needs no reset: it reads null once the page is gone.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static QPointer<PodcastGiePage> instance_;
     std::vector<QPointer<QWidget>> hosted_;
 };

@@ -26,8 +26,11 @@ namespace Lib_UL {
 
 namespace {
 
+// The slots, reset by the fresh run below; the panels are watched and read null once gone.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<UploadSlotValues, kSlotCount> gSlots;
 std::array<QPointer<UploadPanel>, kSlotCount> gPanels;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const FreshRun::Registration kFreshRun([] { gSlots = {}; });
 

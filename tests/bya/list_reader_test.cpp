@@ -350,8 +350,8 @@ TEST_F(ListReaderTest, AnswersWithoutUsableTitlesLeaveAnEmptySheetWithoutMessage
     const char* cases[] = {
         "<browser/>",
         "<browser><parution><tracks><track track_number=\"1\"/></tracks></parution></browser>",
-        "<browser><parution ID=\"A\"><tracks><track track_number=\"1\"/></tracks></parution>"
-        "</browser>",
+        ("<browser><parution ID=\"A\"><tracks><track track_number=\"1\"/></tracks></parution>"
+         "</browser>"),
         "<browser><parution id=\"A\"><tracks><track number=\"1\"/></tracks></parution></browser>",
         "<browser><parution id=\"A\"><tracks><track track_number=\"1\">",  // not well-formed
         "plain text",

@@ -54,7 +54,11 @@ struct Report {
     int16_t status;
 };
 
-int endedWith = -1;
+// The code the program was asked to end with, -1 while it was not.
+int& EndedWith() {
+    static int code = -1;
+    return code;
+}
 
 // A temporary site with the database state of a fresh run, the file table filled, and the record
 // manager, the pauses, the error report, the boxes and the end of the program all recorded.
@@ -86,9 +90,9 @@ public:
             return request.buttons == MsgBox::Buttons::AbortRetryIgnore ? MsgBox::Answer::Abort
                                                                         : MsgBox::Answer::Ok;
         });
-        endedWith = -1;
+        EndedWith() = -1;
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                         [](int code) { endedWith = code; });
+                         [](int code) { EndedWith() = code; });
     }
     ~CallBench() { Db = DbState(); }
     CallBench(const CallBench&) = delete;
@@ -445,7 +449,7 @@ TEST(DatabaseCall, StatusesKeysRefusalsAndHistoryAsTheCallersRelyOnThem) {
             EXPECT_EQ(bench.boxes[0].title, c.boxTitle);
             EXPECT_EQ(bench.boxes[0].icon, c.boxIcon);
         }
-        EXPECT_EQ(endedWith, c.ended ? 0 : -1);
+        EXPECT_EQ(EndedWith(), c.ended ? 0 : -1);
         if (c.sentKey) {
             ASSERT_FALSE(bench.calls.empty());
             EXPECT_EQ(bench.calls[0].key, c.sentKey->leftJustified(255, '\0'));
@@ -495,7 +499,10 @@ TEST(DatabaseCall, RecordBufferGoesToTheRecordManagerAndTakesBackWhatItRead) {
     Db.DbFileOpen[0][1][44] = true;
     Db.DbDataLength[22] = 900;
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
-        if (op == 5) std::memcpy(data, "FOUND", 5);
+        if (op == 5) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): record bytes, not a C string
+            std::memcpy(data, "FOUND", 5);
+        }
     };
     // The image of file 22 is 908 bytes; the file keeps 900 of them.
     Db.DbRecordBuffer[22] = QByteArray(900, 'R') + QByteArray(8, 'T');
@@ -519,7 +526,10 @@ TEST(DatabaseCall, ChangedKeyNumberOnGetNextLeavesTheReReadRecordInTheBuffer) {
     Db.DbDataLength[22] = 900;
     bench.statuses[6] = {7};
     bench.effect = [](int16_t op, char*, char* data, uint32_t*, char*) {
-        if (op == 5) std::memcpy(data, "REREAD", 6);
+        if (op == 5) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): record bytes, not a C string
+            std::memcpy(data, "REREAD", 6);
+        }
     };
     QString key = QStringLiteral("00000001");
     Call(6, key);
@@ -557,6 +567,7 @@ TEST(DatabaseCall, KeyTakesBackAsManyCharactersAsItHad) {
         CallBench bench;
         Db.DbFileOpen[0][1][22] = true;
         bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): key bytes, not a C string
             std::memcpy(key, "XYZW1234", 8);
         };
         QString key = row.before;
@@ -570,6 +581,7 @@ TEST(DatabaseCall, StatusFormFillsTheCallBlockAndGivesBackStatusAndKey) {
     Db.DbFileOpen[0][1][22] = true;
     bench.statuses[6] = {9};
     bench.effect = [](int16_t, char*, char*, uint32_t*, char* key) {
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): key bytes, not a C string
         std::memcpy(key, "XYZW1234", 8);
     };
     QString key = QStringLiteral("00000001");
@@ -758,7 +770,7 @@ TEST(DatabaseCall, BaseOrFileOutsideTheTablesIsAFaultNotACall) {
             bench.site
                 .LogLinesWith("Err: 9 (Subscript out of range)  Source:Lib_Data_BTrieve:BTRieve")
                 .isEmpty());
-        EXPECT_EQ(endedWith, -1);
+        EXPECT_EQ(EndedWith(), -1);
     }
 }
 

@@ -58,16 +58,20 @@ TEST(StatusTexts, EachStatusHasItsTextEndingInALineFeed) {
               "Err: 12: The MicroKernel cannot find the specified file ()\n");
 }
 
-int endedWith = -1;
+// The code the program was asked to end with, -1 while it was not.
+int& EndedWith() {
+    static int code = -1;
+    return code;
+}
 
 // A run of the report under test: a temporary site, a clock moved by hand, boxes answered by the
 // test and recorded, and a quit and an end of the program that are only recorded.
 class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        endedWith = -1;
+        EndedWith() = -1;
         QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                         [](int code) { endedWith = code; });
+                         [](int code) { EndedWith() = code; });
         for (auto& history : Db.DbCallHistory) history.fill(QString());
         Db.DbStatus = 0;
         Db.DbOp = 0;
@@ -94,10 +98,10 @@ protected:
         Db.DbStatus = status;
         ErreurBTrieve(0, fileNo, key, QStringLiteral("Lib_Data_BTrieve:BTRieve"));
     }
-    static bool Ended() { return endedWith == 0; }
+    static bool Ended() { return EndedWith() == 0; }
     // Starts a new attempt of a loop over several reports.
     void Again() {
-        endedWith = -1;
+        EndedWith() = -1;
         quits.clear();
         boxes.clear();
     }

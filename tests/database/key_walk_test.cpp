@@ -131,6 +131,7 @@ TEST(KeyWalk, ANextReadThatKeepsFailingEndsTheWalkWithOneReport) {
                 ops.push_back(op);
                 if (ops.size() > 50) return Status::EndOfFile;  // a walk that never ends stops here
                 if (op != Op::GetGreaterOrEqual && op != Op::GetLessOrEqual) return c.status;
+                // NOLINTNEXTLINE(bugprone-not-null-terminated-result): key bytes, not a C string
                 std::memcpy(key, "EXCLU00001", 10);
                 return Status::Ok;
             });

@@ -210,14 +210,6 @@ struct EndSeen {
     int calls = 0;
     bool shutdownDoneEachTime = true;
 };
-EndSeen endSeen;
-
-void RecordEnd(int /*code*/) {
-    ++endSeen.calls;
-    const bool done =
-        Program.ProgramClosing && !Settings.FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
-    endSeen.shutdownDoneEachTime = endSeen.shutdownDoneEachTime && done;
-}
 
 TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     DemoSite demo;
@@ -231,8 +223,15 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     launcher.close();
     launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
 
-    endSeen = EndSeen();
-    QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, &RecordEnd);
+    EndSeen endSeen;
+    const QObject recording;  // the recording ends with the test
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, &recording,
+                     [&endSeen](int /*code*/) {
+                         ++endSeen.calls;
+                         const bool done = Program.ProgramClosing && !Settings.FrmSetupLoaded &&
+                                           !DemoSite::AnyBaseFileOpen();
+                         endSeen.shutdownDoneEachTime = endSeen.shutdownDoneEachTime && done;
+                     });
     // A lower layer asks; the main window restarts.
     emit ProgramNews::Instance().RestartAsked(0, QStringLiteral("Lib_Test:Caller"));
 

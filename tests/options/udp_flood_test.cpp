@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,7 +41,8 @@ class SuiteProgram {
 public:
     SuiteProgram() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in self = Address(0);
-        bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self), 0)
+            << std::strerror(errno);
         socklen_t length = sizeof self;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length);
         port_ = ntohs(self.sin_port);

@@ -56,7 +56,7 @@ const TabCase kTabs[] = {{0, "/pictures", "_Img"},
                          {4, "/reviews", "_Rev"}};
 
 // The page as the album driver sees it, with the album grids' clicks recorded instead of run.
-class RecordingView : public Lib_MusicStory::MsPageView {
+class RecordingView final : public Lib_MusicStory::MsPageView {
 public:
     RecordingView(MusicStoryPage& page, std::vector<std::array<int, 3>>& clicks)
         : page_(page), clicks_(clicks) {}

@@ -18,12 +18,14 @@
 
 namespace {
 
+using namespace std::string_literals;
 using Net::Downloader;
 namespace DownloadStatus = Net::DownloadStatus;
 
 constexpr int kWaitMs = 10000;
-// A JPEG start and end around bytes that no text would hold.
-const std::string kPicture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x02\x00\xFF\xD9", 17);
+// A JPEG start and end around bytes that no text would hold (the literal's own length: it holds
+// zero bytes).
+const std::string kPicture = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x02\x00\xFF\xD9"s;
 const std::string kText = "<html>not a picture</html>";
 
 class PictureHost {

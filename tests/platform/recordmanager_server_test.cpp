@@ -41,12 +41,12 @@ TEST(LocalDatabaseServer, AnswersWhileRunningAndRefusesOnceStopped) {
 class RecordManagerServerTest : public RecordManagerTest {
 protected:
     static void SetUpTestSuite() {
-        server_ = std::make_unique<PgServer>();
-        started_ = server_->Start();
+        Server() = std::make_unique<PgServer>();
+        Started() = Server()->Start();
     }
-    static void TearDownTestSuite() { server_.reset(); }
+    static void TearDownTestSuite() { Server().reset(); }
 
-    void SetUp() override { ASSERT_TRUE(started_) << server_->Failure().toStdString(); }
+    void SetUp() override { ASSERT_TRUE(Started()) << Server()->Failure().toStdString(); }
 
     void Declare(const QByteArray& lines) {
         QFile settings(site.Root() + QStringLiteral("/database_servers.conf"));
@@ -55,12 +55,12 @@ protected:
     }
     // Declares the share "\\SERVER\Data" as kept in the server's database given.
     void DeclareDatabase(const QString& database) {
-        Declare("\\\\SERVER\\Data = " + server_->ConnectionString(database).toUtf8() + "\n");
+        Declare("\\\\SERVER\\Data = " + Server()->ConnectionString(database).toUtf8() + "\n");
     }
     // Makes a database of its own on the server for the share, and there the file kCodesName,
     // opened by codes with one record of the key given.
     void OpenInOwnDatabase(const QString& database, Handle& codes, const QByteArray& key) {
-        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
+        ASSERT_TRUE(Server()->Sql(QStringLiteral("CREATE DATABASE ") + database));
         DeclareDatabase(database);
         ASSERT_EQ(Create(kCodesName, kCodes), Status::Ok);
         ASSERT_EQ(codes.Open(kCodesName), Status::Ok);
@@ -69,14 +69,21 @@ protected:
 
     static inline const char* const kCodesName = "\\\\SERVER\\Data\\FQDB021.bt6";
 
-    static inline std::unique_ptr<PgServer> server_;
-    static inline bool started_ = false;
+    // The suite's one server, started once for all its tests, and whether it started.
+    static std::unique_ptr<PgServer>& Server() {
+        static std::unique_ptr<PgServer> server;
+        return server;
+    }
+    static bool& Started() {
+        static bool started = false;
+        return started;
+    }
 };
 
 TEST_F(RecordManagerServerTest, OnlyFilesBelowADeclaredServerShareGoToTheServer) {
     QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\OTHER\\Data")));
     QDir().mkpath(Paths::ToNative(QStringLiteral("\\\\PWSERVER\\Data")));
-    const QByteArray connection = server_->ConnectionString().toUtf8();
+    const QByteArray connection = Server()->ConnectionString().toUtf8();
     Declare("# the station's server\n\\\\SERVER\\Data\\ = " + connection +
             "\n\\\\PWSERVER\\Data = " + connection + " password=secret\n");
     struct Case {
@@ -104,14 +111,14 @@ TEST_F(RecordManagerServerTest, OnlyFilesBelowADeclaredServerShareGoToTheServer)
     EXPECT_EQ(Create(tooLong.constData(), kCodes), Status::InvalidFileName);
     EXPECT_FALSE(QFile::exists(Paths::ToNative(QString::fromLatin1(tooLong))));
     QString tables;
-    ASSERT_TRUE(server_->Sql(QStringLiteral("SELECT string_agg(name, ',' ORDER BY name) FROM "
-                                            "kx7_station_files"),
-                             QStringLiteral("postgres"), &tables));
+    ASSERT_TRUE(Server()->Sql(QStringLiteral("SELECT string_agg(name, ',' ORDER BY name) FROM "
+                                             "kx7_station_files"),
+                              QStringLiteral("postgres"), &tables));
     EXPECT_EQ(tables.trimmed(), QStringLiteral("btrieve/fqdb021.bt6,fqdb020.bt6"));
     Stop();
     ASSERT_TRUE(
-        server_->Sql(QStringLiteral("DROP TABLE \"fqdb020.bt6\", \"btrieve/fqdb021.bt6\", "
-                                    "kx7_station_files")));
+        Server()->Sql(QStringLiteral("DROP TABLE \"fqdb020.bt6\", \"btrieve/fqdb021.bt6\", "
+                                     "kx7_station_files")));
 }
 
 TEST_F(RecordManagerServerTest, AServerThatRefusesOrStaysSilentGivesANetworkStatus) {
@@ -140,14 +147,14 @@ TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUnt
     Handle codes(kCodes);
     ASSERT_NO_FATAL_FAILURE(OpenInOwnDatabase(QStringLiteral("outage"), codes, "KEPT"));
 
-    server_->Stop();
+    Server()->Stop();
     // Neither "not found" nor success: the caller must learn that the server is gone.
     EXPECT_PRED1(IsNetworkStatus, codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)));
     EXPECT_PRED1(IsNetworkStatus, codes.Insert(Record(kCodes, {{1, "LOST"}})));
     Handle again(kCodes);
     EXPECT_PRED1(IsNetworkStatus, again.Open(kCodesName));
 
-    ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
+    ASSERT_TRUE(Server()->Start()) << Server()->Failure().toStdString();
     DeclareDatabase(QStringLiteral("outage"));
     ASSERT_EQ(again.Open(kCodesName), Status::Ok);
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
@@ -162,8 +169,8 @@ TEST_F(RecordManagerServerTest, ATableDroppedUnderAnOpenFileIsNotFoundByItsHandl
     ASSERT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("BEFORE", 10)), Status::Ok);
 
     ASSERT_TRUE(
-        server_->Sql(QStringLiteral("DROP TABLE \"fqdb021.bt6\""), QStringLiteral("dropped")))
-        << server_->Failure().toStdString();
+        Server()->Sql(QStringLiteral("DROP TABLE \"fqdb021.bt6\""), QStringLiteral("dropped")))
+        << Server()->Failure().toStdString();
     EXPECT_EQ(codes.Insert(Record(kCodes, {{1, "AFTER"}})), Status::FileNotFound);
     EXPECT_EQ(codes.Update(Record(kCodes, {{1, "BEFORE"}, {11, "EDIT"}})), Status::FileNotFound);
     EXPECT_EQ(codes.Get(Op::GetFirst, 0), Status::FileNotFound);
@@ -177,9 +184,9 @@ protected:
         RecordManagerServerTest::SetUp();
         static int databases = 0;
         const QString database = QStringLiteral("shared%1").arg(++databases);
-        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database));
-        DeclareServerShare(site.Root(), server_->ConnectionString(database));
-        DeclareServerShare(otherRoot_.path(), server_->ConnectionString(database));
+        ASSERT_TRUE(Server()->Sql(QStringLiteral("CREATE DATABASE ") + database));
+        DeclareServerShare(site.Root(), Server()->ConnectionString(database));
+        DeclareServerShare(otherRoot_.path(), Server()->ConnectionString(database));
         ASSERT_EQ(Create(kName, kTracks), Status::Ok);
     }
 

@@ -71,19 +71,19 @@ inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
 class RecordManagerEngineTest : public RecordManagerTest,
                                 public ::testing::WithParamInterface<Engine> {
 protected:
-    static void TearDownTestSuite() { server_.reset(); }
+    static void TearDownTestSuite() { Server().reset(); }
 
     void SetUp() override {
         if (GetParam() != Engine::Server) return;
-        if (!server_) {
-            server_ = std::make_unique<PgServer>();
-            ASSERT_TRUE(server_->Start()) << server_->Failure().toStdString();
+        if (!Server()) {
+            Server() = std::make_unique<PgServer>();
+            ASSERT_TRUE(Server()->Start()) << Server()->Failure().toStdString();
         }
         static int databases = 0;
         const QString database = QStringLiteral("station%1").arg(++databases);
-        ASSERT_TRUE(server_->Sql(QStringLiteral("CREATE DATABASE ") + database))
-            << server_->Failure().toStdString();
-        DeclareServerShare(site.Root(), server_->ConnectionString(database));
+        ASSERT_TRUE(Server()->Sql(QStringLiteral("CREATE DATABASE ") + database))
+            << Server()->Failure().toStdString();
+        DeclareServerShare(site.Root(), Server()->ConnectionString(database));
         ServerShareFolder() = "\\\\SERVER\\Data\\";
     }
     void TearDown() override {
@@ -91,7 +91,11 @@ protected:
         ServerShareFolder().clear();
     }
 
-    static inline std::unique_ptr<PgServer> server_;
+    // The one server of the suite's server runs, started by the first of them.
+    static std::unique_ptr<PgServer>& Server() {
+        static std::unique_ptr<PgServer> server;
+        return server;
+    }
 };
 
 }  // namespace RmTest

@@ -453,10 +453,13 @@ const std::vector<RuleCase> kEmissionRuleCases = {
 class PublicationRuleTest : public ::testing::TestWithParam<RuleCase> {
 protected:
     // The records are only read: one site serves every row of a table.
-    static void SetUpTestSuite() { site_ = std::make_unique<RulesSite>(); }
-    static void TearDownTestSuite() { site_.reset(); }
+    static void SetUpTestSuite() { SharedSite() = std::make_unique<RulesSite>(); }
+    static void TearDownTestSuite() { SharedSite().reset(); }
 
-    static inline std::unique_ptr<RulesSite> site_;
+    static std::unique_ptr<RulesSite>& SharedSite() {
+        static std::unique_ptr<RulesSite> site;
+        return site;
+    }
 };
 
 TEST_P(PublicationRuleTest, HandsOverWhatTheRulesAllowAndLogsEachRefusal) {

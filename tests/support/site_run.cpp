@@ -11,7 +11,10 @@
 
 namespace {
 
-int endedWith = -1;
+int& Ended() {
+    static int code = -1;
+    return code;
+}
 
 }  // namespace
 
@@ -37,10 +40,10 @@ void SiteRun::StartRun() {
     Program.RootFolder = QStringLiteral("C:\\Prog\\");
     Program.CommandLine.clear();
     Program.WindowsVersionCode = 10;
-    endedWith = -1;
+    Ended() = -1;
     QObject::disconnect(ending_);
     ending_ = QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked,
-                               [](int code) { endedWith = code; });
+                               [](int code) { Ended() = code; });
 }
 
 void SiteRun::NewRun() {
@@ -49,7 +52,7 @@ void SiteRun::NewRun() {
 }
 
 int SiteRun::EndedWith() {
-    return endedWith;
+    return Ended();
 }
 
 void WriteIni(const TempSite& site, const QString& windowsPath, const QString& text) {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,6 @@
 #include "support/hook_scope.h"
 #include "support/temp_site.h"
 
-extern char** environ;
-
 namespace {
 
 using Lib_Systeme::AttenteFinProcessusExterne;
@@ -37,12 +36,19 @@ using Lib_Systeme::ShutdownWindows;
 
 const QString kCaller = QStringLiteral("Test:Caller");
 
-QList<QUrl> openedUrls;
-bool openerSucceeds = true;
+// What the recording opener was asked to open, and whether it answers success.
+QList<QUrl>& OpenedUrls() {
+    static QList<QUrl> urls;
+    return urls;
+}
+bool& OpenerSucceeds() {
+    static bool succeeds = true;
+    return succeeds;
+}
 
 bool RecordOpening(const QUrl& url) {
-    openedUrls.append(url);
-    return openerSucceeds;
+    OpenedUrls().append(url);
+    return OpenerSucceeds();
 }
 
 void MakeFile(const QString& native, const QByteArray& bytes, QFile::Permissions permissions) {
@@ -71,8 +77,8 @@ protected:
     void SetUp() override {
         previousRoot_ = Program.RootFolder;
         Program.RootFolder = QStringLiteral("C:\\Zunder\\");
-        openedUrls.clear();
-        openerSucceeds = true;
+        OpenedUrls().clear();
+        OpenerSucceeds() = true;
         urlOpener_.Set(&RecordOpening);
         boxes_.Set([this](const MsgBox::Request& box) {
             shownBoxes_.append(box.text);
@@ -129,20 +135,20 @@ TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        openedUrls.clear();
+        OpenedUrls().clear();
         shownBoxes_.clear();
         const qsizetype reportsBefore = site_.LogLinesWith(kNoAssociation).size();
         const QString file = QString::fromUtf8(c.file);
         EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QString::fromUtf8(c.verb), file, {}, {}, 1),
                   c.code);
         if (c.code == 42) {
-            ASSERT_EQ(openedUrls.size(), 1);
+            ASSERT_EQ(OpenedUrls().size(), 1);
             const QUrl expected =
                 file.contains(u"://") ? QUrl(file) : QUrl::fromLocalFile(site_.Native(file));
-            EXPECT_EQ(openedUrls[0], expected);
+            EXPECT_EQ(OpenedUrls()[0], expected);
             EXPECT_TRUE(shownBoxes_.isEmpty());
         } else {
-            EXPECT_TRUE(openedUrls.isEmpty());
+            EXPECT_TRUE(OpenedUrls().isEmpty());
             EXPECT_EQ(site_.LogLinesWith(kNoAssociation).size(), reportsBefore + 1);
             // The user who asked is told, in French, what the log says.
             ASSERT_EQ(shownBoxes_.size(), 1);
@@ -156,7 +162,7 @@ TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
 TEST_F(Processes, AMissingFileIsLoggedNotReportedAndSaidInABox) {
     const QString file = QStringLiteral("C:\\Docs\\absent.pdf");
     EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), file, {}, {}, 1), 2);
-    EXPECT_TRUE(openedUrls.isEmpty());
+    EXPECT_TRUE(OpenedUrls().isEmpty());
     const QStringList lines =
         site_.LogLinesWith(QStringLiteral("Err: 53: Chemin d'accès non trouvé: ") + file +
                            QStringLiteral(" |Source: Lib_Systeme:ExecuterProgrammeExterne:"));
@@ -169,7 +175,7 @@ TEST_F(Processes, AMissingFileIsLoggedNotReportedAndSaidInABox) {
 
 TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
     MakeFile(site_.Native(QStringLiteral("C:\\Docs\\notes.txt")), "Notes\n", kReadWrite);
-    openerSucceeds = false;
+    OpenerSucceeds() = false;
     EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
                                        QStringLiteral("C:\\Docs\\notes.txt"), {}, {}, 1),
               31);

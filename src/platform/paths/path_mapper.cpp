@@ -17,8 +17,11 @@ namespace Paths {
 
 namespace {
 
+// The root read once from the environment, kept until ResetRoot; any thread may map a path.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::mutex rootMutex;
 QString cachedRoot;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 bool IsSeparator(QChar c) {
     return c == u'\\' || c == u'/';

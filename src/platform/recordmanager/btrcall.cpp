@@ -12,8 +12,9 @@
 namespace RecordManager {
 
 namespace {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a mutex, no state
 std::mutex callMutex;
-}
+}  // namespace
 
 int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
                 char* keyBuffer, uint8_t keyLength, int16_t keyNumber) {
