@@ -1,5 +1,6 @@
-// The moment of the build, stamped by the build system at every build (cmake/build_stamp.cmake),
-// so that the version follows the build even when nothing else of the services was recompiled.
+// The moment of the program's newest source change, stamped by the build system
+// (cmake/build_stamp.cmake), so that the version follows the program even when nothing else of the
+// services was recompiled.
 #pragma once
 
 namespace BuildStamp {

@@ -1,6 +1,7 @@
 // The program's build moment and version text, and the version of a program file, of
-// versions.h. The build moment is the build stamp (build_stamp.h), which every build renews,
-// carried in the major, minor and revision numbers the suite's programs have always used for it.
+// versions.h. The build moment is the build stamp (build_stamp.h), which a build renews when the
+// program's sources changed, carried in the major, minor and revision numbers the suite's programs
+// have always used for it.
 #include "system/versions.h"
 
 #include <QDate>

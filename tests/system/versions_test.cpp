@@ -125,6 +125,56 @@ TEST(Versions, TheStampSourceIsRewrittenOnlyWhenTheStampChanges) {
         << text().toStdString();
 }
 
+// Given the program's sources, the stamp is the minute of their newest change: a build of an
+// unchanged tree keeps it, whatever the clock says, and a changed file moves it on.
+TEST(Versions, TheStampIsTheMinuteOfTheNewestSourceChange) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("generated/build_stamp.cpp"));
+    const QString sources = dir.filePath(QStringLiteral("src"));
+    const QString listed = dir.filePath(QStringLiteral("CMakeLists.txt"));
+    ASSERT_TRUE(QDir().mkpath(sources + QStringLiteral("/deep/er")));
+    auto write = [](const QString& path, const QDateTime& changed) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    };
+    auto stamped = [&] {
+        QProcess cmake;
+        cmake.start(
+            QStringLiteral(KX7_CMAKE),
+            {QStringLiteral("-DOUT=") + out, QStringLiteral("-DINPUTS=") + sources + u';' + listed,
+             QStringLiteral("-P"), QStringLiteral(KX7_BUILD_STAMP_SCRIPT)});
+        EXPECT_TRUE(cmake.waitForFinished(30000));
+        EXPECT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    write(sources + QStringLiteral("/a.cpp"), At(2025, 3, 1, 10, 0));
+    write(sources + QStringLiteral("/deep/er/b.h"), At(2025, 3, 2, 8, 30));
+    write(listed, At(2025, 2, 1, 0, 0));
+    EXPECT_TRUE(stamped().contains(QStringLiteral("return \"2025-03-02T08:30\";")));
+
+    struct Change {
+        QString file;
+        QDateTime when;
+        QString stamp;
+    };
+    const Change changes[] = {
+        {QStringLiteral("src/a.cpp"), At(2025, 3, 1, 11, 0), QStringLiteral("2025-03-02T08:30")},
+        {QStringLiteral("CMakeLists.txt"), At(2025, 4, 5, 6, 7),
+         QStringLiteral("2025-04-05T06:07")},
+        {QStringLiteral("src/deep/new.cpp"), At(2025, 4, 5, 6, 8),
+         QStringLiteral("2025-04-05T06:08")},
+    };
+    for (const Change& change : changes) {
+        write(dir.filePath(change.file), change.when);
+        EXPECT_TRUE(stamped().contains(QStringLiteral("return \"%1\";").arg(change.stamp)))
+            << change.file.toStdString();
+    }
+}
+
 TEST(Versions, AProductVersionIsShownWithTwoTwoAndThreeDigits) {
     EXPECT_EQ(Lib_Systeme::ProductVersionText(7, 1, 0, 25), QStringLiteral("07.01.025"));
     EXPECT_EQ(Lib_Systeme::ProductVersionText(8, 0, 2, 10), QStringLiteral("08.00.010"));
