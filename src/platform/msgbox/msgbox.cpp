@@ -130,15 +130,20 @@ QString BoxText(const QString& text, const QString& title) {
     return text.trimmed().isEmpty() ? title : text;
 }
 
+// What the log names a dialog by: its title, or the folder or file it opens on.
+QString DialogText(const DialogRequest& request) {
+    return request.title.trimmed().isEmpty() ? request.start : request.title;
+}
+
 // A dialog asked once the stop has begun is not shown: a cancel.
-bool DialogRefusedByStop(const QString& title) {
+bool DialogRefusedByStop(const DialogRequest& request) {
     if (!Stop().begun) return false;
-    Report({StopOutcome::NotShown, true, title, Answer::Cancel});
+    Report({StopOutcome::NotShown, true, DialogText(request), Answer::Cancel});
     return true;
 }
 
-QString RunFileDialog(QFileDialog& dialog, const QString& title) {
-    const OpenWait wait(&dialog, true, title, Answer::Cancel);
+QString RunFileDialog(QFileDialog& dialog, const DialogRequest& request) {
+    const OpenWait wait(&dialog, true, DialogText(request), Answer::Cancel);
     const int result = dialog.exec();
     if (wait.Stopped() || result != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
@@ -205,24 +210,24 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer) {
 }
 
 QString ChooseFolder(const QString& title, const QString& startFolder) {
-    if (DialogRefusedByStop(title)) return {};
     const DialogRequest request{DialogKind::ChooseFolder, title, startFolder, {}};
+    if (DialogRefusedByStop(request)) return {};
     if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
     if (Unattended()) return {};
     QFileDialog dialog(nullptr, title, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    return RunFileDialog(dialog, title);
+    return RunFileDialog(dialog, request);
 }
 
 QString ChooseOpenFile(const QString& title, const QString& proposedFile, const QString& filter) {
-    if (DialogRefusedByStop(title)) return {};
     const DialogRequest request{DialogKind::OpenFile, title, proposedFile, filter};
+    if (DialogRefusedByStop(request)) return {};
     if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
     if (Unattended()) return {};
     QFileDialog dialog(nullptr, title, proposedFile, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return RunFileDialog(dialog, title);
+    return RunFileDialog(dialog, request);
 }
 
 void BeginStop() {

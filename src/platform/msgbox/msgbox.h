@@ -68,7 +68,7 @@ enum class StopOutcome { ClosedOpen, NotShown };
 struct StopReport {
     StopOutcome outcome;
     bool dialog;    // a file dialog rather than a box
-    QString text;   // the box's text, the dialog's title
+    QString text;   // the box's text; the dialog's title, or the place it opens on
     Answer answer;  // what the caller got (a dialog: Cancel)
 };
 using StopReporter = std::function<void(const StopReport&)>;
