@@ -16,13 +16,16 @@ const QString kLabel = QStringLiteral("Lib_Public:ShowMessageBox");
 // The same box within this many milliseconds of its last log line is not logged again.
 constexpr int64_t kRepeatMs = 5000;
 
-void LogBox(const QString& text) {
-    const QString line = BoxLogLine(text);
+void LogLineOnce(const QString& line) {
     const int64_t now = GetTickCountMs();
     if (line == LogState.LastBoxLine && now - LogState.LastBoxTick < kRepeatMs) return;
     LogState.LastBoxLine = line;
     LogState.LastBoxTick = now;
     TraceLog(line);
+}
+
+void LogBox(const QString& text) {
+    LogLineOnce(BoxLogLine(text));
 }
 
 }  // namespace
@@ -48,8 +51,21 @@ QString BoxLogLine(const QString& text) {
 
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
                               const QString& title, BoxLog log) {
-    if (log == BoxLog::Logged) TrapStep(kLabel, [&] { LogBox(text); });
+    // Once the program stops, the box is not shown: the stop's own line says so.
+    if (log == BoxLog::Logged && !MsgBox::StopBegun()) TrapStep(kLabel, [&] { LogBox(text); });
     return MsgBox::Show(text, buttons, icon, title);
+}
+
+void LogStoppedBox(const MsgBox::StopReport& report) {
+    TrapStep(kLabel, [&] {
+        const QString what = report.dialog ? QStringLiteral("Dialog") : QStringLiteral("Box");
+        const QString done = report.outcome == MsgBox::StopOutcome::ClosedOpen
+                                 ? QStringLiteral(" closed by the stop")
+                                 : QStringLiteral(" not shown, the program is stopping");
+        // The box's text as its own log line has it, without the "Box: " in front.
+        LogLineOnce(what + done + QStringLiteral(", answer ") + MsgBox::AnswerName(report.answer) +
+                    QStringLiteral(": ") + BoxLogLine(report.text).mid(5));
+    });
 }
 
 }  // namespace Lib_Public

@@ -22,4 +22,10 @@ MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgB
 inline constexpr qsizetype MaxBoxLogChars = 400;
 QString BoxLogLine(const QString& text);
 
+// The log line of what a stop did with a box or a dialog (the message-box layer's stop reporter):
+// "Box closed by the stop, answer Abort: " and the box's text, "Box not shown, the program is
+// stopping, answer Yes: ", and the same with "Dialog" and the dialog's title. A line that repeats
+// the last one within a few seconds is not written again.
+void LogStoppedBox(const MsgBox::StopReport& report);
+
 }  // namespace Lib_Public

@@ -21,10 +21,12 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "core/message_box.h"
 #include "dialogs/frm_selectbase.h"
 #include "pages/bya_page.h"
 #include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_debugecran.h"
 #include "shell/window_key_filter.h"
@@ -94,9 +96,10 @@ void Frm_Main::ConnectNews() {
         if (FrmDebugEcran* screen = FrmDebugEcran::Instance()) screen->AddLine(line);
     });
     // A stop from the system (a service stop, the session or the terminal ending) closes as the
-    // task manager's close does, through the shutdown sequence.
+    // task manager's close does, through the shutdown sequence; the boxes it answers are logged.
     connect(&news, &ProgramNews::StopAsked, this,
             [this](int reason) { CloseForReason(int16_t(reason)); });
+    MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
     new Lib_Systeme::StopSignals(this);
 }
 

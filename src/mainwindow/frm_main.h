@@ -102,7 +102,9 @@ public:
     void Quitter(bool forcer);
     // A close the system asks for, with its reason (2 session ending, 3 a stop signal): no
     // question; false when the close request refused it. While a picture download runs, the
-    // close is held back (true) and carried out once the download has ended.
+    // close is held back (true) and carried out once the download has ended. Nobody is left to
+    // answer: the boxes, dialogs and pickers open are closed with their default answer, and
+    // those asked afterwards are not shown.
     bool CloseForReason(int16_t unloadMode);
     // The close request; reason: 0 close box, 1 code, 2 session ending, 3 task manager, 4 parent,
     // 5 owner.
@@ -216,6 +218,12 @@ private:
     // The shutdown sequence and the window's close, now or once no wait is running.
     void FinishClose();
     void PostDeferredClose(int delayMs);
+    // Once the system stops the program, nobody answers: the boxes and dialogs open are closed
+    // with their default answer and those asked later are not shown; the windows that hold a
+    // modal loop of their own (the pickers, the colour dialog) are closed as their close box
+    // would, giving up their choice, now and whenever one shows later.
+    void StopModalWaits();
+    void CloseModalWindows();
     // The start-up's and the initialisation's steps.
     void WaitWindowStep(const QString& text, bool runEvents, bool logIt);
     void RestorePlacement();
@@ -229,6 +237,7 @@ private:
     bool unloaded_ = false;
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
+    bool modalWaitsStopped_ = false;
     std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};

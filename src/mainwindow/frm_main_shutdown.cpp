@@ -5,9 +5,11 @@
 // writes the last log lines and ends the process. A close asked from inside a wait is carried out
 // once the wait has returned: the sequence frees the options dialog and its UDP hub, which the
 // handler under the wait may still be using. A stop from the system or a restart asked while a
-// picture download runs is carried out once the download has ended.
+// picture download runs is carried out once the download has ended. A stop from the system waits
+// on no box: nobody is there to answer one.
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +58,8 @@ constexpr int64_t kClosingPauseMs = 500;
 // How often a close that waits for the stack to clear looks again; the waits return at their
 // next poll once the close is marked, so it seldom looks twice.
 constexpr int kDeferredCloseRetryMs = 10;
+// The first close reason that comes from the system rather than from the program or its user.
+constexpr int16_t kFirstSystemReason = 2;
 
 // What the log says of a close, by its reason (the close box goes through the quit instead).
 constexpr std::array<const char*, 6> kCloseReasons{
@@ -65,6 +69,49 @@ constexpr std::array<const char*, 6> kCloseReasons{
     "Form closed by the Taskmanager",
     "Form closed because MDI Form closed",
     "Form closed by the owner",
+};
+
+// A window open in a modal loop of its own that the stop closes: neither the main window nor the
+// options dialog, which go with the shutdown sequence (the dialog's unload ends the process).
+bool HoldsAModalLoop(const QWidget* window, const QWidget* mainWindow) {
+    return window != nullptr && window->isWindow() && window->isVisible() && window->isModal() &&
+           window != mainWindow && window != FrmSetup::Instance();
+}
+
+void CloseModalWindow(const QPointer<QWidget>& window) {
+    if (window == nullptr || !window->isVisible()) return;
+    Lib_Public::TrapStep(kUnloadLabel, [&] {
+        const QString name = window->objectName();
+        Lib_Public::TraceLog(QStringLiteral("Window closed by the stop, answer Cancel: ") +
+                             (name.isEmpty() ? window->windowTitle() : name));
+        // The program is closing: each window's close takes that as its cancel.
+        window->close();
+        // A window that refuses its close still leaves its modal loop once hidden.
+        if (window != nullptr && window->isVisible()) window->hide();
+    });
+}
+
+// Once the system stops the program, a modal window that shows (a timer's, a handler's that the
+// close waits for) is closed from inside its own loop: closed as it shows, its loop would start
+// after and never end.
+class ModalWindowCloser : public QObject {
+public:
+    explicit ModalWindowCloser(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (HoldsAModalLoop(window, mainWindow_)) {
+                QTimer::singleShot(
+                    0, window, [window = QPointer<QWidget>(window)] { CloseModalWindow(window); });
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* mainWindow_;
 };
 
 QString CloseReasonText(int16_t unloadMode) {
@@ -96,6 +143,9 @@ void Frm_Main::Quitter(bool forcer) {
                 MsgBox::Icon::Question, Program.Caption);
         });
         if (answer != MsgBox::Answer::Yes) return;
+        // A stop from the system came while the question was open and closed it: the close is
+        // under way, and nobody answered.
+        if (unloaded_ || closeDeferred_) return;
         logged = QStringLiteral("Application closed by human action (Menu action)");
     }
     Lib_Public::TrapStep(
@@ -135,13 +185,32 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
 }
 
 bool Frm_Main::CloseForReason(int16_t unloadMode) {
-    if (unloaded_ || closeDeferred_) return true;
+    const bool bySystem = unloadMode >= kFirstSystemReason;
+    if (unloaded_ || closeDeferred_) {
+        // A close already under way may itself be waiting on a box (a question of the shutdown
+        // sequence, a box of the handler it waits for): the system's stop frees it.
+        if (bySystem) StopModalWaits();
+        return true;
+    }
     bool cancel = false;
     Form_QueryUnload(cancel, unloadMode);
     // A close held back by a download is not refused: it comes when the download ends.
     if (cancel) return afterDownload_.has_value();
+    // The boxes open are closed now; their loops return, and the close goes on, once the
+    // handlers above them have returned.
+    if (bySystem) StopModalWaits();
     FinishClose();
     return true;
+}
+
+void Frm_Main::StopModalWaits() {
+    MsgBox::BeginStop();
+    if (modalWaitsStopped_) return;
+    modalWaitsStopped_ = true;
+    new ModalWindowCloser(this);
+    // From the loop, once the close has marked the program as closing: each window's close then
+    // takes it as its cancel.
+    QTimer::singleShot(0, this, [this] { CloseModalWindows(); });
 }
 
 bool Frm_Main::HeldByDownload(int16_t what) {
@@ -251,6 +320,14 @@ void Frm_Main::Form_Unload() {
     // Only a development run goes on from here.
     Program.FrmMainLoaded = false;
     QCoreApplication::quit();
+}
+
+void Frm_Main::CloseModalWindows() {
+    QList<QPointer<QWidget>> modal;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (HoldsAModalLoop(window, this)) modal.append(window);
+    }
+    for (const QPointer<QWidget>& window : modal) CloseModalWindow(window);
 }
 
 // The Bya and Music Story requests under way are abandoned; a GIE post keeps no connection after

@@ -1,8 +1,13 @@
 // The message box as it is shown: texts quoted from a server or a file stay as they stand, even
-// when they look like markup.
+// when they look like markup. A stop closes the boxes and dialogs open with their default answer
+// and answers the later ones without showing them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <optional>
+#include <vector>
 
 #include "platform/msgbox/message_box_widget.h"
 
@@ -18,4 +23,112 @@ TEST(MessageBoxTest, TextLookingLikeMarkupIsShownAsPlainText) {
         EXPECT_EQ(shown->textFormat(), Qt::PlainText) << text;
         EXPECT_EQ(shown->text(), QString::fromUtf8(text));
     }
+}
+
+namespace {
+
+// A stop of this test's own: boxes shown without a screen, the stop's reports recorded, all of it
+// put back at the end.
+class StopRecorder {
+public:
+    StopRecorder() {
+        previousShown_ = MsgBox::SetShownUnattended(true);
+        MsgBox::SetStopReporter(
+            [this](const MsgBox::StopReport& report) { reports.push_back(report); });
+    }
+    ~StopRecorder() {
+        MsgBox::ResetStop();
+        MsgBox::SetStopReporter(nullptr);
+        MsgBox::SetShownUnattended(previousShown_);
+    }
+    StopRecorder(const StopRecorder&) = delete;
+    StopRecorder& operator=(const StopRecorder&) = delete;
+
+    std::vector<MsgBox::StopReport> reports;
+
+private:
+    bool previousShown_ = false;
+};
+
+}  // namespace
+
+TEST(MessageBoxTest, AStopAnswersTheOpenBoxesByDefaultAndShowsNoneAfter) {
+    struct Case {
+        MsgBox::Buttons buttons;
+        MsgBox::Answer answer;
+    };
+    const Case cases[] = {
+        {MsgBox::Buttons::Ok, MsgBox::Answer::Ok},
+        {MsgBox::Buttons::YesNo, MsgBox::Answer::Yes},
+        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Retry},
+        {MsgBox::Buttons::AbortRetryIgnore, MsgBox::Answer::Abort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        StopRecorder stop;
+        // The outer box opens an inner one; the stop then comes with both open.
+        std::optional<MsgBox::Answer> inner;
+        QTimer::singleShot(20, [&] {
+            QTimer::singleShot(20, [] { MsgBox::BeginStop(); });
+            inner = MsgBox::Show(QStringLiteral("inner"), c.buttons, MsgBox::Icon::None,
+                                 QStringLiteral("KX7"));
+        });
+        QTimer guard;  // a box the stop left open would otherwise hold the test
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
+        });
+        guard.start(5000);
+        const MsgBox::Answer outer =
+            MsgBox::Show(QStringLiteral("outer"), c.buttons, MsgBox::Icon::None, QString());
+        guard.stop();
+        EXPECT_EQ(outer, c.answer);
+        ASSERT_TRUE(inner.has_value());
+        EXPECT_EQ(*inner, c.answer);
+        ASSERT_EQ(stop.reports.size(), 2u);
+        EXPECT_EQ(stop.reports[0].text, QStringLiteral("inner"));
+        EXPECT_EQ(stop.reports[1].text, QStringLiteral("outer"));
+        for (const MsgBox::StopReport& report : stop.reports) {
+            EXPECT_EQ(report.outcome, MsgBox::StopOutcome::ClosedOpen);
+            EXPECT_EQ(report.answer, c.answer);
+        }
+
+        // Asked after the stop: not shown, not even to an answerer, and reported.
+        bool answererAsked = false;
+        const MsgBox::Answerer previous = MsgBox::SetAnswerer([&](const MsgBox::Request&) {
+            answererAsked = true;
+            return MsgBox::Answer::No;
+        });
+        EXPECT_EQ(MsgBox::Show(QString(), c.buttons, MsgBox::Icon::None, QStringLiteral("late")),
+                  c.answer);
+        EXPECT_TRUE(MsgBox::ChooseFolder(QString(), QStringLiteral("/tmp")).isEmpty());
+        MsgBox::SetAnswerer(previous);
+        EXPECT_FALSE(answererAsked);
+        ASSERT_EQ(stop.reports.size(), 4u);
+        EXPECT_EQ(stop.reports[2].outcome, MsgBox::StopOutcome::NotShown);
+        EXPECT_EQ(stop.reports[2].text, QStringLiteral("late"));
+        EXPECT_FALSE(stop.reports[2].dialog);
+        EXPECT_EQ(stop.reports[3].outcome, MsgBox::StopOutcome::NotShown);
+        EXPECT_EQ(stop.reports[3].text, QStringLiteral("/tmp"));
+        EXPECT_TRUE(stop.reports[3].dialog);
+        EXPECT_EQ(stop.reports[3].answer, MsgBox::Answer::Cancel);
+    }
+}
+
+TEST(MessageBoxTest, AStopCancelsAnOpenFileDialog) {
+    StopRecorder stop;
+    QTimer::singleShot(50, [] { MsgBox::BeginStop(); });
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
+    });
+    guard.start(5000);
+    const QString chosen = MsgBox::ChooseOpenFile(QStringLiteral("Ouvrir un log"),
+                                                  QStringLiteral("/tmp"), QStringLiteral("*.Log"));
+    guard.stop();
+    EXPECT_TRUE(chosen.isEmpty());
+    ASSERT_EQ(stop.reports.size(), 1u);
+    EXPECT_EQ(stop.reports[0].outcome, MsgBox::StopOutcome::ClosedOpen);
+    EXPECT_TRUE(stop.reports[0].dialog);
+    EXPECT_EQ(stop.reports[0].text, QStringLiteral("Ouvrir un log"));
+    EXPECT_EQ(stop.reports[0].answer, MsgBox::Answer::Cancel);
 }

@@ -79,6 +79,7 @@ private:
 // Every hook of the program, by what it stands in for.
 using BoxAnswererScope = HookScope<&MsgBox::SetAnswerer>;
 using DialogAnswererScope = HookScope<&MsgBox::SetDialogAnswerer>;
+using ShownUnattendedScope = HookScope<&MsgBox::SetShownUnattended>;
 using RecordManagerCallScope = HookScope<&Lib_Data_BTrieve::SetRecordManagerCall>;
 using DbPauseScope = HookScope<&Lib_Data_BTrieve::SetPause>;
 using DbErrorReportScope = HookScope<&Lib_Data_BTrieve::SetErrorReport>;

@@ -34,9 +34,13 @@ void ResetProgramState() {
     // A program folder under the temporary root: nothing a test writes lands in the current folder.
     Program.RootFolder = QStringLiteral("C:\\Prog\\");
     FreshRun::ResetModules();
-    // The message box layer lies below the registrations: its answerers are put back here.
+    // The message box layer lies below the registrations: its answerers and its stop are put
+    // back here.
     MsgBox::SetAnswerer(nullptr);
     MsgBox::SetDialogAnswerer(nullptr);
+    MsgBox::SetShownUnattended(false);
+    MsgBox::SetStopReporter(nullptr);
+    MsgBox::ResetStop();
 }
 
 namespace {

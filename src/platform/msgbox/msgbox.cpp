@@ -1,10 +1,13 @@
-// Message boxes on QMessageBox, with the answerer and the offscreen rule of msgbox.h.
+// Message boxes on QMessageBox, with the answerer, the offscreen rule and the stop of msgbox.h.
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/msgbox/message_box_widget.h"
 
@@ -65,10 +68,85 @@ DialogAnswerer& CurrentDialogAnswerer() {
     return answerer;
 }
 
+// Whether the stop has begun, whether boxes are shown without a screen, and who hears of the
+// boxes the stop answered.
+struct StopState {
+    bool begun = false;
+    bool shownUnattended = false;
+    StopReporter reporter;
+};
+
+StopState& Stop() {
+    static StopState state;
+    return state;
+}
+
+void Report(const StopReport& report) {
+    if (const StopReporter& reporter = Stop().reporter) reporter(report);
+}
+
 // Nobody can answer a box or a dialog without a screen.
 bool Unattended() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
-           QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
+    return QGuiApplication::platformName() == QLatin1String("offscreen") && !Stop().shownUnattended;
+}
+
+class OpenWait;
+std::vector<OpenWait*>& OpenWaits() {
+    static std::vector<OpenWait*> waits;
+    return waits;
+}
+
+// A box or a dialog in its own event loop, known for as long as the loop runs so that a stop can
+// close it; the caller then gives the stop's answer, whatever the loop returned.
+class OpenWait {
+public:
+    OpenWait(QDialog* dialog, bool isDialog, QString text, Answer answer)
+        : dialog_(dialog), isDialog_(isDialog), text_(std::move(text)), answer_(answer) {
+        OpenWaits().push_back(this);
+    }
+    ~OpenWait() { std::erase(OpenWaits(), this); }
+    OpenWait(const OpenWait&) = delete;
+    OpenWait& operator=(const OpenWait&) = delete;
+
+    bool Stopped() const { return stopped_; }
+    void Close() {
+        stopped_ = true;
+        Report({StopOutcome::ClosedOpen, isDialog_, text_, answer_});
+        // The loop returns once the handlers running above it have.
+        if (dialog_ != nullptr) dialog_->done(QDialog::Rejected);
+    }
+
+private:
+    QPointer<QDialog> dialog_;
+    bool isDialog_;
+    QString text_;
+    Answer answer_;
+    bool stopped_ = false;
+};
+
+// What the log names a box by: its text, or its title when it has none.
+QString BoxText(const QString& text, const QString& title) {
+    return text.trimmed().isEmpty() ? title : text;
+}
+
+// What the log names a dialog by: its title, or the folder or file it opens on.
+QString DialogText(const DialogRequest& request) {
+    return request.title.trimmed().isEmpty() ? request.start : request.title;
+}
+
+// A dialog asked once the stop has begun is not shown: a cancel.
+bool DialogRefusedByStop(const DialogRequest& request) {
+    if (!Stop().begun) return false;
+    Report({StopOutcome::NotShown, true, DialogText(request), Answer::Cancel});
+    return true;
+}
+
+QString RunFileDialog(QFileDialog& dialog, const DialogRequest& request) {
+    const OpenWait wait(&dialog, true, DialogText(request), Answer::Cancel);
+    const int result = dialog.exec();
+    if (wait.Stopped() || result != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 }  // namespace
@@ -85,14 +163,39 @@ Answer DefaultAnswer(Buttons buttons) {
     return Answer::Ok;
 }
 
+QString AnswerName(Answer answer) {
+    switch (answer) {
+        case Answer::Ok: return QStringLiteral("OK");
+        case Answer::Cancel: return QStringLiteral("Cancel");
+        case Answer::Abort: return QStringLiteral("Abort");
+        case Answer::Retry: return QStringLiteral("Retry");
+        case Answer::Ignore: return QStringLiteral("Ignore");
+        case Answer::Yes: return QStringLiteral("Yes");
+        case Answer::No: return QStringLiteral("No");
+    }
+    return QString::number(int(answer));
+}
+
+bool SetShownUnattended(bool shown) {
+    return std::exchange(Stop().shownUnattended, shown);
+}
+
 Answerer SetAnswerer(Answerer answerer) {
     return std::exchange(CurrentAnswerer(), std::move(answerer));
 }
 
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    const Answer byDefault = DefaultAnswer(buttons);
+    if (Stop().begun) {
+        Report({StopOutcome::NotShown, false, BoxText(text, title), byDefault});
+        return byDefault;
+    }
     if (const Answerer& answerer = CurrentAnswerer()) return answerer({text, title, buttons, icon});
-    if (Unattended()) return DefaultAnswer(buttons);
-    return AnswerOf(BuildBox({text, title, buttons, icon})->exec(), buttons);
+    if (Unattended()) return byDefault;
+    const std::unique_ptr<QMessageBox> box = BuildBox({text, title, buttons, icon});
+    const OpenWait wait(box.get(), false, BoxText(text, title), byDefault);
+    const int button = box->exec();
+    return wait.Stopped() ? byDefault : AnswerOf(button, buttons);
 }
 
 std::unique_ptr<QMessageBox> BuildBox(const Request& request) {
@@ -108,16 +211,46 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer) {
 
 QString ChooseFolder(const QString& title, const QString& startFolder) {
     const DialogRequest request{DialogKind::ChooseFolder, title, startFolder, {}};
+    if (DialogRefusedByStop(request)) return {};
     if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
     if (Unattended()) return {};
-    return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+    QFileDialog dialog(nullptr, title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(dialog, request);
 }
 
 QString ChooseOpenFile(const QString& title, const QString& proposedFile, const QString& filter) {
     const DialogRequest request{DialogKind::OpenFile, title, proposedFile, filter};
+    if (DialogRefusedByStop(request)) return {};
     if (const DialogAnswerer& answerer = CurrentDialogAnswerer()) return answerer(request);
     if (Unattended()) return {};
-    return QFileDialog::getOpenFileName(nullptr, title, proposedFile, filter);
+    QFileDialog dialog(nullptr, title, proposedFile, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog, request);
+}
+
+void BeginStop() {
+    if (Stop().begun) return;
+    Stop().begun = true;
+    // Innermost first. A reporter that runs events may end a wait meanwhile: only those still
+    // open are closed.
+    const std::vector<OpenWait*> open = OpenWaits();
+    for (auto wait = open.rbegin(); wait != open.rend(); ++wait) {
+        if (std::ranges::find(OpenWaits(), *wait) != OpenWaits().end()) (*wait)->Close();
+    }
+}
+
+bool StopBegun() {
+    return Stop().begun;
+}
+
+void ResetStop() {
+    Stop().begun = false;
+}
+
+StopReporter SetStopReporter(StopReporter reporter) {
+    return std::exchange(Stop().reporter, std::move(reporter));
 }
 
 }  // namespace MsgBox

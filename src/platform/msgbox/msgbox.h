@@ -1,6 +1,7 @@
 // Every message box and file dialog of the programs goes through here, so that an unattended run
 // never blocks on one: tests install an answerer; on the offscreen platform (no screen, nobody to
-// answer) a box is answered with its default button and a dialog is cancelled at once.
+// answer) a box is answered with its default button and a dialog is cancelled at once. Once the
+// system stops the program, no box or dialog waits for an answer either.
 #pragma once
 
 #include <QString>
@@ -30,6 +31,13 @@ Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
+// The answer's name for the log: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
+QString AnswerName(Answer answer);
+
+// Whether a box or a dialog is shown when nobody can answer it (no screen). It is not, so that an
+// unattended run never blocks; a test of what an open box holds up shows them. Returns the
+// setting replaced.
+bool SetShownUnattended(bool shown);
 
 // File dialogs, on native paths: the folder or file chosen, or an empty text when cancelled.
 enum class DialogKind { ChooseFolder, OpenFile };
@@ -44,5 +52,26 @@ QString ChooseOpenFile(const QString& title, const QString& proposedFile, const 
 
 using DialogAnswerer = std::function<QString(const DialogRequest&)>;
 DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);  // returns the one replaced
+
+// A stop asked by the system (a service stop, the session ending): nobody is left to answer, and
+// a box open in its own event loop would hold the program's close until somebody did. BeginStop
+// closes every box and file dialog open now with the answer it gets when nobody can answer (a
+// box its default button, a dialog a cancel); from then on a box or a dialog asked is not shown
+// and gets that answer at once, before any answerer. Each one is told to the stop's reporter.
+void BeginStop();
+bool StopBegun();
+// Boxes are shown again: a fresh run of the tests.
+void ResetStop();
+
+// What the stop did with one box or dialog, for the log (this layer writes none).
+enum class StopOutcome { ClosedOpen, NotShown };
+struct StopReport {
+    StopOutcome outcome;
+    bool dialog;    // a file dialog rather than a box
+    QString text;   // the box's text; the dialog's title, or the place it opens on
+    Answer answer;  // what the caller got (a dialog: Cancel)
+};
+using StopReporter = std::function<void(const StopReport&)>;
+StopReporter SetStopReporter(StopReporter reporter);  // returns the one replaced
 
 }  // namespace MsgBox

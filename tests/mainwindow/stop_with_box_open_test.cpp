@@ -1,0 +1,294 @@
+// A stop from the system (SIGTERM) while the real main window waits on a box, a file dialog or a
+// picker left open in its own loop: nobody is there to answer, so the stop answers it by default,
+// logs what it answered, and the program ends within seconds through its whole shutdown. A second
+// stop, and boxes and pickers that timers open during the close, change nothing of that.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "core/message_box.h"
+#include "database/db_errors.h"
+#include "dialogs/frm_selectdata.h"
+#include "musicstory/ms_answer.h"
+#include "musicstory/ms_artist_driver.h"
+#include "musicstory/ms_relay.h"
+#include "options/frm_setup.h"
+#include "pages/bya_page.h"
+#include "pages/musicstory_page.h"
+#include "pages/tab_control.h"
+#include "platform/net/http_client.h"
+#include "state/bya_state.h"
+#include "state/db_state.h"
+#include "state/musicstory_state.h"
+#include "support/bya_server.h"
+#include "support/demo_site.h"
+#include "support/hook_scope.h"
+#include "support/ms_page_controls.h"
+#include "support/ms_relay.h"
+#include "system/processes.h"
+#include "system/ticks.h"
+
+namespace {
+
+// What the end must take at most after the stop.
+constexpr int64_t kEndBoundMs = 5000;
+// What the box's opening may take at most (a failed request first).
+constexpr int64_t kOpenBoundMs = 30000;
+
+const QString kTaskManager = QStringLiteral("Form closed by the Taskmanager");
+const QStringList kSequence{
+    QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
+    QStringLiteral("Pervasive Files: Closed"),
+    QStringLiteral("---------- FrmSetup: Form_Unload: End"),
+};
+
+// Runs the events as the program's main loop does, so that a box's own loop is one level above
+// it, as in the running program, until done() or boundMs. From then on, until the loop has
+// returned, every window in a modal loop is hidden, which ends that loop: a test that fails does
+// not hang.
+bool RunAsMainLoop(const std::function<bool()>& done, int64_t boundMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool finished = false;
+    bool over = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!over) {
+            finished = done();
+            over = finished || elapsed.elapsed() >= boundMs;
+            if (over) loop.quit();
+        }
+        if (over) {
+            while (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
+        }
+    });
+    poll.start(5);
+    loop.exec();
+    return finished;
+}
+
+// Each text is in the log once, and after the texts before it.
+void ExpectOnceInOrder(const QStringList& log, const QStringList& texts) {
+    qsizetype previous = -1;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(CountWith(log, text), 1);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < log.size() && at < 0; ++i) {
+            if (log[i].contains(text)) at = i;
+        }
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+}
+
+// The main window on a demo site, with a fake Bya service and a fake Music Story relay at hand.
+struct StopRun {
+    ByaServer bya;
+    MsRelay relay;
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+
+    QPushButton* ByaButton(int index) const {
+        return window->SftTabsMain->findChild<QPushButton*>(
+            QStringLiteral("CommandButtonCnxBya_%1").arg(index));
+    }
+    // Logged in to the fake Bya service; its news list then breaks off halfway.
+    void ByaLoggedIn() {
+        ByaState = ByaStateRecord{};
+        bya.Set("/BROWSER/AUTHENTIFICATION",
+                {200, "OK", {{"Set-Cookie", "SID=abc; path=/"}}, 0, false, false});
+        bya.Set("/BROWSER/NEWS", {200, std::string(4096, 'x'), {}, 0, false, true});
+        FrmSetup::Instance()->SetTexteBya(0, bya.BaseUrl());
+        FrmSetup::Instance()->SetTexteBya(1, QStringLiteral("1-ABCDEF"));
+        FrmSetup::Instance()->SetTexteBya(2, QStringLiteral("4321"));
+        window->Bya()->Http().SetTimeouts(2000, 2000);
+        ByaButton(0)->click();
+        ASSERT_TRUE(Lib_Systeme::PumpUntil(
+            [] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }, 10000));
+    }
+    // Connected to the fake relay with artist 123 selected; its pages then break off halfway.
+    void RelayConnected() {
+        MusicStoryState = MusicStoryStateRecord{};
+        MsAnswers = MusicStoryAnswers{};
+        relay.SetTokens({200, "T1|S1"});
+        FrmSetup::Instance()->SetTexteMSRelais(0, relay.BaseUrl());
+        FrmSetup::Instance()->SetTexteMSRelais(1, MsRelay::ApiUrl());
+        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
+        window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
+        PageOf(window).CommandButtonCnxMusicStory[0]->click();
+        ASSERT_TRUE(MusicStoryState.MsConnected);
+        relay.SetQueries(
+            {200, MsRelay::DataAnswer(1, "<item><id>7</id></item>"), "text/xml", 0, false, true});
+        MsAnswers.MsSearchAnswer.Kind = 0;
+        MsAnswers.MsSearchAnswer.SelId = QStringLiteral("123");
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void(StopRun&)> prepare;  // before the main loop runs
+    std::function<void(StopRun&)> open;     // from the main loop; returns once answered
+    QString stopLine;                       // what the log says the stop answered
+};
+
+void ShowDatabaseReport() {
+    Db.DbStatus = 2;
+    Lib_Data_BTrieve_2::ErreurBTrieve(0, 0, QString(), QStringLiteral("Lib_Test:Caller"), 0, 0);
+}
+
+void ShowPicker() {
+    FrmSelectData* picker = FrmSelectData::Load();
+    if (picker != nullptr) picker->ShowModal(Frm_Main::Instance());
+}
+
+TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
+    const auto nothing = [](StopRun&) {};
+    const std::vector<Case> cases{
+        {"database report", nothing, [](StopRun&) { ShowDatabaseReport(); },
+         QStringLiteral("Box closed by the stop, answer Abort: ")},
+        {"Bya connection lost", [](StopRun& run) { run.ByaLoggedIn(); },
+         [](StopRun& run) { run.ByaButton(1)->click(); },
+         QStringLiteral("Box closed by the stop, answer OK: Connexion perdue")},
+        {"relay connection lost", [](StopRun& run) { run.RelayConnected(); },
+         [](StopRun& run) { Lib_MusicStory::MSMain(*run.window->MusicStory); },
+         QStringLiteral(
+             "Box closed by the stop, answer OK: Connexion perdue ou délai TimeOut dépassé.")},
+        {"quit question", nothing, [](StopRun& run) { run.window->MnuQuitter->trigger(); },
+         QStringLiteral("Box closed by the stop, answer Yes: Voulez-vous quitter le programme ?")},
+        {"folder dialog", nothing,
+         [](StopRun&) {
+             Lib_Systeme::FolderSelect(nullptr, QStringLiteral("C:\\Prog\\"),
+                                       QStringLiteral("Dossier des exports"));
+         },
+         QStringLiteral("Dialog closed by the stop, answer Cancel: Dossier des exports")},
+        {"picker", nothing, [](StopRun&) { ShowPicker(); },
+         QStringLiteral("Window closed by the stop, answer Cancel: FrmSelectData")},
+    };
+    for (const Case& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(round));
+            StopRun run;
+            run.window = run.demo.Start();
+            ASSERT_TRUE(run.demo.loaded);
+            c.prepare(run);
+            if (HasFatalFailure()) return;
+            // From here on, boxes and dialogs are really shown, and nobody answers them.
+            const ShownUnattendedScope shown(true);
+            const BoxAnswererScope nobody(nullptr);
+
+            bool answered = false;
+            QTimer::singleShot(0, [&] {
+                c.open(run);
+                answered = true;
+            });
+            QElapsedTimer sinceStop;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (sinceStop.isValid() || QApplication::activeModalWidget() == nullptr) return;
+                sinceStop.start();
+                std::raise(SIGTERM);
+            });
+            watch.start(20);
+            QElapsedTimer elapsed;
+            elapsed.start();
+            RunAsMainLoop(
+                [&] {
+                    const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
+                    return (ended && answered) ||
+                           (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
+                },
+                kOpenBoundMs);
+            watch.stop();
+
+            ASSERT_TRUE(sinceStop.isValid()) << "nothing was open after " << elapsed.elapsed();
+            EXPECT_LE(sinceStop.elapsed(), kEndBoundMs);
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+            EXPECT_FALSE(Program.FrmMainLoaded);
+            EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            const QStringList log = run.demo.DailyLogLines();
+            ExpectOnceInOrder(log, QStringList{kTaskManager, c.stopLine} + kSequence);
+            // Nobody chose to quit: the stop answered the question.
+            EXPECT_EQ(CountWith(log, "Application closed by human action"), 0);
+            EXPECT_EQ(CountWith(log, "Form closed by code action"), 0);
+        }
+    }
+}
+
+TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {
+    const QString late = QStringLiteral("Une question pendant l'arrêt ?");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round));
+        StopRun run;
+        run.window = run.demo.Start();
+        ASSERT_TRUE(run.demo.loaded);
+        const ShownUnattendedScope shown(true);
+        const BoxAnswererScope nobody(nullptr);
+
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            ShowDatabaseReport();
+            answered = true;
+        });
+        // Once the stop is asked and the close under way, each tick stops again and asks a box
+        // and a picker, until the window has gone.
+        QElapsedTimer sinceStop;
+        int lateAsked = 0;
+        int lateAnsweredAtOnce = 0;
+        int pickersReturned = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!Program.FrmMainLoaded) return;
+            if (!sinceStop.isValid()) {
+                if (QApplication::activeModalWidget() == nullptr) return;
+                sinceStop.start();
+                std::raise(SIGTERM);
+                return;
+            }
+            if (!Program.ProgramClosing) return;
+            std::raise(SIGTERM);
+            ++lateAsked;
+            QElapsedTimer asked;
+            asked.start();
+            const MsgBox::Answer answer = Lib_Public::ShowMessageBox(
+                late, MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
+            if (answer == MsgBox::Answer::Yes && asked.elapsed() < 1000) ++lateAnsweredAtOnce;
+            ShowPicker();
+            ++pickersReturned;
+        });
+        watch.start(30);
+        RunAsMainLoop(
+            [&] {
+                const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
+                return (ended && answered) ||
+                       (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
+            },
+            kOpenBoundMs);
+        watch.stop();
+
+        ASSERT_TRUE(sinceStop.isValid());
+        EXPECT_LE(sinceStop.elapsed(), kEndBoundMs);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+        EXPECT_GE(lateAsked, 2) << "the close lasts several ticks";
+        EXPECT_EQ(lateAnsweredAtOnce, lateAsked);
+        EXPECT_EQ(pickersReturned, lateAsked);
+        const QStringList log = run.demo.DailyLogLines();
+        ExpectOnceInOrder(log, QStringList{kTaskManager} + kSequence);
+        EXPECT_GE(CountWith(log, "Box not shown, the program is stopping, answer Yes: " + late), 1);
+        EXPECT_EQ(CountWith(log, "Box: " + late), 0);
+        EXPECT_GE(CountWith(log, "Window closed by the stop, answer Cancel: FrmSelectData"), 1);
+    }
+}
+
+}  // namespace
