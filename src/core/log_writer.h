@@ -10,6 +10,7 @@
 
 namespace Lib_Public {
 
+// The spacing of the log's writes to the day's file while lines come fast (see TraceLog).
 inline constexpr int LogWriteIntervalMs = 20;
 inline constexpr qsizetype LogWriteBatchLines = 500;
 
