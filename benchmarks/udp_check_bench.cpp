@@ -10,16 +10,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -164,8 +168,9 @@ std::string CheckReply(int id) {
 
 // Junk, commands and checks whose reply port is closed, to every row, perSecond datagrams a
 // second until stopped.
+// sent counts every datagram, shown those that are not blank (the program logs each of them).
 void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
-           std::atomic<long>& sent) {
+           std::atomic<long>& sent, std::atomic<long>& shown) {
     Socket program;
     std::mt19937 random(7);
     const int closed = FreePort();
@@ -174,6 +179,9 @@ void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
         for (char& c : text) c = char(random());
         return text;
     };
+    // Paced against the clock rather than by fixed sleeps, which a loaded machine stretches: the
+    // rate asked is the rate sent.
+    const auto start = std::chrono::steady_clock::now();
     for (long seq = 0; !stop; ++seq) {
         const int row = rows[size_t(seq % kRows)];
         switch (seq % 7) {
@@ -186,9 +194,55 @@ void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
             default: program.Send(row, "<"); break;
         }
         ++sent;
-        if (seq % 10 == 9)
-            std::this_thread::sleep_for(std::chrono::microseconds(10000000 / perSecond));
+        if (seq % 7 != 1) ++shown;
+        if (seq % 10 == 9) {
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds((seq + 1) * 1000000 / perSecond));
+        }
     }
+}
+
+// The datagrams that the kernel dropped on the program's sockets bound to ports of 127.0.0.1,
+// their buffers being full (the last column of /proc/net/udp).
+long SocketDrops(const std::vector<int>& ports) {
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    QSet<QString> local;
+    for (int port : ports)
+        local.insert(QStringLiteral("0100007F:%1").arg(port, 4, 16, QChar(u'0')).toUpper());
+    long drops = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 13 || !local.contains(QString::fromLatin1(fields[1]))) continue;
+        drops += fields.last().toLong();
+    }
+    return drops;
+}
+
+// The day files of the program's log under root: how many "UDP: Data arrival:" lines they hold,
+// and how many flood commands appear in more than one of them.
+struct LogCount {
+    long arrivals = 0;
+    long repeated = 0;
+};
+
+LogCount CountLoggedArrivals(const QString& root) {
+    LogCount count;
+    std::map<long, int> seen;
+    static const QRegularExpression seq(
+        QStringLiteral("UDP: Data arrival: <Do:Flood><Seq:(\\d+)>"));
+    QDirIterator files(root, {QStringLiteral("*.Log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.contains("UDP: Data arrival: ")) continue;
+            ++count.arrivals;
+            const QRegularExpressionMatch match = seq.match(QString::fromLatin1(line));
+            if (match.hasMatch() && ++seen[match.captured(1).toLong()] == 2) ++count.repeated;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -251,6 +305,7 @@ int main(int argc, char** argv) {
     Figures idle;
     Figures during;
     Figures after;
+    std::atomic<long> shown{0};
     {
         // The echo sends the check back as it is: the check is its own reply.
         Echo echo;
@@ -264,7 +319,8 @@ int main(int argc, char** argv) {
     {
         std::atomic<bool> stop{false};
         std::atomic<long> sent{0};
-        std::thread flood(Flood, std::cref(rows), perSecond, std::ref(stop), std::ref(sent));
+        std::thread flood(Flood, std::cref(rows), perSecond, std::ref(stop), std::ref(sent),
+                          std::ref(shown));
         const auto start = std::chrono::steady_clock::now();
         // Checks spaced out, so that the flood goes on for the whole phase.
         during = RoundTrips(rows[4], checks, Check, CheckReply, 5000);
@@ -279,8 +335,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "udp_check_bench: after the flood\n");
     after = RoundTrips(rows[0], checks, Check, CheckReply);
 
+    const long drops = SocketDrops(rows);
     AskToClose(runtime);
     if (!zunder.waitForFinished(kWaitMs)) zunder.kill();
+    // Every datagram that reached the program and is not blank has its one line in the log.
+    const LogCount logged = CountLoggedArrivals(root.path());
 
     std::printf("\"<Do:Check>\" round trip on 127.0.0.1, %d checks a phase\n", checks);
     std::printf("%-36s %10s %10s %8s\n", "phase", "median ms", "p99 ms", "lost");
@@ -288,5 +347,11 @@ int main(int argc, char** argv) {
     Print("KX7_Zunder idle", idle);
     Print("KX7_Zunder during a flood", during);
     Print("KX7_Zunder after the flood", after);
+    std::printf(
+        "log: %ld \"UDP: Data arrival:\" lines for %ld datagrams not blank sent "
+        "(%ld of the flood, %d checks); %ld flood commands logged more than once; the "
+        "program's sockets dropped %ld datagrams\n",
+        logged.arrivals, shown.load() + 3L * checks, shown.load(), 3 * checks, logged.repeated,
+        drops);
     return 0;
 }

@@ -1,11 +1,18 @@
 // The log writer and the entry-trace writers. Lines collect in LogState.ListeLogTemp until the
-// options dialog is loaded, then in its log list, from which every flushed line goes on to the
-// daily file at once (or to stderr while the file cannot take it, daily_log.h). Incident lines
-// also go to the main window's incidents list of their zone. Every text is escaped on its way in
-// (LogLineText), so that each line stays one line wherever it is read.
+// options dialog is loaded, then in its log list, from which flushed lines go on to the daily
+// file, a few milliseconds' worth at a time (or to stderr while the file cannot take it,
+// daily_log.h). Incident lines also go to the main window's incidents list of their zone. Every
+// text is escaped on its way in (LogLineText), so that each line stays one line wherever it is
+// read.
 #include "core/log_writer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/blank_text.h"
@@ -70,6 +77,63 @@ void AddToLogList(const QString& line) {
     Settings.ListeLog.append(line);
 }
 
+// The writes of the log list to the day's file: one at once after a quiet spell, then at most one
+// every LogWriteIntervalMs while lines keep coming (log_writer.h).
+class WriteSpacing {
+public:
+    // Flushed lines wait in the log list: they go to the file now, or once the interval since the
+    // last write has passed.
+    void Flush() {
+        const int64_t now = GetTickCountMs();
+        // A clock that went back (a tick source changed) counts as a quiet spell.
+        const bool due = !lastWrite_ || now - *lastWrite_ >= LogWriteIntervalMs ||
+                         now < *lastWrite_ || Settings.ListeLog.size() >= LogWriteBatchLines;
+        if (due || !Schedule(*lastWrite_ + LogWriteIntervalMs - now)) WriteNow(now);
+    }
+
+    // Everything waiting goes now (an incident, an error report).
+    void WriteNow() { WriteNow(GetTickCountMs()); }
+
+    void Reset() {
+        lastWrite_.reset();
+        if (timer_) timer_->stop();
+    }
+
+private:
+    void WriteNow(int64_t now) {
+        // Before the write: a line that the write itself logs waits for the next one.
+        lastWrite_ = now;
+        if (timer_) timer_->stop();
+        TraceLogForce(Settings.ListeLog);
+    }
+
+    // False where no timer can run (no application, another thread): the caller writes at once.
+    bool Schedule(int64_t waitMs) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() != app->thread()) return false;
+        if (!timer_) {
+            timer_ = new QTimer(app);
+            timer_->setSingleShot(true);
+            timer_->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer_, &QTimer::timeout, [this] {
+                // The options dialog's unload writes the list itself, and nothing is logged after.
+                if (Settings.FrmSetupLoaded && !Settings.ListeLog.isEmpty()) WriteNow();
+            });
+        }
+        if (!timer_->isActive())
+            timer_->start(int(std::clamp<int64_t>(waitMs, 0, LogWriteIntervalMs)));
+        return true;
+    }
+
+    std::optional<int64_t> lastWrite_;
+    QPointer<QTimer> timer_;
+};
+
+WriteSpacing& Spacing() {
+    static WriteSpacing spacing;
+    return spacing;
+}
+
 void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool flush) {
     auto& lists = Program.ListeIncidents;
     if (lists.empty()) lists.resize(1);
@@ -80,7 +144,7 @@ void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool 
     lists[index].append(Date2StringEx(QDateTime::currentDateTime(), QStringLiteral("dd/MM")) +
                         u' ' + prefix + cleaned);
     emit ProgramNews::Instance().IncidentLogged(int(index));
-    if (Settings.FrmSetupLoaded && flush) TraceLogForce(Settings.ListeLog);
+    if (Settings.FrmSetupLoaded && flush) Spacing().WriteNow();
 }
 
 }  // namespace
@@ -92,7 +156,10 @@ LogSink& Sink() {
     return sink;
 }
 
-const FreshRun::Registration kFreshRun([] { Sink() = nullptr; });
+const FreshRun::Registration kFreshRun([] {
+    Sink() = nullptr;
+    Spacing().Reset();
+});
 
 }  // namespace
 
@@ -130,7 +197,7 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, 
         if (incident || incidentNo >= 0) AddIncident(zone, prefix, text, flush);
         if (Settings.FrmSetupLoaded && !BlankText::IsBlank(Settings.TechLogFolder) && flush &&
             !Settings.ListeLog.isEmpty()) {
-            TraceLogForce(Settings.ListeLog);
+            Spacing().Flush();
         }
         if (onStderr && LogState.LogOnStderr) LogLineToStderr(prefix + text);
     });
@@ -146,6 +213,10 @@ void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& 
         TraceLog(zone, pipe, stream, row);
         TraceLog(zone, pipe, stream, shown, incident);
         TraceLog(zone, pipe, stream, row);
+        // An incident (an error report among them) reaches the file whole, its frame included.
+        if (incident && Settings.FrmSetupLoaded && !Settings.ListeLog.isEmpty()) {
+            Spacing().WriteNow();
+        }
     });
 }
 

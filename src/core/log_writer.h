@@ -10,9 +10,22 @@
 
 namespace Lib_Public {
 
+// The spacing of the log's writes to the day's file while lines come fast (see TraceLog).
+inline constexpr int LogWriteIntervalMs = 20;
+inline constexpr qsizetype LogWriteBatchLines = 500;
+
 // zone, pipe, stream: the three number columns (-1 when there is nothing to say; pipe and stream
 // -2 write "Debug:"). An incident goes to the main window's incidents list of the zone as well.
 // flush false keeps the line in memory (the daily file's own warnings use it).
+//
+// Once the options dialog is loaded, a flushed line goes on to the day's file at once when the
+// file was last written LogWriteIntervalMs ago or more; lines that come faster are written
+// together, LogWriteIntervalMs after the last write (by a timer, or by the next line logged
+// after that), or at once when LogWriteBatchLines of them wait. So a flood of lines costs one
+// write every few milliseconds instead of one a line, and a crash loses at most the lines of the
+// last LogWriteIntervalMs (while the program runs its event loop or logs). An incident, and with
+// it every error report (a framed incident, written whole), goes to the file at once with every
+// line before it; so do the lines of an explicit TraceLogForce (the end paths and the log viewer).
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
               bool incident = false, int16_t incidentNo = -1, bool flush = true);
 

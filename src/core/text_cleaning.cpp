@@ -51,6 +51,20 @@ QString EscapeOf(char32_t code) {
            digits.rightJustified(byte ? 2 : 4, u'0');
 }
 
+// Whether every character of text prints, so that text is its own escape.
+bool AllPrints(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F) continue;  // most of every log line, without the tables
+        const bool pair =
+            QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (!Prints(pair ? QChar::surrogateToUcs4(c, text[i + 1].unicode()) : char32_t(c)))
+            return false;
+        if (pair) ++i;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString CheckRep(const QString& folder) {
@@ -128,6 +142,8 @@ QString ClearChaine(QString& text) {
 }
 
 QString OutsideText(const QString& text, qsizetype maxChars) {
+    // The usual case, a text that needs neither escape nor cut, passes as it is, without a copy.
+    if (text.size() <= maxChars && AllPrints(text)) return text;
     QString result;
     result.reserve(qBound(qsizetype(0), maxChars, text.size()) + 24);
     qsizetype i = 0;

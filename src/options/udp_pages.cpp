@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/settings_files.h"
 #include "options/box_values.h"
@@ -75,6 +77,22 @@ UdpPages::UdpPages(QWidget& dialog, QWidget* page) : QObject(&dialog), dialog_(d
     layout->addLayout(computer);
     layout->addWidget(rows, 1);
     MarkChangedOnEdit();
+    showTimer_ = new QTimer(this);
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShownEveryMs);
+    connect(showTimer_, &QTimer::timeout, this, [this] { ShowWaiting(); });
+}
+
+void UdpPages::ShowLater(int index, const QString& text) {
+    toShow_[size_t(index)] = text;
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void UdpPages::ShowWaiting() {
+    for (size_t i = 0; i < toShow_.size(); ++i) {
+        if (!toShow_[i]) continue;
+        in_[i].received->setText(*std::exchange(toShow_[i], std::nullopt));
+    }
 }
 
 QTabWidget* UdpPages::BuildReception() {
@@ -153,7 +171,7 @@ void UdpPages::Attach(UdpHub& hub) {
                 [&hub, index] { hub.BtnUDPSend_Click(index); });
     }
     connect(&hub, &UdpHub::DatagramShown, this,
-            [this](int index, const QString& text) { in_[size_t(index)].received->setText(text); });
+            [this](int index, const QString& text) { ShowLater(index, text); });
     connect(&hub, &UdpHub::ListenLocked, this, [this](int index, bool locked) {
         in_[size_t(index)].address->setEnabled(!locked);
         in_[size_t(index)].port->setEnabled(!locked);

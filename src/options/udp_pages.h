@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "options/udp_hub.h"
 
@@ -15,12 +16,17 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QWidget;
 
 class UdpPages : public QObject, public UdpRowSettings {
 public:
     // The first default port; row i listens on (and sends to) this port plus i.
     static constexpr int kFirstPort = 96;
+    // A "Données reçues" box shows its row's last datagram at most this long after it arrived:
+    // the datagrams of a flood are shown once a tick, the last one winning, instead of each having
+    // the box lay its text out again.
+    static constexpr int kShownEveryMs = 50;
 
     // Lays the page out on page; dialog is the options dialog holding it.
     UdpPages(QWidget& dialog, QWidget* page);
@@ -69,6 +75,10 @@ private:
         QPushButton* send = nullptr;
     };
 
+    // The last datagram of each row that its box does not show yet.
+    void ShowLater(int index, const QString& text);
+    void ShowWaiting();
+
     QTabWidget* BuildReception();
     QTabWidget* BuildEmission();
     void MarkChangedOnEdit();
@@ -80,4 +90,6 @@ private:
     std::array<SendBoxes, UdpHub::kRowCount> out_{};
     // The commands waiting for their turn, oldest first.
     QListWidget* listeUL_ = nullptr;
+    std::array<std::optional<QString>, UdpHub::kRowCount> toShow_{};
+    QTimer* showTimer_ = nullptr;
 };

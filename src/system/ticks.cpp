@@ -3,6 +3,7 @@
 #include "system/ticks.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -23,11 +24,16 @@ namespace {
 TickSource tickSource = &Clock::BootMs;
 Clock::TickWrap tickWrap;
 int waitDepth = 0;
+// The second of the clock whose time of day TimingMilliSec last worked out, and its text.
+int64_t secondOfDay = -1;
+QString secondOfDayText;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 const FreshRun::Registration kFreshRun([] {
     tickSource = &Clock::BootMs;
     tickWrap = Clock::TickWrap();
     waitDepth = 0;
+    secondOfDay = -1;
+    secondOfDayText.clear();
 });
 }  // namespace
 
@@ -114,9 +120,18 @@ void WaitOnDuration(int32_t duration) {
 QString TimingMilliSec() {
     QString result;
     Lib_Public::TrapStep(QStringLiteral("Lib_Systeme:TimingMilliSec"), [&] {
-        const QDateTime now = QDateTime::currentDateTime();
-        result = Lib_Public::Date2StringEx(now, QStringLiteral("HH:MM:SS")) + u':' +
-                 Lib_Public::N2S(now.time().msec(), 3, 0, QStringLiteral("0"));
+        // Every log line asks for it: the local time, which reads the time zone again each time,
+        // is worked out once a second, and the milliseconds added at each call.
+        const int64_t ms = QDateTime::currentMSecsSinceEpoch();
+        const int64_t second = ms / 1000;
+        if (second != secondOfDay) {
+            secondOfDayText =
+                Lib_Public::Date2StringEx(QDateTime::fromMSecsSinceEpoch(second * 1000),
+                                          QStringLiteral("HH:MM:SS")) +
+                u':';
+            secondOfDay = second;
+        }
+        result = secondOfDayText + Lib_Public::N2S(int(ms % 1000), 3, 0, QStringLiteral("0"));
     });
     return result;
 }

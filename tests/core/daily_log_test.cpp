@@ -304,7 +304,8 @@ TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
 
     QDir().mkpath(site.Native(Settings.TechLogFolder));
     Lib_Public::TraceLog(QStringLiteral("after"));
-    EXPECT_TRUE(Settings.ListeLog.isEmpty());
+    // The write comes at once or, lines having come in quick succession, a moment later.
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
     const QStringList lines =
         FileLines(site, Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log");
     EXPECT_EQ(HeaderBlocks(lines), 1);
@@ -318,6 +319,8 @@ TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
     // A new failure after the folder worked again is reported again.
     QDir(site.Native(Settings.TechLogFolder)).removeRecursively();
     Lib_Public::TraceLog(QStringLiteral("lost folder"));
+    Lib_Systeme::PumpUntil(
+        [this] { return !site.LogLinesWith("Path/File access error").isEmpty(); }, 5000);
     EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1);
 }
 
@@ -357,11 +360,14 @@ TEST_F(DailyLog, LinesThatCannotReachTheFileGoToStderrOnceEach) {
     EXPECT_EQ(failing.count("kept two"), 1);
     EXPECT_EQ(failing.count("Path/File access error: C:\\NotYet\\"), 1);
 
-    // Once the file takes the lines again, stderr hears no more of them.
+    // Once the file takes the lines again (the write of the lines kept), stderr hears no more of
+    // them.
     QDir().mkpath(site.Native(Settings.TechLogFolder));
     const QString working = StderrOf([] {
+        EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
         Lib_Public::TraceLog(QStringLiteral("to the file"));
         Lib_Public::TraceLog(QStringLiteral("to the file too"));
+        EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
     });
     EXPECT_TRUE(working.isEmpty()) << working.toStdString();
     EXPECT_TRUE(Settings.ListeLog.isEmpty());

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "core/daily_log.h"
+#include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "platform/text/cp1252.h"
 #include "shell/frm_debugecran.h"
@@ -22,6 +23,7 @@
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/temp_site.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -159,6 +161,98 @@ TEST(LogWriter, LinesWithoutFlushWaitInTheList) {
     Settings.FrmSetupLoaded = true;
     TraceLog(-1, -1, -1, QStringLiteral("kept in memory"), false, -1, false);
     ASSERT_EQ(Settings.ListeLog.size(), 1);
+}
+
+// The options dialog loaded, with a log folder: flushed lines go on to the day's file.
+struct LoggingToTheFile {
+    LoggingToTheFile() {
+        Settings.TechLogFolder = QStringLiteral("C:\\Logs\\");
+        QDir().mkpath(site.Native(Settings.TechLogFolder));
+        Settings.FrmSetupLoaded = true;
+        // As if this run had already warned: the machine's own uptime must not add lines.
+        LogState.Uptime45Logged = LogState.Uptime48Logged = true;
+    }
+    // The stamp of a line with no columns: the time, " :", " : : :" and the elapsed column.
+    static constexpr qsizetype kStampLength = 25;
+    // The texts of the file's lines, less the header blocks, in the file's order.
+    QStringList Written() const {
+        QStringList texts;
+        const QString path =
+            site.Native(Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return texts;
+        for (const QString& line : Cp1252::Decode(file.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.isEmpty() || line.startsWith(QStringLiteral("==:==:==:====:=:=:=:"))) continue;
+            texts << line.mid(kStampLength);
+        }
+        return texts;
+    }
+
+    TempSite site;
+    FakeClock clock;
+};
+
+TEST(LogWriter, LinesComingFastAreWrittenTogetherAtMostAnIntervalAfterTheLastWrite) {
+    LoggingToTheFile log;
+    TraceLog(QStringLiteral("first"));
+    EXPECT_TRUE(Settings.ListeLog.isEmpty()) << "after a quiet spell, at once";
+
+    TraceLog(QStringLiteral("second"));
+    TraceLog(QStringLiteral("third"));
+    EXPECT_EQ(Settings.ListeLog.size(), 2) << "within the interval, they wait";
+    EXPECT_EQ(log.Written(), QStringList{"first"});
+
+    log.clock.Advance(Lib_Public::LogWriteIntervalMs);
+    TraceLog(QStringLiteral("fourth"));
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
+    EXPECT_EQ(log.Written(), (QStringList{"first", "second", "third", "fourth"}));
+
+    // With no line after it, the last one goes by itself.
+    TraceLog(QStringLiteral("fifth"));
+    EXPECT_EQ(Settings.ListeLog.size(), 1);
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
+    EXPECT_EQ(log.Written(), (QStringList{"first", "second", "third", "fourth", "fifth"}));
+}
+
+TEST(LogWriter, AnIncidentOrAReportIsWrittenAtOnceAfterTheLinesWaiting) {
+    struct Case {
+        const char* name;
+        void (*log)();
+        const char* text;
+    };
+    const Case cases[] = {
+        {"incident", [] { TraceLog(-1, -1, -1, QStringLiteral("an incident"), true); },
+         "an incident"},
+        {"error report",
+         [] { Lib_Public::ReportError(QStringLiteral("Test:Step"), 5, QStringLiteral("broken")); },
+         "broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingToTheFile log;
+        TraceLog(QStringLiteral("first"));
+        TraceLog(QStringLiteral("waiting"));
+        ASSERT_EQ(Settings.ListeLog.size(), 1);
+        c.log();
+        EXPECT_TRUE(Settings.ListeLog.isEmpty());
+        const QStringList written = log.Written();
+        ASSERT_GE(written.size(), 3);
+        EXPECT_EQ(written.mid(0, 2), (QStringList{"first", "waiting"}));
+        EXPECT_EQ(written.filter(QString::fromLatin1(c.text)).size(), 1);
+    }
+}
+
+TEST(LogWriter, ABatchOfLinesIsWrittenWithoutWaitingForTheInterval) {
+    LoggingToTheFile log;
+    TraceLog(QStringLiteral("first"));
+    for (int i = 1; i < Lib_Public::LogWriteBatchLines; ++i)
+        TraceLog(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(Settings.ListeLog.size(), Lib_Public::LogWriteBatchLines - 1);
+    TraceLog(QStringLiteral("last of the batch"));
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
+    const QStringList written = log.Written();
+    ASSERT_EQ(written.size(), Lib_Public::LogWriteBatchLines + 1);
+    EXPECT_EQ(written.last(), QStringLiteral("last of the batch"));
 }
 
 TEST(LogWriter, NothingIsLoggedAfterTheOptionsDialogUnloadedDuringClosing) {

@@ -12,12 +12,14 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "core/log_writer.h"
 #include "core/number_text.h"
 #include "options/frm_setup.h"
 #include "platform/text/cp1252.h"
 #include "shell/please_wait.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/fake_clock.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
 
@@ -158,6 +160,24 @@ TEST(SetupLife, TheUnloadAsksSavesLogsFlushesAndEndsTheProcess) {
         EXPECT_TRUE(Settings.ListeLog.isEmpty());
         Program.DevEnvironmentRun = false;
     }
+}
+
+TEST(SetupLife, TheUnloadWritesTheLinesWaitingForTheirWrite) {
+    SetupRun setup;
+    setup.Load();
+    // A clock that stands still: after the next write, every line waits for the one after.
+    const FakeClock clock;
+    Lib_Public::TraceLog(QStringLiteral("written"));
+    Lib_Public::TraceLog(QStringLiteral("still waiting"));
+    ASSERT_EQ(Settings.ListeLog.filter(QStringLiteral("still waiting")).size(), 1)
+        << Settings.ListeLog.join(u'\n').toStdString();
+
+    setup.Unload();
+
+    const QString log = Cp1252::Decode(ReadBytes(setup.run.site.Native(DayLogFile())));
+    EXPECT_EQ(log.count(QStringLiteral("still waiting\r\n")), 1);
+    EXPECT_EQ(log.count(kUnloadLine), 1);
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
 }
 
 TEST(SetupLife, TheLogPageShowsTheLinesWaitingForTheDaysFile) {

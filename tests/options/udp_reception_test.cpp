@@ -19,6 +19,12 @@ namespace {
 
 using namespace UdpTest;
 
+// The "Données reçues" box of row shows text once its redraw comes (UdpPages::kShownEveryMs).
+bool BoxShows(const FrmSetup& dialog, int row, const QString& text) {
+    const QLineEdit* box = dialog.Reseau().TexteUDPDonneeRecues(row);
+    return WaitFor([&] { return box->text() == text; }, 5000);
+}
+
 struct ReceptionTest : ::testing::Test {
     // What the hub sends goes through here: to 127.0.0.1 for real, elsewhere only recorded.
     void FakeSendLayer(UdpHub& udp) {
@@ -53,7 +59,7 @@ TEST_F(ReceptionTest, ACheckIsAnsweredAtOnceOnTheNamedPortAndNotQueued) {
     const QString sent = QStringLiteral("UDP: Send to: 127.0.0.1:%1 <Check:7>").arg(peer.Port());
     EXPECT_EQ(setup.LogLinesWith(sent).size(), 1);
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Data arrival: ") + check).size(), 1);
-    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(0)->text(), check);
+    EXPECT_TRUE(BoxShows(dialog, 0, check));
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
     EXPECT_FALSE(dialog.Udp().TimerUDPActive());
 }
@@ -183,8 +189,9 @@ TEST_F(ReceptionTest, ACheckOnAnotherRowIsAnsweredFromSocketZero) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->data(), QByteArray("<Check:4>"));
     EXPECT_EQ(reply->senderPort(), port);
-    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(4)->text().left(10),
-              QStringLiteral("<Do:Check>"));
+    EXPECT_TRUE(BoxShows(
+        dialog, 4,
+        QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:4>").arg(peer.Port())));
 }
 
 TEST_F(ReceptionTest, ACheckWithoutAReplyPortIsReportedAndTheProgramGoesOn) {
@@ -312,6 +319,30 @@ TEST_F(ReceptionTest, BlankDatagramsLeaveNoTrace) {
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
 }
 
+TEST_F(ReceptionTest, ARowsBoxShowsTheLastOfManyDatagramsOnceEachOneLogged) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}, {1, FreeUdpPort()}});
+    QLineEdit* box0 = dialog.Reseau().TexteUDPDonneeRecues(0);
+    QLineEdit* box1 = dialog.Reseau().TexteUDPDonneeRecues(1);
+    int redraws = 0;
+    for (QLineEdit* box : {box0, box1})
+        QObject::connect(box, &QLineEdit::textChanged, [&redraws] { ++redraws; });
+    constexpr int kDatagrams = 200;
+    for (int i = 0; i < kDatagrams; ++i) {
+        dialog.Udp().TakeDatagram(
+            int16_t(i % 2),
+            QNetworkDatagram(QStringLiteral("<Do:Flood><Seq:%1>").arg(i).toLatin1()));
+    }
+    // A blank datagram changes nothing, not even the text waiting to be shown.
+    dialog.Udp().TakeDatagram(0, QNetworkDatagram(QByteArray("   ")));
+    EXPECT_EQ(redraws, 0) << "no box lays a datagram out as it arrives";
+
+    EXPECT_TRUE(BoxShows(dialog, 0, QStringLiteral("<Do:Flood><Seq:%1>").arg(kDatagrams - 2)));
+    EXPECT_TRUE(BoxShows(dialog, 1, QStringLiteral("<Do:Flood><Seq:%1>").arg(kDatagrams - 1)));
+    EXPECT_EQ(redraws, 2);
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Data arrival: <Do:Flood><Seq:")).size(),
+              kDatagrams);
+}
+
 TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
     FrmSetup& dialog = LoadListening(setup, {{0, port}});
     dialog.Udp().SetCommandPause(10);
@@ -358,7 +389,7 @@ TEST_F(ReceptionTest, OtherTextsAreQueuedAsWindows1252TextExactlyAsReceived) {
     ASSERT_TRUE(WaitFor([&] { return !dialog.Udp().UdpCommandQueue().isEmpty(); }, 5000));
     const QString expected = QStringLiteral("<Do:Podcast><EmissionId:POD\u00E9\u20AC\u0178> ");
     EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList{expected});
-    EXPECT_EQ(dialog.Reseau().TexteUDPDonneeRecues(0)->text(), expected);
+    EXPECT_TRUE(BoxShows(dialog, 0, expected));
     EXPECT_TRUE(dialog.Udp().TimerUDPActive());
 }
 

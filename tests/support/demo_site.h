@@ -64,11 +64,16 @@ public:
         return texts;
     }
 
-    // The lines of today's daily log file.
+    // The lines of today's daily log file, followed by those still waiting for their write (lines
+    // logged in quick succession reach the file a few milliseconds later), and the empty text
+    // after the last line end: the list only grows at its end, as the file does.
     QStringList DailyLogLines() const {
         const QString file = Settings.TechLogFolder +
                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
-        return Cp1252::Decode(ReadBytes(base.site.Native(file))).split(QStringLiteral("\r\n"));
+        QStringList lines =
+            Cp1252::Decode(ReadBytes(base.site.Native(file))).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines + Settings.ListeLog + QStringList{QString()};
     }
 
     // Whether any file of the base's list is open for station 1 of base 0.
