@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <array>
 
+#include "core/log_secrets.h"
 #include "core/number_text.h"
 #include "state/bya_state.h"
 
@@ -117,7 +118,7 @@ QString MaskedUrl(const QString& url) {
     static const QRegularExpression kSecret(QStringLiteral("([?&](?:key|userid)=)[^&#]*"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString masked = url;
-    return masked.replace(kSecret, QStringLiteral("\\1********"));
+    return masked.replace(kSecret, QStringLiteral("\\1") + Lib_Public::MaskedSecret());
 }
 
 }  // namespace Lib_Bya

@@ -1,6 +1,7 @@
 // Names of the Bya work files (bya_files.h).
 #include "bya/bya_files.h"
 
+#include "core/log_secrets.h"
 #include "core/text_cleaning.h"
 
 namespace Lib_Bya {
@@ -15,7 +16,7 @@ bool SafeInName(QChar c) {
 }  // namespace
 
 QString ByaFileName(const QString& id) {
-    QString name = id;
+    QString name = Lib_Public::MaskSecrets(id);
     for (QChar& c : name)
         if (!SafeInName(c)) c = u'_';
     return name;

@@ -15,7 +15,8 @@ inline constexpr char kSoundSuffix[] = "_Sound";
 
 // The id as it appears in a file name: ":" becomes "_" as the suite has always named these files;
 // so does every other character outside A-Z, a-z, 0-9, ".", "_" and "-", which keeps folder
-// separators and drive colons out of the name.
+// separators and drive colons out of the name. A secret the program holds, echoed in an id, is
+// hidden first (its place becomes a row of "_").
 QString ByaFileName(const QString& id);
 
 // workFolder (Windows form, a trailing backslash added when missing) + the id's name + suffix.

@@ -3,7 +3,7 @@
 // file, a few milliseconds' worth at a time (or to stderr while the file cannot take it,
 // daily_log.h). Incident lines also go to the main window's incidents list of their zone. Every
 // text is escaped on its way in (LogLineText), so that each line stays one line wherever it is
-// read.
+// read, and every secret the program holds is masked in it (log_secrets.h).
 #include "core/log_writer.h"
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include "core/blank_text.h"
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
+#include "core/log_secrets.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "state/fresh_run.h"
@@ -171,8 +172,8 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, 
               int16_t incidentNo, bool flush) {
     if (BlankText::IsBlank(given)) return;
     // Texts come from records, remote names and answers as well as from the program: none may
-    // start a line of its own in the log or hide part of it.
-    const QString text = LogLineText(given);
+    // start a line of its own in the log or hide part of it, nor show a secret the program holds.
+    const QString text = LogLineText(MaskSecrets(given));
     if (const LogSink& sink = Sink()) {
         try {
             sink(zone, pipe, stream, text);
@@ -208,7 +209,7 @@ void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& 
     EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
     TrapStep(QStringLiteral("Lib_Public:TraceLogEncadre"), [&] {
         // The rows frame the text as the log shows it.
-        const QString shown = LogLineText(text);
+        const QString shown = LogLineText(MaskSecrets(text));
         const QString row(shown.size(), frame.isEmpty() ? QChar(u' ') : frame.at(0));
         TraceLog(zone, pipe, stream, row);
         TraceLog(zone, pipe, stream, shown, incident);

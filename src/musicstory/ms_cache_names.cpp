@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <array>
 
+#include "core/log_secrets.h"
 #include "core/message_tags.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
@@ -46,7 +47,7 @@ QString PagingPart(int page, int pageSize) {
 }  // namespace
 
 QString CacheNamePart(const QString& text) {
-    QString part = Lib_Public::NettoieNomDeDossier(text);
+    QString part = Lib_Public::NettoieNomDeDossier(Lib_Public::MaskSecrets(text));
     // A backslash would make a folder of the name, a colon a drive.
     part.replace(u'\\', u' ').replace(u':', u' ');
     part = part.trimmed().toUpper();
@@ -108,7 +109,7 @@ QString SearchQueryPath(int16_t kind, SearchMode mode, const QString& artist, co
 bool SafeSelId(const QString& id) {
     static const QRegularExpression kId(
         QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
-    return kId.match(id).hasMatch();
+    return kId.match(id).hasMatch() && !Lib_Public::HoldsSecret(id);
 }
 
 QString DetailCacheName(const QString& prefix, int page, int pageSize) {

@@ -20,9 +20,9 @@ inline constexpr int kMaxPages = 99;
 // and title search of kind 2 always goes by name.
 enum class SearchMode { Name, Id };
 
-// A typed text as a part of a cache file's name: folder-name cleaning, no "\" nor ":", upper case;
-// past 100 bytes it is cut and marked with a digest of the whole text, so that two long texts
-// never share a file.
+// A typed text as a part of a cache file's name: a secret the program holds hidden, folder-name
+// cleaning, no "\" nor ":", upper case; past 100 bytes it is cut and marked with a digest of the
+// whole text, so that two long texts never share a file.
 QString CacheNamePart(const QString& text);
 
 // "MS_00_Artist_<A>_Page_NN.xml", "MS_00_Title_<T>_Page_NN.xml" or
@@ -42,7 +42,7 @@ QString SearchQueryPath(int16_t kind, SearchMode mode, const QString& artist, co
                         int page);
 
 // An id taken from an answer or a grid, fit to go into a file name or a query path:
-// [A-Za-z0-9_-]{1,64}.
+// [A-Za-z0-9_-]{1,64}, holding no secret the program holds.
 bool SafeSelId(const QString& id);
 
 // A detail page's cache file: the prefix (which carries the artist or album id), "_Page_", NN,

@@ -6,6 +6,7 @@
 
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
+#include "core/log_secrets.h"
 #include "core/text_cleaning.h"
 #include "options/frm_setup.h"
 #include "platform/net/http_client.h"
@@ -204,7 +205,7 @@ void ConnectionLost(RelayClient& relay, const QString& callerLabel) {
 }
 
 QString Masked(const QString& secret) {
-    return secret.isEmpty() ? QString() : QStringLiteral("********");
+    return secret.isEmpty() ? QString() : Lib_Public::MaskedSecret();
 }
 
 bool LoadRunning() {

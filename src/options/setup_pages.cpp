@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/log_secrets.h"
 #include "core/settings_files.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
@@ -68,6 +69,16 @@ QLineEdit* Box(const QString& name, const QString& text = {}) {
     auto* box = new QLineEdit(text);
     box->setObjectName(name);
     return box;
+}
+
+// A secret box: shown in full only while it is being typed, and every value it takes (loaded,
+// typed or set) is one the log hides.
+void SecretBox(QLineEdit* box) {
+    box->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    QObject::connect(box, &QLineEdit::textChanged, box,
+                     [holder = box->objectName()](const QString& text) {
+                         Lib_Public::SetLogSecret(holder, text);
+                     });
 }
 
 QCheckBox* Check(const char* caption, const QString& name) {
@@ -194,7 +205,7 @@ void FrmSetup::BuildBya(QWidget* page) {
     auto* boxes = new QFormLayout(bya);
     for (size_t i = 0; i < texteBya_.size(); ++i) {
         texteBya_[i] = Box(QStringLiteral("TexteBya_%1").arg(i));
-        if (kByaBoxes[i].secret) texteBya_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        if (kByaBoxes[i].secret) SecretBox(texteBya_[i]);
         boxes->addRow(Text(kByaBoxes[i].label), texteBya_[i]);
     }
     auto* layout = new QVBoxLayout(page);
@@ -208,13 +219,12 @@ void FrmSetup::BuildMusicStory(QWidget* page) {
     auto* keys = new QFormLayout(musicStory);
     for (size_t i = 0; i < texteMS_.size(); ++i) {
         texteMS_[i] = Box(QStringLiteral("TexteMS_%1").arg(i));
-        // Shown in full only while it is being typed.
-        texteMS_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        SecretBox(texteMS_[i]);
         keys->addRow(Text(kKeyLabels[i]), texteMS_[i]);
     }
     for (size_t i = 0; i < texteMSRelais_.size(); ++i) {
         texteMSRelais_[i] = Box(QStringLiteral("TexteMSRelais_%1").arg(i));
-        if (kRelayBoxes[i].secret) texteMSRelais_[i]->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        if (kRelayBoxes[i].secret) SecretBox(texteMSRelais_[i]);
         keys->addRow(Text(kRelayBoxes[i].label), texteMSRelais_[i]);
     }
     musicLabels_ = new MusicLabels(musicStory);

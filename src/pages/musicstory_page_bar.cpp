@@ -14,6 +14,7 @@
 
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
+#include "core/log_secrets.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/now.h"
@@ -52,6 +53,14 @@ const QString kNoItem =
 
 MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
     return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+}
+
+// The session's token pair (empty when there is none), which the log hides from then on.
+void HoldTokens(const QString& token, const QString& secret) {
+    MusicStoryState.MsToken = token;
+    MusicStoryState.MsTokenSecret = secret;
+    Lib_Public::SetLogSecret(QStringLiteral("MsToken"), token);
+    Lib_Public::SetLogSecret(QStringLiteral("MsTokenSecret"), secret);
 }
 
 // Calls handler on every double click on the watched control.
@@ -148,8 +157,7 @@ void MusicStoryPage::MusicStoryConnect() {
     std::optional<Lib_MusicStory::TokenPair> tokens;
     step([&] { tokens = Lib_MusicStory::TokenPairOf(answer); });
     if (!tokens) {
-        MusicStoryState.MsToken.clear();
-        MusicStoryState.MsTokenSecret.clear();
+        HoldTokens({}, {});
         MusicStoryState.MsConnecting = false;
         step([&] {
             if (answer.outcome == RelayOutcome::Refused) {
@@ -162,8 +170,7 @@ void MusicStoryPage::MusicStoryConnect() {
         });
         return;
     }
-    MusicStoryState.MsToken = tokens->token;
-    MusicStoryState.MsTokenSecret = tokens->secret;
+    HoldTokens(tokens->token, tokens->secret);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnecting = false;
     MusicStoryState.MsConnectTime = Lib_Public::Now();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/error_reporter.h"
+#include "core/log_secrets.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "shell/popup_notice.h"
@@ -67,7 +68,7 @@ QString N(int32_t value) {
 
 // The log never holds a password: its place shows that one was given.
 QString MaskedPassword(const QString& password) {
-    return password.isEmpty() ? QString() : QStringLiteral("****");
+    return password.isEmpty() ? QString() : Lib_Public::MaskedSecret();
 }
 
 void SetCaption(UploadPanel& panel, const QString& caption, int16_t noUL, const QString& marker) {
@@ -160,6 +161,8 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
             ftp.Timeout = timeout;
             ftp.UserName = user;
             ftp.Password = password;
+            // Whatever the server or the client says back may quote it.
+            Lib_Public::SetLogSecret(QStringLiteral("FTP slot %1").arg(noUL), password);
             ftp.Passive = passive == QLatin1String("O");
             window->setCursor(Qt::WaitCursor);
             SetCaption(panel, kCaptionCancel, noUL, QStringLiteral("A"));

@@ -11,6 +11,7 @@
 #include "bya/bya_files.h"
 #include "bya/bya_grid_layout.h"
 #include "bya/bya_list_reader.h"
+#include "core/log_secrets.h"
 #include "platform/grid/spread_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
@@ -343,6 +344,21 @@ TEST_F(ListReaderTest, IdsBecomeNamesInsideTheWorkFolderOnly) {
         EXPECT_EQ(Lib_Bya::ByaFileName(QString::fromUtf8(id)), name) << id;
         EXPECT_EQ(Lib_Bya::ByaWorkFile(kWork, QString::fromUtf8(id), QStringLiteral("_Cover.jpg")),
                   kWork + u'\\' + QLatin1String(name) + QStringLiteral("_Cover.jpg"));
+    }
+}
+
+TEST_F(ListReaderTest, AnIdThatEchoesASecretIsNamedWithoutIt) {
+    Lib_Public::SetLogSecret(QStringLiteral("TexteBya_1"), QStringLiteral("1-C0FFEE0123456789"));
+    Lib_Public::SetLogSecret(QStringLiteral("TexteBya_2"), QStringLiteral("0937"));
+    const QString hidden(8, u'_');
+    const std::pair<const char*, QString> cases[] = {
+        {"cv:1-C0FFEE0123456789", QStringLiteral("cv_") + hidden},
+        {"cv:1-c0ffee0123456789x", QStringLiteral("cv_") + hidden + u'x'},
+        {"12:0937", QStringLiteral("12_") + hidden},
+        {"120937", QStringLiteral("120937")},
+    };
+    for (const auto& [id, name] : cases) {
+        EXPECT_EQ(Lib_Bya::ByaFileName(QString::fromUtf8(id)), name) << id;
     }
 }
 

@@ -1,8 +1,12 @@
 // The Music Story cache file names and query paths: the search pages by kind and mode, texts that
-// could leave the work folder or change the query, long texts, and the ids allowed into a path.
+// could leave the work folder or change the query, long texts, the ids allowed into a path, and
+// the secrets the program holds kept out of names and ids.
 #include "musicstory/ms_cache_names.h"
 
 #include <gtest/gtest.h>
+
+#include "core/log_secrets.h"
+#include "support/temp_site.h"
 
 namespace {
 
@@ -78,6 +82,20 @@ TEST(MsCacheNames, OnlyPlainIdsGoIntoAPathOrAQuery) {
     EXPECT_FALSE(Lib_MusicStory::ArtistQueryPath(QStringLiteral("1/../2"), {}, 1));
     EXPECT_EQ(Lib_MusicStory::DetailCacheName(QStringLiteral("MS_01_Bio_123"), 1, 100),
               QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"));
+}
+
+TEST(MsCacheNames, ASecretTheProgramHoldsStaysOutOfIdsAndNames) {
+    TempSite site;
+    Lib_Public::SetLogSecret(QStringLiteral("MsToken"), QStringLiteral("tok-5b2d4f6a8c1e"));
+    EXPECT_FALSE(Lib_MusicStory::SafeSelId(QStringLiteral("tok-5b2d4f6a8c1e")));
+    EXPECT_FALSE(Lib_MusicStory::SafeSelId(QStringLiteral("12_TOK-5B2D4F6A8C1E")));
+    EXPECT_TRUE(Lib_MusicStory::SafeSelId(QStringLiteral("tok-5b2d4f6a8c1")));
+    const QString name =
+        Lib_MusicStory::SearchCacheName(Lib_MusicStory::kSearchArtist, SearchMode::Name,
+                                        QStringLiteral("x tok-5b2d4f6a8c1e"), {}, 1);
+    EXPECT_FALSE(name.contains(QStringLiteral("5B2D4F6A8C1E"), Qt::CaseInsensitive))
+        << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("MS_00_Artist_X"))) << name.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A fake of the Bya download service on 127.0.0.1 (cpp-httplib on a thread of the test): the
 // "/BROWSER" requests answered with the status, headers and body the test sets per path (or per
-// id for "/BROWSER/GET"), late, held back until released, cut off halfway, endless or trickling;
-// every request is logged with its target and cookie.
+// id for "/BROWSER/GET"), late, held back until released, cut off halfway, endless or trickling,
+// or echoing what it was sent (echo_memory.h); every request is logged with its target and cookie.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/echo_memory.h"
 #include "support/local_http_server.h"
 
 class ByaServer {
@@ -66,6 +67,11 @@ public:
         for (const Logged& entry : Log()) n += entry.target.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
+    // From now on every answer echoes what the service was sent, and fills its body's markers.
+    void Echo() {
+        std::lock_guard lock(http_.Mutex());
+        echoing_ = true;
+    }
     // Lets the answers held back go on: stalled ones cut off, held ones in full.
     void Release() { http_.Release(); }
     void Stop() { http_.Stop(); }
@@ -81,6 +87,11 @@ private:
             if (path == "/BROWSER/GET") key += "?" + request.get_param_value("id");
             const auto found = answers_.find(key);
             if (found != answers_.end()) answer = found->second;
+            if (echoing_) {
+                echo_.Seen(request);
+                for (auto& header : echo_.Headers()) answer.headers.push_back(std::move(header));
+                answer.body = echo_.Fill(answer.body);
+            }
             if (answer.stall || answer.hold) {
                 http_.Hold(lock);
                 answer.drop = answer.stall;
@@ -99,5 +110,7 @@ private:
 
     std::map<std::string, Answer> answers_;
     std::vector<Logged> log_;
+    bool echoing_ = false;
+    EchoMemory echo_;
     LocalHttpServer http_;  // last: stopped before the data its handlers use
 };

@@ -26,6 +26,8 @@ def main():
     parser.add_argument("--silent-quit", action="store_true", help="never answer QUIT")
     parser.add_argument("--refuse-rnto-existing", action="store_true",
                         help="refuse to rename onto a file that exists")
+    parser.add_argument("--echo-pass", action="store_true",
+                        help="refuse every log-in, quoting the user and the password sent")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -43,6 +45,12 @@ def main():
                 return None
             self.drop_mid = name == args.drop_mid_stor
             return super().ftp_STOR(file, mode)
+
+        def ftp_PASS(self, line):
+            if not args.echo_pass:
+                return super().ftp_PASS(line)
+            self.respond("530 Login refused: USER %s PASS %s" % (self.username, line))
+            return None
 
         def ftp_QUIT(self, line):
             if not args.silent_quit:

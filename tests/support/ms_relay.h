@@ -1,8 +1,8 @@
 // A fake of the Music Story forwarding relay on 127.0.0.1 (cpp-httplib on a thread of the test):
 // the token script answers the token answer the test sets, the execute script answers by the
 // "query" field it receives (or a default), each with its status, body and content type, late,
-// held back until released, cut off halfway, endless or trickling; every request is logged with its
-// form fields.
+// held back until released, cut off halfway, endless or trickling, or echoing what it was sent
+// (echo_memory.h); every request is logged with its form fields.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/echo_memory.h"
 #include "support/local_http_server.h"
 
 class MsRelay {
@@ -84,6 +85,11 @@ public:
         }
         return found;
     }
+    // From now on every answer echoes what the relay was sent, and fills its body's markers.
+    void Echo() {
+        std::lock_guard lock(http_.Mutex());
+        echoing_ = true;
+    }
     // Lets the answers held back go on, cut off.
     void Release() { http_.Release(); }
     void Stop() { http_.Stop(); }
@@ -96,6 +102,7 @@ private:
 
     void Handle(const httplib::Request& request, httplib::Response& response) {
         Answer answer;
+        std::vector<std::pair<std::string, std::string>> headers;
         {
             std::unique_lock lock(http_.Mutex());
             Logged entry{request.method, request.path, {}};
@@ -104,6 +111,11 @@ private:
             auto found = answers_.find(request.path + "?" + request.get_param_value("query"));
             if (found == answers_.end()) found = answers_.find(request.path);
             if (found != answers_.end()) answer = found->second;
+            if (echoing_) {
+                echo_.Seen(request);
+                headers = echo_.Headers();
+                answer.body = echo_.Fill(answer.body);
+            }
             if (answer.stall) {
                 http_.Hold(lock);
                 answer.drop = true;
@@ -112,6 +124,7 @@ private:
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         response.status = answer.status;
+        for (const auto& [name, value] : headers) response.set_header(name, value);
         if (!answer.drop) {
             http_.Send(response, answer.flow, answer.body, answer.contentType);
             return;
@@ -121,5 +134,7 @@ private:
 
     std::map<std::string, Answer> answers_;
     std::vector<Logged> log_;
+    bool echoing_ = false;
+    EchoMemory echo_;
     LocalHttpServer http_;  // last: stopped before the data its handlers use
 };
