@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/daily_log.h"
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "platform/text/cp1252.h"
@@ -130,6 +131,8 @@ TEST(LogSecrets, EveryRoadOutOfTheLogWriterHidesTheSecrets) {
 
     Lib_Public::TraceLog(0, -1, -1, QStringLiteral("X-Echo: ") + kKey, true);
     Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Echo: ") + kKey);
+    // Lines coming fast wait a moment for their write: this one is asked now.
+    Lib_Public::TraceLogForce(Settings.ListeLog);
     const QString day = Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + ".Log";
     const QStringList file = Cp1252::Decode(ReadBytes(site.Native(day))).split("\r\n");
     EXPECT_EQ(file.filter(QStringLiteral("X-Echo: ********")).size(), 1);
@@ -145,6 +148,7 @@ TEST(LogSecrets, EveryRoadOutOfTheLogWriterHidesTheSecrets) {
     Settings.TechLogFolder = QStringLiteral("C:\\NotThere\\");
     testing::internal::CaptureStderr();
     Lib_Public::TraceLog(QStringLiteral("on stderr: ") + kKey);
+    Lib_Public::TraceLogForce(Settings.ListeLog);
     const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(err.contains(QStringLiteral("on stderr: ********"))) << err.toStdString();
 
