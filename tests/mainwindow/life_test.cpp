@@ -57,21 +57,6 @@ bool RunMainLoopUntil(Done done, int boundMs) {
     return QTest::qWaitFor(done, boundMs);
 }
 
-// Each text is in the log once, and after the texts before it.
-void ExpectOnceInOrder(const QStringList& log, const QStringList& texts) {
-    qsizetype previous = -1;
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(CountWith(log, text), 1);
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < log.size() && at < 0; ++i) {
-            if (log[i].contains(text)) at = i;
-        }
-        EXPECT_GT(at, previous);
-        previous = at;
-    }
-}
-
 enum class Way { Menu, SecondCopy, Database, Restart, StopSignal };
 
 struct Case {

@@ -75,21 +75,6 @@ bool RunAsMainLoop(const std::function<bool()>& done, int64_t boundMs) {
     return finished;
 }
 
-// Each text is in the log once, and after the texts before it.
-void ExpectOnceInOrder(const QStringList& log, const QStringList& texts) {
-    qsizetype previous = -1;
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(CountWith(log, text), 1);
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < log.size() && at < 0; ++i) {
-            if (log[i].contains(text)) at = i;
-        }
-        EXPECT_GT(at, previous);
-        previous = at;
-    }
-}
-
 // The main window on a demo site, with a fake Bya service and a fake Music Story relay at hand.
 struct StopRun {
     ByaServer bya;

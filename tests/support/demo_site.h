@@ -4,6 +4,8 @@
 // that is only recorded. The window it starts is shut down, forced, when the test did not.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDate>
 #include <QTemporaryDir>
@@ -108,4 +110,19 @@ private:
 // How many lines hold the text.
 inline qsizetype CountWith(const QStringList& lines, const QString& text) {
     return lines.filter(text).size();
+}
+
+// Each text is in the log once, and after the texts before it.
+inline void ExpectOnceInOrder(const QStringList& log, const QStringList& texts) {
+    qsizetype previous = -1;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(CountWith(log, text), 1);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < log.size() && at < 0; ++i) {
+            if (log[i].contains(text)) at = i;
+        }
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
 }
