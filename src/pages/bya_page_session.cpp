@@ -396,7 +396,9 @@ void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, con
     }
     Q_UNUSED(url);
     step([] {
-        ByaState.ByaRequestRunning = false;
+        // One answer ends one request: a keyboard row change or a download may have sent another
+        // beside it, and clicks stay refused until that one has ended too.
+        ByaState.ByaRequestRunning = Lib_Bya::RequestsUnderWay();
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Request arrived"));
         Lib_Main::AfficherFrmMsg(0, kResponseLabel);
     });
@@ -410,7 +412,7 @@ void ByaPage::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const
         Lib_Public::TraceLog(QStringLiteral("Err: Bya: ") + method + QStringLiteral(" |URL: ") +
                              Lib_Bya::MaskedUrl(url) + QStringLiteral(" |Err: ") +
                              QString::number(number) + QStringLiteral(" ") + text);
-        ByaState.ByaRequestRunning = false;
+        ByaState.ByaRequestRunning = Lib_Bya::RequestsUnderWay();
         Lib_Main::AfficherFrmMsg(0, kFailedLabel);
     });
     if (!kind || Program.ProgramClosing) return;
