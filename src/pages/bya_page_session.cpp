@@ -564,10 +564,11 @@ void ByaPage::ByaNewsFetch() {
 bool ByaPage::ByaShowNews() {
     if (!ByaState.ByaNewsReady) return true;
     ByaState.ByaNewsReady = false;
-    // The note editor holds the news; the news box shows a copy of its rich text.
+    // The note editor holds the news; the news box shows a copy of its rich text. The service's
+    // text is read within what a text from outside may hold, whatever its shape.
     auto showText = [this](FrmNote* note, const QByteArray& rtf) {
-        note->FillRTF(rtf);
-        RTFData->SetTextRTF(note->RTFData->TextRTF());
+        note->FillRTF(rtf, Rtf::Extent::Outside);
+        RTFData->SetTextRTF(note->RTFData->TextRTF(), Rtf::Extent::Outside);
     };
     auto show = [this, showText]() -> bool {
         FrmNote* note = FrmNote::Load(window());
