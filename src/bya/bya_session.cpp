@@ -169,6 +169,10 @@ void ForgetRequests() {
     requests.clear();
 }
 
+bool RequestsUnderWay() {
+    return !requests.empty();
+}
+
 quint64 SendAuthentification(Net::HttpClient& http) {
     FrmSetup* setup = FrmSetup::Instance();
     if (setup == nullptr) return 0;

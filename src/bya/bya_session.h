@@ -34,6 +34,8 @@ quint64 SendByaRequest(Net::HttpClient& http, ByaAnswer kind, const QString& url
 std::optional<ByaAnswer> RequestKind(quint64 id, bool forget);
 // Forgets every request under way (their answers will be dropped by the client).
 void ForgetRequests();
+// Whether a request sent is still awaiting its answer or its failure.
+bool RequestsUnderWay();
 
 // The log-in request (the access key and account of the options).
 quint64 SendAuthentification(Net::HttpClient& http);

@@ -308,9 +308,10 @@ void FrmNote::InitGeneral() {
     userEdited_ = false;
 }
 
-void FrmNote::FillRTF(const QByteArray& rtf) {
+void FrmNote::FillRTF(const QByteArray& rtf, Rtf::Extent extent) {
     filling_ = true;
-    Lib_Public::TrapStep(QStringLiteral("FrmNote:FillRTF"), [&] { RTFData->SetTextRTF(rtf); });
+    Lib_Public::TrapStep(QStringLiteral("FrmNote:FillRTF"),
+                         [&] { RTFData->SetTextRTF(rtf, extent); });
     filling_ = false;
     userEdited_ = false;
 }

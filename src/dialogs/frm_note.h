@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/rtf/rtf_reader.h"
 #include "shell/window_holder.h"
 
 class QComboBox;
@@ -48,8 +49,9 @@ public:
     // The note has no unsaved change: an opener calls it once it has filled the box.
     void InitGeneral();
     // Puts rich text into the box the way a caller fills it (RichTextBox::SetTextRTF): it counts
-    // as a change to save, but not as an edit of the user.
-    void FillRTF(const QByteArray& rtf);
+    // as a change to save, but not as an edit of the user. A text from outside (a news text) is
+    // read within the bounds such a text may hold.
+    void FillRTF(const QByteArray& rtf, Rtf::Extent extent = Rtf::Extent::Whole);
     // Fills the box with the whole content of the note file at path (Windows form) as rich text;
     // a missing or unreadable file empties the box and gives false.
     bool FillFromFile(const QString& path);

@@ -396,7 +396,9 @@ void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, con
     }
     Q_UNUSED(url);
     step([] {
-        ByaState.ByaRequestRunning = false;
+        // One answer ends one request: a keyboard row change or a download may have sent another
+        // beside it, and clicks stay refused until that one has ended too.
+        ByaState.ByaRequestRunning = Lib_Bya::RequestsUnderWay();
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Bya: Request arrived"));
         Lib_Main::AfficherFrmMsg(0, kResponseLabel);
     });
@@ -410,7 +412,7 @@ void ByaPage::clHttpBya_OnRequestFailed(quint64 id, const QString& method, const
         Lib_Public::TraceLog(QStringLiteral("Err: Bya: ") + method + QStringLiteral(" |URL: ") +
                              Lib_Bya::MaskedUrl(url) + QStringLiteral(" |Err: ") +
                              QString::number(number) + QStringLiteral(" ") + text);
-        ByaState.ByaRequestRunning = false;
+        ByaState.ByaRequestRunning = Lib_Bya::RequestsUnderWay();
         Lib_Main::AfficherFrmMsg(0, kFailedLabel);
     });
     if (!kind || Program.ProgramClosing) return;
@@ -562,10 +564,11 @@ void ByaPage::ByaNewsFetch() {
 bool ByaPage::ByaShowNews() {
     if (!ByaState.ByaNewsReady) return true;
     ByaState.ByaNewsReady = false;
-    // The note editor holds the news; the news box shows a copy of its rich text.
+    // The note editor holds the news; the news box shows a copy of its rich text. The service's
+    // text is read within what a text from outside may hold, whatever its shape.
     auto showText = [this](FrmNote* note, const QByteArray& rtf) {
-        note->FillRTF(rtf);
-        RTFData->SetTextRTF(note->RTFData->TextRTF());
+        note->FillRTF(rtf, Rtf::Extent::Outside);
+        RTFData->SetTextRTF(note->RTFData->TextRTF(), Rtf::Extent::Outside);
     };
     auto show = [this, showText]() -> bool {
         FrmNote* note = FrmNote::Load(window());

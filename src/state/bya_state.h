@@ -71,7 +71,7 @@ struct ByaStateRecord {
     int32_t ByaHttpStatus = 0;  // 0 once a 200 answer has been handled
     bool ByaImportWait = false;
     bool ByaExportWait = false;
-    bool ByaRequestRunning = false;  // from the send event to the response event
+    bool ByaRequestRunning = false;  // from a send to the last request's answer or failure
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern ByaStateRecord ByaState;

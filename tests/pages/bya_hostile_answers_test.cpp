@@ -1,9 +1,14 @@
 // The Bya page against a hostile service: a list answer without end or trickling a few bytes a
 // second ends within the client's bounds with the page's lost-connection message and leaves no
-// file, and a list answer far longer than a page is read without holding the window, up to the
-// rows a page may hold. The window's event loop keeps turning throughout.
+// file, a list answer far longer than a page is read without holding the window, up to the rows a
+// page may hold, and a news text of any shape (nested without end, huge words, endless binary,
+// unbalanced braces, a format or a paragraph a character) shows without holding it. The window's
+// event loop keeps turning throughout.
+#include <QCheckBox>
 #include <QDir>
 
+#include "dialogs/frm_note.h"
+#include "platform/rtf/rich_text_box.h"
 #include "support/bya_window.h"
 #include "support/loop_gap_watch.h"
 
@@ -33,6 +38,68 @@ std::string LongNewsPage(size_t bytes) {
         page += "</tracks></parution>";
     }
     return page + "</datalist></browser>";
+}
+
+// Text made of the piece repeated until it is about `bytes` long.
+QByteArray Repeated(const QByteArray& piece, qsizetype bytes) {
+    QByteArray text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes) text += piece;
+    return text;
+}
+
+// Groups nested `depth` deep with a character of text in each.
+QByteArray NestedNews(qsizetype depth) {
+    return "{\\rtf1 " + Repeated("{a", 2 * depth) + QByteArray(depth, '}') + "}";
+}
+
+// A news text of a hostile service; start is the beginning of the text shown.
+struct NewsShape {
+    const char* name;
+    QByteArray rtf;
+    const char* start;
+};
+
+// Every shape stays under the 4 MiB the client takes for a news text.
+constexpr qsizetype kNewsBytes = qsizetype(3) << 20;
+
+std::vector<NewsShape> HostileNews() {
+    QByteArray fonts = "{\\rtf1{\\fonttbl";
+    for (int i = 0; fonts.size() < kNewsBytes / 2; ++i) {
+        fonts += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    }
+    fonts += "}";
+    for (int i = 0; fonts.size() < kNewsBytes; ++i) fonts += "\\f" + QByteArray::number(i) + " a";
+    return {
+        {"Nested100000GroupsDeep", NestedNews(100000), "aaaa"},
+        {"NestedAsDeepAsTheAnswerAllows", NestedNews(kNewsBytes / 3), "aaaa"},
+        {"ControlWordOf3MiB", "{\\rtf1 \\" + Repeated("a", kNewsBytes) + " text}", "text"},
+        {"NumberOf3MiB", "{\\rtf1 \\fs" + Repeated("9", kNewsBytes) + " text}", "text"},
+        {"EndlessBinary", "{\\rtf1 text\\bin999999999 " + Repeated("{", kNewsBytes), "text"},
+        {"UnbalancedOpeningBraces", "{\\rtf1 text" + Repeated("{", kNewsBytes) + "more", "text"},
+        {"UnbalancedClosingBraces", "{\\rtf1 text" + Repeated("}", kNewsBytes) + "more", "text"},
+        {"FormatChangeAtEachCharacter", "{\\rtf1 " + Repeated("{\\b a}{c}", kNewsBytes) + "}",
+         "acac"},
+        {"ParagraphAtEachCharacter", "{\\rtf1 " + Repeated("a\\par ", kNewsBytes) + "}", "a\na\n"},
+        {"OneParagraphOfWords", "{\\rtf1 " + Repeated("word ", kNewsBytes) + "}", "word word"},
+        {"PlainWordsNotRtf", Repeated("word ", kNewsBytes), "word word"},
+        {"FontTableOfManyEntries", fonts + "}", "aaaa"},
+    };
+}
+
+// A page of one album whose titles each have a detail and a news text of their own.
+std::string TitlesPage(size_t titles) {
+    std::string page =
+        "<?xml version=\"1.0\"?><browser><datalist count=\"1\">"
+        "<parution id=\"A1\"><Title>Best of</Title><cover>cv:1</cover><tracks>";
+    for (size_t i = 1; i <= titles; ++i) {
+        const std::string n = std::to_string(i);
+        page += "<track track_number=\"" + n + "\"><title>Song " + n +
+                "</title><duration>1000</duration><links><link lib=\"MP3 320\" type=\"1\">s:" + n +
+                "</link><link lib=\"XML\" type=\"3\">d:" + n +
+                "</link><link lib=\"News\" type=\"3\">nw:" + n + "</link></links></track>";
+    }
+    return page + "</tracks></parution></datalist></browser>";
 }
 
 class ByaHostileAnswers : public ByaWindowTest {
@@ -91,6 +158,55 @@ TEST_F(ByaHostileAnswers, AListFarLongerThanAPageShowsAPageOfRowsWithoutHoldingT
                       QStringLiteral("Bya: List answer longer than a page: cut at 1000 rows")),
             round + 1);
         Button(0)->click();  // the log-out, so that the next round logs in again
+    }
+}
+
+TEST_F(ByaHostileAnswers, ANewsTextOfAnyShapeShowsWithoutHoldingTheWindow) {
+    const std::vector<NewsShape> shapes = HostileNews();
+    server.Set("/BROWSER/NEWS", {200, TitlesPage(shapes.size()), {}});
+    server.Set(
+        "/BROWSER/INFOS",
+        {200, "<?xml version=\"1.0\"?><r><file name=\"S\"><title>Hi</title></file></r>", {}});
+    server.SetGet("cv:1", {200, PngBytes(), {}});
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        server.SetGet("nw:" + std::to_string(i + 1), {200, shapes[i].rtf.toStdString(), {}});
+    }
+    LogIn();
+    Button(1)->click();
+    WaitListShown();
+    // The window as a user sees it: the Bya tab, the news shown in the note editor too.
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Bya")));
+    Find<QCheckBox>("CheckAfficherNote")->setChecked(true);
+    auto* newsTabs = Find<TabControl>("SftTabsBya");
+    auto* news = Find<RichTextBox>("RTFData");
+
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const NewsShape& shape = shapes[i];
+        SCOPED_TRACE(shape.name);
+        const int row = int(i) + 1;
+        const QString file = WorkFile(QStringLiteral("nw_%1_News.rtf").arg(row));
+        const TimedRun run = RunTimed([&] {
+            Grid::SpreadGrid& grid = Results();
+            emit grid.MouseDown(Qt::LeftButton, {}, {});
+            emit grid.LeaveRow(0, row);
+            emit grid.MouseUp(Qt::LeftButton, {}, {});
+            emit grid.Click(4, row);
+            Until([&] {
+                return !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&
+                       !ByaState.ByaNewsPending && !ByaState.ByaNewsReady &&
+                       Results().CellText(28, 1) == file;
+            });
+            // The news page shown, so that its box is laid out too.
+            newsTabs->setCurrentIndex(1);
+            Lib_Systeme::PumpUntil([] { return false; }, 300);
+        });
+        EXPECT_LT(run.longestGapMs, kLongestGapMs);
+        ASSERT_EQ(Results().CellText(28, 1), file);
+        FrmNote* note = FrmNote::Loaded();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(news->toPlainText(), note->RTFData->toPlainText());
+        EXPECT_TRUE(news->toPlainText().startsWith(QString::fromLatin1(shape.start)))
+            << news->toPlainText().left(40).toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 // The RTF reader and writer: what each part of the subset reads to, that a written document reads
-// back the same in pure ASCII without growing, and that no malformed input brings the reader down.
+// back the same in pure ASCII without growing, that no malformed input brings the reader down, and
+// what the reader does with a text past each of its bounds (depth, tables, runs, paragraphs).
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
@@ -10,6 +11,7 @@
 
 #include "platform/rtf/rich_text_box.h"
 #include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_words.h"
 #include "platform/rtf/rtf_writer.h"
 
 namespace {
@@ -243,6 +245,133 @@ TEST(RtfRead, MalformedInputEndsTheReadingQuietly) {
         Rtf::Read(Rtf::Write(doc), &again);
         EXPECT_EQ(TextOf(again), TextOf(doc)) << input.left(80).constData();
     }
+}
+
+QByteArray Times(const QByteArray& piece, int count) {
+    return piece.repeated(count);
+}
+
+// The fragments (runs) of a document and the length of its text without paragraph ends.
+struct Shape {
+    int runs = 0;
+    qsizetype chars = 0;
+};
+Shape ShapeOf(const QTextDocument& doc) {
+    Shape shape;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        shape.chars += block.length() - 1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) ++shape.runs;
+    }
+    return shape;
+}
+
+// Past the depth bound a group's braces open nothing: "\b" stays on after the deep group closes,
+// up to the close of the group at the bound; a destination opened deep is skipped to its brace.
+TEST(RtfRead, GroupsPastTheDepthBoundAreReadFlat) {
+    const int deep = Rtf::kMaxGroupDepth + 40;
+    // The document's group counts: kMaxGroupDepth - 1 of the deep ones have a state of their own.
+    const QByteArray open = Times("{", deep);
+    const QByteArray close = Times("}", deep - 1);
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        const char* runs;
+    } cases[] = {
+        {"FormatLeaksUpToTheBound", "{\\rtf1 " + open + "\\b a}b" + close + "c}", "[b]ab[]c"},
+        {"ShallowGroupsStillRestore", "{\\rtf1 {{\\b a}b}c}", "[b]a[]bc"},
+        {"DeepDestinationsAreSkipped",
+         "{\\rtf1 " + open + "x{\\*\\foo hidden}y{\\pict 0123}z{\\fonttbl{\\f0 F;}}w" + close +
+             "v}",
+         "[]xyzwv"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        Rtf::Read(c.rtf, &doc);
+        EXPECT_EQ(RunsOf(doc), c.runs) << c.name;
+    }
+}
+
+TEST(RtfRead, TableEntriesPastTheBoundAreDropped) {
+    const int entries = Rtf::kMaxTableEntries + 10;
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < entries; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+    rtf += "}{\\colortbl ;";
+    for (int i = 0; i < entries; ++i)
+        rtf += "\\red" + QByteArray::number(i % 256) + "\\green0\\blue0;";
+    rtf += "}";
+    // The colour table's first entry is the automatic colour, before the first ";".
+    const int last = Rtf::kMaxTableEntries - 1;
+    rtf += "\\f" + QByteArray::number(last) + "\\cf" + QByteArray::number(last) + " a";
+    rtf += "\\f" + QByteArray::number(entries - 1) + "\\cf" + QByteArray::number(entries) + " b}";
+    QTextDocument doc;
+    Rtf::Read(rtf, &doc);
+    EXPECT_EQ(RunsOf(doc), QStringLiteral("[f=F%1,c=#%2]a[]b")
+                               .arg(last)
+                               .arg(QString::number(last - 1, 16) + QStringLiteral("0000"))
+                               .toStdString());
+}
+
+// A text from outside keeps to the bounds such a text may hold: past the runs' bound the format
+// no longer changes, a paragraph past its length goes on in the next, and the text past the
+// document's length or paragraphs is dropped; text that is not RTF keeps to the same bounds. A
+// note of ours is read whole.
+TEST(RtfRead, ATextFromOutsideKeepsToItsBoundsAndANoteIsReadWhole) {
+    const Rtf::OutsideBounds& bounds = Rtf::kOutside;
+    const int length = bounds.paragraphChars;
+    const QByteArray formats = "{\\rtf1 " + Times("{\\b a}{c}", bounds.runs) + "}";
+    const QByteArray longParagraph = "{\\rtf1 " + Times("x", 2 * length + 5) + "}";
+    const QByteArray longText = "{\\rtf1 " + Times("word\\line ", bounds.textChars) + "}";
+    const QByteArray paragraphs = "{\\rtf1 " + Times("a\\par ", bounds.paragraphs + 100) + "}";
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        Rtf::Extent extent;
+        int blocks;
+        qsizetype chars;
+        int runs;  // 0: not the point of the case
+    } cases[] = {
+        {"RunsBound", formats, Rtf::Extent::Outside, 1, 2 * bounds.runs, bounds.runs},
+        {"RunsWhole", formats, Rtf::Extent::Whole, 1, 2 * bounds.runs, 2 * bounds.runs},
+        {"ParagraphSplit", longParagraph, Rtf::Extent::Outside, 3, 2 * length + 5, 0},
+        {"PlainParagraphSplit", Times("x", 2 * length + 5), Rtf::Extent::Outside, 3, 2 * length + 5,
+         0},
+        {"ParagraphWhole", longParagraph, Rtf::Extent::Whole, 1, 2 * length + 5, 0},
+        {"TextBound", longText, Rtf::Extent::Outside, bounds.textChars / length, bounds.textChars,
+         0},
+        {"PlainTextBound", Times("word ", bounds.textChars), Rtf::Extent::Outside,
+         bounds.textChars / length, bounds.textChars, 0},
+        {"TextWhole", longText, Rtf::Extent::Whole, 1, 5 * qsizetype(bounds.textChars), 0},
+        {"ParagraphsBound", paragraphs, Rtf::Extent::Outside, bounds.paragraphs + 1,
+         bounds.paragraphs + 1, 0},
+        {"PlainParagraphsBound", Times("a\r\n", bounds.paragraphs + 100), Rtf::Extent::Outside,
+         bounds.paragraphs + 1, bounds.paragraphs + 1, 0},
+        {"ParagraphsWhole", paragraphs, Rtf::Extent::Whole, bounds.paragraphs + 101,
+         bounds.paragraphs + 100, 0},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        Rtf::Read(c.rtf, &doc, c.extent);
+        const Shape shape = ShapeOf(doc);
+        EXPECT_EQ(doc.blockCount(), c.blocks) << c.name;
+        EXPECT_EQ(shape.chars, c.chars) << c.name;
+        if (c.runs > 0) {
+            EXPECT_EQ(shape.runs, c.runs) << c.name;
+        }
+    }
+    QTextDocument doc;
+    Rtf::Read(formats, &doc, Rtf::Extent::Outside);
+    EXPECT_EQ(doc.toPlainText().left(6), QStringLiteral("acacac")) << "no text is lost";
+}
+
+// A surrogate pair that meets the paragraph's bound stays whole.
+TEST(RtfRead, ASurrogatePairIsNeverSplitAcrossParagraphs) {
+    QTextDocument doc;
+    Rtf::Read("{\\rtf1 " + Times("x", Rtf::kOutside.paragraphChars - 1) + "\\u-10179?\\u-8704?y}",
+              &doc, Rtf::Extent::Outside);
+    ASSERT_EQ(doc.blockCount(), 2);
+    EXPECT_TRUE(doc.firstBlock().text().endsWith(QStringLiteral("x\U0001F600")));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("y"));
 }
 
 // Token soup from a fixed seed: every mix of the subset's pieces reads, writes and reads back.

@@ -13,6 +13,6 @@ QByteArray RichTextBox::TextRTF() const {
     return Rtf::Write(*document());
 }
 
-void RichTextBox::SetTextRTF(const QByteArray& rtf) {
-    Rtf::Read(rtf, document());
+void RichTextBox::SetTextRTF(const QByteArray& rtf, Rtf::Extent extent) {
+    Rtf::Read(rtf, document(), extent);
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QTextEdit>
 
+#include "platform/rtf/rtf_reader.h"
+
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -12,6 +14,7 @@ public:
 
     // The box's text as RTF.
     QByteArray TextRTF() const;
-    // Replaces the box's text with the rich text given (plain text when it is not RTF).
-    void SetTextRTF(const QByteArray& rtf);
+    // Replaces the box's text with the rich text given (plain text when it is not RTF), read to
+    // the extent given.
+    void SetTextRTF(const QByteArray& rtf, Rtf::Extent extent = Rtf::Extent::Whole);
 };

@@ -1,6 +1,9 @@
 // The RTF reader: one pass over the bytes with a stack of group states, text gathered into runs
-// of one format and inserted through a QTextCursor. Malformed input never stops it with an error:
-// what cannot be understood is dropped, and the end of the bytes ends the document.
+// of one format and inserted through a QTextCursor in one edit block, so that the document is laid
+// out once at the end, and lazily, rather than after each run. Malformed input never stops it with
+// an error: what cannot be understood is dropped, and the end of the bytes ends the document. The
+// bounds of rtf_words.h keep the time linear in the input's size whatever its shape, and a text
+// from outside small enough to lay out in a moment.
 #include "platform/rtf/rtf_reader.h"
 
 #include <QColor>
@@ -9,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -37,6 +41,18 @@ struct GroupState {
     int unicodeSkip = 1;
 };
 
+// What a run's format is made of: text goes in as one run while it stays the same.
+struct RunKey {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int halfPoints = kDefaultHalfPoints;
+    int font = 0;  // the entry of the font table
+    int colour = 0;
+    bool operator==(const RunKey&) const = default;
+};
+
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -58,22 +74,36 @@ std::optional<WordAction> ActionOf(std::string_view word) {
     return std::nullopt;
 }
 
+// A note of ours is read whole.
+constexpr OutsideBounds kWhole{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                               std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+
 class Reader {
 public:
-    Reader(const QByteArray& rtf, QTextDocument* doc) : in_(rtf), cursor_(doc) {}
-
-    void Run() {
+    Reader(const QByteArray& rtf, QTextDocument* doc, const OutsideBounds& bounds)
+        : in_(rtf), cursor_(doc), bounds_(bounds) {
         // The outermost entry stands for what lies outside the document's group.
         stack_.push_back(GroupState{});
-        while (pos_ < in_.size()) {
+    }
+
+    void Run() {
+        while (pos_ < in_.size() && !full_) {
             const char c = in_[pos_++];
             if (c == '{') {
                 skip_ = 0;
-                Flush();
-                stack_.push_back(stack_.back());
                 groupStart_ = pos_;
+                if (stack_.size() > static_cast<size_t>(kMaxGroupDepth)) {
+                    ++flatGroups_;
+                    continue;
+                }
+                stack_.push_back(stack_.back());
             } else if (c == '}') {
                 skip_ = 0;
+                if (flatGroups_ > 0) {
+                    if (flatGroups_ == flatSkipFrom_) flatSkipFrom_ = 0;
+                    --flatGroups_;
+                    continue;
+                }
                 if (!EndGroup()) break;
             } else if (c == '\\') {
                 ReadControl();
@@ -91,12 +121,27 @@ public:
         Flush();
     }
 
+    // Text that is not RTF: its lines are paragraphs, in the document's own format.
+    void RunPlain(const QString& text) {
+        plain_ = true;
+        for (qsizetype i = 0; i < text.size() && !full_; ++i) {
+            const QChar c = text[i];
+            if (c == u'\r' || c == u'\n') {
+                if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+                NewParagraph();
+            } else {
+                Text(c);
+            }
+        }
+        Flush();
+    }
+
 private:
     GroupState& State() { return stack_.back(); }
+    const GroupState& State() const { return stack_.back(); }
 
     // Closes a group; false once the document's own group is closed.
     bool EndGroup() {
-        Flush();
         if (State().destination == Destination::FontTable && !fontName_.isEmpty()) EndFontEntry();
         if (stack_.size() > 1) stack_.pop_back();
         return stack_.size() > 1;
@@ -167,7 +212,7 @@ private:
             case '_': Character(QChar(0x2011)); break;  // non-breaking hyphen
             case '*':
                 // "{\*" opens an optional destination: none that we know of is worth reading.
-                if (pos_ - 2 == groupStart_) SetDestination(Destination::Skip);
+                if (pos_ - 2 == groupStart_) OpenDestination(Destination::Skip);
                 break;
             case '\r':
             case '\n': DoWord(WordAction::Paragraph, false, 0); break;
@@ -177,15 +222,12 @@ private:
 
     void DoWord(WordAction action, bool hasParameter, int parameter) {
         GroupState& s = State();
-        if (s.destination == Destination::Skip) return;
+        if (s.destination == Destination::Skip || flatSkipFrom_ > 0) return;
         const bool on = !hasParameter || parameter != 0;
         switch (action) {
-            case WordAction::FontTable: SetDestination(Destination::FontTable); return;
-            case WordAction::ColourTable:
-                SetDestination(Destination::ColourTable);
-                StartColourEntry();
-                return;
-            case WordAction::SkipGroup: SetDestination(Destination::Skip); return;
+            case WordAction::FontTable: OpenDestination(Destination::FontTable); return;
+            case WordAction::ColourTable: OpenDestination(Destination::ColourTable); return;
+            case WordAction::SkipGroup: OpenDestination(Destination::Skip); return;
             case WordAction::DefaultFont: defaultFont_ = parameter; return;
             case WordAction::Unicode: Unicode(parameter); return;
             case WordAction::UnicodeSkip:
@@ -209,13 +251,8 @@ private:
                         action == WordAction::Blue;
             return;
         }
-        // Text typed so far keeps the format it was typed in.
-        if (action != WordAction::Line && action != WordAction::Tab) Flush();
         switch (action) {
-            case WordAction::Paragraph:
-                ApplyAlignment();
-                cursor_.insertBlock(cursor_.blockFormat(), CharFormat());
-                break;
+            case WordAction::Paragraph: NewParagraph(); break;
             case WordAction::Line: Character(QChar(QChar::LineSeparator)); break;
             case WordAction::Tab: Character(u'\t'); break;
             case WordAction::ResetParagraph: SetAlignment(Qt::AlignLeft); break;
@@ -247,21 +284,46 @@ private:
         }
     }
 
-    void SetDestination(Destination destination) {
-        Flush();
+    // A destination opened in a group past the depth bound is skipped whatever it is, up to
+    // the closing brace of the group that opened it: it has no state of its own to hold it.
+    void OpenDestination(Destination destination) {
+        if (flatGroups_ > 0) {
+            if (flatSkipFrom_ == 0) flatSkipFrom_ = flatGroups_;
+            return;
+        }
+        // The text before goes in with the tables as they stand, while runs remain.
+        EndRun();
         State().destination = destination;
+        if (destination == Destination::ColourTable) StartColourEntry();
     }
 
+    // A paragraph past the bound ends the document.
+    void NewParagraph() {
+        if (full_) return;
+        if (paragraphs_ >= bounds_.paragraphs) {
+            full_ = true;
+            return;
+        }
+        Flush();
+        ApplyAlignment(State().alignment);
+        cursor_.insertBlock(cursor_.blockFormat(), RunFormat(Key()));
+        ++paragraphs_;
+        paragraphChars_ = 0;
+    }
+
+    // The paragraph takes the alignment; the text still pending goes into it with this one too,
+    // as the last word on the paragraph's alignment.
     void SetAlignment(Qt::Alignment alignment) {
         State().alignment = alignment;
-        ApplyAlignment();
+        pendingAlignment_ = alignment;
+        ApplyAlignment(alignment);
     }
 
     // Paragraph properties belong to the paragraph the cursor is in.
-    void ApplyAlignment() {
-        if (cursor_.blockFormat().alignment() == State().alignment) return;
+    void ApplyAlignment(Qt::Alignment alignment) {
+        if (plain_ || cursor_.blockFormat().alignment() == alignment) return;
         QTextBlockFormat format = cursor_.blockFormat();
-        format.setAlignment(State().alignment);
+        format.setAlignment(alignment);
         cursor_.setBlockFormat(format);
     }
 
@@ -303,18 +365,23 @@ private:
     }
 
     void Put(QChar c) {
+        if (flatSkipFrom_ > 0) return;
         switch (State().destination) {
-            case Destination::Text: pending_ += c; break;
+            case Destination::Text: Text(c); break;
             case Destination::FontTable:
                 if (c == u';') {
                     EndFontEntry();
-                } else if (c.unicode() >= 0x20 && c != QChar::LineSeparator) {
+                } else if (c.unicode() >= 0x20 && c != QChar::LineSeparator &&
+                           fontName_.size() < kMaxFontNameChars) {
                     fontName_ += c;
                 }
                 break;
             case Destination::ColourTable:
                 if (c == u';') {
-                    colours_.push_back(entrySet_ ? entry_ : QColor());
+                    if (colours_.size() < static_cast<size_t>(kMaxTableEntries)) {
+                        colours_.push_back(entrySet_ ? entry_ : QColor());
+                        tablesChanged_ = true;
+                    }
                     StartColourEntry();
                 }
                 break;
@@ -322,8 +389,28 @@ private:
         }
     }
 
+    // A character of the text; past the document's bound the reading ends.
+    void Text(QChar c) {
+        // The second half of a surrogate pair stays with the first.
+        if (!c.isLowSurrogate()) {
+            if (textChars_ >= bounds_.textChars) full_ = true;
+            if (paragraphChars_ >= bounds_.paragraphChars) NewParagraph();
+            if (full_) return;
+        }
+        const RunKey key = Key();
+        if (key != pendingKey_) EndRun();
+        if (pending_.isEmpty()) pendingKey_ = key;
+        pendingAlignment_ = State().alignment;
+        pending_ += c;
+        ++paragraphChars_;
+        ++textChars_;
+    }
+
     void EndFontEntry() {
-        fonts_[fontEntry_] = fontName_.trimmed();
+        if (fonts_.size() < static_cast<size_t>(kMaxTableEntries) || fonts_.count(fontEntry_)) {
+            fonts_[fontEntry_] = fontName_.trimmed();
+            tablesChanged_ = true;
+        }
         fontName_.clear();
     }
 
@@ -332,15 +419,22 @@ private:
         entrySet_ = false;
     }
 
-    QTextCharFormat CharFormat() {
+    // The format of the text typed now, the default font as it stands now.
+    RunKey Key() const {
         const GroupState& s = State();
+        return {s.bold,   s.italic,     s.underline,
+                s.strike, s.halfPoints, s.font >= 0 ? s.font : defaultFont_,
+                s.colour};
+    }
+
+    QTextCharFormat CharFormat(const RunKey& s) const {
         QTextCharFormat format;
         format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(s.italic);
         format.setFontUnderline(s.underline);
         format.setFontStrikeOut(s.strike);
         format.setFontPointSize(s.halfPoints / 2.0);
-        const auto font = fonts_.find(s.font >= 0 ? s.font : defaultFont_);
+        const auto font = fonts_.find(s.font);
         if (font != fonts_.end() && !font->second.isEmpty()) {
             format.setFontFamilies(QStringList{font->second});
         }
@@ -351,17 +445,38 @@ private:
         return format;
     }
 
-    // Text goes in before anything that could change the format or the paragraph.
+    // The pending text goes in as a run of its own, while runs remain; past them it waits for
+    // the paragraph's end, in the last run's format.
+    void EndRun() {
+        if (pending_.isEmpty() || runs_ >= bounds_.runs) return;
+        Flush();
+        ++runs_;
+    }
+
+    // The format of the key; past the runs' bound, the last run's. Plain text keeps the
+    // document's own format.
+    const QTextCharFormat& RunFormat(const RunKey& key) {
+        if (plain_ || runs_ >= bounds_.runs || (key == runKey_ && !tablesChanged_)) {
+            return runFormat_;
+        }
+        runKey_ = key;
+        tablesChanged_ = false;
+        runFormat_ = CharFormat(key);
+        return runFormat_;
+    }
+
+    // The text gathered goes in, in the format and alignment it was typed with.
     void Flush() {
         if (pending_.isEmpty()) return;
-        ApplyAlignment();
-        cursor_.insertText(pending_, CharFormat());
+        ApplyAlignment(pendingAlignment_);
+        cursor_.insertText(pending_, RunFormat(pendingKey_));
         pending_.clear();
     }
 
     const QByteArray& in_;
     qsizetype pos_ = 0;
     QTextCursor cursor_;
+    const OutsideBounds bounds_;
     std::vector<GroupState> stack_;
     QString pending_;
     qsizetype groupStart_ = -1;  // where the last group's content begins
@@ -374,24 +489,41 @@ private:
     std::vector<QColor> colours_;
     QColor entry_;
     bool entrySet_ = false;
+    qsizetype flatGroups_ = 0;    // groups open past the depth bound
+    qsizetype flatSkipFrom_ = 0;  // the flat group whose destination is skipped, 0 for none
+    RunKey pendingKey_;           // the format of the pending text
+    Qt::Alignment pendingAlignment_ = Qt::AlignLeft;  // the alignment of its last character
+    bool plain_ = false;                              // text that is not RTF
+    // The document so far, against its bounds; full once one is reached.
+    int textChars_ = 0;
+    int paragraphs_ = 0;  // paragraph ends
+    int paragraphChars_ = 0;
+    int runs_ = 0;
+    bool full_ = false;
+    RunKey runKey_;
+    QTextCharFormat runFormat_;  // the format of the last run inserted
+    bool tablesChanged_ = true;  // that format may no longer be its key's
 };
 
 }  // namespace
 
-void Read(const QByteArray& rtf, QTextDocument* doc) {
+void Read(const QByteArray& rtf, QTextDocument* doc, Extent extent) {
     if (!doc) return;
-    if (!rtf.startsWith("{\\rtf")) {
-        QString text = Cp1252::Decode(rtf);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
-        doc->setPlainText(text);
-        return;
-    }
     // A loaded text is not an edit the user could undo.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
+    // The clearing inside the edit block makes the change a whole new document, which a text box
+    // lays out a step at a time between events rather than at once.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     doc->clear();
-    Reader(rtf, doc).Run();
+    Reader reader(rtf, doc, extent == Extent::Outside ? kOutside : kWhole);
+    if (rtf.startsWith("{\\rtf")) {
+        reader.Run();
+    } else {
+        reader.RunPlain(Cp1252::Decode(rtf));
+    }
+    edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
 }
 

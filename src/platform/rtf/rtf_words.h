@@ -102,4 +102,31 @@ inline constexpr long long kMaxParameter = 1'000'000'000;
 // At most this many fallback characters after \uN.
 inline constexpr int kMaxUnicodeSkip = 16;
 
+// Bounds that keep the reading of any text linear in its size, however it is shaped, and leave
+// whatever our writer produces untouched.
+// Groups nest this deep at most. The braces of a deeper group open no state of their own: its
+// words act on the group at the bound until that one closes, and a destination it opens (a
+// picture, a table, an optional destination) is skipped up to its closing brace.
+inline constexpr int kMaxGroupDepth = 256;
+// The font and colour tables keep this many entries; text that names a later one keeps the
+// default font or the automatic colour.
+inline constexpr int kMaxTableEntries = 256;
+// A font's name is cut at this length.
+inline constexpr int kMaxFontNameChars = 256;
+
+// What a text from outside (a service's answer) may hold besides, so that the document it gives is
+// laid out in a moment: Qt lays a paragraph out in time that grows faster than its length and its
+// number of format runs. A news text stays far inside them.
+struct OutsideBounds {
+    // Runs of text started by a change of format or a destination; past them, the text goes on
+    // in the last run's format.
+    int runs;
+    // A paragraph longer than this goes on in a new paragraph.
+    int paragraphChars;
+    // The text past this many characters, or past this many paragraph ends, is dropped.
+    int textChars;
+    int paragraphs;
+};
+inline constexpr OutsideBounds kOutside{4096, 8192, 65536, 4096};
+
 }  // namespace Rtf

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -122,17 +123,29 @@ private:
 
 QByteArray Write(const QTextDocument& doc) {
     const QFont base = doc.defaultFont();
+    // The tables in the order of first use, with each entry's index looked up by value, so that a
+    // document of many runs is written in time linear in its size.
     QStringList families;
+    QHash<QString, int> familyIndex;
     QList<QColor> colours;
+    QHash<QRgb, int> colourIndex;
+    auto addFamily = [&](const QString& family) {
+        if (familyIndex.contains(family)) return;
+        familyIndex.insert(family, int(families.size()));
+        families << family;
+    };
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const RunFormat run = FormatOf(it.fragment().charFormat(), base);
-            if (!families.contains(run.family)) families << run.family;
-            if (run.colour.isValid() && !colours.contains(run.colour)) colours << run.colour;
+            addFamily(run.family);
+            if (run.colour.isValid() && !colourIndex.contains(run.colour.rgb())) {
+                colourIndex.insert(run.colour.rgb(), int(colours.size()));
+                colours << run.colour;
+            }
         }
     }
     // \deff0 needs an entry even in a document without text.
-    if (families.isEmpty()) families << FormatOf(QTextCharFormat(), base).family;
+    if (families.isEmpty()) addFamily(FormatOf(QTextCharFormat(), base).family);
 
     Output out;
     out.Raw("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -174,9 +187,9 @@ QByteArray Write(const QTextDocument& doc) {
             if (run.underline != written.underline) out.Word(run.underline ? "ul" : "ulnone");
             if (run.strike != written.strike) out.Word(run.strike ? "strike" : "strike0");
             if (run.halfPoints != written.halfPoints) out.Word("fs", run.halfPoints);
-            if (run.family != written.family) out.Word("f", families.indexOf(run.family));
+            if (run.family != written.family) out.Word("f", familyIndex.value(run.family));
             if (run.colour != written.colour) {
-                out.Word("cf", run.colour.isValid() ? colours.indexOf(run.colour) + 1 : 0);
+                out.Word("cf", run.colour.isValid() ? colourIndex.value(run.colour.rgb()) + 1 : 0);
             }
             written = run;
             out.Text(fragment.text());
