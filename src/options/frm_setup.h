@@ -224,6 +224,8 @@ private:
     PodcastSettings* podcast_ = nullptr;
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
+    // The window the dialog is shown over, once shown its parent.
+    QPointer<QWidget> owner_;
 
     // The window's holder needs no reset: a window gone reads as not loaded.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)

@@ -52,6 +52,8 @@ constexpr int32_t kObjectNotSet = 91;
 
 // The main window carries this property so that its rule reaches it and none of its controls.
 constexpr char kMainWindowProperty[] = "kx7LookMainWindow";
+// The main window's face rule while it waits for the dressing of the window's controls.
+constexpr char kPendingFaceProperty[] = "kx7LookPendingFace";
 
 // The skin number of the registry; blank (or unreadable) gives the default skin, written back.
 int32_t SkinFromRegistry() {
@@ -119,6 +121,12 @@ public:
         // A second pass over the window replaces the first one's rules.
         QString own = window->styleSheet();
         own.remove(window->property(kWindowSheetProperty).toString());
+        // A face colour left to this pass becomes one of the window's own rules.
+        const QString face = window->property(kPendingFaceProperty).toString();
+        if (!face.isEmpty()) {
+            own = own.isEmpty() ? face : own + u'\n' + face;
+            window->setProperty(kPendingFaceProperty, QVariant());
+        }
         window->setProperty(kWindowSheetProperty, sheet);
         window->setStyleSheet(own + sheet);
         // Polished now: Qt drops its parsed copy of a window's sheet only when a polished window
@@ -416,7 +424,7 @@ float DisplayScaleFor(int32_t pixelsPerInch) {
     return pixelsPerInch == 120 ? 1.25f : 1.0f;
 }
 
-void InitGeneralLook(QWidget* mainWindow, int32_t style) {
+void InitGeneralLook(QWidget* mainWindow, int32_t style, Face face) {
     Lib_Public::EntryTrace(kInitLabel);
     int32_t skin = style;
     if (style == -1) Lib_Public::TrapStep(kInitLabel, [&] { skin = SkinFromRegistry(); });
@@ -433,10 +441,15 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style) {
         mainWindow->setProperty(kMainWindowProperty, true);
         // Selected by its type first: a rule on every type would make each widget below the
         // main window look the property up whenever its style is worked out.
-        AddRules(mainWindow,
-                 QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
-                     .arg(QLatin1String(mainWindow->metaObject()->className()),
-                          QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face)));
+        const QString rule =
+            QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
+                .arg(QLatin1String(mainWindow->metaObject()->className()),
+                     QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face));
+        if (face == Face::WithControls) {
+            mainWindow->setProperty(kPendingFaceProperty, rule);
+        } else {
+            AddRules(mainWindow, rule);
+        }
     });
     Lib_Public::TrapStep(kInitLabel,
                          [&] { Shell.DisplayScale = DisplayScaleFor(ScreenPixelsPerInch()); });

@@ -156,6 +156,20 @@ TEST_F(Look, TheMainWindowTakesTheSkinsFaceColourAndItsControlsDoNot) {
     EXPECT_EQ(Shown(box, QPalette::Window), System(QPalette::Window));
 }
 
+TEST_F(Look, AFaceLeftToTheControlsComesWithTheirDressingAndStays) {
+    QWidget* holder = new QWidget(&main_);
+    QCheckBox* box = new QCheckBox(QStringLiteral("Option"), holder);
+    InitGeneralLook(&main_, 15, Lib_Look::Face::WithControls);
+    LookFenetre(&main_);
+    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Shown(holder, QPalette::Window), System(QPalette::Window));
+    EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
+    // A second dressing of the window keeps its face.
+    LookFenetre(&main_);
+    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
+}
+
 TEST_F(Look, AFailingStepIsReportedAndTheOthersStillRun) {
     Lib_Systeme::Reg_SetValue(RegRoot::LocalMachine, kLook, kStyle, QStringLiteral("7"),
                               RegType::Text);
