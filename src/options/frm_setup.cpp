@@ -156,7 +156,8 @@ void FrmSetup::Form_Load() {
                          [this] { setWindowTitle(kCaption + Lib_Systeme::VersionApplication()); });
     Settings.SetupLoading = true;
     Lib_Public::TrapStep(kLoadLabel, [this] {
-        Lib_Look::LookFenetre(this);
+        // Loaded hidden, perhaps never shown: its controls take their styles when first shown.
+        Lib_Look::LookFenetre(this, Lib_Look::Dressing::AtFirstShow);
         // The look opens every strip on its first page; this one opens on "Podcast".
         tabs_->setCurrentIndex(PagePodcast);
     });
@@ -287,6 +288,11 @@ void FrmSetup::SaveChangedGroups() {
 void FrmSetup::closeEvent(QCloseEvent* event) {
     hide();
     event->ignore();
+}
+
+void FrmSetup::setVisible(bool visible) {
+    if (visible) Lib_Look::ApplyDressing(this);
+    QDialog::setVisible(visible);
 }
 
 void FrmSetup::showEvent(QShowEvent* event) {

@@ -38,6 +38,8 @@ public:
     // The menu "Options...": shows the dialog modeless over the owner when hidden, hides it when
     // shown; nothing once the exit was confirmed.
     void ToggleShown(QWidget* owner);
+    // The dressing of the look, left for the first show, is applied before Qt shows the dialog.
+    void setVisible(bool visible) override;
 
     // "Enregistrer" (button and menu): saves the changed settings groups, in order.
     void CommandSave_Click();

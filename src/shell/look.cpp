@@ -54,6 +54,8 @@ constexpr int32_t kObjectNotSet = 91;
 constexpr char kMainWindowProperty[] = "kx7LookMainWindow";
 // The main window's face rule while it waits for the dressing of the window's controls.
 constexpr char kPendingFaceProperty[] = "kx7LookPendingFace";
+// A window's whole sheet while it waits for the window's first show.
+constexpr char kWaitingSheetProperty[] = "kx7LookWaitingSheet";
 
 // The skin number of the registry; blank (or unreadable) gives the default skin, written back.
 int32_t SkinFromRegistry() {
@@ -105,7 +107,7 @@ public:
         controls_.append({control, rules});
     }
 
-    void ApplyTo(QWidget* window) const {
+    void ApplyTo(QWidget* window, Dressing when) const {
         static int passes = 0;
         const QString pass = QStringLiteral("w%1_").arg(++passes);
         QHash<QString, QString> names;  // a control's rules -> the name of that set
@@ -118,8 +120,10 @@ public:
             }
             control->setProperty(kControlProperty, name);
         }
-        // A second pass over the window replaces the first one's rules.
-        QString own = window->styleSheet();
+        // A second pass over the window replaces the first one's rules, whether they reached the
+        // window or still wait for its first show.
+        const QString waiting = window->property(kWaitingSheetProperty).toString();
+        QString own = waiting.isEmpty() ? window->styleSheet() : waiting;
         own.remove(window->property(kWindowSheetProperty).toString());
         // A face colour left to this pass becomes one of the window's own rules.
         const QString face = window->property(kPendingFaceProperty).toString();
@@ -128,6 +132,11 @@ public:
             window->setProperty(kPendingFaceProperty, QVariant());
         }
         window->setProperty(kWindowSheetProperty, sheet);
+        if (when == Dressing::AtFirstShow && !window->isVisible()) {
+            window->setProperty(kWaitingSheetProperty, own + sheet);
+            return;
+        }
+        window->setProperty(kWaitingSheetProperty, QVariant());
         window->setStyleSheet(own + sheet);
         // Polished now: Qt drops its parsed copy of a window's sheet only when a polished window
         // goes, and a later window at the same address would otherwise be read with it.
@@ -455,7 +464,7 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style, Face face) {
                          [&] { Shell.DisplayScale = DisplayScaleFor(ScreenPixelsPerInch()); });
 }
 
-void LookFenetre(QWidget* window) {
+void LookFenetre(QWidget* window, Dressing when) {
     Lib_Public::EntryTrace(kWindowLabel);
     if (window == nullptr) {
         Lib_Public::ReportError(kWindowLabel, kObjectNotSet, QStringLiteral("No window"));
@@ -475,7 +484,16 @@ void LookFenetre(QWidget* window) {
         Lib_Public::TrapStep(kWindowLabel, [&] { DressControl(control, skin); });
     }
     dressing = nullptr;
-    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window); });
+    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window, when); });
+}
+
+void ApplyDressing(QWidget* window) {
+    if (window == nullptr) return;
+    const QString waiting = window->property(kWaitingSheetProperty).toString();
+    if (waiting.isEmpty()) return;
+    window->setProperty(kWaitingSheetProperty, QVariant());
+    // The show polishes the window's controls under the sheet.
+    window->setStyleSheet(waiting);
 }
 
 }  // namespace Lib_Look
