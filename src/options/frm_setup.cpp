@@ -86,7 +86,8 @@ bool AnyGroupChanged() {
 
 FrmSetup::FrmSetup(QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
     setObjectName(QStringLiteral("FrmSetup"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(false);
@@ -111,9 +112,10 @@ FrmSetup::FrmSetup(QWidget* owner)
         ShowTraceSwitches();
         RefreshListeLog();
     });
-    // Built before it joins its owner: under a window with a style sheet, every control added
-    // would have its style rebuilt for that sheet, which made the dialog slow to build.
-    setParent(owner, windowFlags());
+    // The dialog joins its owner only when first shown: under the owner's style sheet, Qt would
+    // work out the style of each of its controls again, a good part of the start-up for a
+    // dialog that may never be shown. It goes with its owner all the same.
+    if (owner != nullptr) connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }
 
 // The hub may be on the stack below (the dialog unloaded from a drain's pause or a check's
@@ -154,7 +156,8 @@ void FrmSetup::Form_Load() {
                          [this] { setWindowTitle(kCaption + Lib_Systeme::VersionApplication()); });
     Settings.SetupLoading = true;
     Lib_Public::TrapStep(kLoadLabel, [this] {
-        Lib_Look::LookFenetre(this);
+        // Loaded hidden, perhaps never shown: its controls take their styles when first shown.
+        Lib_Look::LookFenetre(this, Lib_Look::Dressing::AtFirstShow);
         // The look opens every strip on its first page; this one opens on "Podcast".
         tabs_->setCurrentIndex(PagePodcast);
     });
@@ -217,7 +220,7 @@ void FrmSetup::Form_Unload() {
                                                 MsgBox::Icon::Question, windowTitle());
         });
         if (asked && answer == MsgBox::Answer::Yes) {
-            QWidget* owner = parentWidget();
+            QWidget* owner = owner_;
             if (owner != nullptr) Lib_Public::SablierOn(owner);
             Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Systeme::PumpPending(); });
             SaveChangedGroups();
@@ -245,14 +248,15 @@ void FrmSetup::ToggleShown(QWidget* owner) {
         hide();
         return;
     }
-    if (owner != nullptr && parentWidget() != owner) setParent(owner, windowFlags());
+    if (owner != nullptr) owner_ = owner;
+    if (owner_ != nullptr && parentWidget() != owner_) setParent(owner_, windowFlags());
     show();
     raise();
     activateWindow();
 }
 
 void FrmSetup::CommandSave_Click() {
-    QWidget* owner = parentWidget();
+    QWidget* owner = owner_;
     if (owner != nullptr) Lib_Public::SablierOn(owner);
     Lib_Public::TrapStep(kSaveLabel, [] { Lib_Systeme::PumpPending(); });
     SaveChangedGroups();
@@ -284,6 +288,11 @@ void FrmSetup::SaveChangedGroups() {
 void FrmSetup::closeEvent(QCloseEvent* event) {
     hide();
     event->ignore();
+}
+
+void FrmSetup::setVisible(bool visible) {
+    if (visible) Lib_Look::ApplyDressing(this);
+    QDialog::setVisible(visible);
 }
 
 void FrmSetup::showEvent(QShowEvent* event) {

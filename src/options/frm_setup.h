@@ -38,6 +38,8 @@ public:
     // The menu "Options...": shows the dialog modeless over the owner when hidden, hides it when
     // shown; nothing once the exit was confirmed.
     void ToggleShown(QWidget* owner);
+    // The dressing of the look, left for the first show, is applied before Qt shows the dialog.
+    void setVisible(bool visible) override;
 
     // "Enregistrer" (button and menu): saves the changed settings groups, in order.
     void CommandSave_Click();
@@ -224,6 +226,8 @@ private:
     PodcastSettings* podcast_ = nullptr;
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
+    // The window the dialog is shown over, once shown its parent.
+    QPointer<QWidget> owner_;
 
     // The window's holder needs no reset: a window gone reads as not loaded.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)

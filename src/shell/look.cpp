@@ -52,6 +52,10 @@ constexpr int32_t kObjectNotSet = 91;
 
 // The main window carries this property so that its rule reaches it and none of its controls.
 constexpr char kMainWindowProperty[] = "kx7LookMainWindow";
+// The main window's face rule while it waits for the dressing of the window's controls.
+constexpr char kPendingFaceProperty[] = "kx7LookPendingFace";
+// A window's whole sheet while it waits for the window's first show.
+constexpr char kWaitingSheetProperty[] = "kx7LookWaitingSheet";
 
 // The skin number of the registry; blank (or unreadable) gives the default skin, written back.
 int32_t SkinFromRegistry() {
@@ -103,7 +107,7 @@ public:
         controls_.append({control, rules});
     }
 
-    void ApplyTo(QWidget* window) const {
+    void ApplyTo(QWidget* window, Dressing when) const {
         static int passes = 0;
         const QString pass = QStringLiteral("w%1_").arg(++passes);
         QHash<QString, QString> names;  // a control's rules -> the name of that set
@@ -116,10 +120,23 @@ public:
             }
             control->setProperty(kControlProperty, name);
         }
-        // A second pass over the window replaces the first one's rules.
-        QString own = window->styleSheet();
+        // A second pass over the window replaces the first one's rules, whether they reached the
+        // window or still wait for its first show.
+        const QString waiting = window->property(kWaitingSheetProperty).toString();
+        QString own = waiting.isEmpty() ? window->styleSheet() : waiting;
         own.remove(window->property(kWindowSheetProperty).toString());
+        // A face colour left to this pass becomes one of the window's own rules.
+        const QString face = window->property(kPendingFaceProperty).toString();
+        if (!face.isEmpty()) {
+            own = own.isEmpty() ? face : own + u'\n' + face;
+            window->setProperty(kPendingFaceProperty, QVariant());
+        }
         window->setProperty(kWindowSheetProperty, sheet);
+        if (when == Dressing::AtFirstShow && !window->isVisible()) {
+            window->setProperty(kWaitingSheetProperty, own + sheet);
+            return;
+        }
+        window->setProperty(kWaitingSheetProperty, QVariant());
         window->setStyleSheet(own + sheet);
         // Polished now: Qt drops its parsed copy of a window's sheet only when a polished window
         // goes, and a later window at the same address would otherwise be read with it.
@@ -416,7 +433,7 @@ float DisplayScaleFor(int32_t pixelsPerInch) {
     return pixelsPerInch == 120 ? 1.25f : 1.0f;
 }
 
-void InitGeneralLook(QWidget* mainWindow, int32_t style) {
+void InitGeneralLook(QWidget* mainWindow, int32_t style, Face face) {
     Lib_Public::EntryTrace(kInitLabel);
     int32_t skin = style;
     if (style == -1) Lib_Public::TrapStep(kInitLabel, [&] { skin = SkinFromRegistry(); });
@@ -433,16 +450,21 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style) {
         mainWindow->setProperty(kMainWindowProperty, true);
         // Selected by its type first: a rule on every type would make each widget below the
         // main window look the property up whenever its style is worked out.
-        AddRules(mainWindow,
-                 QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
-                     .arg(QLatin1String(mainWindow->metaObject()->className()),
-                          QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face)));
+        const QString rule =
+            QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
+                .arg(QLatin1String(mainWindow->metaObject()->className()),
+                     QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face));
+        if (face == Face::WithControls) {
+            mainWindow->setProperty(kPendingFaceProperty, rule);
+        } else {
+            AddRules(mainWindow, rule);
+        }
     });
     Lib_Public::TrapStep(kInitLabel,
                          [&] { Shell.DisplayScale = DisplayScaleFor(ScreenPixelsPerInch()); });
 }
 
-void LookFenetre(QWidget* window) {
+void LookFenetre(QWidget* window, Dressing when) {
     Lib_Public::EntryTrace(kWindowLabel);
     if (window == nullptr) {
         Lib_Public::ReportError(kWindowLabel, kObjectNotSet, QStringLiteral("No window"));
@@ -462,7 +484,16 @@ void LookFenetre(QWidget* window) {
         Lib_Public::TrapStep(kWindowLabel, [&] { DressControl(control, skin); });
     }
     dressing = nullptr;
-    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window); });
+    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window, when); });
+}
+
+void ApplyDressing(QWidget* window) {
+    if (window == nullptr) return;
+    const QString waiting = window->property(kWaitingSheetProperty).toString();
+    if (waiting.isEmpty()) return;
+    window->setProperty(kWaitingSheetProperty, QVariant());
+    // The show polishes the window's controls under the sheet.
+    window->setStyleSheet(waiting);
 }
 
 }  // namespace Lib_Look

@@ -8,11 +8,29 @@ class QWidget;
 
 namespace Lib_Look {
 
+// When the main window takes the skin's face colour.
+enum class Face {
+    Now,
+    // With the dressing of its controls (LookFenetre) that the caller makes next: Qt then works
+    // out the style of every control of the window once instead of twice.
+    WithControls,
+};
+
 // Takes the skin (style -1: the one of the registry, "15" written there when blank; any other
 // value: that skin, the registry untouched) and applies it to the main window.
-void InitGeneralLook(QWidget* mainWindow, int32_t style = -1);
+void InitGeneralLook(QWidget* mainWindow, int32_t style = -1, Face face = Face::Now);
+// When the dressing of a window's controls reaches the screen.
+enum class Dressing {
+    Now,
+    // When the window is about to be shown for the first time (ApplyDressing, called from its
+    // setVisible): a window loaded hidden, that may never be shown, then costs Qt no styling.
+    AtFirstShow,
+};
+
 // Sets the colours, fonts and borders of the window's controls by their type and the skin.
-void LookFenetre(QWidget* window);
+void LookFenetre(QWidget* window, Dressing when = Dressing::Now);
+// Applies the dressing that waits for the window's first show, if any.
+void ApplyDressing(QWidget* window);
 
 // The display scale of a screen with that many pixels per logical inch.
 float DisplayScaleFor(int32_t pixelsPerInch);

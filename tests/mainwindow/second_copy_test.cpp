@@ -8,46 +8,12 @@
 #include <QTemporaryDir>
 
 #include "database/empty_base.h"
+#include "program_copy.h"
 #include "support/temp_site.h"
-#include "system/ticks.h"
 
 namespace {
 
 constexpr int kStartBoundMs = 60000;
-
-class ProgramCopy {
-public:
-    ProgramCopy(const QProcessEnvironment& environment, const QStringList& arguments) {
-        process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(KX7_ZUNDER_PATH), arguments);
-    }
-    ~ProgramCopy() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    // Waits (bounded) until the terminal output holds the text.
-    bool Says(const QString& text, int boundMs) {
-        return Lib_Systeme::PumpUntil(
-            [&] {
-                output_ += QString::fromLocal8Bit(process_.readAllStandardError());
-                return output_.contains(text);
-            },
-            boundMs);
-    }
-    bool Ended(int boundMs) {
-        return Lib_Systeme::PumpUntil([&] { return process_.state() == QProcess::NotRunning; },
-                                      boundMs);
-    }
-    QProcess& Process() { return process_; }
-
-private:
-    QProcess process_;
-    QString output_;
-};
 
 TEST(SecondCopy, IsRefusedWhileTheFirstRuns) {
     TempSite site;

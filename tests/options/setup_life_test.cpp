@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QWidget>
+#include <memory>
 
 #include "core/log_writer.h"
 #include "core/number_text.h"
@@ -92,6 +93,26 @@ TEST(SetupLife, ClosingOnlyHidesAndKeepsTheChanges) {
     EXPECT_TRUE(Settings.SettingsDirtyFlags.General);
     EXPECT_FALSE(QFileInfo::exists(setup.run.site.Native(SetupRun::SettingsFile())));
     setup.Unload();
+}
+
+TEST(SetupLife, TheDialogIsShownOverItsOwnerAndGoesWithIt) {
+    SetupRun setup;
+    auto owner = std::make_unique<QWidget>();
+    FrmSetup* dialog = FrmSetup::Load(owner.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->ToggleShown(owner.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), owner.get());
+    EXPECT_TRUE(dialog->isWindow());
+    owner.reset();
+    EXPECT_EQ(FrmSetup::Instance(), nullptr);
+
+    // Never shown, it goes with its owner too.
+    owner = std::make_unique<QWidget>();
+    ASSERT_NE(FrmSetup::Load(owner.get()), nullptr);
+    owner.reset();
+    EXPECT_EQ(FrmSetup::Instance(), nullptr);
 }
 
 TEST(SetupLife, OnceTheExitIsConfirmedTheMenuNoLongerShowsTheDialog) {

@@ -156,6 +156,20 @@ TEST_F(Look, TheMainWindowTakesTheSkinsFaceColourAndItsControlsDoNot) {
     EXPECT_EQ(Shown(box, QPalette::Window), System(QPalette::Window));
 }
 
+TEST_F(Look, AFaceLeftToTheControlsComesWithTheirDressingAndStays) {
+    QWidget* holder = new QWidget(&main_);
+    QCheckBox* box = new QCheckBox(QStringLiteral("Option"), holder);
+    InitGeneralLook(&main_, 15, Lib_Look::Face::WithControls);
+    LookFenetre(&main_);
+    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Shown(holder, QPalette::Window), System(QPalette::Window));
+    EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
+    // A second dressing of the window keeps its face.
+    LookFenetre(&main_);
+    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
+}
+
 TEST_F(Look, AFailingStepIsReportedAndTheOthersStillRun) {
     Lib_Systeme::Reg_SetValue(RegRoot::LocalMachine, kLook, kStyle, QStringLiteral("7"),
                               RegType::Text);
@@ -278,6 +292,35 @@ TEST_F(Look, ControlsTakeTheColoursOfTheirTypeInTheSkin) {
         EXPECT_EQ(w.bars->text(), QStringLiteral("||"));
         EXPECT_EQ(w.barBlank->text(), QStringLiteral("| "));
         EXPECT_EQ(w.tabs->currentIndex(), 0);
+    }
+}
+
+// A window that applies the dressing left for its first show, as the options dialog does.
+class ShownLater : public QWidget {
+public:
+    void setVisible(bool visible) override {
+        if (visible) Lib_Look::ApplyDressing(this);
+        QWidget::setVisible(visible);
+    }
+};
+
+TEST_F(Look, ADressingLeftForTheFirstShowReachesTheControlsThen) {
+    for (const int passes : {1, 2}) {
+        SCOPED_TRACE(passes);
+        UseSkin(15);
+        ShownLater window;
+        QCheckBox* box = new QCheckBox(QStringLiteral("Case"), &window);
+        QLineEdit* edit = new QLineEdit(&window);
+        for (int i = 0; i < passes; ++i) LookFenetre(&window, Lib_Look::Dressing::AtFirstShow);
+        // Nothing for Qt to style while the window stays hidden.
+        EXPECT_TRUE(window.styleSheet().isEmpty());
+        window.show();
+        EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
+        EXPECT_EQ(Shown(edit, QPalette::Base), kInput);
+        // Once shown, a dressing reaches the controls at once.
+        UseSkin(17);
+        LookFenetre(&window, Lib_Look::Dressing::AtFirstShow);
+        EXPECT_EQ(Shown(box, QPalette::Window), QColor(238, 242, 245));
     }
 }
 

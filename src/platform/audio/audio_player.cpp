@@ -4,12 +4,6 @@
 // queued call, so it reaches the GUI thread in the order it happened.
 #include "platform/audio/audio_player.h"
 
-#include <SDL.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
@@ -18,8 +12,10 @@ extern "C" {
 
 #include "platform/audio/file_duration.h"
 #include "platform/audio/output_device.h"
+#include "platform/audio/sdl_calls.h"
 #include "platform/audio/sound_feed.h"
 #include "platform/audio/stream.h"
+#include "platform/soundeditor/ffmpeg_calls.h"
 #include "platform/soundeditor/sample_reader.h"
 
 namespace Audio {
@@ -198,9 +194,12 @@ QString Player::ControlVersion() {
 }
 
 QString Player::EngineVersion() {
+    // 0.0.0 for a library that could not be loaded.
+    const Audio::Engine::SdlCalls& calls = Audio::Engine::Sdl();
     SDL_version sdl{};
-    SDL_GetVersion(&sdl);
-    const unsigned codec = avcodec_version();
+    if (calls.loaded) calls.SDL_GetVersion(&sdl);
+    const SoundEditor::Engine::FfmpegCalls& av = SoundEditor::Engine::Av();
+    const unsigned codec = av.loaded ? av.avcodec_version() : 0;
     return QStringLiteral("SDL %1.%2.%3 | libavcodec %4.%5.%6")
         .arg(sdl.major)
         .arg(sdl.minor)

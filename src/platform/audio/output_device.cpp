@@ -2,11 +2,10 @@
 // at once; the read-ahead that rides out a slow disk lies in each stream's feed instead.
 #include "platform/audio/output_device.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/sdl_calls.h"
 #include "platform/audio/sound_feed.h"
 #include "platform/audio/stream.h"
 
@@ -25,16 +24,17 @@ constexpr char kDefaultOnlyEntry[] = "System audio output device";
 
 bool AudioSystem::Hold() {
     if (held_) return true;
+    if (!Sdl().loaded) return false;
     // SDL would otherwise take SIGINT and SIGTERM for itself, and the program would no longer
     // end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    held_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    held_ = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return held_;
 }
 
 void AudioSystem::Drop() {
     if (!held_) return;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     held_ = false;
 }
 
@@ -46,12 +46,12 @@ QStringList AudioSystem::ListDevices() {
     sdlNames_.clear();
     if (!Hold()) return {};
     // -1: SDL cannot list this driver's outputs, but its default output may still open.
-    const int count = SDL_GetNumAudioDevices(0);
+    const int count = Sdl().SDL_GetNumAudioDevices(0);
     if (count == 0) return {};
     QStringList names{DefaultDeviceName()};
     sdlNames_ << QString();
     for (int i = 0; i < count; ++i) {
-        const char* raw = SDL_GetAudioDeviceName(i, 0);
+        const char* raw = Sdl().SDL_GetAudioDeviceName(i, 0);
         if (raw == nullptr) continue;
         const QString name = QString::fromUtf8(raw);
         if (name == QLatin1String(kDefaultOnlyEntry)) continue;
@@ -66,6 +66,7 @@ QString AudioSystem::SdlName(int device) const {
 }
 
 std::unique_ptr<OutputDevice> OutputDevice::Open(const QString& sdlName, Notify notify) {
+    if (!Sdl().loaded) return nullptr;
     std::unique_ptr<OutputDevice> device(new OutputDevice(std::move(notify)));
     SDL_AudioSpec wanted{};
     wanted.freq = kOutputRate;
@@ -77,27 +78,27 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(const QString& sdlName, Notify 
     SDL_AudioSpec obtained{};
     const QByteArray name = sdlName.toUtf8();
     // No change allowed: SDL converts to whatever the hardware takes.
-    device->id_ = SDL_OpenAudioDevice(sdlName.isEmpty() ? nullptr : name.constData(), 0, &wanted,
-                                      &obtained, 0);
+    device->id_ = Sdl().SDL_OpenAudioDevice(sdlName.isEmpty() ? nullptr : name.constData(), 0,
+                                            &wanted, &obtained, 0);
     if (device->id_ == 0) return nullptr;
     // SDL opens a device paused: the buffer is ready before the first callback.
     device->scratch_.resize(static_cast<size_t>(std::max<Uint16>(obtained.samples, 1)) *
                             kOutputChannels);
-    SDL_PauseAudioDevice(device->id_, 0);
+    Sdl().SDL_PauseAudioDevice(device->id_, 0);
     return device;
 }
 
 OutputDevice::~OutputDevice() {
     // Returns once the callback has run for the last time.
-    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    if (id_ != 0) Sdl().SDL_CloseAudioDevice(id_);
 }
 
 void OutputDevice::Lock() {
-    SDL_LockAudioDevice(id_);
+    Sdl().SDL_LockAudioDevice(id_);
 }
 
 void OutputDevice::Unlock() {
-    SDL_UnlockAudioDevice(id_);
+    Sdl().SDL_UnlockAudioDevice(id_);
 }
 
 void OutputDevice::Attach(Stream* stream) {

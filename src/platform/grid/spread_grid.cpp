@@ -300,9 +300,11 @@ void SpreadGrid::FollowPointer(QPoint pos) {
         viewport->setCursor(Qt::ArrowCursor);
 }
 
+// The line colour is only reachable through a style sheet. Setting the same sheet again would
+// still make Qt restyle the whole table, as the start-up's second grid set-up did.
 void SpreadGrid::SetGridLineColor(const QColor& colour) {
-    table_->setStyleSheet(
-        QStringLiteral("QTableWidget { gridline-color: %1; }").arg(colour.name()));
+    const QString sheet = QStringLiteral("QTableWidget { gridline-color: %1; }").arg(colour.name());
+    if (table_->styleSheet() != sheet) table_->setStyleSheet(sheet);
 }
 
 void SpreadGrid::SetSingleBorder(bool border) {

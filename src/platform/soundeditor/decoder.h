@@ -13,7 +13,10 @@ namespace SoundEditor::Engine {
 class Decoder {
 public:
     Decoder() = default;
-    ~Decoder() { av_channel_layout_uninit(&layout_); }
+    // A decoder opens nothing without FFmpeg, so its layout holds nothing to free then.
+    ~Decoder() {
+        if (Av().loaded) Av().av_channel_layout_uninit(&layout_);
+    }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 

@@ -13,22 +13,13 @@ constexpr const char* kSoundFormats =
     "mp3,wav,w64,asf,ogg,flac,mov,aac,aiff,matroska,wv,ape,au,amr,ac3,eac3,dts,caf,mpc,mpc8,tta,"
     "voc";
 
-// FFmpeg's own messages would go to the terminal: the engine reports through its result codes.
-void QuietLibraries() {
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)quiet;
-}
-
 constexpr unsigned kIndexBytes = 4096;
 
 }  // namespace
 
 void OutputCloser::operator()(AVFormatContext* context) const {
-    if (context->pb != nullptr) avio_closep(&context->pb);
-    avformat_free_context(context);
+    if (context->pb != nullptr) Av().avio_closep(&context->pb);
+    Av().avformat_free_context(context);
 }
 
 QByteArray FileUrl(const QString& nativePath) {
@@ -36,34 +27,34 @@ QByteArray FileUrl(const QString& nativePath) {
 }
 
 InputPtr OpenInput(const QString& nativePath) {
-    QuietLibraries();
+    if (!Av().loaded) return nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kSoundFormats, 0);
-    AVFormatContext* raw = avformat_alloc_context();
+    Av().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    Av().av_dict_set(&options, "format_whitelist", kSoundFormats, 0);
+    AVFormatContext* raw = Av().avformat_alloc_context();
     if (raw == nullptr) {
-        av_dict_free(&options);
+        Av().av_dict_free(&options);
         return nullptr;
     }
     // The files are read straight through: an index of where their packets lie would only grow.
     raw->max_index_size = kIndexBytes;
     const int opened =
-        avformat_open_input(&raw, FileUrl(nativePath).constData(), nullptr, &options);
-    av_dict_free(&options);
+        Av().avformat_open_input(&raw, FileUrl(nativePath).constData(), nullptr, &options);
+    Av().av_dict_free(&options);
     if (opened < 0) return nullptr;
     InputPtr input(raw);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) return nullptr;
+    if (Av().avformat_find_stream_info(input.get(), nullptr) < 0) return nullptr;
     return input;
 }
 
 AVIOContext* OpenOutputFile(const QString& nativePath) {
-    QuietLibraries();
+    if (!Av().loaded) return nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    Av().av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVIOContext* io = nullptr;
     const int opened =
-        avio_open2(&io, FileUrl(nativePath).constData(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
+        Av().avio_open2(&io, FileUrl(nativePath).constData(), AVIO_FLAG_WRITE, nullptr, &options);
+    Av().av_dict_free(&options);
     return opened < 0 ? nullptr : io;
 }
 

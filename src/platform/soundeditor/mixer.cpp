@@ -103,12 +103,12 @@ bool Mixer::MixInto(AVFrame& frame, int64_t position) {
 
 void Mixer::Run() {
     for (int64_t position = start_; position < total_ && !stopped_;) {
-        FramePtr frame(av_frame_alloc());
+        FramePtr frame(Av().av_frame_alloc());
         frame->nb_samples = static_cast<int>(std::min<int64_t>(frameSize_, total_ - position));
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->sample_rate = rate_;
-        av_channel_layout_default(&frame->ch_layout, channels_);
-        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        Av().av_channel_layout_default(&frame->ch_layout, channels_);
+        if (Av().av_frame_get_buffer(frame.get(), 0) < 0) {
             failed_ = true;
             break;
         }

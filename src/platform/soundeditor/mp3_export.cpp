@@ -31,6 +31,11 @@ constexpr int64_t kShortestSegmentMs = 60000;
 constexpr int64_t kMostSegments = 8;
 constexpr auto kProgressTick = std::chrono::milliseconds(100);
 
+// The MP3 encoder; null when FFmpeg has none (or could not be loaded).
+const AVCodec* Mp3Encoder() {
+    return Av().loaded ? Av().avcodec_find_encoder_by_name(kMp3Encoder) : nullptr;
+}
+
 // A file beside the target, removed unless it became the target.
 class TemporaryFile {
 public:
@@ -117,7 +122,7 @@ void RunSegments(const ExportPlan& plan, const Segments& segments, int64_t frame
 // The encoder's delay on the first frame and its padding on the last: the muxer writes them into
 // the header that gives players the exact length, as it would from the encoder's own frames.
 bool MarkSkippedSamples(AVPacket& packet, int start, int end) {
-    uint8_t* skip = av_packet_new_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, 10);
+    uint8_t* skip = Av().av_packet_new_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, 10);
     if (skip == nullptr) return false;
     std::memset(skip, 0, 10);
     for (int i = 0; i < 4; ++i) {
@@ -130,18 +135,18 @@ bool MarkSkippedSamples(AVPacket& packet, int start, int end) {
 // Writes the joined stream through the muxer into the open output.
 int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frameSize) {
     StreamReader stream(segments, 0);
-    const PacketPtr packet(av_packet_alloc());
+    const PacketPtr packet(Av().av_packet_alloc());
     const AVCodecParameters& format = *output.streams[0]->codecpar;
     const AVRational sampleBase{1, format.sample_rate};
     const QByteArray* next = stream.At(0);
     for (int64_t frame = 0; next != nullptr; ++frame) {
-        if (av_new_packet(packet.get(), static_cast<int>(next->size())) < 0) {
+        if (Av().av_new_packet(packet.get(), static_cast<int>(next->size())) < 0) {
             return Result::EncoderFailed;
         }
         std::memcpy(packet->data, next->constData(), next->size());
         packet->pts = packet->dts = frame * frameSize;
         packet->duration = frameSize;
-        av_packet_rescale_ts(packet.get(), sampleBase, output.streams[0]->time_base);
+        Av().av_packet_rescale_ts(packet.get(), sampleBase, output.streams[0]->time_base);
         packet->stream_index = 0;
         next = stream.At(frame + 1);
         const bool last = next == nullptr && stream.Complete();
@@ -150,8 +155,8 @@ int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frame
                                 last ? segments[stream.Segment()]->DiscardPadding() : 0)) {
             return Result::EncoderFailed;
         }
-        if (av_write_frame(&output, packet.get()) < 0) return Result::CreateFailed;
-        av_packet_unref(packet.get());
+        if (Av().av_write_frame(&output, packet.get()) < 0) return Result::CreateFailed;
+        Av().av_packet_unref(packet.get());
     }
     return stream.Complete() ? Result::Ok : Result::EncoderFailed;
 }
@@ -159,7 +164,7 @@ int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frame
 }  // namespace
 
 int32_t CheckExportSettings(const ExportSettings& settings) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(kMp3Encoder);
+    const AVCodec* codec = Mp3Encoder();
     if (codec == nullptr) return Result::EncoderFailed;
     const bool valid = (settings.channels == 1 || settings.channels == 2) &&
                        RateSupported(*codec, settings.rate) && settings.bitRate >= kLowestBitRate &&
@@ -168,16 +173,16 @@ int32_t CheckExportSettings(const ExportSettings& settings) {
 }
 
 CodecPtr OpenEncoder(const ExportSettings& settings) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(kMp3Encoder);
+    const AVCodec* codec = Mp3Encoder();
     if (codec == nullptr) return nullptr;
-    CodecPtr encoder(avcodec_alloc_context3(codec));
+    CodecPtr encoder(Av().avcodec_alloc_context3(codec));
     if (!encoder) return nullptr;
     encoder->sample_rate = settings.rate;
-    av_channel_layout_default(&encoder->ch_layout, settings.channels);
+    Av().av_channel_layout_default(&encoder->ch_layout, settings.channels);
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
     encoder->bit_rate = settings.bitRate;
     encoder->time_base = AVRational{1, settings.rate};
-    if (avcodec_open2(encoder.get(), codec, nullptr) < 0) return nullptr;
+    if (Av().avcodec_open2(encoder.get(), codec, nullptr) < 0) return nullptr;
     return encoder;
 }
 
@@ -192,13 +197,13 @@ int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const Export
 
     TemporaryFile temporary(nativePath, {});
     AVFormatContext* made = nullptr;
-    if (avformat_alloc_output_context2(&made, nullptr, "mp3", nullptr) < 0) {
+    if (Av().avformat_alloc_output_context2(&made, nullptr, "mp3", nullptr) < 0) {
         return Result::EncoderFailed;
     }
     const OutputPtr output(made);
-    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    AVStream* stream = Av().avformat_new_stream(output.get(), nullptr);
     if (stream == nullptr ||
-        avcodec_parameters_from_context(stream->codecpar, reference.get()) < 0) {
+        Av().avcodec_parameters_from_context(stream->codecpar, reference.get()) < 0) {
         return Result::EncoderFailed;
     }
     stream->time_base = reference->time_base;
@@ -225,13 +230,14 @@ int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const Export
         if (segment->Result() != Result::Ok) return segment->Result();
     }
 
-    if (avformat_write_header(output.get(), nullptr) < 0) return Result::CreateFailed;
+    if (Av().avformat_write_header(output.get(), nullptr) < 0) return Result::CreateFailed;
     if (const int32_t written = WriteStream(segments, *output, plan.frameSize);
         written != Result::Ok) {
         return written;
     }
-    if (av_write_trailer(output.get()) < 0 || output->pb->error < 0) return Result::CreateFailed;
-    if (avio_closep(&output->pb) < 0) return Result::CreateFailed;
+    if (Av().av_write_trailer(output.get()) < 0 || output->pb->error < 0)
+        return Result::CreateFailed;
+    if (Av().avio_closep(&output->pb) < 0) return Result::CreateFailed;
     job.Progress(1);
     return temporary.RenameTo(nativePath) ? Result::Ok : Result::CreateFailed;
 }

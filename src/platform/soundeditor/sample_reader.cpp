@@ -2,10 +2,6 @@
 // out in the sizes the caller asks for.
 #include "platform/soundeditor/sample_reader.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 #include <algorithm>
 #include <cstring>
 
@@ -47,27 +43,27 @@ bool SampleReader::Open(const QString& nativePath, int64_t startMs, int64_t leng
 
 bool SampleReader::Prepare(const AVFrame& frame) {
     AVChannelLayout out{};
-    av_channel_layout_default(&out, outChannels_);
+    Av().av_channel_layout_default(&out, outChannels_);
     AVChannelLayout in{};
-    av_channel_layout_copy(&in, &decoder_.Layout());
+    Av().av_channel_layout_copy(&in, &decoder_.Layout());
     SwrContext* raw = nullptr;
-    const int made =
-        swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLTP, outRate_, &in,
-                            static_cast<AVSampleFormat>(frame.format), decoder_.Rate(), 0, nullptr);
-    av_channel_layout_uninit(&out);
-    av_channel_layout_uninit(&in);
+    const int made = Av().swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLTP, outRate_, &in,
+                                              static_cast<AVSampleFormat>(frame.format),
+                                              decoder_.Rate(), 0, nullptr);
+    Av().av_channel_layout_uninit(&out);
+    Av().av_channel_layout_uninit(&in);
     if (made < 0) return false;
     resampler_.reset(raw);
     const int inChannels = decoder_.Channels();
     if (inChannels <= 2) {
-        if (swr_set_matrix(raw, ChannelMatrix(inChannels, outChannels_), inChannels) < 0) {
+        if (Av().swr_set_matrix(raw, ChannelMatrix(inChannels, outChannels_), inChannels) < 0) {
             return false;
         }
     } else {
         // Many channels fold down the library's way, kept from getting louder than the source.
-        av_opt_set_double(raw, "rematrix_maxval", 1.0, 0);
+        Av().av_opt_set_double(raw, "rematrix_maxval", 1.0, 0);
     }
-    return swr_init(raw) >= 0;
+    return Av().swr_init(raw) >= 0;
 }
 
 void SampleReader::Reserve(int frames) {
@@ -86,12 +82,12 @@ void SampleReader::Reserve(int frames) {
 }
 
 int SampleReader::Convert(const uint8_t** in, int count) {
-    Reserve(swr_get_out_samples(resampler_.get(), count) + 16);
+    Reserve(Av().swr_get_out_samples(resampler_.get(), count) + 16);
     for (int c = 0; c < outChannels_; ++c) {
         outPointers_[c] = reinterpret_cast<uint8_t*>(pending_[c].data() + pendingTo_);
     }
     const int room = static_cast<int>(pending_[0].size()) - pendingTo_;
-    const int made = swr_convert(resampler_.get(), outPointers_.data(), room, in, count);
+    const int made = Av().swr_convert(resampler_.get(), outPointers_.data(), room, in, count);
     if (made > 0) pendingTo_ += made;
     return made;
 }
@@ -114,11 +110,12 @@ void SampleReader::ConvertMore() {
         }
         // A stream that changes its sample layout midway has the changed frames left out.
         if (format != format_ || frame->ch_layout.nb_channels != decoder_.Channels()) return;
-        const size_t skip = static_cast<size_t>(from - position) * av_get_bytes_per_sample(format);
+        const size_t skip =
+            static_cast<size_t>(from - position) * Av().av_get_bytes_per_sample(format);
         const int channels = decoder_.Channels();
         inPointers_.resize(channels);
         for (int c = 0; c < channels; ++c) {
-            inPointers_[c] = av_sample_fmt_is_planar(format)
+            inPointers_[c] = Av().av_sample_fmt_is_planar(format)
                                  ? frame->extended_data[c] + skip
                                  : frame->extended_data[0] + skip * channels;
         }

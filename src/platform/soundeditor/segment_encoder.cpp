@@ -104,7 +104,8 @@ bool SegmentEncoder::KeepReleased(Output& output) {
 // Takes one frame from the encoder; false once the run is over.
 bool SegmentEncoder::Take(const AVPacket& packet, Output& output) {
     size_t sideSize = 0;
-    if (const uint8_t* skip = av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
+    if (const uint8_t* skip =
+            Av().av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
         skip != nullptr && sideSize >= 8) {
         discardPadding_ = static_cast<int>(qFromLittleEndian<quint32>(skip + 4));
     }
@@ -117,7 +118,7 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
                          std::atomic<int64_t>& encoded) {
     Output output{all, nullptr, QFile(path_), {}, {}};
     const CodecPtr encoder = OpenEncoder(plan.settings);
-    const PacketPtr packet(av_packet_alloc());
+    const PacketPtr packet(encoder ? Av().av_packet_alloc() : nullptr);
     if (!encoder || encoder->frame_size != plan.frameSize || !packet) {
         result_ = Result::EncoderFailed;
     } else if (!output.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -126,7 +127,7 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
     // Drains the encoder; false when the run is over (handed over, failed or stopped).
     const auto drain = [&] {
         while (result_ == Result::Ok) {
-            const int received = avcodec_receive_packet(encoder.get(), packet.get());
+            const int received = Av().avcodec_receive_packet(encoder.get(), packet.get());
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
             if (received < 0) {
                 result_ = Result::EncoderFailed;
@@ -134,7 +135,7 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
             }
             ++encoded;
             const bool going = Take(*packet, output);
-            av_packet_unref(packet.get());
+            Av().av_packet_unref(packet.get());
             if (!going) break;
         }
         return false;
@@ -149,14 +150,14 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
                 going = false;
             } else if (!frame) {
                 if (mixer.Failed()) result_ = Result::InvalidFile;
-                if (result_ == Result::Ok && avcodec_send_frame(encoder.get(), nullptr) >= 0 &&
+                if (result_ == Result::Ok && Av().avcodec_send_frame(encoder.get(), nullptr) >= 0 &&
                     drain()) {
                     // The end of the stream: the frames the cleaner still holds.
                     cleaner_.Finish(output.released);
                     KeepReleased(output);
                 }
                 going = false;
-            } else if (avcodec_send_frame(encoder.get(), frame.get()) < 0) {
+            } else if (Av().avcodec_send_frame(encoder.get(), frame.get()) < 0) {
                 result_ = Result::EncoderFailed;
                 going = false;
             } else {

@@ -228,3 +228,17 @@ TEST_F(SpreadGridTest, TheHeaderEdgesTakeTheirColourAtTheEndsOfEachCaption) {
     EXPECT_EQ(image.pixelColor(header->sectionViewportPosition(2) + 4, header->height() - 1),
               QColor(Qt::red));
 }
+
+TEST_F(SpreadGridTest, TheGridLinesTakeTheLastColourGiven) {
+    QTableWidget* table = grid.Table();
+    const auto lineColour = [&] {
+        const QImage image = table->viewport()->grab().toImage();
+        return image.pixelColor(table->columnViewportPosition(0) + table->columnWidth(0) - 1,
+                                table->rowViewportPosition(1) + table->rowHeight(1) / 2);
+    };
+    const QColor sequence[] = {Qt::red, Qt::red, Qt::blue, Qt::blue, Qt::red};
+    for (const QColor& colour : sequence) {
+        grid.SetGridLineColor(colour);
+        EXPECT_EQ(lineColour(), colour);
+    }
+}

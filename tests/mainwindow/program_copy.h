@@ -1,0 +1,46 @@
+// A copy of the real main program started by a test, with its terminal output read as it comes
+// and bounded waits on it; ended at the close of the test if it still runs.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "system/ticks.h"
+
+class ProgramCopy {
+public:
+    ProgramCopy(const QProcessEnvironment& environment, const QStringList& arguments) {
+        process_.setProcessEnvironment(environment);
+        process_.start(QStringLiteral(KX7_ZUNDER_PATH), arguments);
+    }
+    ~ProgramCopy() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    // Waits (bounded) until the terminal output holds the text.
+    bool Says(const QString& text, int boundMs) {
+        return Lib_Systeme::PumpUntil(
+            [&] {
+                output_ += QString::fromLocal8Bit(process_.readAllStandardError());
+                return output_.contains(text);
+            },
+            boundMs);
+    }
+    bool Ended(int boundMs) {
+        return Lib_Systeme::PumpUntil([&] { return process_.state() == QProcess::NotRunning; },
+                                      boundMs);
+    }
+    QProcess& Process() { return process_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
