@@ -135,7 +135,9 @@ int SampleReader::Read(float* const* planes, int capacity) {
     if (capacity <= 0) return 0;
     while (pendingTo_ - pendingFrom_ < capacity && !sourceEnded_) ConvertMore();
     const int ready = std::min(capacity, pendingTo_ - pendingFrom_);
-    for (int c = 0; c < outChannels_; ++c) {
+    // Nothing converted yet leaves the buffers without storage: memcpy may not be given a null
+    // pointer even for no bytes.
+    for (int c = 0; ready > 0 && c < outChannels_; ++c) {
         std::memcpy(planes[c], pending_[c].data() + pendingFrom_, ready * sizeof(float));
     }
     pendingFrom_ += ready;
