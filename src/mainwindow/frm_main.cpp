@@ -64,12 +64,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     TimerVeille.setParent(this);
     TimerVeille.setInterval(kStandbyIntervalMs);
     ConnectEvents();
-    MusicStory->ConnectMenuItems(Mnu01Refresh, MnuArtSaveAllStations, MnuMorSaveAllStations);
-    MusicStory->LendSheets(byaPage_->DetailSheet());
-    // The Music Story clock runs on the Bya page's tick.
-    connect(byaPage_, &ByaPage::ClockTick, MusicStory,
-            [this] { MusicStory->MusicStoryClockStep(); });
-    connect(MusicStory, &MusicStoryPage::LayoutAsked, this, [this] { ResizeCurrentOngletMain(); });
+    PrepareMusicStoryPage();
 
     ConnectNews();
     // Keys reach the window before its controls, whichever of them has the focus.
@@ -123,7 +118,7 @@ void Frm_Main::BuildPages() {
     background->setBackgroundRole(QPalette::Button);
     SftTabsMain->Hold(background, TabControl::kEveryTab);
     byaPage_ = new ByaPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabBya), this);
-    MusicStory = new MusicStoryPage(SftTabsMain, SftTabsMain->IndexOfKey(kTabMusicStory));
+    // The Music Story page comes when its tab is first shown (PrepareMusicStoryPage).
     BuildPodcastPage();
     BuildIncidentsPage();
 }
@@ -194,7 +189,6 @@ void Frm_Main::ConnectEvents() {
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!CloseForReason(2)) manager.cancel();
     });
-    ConnectDownloadEnd();
 }
 
 void Frm_Main::SetCaption(const QString& caption) {

@@ -4,6 +4,7 @@
 // stand-by in the tray, and runs the shutdown sequence however the program is closed.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -127,7 +128,7 @@ public:
     // Lays out the current page and its current sub-pages, once the options dialog has loaded.
     void ResizeCurrentOngletMain();
     // The start-up's grid set-up: one sheet a grid, the Music Story grids' common look, then
-    // each grid's column layout.
+    // each grid's column layout. The Music Story grids are set up once their page is built.
     void InitGeneralTableur(bool reset, bool fit);
     // What the layout of the current page reads: the tabs and the places the controls have now.
     Lib_Resize::PageLayoutInput PageLayoutState() const;
@@ -135,8 +136,13 @@ public:
     Grid::SpreadGrid* GridOf(const char* control, int index) const;
     // The Bya page, on the "Bya" tab.
     ByaPage* Bya() const { return byaPage_; }
-    // The "Music Story" page, with its trees, sheets and record panel.
-    MusicStoryPage* MusicStory = nullptr;
+    // The "Music Story" page, with its trees, sheets and record panel. It is built at its first
+    // use, the first show of its tab or the first call that needs it, and then given what the
+    // start-up gave it (see MakeMusicStoryPage).
+    MusicStoryPage* MusicStory();
+    // The page when it has been built, else null: what is asked of a page that may never have
+    // been shown (a download under way, a relay to close) has its answer without it.
+    MusicStoryPage* BuiltMusicStory() const { return musicStory_; }
 
     // --- Stand-by, tabs, keys, menus ---
     void MiseEnVeilleForcee();
@@ -198,6 +204,14 @@ protected:
 private:
     void Form_Initialize();
     void BuildPages();
+    // The Music Story page's controls, then the start-up's work on them once the start-up has
+    // reached it.
+    void MakeMusicStoryPage();
+    void StartMusicStoryPage();
+    void PrepareMusicStoryPage();
+    // The grid set-up on every grid built, or on the Music Story page's grids only.
+    enum class GridSet { AllBuilt, MusicStory };
+    void SetUpGrids(bool reset, bool fit, GridSet grids);
     void ApplyLayout(const Lib_Resize::PageLayout& layout);
     // One file each.
     void BuildPodcastPage();
@@ -234,6 +248,15 @@ private:
     void UnloadOtherWindows();
 
     ByaPage* byaPage_ = nullptr;
+    MusicStoryPage* musicStory_ = nullptr;
+    // What the start-up did for the Music Story page before the page was built: the time its
+    // search period is centred on, and whether the blank page went to its panes.
+    struct MusicStoryStart {
+        bool done = false;
+        QDateTime searchTime;
+        bool blankPage = false;
+    };
+    MusicStoryStart musicStoryStart_;
     bool unloaded_ = false;
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;

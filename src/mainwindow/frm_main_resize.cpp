@@ -122,6 +122,10 @@ void Frm_Main::ResizeCurrentOngletMain() {
 
 void Frm_Main::InitGeneralTableur(bool reset, bool fit) {
     Lib_Public::EntryTrace(kGridsLabel);
+    SetUpGrids(reset, fit, GridSet::AllBuilt);
+}
+
+void Frm_Main::SetUpGrids(bool reset, bool fit, GridSet grids) {
     const Lib_Tableur::GridOf gridOf = [this](const char* control, int index) {
         return GridOf(control, index);
     };
@@ -138,6 +142,10 @@ void Frm_Main::InitGeneralTableur(bool reset, bool fit) {
         dragPicture = image->pixmap();
     });
     for (const Lib_Tableur::GridArraySetup& setup : Lib_Tableur::kGridSetupOrder) {
+        const bool onMusicStory = setup.layout != Lib_Tableur::ColumnLayout::Bya;
+        // A page not built yet has no grids to set up: its build sets them up.
+        if (onMusicStory && musicStory_ == nullptr) continue;
+        if (grids == GridSet::MusicStory && !onMusicStory) continue;
         for (int element = 0; element < setup.elements; ++element) {
             Grid::SpreadGrid* grid = GridOf(setup.control, element);
             if (grid == nullptr) {

@@ -163,7 +163,8 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
         return;
     }
     bool busy = false;
-    Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
+    Lib_Public::TrapStep(kQueryLabel,
+                         [&] { busy = musicStory_ != nullptr && musicStory_->DownloaderBusy(); });
     if (busy) {
         cancel = true;
         Lib_Public::TrapStep(kQueryLabel, [] {
@@ -215,7 +216,8 @@ void Frm_Main::StopModalWaits() {
 
 bool Frm_Main::HeldByDownload(int16_t what) {
     bool busy = false;
-    Lib_Public::TrapStep(kQueryLabel, [&] { busy = MusicStory->DownloaderBusy(); });
+    Lib_Public::TrapStep(kQueryLabel,
+                         [&] { busy = musicStory_ != nullptr && musicStory_->DownloaderBusy(); });
     if (!busy) return false;
     // The first one asked is the one carried out.
     if (afterDownload_) return true;
@@ -233,13 +235,13 @@ bool Frm_Main::HeldByDownload(int16_t what) {
 void Frm_Main::ConnectDownloadEnd() {
     // From the main loop, not from inside the downloader's event: the close may unload the page
     // that owns it.
-    connect(MusicStory->PictureDownloader(), &Net::Downloader::OnStatusChanged, this, [this] {
+    connect(musicStory_->PictureDownloader(), &Net::Downloader::OnStatusChanged, this, [this] {
         if (afterDownload_) QTimer::singleShot(0, this, [this] { RunPostponedClose(); });
     });
 }
 
 void Frm_Main::RunPostponedClose() {
-    if (!afterDownload_ || MusicStory->DownloaderBusy()) return;
+    if (!afterDownload_ || (musicStory_ != nullptr && musicStory_->DownloaderBusy())) return;
     const int16_t what = *std::exchange(afterDownload_, std::nullopt);
     if (unloaded_ || closeDeferred_) return;
     if (what == kRestartAfterDownload) {
@@ -264,7 +266,7 @@ void Frm_Main::FinishClose() {
     // a Music Story request.
     Lib_UL::CancelTransfers();
     if (PodcastGIE != nullptr) PodcastGIE->clHttpPodcastGIE.Cancel();
-    MusicStory->CloseRelay();
+    if (musicStory_ != nullptr) musicStory_->CloseRelay();
     // Whoever asked for the end of the process after the close gets control back; the end comes
     // after the sequence.
     ProgramNews::Instance().HoldEnd();
@@ -335,7 +337,7 @@ void Frm_Main::CloseModalWindows() {
 // disconnected without message boxes: nobody is left to answer them.
 void Frm_Main::CloseConnections() {
     byaPage_->CloseConnection();
-    MusicStory->CloseRelay();
+    if (musicStory_ != nullptr) musicStory_->CloseRelay();
     for (int16_t noUL = 0; noUL < Lib_UL::kSlotCount; ++noUL) {
         if (!Lib_UL::HasPanel(noUL)) continue;
         if (Lib_UL::Panel(noUL).CommandULFTPConnect->text() != Lib_UL::kCaptionDisconnect) continue;

@@ -335,13 +335,11 @@ void Frm_Main::InitGeneral() {
                                    Site.Bases[size_t(Program.CurrentBase)].StationCount, -1);
     });
     step([this] { SetTabShown(QStringLiteral("Incidents"), false); });
-    step([this] { MusicStory->InitSearchBar(); });
+    // The Music Story page's search period is centred on this time, whenever the page is built.
+    step([this] { musicStoryStart_.searchTime = QDateTime::currentDateTime(); });
 
     WaitWindowStep(QStringLiteral("Zunder: InitLookTabs"), true, true);
-    step([this] {
-        byaPage_->FillLists();
-        MusicStory->FillSearchKinds();
-    });
+    step([this] { byaPage_->FillLists(); });
     step([this] { byaPage_->EtatBouton(false); });
     step([this] { byaPage_->FillExportFolders(); });
     step([] { Lib_Production::InitGeneralUL(); });
@@ -351,7 +349,6 @@ void Frm_Main::InitGeneral() {
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Id Radio: ") + StationLabel(),
                                     QStringLiteral("="));
     });
-    step([this] { MusicStory->EtatBouton(false); });
     step([this] {
         const QString file = SettingsIni();
         const QString section = QStringLiteral("StationsAll");
@@ -364,10 +361,13 @@ void Frm_Main::InitGeneral() {
     });
     step([this] {
         Lib_PropertyGrid::InitStructureData(-1, 0);
-        MusicStory->InitPropertyGrid();
+        Lib_PropertyGrid::InitPropertyGrid(-1, 0,
+                                           {.bya = byaPage_->DetailSheet(), .panelButtons = {}});
     });
-    step([this] { MusicStory->InitSheetAndTrees(); });
     step([this] { WriteBlankPage(); });
+    // The Music Story page's buttons, sheets, trees and panes get the same when it is built.
+    musicStoryStart_.done = true;
+    if (musicStory_ != nullptr) StartMusicStoryPage();
 }
 
 // The blank page of the Music Story detail panes, written once (an existing page that is not
@@ -392,5 +392,5 @@ void Frm_Main::WriteBlankPage() {
                                     QStringLiteral("Path not found: ") + Program.MsBlankPage);
         }
     }
-    MusicStory->ShowBlankPages(Paths::ToNative(Program.MsBlankPage));
+    musicStoryStart_.blankPage = true;
 }

@@ -35,15 +35,11 @@ MusicStoryPage::MusicStoryPage(TabControl* host, int tab) : QWidget(host) {
 
 MusicStoryPage::~MusicStoryPage() = default;
 
-void MusicStoryPage::LendSheets(PropertyGrid::Grid* byaSheet) {
-    byaSheet_ = byaSheet;
-}
-
 void MusicStoryPage::InitPropertyGrid() {
     Lib_PropertyGrid::InitPropertyGrid(-1, 0,
                                        {PropertyGridMS[0],
                                         PropertyGridMS[1],
-                                        byaSheet_,
+                                        nullptr,
                                         PictureButtonsMS,
                                         {CommandButtonMSCSSD.begin(), CommandButtonMSCSSD.end()}});
 }
@@ -53,8 +49,7 @@ void MusicStoryPage::InitSheetAndTrees() {
     Lib_Records::InitGeneralMSTV(*this);
 }
 
-void MusicStoryPage::InitSearchBar() {
-    const QDateTime now = QDateTime::currentDateTime();
+void MusicStoryPage::InitSearchBar(const QDateTime& now) {
     DTPickerMSPeriode[0]->setDateTime(now.addDays(-15));
     DTPickerMSPeriode[1]->setDateTime(now.addDays(15));
 }
@@ -89,6 +84,16 @@ void MusicStoryPage::CloseRelay() {
 
 Lib_MusicStory::RelayClient& MusicStoryPage::Relay() {
     return *relay_;
+}
+
+void MusicStoryPage::Polish() {
+    // Each control on its own: one polished while it was built stops the walk of its children.
+    // The bar and the page's tab control hold every other control.
+    for (QWidget* holder :
+         {static_cast<QWidget*>(PictureCnxMusicStory), static_cast<QWidget*>(SftTabsMSMain)}) {
+        holder->ensurePolished();
+        for (QWidget* control : holder->findChildren<QWidget*>()) control->ensurePolished();
+    }
 }
 
 void MusicStoryPage::ShowBlankPages(const QString& blank) {

@@ -6,7 +6,6 @@
 // their views.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -18,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
@@ -56,24 +56,25 @@ public:
     MusicStoryPage(TabControl* host, int tab);
     ~MusicStoryPage() override;
 
-    // The "Données" and "Fichier" items that belong to the page: "Refresh des données..." and the
-    // two "save on every station" items that the record panel's save reads.
-    void ConnectMenuItems(QAction* refresh, QAction* artistAllStations, QAction* trackAllStations);
+    // The two "Données" items "save on every station", which the record panel's save reads and
+    // its menu handlers toggle. The main window hands their clicks (and those of "Refresh des
+    // données...") to the page's handlers.
+    void UseMenuItems(QAction* artistAllStations, QAction* trackAllStations);
 
     // --- What the main window's start-up, timer and shutdown ask ---
-    // The search period around today.
-    void InitSearchBar();
+    // The search period around now, the time of the program's start-up.
+    void InitSearchBar(const QDateTime& now);
     // The search kinds, "Libellé" chosen.
     void FillSearchKinds();
     // Connected (true) or not (false): Lib_MusicStory.EtatBouton on this page's bar.
     void EtatBouton(bool state);
-    // Keeps the Bya detail sheet, which the start-up's look (InitPropertyGrid) dresses with the
-    // page's own sheets.
-    void LendSheets(PropertyGrid::Grid* byaSheet);
-    // The common look of the Bya and artist sheets, then the record panel's colours.
+    // The common look of the artist sheet, then the record panel's colours (the main window
+    // gives the Bya sheet its look itself).
     void InitPropertyGrid();
     // The artist sheet built from the artist edit record, and the two trees.
     void InitSheetAndTrees();
+    // Polishes every control of the page, as the first show of the window does.
+    void Polish();
     // The blank page (a native path) in every detail pane.
     void ShowBlankPages(const QString& blank);
     // The connection clock, from the Bya timer: the time since the connection while connected.
@@ -209,9 +210,6 @@ private:
     // The "Données" menu's items that the record panel reads.
     QAction* MnuArtSaveAllStations = nullptr;
     QAction* MnuMorSaveAllStations = nullptr;
-    // The Bya page's detail sheet, dressed at start-up with the page's own.
-    QPointer<PropertyGrid::Grid> byaSheet_;
-
     // Set for the whole handling of one record panel click, its questions and waits included: a
     // click that arrives through their events is dropped, not queued.
     bool panelBusy_ = false;

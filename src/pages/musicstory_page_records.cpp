@@ -53,21 +53,9 @@ void MusicStoryPage::ConnectRecordPanel() {
     }
 }
 
-void MusicStoryPage::ConnectMenuItems(QAction* refresh, QAction* artistAllStations,
-                                      QAction* trackAllStations) {
+void MusicStoryPage::UseMenuItems(QAction* artistAllStations, QAction* trackAllStations) {
     MnuArtSaveAllStations = artistAllStations;
     MnuMorSaveAllStations = trackAllStations;
-    connect(refresh, &QAction::triggered, this, [this] { Mnu01Refresh_Click(); });
-    // A checkable item is ticked by Qt before it reports the trigger; the handler's own toggle is
-    // the one that counts, so Qt's is undone first.
-    connect(MnuArtSaveAllStations, &QAction::triggered, this, [this](bool checked) {
-        MnuArtSaveAllStations->setChecked(!checked);
-        MnuArtSaveAllStations_Click();
-    });
-    connect(MnuMorSaveAllStations, &QAction::triggered, this, [this](bool checked) {
-        MnuMorSaveAllStations->setChecked(!checked);
-        MnuMorSaveAllStations_Click();
-    });
 }
 
 void MusicStoryPage::CommandButtonMSCSSD_Click(int16_t index) {

@@ -41,11 +41,26 @@ void TabControl::Hold(QWidget* control, int tab) {
     control->setParent(this);
     held_.push_back({control, tab});
     tabBar()->raise();
+    // A page built while its tab shows keeps its controls hidden until it is whole: a control
+    // shown at once would leave hidden the children made on it afterwards.
+    if (!building_) ShowCurrent();
+}
+
+void TabControl::BuildAtFirstShow(int tab, std::function<void()> build) {
+    builds_[tab] = std::move(build);
     ShowCurrent();
 }
 
 void TabControl::ShowCurrent() {
     const int current = currentIndex();
+    // Taken out before it runs: the build holds its controls here, which comes back here.
+    if (const auto found = builds_.find(current); found != builds_.end()) {
+        const std::function<void()> build = std::move(found->second);
+        builds_.erase(found);
+        building_ = true;
+        build();
+        building_ = false;
+    }
     for (const Held& held : held_) {
         if (held.control) held.control->setVisible(held.tab == kEveryTab || held.tab == current);
     }

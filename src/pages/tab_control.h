@@ -5,6 +5,8 @@
 
 #include <QPointer>
 #include <QTabWidget>
+#include <functional>
+#include <map>
 #include <vector>
 
 class TabControl : public QTabWidget {
@@ -26,6 +28,11 @@ public:
     // already moves to the new tab.
     void Hold(QWidget* control, int tab);
 
+    // Runs build once, when tab first becomes the current one (now, if it is): a page that is
+    // never shown costs nothing. The build runs before anyone else hears of the switch, so the
+    // page's controls are there for whoever lays the tab out.
+    void BuildAtFirstShow(int tab, std::function<void()> build);
+
 private:
     void ShowCurrent();
 
@@ -34,4 +41,6 @@ private:
         int tab;
     };
     std::vector<Held> held_;
+    std::map<int, std::function<void()>> builds_;
+    bool building_ = false;
 };

@@ -111,6 +111,8 @@ TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {
     DemoSite demo;
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
+    // The Music Story grids come with their page, which the start-up leaves to its first use.
+    window->MusicStory();
     const QColor cells(255, 204, 128);
     const auto* dragImage = window->findChild<QLabel*>(QStringLiteral("ImageDragAndDrop"));
     ASSERT_NE(dragImage, nullptr);

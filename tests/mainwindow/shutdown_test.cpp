@@ -167,7 +167,7 @@ TEST(Shutdown, ABusyDownloaderRefusesTheClose) {
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
     SilentDownload download;
-    ASSERT_TRUE(download.Start(*window->MusicStory->PictureDownloader()));
+    ASSERT_TRUE(download.Start(*window->MusicStory()->PictureDownloader()));
 
     window->MnuQuitter->trigger();
 
@@ -297,7 +297,7 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
         QFile::setPermissions(folder + "KX7_Zunder_Launcher",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         SlowPictureHost host;
-        const QString picture = host.Start(*window->MusicStory->PictureDownloader());
+        const QString picture = host.Start(*window->MusicStory()->PictureDownloader());
         ASSERT_FALSE(picture.isEmpty());
 
         // Each end of the process asked: its code, and whether the download and the shutdown
@@ -319,7 +319,7 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
                 break;
         }
         QTest::qWait(300);
-        ASSERT_TRUE(window->MusicStory->DownloaderBusy());
+        ASSERT_TRUE(window->MusicStory()->DownloaderBusy());
         EXPECT_TRUE(Program.FrmMainLoaded);
         EXPECT_TRUE(window->BaseFilesOpen(0));
         EXPECT_TRUE(codes.empty());

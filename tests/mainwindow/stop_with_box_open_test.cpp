@@ -107,7 +107,7 @@ struct StopRun {
         relay.SetTokens({200, "T1|S1"});
         FrmSetup::Instance()->SetTexteMSRelais(0, relay.BaseUrl());
         FrmSetup::Instance()->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
+        window->MusicStory()->Relay().Http().SetTimeouts(2000, 2000);
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
         PageOf(window).CommandButtonCnxMusicStory[0]->click();
         ASSERT_TRUE(MusicStoryState.MsConnected);
@@ -144,7 +144,7 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
          [](StopRun& run) { run.ByaButton(1)->click(); },
          QStringLiteral("Box closed by the stop, answer OK: Connexion perdue")},
         {"relay connection lost", [](StopRun& run) { run.RelayConnected(); },
-         [](StopRun& run) { Lib_MusicStory::MSMain(*run.window->MusicStory); },
+         [](StopRun& run) { Lib_MusicStory::MSMain(*run.window->MusicStory()); },
          QStringLiteral(
              "Box closed by the stop, answer OK: Connexion perdue ou délai TimeOut dépassé.")},
         {"quit question", nothing, [](StopRun& run) { run.window->MnuQuitter->trigger(); },

@@ -276,7 +276,7 @@ TEST_F(ByaEventsTest, SheetChangeKeepsThePage) {
 TEST_F(ByaEventsTest, MusicStoryClock) {
     QDateTime now = QDateTime::currentDateTime();
     const NowSourceScope clock([&] { return now; });
-    window->MusicStory->EtatBouton(true);
+    window->MusicStory()->EtatBouton(true);
     MusicStoryState.MsConnected = true;
     MusicStoryState.MsConnectTime = now.addSecs(-307);
     ASSERT_TRUE(

@@ -112,7 +112,7 @@ protected:
         setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
         setup->SetTexteMSRelais(2, kRelayKey.value);
         setup->SetTexteMSRelais(3, kRelaySecret.value);
-        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
+        window->MusicStory()->Relay().Http().SetTimeouts(2000, 2000);
     }
 
     static void Click(Grid::SpreadGrid& grid, int col, int row) {

@@ -92,7 +92,7 @@ protected:
         MsConnectedWindow::SetUp();
         if (HasFatalFailure()) return;
         // The window's controls, with the first-review click recorded.
-        view.emplace(*window->MusicStory, clicks);
+        view.emplace(*window->MusicStory(), clicks);
     }
 
     Grid::SpreadGrid& AlbumGrid(int tab) const {

@@ -45,7 +45,7 @@ TEST_F(MusicStoryButtons, EachStateSetsSearchStopAndClockAndKeepsConnectAsItWas)
         PageOf(window).CommandButtonCnxMusicStory[0]->setEnabled(connectEnabled);
         for (const bool state : kStates) {
             SCOPED_TRACE(testing::Message() << "connect " << connectEnabled << ", state " << state);
-            window->MusicStory->EtatBouton(state);
+            window->MusicStory()->EtatBouton(state);
             ExpectState(state);
             EXPECT_EQ(Enabled(PageOf(window).CommandButtonCnxMusicStory[0]), connectEnabled);
         }

@@ -45,7 +45,7 @@ protected:
         setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
         setup->SetTexteMSRelais(2, QStringLiteral("builtin-key"));
         setup->SetTexteMSRelais(3, QStringLiteral("builtin-secret"));
-        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
+        window->MusicStory()->Relay().Http().SetTimeouts(2000, 2000);
         // The bar works once its page is laid out.
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
         ASSERT_TRUE(PageOf(window).PictureCnxMusicStory->isEnabled());

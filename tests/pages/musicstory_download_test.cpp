@@ -36,20 +36,20 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         window_ = demo_.Start();
         ASSERT_TRUE(demo_.loaded);
-        ASSERT_NE(window_->MusicStory->PictureDownloader(), nullptr);
-        window_->MusicStory->PictureDownloader()->LocalFolder = dir_.path() + u'/';
-        window_->MusicStory->PictureDownloader()->LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
+        ASSERT_NE(window_->MusicStory()->PictureDownloader(), nullptr);
+        window_->MusicStory()->PictureDownloader()->LocalFolder = dir_.path() + u'/';
+        window_->MusicStory()->PictureDownloader()->LocalFile = QStringLiteral("MS_06_Img_1_2.jpg");
     }
     void TearDown() override { host_.Release(); }
 
     void Fetch(const char* path) {
-        window_->MusicStory->PictureDownloader()->URL =
+        window_->MusicStory()->PictureDownloader()->URL =
             QStringLiteral("http://127.0.0.1:%1%2").arg(host_.Port()).arg(QLatin1String(path));
-        ASSERT_TRUE(window_->MusicStory->PictureDownloader()->Start());
+        ASSERT_TRUE(window_->MusicStory()->PictureDownloader()->Start());
     }
     bool Ended() {
-        return QTest::qWaitFor([this] { return !window_->MusicStory->PictureDownloader()->Busy(); },
-                               kWaitMs);
+        return QTest::qWaitFor(
+            [this] { return !window_->MusicStory()->PictureDownloader()->Busy(); }, kWaitMs);
     }
 
     LocalHttpServer host_;
@@ -66,13 +66,13 @@ TEST_F(MusicStoryDownload, TheWindowStaysOpenWhileAPictureComesAndTheBarEndsFull
 
     host_.Release();
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(window_->MusicStory->PictureProgress()->maximum(), 3000);
-    EXPECT_EQ(window_->MusicStory->PictureProgress()->value(), 3000);
+    EXPECT_EQ(window_->MusicStory()->PictureProgress()->maximum(), 3000);
+    EXPECT_EQ(window_->MusicStory()->PictureProgress()->value(), 3000);
     EXPECT_TRUE(demo_.BoxTexts().filter("Download incomplet").isEmpty());
 }
 
 TEST_F(MusicStoryDownload, ASilentTransferIsToldAsATimeOutInSecondsInOneBox) {
-    window_->MusicStory->PictureDownloader()->TimeOut = 1000;
+    window_->MusicStory()->PictureDownloader()->TimeOut = 1000;
     Fetch("/held.jpg");
     ASSERT_TRUE(Ended());
     const QStringList told = demo_.BoxTexts().filter("Download");

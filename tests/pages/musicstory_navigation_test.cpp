@@ -155,10 +155,10 @@ TEST_F(MusicStoryNavigation, ANewsItemShowsItsPageAndIsNotRewrittenWithoutRegene
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("<!-- kept -->\r\n");
     file.close();
-    window->MusicStory->SpreadMSDetailClick(3, 1, 1);
+    window->MusicStory()->SpreadMSDetailClick(3, 1, 1);
     EXPECT_TRUE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
-    window->MusicStory->SpreadMSDetailClick(3, 1, 1);
+    window->MusicStory()->SpreadMSDetailClick(3, 1, 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     EXPECT_FALSE(Lines(path).contains(QStringLiteral("<!-- kept -->")));
 }
@@ -174,7 +174,7 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
     ASSERT_EQ(Detail(3).RowCount(), 2);
 
     // Newest first: row 2 holds the item of the first page.
-    window->MusicStory->fpSpreadMSDetail_Click(3, 1, 2);
+    window->MusicStory()->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelId, QStringLiteral("OLD"));
     EXPECT_TRUE(
         PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
@@ -182,7 +182,7 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
     // An id held by no item shows nothing and keeps the index.
     const int16_t before = MsAnswers.MsNewsAnswer.SelIndex;
     Detail(3).SetCellText(5, 2, QStringLiteral("GONE"));
-    window->MusicStory->fpSpreadMSDetail_Click(3, 1, 2);
+    window->MusicStory()->fpSpreadMSDetail_Click(3, 1, 2);
     EXPECT_EQ(MsAnswers.MsNewsAnswer.SelIndex, before);
     EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_GONE.html"))));
 }
@@ -236,7 +236,7 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
     EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
         QStringLiteral("Great record")));
 
-    window->MusicStory->fpSpreadMSDetailAlbum_Click(4, 2, 2);
+    window->MusicStory()->fpSpreadMSDetailAlbum_Click(4, 2, 2);
     EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
     EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
         QStringLiteral("Weak record")));
@@ -245,15 +245,15 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
 
 TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
     PutRow(*PageOf(window).fpSpreadMS[1], 1, {QStringLiteral("T9"), QStringLiteral("Title")});
-    window->MusicStory->fpSpreadMS_Click(1, 1, 0);
+    window->MusicStory()->fpSpreadMS_Click(1, 1, 0);
     EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
 
     SilentDownload download;
-    ASSERT_TRUE(download.Start(*window->MusicStory->PictureDownloader()));
-    ASSERT_TRUE(window->MusicStory->DownloaderBusy());
-    window->MusicStory->fpSpreadMS_Click(1, 1, 1);
-    window->MusicStory->fpSpreadMSDetail_Click(0, 1, 1);
-    window->MusicStory->fpSpreadMSDetailAlbum_Click(0, 1, 1);
+    ASSERT_TRUE(download.Start(*window->MusicStory()->PictureDownloader()));
+    ASSERT_TRUE(window->MusicStory()->DownloaderBusy());
+    window->MusicStory()->fpSpreadMS_Click(1, 1, 1);
+    window->MusicStory()->fpSpreadMSDetail_Click(0, 1, 1);
+    window->MusicStory()->fpSpreadMSDetailAlbum_Click(0, 1, 1);
     EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
     EXPECT_EQ(demo.BoxTexts(),
               QStringList(3, QStringLiteral("Téléchargement en cours, veuillez patienter")));
@@ -284,7 +284,7 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
         PutRow(Detail(c.tab), 1,
                c.tab == 7 ? QStringList{QStringLiteral("Net"), QStringLiteral("S1"), {}, link}
                           : QStringList{QStringLiteral("Shop"), QStringLiteral("S1"), link});
-        window->MusicStory->fpSpreadMSDetail_Click(c.tab, c.col, 1);
+        window->MusicStory()->fpSpreadMSDetail_Click(c.tab, c.col, 1);
         EXPECT_EQ((c.tab == 7 ? MsAnswers.MsSocialAnswer : MsAnswers.MsCommercialAnswer).SelId,
                   QStringLiteral("S1"));
         if (c.opened == nullptr) {
@@ -308,9 +308,9 @@ TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
         Opened().clear();
         PutRow(Detail(6), 1,
                {QStringLiteral("a_B-9"), QStringLiteral("Clip"), QString::fromUtf8(link)});
-        window->MusicStory->fpSpreadMSDetail_Click(6, -1, 1);
+        window->MusicStory()->fpSpreadMSDetail_Click(6, -1, 1);
         EXPECT_TRUE(Opened().empty());
-        window->MusicStory->fpSpreadMSDetail_Click(6, 3, 1);
+        window->MusicStory()->fpSpreadMSDetail_Click(6, 3, 1);
         const bool web = QByteArray(link).startsWith("https");
         ASSERT_EQ(Opened().size(), web ? 1u : 0u);
         if (web) {

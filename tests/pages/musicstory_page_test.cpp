@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "pages/page_controls.h"
 #include "platform/propertygrid/property_grid.h"
@@ -147,6 +149,8 @@ protected:
 };
 
 TEST_F(MusicStoryPage, EveryControlHasItsNameKindContainerTextsAndStateAtStart) {
+    // Built as the start-up leaves it, its tab not shown yet.
+    window->MusicStory();
     std::vector<ControlCase> cases = kControls;
     const std::vector<ControlCase> grids = GridCases();
     cases.insert(cases.end(), grids.begin(), grids.end());
@@ -168,6 +172,71 @@ TEST_F(MusicStoryPage, EveryControlHasItsNameKindContainerTextsAndStateAtStart) 
     }
     // Start-up found every grid of the page by its name.
     EXPECT_EQ(CountWith(demo.DailyLogLines(), QStringLiteral("fpSpreadMS")), 0);
+}
+
+// The page costs the start-up nothing: it is built when its tab first shows, with what the
+// start-up gave it then (the search period around the start, the blank detail panes, the trees'
+// letters, the buttons of a page not connected), every control of its bar and record panel shown.
+TEST_F(MusicStoryPage, IsBuiltWhenItsTabFirstShowsAsTheStartUpLeftIt) {
+    EXPECT_EQ(window->BuiltMusicStory(), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("PictureCnxMusicStory_0")), nullptr);
+    const QDate start = QDate::currentDate();
+    const QStringList before = demo.DailyLogLines();
+
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->BuiltMusicStory(), nullptr);
+    const MsPageControls page = PageOf(window);
+    EXPECT_TRUE(page.PictureCnxMusicStory->isEnabled());
+    for (const QPushButton* button : page.CommandButtonCnxMusicStory) {
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+    }
+    for (const QPushButton* button : page.CommandButtonMSCSSD) {
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(page.CommandButtonCnxMusicStory[0]->isEnabled());
+    EXPECT_FALSE(page.CommandButtonCnxMusicStory[1]->isEnabled());
+    EXPECT_FALSE(page.LabelTimingMS->isVisible());
+    const auto* from = window->findChild<QDateTimeEdit*>(QStringLiteral("DTPickerMSPeriode_0"));
+    const auto* to = window->findChild<QDateTimeEdit*>(QStringLiteral("DTPickerMSPeriode_1"));
+    ASSERT_TRUE(from != nullptr && to != nullptr);
+    EXPECT_EQ(from->date(), start.addDays(-15));
+    EXPECT_EQ(to->date(), start.addDays(15));
+    EXPECT_GT(page.TreeViewMS[0]->topLevelItemCount(), 0);
+    const QUrl blank = QUrl::fromLocalFile(demo.base.site.Native(Program.MsBlankPage));
+    for (const QTextBrowser* pane : {page.WebBrowserMSBio, page.WebBrowserMSNws,
+                                     page.WebBrowserMSInformations, page.WebBrowserMSAlbumPresse}) {
+        EXPECT_EQ(pane->source(), blank) << pane->objectName().toStdString();
+    }
+    // Nothing went wrong on the way: the build logged nothing.
+    EXPECT_EQ(demo.DailyLogLines(), before);
+}
+
+// A quit that never showed the page logs what a quit after it showed logs, and builds nothing.
+TEST(MusicStoryPageLife, AQuitWithThePageNeverShownLogsTheSameShutdown) {
+    auto shutdownLines = [](bool shown) {
+        DemoSite demo;
+        Frm_Main* window = demo.Start();
+        EXPECT_TRUE(demo.loaded);
+        if (shown) {
+            window->SftTabsMain->setCurrentIndex(
+                window->TabIndexOfKey(QStringLiteral("Music Story")));
+            QCoreApplication::processEvents();
+        }
+        window->Quitter(true);
+        EXPECT_EQ(window->BuiltMusicStory() != nullptr, shown);
+        QStringList lines = demo.DailyLogLines();
+        lines =
+            lines.mid(lines.indexOf(QRegularExpression(QStringLiteral(".*Application closed.*"))));
+        // The time and the milliseconds since the line before are the run's own.
+        static const QRegularExpression prefix(
+            QStringLiteral("^[0-9:]+ :[^:]*:[^:]*:[^:]*:[^:]*:"));
+        for (QString& line : lines) line.remove(prefix);
+        return lines.join(u'\n').toStdString();
+    };
+    const std::string neverShown = shutdownLines(false);
+    EXPECT_NE(neverShown.find("Form_Unload: Start"), std::string::npos);
+    EXPECT_EQ(neverShown, shutdownLines(true));
 }
 
 TEST_F(MusicStoryPage, EachSubPageShowsWhatTheLayoutPlacesOnIt) {

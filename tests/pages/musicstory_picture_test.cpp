@@ -145,7 +145,7 @@ TEST_F(MusicStoryPicture, AFetchedPictureFillsItsCellAndIsCopiedToTheDataFolder)
     MsAnswers.MsPicturesAnswer = MusicStoryAnswer{};
     Artist().SetCellText(1, 2, QStringLiteral("456"));
     Artist().SetCellText(3, 2, Url("/pic.jpg"));
-    window_->MusicStory->fpSpreadMSDetail_Click(5, 9, 2);
+    window_->MusicStory()->fpSpreadMSDetail_Click(5, 9, 2);
 
     EXPECT_EQ(Hits(), 1);
     EXPECT_TRUE(QFile::exists(Native(WorkPath(kArtistFile))));
@@ -186,7 +186,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
         const qsizetype opensBefore = LogCount(QStringLiteral("InetDownload: OpenURL: "));
 
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, c.allow);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, c.allow);
 
         EXPECT_FALSE(err);
         EXPECT_EQ(Hits() - hitsBefore, c.fetched ? 1 : 0);
@@ -205,7 +205,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
 TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndRemovedAndTheRowStillSized) {
     SelectPicture(MsAnswers.MsPicturesAnswer, "/text.jpg", 2);
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
     const QString path = WorkPath(kArtistFile);
     EXPECT_EQ(LogCount(QStringLiteral("Err: Unable to load picture file: ") + path), 1);
@@ -226,7 +226,7 @@ TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
     PictureTimeOutScope pictureTimeOut(1000);
     SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
     EXPECT_EQ(demo_.BoxTexts().filter("Download incomplet: Délai d'attente dépassé: 1 s.").size(),
               1);
@@ -248,7 +248,7 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
             SelectPicture(MsAnswers.MsPicturesAnswer, path, 2);
             bool err = true;
             const TimedRun run = RunTimed([&] {
-                Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+                Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
             });
 
             EXPECT_LT(run.elapsedMs, 6000);
@@ -258,7 +258,7 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
             EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile))));
             EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile)) + QStringLiteral(".part")));
             EXPECT_FALSE(QFile::exists(CopyPath(kArtistFile)));
-            EXPECT_FALSE(window_->MusicStory->DownloaderBusy());
+            EXPECT_FALSE(window_->MusicStory()->DownloaderBusy());
         }
     }
 }
@@ -271,22 +271,22 @@ TEST_F(MusicStoryPicture, ASecondCallDuringAFetchReturnsAtOnce) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Hits() == 1; }, kBoundMs));
         EXPECT_TRUE(PleaseWaitShown());
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
         secondReturned = true;
-        EXPECT_TRUE(window_->MusicStory->PictureDownloader()->Busy());
+        EXPECT_TRUE(window_->MusicStory()->PictureDownloader()->Busy());
         EXPECT_TRUE(Artist().Picture(9, 2).isNull());
         host_.Release();
     };
     // Once the transfer is under way, from inside the first call's wait.
     QMetaObject::Connection started;
-    started = QObject::connect(window_->MusicStory->PictureDownloader(),
+    started = QObject::connect(window_->MusicStory()->PictureDownloader(),
                                &Net::Downloader::OnStatusChanged, window_, [&](int32_t status) {
                                    if (status != Net::DownloadStatus::InProcess) return;
                                    QObject::disconnect(started);
                                    QTimer::singleShot(0, window_, second);
                                });
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+    Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
     EXPECT_TRUE(secondReturned);
     EXPECT_EQ(Hits(), 1);
@@ -318,7 +318,7 @@ TEST_F(MusicStoryPicture, IdsAndAWorkFolderThatCannotMakeASafePathShowNothing) {
         const int hitsBefore = Hits();
 
         bool err = true;
-        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory, err, true);
+        Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
         EXPECT_FALSE(err);
         EXPECT_EQ(Hits(), hitsBefore);
@@ -342,7 +342,7 @@ TEST_F(MusicStoryPicture, TheAlbumPictureIsNamedAfterItsAlbumAndShownInTheAlbumG
     SetRows(album, 1);
 
     bool err = true;
-    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(*window_->MusicStory, err, true);
+    Lib_MusicStory::Afficher_Artiste_02_Album_00_Image(*window_->MusicStory(), err, true);
 
     EXPECT_FALSE(err);
     EXPECT_TRUE(QFile::exists(Native(WorkPath(file))));

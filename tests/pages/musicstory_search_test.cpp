@@ -111,11 +111,11 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
 
     // The row clicked again: everything comes from the cache, unless the requests are to be
     // made again.
-    window->MusicStory->fpSpreadMS_Click(0, 2, 1);
+    window->MusicStory()->fpSpreadMS_Click(0, 2, 1);
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(true);
-    window->MusicStory->fpSpreadMS_Click(0, 2, 1);
+    window->MusicStory()->fpSpreadMS_Click(0, 2, 1);
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     EXPECT_EQ(Queries(), 3u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
@@ -264,7 +264,7 @@ TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsL
     relay.SetQuery(DetailQuery("123", "/biographies", 2),
                    {200, Answer(2, "<item><id>B2</id><header>h</header></item>")});
     Select(QStringLiteral("123"));
-    Lib_MusicStory::MSMain(*window->MusicStory);
+    Lib_MusicStory::MSMain(*window->MusicStory());
     std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].fields.at("query"), DetailQuery("123", "/biographies", 1));
@@ -272,7 +272,7 @@ TEST_F(MusicStorySearch, DetailPagesAreAskedInTurnOnlyOnceAndAnIsrcSeenBeforeIsL
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_01_CountPage_100.xml"))));
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_01_Bio_123_Page_02_CountPage_100.xml"))));
     EXPECT_EQ(Detail(0).RowCount(), 2);
-    Lib_MusicStory::MSMain(*window->MusicStory);
+    Lib_MusicStory::MSMain(*window->MusicStory());
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(Detail(0).RowCount(), 2);
 
@@ -295,15 +295,15 @@ TEST_F(MusicStorySearch, StopperIsUsableDuringARunAndEndsItBeforeTheNextPage) {
     bool clicked = false;
     QTimer trigger;
     QObject::connect(&trigger, &QTimer::timeout, [&] {
-        if (clicked || Queries() < 1 || window->MusicStory->Relay().Busy()) return;
+        if (clicked || Queries() < 1 || window->MusicStory()->Relay().Busy()) return;
         clicked = true;
         stopEnabled = Enabled(2);
         Button(2)->click();
     });
     trigger.start(0);
-    window->MusicStory->fpSpreadMS_Click(0, 1, 0);  // the header row selects nothing
+    window->MusicStory()->fpSpreadMS_Click(0, 1, 0);  // the header row selects nothing
     EXPECT_EQ(Queries(), 0u);
-    Lib_MusicStory::MSMain(*window->MusicStory);
+    Lib_MusicStory::MSMain(*window->MusicStory());
     trigger.stop();
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(stopEnabled);
@@ -355,7 +355,7 @@ TEST_F(MusicStorySearch, AFailedDetailPageShowsItsCauseAndLeavesNoCache) {
         if (PageOf(window).SftTabsMSDetail->currentIndex() != c.tab)
             PageOf(window).SftTabsMSDetail->setCurrentIndex(c.tab);
         else
-            Lib_MusicStory::MSMain(*window->MusicStory);
+            Lib_MusicStory::MSMain(*window->MusicStory());
         EXPECT_FALSE(QFile::exists(files[c.tab]));
         ASSERT_EQ(demo.boxes.size(), 1u) << demo.BoxTexts().join(u'\n').toStdString();
         const QString box = QString::fromUtf8(c.box);
@@ -375,7 +375,7 @@ TEST_F(MusicStorySearch, AnIdThatIsNotPlainAsksNothingAndTouchesNoGrid) {
     for (const char* id : {"", "  ", "../123", "12 3", "a&query=x"}) {
         SCOPED_TRACE(id);
         Select(QString::fromLatin1(id));
-        Lib_MusicStory::MSMain(*window->MusicStory);
+        Lib_MusicStory::MSMain(*window->MusicStory());
         EXPECT_EQ(Queries(), 0u);
         EXPECT_EQ(Detail(0).RowCount(), 1);
         EXPECT_TRUE(BarEnabled());

@@ -34,12 +34,12 @@ TEST(MusicStorySheets, GridSignalsReachTheArtistHandlersForElementZeroOnly) {
     EXPECT_FALSE(ArtistEditBuffer.Changed);
 
     const QString file = QStringLiteral("C:\\Notes\\Artiste\\ZZ001.rtf");
-    window->MusicStory->AfficherNote(QStringLiteral("Zed"), file, true, QStringLiteral("ZZ001"),
-                                     {});
+    window->MusicStory()->AfficherNote(QStringLiteral("Zed"), file, true, QStringLiteral("ZZ001"),
+                                       {});
     QPointer<FrmNote> note = FrmNote::NoteWindow(file);
     ASSERT_FALSE(note.isNull());
-    window->MusicStory->AfficherNote(QStringLiteral("Zed"), file, true, QStringLiteral("ZZ001"),
-                                     {});
+    window->MusicStory()->AfficherNote(QStringLiteral("Zed"), file, true, QStringLiteral("ZZ001"),
+                                       {});
     EXPECT_EQ(FrmNote::NoteWindow(file), note.data());
     EXPECT_EQ(note->windowTitle(), QStringLiteral("Zed"));
     delete note.data();

@@ -73,7 +73,7 @@ TEST_F(MusicStoryTrees, ScreenshotWithALetterOpenAndAnArtistLoaded) {
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(KX7_ICON_STRIP),
                     demo.base.site.Native(Program.RootFolder + "KX7_Zunder_Icones_TV.bmp")));
-    Lib_Records::InitGeneralMSTV(*window->MusicStory);
+    Lib_Records::InitGeneralMSTV(*window->MusicStory());
     // Beside the demo's own "Les Ondes Claires".
     StationRecords::StoreArtist(QStringLiteral("L0002"), QStringLiteral("Louise Attaque"));
     QTreeWidgetItem* l = Letter(12);

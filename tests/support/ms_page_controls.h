@@ -1,5 +1,6 @@
 // The Music Story page's controls as a test reaches them: found by their object names under the
-// main window, as the layout and the screenshots find them, so the page keeps them private.
+// main window, as the layout and the screenshots find them, so the page keeps them private. The
+// page is built first when it was not yet.
 #pragma once
 
 #include <QComboBox>
@@ -10,13 +11,15 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "mainwindow/frm_main.h"
 #include "musicstory/ms_page_pane.h"
 #include "pages/tab_control.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/propertygrid/property_grid.h"
 
 struct MsPageControls {
-    explicit MsPageControls(const QWidget* window) {
+    explicit MsPageControls(Frm_Main* window) {
+        window->MusicStory();
         auto find = [window]<typename W>(W*& control, const QString& name) {
             control = window->findChild<W*>(name);
         };
@@ -72,6 +75,6 @@ struct MsPageControls {
     Lib_MusicStory::MsPagePane* WebBrowserMSAlbumPresse = nullptr;
 };
 
-inline MsPageControls PageOf(const QWidget* window) {
+inline MsPageControls PageOf(Frm_Main* window) {
     return MsPageControls(window);
 }

@@ -30,7 +30,7 @@ protected:
         FrmSetup* setup = FrmSetup::Instance();
         setup->SetTexteMSRelais(0, relay.BaseUrl());
         setup->SetTexteMSRelais(1, MsRelay::ApiUrl());
-        window->MusicStory->Relay().Http().SetTimeouts(2000, 2000);
+        window->MusicStory()->Relay().Http().SetTimeouts(2000, 2000);
         window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Music Story")));
         PageOf(window).CommandButtonCnxMusicStory[0]->click();
         ASSERT_TRUE(MusicStoryState.MsConnected);
