@@ -49,8 +49,8 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Writes are timed in ten slices that the two sides take in turn, so that the disk's and the
-// checkpoints' ups and downs fall on both alike.
+// Work is timed in ten slices that the two sides take in turn, so that the ups and downs of the
+// disk, the checkpoints and the machine's load fall on both alike.
 std::pair<double, double> InTurns(const std::vector<int>& items,
                                   const std::function<void(int)>& ours,
                                   const std::function<void(int)>& raw) {
@@ -68,9 +68,28 @@ std::pair<double, double> InTurns(const std::vector<int>& items,
     return {oursTotal, rawTotal};
 }
 
-// Reads change nothing, so they are timed three times and the best run kept, on both sides.
-double BestOfThree(const std::function<void()>& work) {
-    return std::min({Seconds(work), Seconds(work), Seconds(work)});
+// Reads change nothing, so they are timed three times, each time in turns, and each side's best
+// run kept. (Three whole runs of one side, then three of the other, put the sides in different
+// minutes of a shared machine: on two files alike byte for byte, a million records each, the
+// walk's ratio came out anywhere from 1.02 to 1.30.)
+std::pair<double, double> BestOfThreeInTurns(const std::vector<int>& items,
+                                             const std::function<void(int)>& ours,
+                                             const std::function<void(int)>& raw) {
+    double bestOurs = 0, bestRaw = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto [oursRun, rawRun] = InTurns(items, ours, raw);
+        bestOurs = run == 0 ? oursRun : std::min(bestOurs, oursRun);
+        bestRaw = run == 0 ? rawRun : std::min(bestRaw, rawRun);
+    }
+    return {bestOurs, bestRaw};
+}
+
+// The steps of a walk over count records: get first, get next up to the last record, and the
+// get next that finds the end of the file.
+std::vector<int> WalkSteps(int count) {
+    std::vector<int> steps(count + 1);
+    for (int i = 0; i <= count; ++i) steps[i] = i;
+    return steps;
 }
 
 [[noreturn]] void Fail(const char* what, int code) {
@@ -356,40 +375,41 @@ void RunOnServer(const Work& w, const std::string& root, const std::string& conn
 
     std::snprintf(label, sizeof label, "%s get equal on key 0 (random keys)",
                   Grouped(w.count).c_str());
-    const double equalOurs = BestOfThree([&] {
-        for (const int i : w.probes) {
+    const auto [equalOurs, equalRaw] = BestOfThreeInTurns(
+        w.probes,
+        [&](int i) {
             std::memcpy(ours.key, w.records[i].data(), 8);
             Check(ours.Call(Op::GetEqual, ours.buffer, 0), "get equal on the server");
-        }
-    });
-    const double equalRaw = BestOfThree([&] {
-        for (const int i : w.probes) {
+        },
+        [&](int i) {
             const char* values[1] = {w.records[i].data()};
             const int lengths[1] = {8};
             if (!raw.Read("equal", 1, values, lengths)) Fail("raw get equal on the server", 0);
-        }
-    });
+        });
     Row(label, equalOurs, equalRaw);
 
     int walkedOurs = 0, walkedRaw = 0;
     std::snprintf(label, sizeof label, "get first + get next walk on key 0 (%s records)",
                   Grouped(w.count).c_str());
-    const double walkOurs = BestOfThree([&] {
-        int16_t status = ours.Call(Op::GetFirst, ours.buffer, 0);
-        for (; status == 0; status = ours.Call(Op::GetNext, ours.buffer, 0)) ++walkedOurs;
-        if (status != 9) Fail("walk on the server", status);
-    });
-    const double walkRaw = BestOfThree([&] {
-        uint8_t last[8];
-        const int lengths[1] = {8};
-        bool found = raw.Read("first", 0, nullptr, nullptr);
-        while (found) {
+    uint8_t last[8];
+    const auto [walkOurs, walkRaw] = BestOfThreeInTurns(
+        WalkSteps(w.count),
+        [&](int step) {
+            const int16_t status =
+                ours.Call(step == 0 ? Op::GetFirst : Op::GetNext, ours.buffer, 0);
+            if (status != (step < w.count ? 0 : 9)) Fail("walk on the server", status);
+            if (status == 0) ++walkedOurs;
+        },
+        [&](int step) {
+            const int lengths[1] = {8};
+            const char* values[1] = {reinterpret_cast<const char*>(last)};
+            const bool found = step == 0 ? raw.Read("first", 0, nullptr, nullptr)
+                                         : raw.Read("next", 1, values, lengths);
+            if (found != (step < w.count)) Fail("raw walk on the server", step);
+            if (!found) return;
             ++walkedRaw;
             std::memcpy(last, raw.buffer, 8);
-            const char* values[1] = {reinterpret_cast<const char*>(last)};
-            found = raw.Read("next", 1, values, lengths);
-        }
-    });
+        });
     Row(label, walkOurs, walkRaw);
     if (walkedOurs != 3 * w.count || walkedRaw != 3 * w.count) Fail("walk count", walkedOurs);
 
@@ -459,8 +479,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Every operation is its own statement (its own implicit transaction) on both sides;\n"
         "the raw walk seeks past the last key read at each step, as a cursor kept between calls "
-        "must;\nreads are the best of three runs, writes alternate between the sides in ten "
-        "slices.\n\n");
+        "must;\nevery work item alternates between the sides in ten slices; reads are the best "
+        "of three runs.\n\n");
     std::printf("%-58s %11s %11s %7s\n", "work item", "ours", "raw SQLite", "ratio");
 
     char label[128];
@@ -491,44 +511,44 @@ int main(int argc, char** argv) {
 
     std::snprintf(label, sizeof label, "%s get equal on key 0 (random keys)",
                   Grouped(count).c_str());
-    const double equalOurs = BestOfThree([&] {
-        for (const int i : probes) {
+    const auto [equalOurs, equalRaw] = BestOfThreeInTurns(
+        probes,
+        [&](int i) {
             std::memcpy(ours.key, records[i].data(), 8);
             Check(ours.Call(Op::GetEqual, ours.buffer, 0), "get equal");
-        }
-    });
-    const double equalRaw = BestOfThree([&] {
-        int64_t id, version;
-        for (const int i : probes) {
+        },
+        [&](int i) {
+            int64_t id, version;
             sqlite3_bind_blob(raw.equal, 1, records[i].data(), 8, SQLITE_STATIC);
             if (!raw.Read(raw.equal, &id, &version)) Fail("raw get equal", 0);
             sqlite3_reset(raw.equal);
-        }
-    });
+        });
     Row(label, equalOurs, equalRaw);
 
     int walkedOurs = 0, walkedRaw = 0;
     std::snprintf(label, sizeof label, "get first + get next walk on key 0 (%s records)",
                   Grouped(count).c_str());
-    const double walkOurs = BestOfThree([&] {
-        int16_t status = ours.Call(Op::GetFirst, ours.buffer, 0);
-        for (; status == 0; status = ours.Call(Op::GetNext, ours.buffer, 0)) ++walkedOurs;
-        if (status != 9) Fail("walk", status);
-    });
-    const double walkRaw = BestOfThree([&] {
-        // Each step is a new seek past the last key read, as a cursor kept between calls needs.
-        uint8_t last[8];
-        int64_t id, version;
-        bool found = raw.Read(raw.first, &id, &version);
-        sqlite3_reset(raw.first);
-        while (found) {
+    // Each raw step is a new seek past the last key read, as a cursor kept between calls needs.
+    uint8_t last[8];
+    const auto [walkOurs, walkRaw] = BestOfThreeInTurns(
+        WalkSteps(count),
+        [&](int step) {
+            const int16_t status =
+                ours.Call(step == 0 ? Op::GetFirst : Op::GetNext, ours.buffer, 0);
+            if (status != (step < count ? 0 : 9)) Fail("walk", status);
+            if (status == 0) ++walkedOurs;
+        },
+        [&](int step) {
+            int64_t id, version;
+            sqlite3_stmt* read = step == 0 ? raw.first : raw.next;
+            if (step > 0) sqlite3_bind_blob(read, 1, last, 8, SQLITE_STATIC);
+            const bool found = raw.Read(read, &id, &version);
+            sqlite3_reset(read);
+            if (found != (step < count)) Fail("raw walk", step);
+            if (!found) return;
             ++walkedRaw;
             std::memcpy(last, raw.buffer, 8);
-            sqlite3_bind_blob(raw.next, 1, last, 8, SQLITE_STATIC);
-            found = raw.Read(raw.next, &id, &version);
-            sqlite3_reset(raw.next);
-        }
-    });
+        });
     Row(label, walkOurs, walkRaw);
     if (walkedOurs != 3 * count || walkedRaw != 3 * count) Fail("walk count", walkedOurs);
 
