@@ -123,6 +123,7 @@ struct Case {
     std::function<void(StopRun&)> prepare;  // before the main loop runs
     std::function<void(StopRun&)> open;     // from the main loop; returns once answered
     QString stopLine;                       // what the log says the stop answered
+    std::function<void()> after = [] {};    // what must hold once the program has ended
 };
 
 void ShowDatabaseReport() {
@@ -148,7 +149,14 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
          QStringLiteral(
              "Box closed by the stop, answer OK: Connexion perdue ou délai TimeOut dépassé.")},
         {"quit question", nothing, [](StopRun& run) { run.window->MnuQuitter->trigger(); },
-         QStringLiteral("Box closed by the stop, answer Yes: Voulez-vous quitter le programme ?")},
+         QStringLiteral("Box closed by the stop, answer No: Voulez-vous quitter le programme ?")},
+        // Nobody agreed to the purge: the stop declines it and the incidents stay.
+        {"purge question",
+         [](StopRun&) { Program.ListeIncidents.front() = QStringList{QStringLiteral("E1")}; },
+         [](StopRun& run) { run.window->CommandIncidentsPurge_Click(0); },
+         QStringLiteral(
+             "Box closed by the stop, answer No: Voulez-vous purger la liste des incidents ?"),
+         [] { EXPECT_EQ(Program.ListeIncidents.front(), QStringList{QStringLiteral("E1")}); }},
         {"folder dialog", nothing,
          [](StopRun&) {
              Lib_Systeme::FolderSelect(nullptr, QStringLiteral("C:\\Prog\\"),
@@ -206,6 +214,7 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
             // Nobody chose to quit: the stop answered the question.
             EXPECT_EQ(CountWith(log, "Application closed by human action"), 0);
             EXPECT_EQ(CountWith(log, "Form closed by code action"), 0);
+            c.after();
         }
     }
 }
@@ -247,7 +256,7 @@ TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {
             asked.start();
             const MsgBox::Answer answer = Lib_Public::ShowMessageBox(
                 late, MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
-            if (answer == MsgBox::Answer::Yes && asked.elapsed() < 1000) ++lateAnsweredAtOnce;
+            if (answer == MsgBox::Answer::No && asked.elapsed() < 1000) ++lateAnsweredAtOnce;
             ShowPicker();
             ++pickersReturned;
         });
@@ -270,7 +279,7 @@ TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {
         EXPECT_EQ(pickersReturned, lateAsked);
         const QStringList log = run.demo.DailyLogLines();
         ExpectOnceInOrder(log, QStringList{kTaskManager} + kSequence);
-        EXPECT_GE(CountWith(log, "Box not shown, the program is stopping, answer Yes: " + late), 1);
+        EXPECT_GE(CountWith(log, "Box not shown, the program is stopping, answer No: " + late), 1);
         EXPECT_EQ(CountWith(log, "Box: " + late), 0);
         EXPECT_GE(CountWith(log, "Window closed by the stop, answer Cancel: FrmSelectData"), 1);
     }

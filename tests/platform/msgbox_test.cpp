@@ -1,6 +1,6 @@
 // The message box as it is shown: texts quoted from a server or a file stay as they stand, even
-// when they look like markup. A stop closes the boxes and dialogs open with their default answer
-// and answers the later ones without showing them.
+// when they look like markup. A stop closes the boxes and dialogs open with the stop's answer (a
+// question declined) and answers the later ones without showing them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -52,16 +52,18 @@ private:
 
 }  // namespace
 
-TEST(MessageBoxTest, AStopAnswersTheOpenBoxesByDefaultAndShowsNoneAfter) {
+TEST(MessageBoxTest, AStopAnswersTheOpenBoxesAndShowsNoneAfter) {
     struct Case {
         MsgBox::Buttons buttons;
         MsgBox::Answer answer;
     };
     const Case cases[] = {
         {MsgBox::Buttons::Ok, MsgBox::Answer::Ok},
-        {MsgBox::Buttons::YesNo, MsgBox::Answer::Yes},
-        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Retry},
+        // Nobody agreed to what a question proposes (a delete, a purge): it is declined.
+        {MsgBox::Buttons::YesNo, MsgBox::Answer::No},
+        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Cancel},
         {MsgBox::Buttons::AbortRetryIgnore, MsgBox::Answer::Abort},
+        {MsgBox::Buttons::YesNoCancel, MsgBox::Answer::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.buttons));
@@ -96,7 +98,7 @@ TEST(MessageBoxTest, AStopAnswersTheOpenBoxesByDefaultAndShowsNoneAfter) {
         bool answererAsked = false;
         const MsgBox::Answerer previous = MsgBox::SetAnswerer([&](const MsgBox::Request&) {
             answererAsked = true;
-            return MsgBox::Answer::No;
+            return MsgBox::Answer::Ignore;
         });
         EXPECT_EQ(MsgBox::Show(QString(), c.buttons, MsgBox::Icon::None, QStringLiteral("late")),
                   c.answer);

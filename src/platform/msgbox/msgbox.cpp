@@ -184,18 +184,27 @@ Answerer SetAnswerer(Answerer answerer) {
     return std::exchange(CurrentAnswerer(), std::move(answerer));
 }
 
+Answer StopAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::RetryCancel: return Answer::Cancel;
+        default: return DefaultAnswer(buttons);
+    }
+}
+
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    const Answer byDefault = DefaultAnswer(buttons);
     if (Stop().begun) {
-        Report({StopOutcome::NotShown, false, BoxText(text, title), byDefault});
-        return byDefault;
+        const Answer byStop = StopAnswer(buttons);
+        Report({StopOutcome::NotShown, false, BoxText(text, title), byStop});
+        return byStop;
     }
     if (const Answerer& answerer = CurrentAnswerer()) return answerer({text, title, buttons, icon});
-    if (Unattended()) return byDefault;
+    if (Unattended()) return DefaultAnswer(buttons);
     const std::unique_ptr<QMessageBox> box = BuildBox({text, title, buttons, icon});
-    const OpenWait wait(box.get(), false, BoxText(text, title), byDefault);
+    const Answer byStop = StopAnswer(buttons);
+    const OpenWait wait(box.get(), false, BoxText(text, title), byStop);
     const int button = box->exec();
-    return wait.Stopped() ? byDefault : AnswerOf(button, buttons);
+    return wait.Stopped() ? byStop : AnswerOf(button, buttons);
 }
 
 std::unique_ptr<QMessageBox> BuildBox(const Request& request) {

@@ -31,6 +31,10 @@ Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
+// The answer a box gets from a stop: a yes-or-no question is declined and a retry given up, since
+// nobody agreed to what they propose (a delete, a purge, a download started again while the
+// program closes); any other box gets its default button.
+Answer StopAnswer(Buttons buttons);
 // The answer's name for the log: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
 QString AnswerName(Answer answer);
 
@@ -55,8 +59,8 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);  // returns the one r
 
 // A stop asked by the system (a service stop, the session ending): nobody is left to answer, and
 // a box open in its own event loop would hold the program's close until somebody did. BeginStop
-// closes every box and file dialog open now with the answer it gets when nobody can answer (a
-// box its default button, a dialog a cancel); from then on a box or a dialog asked is not shown
+// closes every box and file dialog open now with the stop's answer (a box its StopAnswer, a
+// dialog a cancel); from then on a box or a dialog asked is not shown
 // and gets that answer at once, before any answerer. Each one is told to the stop's reporter.
 void BeginStop();
 bool StopBegun();
