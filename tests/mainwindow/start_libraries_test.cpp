@@ -1,5 +1,7 @@
-// The real program comes up without the sound libraries: FFmpeg and SDL, with the hundred-odd
-// libraries they need, are loaded when a sound is first read or played, not at every start.
+// The real program comes up without the sound and network libraries: FFmpeg and SDL, with the
+// hundred-odd libraries they need, are loaded when a sound is first read or played; libcurl at the
+// first transfer and libpq at the first connection to a database server, with what they need
+// (TLS, LDAP, SSH, ...), not at every start.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int kStartBoundMs = 60000;
 
-TEST(ProgramStart, LoadsNoSoundLibraryBeforeASoundIsUsed) {
+TEST(ProgramStart, LoadsNoSoundOrNetworkLibraryBeforeItIsUsed) {
     TempSite site;
     ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
     QTemporaryDir runtime;
@@ -24,7 +26,8 @@ TEST(ProgramStart, LoadsNoSoundLibraryBeforeASoundIsUsed) {
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     ASSERT_TRUE(mapped.contains("libQt6Widgets"));
-    for (const char* library : {"libavformat", "libavcodec", "libswresample", "libSDL2"}) {
+    for (const char* library : {"libavformat", "libavcodec", "libswresample", "libSDL2", "libcurl",
+                                "libpq.so", "libssh2", "libldap"}) {
         EXPECT_FALSE(mapped.contains(library)) << library;
     }
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/net/curl_calls.h"
 #include "platform/net/net_init.h"
 
 namespace Net {
@@ -109,55 +110,56 @@ int Progress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_
 
 // The blocking transfer, on the worker thread.
 void RunJob(Job& job) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = Curl().curl_easy_init();
     if (curl == nullptr) {
         job.result.Failure = PostFailure::Other;
         job.result.Error = QStringLiteral("The transfer could not be prepared");
         return;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_mime* mime = curl_mime_init(curl);
+    curl_mime* mime = Curl().curl_mime_init(curl);
     for (const JobField& field : job.fields) {
-        curl_mimepart* part = curl_mime_addpart(mime);
-        curl_mime_name(part, field.name.c_str());
+        curl_mimepart* part = Curl().curl_mime_addpart(mime);
+        Curl().curl_mime_name(part, field.name.c_str());
         if (field.isFile) {
-            curl_mime_filedata(part, field.value.c_str());
+            Curl().curl_mime_filedata(part, field.value.c_str());
         } else {
-            curl_mime_data(part, field.value.data(), field.value.size());
+            Curl().curl_mime_data(part, field.value.data(), field.value.size());
         }
     }
     // The server answers the whole form; waiting for a "100 Continue" first only delays it.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &job);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &job);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
+    curl_slist* headers = Curl().curl_slist_append(nullptr, "Expect:");
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    Curl().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &job);
+    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &job);
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
 
     job.lastMoveMs = NowMs();
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl().curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t connectTime = 0;
-    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    Curl().curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
 
     PostResult& result = job.result;
     if (code == CURLE_OK) {
         result.Status = int(status);
         result.Body = QByteArray::fromStdString(job.body);
     } else {
-        result.Error = QString::fromUtf8(errorText[0] != 0 ? errorText : curl_easy_strerror(code));
+        result.Error =
+            QString::fromUtf8(errorText[0] != 0 ? errorText : Curl().curl_easy_strerror(code));
         switch (code) {
             case CURLE_COULDNT_CONNECT:
             case CURLE_COULDNT_RESOLVE_HOST:
@@ -180,9 +182,9 @@ void RunJob(Job& job) {
             default: result.Failure = PostFailure::Other; break;
         }
     }
-    curl_slist_free_all(headers);
-    curl_mime_free(mime);
-    curl_easy_cleanup(curl);
+    Curl().curl_slist_free_all(headers);
+    Curl().curl_mime_free(mime);
+    Curl().curl_easy_cleanup(curl);
 }
 
 }  // namespace
@@ -224,7 +226,11 @@ PostResult FormPost::Post(const QString& url) {
         refused.Error = QStringLiteral("Only http and https addresses are posted to");
         return refused;
     }
-    EnsureCurl();
+    if (!EnsureCurl()) {
+        refused.Failure = PostFailure::Other;
+        refused.Error = Curl().unloadedText;
+        return refused;
+    }
     busy_ = true;
 
     auto job = std::make_shared<Job>();

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/curl_calls.h"
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
 
@@ -213,38 +214,45 @@ struct FtpClient::Session {
     // A failure raises the component's events unless report is false.
     Outcome Perform(const QByteArray& url, const std::function<void(CURL*)>& setup,
                     bool report = true) {
-        EnsureCurl();
-        if (curl == nullptr) curl = curl_easy_init();
+        if (!EnsureCurl()) return Unloaded(report);
+        if (curl == nullptr) curl = Curl().curl_easy_init();
         if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
         // A reset keeps the live connection and drops the previous request's options.
-        curl_easy_reset(curl);
+        Curl().curl_easy_reset(curl);
         pendingLine.clear();
         lastReply.clear();
         lastReplyCode = 0;
         replyCodes.clear();
         errorBuffer[0] = '\0';
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Session::OnOpenSocket);
-        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::OnCloseSocket);
-        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        if (!passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
+        Curl().curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Session::OnOpenSocket);
+        Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+        Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::OnCloseSocket);
+        Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+        Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        Curl().curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
+        Curl().curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+        Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
+        Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        if (!passive) Curl().curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
+        Curl().curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
         // A transfer that stops moving for the time-out is over too.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
+        Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
         setup(curl);
-        const Outcome outcome = Judge(curl_easy_perform(curl));
+        const Outcome outcome = Judge(Curl().curl_easy_perform(curl));
+        if (report) Report(outcome);
+        return outcome;
+    }
+
+    // The failure of every operation when libcurl could not be loaded.
+    Outcome Unloaded(bool report) {
+        const Outcome outcome{FtpResult::LibraryBase + CURLE_FAILED_INIT, Curl().unloadedText};
         if (report) Report(outcome);
         return outcome;
     }
@@ -255,7 +263,7 @@ struct FtpClient::Session {
         // connection cut off), the operation was cancelled.
         if (cancel->load()) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
         QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
-                                              : QString::fromUtf8(curl_easy_strerror(code));
+                                              : QString::fromUtf8(Curl().curl_easy_strerror(code));
         if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
         return {FtpResult::LibraryBase + int32_t(code), text};
     }
@@ -270,23 +278,25 @@ struct FtpClient::Session {
     // boundMs when given; the paths they name are absolute.
     Outcome Quote(const QString& folder, const QStringList& commands, bool report,
                   long boundMs = 0) {
+        // The command list is the library's own: the library comes first.
+        if (!EnsureCurl()) return Unloaded(report);
         curl_slist* list = nullptr;
         for (const QString& command : commands) {
-            list = curl_slist_append(list, command.toUtf8().constData());
+            list = Curl().curl_slist_append(list, command.toUtf8().constData());
         }
         const Outcome outcome = Perform(
             Url(folder, true),
             [list, boundMs](CURL* handle) {
-                curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-                curl_easy_setopt(handle, CURLOPT_QUOTE, list);
+                Curl().curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+                Curl().curl_easy_setopt(handle, CURLOPT_QUOTE, list);
                 if (boundMs > 0) {
-                    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, boundMs);
-                    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, boundMs);
+                    Curl().curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, boundMs);
+                    Curl().curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, boundMs);
                 }
             },
             report);
-        curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
-        curl_slist_free_all(list);
+        Curl().curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+        Curl().curl_slist_free_all(list);
         return outcome;
     }
 
@@ -321,7 +331,7 @@ struct FtpClient::Session {
     }
 
     void Close() {
-        if (curl != nullptr) curl_easy_cleanup(curl);
+        if (curl != nullptr) Curl().curl_easy_cleanup(curl);
         curl = nullptr;
     }
 };
@@ -413,10 +423,10 @@ int32_t FtpClient::Connect() {
         const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
                                QByteArray::number(s.port) + '/';
         Outcome result =
-            s.Perform(url, [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+            s.Perform(url, [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
         if (result.code == FtpResult::Ok) {
             const char* path = nullptr;
-            curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &path);
+            Curl().curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &path);
             entry = path != nullptr ? QString::fromUtf8(path) : QStringLiteral("/");
         } else {
             s.Close();
@@ -476,8 +486,8 @@ int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
     const Outcome outcome = Run([&](Session& s) {
         s.body.clear();
         Outcome result = s.Perform(s.Url(path, true), [&s](CURL* curl) {
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
+            Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
+            Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
         });
         answer = s.body;
         return result;
@@ -512,7 +522,7 @@ int32_t FtpClient::ChangeDirectory(const QString& folder) {
     // refuses for a folder that is missing or not one.
     const Outcome outcome = Run([&path](Session& s) {
         return s.Perform(s.Url(path, true),
-                         [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+                         [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
     });
     if (outcome.code == FtpResult::Ok) remoteFolder_ = path;
     return Finish(outcome);
@@ -547,10 +557,10 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
         s.lastReported = -1;
         s.lastProgressMs = 0;
         Outcome result = s.Perform(s.Url(temporary, false), [&s, size](CURL* curl) {
-            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
-            curl_easy_setopt(curl, CURLOPT_READDATA, &s);
-            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+            Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
+            Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
+            Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
         });
         s.source = nullptr;
         bool keepTemporary = false;

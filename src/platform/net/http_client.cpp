@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/net/curl_calls.h"
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
 
@@ -193,11 +194,11 @@ struct HttpClient::Engine {
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::thread thread;
 
+    // Made by the first request, once libcurl is loaded.
     explicit Engine(HttpClient* client) : owner(client) {
-        EnsureCurl();
-        multi = curl_multi_init();
-        cookies = curl_share_init();
-        curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        multi = Curl().curl_multi_init();
+        cookies = Curl().curl_share_init();
+        Curl().curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         thread = std::thread([this] { Run(); });
     }
 
@@ -205,24 +206,24 @@ struct HttpClient::Engine {
         {
             std::lock_guard lock(mutex);
             stopAsked = true;
-            curl_multi_wakeup(multi);
+            Curl().curl_multi_wakeup(multi);
         }
         thread.join();
-        curl_multi_cleanup(multi);
-        curl_share_cleanup(cookies);
+        Curl().curl_multi_cleanup(multi);
+        Curl().curl_share_cleanup(cookies);
     }
 
     void Submit(std::unique_ptr<Transfer> transfer) {
         std::lock_guard lock(mutex);
         queued.push_back(std::move(transfer));
-        curl_multi_wakeup(multi);
+        Curl().curl_multi_wakeup(multi);
     }
 
     void Close() {
         std::lock_guard lock(mutex);
         queued.clear();
         closeAsked = true;
-        curl_multi_wakeup(multi);
+        Curl().curl_multi_wakeup(multi);
     }
 
     void Run() {
@@ -240,26 +241,26 @@ struct HttpClient::Engine {
                 AbandonAll();
                 // A new multi handle starts with no connection kept from the old one.
                 std::lock_guard lock(mutex);
-                curl_multi_cleanup(multi);
-                multi = curl_multi_init();
+                Curl().curl_multi_cleanup(multi);
+                multi = Curl().curl_multi_init();
             }
             for (auto& transfer : incoming) Begin(std::move(transfer));
             int stillRunning = 0;
-            curl_multi_perform(multi, &stillRunning);
+            Curl().curl_multi_perform(multi, &stillRunning);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = Curl().curl_multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE)
                     Complete(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+            Curl().curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
         }
         AbandonAll();
     }
 
     void AbandonAll() {
         for (auto& [easy, transfer] : running) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            Curl().curl_multi_remove_handle(multi, easy);
+            Curl().curl_easy_cleanup(easy);
         }
         running.clear();
     }
@@ -286,7 +287,7 @@ struct HttpClient::Engine {
 
     void Begin(std::unique_ptr<Transfer> transfer) {
         Transfer* t = transfer.get();
-        CURL* easy = curl_easy_init();
+        CURL* easy = Curl().curl_easy_init();
         if (easy == nullptr) {
             t->error = HttpError::ConnectionLost;
             t->errorText = QStringLiteral("The request could not be prepared");
@@ -294,37 +295,38 @@ struct HttpClient::Engine {
             return;
         }
         t->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, t->wireUrl.constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
+        Curl().curl_easy_setopt(easy, CURLOPT_URL, t->wireUrl.constData());
+        Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
+        Curl().curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
+        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket);
+        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket);
+        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+        Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
+        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
+        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
+        Curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
         // An announced size over the bound ends the request before any byte is kept.
-        if (t->maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+        if (t->maxBytes > 0) Curl().curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
+        Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        Curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        Curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
+        Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+        Curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
         if (t->post) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postBody.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.constData());
+            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    curl_off_t(t->postBody.size()));
+            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.constData());
         }
-        curl_multi_add_handle(multi, easy);
+        Curl().curl_multi_add_handle(multi, easy);
         running.emplace(easy, std::move(transfer));
         t->Post([owner = owner, id = t->id, url = t->url, method = t->Method()] {
             if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);
@@ -338,10 +340,10 @@ struct HttpClient::Engine {
         running.erase(found);
         Transfer& t = *transfer;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         t.status = status;
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        Curl().curl_multi_remove_handle(multi, easy);
+        Curl().curl_easy_cleanup(easy);
         t.easy = nullptr;
 
         if (code != CURLE_OK) {
@@ -349,8 +351,8 @@ struct HttpClient::Engine {
             // bytes.
             const bool fileFailed = code == CURLE_WRITE_ERROR && t.kind == Kind::File;
             t.error = fileFailed ? HttpError::FileUnwritable : HttpError::ConnectionLost;
-            t.errorText = QString::fromUtf8(t.errorBuffer[0] != '\0' ? t.errorBuffer
-                                                                     : curl_easy_strerror(code));
+            t.errorText = QString::fromUtf8(
+                t.errorBuffer[0] != '\0' ? t.errorBuffer : Curl().curl_easy_strerror(code));
             if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
                 t.error = HttpError::TooLarge;
                 t.errorText =
@@ -386,8 +388,7 @@ struct HttpClient::TextWait {
     QString errorText;
 };
 
-HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), engine_(std::make_unique<Engine>(this)) {}
+HttpClient::HttpClient(QObject* parent) : QObject(parent) {}
 
 HttpClient::~HttpClient() {
     ReleaseWaits(QStringLiteral("The client was closed"));
@@ -414,6 +415,15 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     if (!IsWebAddress(parsed)) {
         Refuse(HttpError::BadUrl, QStringLiteral("Only http and https addresses are fetched"));
         return 0;
+    }
+    // The worker and libcurl come with the first request: a client that never sends (most runs
+    // of the program never open a service tab) loads neither.
+    if (!engine_) {
+        if (!EnsureCurl()) {
+            Refuse(HttpError::ConnectionLost, Curl().unloadedText);
+            return 0;
+        }
+        engine_ = std::make_unique<Engine>(this);
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->owner = this;
@@ -497,7 +507,7 @@ QString HttpClient::WaitText(const QString& url, const QByteArray& postBody, boo
 }
 
 void HttpClient::Close() {
-    engine_->Close();
+    if (engine_) engine_->Close();
     live_.clear();
     answered_ = false;
     NoteConnectionState();

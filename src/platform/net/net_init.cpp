@@ -1,17 +1,15 @@
-// libcurl's process-wide start-up, done once before the first transfer of any kind, and the
-// address check shared by the transfers.
+// libcurl's loading and process-wide start-up, done once before the first transfer of any kind,
+// and the address check shared by the transfers.
 #include "platform/net/net_init.h"
 
-#include <curl/curl.h>
-
 #include <QUrl>
-#include <mutex>
+
+#include "platform/net/curl_calls.h"
 
 namespace Net {
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool EnsureCurl() {
+    return Curl().loaded;
 }
 
 bool IsWebAddress(const QUrl& url) {

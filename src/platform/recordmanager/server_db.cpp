@@ -93,13 +93,13 @@ int16_t ReadLayout(ServerConnection& db, const std::string& table, FileStructure
     const char* values[] = {table.c_str()};
     const std::string sql = std::string("SELECT layout FROM ") + kMetaTable + " WHERE name = $1";
     Result r(db.ExecParams(sql, 1, values, nullptr, nullptr));
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    if (Pq().PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         const int16_t status = db.StatusOf(r.get());
         return status == Status::FileNotFound ? Status::FileNotFound : status;
     }
-    if (PQntuples(r.get()) != 1) return Status::FileNotFound;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
-    const int length = PQgetlength(r.get(), 0, 0);
+    if (Pq().PQntuples(r.get()) != 1) return Status::FileNotFound;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(Pq().PQgetvalue(r.get(), 0, 0));
+    const int length = Pq().PQgetlength(r.get(), 0, 0);
     if (ParseCreateLayout(bytes, static_cast<uint32_t>(length), out) != Status::Ok) {
         return Status::NotARecordManagerFile;
     }
@@ -114,13 +114,13 @@ uint64_t ToNetwork64(int64_t v) {
 
 int64_t Int64At(const PGresult* r, int row, int column) {
     uint64_t v = 0;
-    if (PQgetlength(r, row, column) == sizeof v)
-        std::memcpy(&v, PQgetvalue(r, row, column), sizeof v);
+    if (Pq().PQgetlength(r, row, column) == sizeof v)
+        std::memcpy(&v, Pq().PQgetvalue(r, row, column), sizeof v);
     return static_cast<int64_t>(be64toh(v));
 }
 
 ServerConnection::~ServerConnection() {
-    if (conn_) PQfinish(conn_);
+    if (conn_) Pq().PQfinish(conn_);
 }
 
 int16_t ServerConnection::Get(const std::string& connection,
@@ -132,6 +132,9 @@ int16_t ServerConnection::Get(const std::string& connection,
         if (out && !out->Broken()) return Status::Ok;
         connections.erase(it);
     }
+    // Without libpq no server can be reached; the library is loaded here, at the first
+    // connection, so that a site without a server share never loads it.
+    if (!Pq().loaded) return ServerStatus::Unreachable;
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : kConnectionDefaults) {
         keys.push_back(key);
@@ -143,11 +146,11 @@ int16_t ServerConnection::Get(const std::string& connection,
     values.push_back(nullptr);
     auto made = std::make_shared<ServerConnection>();
     made->key_ = connection;
-    made->conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
+    made->conn_ = Pq().PQconnectdbParams(keys.data(), values.data(), 1);
     if (made->Broken()) return ServerStatus::Unreachable;
     // The server's notices (a shutdown's warning among them) are no business of the program's
     // terminal or log: what matters reaches the caller as a status.
-    PQsetNoticeProcessor(
+    Pq().PQsetNoticeProcessor(
         made->conn_, [](void*, const char*) {}, nullptr);
     if (made->Exec(kSessionSettings) != Status::Ok) return ServerStatus::Unreachable;
     connections[connection] = made;
@@ -157,7 +160,7 @@ int16_t ServerConnection::Get(const std::string& connection,
 
 int16_t ServerConnection::StatusOf(const PGresult* result) const {
     if (Broken()) return ServerStatus::ConnectionLost;
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = result ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (state == nullptr) return Broken() ? ServerStatus::ConnectionLost : Status::IoError;
     for (const ErrorStatus& e : kErrorStatuses) {
         if (std::strcmp(e.sqlState, state) == 0) return e.status;
@@ -170,52 +173,52 @@ int16_t ServerConnection::StatusOf(const PGresult* result) const {
 PGresult* ServerConnection::Answer(int sent) {
     if (conn_ == nullptr) return nullptr;
     if (!sent) {
-        if (PQstatus(conn_) != CONNECTION_OK) Drop();
+        if (Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
         return nullptr;
     }
     const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
     PGresult* kept = nullptr;
     for (;;) {
-        while (PQisBusy(conn_)) {
+        while (Pq().PQisBusy(conn_)) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd socket{PQsocket(conn_), POLLIN, 0};
+            pollfd socket{Pq().PQsocket(conn_), POLLIN, 0};
             const int ready =
                 left.count() > 0 ? ::poll(&socket, 1, static_cast<int>(left.count())) : 0;
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0 || !PQconsumeInput(conn_)) {
-                PQclear(kept);
+            if (ready <= 0 || !Pq().PQconsumeInput(conn_)) {
+                Pq().PQclear(kept);
                 Drop();
                 return nullptr;
             }
         }
-        PGresult* r = PQgetResult(conn_);
+        PGresult* r = Pq().PQgetResult(conn_);
         if (r == nullptr) break;
         // Of several answers the first failure tells what went wrong, else the last one counts.
-        const ExecStatusType st = PQresultStatus(r);
+        const ExecStatusType st = Pq().PQresultStatus(r);
         const bool failed = st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE;
         if (kept &&
-            (PQresultStatus(kept) == PGRES_FATAL_ERROR ||
-             PQresultStatus(kept) == PGRES_BAD_RESPONSE) &&
+            (Pq().PQresultStatus(kept) == PGRES_FATAL_ERROR ||
+             Pq().PQresultStatus(kept) == PGRES_BAD_RESPONSE) &&
             !failed) {
-            PQclear(r);
+            Pq().PQclear(r);
         } else {
-            PQclear(kept);
+            Pq().PQclear(kept);
             kept = r;
         }
     }
-    if (kept == nullptr && PQstatus(conn_) != CONNECTION_OK) Drop();
+    if (kept == nullptr && Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
     return kept;
 }
 
 void ServerConnection::Drop() {
-    if (conn_ != nullptr) PQfinish(conn_);
+    if (conn_ != nullptr) Pq().PQfinish(conn_);
     conn_ = nullptr;
 }
 
 int16_t ServerConnection::Exec(const char* sql) {
-    Result r(Answer(conn_ ? PQsendQuery(conn_, sql) : 0));
-    const ExecStatusType s = PQresultStatus(r.get());
+    Result r(Answer(conn_ ? Pq().PQsendQuery(conn_, sql) : 0));
+    const ExecStatusType s = Pq().PQresultStatus(r.get());
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) return Status::Ok;
     return StatusOf(r.get());
 }
@@ -304,7 +307,7 @@ int16_t ServerFile::Create(const std::string& connection, const std::string& tab
         sql = std::string("INSERT INTO ") + kMetaTable +
               " VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET layout = EXCLUDED.layout";
         Result r(db->ExecParams(sql, 2, values, lengths, formats));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) status = db->StatusOf(r.get());
+        if (Pq().PQresultStatus(r.get()) != PGRES_COMMAND_OK) status = db->StatusOf(r.get());
     }
     if (status == Status::Ok) status = db->Exec("COMMIT");
     if (status != Status::Ok && !db->Broken()) db->Exec("ROLLBACK");
@@ -316,8 +319,9 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
                                         int16_t* status) {
     if (!slot.empty()) return slot;
     const std::string name = db_->NewStatementName();
-    Result r(db_->Answer(PQsendPrepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr)));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+    Result r(
+        db_->Answer(Pq().PQsendPrepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr)));
+    if (Pq().PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         *status = db_->StatusOf(r.get());
         static const std::string none;
         return none;

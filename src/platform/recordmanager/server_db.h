@@ -4,8 +4,6 @@
 // the meta table that keeps its create layout. Only this layer's own files include it.
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include "platform/recordmanager/create_layout.h"
 #include "platform/recordmanager/file_schema.h"
+#include "platform/recordmanager/pq_calls.h"
 
 namespace RecordManager {
 
@@ -28,7 +27,9 @@ inline constexpr int16_t ConnectionLost = 3105;  // gone or silent in the middle
 class Result {
 public:
     explicit Result(PGresult* r = nullptr) : r_(r) {}
-    ~Result() { PQclear(r_); }
+    ~Result() {
+        if (r_ != nullptr) Pq().PQclear(r_);
+    }
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
     PGresult* get() const { return r_; }
@@ -45,7 +46,7 @@ public:
     static int16_t Get(const std::string& connection, std::shared_ptr<ServerConnection>& out);
 
     PGconn* get() const { return conn_; }
-    bool Broken() const { return conn_ == nullptr || PQstatus(conn_) != CONNECTION_OK; }
+    bool Broken() const { return conn_ == nullptr || Pq().PQstatus(conn_) != CONNECTION_OK; }
     // The status of a failed result (or of a missing one): network statuses when the connection
     // broke, otherwise by the server's error code.
     int16_t StatusOf(const PGresult* result) const;
@@ -57,12 +58,13 @@ public:
     PGresult* Answer(int sent);
     PGresult* ExecParams(const std::string& sql, int count, const char* const* values,
                          const int* lengths, const int* formats) {
-        return Answer(
-            PQsendQueryParams(conn_, sql.c_str(), count, nullptr, values, lengths, formats, 1));
+        return Answer(Pq().PQsendQueryParams(conn_, sql.c_str(), count, nullptr, values, lengths,
+                                             formats, 1));
     }
     PGresult* ExecPrepared(const std::string& name, int count, const char* const* values,
                            const int* lengths, const int* formats) {
-        return Answer(PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1));
+        return Answer(
+            Pq().PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1));
     }
     // A name for a new prepared statement on this connection.
     std::string NewStatementName() { return "s" + std::to_string(++statements_); }

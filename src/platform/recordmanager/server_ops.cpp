@@ -50,9 +50,9 @@ PGresult* RowAt(ServerFile& file, int64_t rowid, int16_t* status) {
     Params params;
     params.Int64(rowid);
     PGresult* r = params.Run(file, stmt);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    if (Pq().PQresultStatus(r) != PGRES_TUPLES_OK) {
         *status = file.Db().StatusOf(r);
-        PQclear(r);
+        Pq().PQclear(r);
         return nullptr;
     }
     return r;
@@ -64,9 +64,9 @@ bool StoredSortBytes(ServerFile& file, const Cursor& cursor, const Key& key, uin
     Result row(RowAt(file, cursor.rowid, &status));
     if (row.get() == nullptr) return false;
     const int column = 1 + cursor.keyNumber;
-    if (PQntuples(row.get()) == 1 && Int64At(row.get(), 0, 0) == cursor.version &&
-        PQgetlength(row.get(), 0, column) == key.length) {
-        std::memcpy(out, PQgetvalue(row.get(), 0, column), key.length);
+    if (Pq().PQntuples(row.get()) == 1 && Int64At(row.get(), 0, 0) == cursor.version &&
+        Pq().PQgetlength(row.get(), 0, column) == key.length) {
+        std::memcpy(out, Pq().PQgetvalue(row.get(), 0, column), key.length);
         return true;
     }
     return false;
@@ -89,13 +89,13 @@ int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, ServerFile& file)
         if (request.fromCursor && request.key->duplicates) params.Int64(cursor.rowid);
     }
     Result r(params.Run(file, stmt));
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return file.Db().StatusOf(r.get());
-    if (PQntuples(r.get()) == 1) {
+    if (Pq().PQresultStatus(r.get()) != PGRES_TUPLES_OK) return file.Db().StatusOf(r.get());
+    if (Pq().PQntuples(r.get()) == 1) {
         const PGresult* row = r.get();
         return Deliver(s, call, cursor, Int64At(row, 0, 0), Int64At(row, 0, 1),
-                       PQgetvalue(row, 0, 2), PQgetlength(row, 0, 2),
-                       reinterpret_cast<const uint8_t*>(PQgetvalue(row, 0, 3)),
-                       PQgetlength(row, 0, 3));
+                       Pq().PQgetvalue(row, 0, 2), Pq().PQgetlength(row, 0, 2),
+                       reinterpret_cast<const uint8_t*>(Pq().PQgetvalue(row, 0, 3)),
+                       Pq().PQgetlength(row, 0, 3));
     }
     return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
 }
@@ -121,16 +121,16 @@ PGresult* Write(ServerFile& file, Params& params, const std::string& stmt, ExecS
         if (*status != Status::Ok) return nullptr;
     }
     PGresult* r = params.Run(file, stmt);
-    if (PQresultStatus(r) != want) {
+    if (Pq().PQresultStatus(r) != want) {
         *status = db.StatusOf(r);
-        PQclear(r);
+        Pq().PQclear(r);
         if (guarded && !db.Broken()) db.Exec("ROLLBACK TO SAVEPOINT kx7_write");
         return nullptr;
     }
     if (guarded) {
         *status = db.Exec("RELEASE SAVEPOINT kx7_write");
         if (*status != Status::Ok) {
-            PQclear(r);
+            Pq().PQclear(r);
             return nullptr;
         }
     }
@@ -167,7 +167,7 @@ int16_t WhyNotUpdated(ServerFile& file, const Cursor& cursor) {
     int16_t status = Status::Ok;
     Result row(RowAt(file, cursor.rowid, &status));
     if (row.get() == nullptr) return status;
-    if (PQntuples(row.get()) == 1 && Int64At(row.get(), 0, 0) == cursor.version) {
+    if (Pq().PQntuples(row.get()) == 1 && Int64At(row.get(), 0, 0) == cursor.version) {
         return RecordStatus::KeyNotModifiable;
     }
     return Status::Conflict;
@@ -187,7 +187,7 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
     params.Int64(cursor.version);
     Result r(Write(file, params, stmt, PGRES_COMMAND_OK, &status));
     if (r.get() == nullptr) return status;
-    if (std::strcmp(PQcmdTuples(r.get()), "0") == 0) return WhyNotUpdated(file, cursor);
+    if (std::strcmp(Pq().PQcmdTuples(r.get()), "0") == 0) return WhyNotUpdated(file, cursor);
     return Updated(call, cursor, s);
 }
 
@@ -203,7 +203,7 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
     params.Int64(cursor.version);
     Result r(Write(file, params, stmt, PGRES_COMMAND_OK, &status));
     if (r.get() == nullptr) return status;
-    if (std::strcmp(PQcmdTuples(r.get()), "0") == 0) return Status::Conflict;
+    if (std::strcmp(Pq().PQcmdTuples(r.get()), "0") == 0) return Status::Conflict;
     return Deleted(call, cursor);
 }
 
