@@ -386,8 +386,9 @@ struct HttpClient::TextWait {
     QString errorText;
 };
 
-HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), engine_(std::make_unique<Engine>(this)) {}
+// The worker, libcurl's start-up and the cookie jar come with the first request: a client that
+// never sends one (the Bya page of a run that only publishes podcasts) costs nothing at start.
+HttpClient::HttpClient(QObject* parent) : QObject(parent) {}
 
 HttpClient::~HttpClient() {
     ReleaseWaits(QStringLiteral("The client was closed"));
@@ -450,6 +451,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     const quint64 id = nextId_++;
     transfer->id = id;
     live_.emplace(id, native);
+    if (!engine_) engine_ = std::make_unique<Engine>(this);
     engine_->Submit(std::move(transfer));
     NoteConnectionState();
     return id;
@@ -497,7 +499,7 @@ QString HttpClient::WaitText(const QString& url, const QByteArray& postBody, boo
 }
 
 void HttpClient::Close() {
-    engine_->Close();
+    if (engine_) engine_->Close();
     live_.clear();
     answered_ = false;
     NoteConnectionState();
