@@ -449,6 +449,20 @@ TEST_F(HttpClientTest, TheConnectionIsOpenFromAnAnswerUntilClose) {
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 }
 
+// The worker comes with the first request: a close before it, and a client that never sends
+// one, are harmless.
+TEST_F(HttpClientTest, AClientClosedBeforeItsFirstRequestStillFetches) {
+    client.Close();
+    EXPECT_FALSE(client.ConnectionOpen());
+    const quint64 login = client.GetKept(service.Url("/login"));
+    const Recorder::Event* end = recorder.WaitEnd(login);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->kind, QStringLiteral("response"));
+    EXPECT_TRUE(client.ConnectionOpen());
+    HttpClient unused;
+    unused.Close();
+}
+
 TEST_F(HttpClientTest, TheTracedEventsComeAsTheConnectionAndTheAnswersGo) {
     QStringList seen;
     const auto note = [&](const QString& what) { seen << what; };
