@@ -10,6 +10,7 @@
 #include <sys/statfs.h>
 
 #include <QFile>
+#include <cerrno>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -26,8 +27,8 @@ constexpr std::size_t kMaxEntries = 8;
 // A larger file (not an INI file the suite writes) is not kept.
 constexpr qint64 kMaxBytes = 1 << 20;
 // A file whose modification or change time is not this much older than the read is not trusted
-// to its stat: file times follow a coarse clock, a tick of a few milliseconds.
-constexpr qint64 kDefaultSettleMs = 1000;
+// to its stat: file times follow a coarse clock, whose tick is a few milliseconds.
+constexpr qint64 kDefaultSettleMs = 100;
 
 struct Stamp {
     dev_t device = 0;
@@ -70,10 +71,13 @@ qint64 NowNs() {
     return Nanoseconds(now);
 }
 
-// The stamp of a regular file (false for anything else or a failed stat).
-bool StampOf(const QByteArray& path, Stamp* stamp) {
+// The stamp of a regular file (false for anything else or a failed stat; missing tells a file
+// that is not there at all).
+bool StampOf(const QByteArray& path, Stamp* stamp, bool* missing) {
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int failed = ::stat(path.constData(), &st);
+    *missing = failed != 0 && errno == ENOENT;
+    if (failed != 0 || !S_ISREG(st.st_mode)) return false;
     *stamp = {st.st_dev,
               st.st_ino,
               st.st_size,
@@ -112,10 +116,16 @@ ReadResult Read(const QString& nativePath, Parser parse) {
     // Taken before the stat: a change made after it is stamped with a later time.
     const qint64 now = NowNs();
     Stamp stamp;
-    const bool regular = StampOf(encoded, &stamp);
+    bool missing = false;
+    const bool regular = StampOf(encoded, &stamp, &missing);
 
     const std::lock_guard lock(mutex);
     auto it = Find(nativePath);
+    // The usual "all defaults": no need to try opening it to learn that.
+    if (missing) {
+        if (it != entries.end()) entries.erase(it);
+        return {};
+    }
     if (it != entries.end() && regular && it->trusted && it->stamp == stamp) {
         entries.splice(entries.begin(), entries, it);
         return {it->parsed, true, {}};
