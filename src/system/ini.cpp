@@ -1,7 +1,8 @@
 // The INI reader and writer of ini.h, with the private-profile rules of the suite's Windows
 // programs, and the read-only flag that a write clears when it stands in the way. The file is
 // parsed into lines that keep their own text and line end, so that a write changes one line and
-// leaves comments, blank lines and foreign lines exactly as they were.
+// leaves comments, blank lines and foreign lines exactly as they were. A read looks its value up in
+// the file's parsed form, which the cache keeps while the file stays the same.
 #include "system/ini.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <memory>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -20,6 +22,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
+#include "system/ini_cache.h"
 #include "system/whole_file.h"
 
 namespace Lib_Systeme {
@@ -150,6 +153,57 @@ void NoteIniProblem(const QString& fileName, const QString& problem) {
                          QStringLiteral(" (") + problem + u')');
 }
 
+}  // namespace
+
+// A file as a read sees it: its sections in file order (a later one of the same name is never
+// read), each with its keys in order, names and values without their surrounding blanks.
+struct ParsedIni {
+    struct Key {
+        QString name;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Key> keys;
+    };
+    QList<Section> sections;
+    QString garble;  // what makes the file useless to every read, as GarbleOf finds it
+};
+
+namespace {
+
+std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
+    auto parsed = std::make_shared<ParsedIni>();
+    const QList<IniLine> lines = SplitLines(bytes);
+    QString name;
+    QString value;
+    for (const IniLine& line : lines) {
+        if (IsSectionLine(line.text, &name)) {
+            parsed->sections.append({name, {}});
+        } else if (!parsed->sections.isEmpty() && IsKeyLine(line.text, &name, &value)) {
+            parsed->sections.last().keys.append({name, value});
+        }
+    }
+    // Whether a section is found or not, a file with a section line is fine; so the garble found
+    // with the section asked or without it is the same.
+    parsed->garble = GarbleOf(bytes, lines, !parsed->sections.isEmpty());
+    return parsed;
+}
+
+// The value of the first key of the first section of those names, as FindKey places it.
+const QString* FindValue(const ParsedIni& ini, const QString& section, const QString& key) {
+    const QString sectionName = section.trimmed();
+    for (const ParsedIni::Section& s : ini.sections) {
+        if (s.name.compare(sectionName, Qt::CaseInsensitive) != 0) continue;
+        const QString keyName = key.trimmed();
+        for (const ParsedIni::Key& k : s.keys) {
+            if (k.name.compare(keyName, Qt::CaseInsensitive) == 0) return &k.value;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
 QString Unquoted(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
@@ -192,7 +246,10 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
     }
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
-    return SaveWholeFile(native, JoinLines(lines));
+    const bool saved = SaveWholeFile(native, JoinLines(lines));
+    // Whatever came of it, the next read takes the file as it is now.
+    IniCache::Forget(native);
+    return saved;
 }
 
 }  // namespace
@@ -202,20 +259,15 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
     QString result = defaultValue;
     Lib_Public::TrapStep(kReadLabel, [&] {
         if (!Lib_Public::NomFichierCorrect(fileName)) return;
-        QFile in(Paths::ToNative(fileName));
-        if (!in.open(QIODevice::ReadOnly)) {
+        const IniCache::ReadResult read = IniCache::Read(Paths::ToNative(fileName), ParseIni);
+        if (read.parsed == nullptr) {
             // A missing file is the usual way to say "all defaults"; one that is there is not.
-            if (in.exists()) NoteIniProblem(fileName, in.errorString());
+            if (read.exists) NoteIniProblem(fileName, read.error);
             return;
         }
-        const QByteArray bytes = in.readAll();
-        const QList<IniLine> lines = SplitLines(bytes);
-        const KeyPlace place = FindKey(lines, section, key);
-        NoteIniProblem(fileName, GarbleOf(bytes, lines, place.sectionLine >= 0));
-        if (place.keyLine < 0) return;
-        QString value;
-        IsKeyLine(lines[place.keyLine].text, nullptr, &value);
-        result = Unquoted(value).left(kValueMax);
+        NoteIniProblem(fileName, read.parsed->garble);
+        const QString* value = FindValue(*read.parsed, section, key);
+        if (value != nullptr) result = Unquoted(*value).left(kValueMax);
     });
     return result;
 }

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "support/temp_site.h"
 
@@ -100,6 +103,35 @@ TEST_F(PathMapperTest, ToNativeMapsDrivesSharesAndMatchesExistingNamesWithoutCas
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Paths::ToNative(QString::fromUtf8(row.input)), Expand(row.expected)) << row.input;
+    }
+}
+
+// A folder's names are kept between lookups while it stays the same: a name added, renamed or
+// removed there since is seen by the next lookup all the same.
+TEST_F(PathMapperTest, ANameChangedInAFolderListedBeforeIsMatchedAtOnce) {
+    const QString folder = site_.Root() + "/c/KX_Sons/Jingles/";
+    const QString windows = QStringLiteral("C:\\KX_Sons\\Jingles\\OUTRO.mp3");
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        const char* found;
+    };
+    const Step steps[] = {
+        {"created", [&] { return QFile(folder + "outro.mp3").open(QIODevice::WriteOnly); },
+         "outro.mp3"},
+        {"renamed", [&] { return QFile::rename(folder + "outro.mp3", folder + "Outro.MP3"); },
+         "Outro.MP3"},
+        {"removed", [&] { return QFile::remove(folder + "Outro.MP3"); }, "OUTRO.mp3"},
+    };
+    QString before = folder + "OUTRO.mp3";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Long enough for the folder's times to be trusted to say whether it changed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(Paths::ToNative(windows), before);
+        ASSERT_TRUE(step.change());
+        before = folder + QLatin1String(step.found);
+        EXPECT_EQ(Paths::ToNative(windows), before);
     }
 }
 

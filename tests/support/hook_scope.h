@@ -21,6 +21,7 @@
 #include "podcast/article_publication.h"
 #include "podcast/sound_preparation.h"
 #include "shell/systray.h"
+#include "system/ini_cache.h"
 #include "system/processes.h"
 #include "system/ticks.h"
 #include "transfer/montage_driver.h"
@@ -98,5 +99,6 @@ using SoundPreparationScope = HookScope<&FrmSetupPodcast::SetSoundPreparationCal
 using CommandHandlerScope = HookScope<&FrmSetup::SetCommandHandler>;
 using MontageTimingsScope = HookScope<&Lib_Montage::SetMontageTimings>;
 using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
+using IniSettleScope = HookScope<&Lib_Systeme::IniCache::SetSettleMs>;
 using SelectBaseModalScope = VariableScope<std::function<void(FrmSelectBase&)>>;
 using SelectSvfcnModalScope = VariableScope<std::function<void(FrmSelectSVFCN&)>>;

@@ -3,16 +3,20 @@
 // failed write (missing folder, read-only file).
 #include "system/ini.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/paths/path_mapper.h"
 #include "state/site_state.h"
+#include "support/hook_scope.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -109,6 +113,45 @@ TEST(Ini, AFileRepairedAndGarbledAgainIsLoggedAgain) {
     WriteBytes(site.Native(kIni), "garbage again");
     read();
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: INI file unreadable")).size(), 2);
+}
+
+// Another program rewrites the file in place between two reads, with the same size, and sets its
+// modification time back: the next read still sees the new value, whether the file had been
+// untouched long enough for its stat to be trusted or was read again each time.
+TEST(Ini, AFileRewrittenBehindTheReaderWithTheSameSizeIsReadAnew) {
+    using namespace std::chrono_literals;
+    TempSite site;
+    const QString native = site.Native(kIni);
+    const QByteArray path = QFile::encodeName(native);
+    auto rewrite = [&](const QByteArray& bytes) {
+        WriteBytes(native, bytes);
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    };
+    auto read = [] { return LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")); };
+    for (const qint64 settleMs : {qint64(0), qint64(60000)}) {
+        SCOPED_TRACE(settleMs);
+        IniSettleScope settle(settleMs);
+        rewrite("[Zones]\r\nVolume=5\r\n");
+        // The change time, which no program can set back, is then a clock tick older than the read.
+        std::this_thread::sleep_for(30ms);
+        EXPECT_EQ(read(), u"5");
+        EXPECT_EQ(read(), u"5");
+        const ino_t inode = InodeOf(native);
+        rewrite("[Zones]\r\nVolume=6\r\n");
+        ASSERT_EQ(InodeOf(native), inode);
+        EXPECT_EQ(read(), u"6");
+        // This process's own write is seen at once, as is a file put in its place.
+        EXPECT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"),
+                                QStringLiteral("7")));
+        EXPECT_EQ(read(), u"7");
+        const QString other = native + QStringLiteral(".new");
+        WriteBytes(other, "[Zones]\r\nVolume=8\r\n");
+        ASSERT_TRUE(QFile::remove(native));
+        ASSERT_TRUE(QFile::rename(other, native));
+        EXPECT_EQ(read(), u"8");
+    }
 }
 
 TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {

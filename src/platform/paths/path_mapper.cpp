@@ -4,13 +4,17 @@
 #include "platform/paths/path_mapper.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <ctime>
+#include <list>
 #include <mutex>
 
 namespace Paths {
@@ -51,20 +55,113 @@ QString Join(const QString& folder, const QString& name) {
     return folder + u'/' + name;
 }
 
+// The names of a folder's entries, kept while its stat says nobody added, removed or renamed one
+// (each changes the folder's times): a program that reads a missing file again and again would
+// otherwise list the same folder each time. Trusted only on a local file system and once the
+// folder's times are older than a few ticks of the coarse clock that stamps them.
+class Listings {
+public:
+    // The names in folder ("" for the current one); false when it cannot be listed.
+    bool Names(const QString& folder, QStringList* names) {
+        const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);  // before the stat: a later change stamps later
+        struct stat st {};
+        const bool stamped = ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        const Stamp stamp{st.st_dev, st.st_ino, Ns(st.st_mtim), Ns(st.st_ctim)};
+        {
+            const std::lock_guard lock(mutex_);
+            for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+                if (it->folder != folder) continue;
+                if (!(stamped && it->stamp == stamp)) {
+                    kept_.erase(it);
+                    break;
+                }
+                *names = it->names;
+                kept_.splice(kept_.begin(), kept_, it);
+                return true;
+            }
+        }
+        DIR* dir = ::opendir(path.constData());
+        if (!dir) return false;
+        names->clear();
+        while (const dirent* entry = ::readdir(dir))
+            names->append(QFile::decodeName(entry->d_name));
+        ::closedir(dir);
+        const qint64 settled = Ns(now) - kSettleNs;
+        if (!stamped || stamp.modifiedNs >= settled || stamp.changedNs >= settled ||
+            !OnLocalFileSystem(path)) {
+            return true;
+        }
+        const std::lock_guard lock(mutex_);
+        kept_.push_front({folder, stamp, *names});
+        if (kept_.size() > kMaxKept) kept_.pop_back();
+        return true;
+    }
+
+    void Clear() {
+        const std::lock_guard lock(mutex_);
+        kept_.clear();
+    }
+
+private:
+    static constexpr std::size_t kMaxKept = 16;
+    static constexpr qint64 kSettleNs = 100'000'000;
+
+    struct Stamp {
+        dev_t device;
+        ino_t inode;
+        qint64 modifiedNs;
+        qint64 changedNs;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Kept {
+        QString folder;
+        Stamp stamp;
+        QStringList names;
+    };
+
+    static qint64 Ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+    // Disks and memory of this computer: a network file system may answer a stat from a stale
+    // copy of the attributes.
+    static bool OnLocalFileSystem(const QByteArray& path) {
+        struct statfs fs {};
+        if (::statfs(path.constData(), &fs) != 0) return false;
+        switch (static_cast<unsigned long>(fs.f_type)) {
+            case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+            case XFS_SUPER_MAGIC:
+            case BTRFS_SUPER_MAGIC:
+            case TMPFS_MAGIC:
+            case OVERLAYFS_SUPER_MAGIC:
+            case F2FS_SUPER_MAGIC:
+            case RAMFS_MAGIC: return true;
+            default: return false;
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Kept> kept_;  // the most recently listed first
+};
+
+// Any thread may map a path.
+Listings& KeptListings() {
+    static Listings listings;
+    return listings;
+}
+
 // The entry of folder whose name equals name without case ("" when none). When several do, the
 // first in sorted order wins, so the answer does not depend on the directory's order.
 QString FindWithoutCase(const QString& folder, const QString& name) {
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
-    if (!dir) return {};
+    QStringList names;
+    if (!KeptListings().Names(folder, &names)) return {};
     QString found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString candidate = QFile::decodeName(entry->d_name);
+    for (const QString& candidate : names) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
             (found.isEmpty() || candidate < found)) {
             found = candidate;
         }
     }
-    ::closedir(dir);
     return found;
 }
 
@@ -139,6 +236,7 @@ QString Root() {
 void ResetRoot() {
     std::lock_guard lock(rootMutex);
     cachedRoot.clear();
+    KeptListings().Clear();
 }
 
 QString ToNative(const QString& windowsPath) {

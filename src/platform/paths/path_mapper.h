@@ -13,7 +13,8 @@ namespace Paths {
 
 // The root folder of the mapped drives and shares (native, no trailing slash).
 QString Root();
-// Forget the cached root, so that a changed KX7_ROOT takes effect (tests).
+// Forget the cached root, so that a changed KX7_ROOT takes effect, and the folder listings kept
+// for names matched without case (tests).
 void ResetRoot();
 
 // Windows form -> native path. A relative path stays relative (to the current folder); a path
