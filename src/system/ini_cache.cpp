@@ -5,9 +5,7 @@
 // cache, and only its parse is spared when its bytes are the same.
 #include "system/ini_cache.h"
 
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 
 #include <QFile>
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/paths/local_file_system.h"
 #include "state/fresh_run.h"
 
 namespace Lib_Systeme::IniCache {
@@ -87,22 +86,6 @@ bool StampOf(const QByteArray& path, Stamp* stamp, bool* missing) {
     return true;
 }
 
-// File systems of this computer's own disks and memory, whose attributes a stat reads fresh.
-bool OnLocalFileSystem(const QByteArray& path) {
-    struct statfs fs {};
-    if (::statfs(path.constData(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-        case XFS_SUPER_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case TMPFS_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case RAMFS_MAGIC: return true;
-        default: return false;
-    }
-}
-
 std::list<Entry>::iterator Find(const QString& path) {
     auto it = entries.begin();
     while (it != entries.end() && it->path != path) ++it;
@@ -146,8 +129,8 @@ ReadResult Read(const QString& nativePath, Parser parse) {
     // change that kept it is caught by the times, on the next read, or by the bytes.
     if (!regular || bytes.size() != stamp.size || bytes.size() > kMaxBytes) return result;
     const qint64 settled = now - settleMs * 1'000'000;
-    const bool trusted =
-        stamp.modifiedNs < settled && stamp.changedNs < settled && OnLocalFileSystem(encoded);
+    const bool trusted = stamp.modifiedNs < settled && stamp.changedNs < settled &&
+                         Paths::OnLocalFileSystem(encoded);
     entries.push_front({nativePath, stamp, bytes, result.parsed, trusted});
     if (entries.size() > kMaxEntries) entries.pop_back();
     return result;

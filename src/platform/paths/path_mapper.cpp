@@ -4,9 +4,7 @@
 #include "platform/paths/path_mapper.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +14,8 @@
 #include <ctime>
 #include <list>
 #include <mutex>
+
+#include "platform/paths/local_file_system.h"
 
 namespace Paths {
 
@@ -90,7 +90,7 @@ public:
         ::closedir(dir);
         const qint64 settled = Ns(now) - kSettleNs;
         if (!stamped || stamp.modifiedNs >= settled || stamp.changedNs >= settled ||
-            !OnLocalFileSystem(path)) {
+            !Paths::OnLocalFileSystem(path)) {
             return true;
         }
         const std::lock_guard lock(mutex_);
@@ -122,23 +122,6 @@ private:
     };
 
     static qint64 Ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
-
-    // Disks and memory of this computer: a network file system may answer a stat from a stale
-    // copy of the attributes.
-    static bool OnLocalFileSystem(const QByteArray& path) {
-        struct statfs fs {};
-        if (::statfs(path.constData(), &fs) != 0) return false;
-        switch (static_cast<unsigned long>(fs.f_type)) {
-            case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-            case XFS_SUPER_MAGIC:
-            case BTRFS_SUPER_MAGIC:
-            case TMPFS_MAGIC:
-            case OVERLAYFS_SUPER_MAGIC:
-            case F2FS_SUPER_MAGIC:
-            case RAMFS_MAGIC: return true;
-            default: return false;
-        }
-    }
 
     std::mutex mutex_;
     std::list<Kept> kept_;  // the most recently listed first
