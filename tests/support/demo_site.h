@@ -70,12 +70,8 @@ public:
     // logged in quick succession reach the file a few milliseconds later), and the empty text
     // after the last line end: the list only grows at its end, as the file does.
     QStringList DailyLogLines() const {
-        const QString file = Settings.TechLogFolder +
-                             QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
-        QStringList lines =
-            Cp1252::Decode(ReadBytes(base.site.Native(file))).split(QStringLiteral("\r\n"));
-        lines.removeLast();
-        return lines + Settings.ListeLog + QStringList{QString()};
+        return DayFilesLines(base.site.Native(Settings.TechLogFolder)) + Settings.ListeLog +
+               QStringList{QString()};
     }
 
     // Whether any file of the base's list is open for station 1 of base 0.

@@ -69,9 +69,7 @@ void SetupRun::Unload(MsgBox::Answer answer) {
 QStringList SetupRun::LogLinesWith(const QString& text) const {
     QStringList lines;
     if (!Settings.TechLogFolder.isEmpty()) {
-        const QString day =
-            Settings.TechLogFolder + Lib_Public::D2S(QDate::currentDate()) + QStringLiteral(".Log");
-        lines = Cp1252::Decode(ReadBytes(run.site.Native(day))).split(QStringLiteral("\r\n"));
+        lines = DayFilesLines(run.site.Native(Settings.TechLogFolder));
     }
     lines += run.site.LogLines();
     return lines.filter(text);

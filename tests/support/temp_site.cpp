@@ -107,15 +107,27 @@ QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runt
     return environment;
 }
 
+QStringList DayFilesLines(const QString& nativeFolder) {
+    QStringList lines;
+    const QDir folder(nativeFolder);
+    const QStringList days =
+        folder.entryList({QStringLiteral("????????.Log")}, QDir::Files, QDir::Name);
+    for (const QString& day : days) {
+        QStringList dayLines =
+            Cp1252::Decode(ReadBytes(folder.filePath(day))).split(QStringLiteral("\r\n"));
+        if (dayLines.last().isEmpty()) dayLines.removeLast();
+        lines += dayLines;
+    }
+    return lines;
+}
+
 QStringList DayLogLines(const QString& root) {
-    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".Log";
-    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (files.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
-            files.fileInfo().dir().dirName().compare(QStringLiteral("Histo_KX7_Zunder"),
-                                                     Qt::CaseInsensitive) == 0) {
-            return Cp1252::Decode(ReadBytes(path)).split(QStringLiteral("\r\n"));
+    QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        const QString path = folders.next();
+        if (folders.fileName().compare(QStringLiteral("Histo_KX7_Zunder"), Qt::CaseInsensitive) ==
+            0) {
+            return DayFilesLines(path);
         }
     }
     return {};

@@ -40,7 +40,11 @@ QByteArray ReadBytes(const QString& native);
 // the site, runtime files in runtimeFolder, the offscreen platform.
 QProcessEnvironment ProgramEnvironment(const TempSite& site, const QString& runtimeFolder);
 
-// Today's daily log of the main program on a site a real program ran on (root: its KX7_ROOT),
+// The lines of the day files ("yyyyMMdd.Log") of a log folder, the oldest day first: a run that
+// goes past midnight carries on in the next day's file.
+QStringList DayFilesLines(const QString& nativeFolder);
+
+// The daily log of the main program on a site a real program ran on (root: its KX7_ROOT),
 // wherever its log folder is; empty while there is none.
 QStringList DayLogLines(const QString& root);
 
