@@ -126,6 +126,12 @@ struct Case {
     std::function<void()> after = [] {};    // what must hold once the program has ended
 };
 
+// The program has ended and the box's caller has had its answer, or the stop has taken too long.
+bool EndedOrOverdue(bool answered, const QElapsedTimer& sinceStop) {
+    const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
+    return (ended && answered) || (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
+}
+
 void ShowDatabaseReport() {
     Db.DbStatus = 2;
     Lib_Data_BTrieve_2::ErreurBTrieve(0, 0, QString(), QStringLiteral("Lib_Test:Caller"), 0, 0);
@@ -193,13 +199,7 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
             watch.start(20);
             QElapsedTimer elapsed;
             elapsed.start();
-            RunAsMainLoop(
-                [&] {
-                    const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
-                    return (ended && answered) ||
-                           (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
-                },
-                kOpenBoundMs);
+            RunAsMainLoop([&] { return EndedOrOverdue(answered, sinceStop); }, kOpenBoundMs);
             watch.stop();
 
             ASSERT_TRUE(sinceStop.isValid()) << "nothing was open after " << elapsed.elapsed();
@@ -261,13 +261,7 @@ TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {
             ++pickersReturned;
         });
         watch.start(30);
-        RunAsMainLoop(
-            [&] {
-                const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
-                return (ended && answered) ||
-                       (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
-            },
-            kOpenBoundMs);
+        RunAsMainLoop([&] { return EndedOrOverdue(answered, sinceStop); }, kOpenBoundMs);
         watch.stop();
 
         ASSERT_TRUE(sinceStop.isValid());

@@ -50,13 +50,6 @@ protected:
         server.SetGet("12:34", {200, std::string(2048, 's'), {}, 0, false, false});
         StartWith(kNewsPage);
     }
-    // A click on a cell as the grid raises it: button down, row change, button up, click.
-    static void Click(Grid::SpreadGrid& grid, int col, int row) {
-        emit grid.MouseDown(Qt::LeftButton, {}, {});
-        emit grid.LeaveRow(0, row);
-        emit grid.MouseUp(Qt::LeftButton, {}, {});
-        emit grid.Click(col, row);
-    }
     static bool Quiet() {
         return !ByaState.ByaRequestRunning && !ByaState.ByaListPending && !ByaState.ByaListReady &&
                !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&

@@ -63,13 +63,6 @@ protected:
         Button(1)->click();
         WaitListShown();
     }
-    // A click on a cell as the grid raises it: button down, row change, button up, click.
-    static void Click(Grid::SpreadGrid& grid, int col, int row) {
-        emit grid.MouseDown(Qt::LeftButton, {}, {});
-        emit grid.LeaveRow(0, row);
-        emit grid.MouseUp(Qt::LeftButton, {}, {});
-        emit grid.Click(col, row);
-    }
     // No request or answer left.
     static bool Quiet() {
         return !ByaState.ByaRequestRunning && !ByaState.ByaDetailPending &&

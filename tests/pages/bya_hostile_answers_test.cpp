@@ -186,11 +186,7 @@ TEST_F(ByaHostileAnswers, ANewsTextOfAnyShapeShowsWithoutHoldingTheWindow) {
         const int row = int(i) + 1;
         const QString file = WorkFile(QStringLiteral("nw_%1_News.rtf").arg(row));
         const TimedRun run = RunTimed([&] {
-            Grid::SpreadGrid& grid = Results();
-            emit grid.MouseDown(Qt::LeftButton, {}, {});
-            emit grid.LeaveRow(0, row);
-            emit grid.MouseUp(Qt::LeftButton, {}, {});
-            emit grid.Click(4, row);
+            Click(Results(), 4, row);
             Until([&] {
                 return !ByaState.ByaDetailPending && !ByaState.ByaDetailReady &&
                        !ByaState.ByaNewsPending && !ByaState.ByaNewsReady &&

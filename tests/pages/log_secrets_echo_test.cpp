@@ -115,13 +115,6 @@ protected:
         window->MusicStory()->Relay().Http().SetTimeouts(2000, 2000);
     }
 
-    static void Click(Grid::SpreadGrid& grid, int col, int row) {
-        emit grid.MouseDown(Qt::LeftButton, {}, {});
-        emit grid.LeaveRow(0, row);
-        emit grid.MouseUp(Qt::LeftButton, {}, {});
-        emit grid.Click(col, row);
-    }
-
     // Log-in, the news list, a title's detail with its cover and news.
     void ByaSession() {
         LogIn();

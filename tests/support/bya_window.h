@@ -76,6 +76,13 @@ protected:
         ASSERT_TRUE(Until([] { return ByaState.ByaConnected && !ByaState.ByaRequestRunning; }));
     }
     Grid::SpreadGrid& Results() const { return *Find<Grid::SpreadGrid>("fpSpreadBya_0"); }
+    // A click on a cell as the grid raises it: button down, row change, button up, click.
+    static void Click(Grid::SpreadGrid& grid, int col, int row) {
+        emit grid.MouseDown(Qt::LeftButton, {}, {});
+        emit grid.LeaveRow(0, row);
+        emit grid.MouseUp(Qt::LeftButton, {}, {});
+        emit grid.Click(col, row);
+    }
     Grid::SpreadGrid& Selection() const { return *Find<Grid::SpreadGrid>("fpSpreadBya_1"); }
     void WaitListShown() {
         ASSERT_TRUE(Until([&] {
