@@ -9,12 +9,11 @@
 
 #include <QFile>
 #include <cerrno>
-#include <ctime>
 #include <list>
 #include <mutex>
 #include <utility>
 
-#include "platform/paths/local_file_system.h"
+#include "platform/paths/file_stamp.h"
 #include "state/fresh_run.h"
 
 namespace Lib_Systeme::IniCache {
@@ -29,19 +28,9 @@ constexpr qint64 kMaxBytes = 1 << 20;
 // to its stat: file times follow a coarse clock, whose tick is a few milliseconds.
 constexpr qint64 kDefaultSettleMs = 100;
 
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    mode_t mode = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
 struct Entry {
     QString path;
-    Stamp stamp;
+    Paths::FileStamp stamp;
     QByteArray bytes;
     std::shared_ptr<const ParsedIni> parsed;
     bool trusted = false;  // its stat alone says whether the file is still the same
@@ -60,30 +49,12 @@ const FreshRun::Registration kFreshRun([] {
     settleMs = kDefaultSettleMs;
 });
 
-qint64 Nanoseconds(const timespec& t) {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-qint64 NowNs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now);
-}
-
 // The stamp of a regular file (false for anything else or a failed stat; missing tells a file
 // that is not there at all).
-bool StampOf(const QByteArray& path, Stamp* stamp, bool* missing) {
-    struct stat st {};
-    const int failed = ::stat(path.constData(), &st);
-    *missing = failed != 0 && errno == ENOENT;
-    if (failed != 0 || !S_ISREG(st.st_mode)) return false;
-    *stamp = {st.st_dev,
-              st.st_ino,
-              st.st_size,
-              st.st_mode,
-              Nanoseconds(st.st_mtim),
-              Nanoseconds(st.st_ctim)};
-    return true;
+bool StampOfFile(const QByteArray& path, Paths::FileStamp* stamp, bool* missing) {
+    const bool stamped = Paths::StampOf(path, stamp);
+    *missing = !stamped && errno == ENOENT;
+    return stamped && S_ISREG(stamp->mode);
 }
 
 std::list<Entry>::iterator Find(const QString& path) {
@@ -97,10 +68,10 @@ std::list<Entry>::iterator Find(const QString& path) {
 ReadResult Read(const QString& nativePath, Parser parse) {
     const QByteArray encoded = QFile::encodeName(nativePath);
     // Taken before the stat: a change made after it is stamped with a later time.
-    const qint64 now = NowNs();
-    Stamp stamp;
+    const qint64 now = Paths::StampClockNs();
+    Paths::FileStamp stamp;
     bool missing = false;
-    const bool regular = StampOf(encoded, &stamp, &missing);
+    const bool regular = StampOfFile(encoded, &stamp, &missing);
 
     const std::lock_guard lock(mutex);
     auto it = Find(nativePath);
@@ -128,9 +99,7 @@ ReadResult Read(const QString& nativePath, Parser parse) {
     // What was read is the file the stat saw only if nothing changed its size in between; a
     // change that kept it is caught by the times, on the next read, or by the bytes.
     if (!regular || bytes.size() != stamp.size || bytes.size() > kMaxBytes) return result;
-    const qint64 settled = now - settleMs * 1'000'000;
-    const bool trusted = stamp.modifiedNs < settled && stamp.changedNs < settled &&
-                         Paths::OnLocalFileSystem(encoded);
+    const bool trusted = Paths::StampTrusted(stamp, encoded, now, settleMs * 1'000'000);
     entries.push_front({nativePath, stamp, bytes, result.parsed, trusted});
     if (entries.size() > kMaxEntries) entries.pop_back();
     return result;

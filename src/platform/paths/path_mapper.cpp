@@ -11,11 +11,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <ctime>
 #include <list>
 #include <mutex>
 
-#include "platform/paths/local_file_system.h"
+#include "platform/paths/file_stamp.h"
 
 namespace Paths {
 
@@ -64,11 +63,9 @@ public:
     // The names in folder ("" for the current one); false when it cannot be listed.
     bool Names(const QString& folder, QStringList* names) {
         const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);  // before the stat: a later change stamps later
-        struct stat st {};
-        const bool stamped = ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-        const Stamp stamp{st.st_dev, st.st_ino, Ns(st.st_mtim), Ns(st.st_ctim)};
+        const qint64 now = StampClockNs();
+        FileStamp stamp;
+        const bool stamped = StampOf(path, &stamp) && S_ISDIR(stamp.mode);
         {
             const std::lock_guard lock(mutex_);
             for (auto it = kept_.begin(); it != kept_.end(); ++it) {
@@ -88,11 +85,7 @@ public:
         while (const dirent* entry = ::readdir(dir))
             names->append(QFile::decodeName(entry->d_name));
         ::closedir(dir);
-        const qint64 settled = Ns(now) - kSettleNs;
-        if (!stamped || stamp.modifiedNs >= settled || stamp.changedNs >= settled ||
-            !Paths::OnLocalFileSystem(path)) {
-            return true;
-        }
+        if (!stamped || !StampTrusted(stamp, path, now, kSettleNs)) return true;
         const std::lock_guard lock(mutex_);
         kept_.push_front({folder, stamp, *names});
         if (kept_.size() > kMaxKept) kept_.pop_back();
@@ -108,20 +101,11 @@ private:
     static constexpr std::size_t kMaxKept = 16;
     static constexpr qint64 kSettleNs = 100'000'000;
 
-    struct Stamp {
-        dev_t device;
-        ino_t inode;
-        qint64 modifiedNs;
-        qint64 changedNs;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Kept {
         QString folder;
-        Stamp stamp;
+        FileStamp stamp;
         QStringList names;
     };
-
-    static qint64 Ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
     std::mutex mutex_;
     std::list<Kept> kept_;  // the most recently listed first
