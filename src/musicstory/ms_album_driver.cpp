@@ -75,7 +75,7 @@ std::optional<PageLoopEnd> ReportNotAnswered(const RelayAnswer& answer) {
 // Every picture of the grid, one after the other, into its row's column 9.
 void PicturesPass(MsPageView& page, Grid::SpreadGrid& grid, bool& errOut) {
     grid.SetSheet(grid.ActiveSheet());
-    MusicStoryAnswer& pictures = MsAnswers.MsAlbumPicturesAnswer;
+    MusicStoryAnswer& pictures = MsAnswers().MsAlbumPicturesAnswer;
     const int rows = grid.RowCount();
     for (int row = 1; row <= rows; ++row) {
         Step([&] {
@@ -111,7 +111,7 @@ void ReviewsPass(MsPageView& page, Grid::SpreadGrid& grid) {
 }
 
 void Run(MsPageView& page, bool& errOut) {
-    const QString albumId = MsAnswers.MsAlbumsAnswer.SelId.trimmed();
+    const QString albumId = MsAnswers().MsAlbumsAnswer.SelId.trimmed();
     if (albumId.isEmpty()) return;
     // The id comes from the service's answer: it goes into a file name and a query.
     if (!SafeSelId(albumId)) {

@@ -142,6 +142,7 @@ struct MusicStoryAnswers {
     // driver, which empties it before its first page: a track already shown is not shown again.
     QSet<QString> MsIsrcList;
 };
-// Reset by the fresh run of ms_answer_reader.cpp.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-extern MusicStoryAnswers MsAnswers;
+// The records, made at their first use: their item slots take about 2 MB that a start of the
+// program would otherwise fill before its window shows. Reset by the fresh run of
+// ms_answer_reader.cpp.
+MusicStoryAnswers& MsAnswers();

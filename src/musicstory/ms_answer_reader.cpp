@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -21,13 +22,23 @@
 #include "system/files.h"
 #include "system/ticks.h"
 
+namespace {
+
+// Made at the first call of MsAnswers() and kept for the whole run, at the same address.
 // Reset by the fresh run below.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-MusicStoryAnswers MsAnswers;
+std::unique_ptr<MusicStoryAnswers> answers;
 
-namespace {
-const FreshRun::Registration kFreshRun([] { MsAnswers = MusicStoryAnswers(); });
+const FreshRun::Registration kFreshRun([] {
+    if (answers != nullptr) *answers = MusicStoryAnswers();
+});
+
 }  // namespace
+
+MusicStoryAnswers& MsAnswers() {
+    if (answers == nullptr) answers = std::make_unique<MusicStoryAnswers>();
+    return *answers;
+}
 
 namespace Lib_MusicStory {
 
@@ -152,11 +163,11 @@ bool ReadItemChild(const AnswerTable& table, const pugi::xml_node& child, MusicS
         const QString text = WholeText(child);
         if (field->check == FieldCheck::RepeatIsrc && !text.isEmpty()) {
             const QString key = text.toUpper();
-            if (MsAnswers.MsIsrcList.contains(key)) {
+            if (MsAnswers().MsIsrcList.contains(key)) {
                 kept = false;
                 return;
             }
-            MsAnswers.MsIsrcList.insert(key);
+            MsAnswers().MsIsrcList.insert(key);
         }
         field->store(answer.Items.at(size_t(slot)), text);
     });
@@ -279,7 +290,7 @@ void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
 }
 
 MusicStoryAnswer* TabRecord(std::span<const TabReader> readers, int tab) {
-    return tab >= 0 && tab < int(readers.size()) ? &(MsAnswers.*readers[size_t(tab)].record)
+    return tab >= 0 && tab < int(readers.size()) ? &(MsAnswers().*readers[size_t(tab)].record)
                                                  : nullptr;
 }
 

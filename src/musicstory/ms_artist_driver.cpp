@@ -58,7 +58,7 @@ void NewsEndPass(Grid::SpreadGrid& grid) {
 
 // The pictures already downloaded go into column 9; none is fetched here.
 void PicturesPass(MsPageView& page, Grid::SpreadGrid& grid) {
-    MusicStoryAnswer& pictures = MsAnswers.MsPicturesAnswer;
+    MusicStoryAnswer& pictures = MsAnswers().MsPicturesAnswer;
     const int rows = grid.RowCount();
     for (int row = 1; row <= rows; ++row) {
         grid.SetRow(row);
@@ -117,7 +117,7 @@ PageLoopEnd PageLoop(MsPageView& page, const ArtistTabSpec& spec, Grid::SpreadGr
 
 // Everything between the controls' hold and release.
 void Run(MsPageView& page) {
-    const MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
+    const MusicStoryAnswer& search = MsAnswers().MsSearchAnswer;
     if (search.Kind < 0 || search.Kind > 2 || search.SelId.trimmed().isEmpty()) return;
     const QString artistId = search.SelId;
     // The id comes from the service's answer: it goes into a file name and a query.
@@ -134,7 +134,7 @@ void Run(MsPageView& page) {
     Grid::SpreadGrid& grid = *page.DetailGrid(tab);
     Step([&] { ClearTab(page, *spec, grid); });
     Step([] { Lib_Main::AfficherFrmMsg(-1, kLabel); });
-    MsAnswers.MsIsrcList.clear();
+    MsAnswers().MsIsrcList.clear();
     const PageLoopEnd end = PageLoop(page, *spec, grid, artistId);
     if (end == PageLoopEnd::Lost) return;
     Step([] { Lib_Main::AfficherFrmMsg(0, kLabel); });

@@ -55,7 +55,7 @@ QString ReleaseDate(const QString& text) {
 }
 
 QString SearchedName() {
-    const MusicStoryItem* artist = MsAnswers.MsSearchAnswer.SelectedItem();
+    const MusicStoryItem* artist = MsAnswers().MsSearchAnswer.SelectedItem();
     return artist != nullptr ? artist->Name : QString();
 }
 

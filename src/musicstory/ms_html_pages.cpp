@@ -328,10 +328,11 @@ QString WriteMsPage(const MsPageSource& source, const QString& workFolder, bool 
 }
 
 MsPageSource ArtistPageSource(MsPage page) {
-    const MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
-    const MusicStoryAnswer& answer = page == MsPage::News           ? MsAnswers.MsNewsAnswer
-                                     : page == MsPage::Informations ? MsAnswers.MsInformationsAnswer
-                                                                    : MsAnswers.MsBiographyAnswer;
+    const MusicStoryAnswer& search = MsAnswers().MsSearchAnswer;
+    const MusicStoryAnswer& answer = page == MsPage::News ? MsAnswers().MsNewsAnswer
+                                     : page == MsPage::Informations
+                                         ? MsAnswers().MsInformationsAnswer
+                                         : MsAnswers().MsBiographyAnswer;
     MsPageSource source;
     source.page = page;
     source.ownerId = search.SelId;
@@ -344,9 +345,9 @@ MsPageSource ArtistPageSource(MsPage page) {
 MsPageSource AlbumReviewPageSource(const MusicStoryAnswer& reviews) {
     MsPageSource source;
     source.page = MsPage::AlbumReview;
-    source.ownerId = MsAnswers.MsAlbumsAnswer.SelId;
+    source.ownerId = MsAnswers().MsAlbumsAnswer.SelId;
     source.itemId = reviews.SelId;
-    source.albumTitle = MsAnswers.MsAlbumsAnswer.SelName;
+    source.albumTitle = MsAnswers().MsAlbumsAnswer.SelName;
     source.item = reviews.SelectedItem();
     return source;
 }

@@ -83,8 +83,8 @@ const FreshRun::Registration kFreshRun([] { timeOutMs = Net::Downloader::kDefaul
 // The picture's file in the work folder; empty, reported, when it has no safe place there. The
 // ids come from the service's answers through the grids and become part of a file name.
 QString PicturePath(const PictureKind& kind, const QString& label) {
-    const QString ownerId = (MsAnswers.*kind.owner).SelId;
-    const QString pictureId = (MsAnswers.*kind.picture).SelId;
+    const QString ownerId = (MsAnswers().*kind.owner).SelId;
+    const QString pictureId = (MsAnswers().*kind.picture).SelId;
     const QString folder = MusicStoryWorkFolder();
     if (folder.trimmed().isEmpty()) {
         Lib_Public::ReportError(label, ErrNo::PathNotFound,
@@ -185,7 +185,7 @@ void AfficherImage(MsPageView& page, const PictureKind& kind, bool& errOut, bool
     QString path;
     step([&] { path = PicturePath(kind, label); });
     if (!path.isEmpty()) {
-        const MusicStoryAnswer& picture = MsAnswers.*kind.picture;
+        const MusicStoryAnswer& picture = MsAnswers().*kind.picture;
         const QString url = picture.SelName;
         const int row = picture.SelIndex + 1;
         auto exists = [&] { return Lib_Systeme::File_Exist(path, label, false); };

@@ -25,7 +25,7 @@ SearchPageReading ReadSearchPage(int16_t kind, const QString& path) {
     SearchPageReading reading;
     bool failed = false;
     LectureFichierXMLRequete_00_Main(kind, path, failed);
-    const MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
+    const MusicStoryAnswer& answer = MsAnswers().MsSearchAnswer;
     reading.failed = failed;
     reading.itemCount = answer.NbItems;
     reading.pageCount = answer.PageCount;

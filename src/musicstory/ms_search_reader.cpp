@@ -45,8 +45,8 @@ AnswerTable SearchTable(int16_t kind) {
 }  // namespace
 
 void LectureFichierXMLRequete_00_Main(int16_t kind, const QString& path, bool& errOut) {
-    MsAnswers.MsSearchAnswer.Kind = kind;
-    ReadAnswer(SearchTable(kind), path, 1, MsAnswers.MsSearchAnswer, errOut);
+    MsAnswers().MsSearchAnswer.Kind = kind;
+    ReadAnswer(SearchTable(kind), path, 1, MsAnswers().MsSearchAnswer, errOut);
 }
 
 }  // namespace Lib_MusicStory

@@ -207,7 +207,7 @@ void MusicStoryPage::MusicStorySearch() {
         results.SetActiveSheet(1);
         results.SetSheet(1);
         results.SetRowCount(0);
-        MsAnswers.MsSearchAnswer.RunItems.clear();
+        MsAnswers().MsSearchAnswer.RunItems.clear();
     });
     const QString folder = MusicStoryWorkFolder();
     auto exists = [](const QString& path) {

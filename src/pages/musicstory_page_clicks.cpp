@@ -169,7 +169,7 @@ void MusicStoryPage::ConnectMusicStoryDetail() {
 void MusicStoryPage::AppendSearchRows(int16_t kind,
                                       const Lib_MusicStory::SearchPageReading& reading) {
     if (kind != 0 && kind != 1) return;
-    MusicStoryAnswer& answer = MsAnswers.MsSearchAnswer;
+    MusicStoryAnswer& answer = MsAnswers().MsSearchAnswer;
     Grid::SpreadGrid& grid = *fpSpreadMS[size_t(kind)];
     const int items = std::min<int>({reading.itemCount, answer.NbItems, answer.Capacity()});
     for (int i = 0; i < items; ++i) {
@@ -195,7 +195,7 @@ void MusicStoryPage::fpSpreadMS_Click(int index, int col, int row) {
         Grid::SpreadGrid& grid = *fpSpreadMS[size_t(index)];
         grid.SetSheet(grid.ActiveSheet());
         const QString clicked = grid.CellText(col, row);
-        MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
+        MusicStoryAnswer& search = MsAnswers().MsSearchAnswer;
         search.SelId = grid.CellText(1, row);
         search.SelName = grid.CellText(2, row);
         search.SelIndex = int16_t(row - 1);

@@ -272,7 +272,7 @@ void ResetPlayCount(const Sheet& sheet, ArtistEditData& artist) {
 void MusicStoryButton(const Sheet& sheet, int16_t button, ArtistEditData& artist) {
     if (button == 1) {
         // Attaching nothing would silently cut the link the artist had.
-        const QString id = Trim(MsAnswers.MsSearchAnswer.SelId);
+        const QString id = Trim(MsAnswers().MsSearchAnswer.SelId);
         if (id.isEmpty()) {
             Warn(kNoArtistChosen);
             return;

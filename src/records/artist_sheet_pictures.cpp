@@ -92,14 +92,14 @@ void ShowPicture(const Sheet& sheet, const ArtistEditData& artist) {
 }
 
 void ImportPicture(const Sheet& sheet, ArtistEditData& artist) {
-    const QString pictureId = Trim(MsAnswers.MsPicturesAnswer.SelId);
+    const QString pictureId = Trim(MsAnswers().MsPicturesAnswer.SelId);
     if (pictureId.isEmpty()) {
         Warn(kNoPictureChosen);
         return;
     }
     // The ids come from the service's answers; the display stores pictures only under ids fit
     // for a file name.
-    const QString artistId = Trim(MsAnswers.MsSearchAnswer.SelId);
+    const QString artistId = Trim(MsAnswers().MsSearchAnswer.SelId);
     if (!Lib_MusicStory::SafeSelId(artistId) || !Lib_MusicStory::SafeSelId(pictureId)) {
         Lib_Public::ReportError(kButtonLabel, ErrNo::InvalidCall,
                                 QStringLiteral("Id refused: ") + artistId + u' ' + pictureId);

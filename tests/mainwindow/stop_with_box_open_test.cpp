@@ -103,7 +103,7 @@ struct StopRun {
     // Connected to the fake relay with artist 123 selected; its pages then break off halfway.
     void RelayConnected() {
         MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         relay.SetTokens({200, "T1|S1"});
         FrmSetup::Instance()->SetTexteMSRelais(0, relay.BaseUrl());
         FrmSetup::Instance()->SetTexteMSRelais(1, MsRelay::ApiUrl());
@@ -113,8 +113,8 @@ struct StopRun {
         ASSERT_TRUE(MusicStoryState.MsConnected);
         relay.SetQueries(
             {200, MsRelay::DataAnswer(1, "<item><id>7</id></item>"), "text/xml", 0, false, true});
-        MsAnswers.MsSearchAnswer.Kind = 0;
-        MsAnswers.MsSearchAnswer.SelId = QStringLiteral("123");
+        MsAnswers().MsSearchAnswer.Kind = 0;
+        MsAnswers().MsSearchAnswer.SelId = QStringLiteral("123");
     }
 };
 

@@ -42,7 +42,7 @@ QStringList Links(const MusicStoryItem& i) {
 class AlbumReadersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         Program.MsDataFolder = QStringLiteral("C:\\Data\\MusicStory\\");
         answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
@@ -131,12 +131,12 @@ TEST_F(AlbumReadersTest, AnArtistsPartIsCutIntoItsFirstFourWords) {
         SCOPED_TRACE(c.link ? c.link : "no link");
         const QString link = c.link ? QStringLiteral("<link>%1</link>").arg(c.link) : QString();
         EXPECT_FALSE(Read(AlbumTab::Artists, DataAnswer(Item("<id>1</id>" + link))));
-        EXPECT_EQ(Links(MsAnswers.MsAlbumArtistsAnswer.Items[0]), c.links);
+        EXPECT_EQ(Links(MsAnswers().MsAlbumArtistsAnswer.Items[0]), c.links);
     }
     // A second part in the same item is written from the first word on.
     EXPECT_FALSE(Read(AlbumTab::Artists,
                       DataAnswer(Item("<link>FeaturedVocalArtist</link><LINK>Producer</LINK>"))));
-    EXPECT_EQ(Links(MsAnswers.MsAlbumArtistsAnswer.Items[0]),
+    EXPECT_EQ(Links(MsAnswers().MsAlbumArtistsAnswer.Items[0]),
               QStringList({"Producer", "Vocal", "Artist", ""}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(AlbumReadersTest, RecordingsWithoutAnIsrcAreTakenBackAndLeaveNothingBehin
         Recording("3", "<isrc>FRB2</isrc>") +
         Recording("4", "<isrc></isrc>", "<focus>1</focus><subtitle>gone</subtitle>");
     EXPECT_FALSE(Read(AlbumTab::Recordings, DataAnswer(page)));
-    const MusicStoryAnswer& a = MsAnswers.MsAlbumRecordingsAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsAlbumRecordingsAnswer;
     ASSERT_EQ(a.NbItems, 2);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("1"));
     EXPECT_EQ(a.Items[1].Id, QStringLiteral("3"));
@@ -181,7 +181,7 @@ TEST_F(AlbumReadersTest, EveryPageReplacesTheRecordWhateverItsNumber) {
     EXPECT_FALSE(Read(AlbumTab::Releases,
                       DataAnswer(Item("<id>1</id><support>CD</support>") + Item("<id>2</id>"))));
     EXPECT_FALSE(Read(AlbumTab::Releases, DataAnswer(Item("<id>3</id>")), 2));
-    const MusicStoryAnswer& a = MsAnswers.MsAlbumReleasesAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsAlbumReleasesAnswer;
     EXPECT_EQ(a.NbItems, 1);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("3"));
     EXPECT_TRUE(a.Items[0].Support.isEmpty());
@@ -189,14 +189,14 @@ TEST_F(AlbumReadersTest, EveryPageReplacesTheRecordWhateverItsNumber) {
 }
 
 TEST_F(AlbumReadersTest, AnErrorAnswerShowsTheTabsPrefixAndSetsTheFlag) {
-    MsAnswers.MsAlbumReviewsAnswer.NbItems = 3;
+    MsAnswers().MsAlbumReviewsAnswer.NbItems = 3;
     EXPECT_TRUE(Read(AlbumTab::Reviews,
                      "<root><code>-2</code><error><errorcode>40401</errorcode></error>"
                      "<data><item><id>1</id></item></data></root>"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Album: Presse: Objet inconnu"));
-    EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.NbItems, 0);
-    EXPECT_TRUE(MsAnswers.MsAlbumReviewsAnswer.Items[0].Id.isEmpty());
+    EXPECT_EQ(MsAnswers().MsAlbumReviewsAnswer.NbItems, 0);
+    EXPECT_TRUE(MsAnswers().MsAlbumReviewsAnswer.Items[0].Id.isEmpty());
 }
 
 }  // namespace

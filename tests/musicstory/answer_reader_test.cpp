@@ -68,7 +68,7 @@ Reader Search(int16_t kind) {
 class AnswerReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         Program.MsDataFolder = kDataFolder;
         answerer_.Set([this](const MsgBox::Request& r) {
             boxes.push_back(r);
@@ -146,8 +146,8 @@ TEST_F(AnswerReaderTest, FailedReadsShowTheirMessageSetErrOutAndCopyNothing) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();
-        MsAnswers = MusicStoryAnswers{};
-        MusicStoryAnswer& a = MsAnswers.*c.record;
+        MsAnswers() = MusicStoryAnswers{};
+        MusicStoryAnswer& a = MsAnswers().*c.record;
         a.Count = 5;
         a.NbItems = 1;
         a.Items[0].Id = QStringLiteral("earlier");
@@ -172,7 +172,7 @@ TEST_F(AnswerReaderTest, FailedReadsShowTheirMessageSetErrOutAndCopyNothing) {
 
 TEST_F(AnswerReaderTest, ErrorAnswerKeepsItsHeaderAndErrorFieldsButNoItem) {
     EXPECT_TRUE(Read(Artist(ArtistTab::Biography), ErrorAnswer(-3, QStringLiteral("40103"))));
-    const MusicStoryAnswer& a = MsAnswers.MsBiographyAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsBiographyAnswer;
     EXPECT_EQ(a.Code, -3);
     EXPECT_EQ(a.Type, QStringLiteral("t"));
     EXPECT_EQ(a.Message, QStringLiteral("m"));
@@ -210,7 +210,7 @@ TEST_F(AnswerReaderTest, HeaderNumbersAreReadFromTheFirstElementOfTheirExactName
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.header);
         EXPECT_FALSE(Read(Artist(ArtistTab::News), DataAnswer(QString(), c.header)));
-        EXPECT_DOUBLE_EQ(c.field(MsAnswers.MsNewsAnswer), c.expected);
+        EXPECT_DOUBLE_EQ(c.field(MsAnswers().MsNewsAnswer), c.expected);
     }
     EXPECT_FALSE(site.LogLinesWith(QStringLiteral("LectureFichierXMLRequete_04_News")).isEmpty());
     EXPECT_TRUE(boxes.empty());
@@ -220,15 +220,15 @@ TEST_F(AnswerReaderTest, HeaderNumbersAreReadFromTheFirstElementOfTheirExactName
 
 TEST_F(AnswerReaderTest, DataAnswerWithoutItemsIsAGoodReadAndIsCopied) {
     EXPECT_FALSE(Read(Artist(ArtistTab::Pictures), "<root><code>0</code></root>"));
-    EXPECT_EQ(MsAnswers.MsPicturesAnswer.NbItems, 0);
+    EXPECT_EQ(MsAnswers().MsPicturesAnswer.NbItems, 0);
     EXPECT_TRUE(Copied());
     EXPECT_FALSE(Read(Artist(ArtistTab::Pictures), DataAnswer(QStringLiteral("<x/>"))));
-    EXPECT_EQ(MsAnswers.MsPicturesAnswer.NbItems, 0);
+    EXPECT_EQ(MsAnswers().MsPicturesAnswer.NbItems, 0);
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(AnswerReaderTest, ArtistSearchItemsMatchNamesWithoutLetterCase) {
-    MusicStoryAnswer& a = MsAnswers.MsSearchAnswer;
+    MusicStoryAnswer& a = MsAnswers().MsSearchAnswer;
     a.SelId = QStringLiteral("sel");
     a.SelName = QStringLiteral("name");
     a.SelIndex = 4;
@@ -276,10 +276,10 @@ TEST_F(AnswerReaderTest, ArtistSearchItemsMatchNamesWithoutLetterCase) {
 TEST_F(AnswerReaderTest, ArtistAndTitleSearchCountsItsItemsOnly) {
     const QString item = Item(QStringLiteral("<id>1</id><name>n</name><title>t</title>"));
     EXPECT_FALSE(Read(Search(kSearchArtistTitle), DataAnswer(item + item + item)));
-    EXPECT_EQ(MsAnswers.MsSearchAnswer.NbItems, 3);
+    EXPECT_EQ(MsAnswers().MsSearchAnswer.NbItems, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(MsAnswers.MsSearchAnswer.Items[i].Id.isEmpty());
-        EXPECT_TRUE(MsAnswers.MsSearchAnswer.Items[i].TitleId.isEmpty());
+        EXPECT_TRUE(MsAnswers().MsSearchAnswer.Items[i].Id.isEmpty());
+        EXPECT_TRUE(MsAnswers().MsSearchAnswer.Items[i].TitleId.isEmpty());
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(AnswerReaderTest, ItemsOfEveryDataElementGoIntoOneArrayAndALaterChildWins
         "<other>x</other></item></data><x><data><ITEM><Id>2</Id><description>d</description>"
         "</ITEM><note/></data></x></root>";
     EXPECT_FALSE(Read(Artist(ArtistTab::Videos), bytes));
-    const MusicStoryAnswer& a = MsAnswers.MsVideosAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsVideosAnswer;
     ASSERT_EQ(a.NbItems, 2);
     EXPECT_EQ(a.Items[0].Url, QStringLiteral("b"));
     EXPECT_EQ(a.Items[1].Id, QStringLiteral("2"));
@@ -336,7 +336,7 @@ TEST_F(AnswerReaderTest, ItemsBeyondTheCapacityAreReportedOnceAndLeftOut) {
         items += Item(QStringLiteral("<id>%1</id>").arg(i));
     }
     EXPECT_FALSE(Read(Artist(ArtistTab::News), DataAnswer(items)));
-    const MusicStoryAnswer& a = MsAnswers.MsNewsAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsNewsAnswer;
     EXPECT_EQ(a.NbItems, kMsPageItems);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("0"));
     EXPECT_EQ(a.Items[kMsPageItems - 1].Id, QString::number(kMsPageItems - 1));
@@ -347,7 +347,7 @@ TEST_F(AnswerReaderTest, ItemsBeyondTheCapacityAreReportedOnceAndLeftOut) {
 TEST_F(AnswerReaderTest, ACallerFailureFlagIsKeptAndStopsTheCopy) {
     EXPECT_TRUE(
         Read(Artist(ArtistTab::Albums), DataAnswer(Item(QStringLiteral("<id>5</id>"))), true));
-    EXPECT_EQ(MsAnswers.MsAlbumsAnswer.Items[0].Id, QStringLiteral("5"));
+    EXPECT_EQ(MsAnswers().MsAlbumsAnswer.Items[0].Id, QStringLiteral("5"));
     EXPECT_FALSE(Copied());
     EXPECT_FALSE(Read(Artist(ArtistTab::Albums), DataAnswer(Item(QStringLiteral("<id>5</id>")))));
     EXPECT_TRUE(Copied());
@@ -361,7 +361,7 @@ TEST_F(AnswerReaderTest, TrackWithAnIsrcAlreadyKeptIsDroppedAndItsSlotEmptied) {
                           Track("5", "frb2", "<subtitle>dropped</subtitle>") + Track("6", "FRE5") +
                           Track("7", "");
     EXPECT_FALSE(Read(Artist(ArtistTab::Tracks), DataAnswer(page1)));
-    MusicStoryAnswer& a = MsAnswers.MsTracksAnswer;
+    MusicStoryAnswer& a = MsAnswers().MsTracksAnswer;
     ASSERT_EQ(a.NbItems, 6);
     EXPECT_EQ(a.Items[1].Subtitle, QStringLiteral("live"));
     EXPECT_EQ(a.Items[4].Id, QStringLiteral("6"));
@@ -376,7 +376,7 @@ TEST_F(AnswerReaderTest, TrackWithAnIsrcAlreadyKeptIsDroppedAndItsSlotEmptied) {
     ASSERT_EQ(a.NbItems, 1);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("9"));
 
-    MsAnswers.MsIsrcList.clear();  // a new run of the driver
+    MsAnswers().MsIsrcList.clear();  // a new run of the driver
     EXPECT_FALSE(Read(Artist(ArtistTab::Tracks), DataAnswer(Track("8", "FRA1"))));
     ASSERT_EQ(a.NbItems, 1);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("8"));
@@ -387,7 +387,7 @@ TEST_F(AnswerReaderTest, TrackRoleIsCutIntoItsFirstFourWords) {
         Read(Artist(ArtistTab::Tracks),
              DataAnswer(Item(QStringLiteral("<role>FeaturedArtistAndComposerOfMusic</role>")) +
                         Item(QStringLiteral("<ROLE>MainArtist</ROLE>")))));
-    const MusicStoryAnswer& a = MsAnswers.MsTracksAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsTracksAnswer;
     EXPECT_EQ(QStringList({a.Items[0].Role1, a.Items[0].Role2, a.Items[0].Role3, a.Items[0].Role4}),
               QStringList({"Featured", "Artist", "And", "Composer"}));
     EXPECT_EQ(QStringList({a.Items[1].Role1, a.Items[1].Role2, a.Items[1].Role3}),
@@ -401,10 +401,10 @@ TEST_F(AnswerReaderTest, NetworkOrdinalsNeverAddUpOrShowAnEarlierNetwork) {
                           Item(QStringLiteral("<id>2</id><name>b</name>")) +
                           Item(QStringLiteral("<id>3</id><name>c</name>"));
     EXPECT_FALSE(Read(Artist(ArtistTab::Social, 1), DataAnswer(three)));
-    EXPECT_EQ(MsAnswers.MsSocialAnswer.NbItems, 3);
+    EXPECT_EQ(MsAnswers().MsSocialAnswer.NbItems, 3);
     EXPECT_FALSE(
         Read(Artist(ArtistTab::Social, 2), DataAnswer(Item(QStringLiteral("<id>9</id>")))));
-    const MusicStoryAnswer& a = MsAnswers.MsSocialAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsSocialAnswer;
     EXPECT_EQ(a.NbItems, 1);
     EXPECT_EQ(a.Items[0].Id, QStringLiteral("9"));
     EXPECT_TRUE(a.Items[0].Name.isEmpty());
@@ -416,7 +416,7 @@ TEST_F(AnswerReaderTest, PicturesOfAnEarlierReadDoNotShowThrough) {
                       DataAnswer(Item(QStringLiteral("<id>1</id><copyright>c</copyright>")) +
                                  Item(QStringLiteral("<id>2</id>")))));
     EXPECT_FALSE(Read(Artist(ArtistTab::Pictures), DataAnswer(Item(QStringLiteral("<id>3</id>")))));
-    const MusicStoryAnswer& a = MsAnswers.MsPicturesAnswer;
+    const MusicStoryAnswer& a = MsAnswers().MsPicturesAnswer;
     EXPECT_EQ(a.NbItems, 1);
     EXPECT_TRUE(a.Items[0].Copyright.isEmpty());
     EXPECT_TRUE(a.Items[1].Id.isEmpty());

@@ -34,11 +34,11 @@ QStringList LinesOf(const QByteArray& bytes) {
 class MsHtmlPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         Program.MsDataFolder = kDataFolder;
         QDir().mkpath(site.Native(kFolder));
         QDir().mkpath(site.Native(kDataFolder));
-        MusicStoryAnswer& search = MsAnswers.MsSearchAnswer;
+        MusicStoryAnswer& search = MsAnswers().MsSearchAnswer;
         search.SelId = QStringLiteral("123");
         search.SelIndex = 1;
         search.Items[1].Name = QStringLiteral("Zia");
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(MsHtmlPagesTest, BiographyPageIsWrittenWithTheHeadAndCopied) {
-    MusicStoryAnswer& bio = MsAnswers.MsBiographyAnswer;
+    MusicStoryAnswer& bio = MsAnswers().MsBiographyAnswer;
     bio.SelId = QStringLiteral("77");
     bio.SelIndex = 2;
     bio.Items[2].Header = QStringLiteral("Une vie");
@@ -185,7 +185,7 @@ TEST_F(MsHtmlPagesTest, BytesAreLatin1WithCharacterReferences) {
 }
 
 TEST_F(MsHtmlPagesTest, ExistingPageIsKeptUnlessRegenerating) {
-    MusicStoryAnswer& news = MsAnswers.MsNewsAnswer;
+    MusicStoryAnswer& news = MsAnswers().MsNewsAnswer;
     news.SelId = QStringLiteral("9");
     news.Items[0].Content = QStringLiteral("first");
     const QString name = QStringLiteral("MS_04_Nws_123_9.html");
@@ -216,11 +216,11 @@ TEST_F(MsHtmlPagesTest, IdsOrFoldersThatNameNoFileWriteNothing) {
     }
     EXPECT_TRUE(MsPageFileName(MsPage::News, QString(65, u'a'), QStringLiteral("1")).isEmpty());
 
-    MsAnswers.MsBiographyAnswer.SelId = QStringLiteral("..\\x");
+    MsAnswers().MsBiographyAnswer.SelId = QStringLiteral("..\\x");
     EXPECT_TRUE(WriteMsPage(ArtistPageSource(MsPage::Biography), kFolder, false).isEmpty());
     EXPECT_TRUE(QDir(site.Native(kFolder)).isEmpty());
 
-    MsAnswers.MsBiographyAnswer.SelId = QStringLiteral("77");
+    MsAnswers().MsBiographyAnswer.SelId = QStringLiteral("77");
     EXPECT_TRUE(
         WriteMsPage(ArtistPageSource(MsPage::Biography), QStringLiteral(" "), false).isEmpty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("MS_01_Bio_123_77.html")));
@@ -230,7 +230,7 @@ TEST_F(MsHtmlPagesTest, SelectionOutsideTheAnswerLeavesTheItemLinesOut) {
     MusicStoryAnswer reviews(kMsAlbumPageItems);
     reviews.SelId = QStringLiteral("5");
     reviews.SelIndex = kMsAlbumPageItems;
-    MsAnswers.MsAlbumsAnswer.SelName = QStringLiteral("Disque");
+    MsAnswers().MsAlbumsAnswer.SelName = QStringLiteral("Disque");
     const QStringList lines = MsPageLines(AlbumReviewPageSource(reviews));
     EXPECT_EQ(lines.mid(20),
               (QStringList{Heading(QStringLiteral("Disque")), QStringLiteral("<br></br>"),

@@ -95,7 +95,7 @@ class LogSecretsEcho : public ByaWindowTest {
 protected:
     void SetUp() override {
         MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         server.Echo();
         server.Set("/BROWSER/INFOS", {200, kDetail, {}});
         server.SetGet("cv:" + kByaKey.value.toStdString(), {200, PngBytes(), {}});

@@ -111,9 +111,9 @@ protected:
     // The album selected on the album tab shown, as the album row click does; the tab is shown
     // with no album selected, so that only the call below loads it.
     bool Load(int tab, const QString& id = QStringLiteral("789")) {
-        MsAnswers.MsAlbumsAnswer.SelId.clear();
+        MsAnswers().MsAlbumsAnswer.SelId.clear();
         PageOf(window).SftTabsMSAlbums->setCurrentIndex(tab);
-        MsAnswers.MsAlbumsAnswer.SelId = id;
+        MsAnswers().MsAlbumsAnswer.SelId = id;
         bool errOut = false;
         Lib_MusicStory::MSMain_02_Album(*view, errOut);
         return errOut;
@@ -166,9 +166,9 @@ TEST_F(MusicStoryAlbum, EachTabListsThreePagesInOrderFromItsCacheFilesOnceAskedF
     }
     EXPECT_EQ(LastQuery(), "http://127.0.0.1:9/fr/album/789/reviews?a=a&page=3&pageCount=10");
     // The pictures pass went over every row; the first review was opened after each load.
-    EXPECT_EQ(MsAnswers.MsAlbumPicturesAnswer.SelId, QStringLiteral("T0P3"));
-    EXPECT_EQ(MsAnswers.MsAlbumPicturesAnswer.SelName, QStringLiteral("http://127.0.0.1:9/T0P3"));
-    EXPECT_EQ(MsAnswers.MsAlbumPicturesAnswer.SelIndex, 2);
+    EXPECT_EQ(MsAnswers().MsAlbumPicturesAnswer.SelId, QStringLiteral("T0P3"));
+    EXPECT_EQ(MsAnswers().MsAlbumPicturesAnswer.SelName, QStringLiteral("http://127.0.0.1:9/T0P3"));
+    EXPECT_EQ(MsAnswers().MsAlbumPicturesAnswer.SelIndex, 2);
     EXPECT_EQ(clicks, (std::vector<std::array<int, 3>>(3, {4, 1, 1})));
     EXPECT_EQ(AlbumGrid(4).Selection().row, 1);
     EXPECT_TRUE(FrmMsg::Loaded() == nullptr || !FrmMsg::Loaded()->isVisible());

@@ -175,15 +175,15 @@ TEST_F(MusicStoryNavigation, ARowFindsItsItemAmongAllPagesOfTheRun) {
 
     // Newest first: row 2 holds the item of the first page.
     window->MusicStory()->fpSpreadMSDetail_Click(3, 1, 2);
-    EXPECT_EQ(MsAnswers.MsNewsAnswer.SelId, QStringLiteral("OLD"));
+    EXPECT_EQ(MsAnswers().MsNewsAnswer.SelId, QStringLiteral("OLD"));
     EXPECT_TRUE(
         PageOf(window).WebBrowserMSNws->toPlainText().contains(QStringLiteral("First page")));
 
     // An id held by no item shows nothing and keeps the index.
-    const int16_t before = MsAnswers.MsNewsAnswer.SelIndex;
+    const int16_t before = MsAnswers().MsNewsAnswer.SelIndex;
     Detail(3).SetCellText(5, 2, QStringLiteral("GONE"));
     window->MusicStory()->fpSpreadMSDetail_Click(3, 1, 2);
-    EXPECT_EQ(MsAnswers.MsNewsAnswer.SelIndex, before);
+    EXPECT_EQ(MsAnswers().MsNewsAnswer.SelIndex, before);
     EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_GONE.html"))));
 }
 
@@ -206,7 +206,7 @@ TEST_F(MusicStoryNavigation, AUserClickDuringALoadIsRefused) {
     PageOf(window).CommandButtonCnxMusicStory[1]->click();
 
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelId, QStringLiteral("123"));
+    EXPECT_EQ(MsAnswers().MsSearchAnswer.SelId, QStringLiteral("123"));
     EXPECT_EQ(Detail(0).RowCount(), 1);
     for (const MsRelay::Logged& sent : relay.Requests(MsRelay::kExecutePath)) {
         EXPECT_EQ(sent.fields.at("query").find("artist/456"), std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
         QStringLiteral("Great record")));
 
     window->MusicStory()->fpSpreadMSDetailAlbum_Click(4, 2, 2);
-    EXPECT_EQ(MsAnswers.MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
+    EXPECT_EQ(MsAnswers().MsAlbumReviewsAnswer.SelId, QStringLiteral("R2"));
     EXPECT_TRUE(PageOf(window).WebBrowserMSAlbumPresse->toPlainText().contains(
         QStringLiteral("Weak record")));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
@@ -246,7 +246,7 @@ TEST_F(MusicStoryNavigation, AnAlbumRowShowsItsFirstReviewAndAReviewRowItsOwn) {
 TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
     PutRow(*PageOf(window).fpSpreadMS[1], 1, {QStringLiteral("T9"), QStringLiteral("Title")});
     window->MusicStory()->fpSpreadMS_Click(1, 1, 0);
-    EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
+    EXPECT_TRUE(MsAnswers().MsSearchAnswer.SelId.isEmpty());
 
     SilentDownload download;
     ASSERT_TRUE(download.Start(*window->MusicStory()->PictureDownloader()));
@@ -254,7 +254,7 @@ TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
     window->MusicStory()->fpSpreadMS_Click(1, 1, 1);
     window->MusicStory()->fpSpreadMSDetail_Click(0, 1, 1);
     window->MusicStory()->fpSpreadMSDetailAlbum_Click(0, 1, 1);
-    EXPECT_TRUE(MsAnswers.MsSearchAnswer.SelId.isEmpty());
+    EXPECT_TRUE(MsAnswers().MsSearchAnswer.SelId.isEmpty());
     EXPECT_EQ(demo.BoxTexts(),
               QStringList(3, QStringLiteral("Téléchargement en cours, veuillez patienter")));
 }
@@ -285,7 +285,7 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
                c.tab == 7 ? QStringList{QStringLiteral("Net"), QStringLiteral("S1"), {}, link}
                           : QStringList{QStringLiteral("Shop"), QStringLiteral("S1"), link});
         window->MusicStory()->fpSpreadMSDetail_Click(c.tab, c.col, 1);
-        EXPECT_EQ((c.tab == 7 ? MsAnswers.MsSocialAnswer : MsAnswers.MsCommercialAnswer).SelId,
+        EXPECT_EQ((c.tab == 7 ? MsAnswers().MsSocialAnswer : MsAnswers().MsCommercialAnswer).SelId,
                   QStringLiteral("S1"));
         if (c.opened == nullptr) {
             EXPECT_TRUE(Opened().empty());

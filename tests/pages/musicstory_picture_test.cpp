@@ -85,9 +85,9 @@ protected:
         ASSERT_FALSE(Lib_MusicStory::MusicStoryWorkFolder().isEmpty());
         ASSERT_TRUE(QDir().mkpath(Native(Lib_MusicStory::MusicStoryWorkFolder())));
         MusicStoryBusyFlags = MusicStoryBusyFlagsRecord{};
-        MsAnswers.MsSearchAnswer.SelId = QStringLiteral("123");
+        MsAnswers().MsSearchAnswer.SelId = QStringLiteral("123");
         SetRows(*PageOf(window_).fpSpreadMSDetail[5], 2);
-        SelectPicture(MsAnswers.MsPicturesAnswer, "/pic.jpg", 2);
+        SelectPicture(MsAnswers().MsPicturesAnswer, "/pic.jpg", 2);
     }
     void TearDown() override {
         host_.Release();
@@ -142,7 +142,7 @@ TEST_F(MusicStoryPicture, AFetchedPictureFillsItsCellAndIsCopiedToTheDataFolder)
         const QSignalBlocker quiet(PageOf(window_).SftTabsMSDetail);
         PageOf(window_).SftTabsMSDetail->setCurrentIndex(5);
     }
-    MsAnswers.MsPicturesAnswer = MusicStoryAnswer{};
+    MsAnswers().MsPicturesAnswer = MusicStoryAnswer{};
     Artist().SetCellText(1, 2, QStringLiteral("456"));
     Artist().SetCellText(3, 2, Url("/pic.jpg"));
     window_->MusicStory()->fpSpreadMSDetail_Click(5, 9, 2);
@@ -203,7 +203,7 @@ TEST_F(MusicStoryPicture, ThePictureIsFetchedOnlyWhenAllowedAndMissingOrAskedAga
 }
 
 TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndRemovedAndTheRowStillSized) {
-    SelectPicture(MsAnswers.MsPicturesAnswer, "/text.jpg", 2);
+    SelectPicture(MsAnswers().MsPicturesAnswer, "/text.jpg", 2);
     bool err = true;
     Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
@@ -224,7 +224,7 @@ TEST_F(MusicStoryPicture, ABodyThatIsNoPictureIsToldAndRemovedAndTheRowStillSize
 
 TEST_F(MusicStoryPicture, ASilentHostEndsWithTheTimeOutAndLeavesNoFile) {
     PictureTimeOutScope pictureTimeOut(1000);
-    SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
+    SelectPicture(MsAnswers().MsPicturesAnswer, "/held.jpg", 2);
     bool err = true;
     Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
 
@@ -245,7 +245,7 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
         for (const char* path : {"/endless.jpg", "/trickle.jpg"}) {
             SCOPED_TRACE(path);
             demo_.boxes.clear();
-            SelectPicture(MsAnswers.MsPicturesAnswer, path, 2);
+            SelectPicture(MsAnswers().MsPicturesAnswer, path, 2);
             bool err = true;
             const TimedRun run = RunTimed([&] {
                 Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
@@ -264,7 +264,7 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
 }
 
 TEST_F(MusicStoryPicture, ASecondCallDuringAFetchReturnsAtOnce) {
-    SelectPicture(MsAnswers.MsPicturesAnswer, "/held.jpg", 2);
+    SelectPicture(MsAnswers().MsPicturesAnswer, "/held.jpg", 2);
     bool secondReturned = false;
     auto second = [&] {
         // The first call waits on the held answer.
@@ -311,8 +311,8 @@ TEST_F(MusicStoryPicture, IdsAndAWorkFolderThatCannotMakeASafePathShowNothing) {
     const QString siteFolder = FrmSetup::Instance()->TexteDossier(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.artist) + " " + c.picture);
-        MsAnswers.MsSearchAnswer.SelId = QString::fromUtf8(c.artist);
-        MsAnswers.MsPicturesAnswer.SelId = QString::fromUtf8(c.picture);
+        MsAnswers().MsSearchAnswer.SelId = QString::fromUtf8(c.artist);
+        MsAnswers().MsPicturesAnswer.SelId = QString::fromUtf8(c.picture);
         FrmSetup::Instance()->SetTexteDossier(1,
                                               c.folder ? QString::fromUtf8(c.folder) : siteFolder);
         const int hitsBefore = Hits();
@@ -336,8 +336,8 @@ TEST_F(MusicStoryPicture, IdsAndAWorkFolderThatCannotMakeASafePathShowNothing) {
 
 TEST_F(MusicStoryPicture, TheAlbumPictureIsNamedAfterItsAlbumAndShownInTheAlbumGrid) {
     const QString file = QStringLiteral("MS_02_Alb_789_Img_456.jpg");
-    MsAnswers.MsAlbumsAnswer.SelId = QStringLiteral("789");
-    SelectPicture(MsAnswers.MsAlbumPicturesAnswer, "/pic.jpg", 1);
+    MsAnswers().MsAlbumsAnswer.SelId = QStringLiteral("789");
+    SelectPicture(MsAnswers().MsAlbumPicturesAnswer, "/pic.jpg", 1);
     Grid::SpreadGrid& album = *PageOf(window_).fpSpreadMSDetailAlbum[0];
     SetRows(album, 1);
 

@@ -71,8 +71,8 @@ protected:
     size_t Queries() { return relay.Requests(MsRelay::kExecutePath).size(); }
     // The artist 123 selected as a search result row would select it.
     void Select(const QString& id) {
-        MsAnswers.MsSearchAnswer.Kind = 0;
-        MsAnswers.MsSearchAnswer.SelId = id;
+        MsAnswers().MsSearchAnswer.Kind = 0;
+        MsAnswers().MsSearchAnswer.SelId = id;
     }
 };
 
@@ -93,8 +93,8 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
     EXPECT_EQ(found.CellText(4, 1), QStringLiteral("Groupe"));
     EXPECT_EQ(found.CellText(7, 1), QStringLiteral("http://127.0.0.1/bs"));
     EXPECT_EQ(found.CellText(2, 2), QStringLiteral("Blue Sky Black"));
-    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelId, QStringLiteral("123"));
-    EXPECT_EQ(MsAnswers.MsSearchAnswer.SelName, QStringLiteral("Blue Sky"));
+    EXPECT_EQ(MsAnswers().MsSearchAnswer.SelId, QStringLiteral("123"));
+    EXPECT_EQ(MsAnswers().MsSearchAnswer.SelName, QStringLiteral("Blue Sky"));
 
     const std::vector<MsRelay::Logged> sent = relay.Requests(MsRelay::kExecutePath);
     ASSERT_EQ(sent.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
     EXPECT_EQ(Detail(0).CellText(1, 1), QStringLiteral("B1"));
     EXPECT_EQ(Detail(0).CellText(2, 1), QStringLiteral("Hello & co"));
     EXPECT_EQ(Detail(0).CellText(3, 1), QStringLiteral("fr"));
-    EXPECT_EQ(MsAnswers.MsBiographyAnswer.SelId, QStringLiteral("B1"));
+    EXPECT_EQ(MsAnswers().MsBiographyAnswer.SelId, QStringLiteral("B1"));
     EXPECT_TRUE(BarEnabled());
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 
@@ -184,7 +184,7 @@ TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing)
     relay.SetQuery(
         DetailQuery("123", "/news", 2),
         {200, "<root><code>-2</code><error><errorcode>40402</errorcode></error></root>"});
-    MsAnswers.MsNewsAnswer.SelId.clear();
+    MsAnswers().MsNewsAnswer.SelId.clear();
     Select(QStringLiteral("123"));
     PageOf(window).SftTabsMSDetail->setCurrentIndex(3);
     EXPECT_EQ(Queries(), 2u);
@@ -194,7 +194,7 @@ TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing)
     EXPECT_TRUE(QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_01_CountPage_100.xml"))));
     EXPECT_FALSE(
         QFile::exists(WorkFile(QStringLiteral("MS_04_Nws_123_Page_02_CountPage_100.xml"))));
-    EXPECT_TRUE(MsAnswers.MsNewsAnswer.SelId.isEmpty()) << "no first row opened";
+    EXPECT_TRUE(MsAnswers().MsNewsAnswer.SelId.isEmpty()) << "no first row opened";
     EXPECT_TRUE(BarEnabled());
 }
 

@@ -77,8 +77,8 @@ protected:
             return answer;
         });
         view_.sheets[0] = &grid_;
-        MsAnswers.MsSearchAnswer.SelId.clear();
-        MsAnswers.MsPicturesAnswer.SelId.clear();
+        MsAnswers().MsSearchAnswer.SelId.clear();
+        MsAnswers().MsPicturesAnswer.SelId.clear();
         grid_.resize(500, 900);
         Load([](ArtistEditData&) {});
     }
@@ -280,7 +280,7 @@ TEST_F(ArtistSheetHandlers, AttachesAndDetachesTheMusicStoryArtist) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].buttons, MsgBox::Buttons::Ok);
 
-    MsAnswers.MsSearchAnswer.SelId = QStringLiteral(" 1234 ");
+    MsAnswers().MsSearchAnswer.SelId = QStringLiteral(" 1234 ");
     Press(2011, 1);
     EXPECT_EQ(ArtistEditBuffer.MusicStoryId, QStringLiteral("1234"));
     EXPECT_EQ(Line(2011)->Value(), QStringLiteral("1234"));
@@ -448,8 +448,8 @@ TEST_F(ArtistSheetHandlers, DeletesAndImportsThePicture) {
     Press(2045, 3);  // no picture selected
     ASSERT_EQ(BoxTexts(),
               QStringList{QStringLiteral("Vous devez d'abord sélectionner une image.")});
-    MsAnswers.MsSearchAnswer.SelId = QStringLiteral("77");
-    MsAnswers.MsPicturesAnswer.SelId = QStringLiteral("5");
+    MsAnswers().MsSearchAnswer.SelId = QStringLiteral("77");
+    MsAnswers().MsPicturesAnswer.SelId = QStringLiteral("5");
     const QString cache = kWork + QStringLiteral("MS_06_Img_77_5.jpg");
     Press(2045, 3);  // not downloaded yet
     EXPECT_EQ(BoxTexts().last(), QStringLiteral("Fichier non trouvé:\r\n\r\n") + cache);

@@ -22,7 +22,7 @@ class MsConnectedWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         MusicStoryState = MusicStoryStateRecord{};
-        MsAnswers = MusicStoryAnswers{};
+        MsAnswers() = MusicStoryAnswers{};
         relay.SetTokens({200, "T1|S1"});
         relay.SetQueries({200, MsRelay::DataAnswer(1, "")});
         window = demo.Start();
