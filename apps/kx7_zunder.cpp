@@ -4,11 +4,15 @@
 #include <cstdio>
 
 #include "mainwindow/frm_main.h"
+#include "platform/memory/heap_pages.h"
 #include "platform/msgbox/qt_translation.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 
 int main(int argc, char** argv) {
+    // Before Qt allocates anything: the start writes thousands of fresh pages, the window's first
+    // paint among them.
+    HeapPages::UseLargePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     // Standard buttons and file dialogs in French, as the rest of the program.
