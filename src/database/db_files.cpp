@@ -105,10 +105,12 @@ int32_t PreparedRecordLength() {
 }
 
 // A file counts as there when it was opened in this run, or when it exists and is not empty.
-bool FileFound(const QString& fullName) {
+// onDisk tells that it was just seen on disk.
+bool FileFound(const QString& fullName, bool& onDisk) {
+    onDisk = false;
     if (Db.DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
-    return Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true) ||
-           Lib_Site::MaybeOnServer(fullName);
+    onDisk = Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true);
+    return onDisk || Lib_Site::MaybeOnServer(fullName);
 }
 
 void PushHistory(int16_t base, const QString& line) {
@@ -201,15 +203,19 @@ int16_t CreateNewStructure(const QString& fullName) {
     return CreateStructure(fullName, RecordManager::kCreateKeepExisting);
 }
 
-bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
-                             int32_t& dataLength, int32_t station, int16_t openMode) {
+namespace {
+
+// OuvertureFichierBTrieve, for a caller that may have just seen the file on disk: the look for it
+// is not taken again (a file gone since gets the same status from the record manager's open).
+bool OpenStationFile(int16_t base, int16_t fileNo, const QString& fullName, int32_t& dataLength,
+                     int32_t station, int16_t openMode, bool seenOnDisk) {
     Lib_Public::EntryTraceScreen(kOpenLabel);
     if (OutOfRange(kOpenLabel,
                    base < 0 || base >= kDbBases || !IsFile(fileNo) || !IsStation(station))) {
         return false;
     }
     QByteArray positionBlock = BlankPositionBlock();
-    if (!Lib_Systeme::File_Exist(fullName, kOpenLabel, false) &&
+    if (!seenOnDisk && !Lib_Systeme::File_Exist(fullName, kOpenLabel, false) &&
         !Lib_Site::MaybeOnServer(fullName)) {
         Db.DbStatus = kFileNotFound;
     } else if (HasRecordBuffer(fileNo)) {
@@ -228,6 +234,13 @@ bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     PushHistory(base, FailedOpenLine(fileNo, fullName, station));
     Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kOpenLabel);
     return false;
+}
+
+}  // namespace
+
+bool OuvertureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
+                             int32_t& dataLength, int32_t station, int16_t openMode) {
+    return OpenStationFile(base, fileNo, fullName, dataLength, station, openMode, false);
 }
 
 bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullName,
@@ -264,19 +277,20 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         Db.DbFileName[base][fileNo][station] = fullName;
         Db.DbFileOpen[base][station][fileNo] = false;
 
-        bool found = FileFound(fullName);
+        bool onDisk = false;
+        bool found = FileFound(fullName, onDisk);
         if (!found && MayBeCreated(fileNo)) {
             Lib_Public::TraceLog(base, -1, -1,
                                  QStringLiteral("File: ") + fullName +
                                      QStringLiteral(" not found |Create empty structure"));
             CreationStructureVide(fullName);
-            found = FileFound(fullName);
+            found = FileFound(fullName, onDisk);
         }
         // Any other missing file is passed over quietly: the database call refuses it later.
         if (!found) continue;
 
         int32_t dataLength = PreparedRecordLength();
-        if (OuvertureFichierBTrieve(base, fileNo, fullName, dataLength, station, openMode)) {
+        if (OpenStationFile(base, fileNo, fullName, dataLength, station, openMode, onDisk)) {
             Db.DbFileOpen[base][station][fileNo] = true;
             Db.DbOpenedFileList += fullName + QStringLiteral("::");
         }

@@ -423,6 +423,32 @@ TEST_F(FilesOnDiskTest, FileThatIsNotADatabaseFailsToOpenAndIsReported) {
     EXPECT_TRUE(Db.DbCallHistory[0][0].contains("File:20 Station:1 OP:00 K:00 ["));
 }
 
+// The open of the whole range looks for each file once: a file gone by the time its open is made
+// gets from the record manager the status and report the database layer gives a missing one.
+TEST_F(FilesOnDiskTest, FileGoneBetweenItsLookAndItsOpenFailsAsAMissingOne) {
+    const QString name = kFolder + "FQDBA44.bt6";
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+    FichierPervasiveFermer(0, 1, 1, 44);
+    ASSERT_TRUE(QFileInfo::exists(site.Native(name)));
+    NewRun();
+    FileRecordManagerScope recordManager;
+    recordManager.Set([&](int16_t op, char* pb, void* data, uint32_t* length, char* key,
+                          uint8_t keyLength, int16_t keyNumber) {
+        if (op == RecordManager::Op::Open) QFile::remove(site.Native(name));
+        return RecordManager::BTRCALL(op, pb, data, length, key, keyLength, keyNumber);
+    });
+
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+
+    EXPECT_FALSE(Db.DbFileOpen[0][1][44]);
+    EXPECT_EQ(Db.DbStatus, 12);
+    EXPECT_EQ(Db.DbCallHistory[0][0],
+              "S:00012 File:44 (" + name + ") Station:1 OP:00 K:00 [" + name + "]");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Err: 12: The MicroKernel cannot find the specified file (" +
+                                       name + ")"));
+}
+
 struct TraceCase {
     const char* label;
     std::function<void()> call;

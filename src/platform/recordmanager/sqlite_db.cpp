@@ -7,15 +7,20 @@ namespace RecordManager {
 
 namespace {
 
-// SQLite's page cache starts each connection with room for twenty pages, set up in one block
-// whose every page it touches at the connection's first read: with one connection per file and
-// the whole base opened at start, that is hundreds of fresh memory pages faulted in for files
-// that mostly need three pages to tell their structure. Taking pages one by one as they are
-// needed gives the same cache. It can only be said before SQLite starts, so the first open of
-// the process says it; if SQLite was already started by someone else, the default stays.
-void UseGrowingPageCache() {
+// Two settings that can only be said before SQLite starts, so the first open of the process
+// says them (if SQLite was already started by someone else, the defaults stay):
+// - SQLite's page cache starts each connection with room for twenty pages, set up in one block
+//   whose every page it touches at the connection's first read: with one connection per file and
+//   the whole base opened at start, that is hundreds of fresh memory pages faulted in for files
+//   that mostly need three pages to tell their structure. Taking pages one by one as they are
+//   needed gives the same cache.
+// - SQLite counts every allocation it makes, under a lock of the whole process, for memory
+//   figures and a heap limit that nothing here asks for; reading a file's schema alone makes
+//   hundreds of allocations.
+void ConfigureSqlite() {
     static const bool once = [] {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
     (void)once;
@@ -25,7 +30,7 @@ void UseGrowingPageCache() {
 
 int Connection::Open(const std::string& path, int flags) {
     Close();
-    UseGrowingPageCache();
+    ConfigureSqlite();
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Close();
