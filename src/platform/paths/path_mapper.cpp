@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <list>
 #include <mutex>
@@ -39,7 +40,7 @@ bool HasDrive(const QString& path) {
     return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == u':';
 }
 
-bool HasWildcard(const QString& name) {
+bool HasWildcard(QStringView name) {
     return name.contains(u'*') || name.contains(u'?');
 }
 
@@ -102,7 +103,7 @@ public:
 
     // Whether folder has a listing kept that lacks name as given, going by memory alone: a name
     // looked up there again is most likely still missing, which the folder's stat alone can tell.
-    bool KeptWithout(const QString& folder, const QString& name) {
+    bool KeptWithout(const QString& folder, QStringView name) {
         const std::lock_guard lock(mutex_);
         for (const Kept& kept : kept_) {
             if (kept.folder == folder) return !kept.names.contains(name);
@@ -257,12 +258,13 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     }
 
     // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
-    // there, so no path leaves its drive (nor the root folder of the mapping).
+    // there, so no path leaves its drive (nor the root folder of the mapping). The components
+    // are views into windowsPath: most paths are mapped without a copy of them.
     const bool rooted = !base.isEmpty();
-    QStringList parts;
+    QVarLengthArray<QStringView, 16> parts;
     for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
         if (i == windowsPath.size() || IsSeparator(windowsPath[i])) {
-            const QString part = windowsPath.mid(from, i - from);
+            const QStringView part = QStringView(windowsPath).mid(from, i - from);
             from = i + 1;
             if (part.isEmpty() || (rooted && part == u".")) continue;
             if (rooted && part == u"..") {
@@ -283,11 +285,13 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         return path;
     };
 
-    QString exact = base;
-    QList<qsizetype> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
-    prefixEnds.reserve(parts.size());
-    for (const QString& part : parts) {
-        exact = Join(exact, part);
+    QString exact;
+    exact.reserve(base.size() + windowsPath.size() + 1);
+    exact = base;
+    QVarLengthArray<qsizetype, 16> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
+    for (const QStringView part : parts) {
+        if (!exact.isEmpty() && !exact.endsWith(u'/')) exact += u'/';
+        exact += part;
         prefixEnds.append(exact.size());
     }
     // Taken before any stat, for the folder listings that a stat below may vouch for.
@@ -304,7 +308,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
                 S_ISDIR(folderStamp.mode)) {
                 bool listed = false;
                 const QString found =
-                    FindWithoutCase(folder, parts.back(), &listed, &folderStamp, now);
+                    FindWithoutCase(folder, parts.back().toString(), &listed, &folderStamp, now);
                 if (listed) {
                     if (found.isEmpty()) {
                         seen.kind = MappedState::Kind::Missing;
@@ -333,15 +337,15 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     for (bool missing = true; i < parts.size(); ++i, missing = false) {
         seen.kind = MappedState::Kind::Unknown;
         if (HasWildcard(parts[i])) break;
-        const QString asGiven = Join(path, parts[i]);
+        const QString asGiven = Join(path, parts[i].toString());
         if (!missing && Stamped(asGiven, &seen.stamp)) {
             seen.kind = MappedState::Kind::Stamped;
             path = asGiven;
             continue;
         }
         bool listed = false;
-        const QString found =
-            FindWithoutCase(path, parts[i], &listed, folderStamped ? &folderStamp : nullptr, now);
+        const QString found = FindWithoutCase(path, parts[i].toString(), &listed,
+                                              folderStamped ? &folderStamp : nullptr, now);
         folderStamped = false;
         if (found.isEmpty()) {
             if (listed) seen.kind = MappedState::Kind::Missing;
@@ -349,7 +353,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         }
         path = Join(path, found);
     }
-    for (; i < parts.size(); ++i) path = Join(path, parts[i]);
+    for (; i < parts.size(); ++i) path = Join(path, parts[i].toString());
     return finish(path);
 }
 
