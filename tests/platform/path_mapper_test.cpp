@@ -154,6 +154,7 @@ TEST_F(PathMapperTest, TheMappingTellsWhatItFoundOfThePathItGives) {
         {"C:\\KX_Sons\\Absent\\Intro.mp3", Kind::Missing},
         {"C:\\KX_Sons\\Jingles\\*.mp3", Kind::Unknown},
         {"C:\\KX_Sons\\Jingles\\Intro.mp3\\", Kind::Unknown},
+        {"C:\\KX_Sons\\Jingles\\", Kind::Stamped},
     };
     for (int pass = 0; pass < 2; ++pass) {
         // The second pass finds the folders' listings kept.

@@ -279,8 +279,10 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     auto finish = [trailing, &seen](QString path) {
         if (trailing && !path.endsWith(u'/')) {
             path += u'/';
-            // A stat without the slash does not stand for one with it (a file is no folder).
-            if (seen.kind == MappedState::Kind::Stamped) seen.kind = MappedState::Kind::Unknown;
+            // A stat without the slash stands for one with it only for a folder.
+            if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
+                seen.kind = MappedState::Kind::Unknown;
+            }
         }
         return path;
     };

@@ -17,7 +17,7 @@ namespace Paths {
 struct MappedState {
     enum class Kind {
         Unknown,  // not looked at (a wildcard, a folder that cannot be listed, ...)
-        Stamped,  // there: stamp is the stat the mapping made of it
+        Stamped,  // there: stamp is the stat the mapping made of it (a file, or a folder)
         Missing,  // not there: neither as given nor under another case
     };
     Kind kind = Kind::Unknown;
