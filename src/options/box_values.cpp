@@ -16,14 +16,19 @@ int16_t Value(const QCheckBox* box) {
 }
 
 void SetValue(QCheckBox* box, int value) {
-    switch (value) {
+    switch (Checked(value, box->objectName())) {
         case 0: box->setCheckState(Qt::Unchecked); break;
         case 1: box->setCheckState(Qt::Checked); break;
-        case 2: box->setCheckState(Qt::PartiallyChecked); break;
-        default:
-            throw std::invalid_argument("Invalid property value: " + std::to_string(value) + " (" +
-                                        box->objectName().toStdString() + ")");
+        default: box->setCheckState(Qt::PartiallyChecked); break;
     }
+}
+
+int16_t Checked(int value, const QString& holder) {
+    if (value < 0 || value > 2) {
+        throw std::invalid_argument("Invalid property value: " + std::to_string(value) + " (" +
+                                    holder.toStdString() + ")");
+    }
+    return int16_t(value);
 }
 
 }  // namespace BoxValues

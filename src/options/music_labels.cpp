@@ -1,10 +1,7 @@
-// The music labels of music_labels.h: the key table of "QZ_MUS.ini", the hidden boxes that hold
-// the names, and their filling from the computer's copy of the file.
+// The music labels of music_labels.h: the key table of "QZ_MUS.ini", the values that hold the
+// names, and their filling from the computer's copy of the file.
 #include "options/music_labels.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QListWidget>
 
 #include "core/blank_text.h"
@@ -25,13 +22,12 @@ namespace {
 const QString kLabel = QStringLiteral("FrmSetup:InitGeneralMus");
 const QString kFileName = QStringLiteral("QZ_MUS.ini");
 
-// What a name box holds when its key is missing.
+// What a name holds when its key is missing.
 enum class Default { Empty, FreeListName, SubCategoryNumber };
 
-// One group of name boxes: its hidden frame, its section, and its keys: the prefix followed by
-// the number on two digits, counted from firstKey for box 0.
+// One group of names: its section, and its keys: the prefix followed by the number on two
+// digits, counted from firstKey for name 0.
 struct NameGroup {
-    const char* frame;
     const char* section;
     const char* keyPrefix;
     int firstKey;
@@ -39,13 +35,13 @@ struct NameGroup {
     Default fallback;
 };
 constexpr std::array<NameGroup, MusicLabels::GroupCount> kNameGroups{{
-    {"Divers", "Mus_Lib_Divers", "Lib_", 1, 3, Default::FreeListName},
-    {"Couleur", "Mus_Couleur", "Couleur_", 1, 5, Default::Empty},
-    {"Puissance", "Mus_Puissance", "Puissance_", 1, 5, Default::Empty},
-    {"Style", "Mus_Style", "Style_", 1, 5, Default::Empty},
-    {"Type", "Mus_Type", "Type_", 1, 5, Default::Empty},
-    {"Tempo", "Mus_Tempo", "Tempo_", 1, 5, Default::Empty},
-    {"Sous Catégorie", "Mus_SSCategorie", "SSCategorie_", 0, 9, Default::SubCategoryNumber},
+    {"Mus_Lib_Divers", "Lib_", 1, 3, Default::FreeListName},
+    {"Mus_Couleur", "Couleur_", 1, 5, Default::Empty},
+    {"Mus_Puissance", "Puissance_", 1, 5, Default::Empty},
+    {"Mus_Style", "Style_", 1, 5, Default::Empty},
+    {"Mus_Type", "Type_", 1, 5, Default::Empty},
+    {"Mus_Tempo", "Tempo_", 1, 5, Default::Empty},
+    {"Mus_SSCategorie", "SSCategorie_", 0, 9, Default::SubCategoryNumber},
 }};
 constexpr std::array kFreeListNames{"Fréquence", "Climat", "Nature"};
 
@@ -53,15 +49,6 @@ constexpr std::array kFreeListNames{"Fréquence", "Climat", "Nature"};
 const QString kSwitchSection = QStringLiteral("Mus_Divers");
 const QString kSwitchPrefix = QStringLiteral("Valeur_");
 const QString kSwitchDefault = QStringLiteral("1");
-constexpr std::array kSwitchCaptions{
-    "Artiste: Libellé pour le Tri: Prendre le libellé à partir de la fin du nom d'artiste"};
-
-constexpr std::array kMusicTabCaptions{"Morceau",      "Artiste",     "Catégorie/Sujet", "Horloge",
-                                       "Semaine",      "Exclusion",   "Groupe",          "Sonorité",
-                                       "Voix",         "Fréquence",   "Climat",          "Nature",
-                                       "Album",        "Lot",         "Début",           "Fin",
-                                       "Auteur",       "Compositeur", "Interprète",      "Label",
-                                       "Distributeur", "Podcast"};
 
 QString DefaultName(const NameGroup& group, int index) {
     switch (group.fallback) {
@@ -83,8 +70,16 @@ QString FileIn(const QString& folder) {
     return BlankText::IsBlank(folder) ? QString() : Lib_Public::CheckRep(folder) + kFileName;
 }
 
-QGroupBox* Frame(QWidget* parent, const char* title) {
-    return new QGroupBox(QString::fromUtf8(title), parent);
+// A text box's longest text: what a name keeps of a longer one, as the box it stands for would.
+constexpr qsizetype kBoxMaxLength = 32767;
+
+QString BoxText(const QString& text) {
+    return text.left(kBoxMaxLength);
+}
+
+// The name a value is refused under, as its box was named.
+QString SwitchName(size_t index) {
+    return QStringLiteral("CheckMusDivers_%1").arg(index);
 }
 
 }  // namespace
@@ -93,30 +88,11 @@ MusicLabels::MusicLabels(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MusicLabels"));
     for (size_t g = 0; g < kNameGroups.size(); ++g) {
         const NameGroup& group = kNameGroups[g];
-        QGroupBox* frame = Frame(this, group.frame);
-        for (int i = 0; i < group.count; ++i) {
-            auto* box = new QLineEdit(DefaultName(group, i), frame);
-            box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group.section)).arg(i));
-            names_[g].push_back(box);
-        }
+        names_[g].reserve(size_t(group.count));
+        for (int i = 0; i < group.count; ++i) names_[g].push_back(DefaultName(group, i));
     }
-    QGroupBox* divers = Frame(this, "Divers");
-    for (size_t i = 0; i < checkMusDivers_.size(); ++i) {
-        checkMusDivers_[i] = new QCheckBox(QString::fromUtf8(kSwitchCaptions[i]), divers);
-        checkMusDivers_[i]->setObjectName(QStringLiteral("CheckMusDivers_%1").arg(i));
-        checkMusDivers_[i]->setChecked(true);
-    }
-    QGroupBox* slices = Frame(this, "Tranche");
-    for (auto& box : texteMusTranche_) box = new QLineEdit(slices);
-    QGroupBox* stations = Frame(this, "Libellés courts");
-    for (auto& box : texteLibelleStation_) box = new QLineEdit(stations);
-    QGroupBox* tabs = Frame(this, "Musique: Onglets visibles");
-    for (size_t i = 0; i < checkMusTabVisible_.size(); ++i) {
-        checkMusTabVisible_[i] = new QCheckBox(QString::fromUtf8(kMusicTabCaptions[i]), tabs);
-        checkMusTabVisible_[i]->setChecked(true);
-    }
-    QGroupBox* data = Frame(this, "Morceaux: Données visibles");
-    for (auto& list : listeMorceauxLigVisibles_) list = new QListWidget(data);
+    checkMusDivers_.fill(1);
+    checkMusTabVisible_.fill(1);
     hide();
 }
 
@@ -143,7 +119,7 @@ void MusicLabels::InitGeneralMus() {
         for (int i = 0; i < group.count; ++i) {
             Lib_Public::TrapStep(kLabel, [&] {
                 const QString key = QLatin1String(group.keyPrefix) + TwoDigits(group.firstKey + i);
-                names_[g][size_t(i)]->setText(Lib_Systeme::LectureIni(
+                names_[g][size_t(i)] = BoxText(Lib_Systeme::LectureIni(
                     target, QLatin1String(group.section), key, DefaultName(group, i)));
             });
         }
@@ -153,7 +129,7 @@ void MusicLabels::InitGeneralMus() {
         Lib_Public::TrapStep(kLabel, [&] {
             const QString stored = Lib_Systeme::LectureIni(
                 target, kSwitchSection, kSwitchPrefix + TwoDigits(int(i)), kSwitchDefault);
-            BoxValues::SetValue(checkMusDivers_[i], Lib_Site::NumericInt16(stored));
+            checkMusDivers_[i] = BoxValues::Checked(Lib_Site::NumericInt16(stored), SwitchName(i));
         });
     }
     fillGroup(SubCategory);
@@ -169,7 +145,7 @@ QString MusicLabels::Name(Group group, int index) const {
     if (group < 0 || group >= GroupCount) return {};
     const auto& boxes = names_[size_t(group)];
     if (index < 0 || size_t(index) >= boxes.size()) return {};
-    return boxes[size_t(index)]->text();
+    return boxes[size_t(index)];
 }
 
 int MusicLabels::Count(Group group) const {
@@ -178,51 +154,54 @@ int MusicLabels::Count(Group group) const {
 
 int MusicLabels::CheckMusDivers(int index) const {
     if (index < 0 || size_t(index) >= checkMusDivers_.size()) return 0;
-    return BoxValues::Value(checkMusDivers_[size_t(index)]);
+    return checkMusDivers_[size_t(index)];
 }
 
 QString MusicLabels::TexteMusTranche(int index) const {
     if (index < 0 || size_t(index) >= texteMusTranche_.size()) return {};
-    return texteMusTranche_[size_t(index)]->text();
+    return texteMusTranche_[size_t(index)];
 }
 
 QString MusicLabels::TexteLibelleStation(int index) const {
     if (index < 0 || size_t(index) >= texteLibelleStation_.size()) return {};
-    return texteLibelleStation_[size_t(index)]->text();
+    return texteLibelleStation_[size_t(index)];
 }
 
 int MusicLabels::CheckMusTabVisible(int index) const {
     if (index < 0 || size_t(index) >= checkMusTabVisible_.size()) return 0;
-    return BoxValues::Value(checkMusTabVisible_[size_t(index)]);
+    return checkMusTabVisible_[size_t(index)];
 }
 
 QListWidget* MusicLabels::ListeMorceauxLigVisibles(int index) const {
     if (index < 0 || size_t(index) >= listeMorceauxLigVisibles_.size()) return nullptr;
-    return listeMorceauxLigVisibles_[size_t(index)];
+    QListWidget*& list = listeMorceauxLigVisibles_[size_t(index)];
+    // Made only for the sheet that reads it, hidden with the rest.
+    if (list == nullptr) list = new QListWidget(const_cast<MusicLabels*>(this));
+    return list;
 }
 
 void MusicLabels::SetName(Group group, int index, const QString& text) {
     if (group < 0 || group >= GroupCount) return;
     auto& boxes = names_[size_t(group)];
-    if (index >= 0 && size_t(index) < boxes.size()) boxes[size_t(index)]->setText(text);
+    if (index >= 0 && size_t(index) < boxes.size()) boxes[size_t(index)] = BoxText(text);
 }
 
 void MusicLabels::SetTexteMusTranche(int index, const QString& text) {
     if (index >= 0 && size_t(index) < texteMusTranche_.size())
-        texteMusTranche_[size_t(index)]->setText(text);
+        texteMusTranche_[size_t(index)] = BoxText(text);
 }
 
 void MusicLabels::SetTexteLibelleStation(int index, const QString& text) {
     if (index >= 0 && size_t(index) < texteLibelleStation_.size())
-        texteLibelleStation_[size_t(index)]->setText(text);
+        texteLibelleStation_[size_t(index)] = BoxText(text);
 }
 
 void MusicLabels::SetCheckMusTabVisible(int index, int value) {
     if (index >= 0 && size_t(index) < checkMusTabVisible_.size())
-        BoxValues::SetValue(checkMusTabVisible_[size_t(index)], value);
+        checkMusTabVisible_[size_t(index)] = BoxValues::Checked(value, {});
 }
 
 void MusicLabels::SetCheckMusDivers(int index, int value) {
     if (index >= 0 && size_t(index) < checkMusDivers_.size())
-        BoxValues::SetValue(checkMusDivers_[size_t(index)], value);
+        checkMusDivers_[size_t(index)] = BoxValues::Checked(value, SwitchName(size_t(index)));
 }

@@ -26,15 +26,16 @@ constexpr int kPortWidth = 700;
 // A datagram is at most 64 KiB: the "Données reçues" box shows it whole.
 constexpr int kLongestDatagram = 65536;
 
-QLineEdit* Box(const QString& name, int index, int widthTwips, const QString& text = {}) {
-    auto* box = new QLineEdit(text);
+QLineEdit* Box(QWidget* parent, const QString& name, int index, int widthTwips,
+               const QString& text = {}) {
+    auto* box = new QLineEdit(text, parent);
     box->setObjectName(name + QString::number(index));
     if (widthTwips > 0) box->setFixedWidth(TwipsToPixels(widthTwips));
     return box;
 }
 
-QCheckBox* Check(const QString& name, int index) {
-    auto* box = new QCheckBox;
+QCheckBox* Check(QWidget* parent, const QString& name, int index) {
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name + QString::number(index));
     return box;
 }
@@ -47,10 +48,10 @@ QTabWidget* UdpStrip(const QString& name) {
     return strip;
 }
 
-void AddHeaders(QGridLayout* grid, std::initializer_list<const char*> titles) {
+void AddHeaders(QWidget* parent, QGridLayout* grid, std::initializer_list<const char*> titles) {
     int column = 0;
     for (const char* title : titles) {
-        grid->addWidget(new QLabel(QString::fromUtf8(title)), 0, column++);
+        grid->addWidget(new QLabel(QString::fromUtf8(title), parent), 0, column++);
     }
 }
 
@@ -64,7 +65,8 @@ auto At(const Array& rows, int index) -> const typename Array::value_type* {
 UdpPages::UdpPages(QWidget& dialog, QWidget* page) : QObject(&dialog), dialog_(dialog) {
     auto* computer = new QHBoxLayout;
     for (size_t i = 0; i < computer_.size(); ++i) {
-        computer_[i] = Box(QStringLiteral("TexteComputerNameAdresse_"), int(i), kAddressWidth);
+        computer_[i] =
+            Box(page, QStringLiteral("TexteComputerNameAdresse_"), int(i), kAddressWidth);
         computer_[i]->setReadOnly(true);
         computer->addWidget(computer_[i]);
     }
@@ -97,15 +99,18 @@ void UdpPages::ShowWaiting() {
 
 QTabWidget* UdpPages::BuildReception() {
     QTabWidget* strip = UdpStrip(QStringLiteral("SftTabsPeripheriquesReseauReception"));
+    // Each control is made on the page it goes to: moving it there from a window of its own
+    // would cost a second setting up.
+    QWidget* page = strip->widget(0);
     auto* grid = new QGridLayout;
-    AddHeaders(grid, {"IP source", "Port", "Activer", "Données reçues"});
+    AddHeaders(page, grid, {"IP source", "Port", "Activer", "Données reçues"});
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         ReceiveBoxes& row = in_[size_t(i)];
-        row.address = Box(QStringLiteral("TexteUDPIPSource_"), i, kAddressWidth);
-        row.port = Box(QStringLiteral("TexteUDPPortSource_"), i, kPortWidth,
+        row.address = Box(page, QStringLiteral("TexteUDPIPSource_"), i, kAddressWidth);
+        row.port = Box(page, QStringLiteral("TexteUDPPortSource_"), i, kPortWidth,
                        QString::number(kFirstPort + i));
-        row.active = Check(QStringLiteral("CheckUDPInActif_"), i);
-        row.received = Box(QStringLiteral("TexteUDPDonneeRecues_"), i, 0);
+        row.active = Check(page, QStringLiteral("CheckUDPInActif_"), i);
+        row.received = Box(page, QStringLiteral("TexteUDPDonneeRecues_"), i, 0);
         row.received->setReadOnly(true);
         row.received->setMaxLength(kLongestDatagram);
         grid->addWidget(row.address, i + 1, 0);
@@ -114,9 +119,9 @@ QTabWidget* UdpPages::BuildReception() {
         grid->addWidget(row.received, i + 1, 3);
     }
     grid->setColumnStretch(3, 1);
-    listeUL_ = new QListWidget;
+    listeUL_ = new QListWidget(page);
     listeUL_->setObjectName(QStringLiteral("ListeUL_0"));
-    auto* layout = new QVBoxLayout(strip->widget(0));
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(listeUL_, 1);
     return strip;
@@ -124,19 +129,20 @@ QTabWidget* UdpPages::BuildReception() {
 
 QTabWidget* UdpPages::BuildEmission() {
     QTabWidget* strip = UdpStrip(QStringLiteral("SftTabsPeripheriquesReseauEmission"));
-    auto* grid = new QGridLayout(strip->widget(0));
-    AddHeaders(grid, {"IP cible", "Port 1", "Port 2", "Données envoyées", "", "Activer"});
+    QWidget* page = strip->widget(0);
+    auto* grid = new QGridLayout(page);
+    AddHeaders(page, grid, {"IP cible", "Port 1", "Port 2", "Données envoyées", "", "Activer"});
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         SendBoxes& row = out_[size_t(i)];
-        row.address = Box(QStringLiteral("TexteUDPIPCible_"), i, kAddressWidth);
-        row.port =
-            Box(QStringLiteral("TexteUDPPortCible_"), i, kPortWidth, QString::number(kFirstPort));
-        row.portB = Box(QStringLiteral("TexteUDPPortBCible_"), i, kPortWidth);
-        row.text = Box(QStringLiteral("TexteUDPDonneeEnvoyees_"), i, 0);
-        row.send = new QPushButton(QStringLiteral("Envoyer"));
+        row.address = Box(page, QStringLiteral("TexteUDPIPCible_"), i, kAddressWidth);
+        row.port = Box(page, QStringLiteral("TexteUDPPortCible_"), i, kPortWidth,
+                       QString::number(kFirstPort));
+        row.portB = Box(page, QStringLiteral("TexteUDPPortBCible_"), i, kPortWidth);
+        row.text = Box(page, QStringLiteral("TexteUDPDonneeEnvoyees_"), i, 0);
+        row.send = new QPushButton(QStringLiteral("Envoyer"), page);
         row.send->setObjectName(QStringLiteral("BtnUDPSend_%1").arg(i));
         row.send->setAutoDefault(false);
-        row.active = Check(QStringLiteral("CheckUDPOutActif_"), i);
+        row.active = Check(page, QStringLiteral("CheckUDPOutActif_"), i);
         const QList<QWidget*> cells{row.address, row.port, row.portB, row.text, row.send};
         for (int column = 0; column < cells.size(); ++column) {
             grid->addWidget(cells[column], i + 1, column);

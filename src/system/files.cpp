@@ -162,7 +162,15 @@ QString NativeFolder(const QString& windowsFolder) {
 bool FirstMatch(const QString& windowsName) {
     const QString folder = FolderPart(windowsName);
     const QString pattern = windowsName.mid(folder.size());
-    if (!HasWildcard(pattern)) return QFileInfo::exists(Paths::ToNative(windowsName));
+    if (!HasWildcard(pattern)) {
+        // The mapping's own stat of the name answers when it made one.
+        Paths::MappedState mapped;
+        const QString native = Paths::ToNative(windowsName, &mapped);
+        if (mapped.kind != Paths::MappedState::Kind::Unknown) {
+            return mapped.kind == Paths::MappedState::Kind::Stamped;
+        }
+        return QFileInfo::exists(native);
+    }
     const QDir dir(NativeFolder(folder));
     const QDir::Filters filter =
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;

@@ -55,7 +55,11 @@ struct Probe {
 
 // Whether the path exists, as a folder or as a file.
 Probe ProbePath(const QString& windowsPath) {
-    QString native = Paths::ToNative(windowsPath);
+    Paths::MappedState mapped;
+    QString native = Paths::ToNative(windowsPath, &mapped);
+    // The mapping's own stat of the path answers when it made one.
+    if (mapped.kind == Paths::MappedState::Kind::Stamped) return {Probe::Present};
+    if (mapped.kind == Paths::MappedState::Kind::Missing) return {Probe::Absent};
     while (native.size() > 1 && native.endsWith(u'/')) native.chop(1);
     struct stat st;
     if (::stat(QFile::encodeName(native).constData(), &st) == 0) return {Probe::Present};

@@ -17,6 +17,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
+#include "platform/paths/file_stamp.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
@@ -259,7 +260,11 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
     QString result = defaultValue;
     Lib_Public::TrapStep(kReadLabel, [&] {
         if (!Lib_Public::NomFichierCorrect(fileName)) return;
-        const IniCache::ReadResult read = IniCache::Read(Paths::ToNative(fileName), ParseIni);
+        // The mapping's own stat of the file serves the cache: one stat a read.
+        const qint64 now = Paths::StampClockNs();
+        Paths::MappedState state;
+        const QString native = Paths::ToNative(fileName, &state);
+        const IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
         if (read.parsed == nullptr) {
             // A missing file is the usual way to say "all defaults"; one that is there is not.
             if (read.exists) NoteIniProblem(fileName, read.error);

@@ -66,12 +66,28 @@ std::list<Entry>::iterator Find(const QString& path) {
 }  // namespace
 
 ReadResult Read(const QString& nativePath, Parser parse) {
-    const QByteArray encoded = QFile::encodeName(nativePath);
     // Taken before the stat: a change made after it is stamped with a later time.
     const qint64 now = Paths::StampClockNs();
+    return Read(nativePath, parse, {}, now);
+}
+
+ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedState& state,
+                qint64 takenNs) {
+    const QByteArray encoded = QFile::encodeName(nativePath);
+    const qint64 now = takenNs;
     Paths::FileStamp stamp;
     bool missing = false;
-    const bool regular = StampOfFile(encoded, &stamp, &missing);
+    bool regular = false;
+    switch (state.kind) {
+        case Paths::MappedState::Kind::Stamped:
+            stamp = state.stamp;
+            regular = S_ISREG(stamp.mode);
+            break;
+        case Paths::MappedState::Kind::Missing: missing = true; break;
+        case Paths::MappedState::Kind::Unknown:
+            regular = StampOfFile(encoded, &stamp, &missing);
+            break;
+    }
 
     const std::lock_guard lock(mutex);
     auto it = Find(nativePath);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/paths/path_mapper.h"
+
 namespace Lib_Systeme {
 
 // The parsed form of one file; ini.cpp defines it and the parser.
@@ -27,6 +29,10 @@ struct ReadResult {
 // when it was read and the file had not been touched in the moments before; otherwise the file
 // is read again (its bytes compared with the kept ones to spare a parse when they are the same).
 ReadResult Read(const QString& nativePath, Parser parse);
+// The same read, for a path whose mapping has just told what it found of it (state, with the
+// stamp clock read at takenNs before the mapping): a stat it made is not made again.
+ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedState& state,
+                qint64 takenNs);
 
 // Drops what is kept of a file this process has just written.
 void Forget(const QString& nativePath);

@@ -80,7 +80,11 @@ TEST(MusicLabels, ASwitchValueTheBoxRefusesIsReportedAndTheRestIsStillRead) {
     const MusicLabels& labels = setup.Load().MusLabels();
     EXPECT_EQ(labels.CheckMusDivers(0), 1);
     EXPECT_EQ(labels.TexteMusSSCat(0), QStringLiteral("Z"));
-    EXPECT_FALSE(setup.LogLinesWith(QStringLiteral("FrmSetup:InitGeneralMus")).isEmpty());
+    const QStringList reports = setup.LogLinesWith(QStringLiteral("FrmSetup:InitGeneralMus"));
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.join(u'\n').contains(
+        QStringLiteral("Invalid property value: 7 (CheckMusDivers_0)")))
+        << reports.join(u'\n').toStdString();
 }
 
 }  // namespace

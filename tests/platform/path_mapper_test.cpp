@@ -122,6 +122,8 @@ TEST_F(PathMapperTest, ANameChangedInAFolderListedBeforeIsMatchedAtOnce) {
         {"renamed", [&] { return QFile::rename(folder + "outro.mp3", folder + "Outro.MP3"); },
          "Outro.MP3"},
         {"removed", [&] { return QFile::remove(folder + "Outro.MP3"); }, "OUTRO.mp3"},
+        {"created as asked", [&] { return QFile(folder + "OUTRO.mp3").open(QIODevice::WriteOnly); },
+         "OUTRO.mp3"},
     };
     QString before = folder + "OUTRO.mp3";
     for (const Step& step : steps) {
@@ -131,7 +133,43 @@ TEST_F(PathMapperTest, ANameChangedInAFolderListedBeforeIsMatchedAtOnce) {
         EXPECT_EQ(Paths::ToNative(windows), before);
         ASSERT_TRUE(step.change());
         before = folder + QLatin1String(step.found);
-        EXPECT_EQ(Paths::ToNative(windows), before);
+        Paths::MappedState state;
+        EXPECT_EQ(Paths::ToNative(windows, &state), before);
+        EXPECT_EQ(state.kind == Paths::MappedState::Kind::Missing, !QFileInfo::exists(before));
+    }
+}
+
+// What the mapping tells of the path it gives, which a reader takes instead of a stat of its own:
+// a stamp only from a stat of that very path, missing only when the name is nowhere under any case.
+TEST_F(PathMapperTest, TheMappingTellsWhatItFoundOfThePathItGives) {
+    using Kind = Paths::MappedState::Kind;
+    const struct {
+        const char* input;
+        Kind kind;
+    } rows[] = {
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", Kind::Stamped},
+        {"C:\\kx_sons\\JINGLES\\Intro.mp3", Kind::Stamped},
+        {"C:\\KX_Sons\\Jingles\\intro.MP3", Kind::Unknown},
+        {"C:\\KX_Sons\\Jingles\\Absent.mp3", Kind::Missing},
+        {"C:\\KX_Sons\\Absent\\Intro.mp3", Kind::Missing},
+        {"C:\\KX_Sons\\Jingles\\*.mp3", Kind::Unknown},
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3\\", Kind::Unknown},
+        {"C:\\KX_Sons\\Jingles\\", Kind::Stamped},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second pass finds the folders' listings kept.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (const auto& row : rows) {
+            Paths::MappedState state;
+            const QString native = Paths::ToNative(row.input, &state);
+            EXPECT_EQ(native, Paths::ToNative(row.input)) << row.input;
+            EXPECT_EQ(state.kind, row.kind) << row.input << " pass " << pass;
+            if (state.kind == Kind::Stamped) {
+                Paths::FileStamp now;
+                ASSERT_TRUE(Paths::StampOf(QFile::encodeName(native), &now));
+                EXPECT_TRUE(state.stamp == now) << row.input;
+            }
+        }
     }
 }
 

@@ -154,6 +154,37 @@ TEST(Ini, AFileRewrittenBehindTheReaderWithTheSameSizeIsReadAnew) {
     }
 }
 
+// A file missing from a folder that stays the same is known missing from the folder's stat: the
+// file put there, under any case, is read at once all the same, and so is its removal.
+TEST(Ini, AFileAddedOrRemovedWhereReadsLookedBeforeIsSeenAtOnce) {
+    using namespace std::chrono_literals;
+    TempSite site;
+    WriteBytes(site.Native(QStringLiteral("C:\\Data\\Other.ini")), "[Zones]\r\nVolume=1\r\n");
+    const QString folder = QFileInfo(site.Native(kIni)).path();
+    auto read = [] { return LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")); };
+    const struct {
+        const char* what;
+        const char* name;  // the file's name on disk, none when removed
+        const char* value;
+    } steps[] = {
+        {"created as asked", "Zones.ini", "5"},
+        {"removed", nullptr, ""},
+        {"created under another case", "ZONES.INI", "5"},
+        {"removed again", nullptr, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Long enough for the folder's times to be trusted to say whether it changed.
+        std::this_thread::sleep_for(150ms);
+        read();
+        read();
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("zones.ini")}))
+            ASSERT_TRUE(QFile::remove(folder + u'/' + name));
+        if (step.name != nullptr) WriteBytes(folder + u'/' + step.name, "[Zones]\r\nVolume=5\r\n");
+        EXPECT_EQ(read(), QString::fromUtf8(step.value));
+    }
+}
+
 TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {
     TempSite site;
     WriteBytes(site.Native(kIni), "; comment\r\n  [ zones ]  \r\nVolume=5\r\n");

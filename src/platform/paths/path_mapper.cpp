@@ -1,5 +1,6 @@
 // The drive and share mapping of path_mapper.h. ToNative runs wherever a path reaches the file
-// system, so a path that exists as given costs one stat; only a miss walks the folders and
+// system, so a path that exists as given costs one stat, and so does a name looked for again in a
+// folder that did not have it (the folder's stat); only a first miss walks the folders and
 // compares names without case.
 #include "platform/paths/path_mapper.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <list>
 #include <mutex>
@@ -38,13 +40,17 @@ bool HasDrive(const QString& path) {
     return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == u':';
 }
 
-bool HasWildcard(const QString& name) {
+bool HasWildcard(QStringView name) {
     return name.contains(u'*') || name.contains(u'?');
 }
 
 bool Exists(const QString& nativePath) {
     struct stat st;
     return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0;
+}
+
+bool Stamped(const QString& nativePath, FileStamp* stamp) {
+    return StampOf(QFile::encodeName(nativePath), stamp);
 }
 
 // folder + "/" + name, where folder may be "" (relative) or end with "/" (the file-system root).
@@ -60,12 +66,15 @@ QString Join(const QString& folder, const QString& name) {
 // folder's times are older than a few ticks of the coarse clock that stamps them.
 class Listings {
 public:
-    // The names in folder ("" for the current one); false when it cannot be listed.
-    bool Names(const QString& folder, QStringList* names) {
+    // The names in folder ("" for the current one); false when it cannot be listed. known is the
+    // folder's stamp when the caller has just taken it, at takenNs or later.
+    bool Names(const QString& folder, QStringList* names, const FileStamp* known = nullptr,
+               qint64 takenNs = 0) {
         const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-        const qint64 now = StampClockNs();
+        const qint64 now = known != nullptr ? takenNs : StampClockNs();
         FileStamp stamp;
-        const bool stamped = StampOf(path, &stamp) && S_ISDIR(stamp.mode);
+        const bool stamped = (known != nullptr ? (stamp = *known, true) : StampOf(path, &stamp)) &&
+                             S_ISDIR(stamp.mode);
         {
             const std::lock_guard lock(mutex_);
             for (auto it = kept_.begin(); it != kept_.end(); ++it) {
@@ -90,6 +99,16 @@ public:
         kept_.push_front({folder, stamp, *names});
         if (kept_.size() > kMaxKept) kept_.pop_back();
         return true;
+    }
+
+    // Whether folder has a listing kept that lacks name as given, going by memory alone: a name
+    // looked up there again is most likely still missing, which the folder's stat alone can tell.
+    bool KeptWithout(const QString& folder, QStringView name) {
+        const std::lock_guard lock(mutex_);
+        for (const Kept& kept : kept_) {
+            if (kept.folder == folder) return !kept.names.contains(name);
+        }
+        return false;
     }
 
     void Clear() {
@@ -118,10 +137,14 @@ Listings& KeptListings() {
 }
 
 // The entry of folder whose name equals name without case ("" when none). When several do, the
-// first in sorted order wins, so the answer does not depend on the directory's order.
-QString FindWithoutCase(const QString& folder, const QString& name) {
+// first in sorted order wins, so the answer does not depend on the directory's order. listed
+// tells whether the folder could be listed at all (known: as for Listings::Names).
+QString FindWithoutCase(const QString& folder, const QString& name, bool* listed = nullptr,
+                        const FileStamp* known = nullptr, qint64 takenNs = 0) {
     QStringList names;
-    if (!KeptListings().Names(folder, &names)) return {};
+    const bool ok = KeptListings().Names(folder, &names, known, takenNs);
+    if (listed != nullptr) *listed = ok;
+    if (!ok) return {};
     QString found;
     for (const QString& candidate : names) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
@@ -207,6 +230,13 @@ void ResetRoot() {
 }
 
 QString ToNative(const QString& windowsPath) {
+    return ToNative(windowsPath, nullptr);
+}
+
+QString ToNative(const QString& windowsPath, MappedState* state) {
+    MappedState ignored;
+    MappedState& seen = state != nullptr ? *state : ignored;
+    seen = {};
     // A path that is already native (a Qt path, the result of an earlier mapping) stays as it is.
     if (windowsPath.isEmpty() || windowsPath.startsWith(u'/')) return windowsPath;
 
@@ -228,12 +258,13 @@ QString ToNative(const QString& windowsPath) {
     }
 
     // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
-    // there, so no path leaves its drive (nor the root folder of the mapping).
+    // there, so no path leaves its drive (nor the root folder of the mapping). The components
+    // are views into windowsPath: most paths are mapped without a copy of them.
     const bool rooted = !base.isEmpty();
-    QStringList parts;
+    QVarLengthArray<QStringView, 16> parts;
     for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
         if (i == windowsPath.size() || IsSeparator(windowsPath[i])) {
-            const QString part = windowsPath.mid(from, i - from);
+            const QStringView part = QStringView(windowsPath).mid(from, i - from);
             from = i + 1;
             if (part.isEmpty() || (rooted && part == u".")) continue;
             if (rooted && part == u"..") {
@@ -245,39 +276,86 @@ QString ToNative(const QString& windowsPath) {
         }
     }
     const bool trailing = IsSeparator(windowsPath.back());
-    auto finish = [trailing](QString path) {
-        if (trailing && !path.endsWith(u'/')) path += u'/';
+    auto finish = [trailing, &seen](QString path) {
+        if (trailing && !path.endsWith(u'/')) {
+            path += u'/';
+            // A stat without the slash stands for one with it only for a folder.
+            if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
+                seen.kind = MappedState::Kind::Unknown;
+            }
+        }
         return path;
     };
 
-    QString exact = base;
-    QList<qsizetype> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
-    prefixEnds.reserve(parts.size());
-    for (const QString& part : parts) {
-        exact = Join(exact, part);
+    QString exact;
+    exact.reserve(base.size() + windowsPath.size() + 1);
+    exact = base;
+    QVarLengthArray<qsizetype, 16> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
+    for (const QStringView part : parts) {
+        if (!exact.isEmpty() && !exact.endsWith(u'/')) exact += u'/';
+        exact += part;
         prefixEnds.append(exact.size());
     }
-    if (Exists(exact)) return finish(exact);
+    // Taken before any stat, for the folder listings that a stat below may vouch for.
+    const qint64 now = StampClockNs();
+
+    // A name missing from a folder whose listing is kept (it was looked up there before) is
+    // most likely still missing: the folder's stat tells it, where the name's own stat could not
+    // (it would only tell that the name as given is missing, and the folder be stat'ed next).
+    if (!parts.isEmpty() && !HasWildcard(parts.back())) {
+        const QString folder = parts.size() > 1 ? exact.left(prefixEnds[parts.size() - 2]) : base;
+        if ((rooted || parts.size() > 1) && KeptListings().KeptWithout(folder, parts.back())) {
+            FileStamp folderStamp;
+            if (Stamped(folder.isEmpty() ? QStringLiteral(".") : folder, &folderStamp) &&
+                S_ISDIR(folderStamp.mode)) {
+                bool listed = false;
+                const QString found =
+                    FindWithoutCase(folder, parts.back().toString(), &listed, &folderStamp, now);
+                if (listed) {
+                    if (found.isEmpty()) {
+                        seen.kind = MappedState::Kind::Missing;
+                        return finish(exact);
+                    }
+                    return finish(Join(folder, found));
+                }
+            }
+        }
+    }
+
+    if (Stamped(exact, &seen.stamp)) {
+        seen.kind = MappedState::Kind::Stamped;
+        return finish(exact);
+    }
 
     // Most misses are a new name in an existing folder: look for the deepest folder that exists
     // as given, then match the rest without case (parts[i] itself is known to be missing).
     qsizetype i = std::max<qsizetype>(parts.size() - 1, 0);
-    while (i > 0 && !Exists(exact.left(prefixEnds[i - 1]))) --i;
+    FileStamp folderStamp;
+    bool folderStamped = false;
+    while (i > 0 && !(folderStamped = Stamped(exact.left(prefixEnds[i - 1]), &folderStamp))) --i;
     // The system drive always exists; other drives and shares only when their folder does.
     if (i == 0 && isSystemDrive && !Exists(base)) QDir().mkpath(base);
     QString path = i > 0 ? exact.left(prefixEnds[i - 1]) : base;
     for (bool missing = true; i < parts.size(); ++i, missing = false) {
+        seen.kind = MappedState::Kind::Unknown;
         if (HasWildcard(parts[i])) break;
-        const QString asGiven = Join(path, parts[i]);
-        if (!missing && Exists(asGiven)) {
+        const QString asGiven = Join(path, parts[i].toString());
+        if (!missing && Stamped(asGiven, &seen.stamp)) {
+            seen.kind = MappedState::Kind::Stamped;
             path = asGiven;
             continue;
         }
-        const QString found = FindWithoutCase(path, parts[i]);
-        if (found.isEmpty()) break;
+        bool listed = false;
+        const QString found = FindWithoutCase(path, parts[i].toString(), &listed,
+                                              folderStamped ? &folderStamp : nullptr, now);
+        folderStamped = false;
+        if (found.isEmpty()) {
+            if (listed) seen.kind = MappedState::Kind::Missing;
+            break;
+        }
         path = Join(path, found);
     }
-    for (; i < parts.size(); ++i) path = Join(path, parts[i]);
+    for (; i < parts.size(); ++i) path = Join(path, parts[i].toString());
     return finish(path);
 }
 

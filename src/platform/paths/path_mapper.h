@@ -9,7 +9,20 @@
 
 #include <QString>
 
+#include "platform/paths/file_stamp.h"
+
 namespace Paths {
+
+// What the mapping learnt of the native path it gave, for a caller that would stat it next.
+struct MappedState {
+    enum class Kind {
+        Unknown,  // not looked at (a wildcard, a folder that cannot be listed, ...)
+        Stamped,  // there: stamp is the stat the mapping made of it (a file, or a folder)
+        Missing,  // not there: neither as given nor under another case
+    };
+    Kind kind = Kind::Unknown;
+    FileStamp stamp;
+};
 
 // The root folder of the mapped drives and shares (native, no trailing slash).
 QString Root();
@@ -21,6 +34,8 @@ void ResetRoot();
 // beginning with a single backslash is taken on drive C:. A trailing backslash becomes a
 // trailing slash. Wildcards are passed through unchanged.
 QString ToNative(const QString& windowsPath);
+// The same mapping, also telling what it found of the path (null state: not asked).
+QString ToNative(const QString& windowsPath, MappedState* state);
 
 // Native path -> Windows form, for paths coming back from file dialogs. A path under a drive
 // folder or a share of the root maps back to it; any other absolute path maps onto Z: (empty
