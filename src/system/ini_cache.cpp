@@ -65,16 +65,9 @@ std::list<Entry>::iterator Find(const QString& path) {
 
 }  // namespace
 
-ReadResult Read(const QString& nativePath, Parser parse) {
-    // Taken before the stat: a change made after it is stamped with a later time.
-    const qint64 now = Paths::StampClockNs();
-    return Read(nativePath, parse, {}, now);
-}
-
 ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedState& state,
                 qint64 takenNs) {
     const QByteArray encoded = QFile::encodeName(nativePath);
-    const qint64 now = takenNs;
     Paths::FileStamp stamp;
     bool missing = false;
     bool regular = false;
@@ -115,7 +108,7 @@ ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedStat
     // What was read is the file the stat saw only if nothing changed its size in between; a
     // change that kept it is caught by the times, on the next read, or by the bytes.
     if (!regular || bytes.size() != stamp.size || bytes.size() > kMaxBytes) return result;
-    const bool trusted = Paths::StampTrusted(stamp, encoded, now, settleMs * 1'000'000);
+    const bool trusted = Paths::StampTrusted(stamp, encoded, takenNs, settleMs * 1'000'000);
     entries.push_front({nativePath, stamp, bytes, result.parsed, trusted});
     if (entries.size() > kMaxEntries) entries.pop_back();
     return result;

@@ -28,9 +28,8 @@ struct ReadResult {
 // inode, size, modification and change times to the nanosecond, mode) agrees with the one taken
 // when it was read and the file had not been touched in the moments before; otherwise the file
 // is read again (its bytes compared with the kept ones to spare a parse when they are the same).
-ReadResult Read(const QString& nativePath, Parser parse);
-// The same read, for a path whose mapping has just told what it found of it (state, with the
-// stamp clock read at takenNs before the mapping): a stat it made is not made again.
+// state is what the path's mapping found of it, with the stamp clock read at takenNs before the
+// mapping: a stat it made is not made again.
 ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedState& state,
                 qint64 takenNs);
 

@@ -60,8 +60,8 @@ DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer);  // returns the one r
 // A stop asked by the system (a service stop, the session ending): nobody is left to answer, and
 // a box open in its own event loop would hold the program's close until somebody did. BeginStop
 // closes every box and file dialog open now with the stop's answer (a box its StopAnswer, a
-// dialog a cancel); from then on a box or a dialog asked is not shown
-// and gets that answer at once, before any answerer. Each one is told to the stop's reporter.
+// dialog a cancel); from then on a box or a dialog asked is not shown and gets that answer at
+// once, before any answerer. Each one is told to the stop's reporter.
 void BeginStop();
 bool StopBegun();
 // Boxes are shown again: a fresh run of the tests.

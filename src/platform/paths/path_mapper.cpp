@@ -229,10 +229,6 @@ void ResetRoot() {
     KeptListings().Clear();
 }
 
-QString ToNative(const QString& windowsPath) {
-    return ToNative(windowsPath, nullptr);
-}
-
 QString ToNative(const QString& windowsPath, MappedState* state) {
     MappedState ignored;
     MappedState& seen = state != nullptr ? *state : ignored;

@@ -33,9 +33,8 @@ void ResetRoot();
 // Windows form -> native path. A relative path stays relative (to the current folder); a path
 // beginning with a single backslash is taken on drive C:. A trailing backslash becomes a
 // trailing slash. Wildcards are passed through unchanged.
-QString ToNative(const QString& windowsPath);
-// The same mapping, also telling what it found of the path (null state: not asked).
-QString ToNative(const QString& windowsPath, MappedState* state);
+// When state is given, it tells what the mapping found of the path.
+QString ToNative(const QString& windowsPath, MappedState* state = nullptr);
 
 // Native path -> Windows form, for paths coming back from file dialogs. A path under a drive
 // folder or a share of the root maps back to it; any other absolute path maps onto Z: (empty
