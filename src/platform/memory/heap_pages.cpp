@@ -15,6 +15,14 @@ namespace {
 constexpr size_t kLargestHeapBlock = size_t(32) << 20;
 // Larger than any free space at the top of a young heap, so that it makes the heap grow.
 constexpr size_t kGrowBlock = size_t(4) << 20;
+constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+// A heap block's header: the size of the block below it and its own.
+constexpr uintptr_t kBlockHeader = 2 * sizeof(size_t);
+
+// The span of the heap its allocations are kept off; never written, it costs address space only.
+// Volatile: nothing reads it, and the compiler would otherwise drop the allocation.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+void* volatile keptOff = nullptr;
 
 uintptr_t PageSize() {
     const long size = sysconf(_SC_PAGESIZE);
@@ -41,7 +49,16 @@ bool UseLargePages(size_t reserveBytes) {
     }
     const uintptr_t page = PageSize();
     const uintptr_t first = begin & ~(page - 1);
-    return madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE) == 0;
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE) != 0) return false;
+    // Growing the heap wrote the header of its free top just above the block, before the advice:
+    // the 2 MB page that header lies in is made of small pages for good, as is the rest of the
+    // one the heap started in. A block reaching from the top to the next 2 MB boundary above the
+    // header keeps the heap's next allocations off both, so that they start on a fresh large page.
+    const uintptr_t fresh =
+        (begin + kGrowBlock + kBlockHeader + kLargePage - 1) & ~(kLargePage - 1);
+    // glibc counts a block from its header and lends it the first word of the next one.
+    keptOff = std::malloc(fresh - begin + sizeof(size_t));
+    return true;
 }
 
 }  // namespace HeapPages
