@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
@@ -253,17 +252,26 @@ void AppendToDailyFile(QStringList& list, const QDate& today, const QString& day
     LogState.LogOnStderr = false;
 }
 
-// Only day files ("yyyymmdd.Log", any case of the extension) older than the kept days go;
-// other files of the folder are the user's.
+// The day of a day file's name ("yyyymmdd.Log", any case of the extension); empty for another
+// name.
+QStringView DayOfLogFile(QStringView name) {
+    constexpr qsizetype kDayDigits = 8;
+    if (name.size() != kDayDigits + 4 || !name.endsWith(u".log", Qt::CaseInsensitive)) return {};
+    const QStringView day = name.first(kDayDigits);
+    for (const QChar digit : day) {
+        if (digit < u'0' || digit > u'9') return {};
+    }
+    return day;
+}
+
+// Only day files older than the kept days go; other files of the folder are the user's.
 void PurgeOldLogs(const QDate& today) {
-    static const QRegularExpression dayFile(QStringLiteral("^([0-9]{8})\\.log$"),
-                                            QRegularExpression::CaseInsensitiveOption);
     const QString limit = D2S(today.addDays(-kKeptDays));
     const QDir folder(Paths::ToNative(Settings.TechLogFolder));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = dayFile.match(name);
-        if (!match.hasMatch() || match.captured(1) >= limit) continue;
+        const QStringView day = DayOfLogFile(name);
+        if (day.isEmpty() || day >= limit) continue;
         Lib_Systeme::File_Delete(Settings.TechLogFolder + name, kLabel,
                                  Lib_Systeme::FileOp::DeleteDefault, 0);
     }
