@@ -1,20 +1,25 @@
 // The single-instance test and the release of the sound output of single_instance.h. The copy
-// that runs holds a lock file named after "Ondivox 3.4" in the user's runtime folder for its whole
-// life, and listens on a local socket beside it on which another copy may ask it to quit. A lock
-// left by a copy that died is taken over.
+// that runs holds the kernel lock (flock) of a file named after "Ondivox 3.4" in the user's
+// runtime folder for its whole life, and listens on a local socket beside it on which another copy
+// may ask it to quit. The kernel gives the lock back however a copy ends, so the file of a copy
+// that died is simply locked again.
 #include "core/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
-#include <memory>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
@@ -41,9 +46,13 @@ const QString kLockName = QStringLiteral("Ondivox 3.4");
 const QByteArray kQuitRequest = "Quit\n";
 constexpr int kKillTries = 10;
 constexpr int kSocketWaitMs = 1000;
+// An older copy deletes its lock file when it lets go; a lock taken on the file it deleted is
+// taken again on the new one, a few times at most.
+constexpr int kLockTries = 5;
 
 struct InstanceLock {
-    std::unique_ptr<QLockFile> file;
+    int fd = -1;  // open while this process holds the lock
+    QString fileName;
     QPointer<QLocalServer> server;
     QString serverName;
 };
@@ -100,32 +109,80 @@ void Listen(InstanceLock& lock) {
     lock.server = server;
 }
 
+// What QLockFile writes in its lock file, so that an older copy, which still locks through it,
+// reads who holds the lock and sees that copy alive.
+QByteArray LockFileContents() {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+bool SameFile(int fd, const QByteArray& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+enum class LockOutcome { Taken, HeldByAnother, Unusable };
+
+// Takes the lock of the file without waiting. The lock lives as long as the process, not the
+// file's data, so nothing is synced to disk. The file itself stays when the lock is given back:
+// deleting a file that others may have open races with their lock.
+LockOutcome LockTheFile(InstanceLock& lock) {
+    const QByteArray path = QFile::encodeName(lock.fileName);
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return LockOutcome::Unusable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? LockOutcome::HeldByAnother : LockOutcome::Unusable;
+        }
+        if (!SameFile(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        // A failed write leaves the lock held: only an older copy's view of the holder suffers.
+        const QByteArray contents = LockFileContents();
+        if (::ftruncate(fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t written =
+                ::pwrite(fd, contents.constData(), size_t(contents.size()), 0);
+        }
+        lock.fd = fd;
+        return LockOutcome::Taken;
+    }
+    return LockOutcome::HeldByAnother;
+}
+
 // True when no other copy runs: this process holds the lock (taken now or before), or the lock
 // cannot be used at all, which must not keep the program from starting.
 bool TakeLock() {
     InstanceLock& lock = Lock();
-    if (lock.file && lock.file->isLocked()) return true;
-    if (!lock.file) {
+    if (lock.fd >= 0) return true;
+    if (lock.fileName.isEmpty()) {
         const QString base = LockFolder() + u'/' + kLockName;
-        lock.file = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-        // Only a lock whose process is gone is stale, however old it is.
-        lock.file->setStaleLockTime(0);
+        lock.fileName = base + QStringLiteral(".lock");
         lock.serverName = base + QStringLiteral(".quit");
     }
-    if (lock.file->tryLock(0)) {
-        Listen(lock);
-        return true;
+    switch (LockTheFile(lock)) {
+        case LockOutcome::Taken: Listen(lock); return true;
+        case LockOutcome::HeldByAnother: return false;
+        case LockOutcome::Unusable: break;
     }
-    if (lock.file->error() == QLockFile::LockFailedError) return false;
     Lib_Public::ReportError(kTestLabel, ErrNo::PathAccess,
-                            QStringLiteral("Path/File access error: ") + lock.file->fileName());
+                            QStringLiteral("Path/File access error: ") + lock.fileName);
     return true;
 }
 
+// The holder's process id, from the first line of the lock file; 0 when it cannot be read.
 int64_t OtherCopyPid() {
-    qint64 pid = 0;
-    Lock().file->getLockInfo(&pid, nullptr, nullptr);
-    return pid;
+    QFile file(Lock().fileName);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    bool ok = false;
+    const qint64 pid = file.readLine(32).trimmed().toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
 }
 
 void AskOtherCopyToQuit() {
@@ -181,7 +238,8 @@ namespace SingleInstance {
 void ReleaseLock() {
     InstanceLock& lock = Lock();
     delete lock.server.data();
-    lock.file.reset();
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock = InstanceLock{};
 }
 
 }  // namespace SingleInstance

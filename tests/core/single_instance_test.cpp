@@ -1,11 +1,14 @@
 // The single-instance test against a real second copy (a child process holding the instance
 // lock), its refusal box after the wait, the kill mode in both directions, a lock left by a copy
-// that died, and the release of a sound output that was never opened.
+// that died, an older copy that locks through QLockFile, and the release of a sound output that
+// was never opened.
 #include "core/single_instance.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -26,6 +29,19 @@ const QString kRefusal = QStringLiteral(
     "Veuillez la quitter avant de relancer une autre instance de cette application.");
 const QString kKillLine =
     QStringLiteral("Err: PrevInstance found in Windows memory. Prev-Instance try to kill |Hwnd:");
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What QLockFile writes for this process, taken from a lock of its own elsewhere.
+QByteArray QLockFileContents() {
+    QTemporaryDir folder;
+    QLockFile lock(folder.filePath(QStringLiteral("reference.lock")));
+    EXPECT_TRUE(lock.tryLock(0));
+    return ReadFile(lock.fileName());
+}
 
 // Each case gets its own runtime folder (inherited by the child copies), the boxes shown are
 // recorded, and the lock this process took is given back at the end.
@@ -51,6 +67,10 @@ protected:
     QProcess* StartHolder(int runMs, bool deaf = false) {
         QStringList arguments{QStringLiteral("hold"), QString::number(runMs)};
         if (deaf) arguments << QStringLiteral("deaf");
+        return StartReady(arguments);
+    }
+
+    QProcess* StartReady(const QStringList& arguments) {
         QProcess* copy = Start(arguments);
         EXPECT_TRUE(copy->waitForReadyRead(10000));
         EXPECT_EQ(copy->readLine().trimmed(), QByteArray("ready"));
@@ -64,6 +84,8 @@ protected:
         EXPECT_TRUE(copy->waitForStarted(10000));
         return copy;
     }
+
+    QString LockPath() const { return runtime_.filePath(QStringLiteral("Ondivox 3.4.lock")); }
 
     TempSite site_;
     std::vector<MsgBox::Request> boxes_;
@@ -125,6 +147,38 @@ TEST_F(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
     ASSERT_TRUE(copy->waitForFinished(5000));
     EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SingleInstance, LockFileLeftWithALiveProcessInItIsTakenOverAndRewritten) {
+    // A process that runs, as QLockFile would see it, and more text than this copy writes.
+    const QByteArray live = QLockFileContents();
+    QFile left(LockPath());
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(live + QByteArray(200, 'x') + '\n');
+    left.close();
+
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ReadFile(LockPath()), live);
+}
+
+TEST_F(SingleInstance, OlderCopyCannotTakeTheLockOfARunningCopy) {
+    ASSERT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+
+    QLockFile older(LockPath());
+    older.setStaleLockTime(0);
+    EXPECT_FALSE(older.tryLock(0));
+    EXPECT_EQ(older.error(), QLockFile::LockFailedError);
+    EXPECT_TRUE(QFile::exists(LockPath()));
+}
+
+TEST_F(SingleInstance, OlderCopyHoldingAQLockFileIsAnotherCopy) {
+    QProcess* copy = StartReady({QStringLiteral("qlock"), QStringLiteral("60000")});
+
+    EXPECT_EQ(Lib_Public::TesterPrevInstance(-1, 0), 0);
+
+    EXPECT_EQ(site_.LogLinesWith(kKillLine + QString::number(copy->processId())).size(), 10);
 }
 
 TEST_F(SingleInstance, KillModeAsksTenTimesThenGivesUp) {
