@@ -14,9 +14,11 @@ inline constexpr size_t kReserveBytes = size_t(64) << 20;
 
 // Keeps blocks of up to 32 MB (a window's picture among them) in the heap instead of mappings of
 // their own, keeps freed memory there for reuse, grows the heap by reserveBytes now and asks the
-// kernel to back that span with transparent huge pages. Call it first thing in main(), before
-// any thread starts. False when the heap could not be grown in one piece or the kernel refused
-// the advice (a kernel without transparent huge pages): the program then runs as before.
+// kernel to back that span with transparent huge pages. The heap's next allocations start on the
+// first 2 MB page no write has touched yet; the few megabytes skipped below it stay address space
+// only. Call it first thing in main(), before any thread starts. False when the heap could not be
+// grown in one piece or the kernel refused the advice (a kernel without transparent huge pages):
+// the program then runs as before.
 bool UseLargePages(size_t reserveBytes = kReserveBytes);
 
 }  // namespace HeapPages
