@@ -328,11 +328,11 @@ QString WriteMsPage(const MsPageSource& source, const QString& workFolder, bool 
 }
 
 MsPageSource ArtistPageSource(MsPage page) {
-    const MusicStoryAnswer& search = MsAnswers().MsSearchAnswer;
-    const MusicStoryAnswer& answer = page == MsPage::News ? MsAnswers().MsNewsAnswer
-                                     : page == MsPage::Informations
-                                         ? MsAnswers().MsInformationsAnswer
-                                         : MsAnswers().MsBiographyAnswer;
+    const MusicStoryAnswers& answers = MsAnswers();
+    const MusicStoryAnswer& search = answers.MsSearchAnswer;
+    const MusicStoryAnswer& answer = page == MsPage::News           ? answers.MsNewsAnswer
+                                     : page == MsPage::Informations ? answers.MsInformationsAnswer
+                                                                    : answers.MsBiographyAnswer;
     MsPageSource source;
     source.page = page;
     source.ownerId = search.SelId;

@@ -73,8 +73,8 @@ public:
         const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
         const qint64 now = known != nullptr ? takenNs : StampClockNs();
         FileStamp stamp;
-        const bool stamped = (known != nullptr ? (stamp = *known, true) : StampOf(path, &stamp)) &&
-                             S_ISDIR(stamp.mode);
+        if (known != nullptr) stamp = *known;
+        const bool stamped = (known != nullptr || StampOf(path, &stamp)) && S_ISDIR(stamp.mode);
         {
             const std::lock_guard lock(mutex_);
             for (auto it = kept_.begin(); it != kept_.end(); ++it) {
