@@ -3,6 +3,7 @@
 #include "database/db_files.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/blank_text.h"
@@ -13,6 +14,7 @@
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
+#include "database/file_table.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
@@ -145,12 +147,11 @@ RecordManagerCall SetFileRecordManager(RecordManagerCall call) {
 QString NomFichierBTR(int16_t fileNo, int16_t stationIndex) {
     if (OutOfRange(kNameLabel, !IsFile(fileNo))) return {};
     const DefinitionFichierBTR& entry = Db.FileTable[fileNo];
-    QString name = BlankText::Trim(entry.BaseName) + QStringLiteral(".bt6");
-    if (entry.PerStation == u"O" && name.size() > 4) {
-        if (OutOfRange(kNameLabel, stationIndex < 0 || stationIndex >= kDbStations)) return {};
-        name[4] = QChar(u'A' + stationIndex);
+    const bool perStation = entry.PerStation == u"O";
+    if (perStation && OutOfRange(kNameLabel, stationIndex < 0 || stationIndex >= kDbStations)) {
+        return {};
     }
-    return name;
+    return Lib_Data_BTrieve_2::FileNameOf(entry.BaseName, perStation, stationIndex);
 }
 
 void InitStructureFichierBTR(int16_t fileNo, bool compression) {
@@ -313,6 +314,29 @@ void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStat
             Lib_Public::TraceLog(base, -1, -1, QStringLiteral("Unable to close: ") + fullName);
         }
     }
+}
+
+void PrefetchRange(const QString& folder, int16_t firstStation, int16_t lastStation,
+                   std::span<const int16_t> fileNumbers) {
+    // A test's record manager in place of the real one opens nothing ahead.
+    if (FileRecordManager()) return;
+    const QString dir = Lib_Public::CheckRep(folder);
+    std::vector<std::string> names;
+    for (const int16_t fileNo : fileNumbers) {
+        for (int32_t station = std::max<int32_t>(firstStation, 1);
+             station <= std::min<int32_t>(lastStation, kDbStations); ++station) {
+            const QString name = Lib_Data_BTrieve_2::DefinedFileName(fileNo, int16_t(station - 1));
+            if (name.isEmpty()) continue;
+            names.push_back(
+                Cp1252::Encode(dir + name).left(RecordManager::kMaxKeyLength - 1).toStdString());
+        }
+    }
+    RecordManager::PrefetchOpen(names);
+}
+
+void EndPrefetch() {
+    if (FileRecordManager()) return;
+    RecordManager::EndPrefetch();
 }
 
 }  // namespace Lib_Data_BTrieve

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 
 #include "database/db_call.h"
 
@@ -36,6 +37,14 @@ void InitStructureFichierBTR(int16_t fileNo, bool compression);
 // The file's name without folder: "FQDB037.bt6", or "FQDBA20.bt6" for station index 0 of a
 // per-station file.
 QString NomFichierBTR(int16_t fileNo, int16_t stationIndex);
+
+// Starts opening ahead, on a worker thread, the files that FichierPervasiveOuvrir opens for these
+// numbers (in this order) and stations in folder, so that the opening finds them ready: a hint
+// that changes nothing else (see RecordManager::PrefetchOpen). Names come from the files'
+// definitions; stations outside the tables are left out. EndPrefetch closes what no open took.
+void PrefetchRange(const QString& folder, int16_t firstStation, int16_t lastStation,
+                   std::span<const int16_t> fileNumbers);
+void EndPrefetch();
 
 // The record manager these operations call (Open, Create, Stop); tests put a recording one in its
 // place. An empty function gives back the real one; the one replaced is returned.

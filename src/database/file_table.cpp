@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "state/db_state.h"
 
@@ -207,6 +208,22 @@ void InitGeneralData() {
             }
         }
     });
+}
+
+QString FileNameOf(const QString& baseName, bool perStation, int16_t stationIndex) {
+    QString name = BlankText::Trim(baseName) + QStringLiteral(".bt6");
+    if (perStation && name.size() > 4) name[4] = QChar(u'A' + stationIndex);
+    return name;
+}
+
+QString DefinedFileName(int16_t fileNo, int16_t stationIndex) {
+    for (const FileRow& row : kFileRows) {
+        if (row.file == fileNo) {
+            return FileNameOf(QString::fromUtf16(row.baseName), row.perStation == u'O',
+                              stationIndex);
+        }
+    }
+    return {};
 }
 
 }  // namespace Lib_Data_BTrieve_2

@@ -66,6 +66,7 @@ void Frm_Main::PervasiveOuvertureFichiers(int16_t noBase, int16_t firstStation, 
                                                          kOpenNormal);
             });
         }
+        Lib_Data_BTrieve::EndPrefetch();
         Lib_Public::TrapStep(kOpenLabel, [&] {
             Lib_Public::TraceLog(noBase, -1, -1, QStringLiteral("Pervasive Files: Opened"));
         });

@@ -26,6 +26,7 @@
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
+#include "database/db_files.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "musicstory/html_head.h"
@@ -318,6 +319,13 @@ void Frm_Main::InitGeneral() {
     step([] { Lib_Site::InitGeneralSite(); });
     WaitWindowStep(QStringLiteral("Init: InitGeneralPath"), false, true);
     step([] { Lib_Site::InitGeneralPath(-1); });
+    // The base's files are opened on a worker thread while the options dialog loads, in the
+    // folder its zones step is about to read; the database opening below takes them over.
+    step([] {
+        const BaseDescriptor& base = Site.Bases[0];
+        Lib_Data_BTrieve::PrefetchRange(FrmSetup::ZoneDataFolder(base.ConfigFolder), 1,
+                                        base.StationCount, BaseFileList());
+    });
 
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
     step([this] { FrmSetup::Load(this); });

@@ -127,6 +127,9 @@ public:
     // function removes it. Returns the handler replaced.
     using CommandHandler = std::function<void(const QString&)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
+    // The database folder of the zone whose configuration folder is given: REPBTR of its
+    // "QZ_SYS.ini", as the zones' load step reads it (with the default for a blank folder).
+    static QString ZoneDataFolder(const QString& configFolder);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.

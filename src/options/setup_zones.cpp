@@ -49,11 +49,14 @@ int ClampedNumber(const QString& text, int low, int high) {
     return int(value);
 }
 
+// A zone without a configuration folder reads the defaults, never a file of the current folder.
+QString ZoneFileIn(const QString& configFolder) {
+    return BlankText::IsBlank(configFolder) ? QString()
+                                            : Lib_Public::CheckRep(configFolder) + kZoneFile;
+}
+
 QString ZoneFile(int16_t zone) {
-    const QString folder = Settings.ZoneConfigFolder[size_t(zone)];
-    // A zone without a configuration folder reads the defaults, never a file of the current
-    // folder.
-    return BlankText::IsBlank(folder) ? QString() : Lib_Public::CheckRep(folder) + kZoneFile;
+    return ZoneFileIn(Settings.ZoneConfigFolder[size_t(zone)]);
 }
 
 // A folder key of [Repertoires], or of [Repertoires_UNC] when its [UNC_Actif] switch is on.
@@ -62,6 +65,10 @@ QString ZoneFolder(const QString& file, const QString& key, const QString& fallb
                                              kSwitchDefault) == kSwitchOn;
     const QString section = unc ? QStringLiteral("Repertoires_UNC") : QStringLiteral("Repertoires");
     return Lib_Public::CheckRep(Lib_Systeme::LectureIni(file, section, key, fallback));
+}
+
+QString DataFolder(const QString& zoneFile) {
+    return ZoneFolder(zoneFile, QStringLiteral("REPBTR"), QStringLiteral("C:\\BTRieve\\Data\\"));
 }
 
 bool IsOnComputer(const QString& folder, const QString& computer) {
@@ -92,6 +99,10 @@ QString ActiveFolder(const QString& entry) {
 }
 
 }  // namespace
+
+QString FrmSetup::ZoneDataFolder(const QString& configFolder) {
+    return DataFolder(ZoneFileIn(configFolder));
+}
 
 void FrmSetup::InitGeneral() {
     Lib_Public::EntryTrace(kGeneralLabel);
@@ -218,8 +229,7 @@ void FrmSetup::InitGeneralDossiers(int16_t zone) {
         ZoneLog(zone, QStringLiteral("Local_INI_Folder: ") + Settings.ZoneLocalIniFolder[z]);
     });
     step([&] {
-        const QString folder =
-            ZoneFolder(file, QStringLiteral("REPBTR"), QStringLiteral("C:\\BTRieve\\Data\\"));
+        const QString folder = DataFolder(file);
         if (z < Settings.ZoneDataFolder.size()) Settings.ZoneDataFolder[z] = folder;
         ZoneLog(zone, QStringLiteral("Data_Folder: ") + folder);
     });

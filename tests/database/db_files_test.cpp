@@ -141,6 +141,10 @@ TEST_F(FilesTest, PerStationFilesCarryTheStationLetter) {
     for (const NameCase& c : cases) {
         EXPECT_EQ(NomFichierBTR(c.file, c.stationIndex), QString::fromLatin1(c.name))
             << c.file << " " << c.stationIndex;
+        // The opening ahead names the files from the definitions alone, before the table is read.
+        EXPECT_EQ(Lib_Data_BTrieve_2::DefinedFileName(c.file, c.stationIndex),
+                  QString::fromLatin1(c.name))
+            << c.file << " " << c.stationIndex;
     }
 }
 

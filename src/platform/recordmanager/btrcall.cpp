@@ -3,9 +3,12 @@
 // its part of the engine.
 #include "platform/recordmanager/btrcall.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/file_names.h"
+#include "platform/recordmanager/prefetch.h"
 #include "platform/recordmanager/server_db.h"
 #include "platform/recordmanager/server_shares.h"
 
@@ -22,6 +25,9 @@ int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32
     CallArgs call{positionBlock, static_cast<uint8_t*>(dataBuffer),
                   dataLength,    reinterpret_cast<uint8_t*>(keyBuffer),
                   keyLength,     keyNumber};
+    // Files opened ahead are held out of sight of every other operation: a create could replace
+    // one of them, a stop would leave them open.
+    if (operation != Op::Open) EndPrefetchNow();
     switch (operation) {
         case Op::Open: return OpenOperation(call);
         case Op::Close: return CloseOperation(call);
@@ -37,6 +43,25 @@ int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32
             }
             return Status::InvalidOperation;
     }
+}
+
+void PrefetchOpen(const std::vector<std::string>& fileNames) {
+    std::lock_guard<std::mutex> lock(callMutex);
+    std::vector<std::string> natives;
+    for (const std::string& name : fileNames) {
+        const auto* key = reinterpret_cast<const uint8_t*>(name.c_str());
+        const auto length = static_cast<uint8_t>(std::min<size_t>(name.size(), kMaxKeyLength));
+        ServerTarget target;
+        std::string native;
+        if (ServerTargetOf(key, length, target)) continue;
+        if (NativeFileName(key, length, native) == Status::Ok) natives.push_back(std::move(native));
+    }
+    StartPrefetch(std::move(natives));
+}
+
+void EndPrefetch() {
+    std::lock_guard<std::mutex> lock(callMutex);
+    EndPrefetchNow();
 }
 
 int16_t ServerFileStatus(const char* keyBuffer, uint8_t keyLength) {

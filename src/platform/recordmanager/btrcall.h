@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace RecordManager {
 
@@ -112,6 +114,15 @@ inline constexpr int16_t CaseInsensitive = 1024;
 // - Stop closes every file this process holds open.
 int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
                 char* keyBuffer, uint8_t keyLength, int16_t keyNumber);
+
+// Opening ahead: the files named (each as Open takes its name) are opened one after another on a
+// worker thread, so that their Open calls, made later, find them ready. It only saves time: each
+// Open still looks at its file, and opens it itself when the opening ahead failed or the file
+// has changed since. Files on a database server are left to their Open. Any operation other
+// than Open, a new PrefetchOpen or EndPrefetch ends it: the worker stops and the files that no
+// Open took are closed.
+void PrefetchOpen(const std::vector<std::string>& fileNames);
+void EndPrefetch();
 
 // Whether a file named as Open takes its name lies on a database server that keeps it: 0 when
 // it does, 12 when the name is not on a declared server share or the server has no such file,

@@ -7,6 +7,7 @@
 #include "platform/recordmanager/engine.h"
 #include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/position_block.h"
+#include "platform/recordmanager/prefetch.h"
 #include "platform/recordmanager/registry.h"
 #include "platform/recordmanager/server_engine.h"
 
@@ -27,8 +28,11 @@ int16_t OpenOperation(CallArgs& call) {
     std::shared_ptr<OpenFile> file = registry.FileAt(path);
     if (!file) {
         const bool writable = ::access(path.c_str(), W_OK) == 0;
-        const int16_t status = OpenFile::Open(path, writable, file);
-        if (status != Status::Ok) return status;
+        file = TakePrefetched(native, path, writable);
+        if (!file) {
+            const int16_t status = OpenFile::Open(path, writable, file);
+            if (status != Status::Ok) return status;
+        }
         registry.RememberFile(file);
     }
     const bool readOnly = call.keyNumber == kOpenReadOnly;

@@ -5,8 +5,6 @@
 
 namespace RecordManager {
 
-namespace {
-
 // Two settings that can only be said before SQLite starts, so the first open of the process
 // says them (if SQLite was already started by someone else, the defaults stay):
 // - SQLite's page cache starts each connection with room for twenty pages, set up in one block
@@ -25,8 +23,6 @@ void ConfigureSqlite() {
     }();
     (void)once;
 }
-
-}  // namespace
 
 int Connection::Open(const std::string& path, int flags) {
     Close();

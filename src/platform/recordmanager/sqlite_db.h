@@ -47,6 +47,10 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Says the process-wide settings that SQLite takes only before it starts (sqlite_db.cpp); every
+// open says them first. A thread that opens beside the program's own says them before it starts.
+void ConfigureSqlite();
+
 class Connection {
 public:
     Connection() = default;
