@@ -323,6 +323,8 @@ void PrefetchRange(const QString& folder, int16_t firstStation, int16_t lastStat
     const QString dir = Lib_Public::CheckRep(folder);
     std::vector<std::string> names;
     for (const int16_t fileNo : fileNumbers) {
+        // The opening hands the record manager only the files with a record buffer.
+        if (!HasRecordBuffer(fileNo)) continue;
         for (int32_t station = std::max<int32_t>(firstStation, 1);
              station <= std::min<int32_t>(lastStation, kDbStations); ++station) {
             const QString name = Lib_Data_BTrieve_2::DefinedFileName(fileNo, int16_t(station - 1));
