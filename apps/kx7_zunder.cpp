@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mainwindow/frm_main.h"
+#include "platform/eventloop/event_loop.h"
 #include "platform/memory/heap_pages.h"
 #include "platform/msgbox/qt_translation.h"
 #include "platform/paths/path_mapper.h"
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     // Before Qt allocates anything: the start writes thousands of fresh pages, the window's first
     // paint among them.
     HeapPages::UseLargePages();
+    EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
+    EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     // Standard buttons and file dialogs in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();

@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include "launcher/frm_main_launch.h"
+#include "platform/eventloop/event_loop.h"
 #include "platform/msgbox/qt_translation.h"
 
 int main(int argc, char** argv) {
+    EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
+    EventLoop::ChoiceMade();
     // Standard buttons and file dialogs in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
     Frm_Main_Launch window;

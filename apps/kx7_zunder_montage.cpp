@@ -5,12 +5,15 @@
 
 #include "montage/frm_main_montage.h"
 #include "montage/montage_log.h"
+#include "platform/eventloop/event_loop.h"
 #include "platform/msgbox/qt_translation.h"
 #include "state/program_news.h"
 #include "system/stop_signals.h"
 
 int main(int argc, char** argv) {
+    EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
+    EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder_Montage"));
     // Standard buttons and file dialogs in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();

@@ -1,12 +1,17 @@
-// The main of every test program: an offscreen QApplication, so that windows, timers and sockets
-// work, and message boxes answered automatically unless a test installs its own answerer.
+// The main of every test program: an offscreen QApplication on the programs' event loop, so that
+// windows, timers and sockets work as in the programs, and message boxes answered automatically
+// unless a test installs its own answerer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "platform/eventloop/event_loop.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
+    EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,31 @@
+#include "platform/eventloop/event_loop.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace EventLoop {
+
+namespace {
+
+// Qt reads this when it makes a thread's event dispatcher; any value but an empty one keeps
+// GLib out.
+constexpr char kNoGlib[] = "QT_NO_GLIB";
+
+// Set by ChooseQtOwnLoop, until ChoiceMade takes it back.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+bool setHere = false;
+
+}  // namespace
+
+void ChooseQtOwnLoop() {
+    if (!qEnvironmentVariableIsEmpty(kNoGlib)) return;
+    setHere = qputenv(kNoGlib, QByteArrayLiteral("1"));
+}
+
+void ChoiceMade() {
+    if (!setHere) return;
+    qunsetenv(kNoGlib);
+    setHere = false;
+}
+
+}  // namespace EventLoop
