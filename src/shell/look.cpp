@@ -134,6 +134,7 @@ public:
         window->setProperty(kWindowSheetProperty, sheet);
         if (when == Dressing::AtFirstShow && !window->isVisible()) {
             window->setProperty(kWaitingSheetProperty, own + sheet);
+            PolishAtFirstShow(window);
             return;
         }
         window->setProperty(kWaitingSheetProperty, QVariant());
@@ -146,6 +147,16 @@ public:
 private:
     static constexpr char kControlProperty[] = "kx7Look";
     static constexpr char kWindowSheetProperty[] = "kx7LookSheet";
+
+    // Qt polishes each new widget at the next pass of the event loop, under the style it has
+    // then; the show polishes again, under the sheet, what the pass polished. A window that may
+    // never be shown has its controls polished once, at its first show.
+    static void PolishAtFirstShow(QWidget* window) {
+        QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+        }
+    }
 
     // Each rule "Type::part:state { ... }" becomes "Type[kx7Look="name"]::part:state { ... }".
     static QString Narrowed(const QString& rules, const QString& name) {

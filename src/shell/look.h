@@ -23,7 +23,8 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style = -1, Face face = Face::
 enum class Dressing {
     Now,
     // When the window is about to be shown for the first time (ApplyDressing, called from its
-    // setVisible): a window loaded hidden, that may never be shown, then costs Qt no styling.
+    // setVisible): a window loaded hidden, that may never be shown, then costs Qt no styling, and
+    // its controls are polished at that show only.
     AtFirstShow,
 };
 

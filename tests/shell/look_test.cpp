@@ -312,9 +312,12 @@ TEST_F(Look, ADressingLeftForTheFirstShowReachesTheControlsThen) {
         QCheckBox* box = new QCheckBox(QStringLiteral("Case"), &window);
         QLineEdit* edit = new QLineEdit(&window);
         for (int i = 0; i < passes; ++i) LookFenetre(&window, Lib_Look::Dressing::AtFirstShow);
-        // Nothing for Qt to style while the window stays hidden.
+        // Nothing for Qt to style or polish while the window stays hidden, events running.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(window.styleSheet().isEmpty());
+        EXPECT_FALSE(box->testAttribute(Qt::WA_WState_Polished));
         window.show();
+        EXPECT_TRUE(box->testAttribute(Qt::WA_WState_Polished));
         EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
         EXPECT_EQ(Shown(edit, QPalette::Base), kInput);
         // Once shown, a dressing reaches the controls at once.
