@@ -329,8 +329,7 @@ void PrefetchRange(const QString& folder, int16_t firstStation, int16_t lastStat
              station <= std::min<int32_t>(lastStation, kDbStations); ++station) {
             const QString name = Lib_Data_BTrieve_2::DefinedFileName(fileNo, int16_t(station - 1));
             if (name.isEmpty()) continue;
-            names.push_back(
-                Cp1252::Encode(dir + name).left(RecordManager::kMaxKeyLength - 1).toStdString());
+            names.emplace_back(KeyBufferOf(dir + name).constData());
         }
     }
     RecordManager::PrefetchOpen(names);

@@ -1,6 +1,8 @@
 // Mapping the callers' file names (file_names.h).
 #include "platform/recordmanager/file_names.h"
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -31,6 +33,12 @@ int16_t NativeFileName(const uint8_t* keyBuffer, uint8_t keyLength, std::string&
 std::string CanonicalPath(const std::string& native) {
     char resolved[PATH_MAX];
     return ::realpath(native.c_str(), resolved) ? std::string(resolved) : native;
+}
+
+std::string OpenedFilePath(const std::string& native) {
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return CanonicalPath(native);
 }
 
 std::string FolderOf(const std::string& path) {

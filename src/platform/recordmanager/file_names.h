@@ -14,6 +14,9 @@ int16_t NativeFileName(const uint8_t* keyBuffer, uint8_t keyLength, std::string&
 // every handle of the process on it shares one connection. The path itself when it cannot be
 // resolved.
 std::string CanonicalPath(const std::string& native);
+// The file an Open of native opens: the canonical path of the regular file native names; empty
+// when it names none.
+std::string OpenedFilePath(const std::string& native);
 
 // The folder a native path names its file in.
 std::string FolderOf(const std::string& path);

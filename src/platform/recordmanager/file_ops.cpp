@@ -1,6 +1,5 @@
 // Open, close and stop. An open finds the file's shared connection (or opens it) and gives the
 // caller a new handle in its position block; a close drops the handle; stop drops them all.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/recordmanager/btrcall.h"
@@ -20,10 +19,9 @@ int16_t OpenOperation(CallArgs& call) {
     std::string native;
     const int16_t nameStatus = NativeFileName(call.key, call.keyLength, native);
     if (nameStatus != Status::Ok) return nameStatus;
-    struct stat st;
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::FileNotFound;
+    const std::string path = OpenedFilePath(native);
+    if (path.empty()) return Status::FileNotFound;
 
-    const std::string path = CanonicalPath(native);
     Registry& registry = Registry::Instance();
     std::shared_ptr<OpenFile> file = registry.FileAt(path);
     if (!file) {

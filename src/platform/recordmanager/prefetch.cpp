@@ -1,9 +1,8 @@
-// The opening ahead of prefetch.h. Each file is opened as an Open would open it (regular file,
-// canonical path, writable when this process may write it); its connection is handed over
-// whole, the worker never touching it again, so that one thread at a time uses it.
+// The opening ahead of prefetch.h. Each file is opened as an Open would open it (at its
+// OpenedFilePath, writable when this process may write it); its connection is handed over whole,
+// the worker never touching it again, so that one thread at a time uses it.
 #include "platform/recordmanager/prefetch.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,12 +85,10 @@ private:
                 }
                 native = list_[i].native;
             }
-            std::string path;
+            std::string path = OpenedFilePath(native);
             bool writable = false;
             std::shared_ptr<OpenFile> file;
-            struct stat st;
-            if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                path = CanonicalPath(native);
+            if (!path.empty()) {
                 writable = ::access(path.c_str(), W_OK) == 0;
                 if (OpenFile::Open(path, writable, file) != Status::Ok) file.reset();
             }
