@@ -80,6 +80,11 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> r
     timerUDP_->setObjectName(QStringLiteral("TimerUDP"));
     timerUDP_->setInterval(1000);
     connect(timerUDP_, &QTimer::timeout, this, [this] { TimerUDP_Timer(); });
+    pauseTimer_ = new QTimer(this);
+    pauseTimer_->setSingleShot(true);
+    // A coarse timer may end the pause early.
+    pauseTimer_->setTimerType(Qt::PreciseTimer);
+    connect(pauseTimer_, &QTimer::timeout, this, [this] { CommandPauseOver(); });
 }
 
 UdpHub::Running::~Running() {
@@ -92,6 +97,7 @@ void UdpHub::Retire() {
     rows_ = &kNoRows;
     setParent(nullptr);
     timerUDP_->stop();
+    pauseTimer_->stop();
     LogCommandsLeft();
     if (running_ == 0) Close();
 }

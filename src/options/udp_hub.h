@@ -56,6 +56,9 @@ public:
     static constexpr qsizetype kQueueBound = 1000;
     // The pause after each command, which lets the suite's programs follow one command at a time.
     static constexpr int kCommandPauseMs = 2000;
+    // A pause that ends inside a datagram's handling or a database call's wait is prolonged by
+    // this much, until the next command may start.
+    static constexpr int kPauseRetryMs = 10;
     // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
     // the later lines about the same command by its first kNamedChars, escaped either way.
     static constexpr qsizetype kLoggedChars = 1000;
@@ -71,7 +74,7 @@ public:
     // The dialog goes away: the hub leaves its parent, stops its timer, logs the commands that
     // will not run, and from then on neither reads the rows nor runs, reads or sends anything.
     // It closes its sockets and deletes itself once none of its handlers is running: the dialog
-    // may unload from inside a drain's pause or a check's reply, with the hub still on the stack.
+    // may unload from inside a command or a check's reply, with the hub still on the stack.
     void Retire();
 
     // "Activer" of a receive row changed: binds the row's socket or closes it.
@@ -145,6 +148,14 @@ private:
 
     // The queue (udp_queue.cpp).
     void TimerUDP_Timer();
+    // A command may start here: not inside a datagram's handling nor a database call's wait.
+    bool MayRunCommand() const;
+    // Takes, runs and logs the oldest command, then starts the pause after it.
+    void RunNextCommand();
+    // The pause after a command is over: the next command, or the end of the drain.
+    void CommandPauseOver();
+    // The queue is empty, or the program closing: the commands left are logged.
+    void EndDrain();
     void LogCommandsLeft();
 
     // Sending (udp_sending.cpp): one datagram from socket 0, as SendFromRow does.
@@ -159,6 +170,8 @@ private:
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
     QTimer* timerUDP_ = nullptr;
+    // The pause after each command; the drain is busy until it ends.
+    QTimer* pauseTimer_ = nullptr;
     bool queueBusy_ = false;
     // Commands are being dropped, the queue being full.
     bool dropping_ = false;

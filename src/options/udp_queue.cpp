@@ -1,6 +1,6 @@
 // The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
-// oldest first, each followed by a pause with the event loop running (datagrams keep arriving,
-// checks keep being answered), until the queue is empty or the program closes.
+// oldest first, each followed by a pause from the event loop (datagrams keep arriving, checks keep
+// being answered), until the queue is empty or the program closes.
 #include <QTimer>
 
 #include "core/error_reporter.h"
@@ -8,7 +8,6 @@
 #include "database/db_call.h"
 #include "options/udp_hub.h"
 #include "state/program_state.h"
-#include "system/ticks.h"
 
 namespace {
 
@@ -28,43 +27,63 @@ void UdpHub::TimerUDP_Timer() {
         LogCommandsLeft();
         return;
     }
-    if (queueBusy_) return;
-    // A tick inside the handling of a datagram (its reply or its error report lets events run)
-    // waits for the next one: a drain there would hold up the reading of that socket.
-    if (receiving_ > 0) return;
-    // A database call waiting for a lock lets events run: a command started now would have its
-    // own calls refused, so it waits for the next tick.
-    if (Lib_Data_BTrieve::CallInProgress()) return;
+    if (queueBusy_ || !MayRunCommand()) return;
     // Commands wait until the main window has opened the station database.
     if (!Program.FrmMainLoaded) return;
 
     queueBusy_ = true;
     timerUDP_->stop();
-    while (!queue_.isEmpty()) {
-        const QString command = queue_.takeFirst();
-        Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
-        Lib_Public::TrapStep(kLabel, [&] {
-            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start"));
-        });
-        Lib_Public::TrapStep(kLabel, [&] { runCommand_(command); });
-        Lib_Public::TrapStep(
-            kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
-        // The command and the pause let events run: the dialog may unload meanwhile, and the
-        // hub's Retire has then logged the commands left.
-        if (!retired_) {
-            Lib_Public::TrapStep(kLabel, [this] { Lib_Systeme::WaitOnDuration(commandPauseMs_); });
-        }
-        if (retired_) {
-            queueBusy_ = false;
+    RunNextCommand();
+}
+
+bool UdpHub::MayRunCommand() const {
+    // Inside the handling of a datagram (its reply or its error report lets events run), a
+    // command would hold up the reading of that socket.
+    if (receiving_ > 0) return false;
+    // A database call waiting for a lock lets events run: a command started there would have its
+    // own calls refused.
+    return !Lib_Data_BTrieve::CallInProgress();
+}
+
+void UdpHub::RunNextCommand() {
+    const QString command = queue_.takeFirst();
+    Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
+    Lib_Public::TrapStep(
+        kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start")); });
+    Lib_Public::TrapStep(kLabel, [&] { runCommand_(command); });
+    Lib_Public::TrapStep(
+        kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
+    // The command let events run: the dialog may have unloaded meanwhile, and the hub's Retire
+    // has then logged the commands left.
+    if (retired_) {
+        queueBusy_ = false;
+        return;
+    }
+    if (Program.ProgramClosing) {
+        EndDrain();
+        return;
+    }
+    // The pause runs from the event loop, not in a wait of its own: a box whose loop the drain
+    // started in (the quit question, say) takes its answer there, before the next command.
+    pauseTimer_->start(commandPauseMs_);
+}
+
+void UdpHub::CommandPauseOver() {
+    if (retired_) return;
+    const Running running(*this);
+    if (!queue_.isEmpty() && !Program.ProgramClosing) {
+        if (!MayRunCommand()) {
+            pauseTimer_->start(kPauseRetryMs);
             return;
         }
-        if (Program.ProgramClosing) break;
+        RunNextCommand();
+        return;
     }
-    if (queue_.isEmpty() || Program.ProgramClosing) {
-        timerUDP_->stop();
-    } else if (!timerUDP_->isActive()) {
-        timerUDP_->start();
-    }
+    EndDrain();
+}
+
+void UdpHub::EndDrain() {
+    timerUDP_->stop();
     queueBusy_ = false;
     if (Program.ProgramClosing) LogCommandsLeft();
 }

@@ -1,7 +1,7 @@
 // The end of the program under load. However the close comes (the menu, a second copy's request,
-// the database giving up, a restart, a stop signal) and even when it comes from inside the pause
-// after a queued command, with checks arriving all the while: the queue's drain winds down and
-// logs the command left, then the shutdown sequence runs once, closes the database files and
+// the database giving up, a restart, a stop signal) and even when it comes from inside a wait of a
+// queued command, with checks arriving all the while: the queue's drain winds down and logs the
+// command left, then the shutdown sequence runs once, closes the database files and
 // unloads the options dialog, and the process ends only after that. The real program, stopped by
 // SIGTERM as a service stop does, goes through the same sequence and exits cleanly.
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ using UdpTest::ListeningRow;
 using UdpTest::Supervisor;
 // The pace of the supervisor's checks.
 constexpr int kCheckEveryMs = 20;
+// How long each command waits after its work, unless the program closes.
+constexpr int kCommandWaitMs = 2000;
 
 const QString kClosedByCode = QStringLiteral("Form closed by code action");
 const QString kForced = QStringLiteral("Application closed by application (Forced=True)");
@@ -65,7 +67,7 @@ struct Case {
     QStringList closeLines;  // what the log says of the close before the queue winds down
 };
 
-TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDrain) {
+TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain) {
     const std::vector<Case> cases{
         {"menu",
          Way::Menu,
@@ -94,6 +96,12 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         Frm_Main* window = demo.Start();
         ASSERT_TRUE(demo.loaded);
         ASSERT_NE(FrmSetup::Instance(), nullptr);
+        // A publication waits on its servers: here each command waits a while after its work.
+        const FrmSetup::CommandHandler work = FrmSetup::SetCommandHandler({});
+        FrmSetup::SetCommandHandler([work](const QString& text) {
+            work(text);
+            Lib_Systeme::WaitOnDuration(kCommandWaitMs);
+        });
 
         int ends = 0;
         bool endedAfterShutdown = true;
@@ -110,7 +118,7 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         supervisor.Send(QStringLiteral("<Do:Podcast><Id:0>"));
         supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
 
-        // Shortly after the first command, the drain is in its pause: the close comes from there.
+        // Shortly after the first command began, it is in its wait: the close comes from there.
         std::unique_ptr<QLocalSocket> secondCopy;
         int depthAtClose = -1;
         QTimer trigger;
@@ -142,7 +150,7 @@ TEST(ProgramLife, EveryWayOutFromInsideTheCommandPauseRunsTheShutdownAfterTheDra
         ASSERT_TRUE(RunMainLoopUntil([&] { return !Program.FrmMainLoaded && ends > 0; }, kBoundMs));
         trigger.stop();
 
-        EXPECT_GE(depthAtClose, 1) << "the close was asked inside the drain's pause";
+        EXPECT_GE(depthAtClose, 1) << "the close was asked inside the command's wait";
         EXPECT_GT(supervisor.Answered(), 0);
         EXPECT_TRUE(endedAfterShutdown);
         EXPECT_EQ(FrmSetup::Instance(), nullptr);
@@ -191,9 +199,12 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    ExpectOnceInOrder(
-        DayLogLines(site.Root()),
-        QStringList{QStringLiteral("Form closed by the Taskmanager"), kLeft} + kSequence);
+    // The command left is logged as the close begins, or at the latest as the options dialog
+    // unloads.
+    const QStringList log = DayLogLines(site.Root());
+    const QString closed = QStringLiteral("Form closed by the Taskmanager");
+    ExpectOnceInOrder(log, QStringList{closed} + kSequence);
+    ExpectOnceInOrder(log, {closed, kLeft, kSequence.back()});
 }
 
 }  // namespace

@@ -691,6 +691,9 @@ void PublishOnce(Station& station, const QString& article, QMap<QString, QByteAr
 TEST(PodcastPublication, AConversionThatMakesNoSoundSendsNothingAndLeavesTheArticleAsItWas) {
     Station station;
     ASSERT_TRUE(station.started);
+    // Conversions are named to the second: a pause of a second or more between commands, as the
+    // program's own, keeps each one's sound apart from the one before.
+    FrmSetup::Instance()->Udp().SetCommandPause(1000);
     const QString article = QStringLiteral("ART00971");
     QMap<QString, QByteArray> sent;
     ASSERT_NO_FATAL_FAILURE(PublishOnce(station, article, sent));

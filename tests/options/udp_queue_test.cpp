@@ -4,10 +4,13 @@
 // run.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QTime>
+#include <QTimer>
 
 #include "state/program_state.h"
 #include "support/udp_peer.h"
@@ -28,6 +31,13 @@ struct QueueTest : ::testing::Test {
             EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << n;
         }
     }
+    // Test commands 1 to 3, in that order.
+    void SendThreeCommands() {
+        for (const char* n : {"1", "2", "3"}) {
+            peer.Send(port, QStringLiteral("<Do:Test><N:%1>").arg(QLatin1String(n)));
+        }
+    }
+    const QString firstEnd = QStringLiteral("Processing: <Do:Test><N:1>: End");
     // The commands the "Réception" page lists as waiting.
     QStringList Listed() const {
         const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListeUL_0"));
@@ -100,31 +110,48 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedAsDroppedButOnlyTheFirstIsAnIn
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
     udp.SetCommandPause(300);
     const MainWindowLoaded loaded;
-    for (const char* n : {"1", "2", "3"}) {
-        peer.Send(port, QStringLiteral("<Do:Test><N:%1>").arg(QLatin1String(n)));
-    }
-    const QString firstEnd = QStringLiteral("Processing: <Do:Test><N:1>: End");
+    SendThreeCommands();
     // The close comes while the first command's pause runs.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (!Program.ProgramClosing && !setup.LogLinesWith(firstEnd).isEmpty())
-                Program.ProgramClosing = true;
-            return Program.ProgramClosing && !udp.TimerUDPActive();
-        },
-        10000));
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(firstEnd).isEmpty(); }, 10000));
+    Program.ProgramClosing = true;
+    ASSERT_TRUE(WaitFor([&] { return udp.UdpCommandQueue().isEmpty(); }, 5000));
     EXPECT_EQ(Processing().size(), 2);
     ExpectLeftAtTheClose({"2", "3"});
-    EXPECT_TRUE(udp.UdpCommandQueue().isEmpty());
+    EXPECT_FALSE(udp.TimerUDPActive());
     EXPECT_TRUE(Listed().isEmpty());
+}
+
+// A question box opened before the commands came (the quit question, say) runs its own loop, and
+// the drain starts inside it: the box's answer takes effect at the first pause, not after the
+// whole queue.
+TEST_F(QueueTest, AnAnswerToABoxBelowTheDrainTakesEffectAtTheNextPause) {
+    udp.SetCommandPause(300);
+    const MainWindowLoaded loaded;
+    SendThreeCommands();
+    QEventLoop box;
+    QTimer answer;
+    QElapsedTimer open;
+    open.start();
+    QObject::connect(&answer, &QTimer::timeout, &box, [&] {
+        if (!setup.LogLinesWith(firstEnd).isEmpty() || open.elapsed() > 20000) box.exit();
+    });
+    answer.start(10);
+    box.exec();
+    answer.stop();
+    EXPECT_EQ(Processing().size(), 2);
+
+    // The answer was to quit: the drain stops at the end of the pause.
+    Program.ProgramClosing = true;
+    ASSERT_TRUE(WaitFor([&] { return udp.UdpCommandQueue().isEmpty(); }, 5000));
+    EXPECT_EQ(Processing().size(), 2);
+    ExpectLeftAtTheClose({"2", "3"});
+    EXPECT_FALSE(udp.TimerUDPActive());
 }
 
 TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
     udp.SetCommandPause(400);
     const MainWindowLoaded loaded;
-    for (const char* n : {"1", "2", "3"}) {
-        peer.Send(port, QStringLiteral("<Do:Test><N:%1>").arg(QLatin1String(n)));
-    }
-    const QString firstEnd = QStringLiteral("Processing: <Do:Test><N:1>: End");
+    SendThreeCommands();
     const QPointer<UdpHub> hub(&udp);
     bool unloaded = false;
     // The wait's own poll runs inside the drain's pause too: the unload comes from there.
