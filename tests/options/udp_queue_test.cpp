@@ -148,6 +148,32 @@ TEST_F(QueueTest, AnAnswerToABoxBelowTheDrainTakesEffectAtTheNextPause) {
     EXPECT_FALSE(udp.TimerUDPActive());
 }
 
+// A check handled while the pause ends lets events run while it replies: the next command waits
+// until that handling is over, so that it does not hold up the reading of the socket.
+TEST_F(QueueTest, APauseEndingInsideADatagramsHandlingWaitsForItsEnd) {
+    udp.SetCommandPause(100);
+    const MainWindowLoaded loaded;
+    SendThreeCommands();
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(firstEnd).isEmpty(); }, 10000));
+
+    const QString secondStart = QStringLiteral("Processing: <Do:Test><N:2>: Start");
+    bool startedInside = false;
+    int replies = 0;
+    udp.SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
+        ++replies;
+        // The reply's send takes longer than the rest of the pause, with events running.
+        WaitFor([] { return false; }, 300);
+        startedInside = !setup.LogLinesWith(secondStart).isEmpty();
+    });
+    QNetworkDatagram check(QByteArray("<Do:Check><Address:127.0.0.1><NoPort:9700><Id:1>"));
+    check.setSender(kLoopback, 40000);
+    udp.TakeDatagram(0, check);
+
+    EXPECT_EQ(replies, 1);
+    EXPECT_FALSE(startedInside);
+    EXPECT_TRUE(WaitFor([&] { return !setup.LogLinesWith(secondStart).isEmpty(); }, 5000));
+}
+
 TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
     udp.SetCommandPause(400);
     const MainWindowLoaded loaded;
