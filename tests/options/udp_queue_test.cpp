@@ -151,18 +151,19 @@ TEST_F(QueueTest, AnAnswerToABoxBelowTheDrainTakesEffectAtTheNextPause) {
 // A check handled while the pause ends lets events run while it replies: the next command waits
 // until that handling is over, so that it does not hold up the reading of the socket.
 TEST_F(QueueTest, APauseEndingInsideADatagramsHandlingWaitsForItsEnd) {
-    udp.SetCommandPause(100);
+    udp.SetCommandPause(500);
     const MainWindowLoaded loaded;
     SendThreeCommands();
     ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(firstEnd).isEmpty(); }, 10000));
 
     const QString secondStart = QStringLiteral("Processing: <Do:Test><N:2>: Start");
+    ASSERT_TRUE(setup.LogLinesWith(secondStart).isEmpty()) << "the pause was over already";
     bool startedInside = false;
     int replies = 0;
     udp.SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
         ++replies;
         // The reply's send takes longer than the rest of the pause, with events running.
-        WaitFor([] { return false; }, 300);
+        WaitFor([] { return false; }, 1000);
         startedInside = !setup.LogLinesWith(secondStart).isEmpty();
     });
     QNetworkDatagram check(QByteArray("<Do:Check><Address:127.0.0.1><NoPort:9700><Id:1>"));
