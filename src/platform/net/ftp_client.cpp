@@ -1,7 +1,7 @@
-// The FTP component of ftp_client.h on libcurl. One easy handle per component keeps the control
-// connection between operations; each operation performs its requests on it from a worker thread
-// (never two at once), while the calling thread runs a local event loop that delivers the
-// worker's events in order and ends when the worker has. The component opens and closes the
+// The FTP component of ftp_client.h on libcurl. One easy handle and one multi handle per component
+// keep the control connection between operations; each operation performs its requests on it from a
+// worker thread (never two at once), while the calling thread runs a local event loop that delivers
+// the worker's events in order and ends when the worker has. The component opens and closes the
 // library's sockets itself, so that a wait the library would not end (a server that never answers
 // QUIT, a cancel it does not notice) can be cut off from the calling thread.
 #include "platform/net/ftp_client.h"
@@ -43,6 +43,8 @@ constexpr int kQuitWaitMs = 3000;
 constexpr int kHeldQuitWaitMs = 1000;
 // The removal of a temporary file after a failure is one short try, a new connection included.
 constexpr long kRemovalBoundMs = 5000;
+// The longest wait of a request's loop between two looks at its connection.
+constexpr int kStepMs = 10;
 // The server's reply to an accepted RNFR: it waits for the new name.
 constexpr int kReplyRenamePending = 350;
 
@@ -89,6 +91,8 @@ struct FtpClient::Session {
     std::atomic<bool>* cancel = nullptr;
     std::atomic<bool>* held = nullptr;
     CURL* curl = nullptr;
+    // Holds the connection while no request is under way.
+    CURLM* multi = nullptr;
 
     // The settings of the operation under way, copied on the calling thread.
     QString server;
@@ -245,9 +249,36 @@ struct FtpClient::Session {
         Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
         setup(curl);
-        const Outcome outcome = Judge(Curl().curl_easy_perform(curl));
+        const Outcome outcome = Judge(Transfer());
         if (report) Report(outcome);
         return outcome;
+    }
+
+    // The request on the session's multi handle, which keeps the connection between requests.
+    // libcurl's own loop (curl_easy_perform) waits up to a second for nothing after some replies
+    // to EPSV or PASV, when it has not yet opened the data connection; this loop looks again
+    // every kStepMs.
+    CURLcode Transfer() {
+        if (multi == nullptr) multi = Curl().curl_multi_init();
+        if (multi == nullptr) return CURLE_FAILED_INIT;
+        if (Curl().curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_OK;
+        for (bool done = false; !done;) {
+            int running = 0;
+            if (Curl().curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            int left = 0;
+            while (CURLMsg* message = Curl().curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE || message->easy_handle != curl) continue;
+                result = message->data.result;
+                done = true;
+            }
+            if (!done) Curl().curl_multi_poll(multi, nullptr, 0, kStepMs, nullptr);
+        }
+        Curl().curl_multi_remove_handle(multi, curl);
+        return result;
     }
 
     // The failure of every operation when libcurl could not be loaded.
@@ -330,7 +361,10 @@ struct FtpClient::Session {
         removing = false;
     }
 
+    // Ends the connection: the library sends QUIT and waits for the answer.
     void Close() {
+        if (multi != nullptr) Curl().curl_multi_cleanup(multi);
+        multi = nullptr;
         if (curl != nullptr) Curl().curl_easy_cleanup(curl);
         curl = nullptr;
     }
