@@ -255,9 +255,8 @@ struct FtpClient::Session {
     }
 
     // The request on the session's multi handle, which keeps the connection between requests.
-    // libcurl's own loop (curl_easy_perform) waits up to a second for nothing after some replies
-    // to EPSV or PASV, when it has not yet opened the data connection; this loop looks again
-    // every kStepMs.
+    // libcurl's own loop (curl_easy_perform) may wait a whole second for nothing after the reply
+    // to EPSV, before it opens the data connection; this loop looks again every kStepMs.
     CURLcode Transfer() {
         if (multi == nullptr) multi = Curl().curl_multi_init();
         if (multi == nullptr) return CURLE_FAILED_INIT;
