@@ -1,6 +1,7 @@
 // KX7_Zunder, the main program: publishes the station's podcasts on command, edits its artist
 // and track records and downloads music for the production program.
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdio>
 
 #include "mainwindow/frm_main.h"
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
     EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
     EventLoop::ChoiceMade();
+    // Qt's raster painter splits each tall fill (a scroll bar, a frame, a line down the window)
+    // across its global thread pool and waits for the pieces. The pieces of our windows are a few
+    // hundred pixels each: waking a thread costs more than drawing them, and the first paint
+    // would start a thread per core on the way. One helper thread draws them in turn.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     // Standard buttons and file dialogs in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
