@@ -1,44 +1,26 @@
 // A publication's FTP steps through the upload slots' FTP component against a real FTP server on
 // 127.0.0.1 (pyftpdlib): a listing of the target folder and the upload of small files, on one
 // connection, beside the curl program sending the same files on one connection to the same server.
-// Usage: ftp_upload_bench [files]   (default 20; run by hand, never by the tests)
+// Usage: ftp_upload_bench [files]   (default 20; run by hand, never by the tests; the server logs
+// each command on standard error)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/net/ftp_client.h"
+#include "support/ftp_server.h"
 
 namespace {
 
-const QString kUser = QStringLiteral("bench");
-const QString kPassword = QStringLiteral("bench-pw");
+const QString& kUser = FtpServer::kUser;
+const QString& kPassword = FtpServer::kPassword;
 constexpr int kFileBytes = 20000;
-constexpr int kWaitMs = 10000;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool Answers(quint16 port) {
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100)) return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -59,9 +41,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
-    QTemporaryDir home, local;
-    if (!home.isValid() || !local.isValid() || !QDir(home.path()).mkpath(QStringLiteral("a/b")) ||
-        !QDir(home.path()).mkpath(QStringLiteral("c/d"))) {
+    FtpServer server;
+    QTemporaryDir local;
+    if (!local.isValid() || !QDir(server.Home()).mkpath(QStringLiteral("a/b")) ||
+        !QDir(server.Home()).mkpath(QStringLiteral("c/d"))) {
         return 1;
     }
     QStringList names;
@@ -74,17 +57,11 @@ int main(int argc, char** argv) {
         names << name;
     }
 
-    const quint16 port = FreePort();
-    QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                  QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
-                  QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPassword,
-                  QStringLiteral("-d"), home.path(), QStringLiteral("-w")});
-    if (!server.waitForStarted(kWaitMs) || !Answers(port)) {
+    if (!server.Start()) {
         std::fprintf(stderr, "ftp_upload_bench: the FTP server (pyftpdlib) did not start\n");
         return 1;
     }
+    const quint16 port = server.Port();
 
     // The component: connect, list the target folder, then each file.
     Net::FtpClient ftp;
@@ -148,8 +125,7 @@ int main(int argc, char** argv) {
     curl.start(QStringLiteral("curl"), arguments);
     if (!curl.waitForFinished(60000) || curl.exitCode() != 0) return 1;
     const double curlListings = Ms(timer) / files;
-    server.kill();
-    server.waitForFinished(5000);
+    server.Stop();
 
     std::printf("FTP on 127.0.0.1, %d files of %d bytes, one connection (ms)\n", files, kFileBytes);
     std::printf("%-36s %10s %10s\n", "", "median", "max");
