@@ -56,8 +56,8 @@ public:
     static constexpr qsizetype kQueueBound = 1000;
     // The pause after each command, which lets the suite's programs follow one command at a time.
     static constexpr int kCommandPauseMs = 2000;
-    // A pause that ends inside a datagram's handling or a database call's wait is prolonged by
-    // this much, until the next command may start.
+    // A pause that ends inside a database call's wait is prolonged by this much, until the next
+    // command may start. One that ends inside a datagram's handling ends with that handling.
     static constexpr int kPauseRetryMs = 10;
     // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
     // the later lines about the same command by its first kNamedChars, escaped either way.
@@ -157,6 +157,10 @@ private:
     // The queue is empty, or the program closing: the commands left are logged.
     void EndDrain();
     void LogCommandsLeft();
+    // The reading of datagrams is over: the drain step it held back is taken at the event loop's
+    // next turn, ahead of any further datagram.
+    void PostHeldStep();
+    void TakeHeldStep();
 
     // Sending (udp_sending.cpp): one datagram from socket 0, as SendFromRow does.
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
@@ -177,6 +181,13 @@ private:
     bool dropping_ = false;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
+    // A step of the drain (its start at a tick, the next command at the end of a pause) that came
+    // while a datagram was being handled waits for that handling only, not for a next tick:
+    // checks that keep coming would otherwise be in handling at every tick, and hold the commands
+    // back for as long as they come.
+    enum class DrainStep { None, Start, PauseEnd };
+    DrainStep heldStep_ = DrainStep::None;
+    bool heldStepPosted_ = false;
     // The rows being read further down the stack: a readiness notice for one of them waits for
     // that reading, which goes on until its socket is empty.
     std::array<bool, kRowCount> reading_{};

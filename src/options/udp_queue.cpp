@@ -2,6 +2,7 @@
 // oldest first, each followed by a pause from the event loop (datagrams keep arriving, checks keep
 // being answered), until the queue is empty or the program closes.
 #include <QTimer>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
@@ -27,7 +28,11 @@ void UdpHub::TimerUDP_Timer() {
         LogCommandsLeft();
         return;
     }
-    if (queueBusy_ || !MayRunCommand()) return;
+    if (queueBusy_) return;
+    if (!MayRunCommand()) {
+        if (receiving_ > 0) heldStep_ = DrainStep::Start;
+        return;
+    }
     // Commands wait until the main window has opened the station database.
     if (!Program.FrmMainLoaded) return;
 
@@ -72,6 +77,10 @@ void UdpHub::CommandPauseOver() {
     if (retired_) return;
     const Running running(*this);
     if (!queue_.isEmpty() && !Program.ProgramClosing) {
+        if (receiving_ > 0) {
+            heldStep_ = DrainStep::PauseEnd;
+            return;
+        }
         if (!MayRunCommand()) {
             pauseTimer_->start(kPauseRetryMs);
             return;
@@ -80,6 +89,28 @@ void UdpHub::CommandPauseOver() {
         return;
     }
     EndDrain();
+}
+
+void UdpHub::PostHeldStep() {
+    if (receiving_ > 0 || heldStep_ == DrainStep::None || heldStepPosted_ || retired_) return;
+    heldStepPosted_ = true;
+    // Posted events go before the sockets' notices at each turn of the loop.
+    QTimer::singleShot(0, this, [this] {
+        heldStepPosted_ = false;
+        TakeHeldStep();
+    });
+}
+
+void UdpHub::TakeHeldStep() {
+    if (retired_) return;
+    switch (std::exchange(heldStep_, DrainStep::None)) {
+        case DrainStep::None: break;
+        // The tick is owed only while commands wait for one.
+        case DrainStep::Start:
+            if (timerUDP_->isActive()) TimerUDP_Timer();
+            break;
+        case DrainStep::PauseEnd: CommandPauseOver(); break;
+    }
 }
 
 void UdpHub::EndDrain() {

@@ -150,6 +150,8 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
         SocketUDP_DataArrival(index, datagram);
     }
     reading_[size_t(index)] = false;
+    // Before the next slice: a command held back by this one starts first.
+    PostHeldStep();
     if (n == kDatagramsPerSlice && !retired_) {
         QTimer::singleShot(0, this, [this, index] { ReadPendingDatagrams(index); });
     }
@@ -172,6 +174,7 @@ void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
     if (retired_ || index < 0 || index >= kRowCount) return;
     const Running running(*this);
     SocketUDP_DataArrival(index, datagram);
+    PostHeldStep();
 }
 
 void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram) {

@@ -1,7 +1,7 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
-// a time, with the full pause between them; they wait while the database is not open; the drain
-// stops when the program closes, or the dialog unloads under it, and says which commands did not
-// run.
+// a time, with the full pause between them; they wait while the database is not open, but not for
+// checks that keep coming; the drain stops when the program closes, or the dialog unloads under
+// it, and says which commands did not run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -173,6 +173,31 @@ TEST_F(QueueTest, APauseEndingInsideADatagramsHandlingWaitsForItsEnd) {
     EXPECT_EQ(replies, 1);
     EXPECT_FALSE(startedInside);
     EXPECT_TRUE(WaitFor([&] { return !setup.LogLinesWith(secondStart).isEmpty(); }, 5000));
+}
+
+// Checks that keep coming, each letting events run while its reply is sent, are in handling at
+// every tick of the queue: the waiting command starts between two slices of them, not once they
+// stop coming.
+TEST_F(QueueTest, ACommandStartsWhileChecksKeepComing) {
+    const MainWindowLoaded loaded;
+    // About 10 ms each: they span two ticks.
+    constexpr int kChecks = 250;
+    const QString check = QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:9700><Id:1>");
+    int replies = 0;
+    udp.SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
+        // The next check is already in the socket while this one's reply is sent.
+        if (++replies < kChecks) peer.Send(port, check);
+        WaitFor([] { return false; }, 10);
+    });
+    int repliesAtStart = -1;
+    QObject::connect(&udp, &UdpHub::CommandTaken, [&] {
+        if (repliesAtStart < 0) repliesAtStart = replies;
+    });
+    peer.Send(port, QStringLiteral("<Do:Test><N:1>"));
+    peer.Send(port, check);
+
+    ASSERT_TRUE(WaitFor([&] { return repliesAtStart >= 0 && replies >= kChecks; }, 30000));
+    EXPECT_LT(repliesAtStart, kChecks);
 }
 
 TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
