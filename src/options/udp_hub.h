@@ -160,7 +160,6 @@ private:
     // The reading of datagrams is over: the drain step it held back is taken at the event loop's
     // next turn, ahead of any further datagram.
     void PostHeldStep();
-    void TakeHeldStep();
 
     // Sending (udp_sending.cpp): one datagram from socket 0, as SendFromRow does.
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
@@ -187,7 +186,6 @@ private:
     // back for as long as they come.
     enum class DrainStep { None, Start, PauseEnd };
     DrainStep heldStep_ = DrainStep::None;
-    bool heldStepPosted_ = false;
     // The rows being read further down the stack: a readiness notice for one of them waits for
     // that reading, which goes on until its socket is empty.
     std::array<bool, kRowCount> reading_{};

@@ -92,25 +92,19 @@ void UdpHub::CommandPauseOver() {
 }
 
 void UdpHub::PostHeldStep() {
-    if (receiving_ > 0 || heldStep_ == DrainStep::None || heldStepPosted_ || retired_) return;
-    heldStepPosted_ = true;
-    // Posted events go before the sockets' notices at each turn of the loop.
+    if (receiving_ > 0 || heldStep_ == DrainStep::None) return;
+    // Posted events go before the sockets' notices at each turn of the loop. A second post finds
+    // the step taken.
     QTimer::singleShot(0, this, [this] {
-        heldStepPosted_ = false;
-        TakeHeldStep();
+        switch (std::exchange(heldStep_, DrainStep::None)) {
+            case DrainStep::None: break;
+            // The tick is owed only while commands wait for one.
+            case DrainStep::Start:
+                if (timerUDP_->isActive()) TimerUDP_Timer();
+                break;
+            case DrainStep::PauseEnd: CommandPauseOver(); break;
+        }
     });
-}
-
-void UdpHub::TakeHeldStep() {
-    if (retired_) return;
-    switch (std::exchange(heldStep_, DrainStep::None)) {
-        case DrainStep::None: break;
-        // The tick is owed only while commands wait for one.
-        case DrainStep::Start:
-            if (timerUDP_->isActive()) TimerUDP_Timer();
-            break;
-        case DrainStep::PauseEnd: CommandPauseOver(); break;
-    }
 }
 
 void UdpHub::EndDrain() {
