@@ -166,10 +166,7 @@ bool Frm_Main::Form_Load() {
             Lib_CommandLine::AnalyseChaineCommand(Program.CommandLine);
         }
     });
-    // The face colour goes with the dressing of the window's controls at the start of the main
-    // initialisation, so that Qt works out their styles once.
-    Lib_Public::TrapStep(
-        kLoadLabel, [this] { Lib_Look::InitGeneralLook(this, -1, Lib_Look::Face::WithControls); });
+    Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::InitGeneralLook(this); });
     Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneral(); });
 
     WaitWindowStep(QStringLiteral("Zunder: Init: Create Object"), true, true);

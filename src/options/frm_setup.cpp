@@ -112,8 +112,8 @@ FrmSetup::FrmSetup(QWidget* owner)
         ShowTraceSwitches();
         RefreshListeLog();
     });
-    // The dialog joins its owner only when first shown: under the owner's style sheet, Qt would
-    // work out the style of each of its controls again, a good part of the start-up for a
+    // The dialog joins its owner only when first shown: under a style sheet of the owner's, Qt
+    // would work out the style of each of its controls again, a good part of the start-up for a
     // dialog that may never be shown. It goes with its owner all the same.
     if (owner != nullptr) connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }

@@ -1,7 +1,7 @@
 // The look of look.h. The suite's skin framework drew its skin files (".cjstyles" with a colour
 // scheme INI each, in the skins folder "Settings\Skins\Styles" of the program folder); those files
-// do not exist on this platform, so only each skin's colour scheme is applied, as style sheets:
-// the face colour on the main window, and per control type the rules of LookFenetre.
+// do not exist on this platform, so only each skin's colour scheme is applied: the face colour
+// painted on the main window, and per control type the style sheet rules of LookFenetre.
 #include "shell/look.h"
 
 #include <QAbstractSpinBox>
@@ -17,8 +17,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -28,6 +31,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -50,10 +54,6 @@ const QString kStyleValue = QStringLiteral("Style");
 
 constexpr int32_t kObjectNotSet = 91;
 
-// The main window carries this property so that its rule reaches it and none of its controls.
-constexpr char kMainWindowProperty[] = "kx7LookMainWindow";
-// The main window's face rule while it waits for the dressing of the window's controls.
-constexpr char kPendingFaceProperty[] = "kx7LookPendingFace";
 // A window's whole sheet while it waits for the window's first show.
 constexpr char kWaitingSheetProperty[] = "kx7LookWaitingSheet";
 
@@ -85,18 +85,18 @@ const Skin& CurrentSkin() {
     return kSkins[size_t(qBound(0, Shell.LookStyle, kNoSkin))];
 }
 
-// Our rules go after the widget's own, so that they win where both speak.
-void SetRulesOn(QWidget* widget, const QString& rules) {
-    const QString own = widget->styleSheet();
-    widget->setStyleSheet(own.isEmpty() ? rules : own + u'\n' + rules);
-}
-
 // The rules of one window's controls, gathered during its pass and set as one sheet on the
 // window: a sheet set on each control would make Qt rebuild the style of every widget below it
 // at each one, which made the options dialog slow to load. Each control's rules are narrowed to
 // it by a property naming its set of rules, unique to the pass.
 class WindowRules {
 public:
+    // The border of a tab widget's pane.
+    void AddPane(QTabWidget* tabs) {
+        panes_.append(tabs);
+        Add(tabs, kPaneRule);
+    }
+
     void Add(QWidget* control, const QString& rules) {
         const auto found = index_.constFind(control);
         if (found != index_.constEnd()) {
@@ -108,6 +108,10 @@ public:
     }
 
     void ApplyTo(QWidget* window, Dressing when) const {
+        if (OnlyTabStrips()) {
+            ApplyWithoutSheet(window);
+            return;
+        }
         static int passes = 0;
         const QString pass = QStringLiteral("w%1_").arg(++passes);
         QHash<QString, QString> names;  // a control's rules -> the name of that set
@@ -120,17 +124,7 @@ public:
             }
             control->setProperty(kControlProperty, name);
         }
-        // A second pass over the window replaces the first one's rules, whether they reached the
-        // window or still wait for its first show.
-        const QString waiting = window->property(kWaitingSheetProperty).toString();
-        QString own = waiting.isEmpty() ? window->styleSheet() : waiting;
-        own.remove(window->property(kWindowSheetProperty).toString());
-        // A face colour left to this pass becomes one of the window's own rules.
-        const QString face = window->property(kPendingFaceProperty).toString();
-        if (!face.isEmpty()) {
-            own = own.isEmpty() ? face : own + u'\n' + face;
-            window->setProperty(kPendingFaceProperty, QVariant());
-        }
+        const QString own = OwnSheet(window);
         window->setProperty(kWindowSheetProperty, sheet);
         if (when == Dressing::AtFirstShow && !window->isVisible()) {
             window->setProperty(kWaitingSheetProperty, own + sheet);
@@ -147,6 +141,70 @@ public:
 private:
     static constexpr char kControlProperty[] = "kx7Look";
     static constexpr char kWindowSheetProperty[] = "kx7LookSheet";
+    static inline const QString kPaneRule =
+        QStringLiteral("QTabWidget::pane { border: 1px solid palette(dark); }");
+
+    // Draws a tab widget's pane as kPaneRule does, the tab bar resting on the border. A style set
+    // on a widget stays with it: its children keep theirs.
+    class PaneStyle : public QProxyStyle {
+    public:
+        void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const override {
+            if (element != PE_FrameTabWidget) {
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+                return;
+            }
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Dark));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                        const QWidget* widget) const override {
+            if (metric == PM_TabBarBaseOverlap) return 0;
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    };
+
+    // The window's sheet without the rules of an earlier pass, whether they reached the window or
+    // still wait for its first show: a second pass replaces them.
+    static QString OwnSheet(const QWidget* window) {
+        const QString waiting = window->property(kWaitingSheetProperty).toString();
+        QString own = waiting.isEmpty() ? window->styleSheet() : waiting;
+        own.remove(window->property(kWindowSheetProperty).toString());
+        return own;
+    }
+
+    bool OnlyTabStrips() const {
+        return std::all_of(controls_.begin(), controls_.end(), [](const auto& control) {
+            return qobject_cast<QTabWidget*>(control.first) != nullptr ||
+                   qobject_cast<QTabBar*>(control.first) != nullptr;
+        });
+    }
+
+    // A sheet on a window makes Qt work out the style of every widget below it through the
+    // sheet, a tenth of the main program's start-up for its pages. A window whose only rules are
+    // its tab strips' gets none: each bar takes its rules as its own sheet, and each pane its
+    // border from a style of its own.
+    void ApplyWithoutSheet(QWidget* window) const {
+        const QString own = OwnSheet(window);
+        window->setProperty(kWindowSheetProperty, QVariant());
+        window->setProperty(kWaitingSheetProperty, QVariant());
+        if (own != window->styleSheet()) window->setStyleSheet(own);
+        static auto* const paneStyle = [] {
+            auto* style = new PaneStyle;
+            style->setParent(qApp);
+            return style;
+        }();
+        for (const auto& [control, rules] : controls_) {
+            if (panes_.contains(control)) {
+                control->setStyle(paneStyle);
+            } else {
+                control->setStyleSheet(rules);
+            }
+        }
+    }
 
     // Qt polishes each new widget at the next pass of the event loop, under the style it has
     // then; the show polishes again, under the sheet, what the pass polished. A window that may
@@ -176,6 +234,7 @@ private:
 
     QList<std::pair<QWidget*, QString>> controls_;
     QHash<QWidget*, qsizetype> index_;
+    QList<QWidget*> panes_;
 };
 
 // The window whose controls are being dressed, if any.
@@ -185,13 +244,37 @@ WindowRules* dressing = nullptr;
 
 const FreshRun::Registration kFreshRun([] { dressing = nullptr; });
 
+// Controls are dressed within a window's pass only.
 void AddRules(QWidget* widget, const QString& rules) {
-    if (dressing != nullptr) {
-        dressing->Add(widget, rules);
-    } else {
-        SetRulesOn(widget, rules);
-    }
+    if (dressing != nullptr) dressing->Add(widget, rules);
 }
+
+void AddPane(QTabWidget* tabs) {
+    if (dressing != nullptr) dressing->AddPane(tabs);
+}
+
+// Paints the skin's face colour on the main window, beneath its controls. A sheet would do it
+// too, but would make Qt style every widget of the window through it.
+class FacePainter : public QObject {
+public:
+    static constexpr char kName[] = "kx7LookFace";
+
+    explicit FacePainter(QWidget* window) : QObject(window) {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* window = static_cast<QWidget*>(watched);
+            QPainter painter(window);
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(),
+                             ColourOf(CurrentSkin().face));
+        }
+        return false;
+    }
+};
 
 QString Gradient(OleColour top, OleColour bottom) {
     return QStringLiteral("qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %1, stop: 1 %2)")
@@ -268,7 +351,7 @@ void DressTabs(QWidget* widget, const Skin& skin) {
     if (!skin.paintedTabs) return;
     // The strip is painted by the sheet instead of the desktop theme: a border round the pages,
     // tabs as wide as their text, the current one in bold.
-    AddRules(tabs, QStringLiteral("QTabWidget::pane { border: 1px solid palette(dark); }"));
+    AddPane(tabs);
     QTabBar* bar = tabs->tabBar();
     bar->setExpanding(false);
     QString rules = QStringLiteral("QTabBar::tab:selected { font-weight: bold; }");
@@ -444,7 +527,7 @@ float DisplayScaleFor(int32_t pixelsPerInch) {
     return pixelsPerInch == 120 ? 1.25f : 1.0f;
 }
 
-void InitGeneralLook(QWidget* mainWindow, int32_t style, Face face) {
+void InitGeneralLook(QWidget* mainWindow, int32_t style) {
     Lib_Public::EntryTrace(kInitLabel);
     int32_t skin = style;
     if (style == -1) Lib_Public::TrapStep(kInitLabel, [&] { skin = SkinFromRegistry(); });
@@ -458,18 +541,11 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style, Face face) {
             Lib_Public::ReportError(kInitLabel, kObjectNotSet, QStringLiteral("No main window"));
             return;
         }
-        mainWindow->setProperty(kMainWindowProperty, true);
-        // Selected by its type first: a rule on every type would make each widget below the
-        // main window look the property up whenever its style is worked out.
-        const QString rule =
-            QStringLiteral("%1[%2=\"true\"] { background-color: %3; }")
-                .arg(QLatin1String(mainWindow->metaObject()->className()),
-                     QLatin1String(kMainWindowProperty), SheetColour(CurrentSkin().face));
-        if (face == Face::WithControls) {
-            mainWindow->setProperty(kPendingFaceProperty, rule);
-        } else {
-            AddRules(mainWindow, rule);
+        if (mainWindow->findChild<QObject*>(QLatin1String(FacePainter::kName),
+                                            Qt::FindDirectChildrenOnly) == nullptr) {
+            new FacePainter(mainWindow);
         }
+        mainWindow->update();
     });
     Lib_Public::TrapStep(kInitLabel,
                          [&] { Shell.DisplayScale = DisplayScaleFor(ScreenPixelsPerInch()); });

@@ -8,17 +8,9 @@ class QWidget;
 
 namespace Lib_Look {
 
-// When the main window takes the skin's face colour.
-enum class Face {
-    Now,
-    // With the dressing of its controls (LookFenetre) that the caller makes next: Qt then works
-    // out the style of every control of the window once instead of twice.
-    WithControls,
-};
-
 // Takes the skin (style -1: the one of the registry, "15" written there when blank; any other
-// value: that skin, the registry untouched) and applies it to the main window.
-void InitGeneralLook(QWidget* mainWindow, int32_t style = -1, Face face = Face::Now);
+// value: that skin, the registry untouched) and paints its face colour on the main window.
+void InitGeneralLook(QWidget* mainWindow, int32_t style = -1);
 // When the dressing of a window's controls reaches the screen.
 enum class Dressing {
     Now,

@@ -145,28 +145,40 @@ TEST_F(Look, AGivenSkinLeavesTheRegistryAlone) {
     EXPECT_EQ(Registry(), std::nullopt);
 }
 
+// The colour the main window shows where none of its controls lies.
+QColor Face(QWidget* window) {
+    window->resize(200, 100);
+    return Rendered(window).pixelColor(150, 80);
+}
+
 TEST_F(Look, TheMainWindowTakesTheSkinsFaceColourAndItsControlsDoNot) {
     QWidget* holder = new QWidget(&main_);
+    holder->setGeometry(0, 0, 50, 50);
     QCheckBox* box = new QCheckBox(QStringLiteral("Option"), holder);
     Lib_Systeme::Reg_SetValue(RegRoot::LocalMachine, kLook, kStyle, QStringLiteral("15"),
                               RegType::Text);
     InitGeneralLook(&main_);
-    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Face(&main_), QColor(182, 182, 182));
+    EXPECT_TRUE(main_.styleSheet().isEmpty());
     EXPECT_EQ(Shown(holder, QPalette::Window), System(QPalette::Window));
     EXPECT_EQ(Shown(box, QPalette::Window), System(QPalette::Window));
+    // Another skin repaints it.
+    InitGeneralLook(&main_, 3);
+    EXPECT_EQ(Face(&main_), System(QPalette::Button));
 }
 
-TEST_F(Look, AFaceLeftToTheControlsComesWithTheirDressingAndStays) {
+TEST_F(Look, TheFaceStaysThroughTheDressingOfTheWindowsControls) {
     QWidget* holder = new QWidget(&main_);
+    holder->setGeometry(0, 0, 50, 50);
     QCheckBox* box = new QCheckBox(QStringLiteral("Option"), holder);
-    InitGeneralLook(&main_, 15, Lib_Look::Face::WithControls);
+    InitGeneralLook(&main_, 15);
     LookFenetre(&main_);
-    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Face(&main_), QColor(182, 182, 182));
     EXPECT_EQ(Shown(holder, QPalette::Window), System(QPalette::Window));
     EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
     // A second dressing of the window keeps its face.
     LookFenetre(&main_);
-    EXPECT_EQ(Shown(&main_, QPalette::Window), QColor(182, 182, 182));
+    EXPECT_EQ(Face(&main_), QColor(182, 182, 182));
     EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
 }
 
@@ -418,6 +430,42 @@ TEST_F(Look, TheDefaultSkinPaintsTheTabsThatExistWhenTheWindowLoads) {
     // The strip of a tab control without tabs is set, but no tab colours are.
     EXPECT_FALSE(empty->tabBar()->expanding());
     EXPECT_GT(Distance(TabBottom(empty->tabBar(), 0), activeEnd), 24);
+}
+
+// A window whose only dressed controls are tab strips, as the main window, gets no sheet: the
+// controls its tab control holds are not styled through one. Its strip looks as it does in a
+// window whose other controls bring a sheet.
+TEST_F(Look, ATabStripAloneIsDressedWithoutAWindowSheetAndLooksTheSame) {
+    UseSkin(15);
+    struct StripWindow {
+        explicit StripWindow(bool otherControls) {
+            tabs->addTab(new QWidget(), QStringLiteral("Premier"));
+            tabs->addTab(new QWidget(), QStringLiteral("Second"));
+            tabs->resize(300, 200);
+            if (otherControls) new QCheckBox(QStringLiteral("Case"), &window);
+            LookFenetre(&window);
+        }
+        QWidget window;
+        QTabWidget* tabs = new QTabWidget(&window);
+        QLineEdit* held = new QLineEdit(tabs);
+    };
+    StripWindow alone(false);
+    StripWindow withOthers(true);
+    EXPECT_TRUE(alone.window.styleSheet().isEmpty());
+    EXPECT_FALSE(withOthers.window.styleSheet().isEmpty());
+    alone.held->ensurePolished();
+    EXPECT_FALSE(alone.held->testAttribute(Qt::WA_StyleSheet));
+    EXPECT_TRUE(alone.tabs->styleSheet().isEmpty());
+    alone.held->hide();
+    withOthers.held->hide();
+    const QImage image = Rendered(alone.tabs);
+    EXPECT_EQ(image, Rendered(withOthers.tabs));
+    // The pane's border, below the strip.
+    EXPECT_EQ(image.pixel(0, alone.tabs->tabBar()->height() + 5), System(QPalette::Dark).rgb());
+    // A second dressing changes nothing.
+    LookFenetre(&alone.window);
+    EXPECT_TRUE(alone.window.styleSheet().isEmpty());
+    EXPECT_EQ(Rendered(alone.tabs), image);
 }
 
 TEST_F(Look, OtherSkinsLeaveTheTabsToTheDesktop) {
