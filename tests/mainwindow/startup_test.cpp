@@ -1,14 +1,17 @@
 // The start-up on a demo site: the main window is shown with the base's database files open, its
-// caption names the station and the start-up duration reaches the daily log; an instance number
-// moves every settings file to that instance's names; an incident during the start-up is shown
-// once the window is loaded.
+// caption names the station and the start-up duration reaches the daily log; its grids keep their
+// own colours; an instance number moves every settings file to that instance's names; an incident
+// during the start-up is shown once the window is loaded.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "core/log_writer.h"
 #include "core/settings_files.h"
+#include "platform/grid/spread_grid.h"
 #include "shell/frm_chrono.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -42,6 +45,23 @@ TEST(StartUp, ReachesTheShownWindowWithTheBaseFilesOpen) {
     const QStringList duration = log.filter(QStringLiteral("----- Init: Duration: "));
     ASSERT_EQ(duration.size(), 1);
     EXPECT_TRUE(duration.front().endsWith(QStringLiteral(" ms")));
+}
+
+// The main window's look leaves its controls their own colours: the Bya grids show the area
+// beyond their cells in the colour their layout gives it.
+TEST(StartUp, TheShownGridsKeepTheirOutsideColour) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        Grid::SpreadGrid* grid = window->GridOf("fpSpreadBya", index);
+        ASSERT_NE(grid, nullptr);
+        QWidget* area = grid->Table()->viewport();
+        ASSERT_GT(area->height(), 20);
+        const QImage image = area->grab().toImage();
+        EXPECT_EQ(image.pixel(area->width() - 5, area->height() - 5), QColor(197, 206, 217).rgb());
+    }
 }
 
 TEST(StartUp, AnInstanceNumberUsesThatInstancesSettingsFiles) {
