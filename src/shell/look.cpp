@@ -85,18 +85,15 @@ const Skin& CurrentSkin() {
     return kSkins[size_t(qBound(0, Shell.LookStyle, kNoSkin))];
 }
 
+// The border round a tab widget's pages.
+const QString kPaneRule = QStringLiteral("QTabWidget::pane { border: 1px solid palette(dark); }");
+
 // The rules of one window's controls, gathered during its pass and set as one sheet on the
 // window: a sheet set on each control would make Qt rebuild the style of every widget below it
 // at each one, which made the options dialog slow to load. Each control's rules are narrowed to
 // it by a property naming its set of rules, unique to the pass.
 class WindowRules {
 public:
-    // The border of a tab widget's pane.
-    void AddPane(QTabWidget* tabs) {
-        panes_.append(tabs);
-        Add(tabs, kPaneRule);
-    }
-
     void Add(QWidget* control, const QString& rules) {
         const auto found = index_.constFind(control);
         if (found != index_.constEnd()) {
@@ -141,9 +138,6 @@ public:
 private:
     static constexpr char kControlProperty[] = "kx7Look";
     static constexpr char kWindowSheetProperty[] = "kx7LookSheet";
-    static inline const QString kPaneRule =
-        QStringLiteral("QTabWidget::pane { border: 1px solid palette(dark); }");
-
     // Draws a tab widget's pane as kPaneRule does, the tab bar resting on the border. A style set
     // on a widget stays with it: its children keep theirs.
     class PaneStyle : public QProxyStyle {
@@ -185,8 +179,8 @@ private:
 
     // A sheet on a window makes Qt work out the style of every widget below it through the
     // sheet, a tenth of the main program's start-up for its pages. A window whose only rules are
-    // its tab strips' gets none: each bar takes its rules as its own sheet, and each pane its
-    // border from a style of its own.
+    // its tab strips' gets none: each bar takes its rules as its own sheet, and each tab widget,
+    // whose one rule is its pane's border, that border from a style of its own.
     void ApplyWithoutSheet(QWidget* window) const {
         const QString own = OwnSheet(window);
         window->setProperty(kWindowSheetProperty, QVariant());
@@ -198,7 +192,7 @@ private:
             return style;
         }();
         for (const auto& [control, rules] : controls_) {
-            if (panes_.contains(control)) {
+            if (qobject_cast<QTabWidget*>(control) != nullptr) {
                 control->setStyle(paneStyle);
             } else {
                 control->setStyleSheet(rules);
@@ -234,7 +228,6 @@ private:
 
     QList<std::pair<QWidget*, QString>> controls_;
     QHash<QWidget*, qsizetype> index_;
-    QList<QWidget*> panes_;
 };
 
 // The window whose controls are being dressed, if any.
@@ -247,10 +240,6 @@ const FreshRun::Registration kFreshRun([] { dressing = nullptr; });
 // Controls are dressed within a window's pass only.
 void AddRules(QWidget* widget, const QString& rules) {
     if (dressing != nullptr) dressing->Add(widget, rules);
-}
-
-void AddPane(QTabWidget* tabs) {
-    if (dressing != nullptr) dressing->AddPane(tabs);
 }
 
 // Paints the skin's face colour on the main window, beneath its controls. A sheet would do it
@@ -351,7 +340,7 @@ void DressTabs(QWidget* widget, const Skin& skin) {
     if (!skin.paintedTabs) return;
     // The strip is painted by the sheet instead of the desktop theme: a border round the pages,
     // tabs as wide as their text, the current one in bold.
-    AddPane(tabs);
+    AddRules(tabs, kPaneRule);
     QTabBar* bar = tabs->tabBar();
     bar->setExpanding(false);
     QString rules = QStringLiteral("QTabBar::tab:selected { font-weight: bold; }");
