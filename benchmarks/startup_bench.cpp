@@ -1,7 +1,8 @@
 // Time from process start to the main window shown, on a demo site, for the main program and for
 // a bare Qt window program started the same way (offscreen platform, fresh process each time).
 // The main program says it runs without a display once its start-up is over and its window is
-// shown; the bare program says "shown". The runs of the two programs alternate.
+// shown; the bare program says "shown". The runs of the two programs alternate, and so does
+// which of them starts each pair.
 // Usage: startup_bench [runs]   (default 10; run by hand, never by the tests)
 #include <QCoreApplication>
 #include <QDir>
@@ -85,10 +86,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Each pair starts with the other program than the last, so that neither always runs in the
+    // wake of the other's exit.
     std::vector<double> ours, reference;
     for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 1) reference.push_back(TimeToShown(bare, environment, shownBare));
         ours.push_back(TimeToShown(zunder, environment, shownMain, runtime));
-        reference.push_back(TimeToShown(bare, environment, shownBare));
+        if (i % 2 == 0) reference.push_back(TimeToShown(bare, environment, shownBare));
     }
     const double a = Median(ours), b = Median(reference);
     std::printf("start to main window shown, median of %d runs (offscreen)\n", runs);
