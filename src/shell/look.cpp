@@ -170,17 +170,20 @@ private:
         return own;
     }
 
+    // Tab bars, and tab widgets whose one rule is their pane's border: what a style of their own
+    // or a sheet of their own dresses as the window's sheet would.
     bool OnlyTabStrips() const {
         return std::all_of(controls_.begin(), controls_.end(), [](const auto& control) {
-            return qobject_cast<QTabWidget*>(control.first) != nullptr ||
+            return (qobject_cast<QTabWidget*>(control.first) != nullptr &&
+                    control.second == kPaneRule) ||
                    qobject_cast<QTabBar*>(control.first) != nullptr;
         });
     }
 
     // A sheet on a window makes Qt work out the style of every widget below it through the
     // sheet, a tenth of the main program's start-up for its pages. A window whose only rules are
-    // its tab strips' gets none: each bar takes its rules as its own sheet, and each tab widget,
-    // whose one rule is its pane's border, that border from a style of its own.
+    // its tab strips' gets none: each bar takes its rules as its own sheet, and each tab widget
+    // its pane's border from a style of its own.
     void ApplyWithoutSheet(QWidget* window) const {
         const QString own = OwnSheet(window);
         window->setProperty(kWindowSheetProperty, QVariant());
