@@ -1,6 +1,7 @@
 #include "platform/eventloop/event_loop.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace EventLoop {
@@ -18,6 +19,9 @@ bool setHere = false;
 }  // namespace
 
 void ChooseQtOwnLoop() {
+    // A desktop's own dialog (GTK's file chooser under a GTK platform theme) runs its toolkit's
+    // loop, in which this one's timers, sockets and stop never run while it is open.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (!qEnvironmentVariableIsEmpty(kNoGlib)) return;
     setHere = qputenv(kNoGlib, QByteArrayLiteral("1"));
 }

@@ -8,8 +8,9 @@
 
 namespace EventLoop {
 
-// Call right before the QApplication is made: its thread will run on Qt's own loop. A QT_NO_GLIB
-// the user set is left as it is.
+// Call right before the QApplication is made: its thread will run on Qt's own loop, and its
+// dialogs are Qt's, whatever the desktop's theme offers. A QT_NO_GLIB the user set is left as it
+// is.
 void ChooseQtOwnLoop();
 // Call right after: the programs and tools the program starts get the environment it was given.
 void ChoiceMade();
