@@ -1,5 +1,6 @@
 // The file-name check of one_file_name.h. A control character would let a name end a server's
-// command line; ".." is refused anywhere in a name, as a client or a server may resolve it.
+// command line; "." and ".." name the folder itself and its parent, while dots inside a name
+// ("Chronique..mp3") keep the file in its folder.
 #include "podcast/one_file_name.h"
 
 #include "core/blank_text.h"
@@ -20,10 +21,9 @@ bool IsControl(QChar c) {
 }  // namespace
 
 bool IsOneFileName(const QString& name) {
+    // A server may trim the blanks around a name, as this check does.
     const QString trimmed = BlankText::Trim(name);
-    if (trimmed.isEmpty() || trimmed.startsWith(u'.') || name.contains(QStringLiteral(".."))) {
-        return false;
-    }
+    if (trimmed.isEmpty() || trimmed == u"." || trimmed == u"..") return false;
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || IsControl(c)) return false;
     }

@@ -7,8 +7,8 @@
 
 namespace Podcast {
 
-// Whether name is one file name: not blank, no folder separator ("/" or "\"), no "..", no control
-// character, and a name before its extension (".jpg" is none).
+// Whether name is one file name: not blank, not "." or "..", no folder separator ("/" or "\\")
+// and no control character.
 bool IsOneFileName(const QString& name);
 
 // The same; a name that is not one is logged, with what the file is, as the reason nothing is

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OneFileName, IsOneNameWithoutSeparatorDotsOrControlCharacters) {
+TEST(OneFileName, IsOneNameWithoutSeparatorOrControlCharacterAndNotTheFolderOrItsParent) {
     struct Case {
         QString name;
         bool oneFileName;
@@ -14,13 +14,16 @@ TEST(OneFileName, IsOneNameWithoutSeparatorDotsOrControlCharacters) {
         {QStringLiteral("Emission du matin.xml"), true},
         {QStringLiteral("POD1    .xml"), true},  // an emission id keeps its blanks
         {QStringLiteral("Show.mp3.mp3"), true},
+        {QStringLiteral("Chronique..mp3"), true},  // dots inside a name stay in its folder
+        {QStringLiteral("Fin..."), true},
+        {QStringLiteral(".jpg"), true},
         {QString(), false},
         {QStringLiteral("   "), false},
-        {QStringLiteral(".jpg"), false},
+        {QStringLiteral("."), false},
         {QStringLiteral(".."), false},
+        {QStringLiteral(" .. "), false},
         {QStringLiteral("../escaped.mp3"), false},
         {QStringLiteral("..\\escaped.mp3"), false},
-        {QStringLiteral("Show..mp3"), false},
         {QStringLiteral("sub/Show.mp3"), false},
         {QStringLiteral("/Show.mp3"), false},
         {QStringLiteral("C:\\Show.mp3"), false},
