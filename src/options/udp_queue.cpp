@@ -29,6 +29,11 @@ void UdpHub::TimerUDP_Timer() {
         return;
     }
     if (queueBusy_) return;
+    // A tick owed from before the queue emptied finds nothing to run.
+    if (queue_.isEmpty()) {
+        timerUDP_->stop();
+        return;
+    }
     if (!MayRunCommand()) {
         if (receiving_ > 0) heldStep_ = DrainStep::Start;
         return;

@@ -19,6 +19,20 @@ namespace {
 
 using namespace UdpTest;
 
+// A send layer for one test, whose locals it may count into: the hub outlives the test's body.
+class ScopedSendLayer {
+public:
+    ScopedSendLayer(UdpHub& udp, UdpHub::SendLayer send) : udp_(udp) {
+        udp_.SetSendLayer(std::move(send));
+    }
+    ~ScopedSendLayer() { udp_.SetSendLayer({}); }
+    ScopedSendLayer(const ScopedSendLayer&) = delete;
+    ScopedSendLayer& operator=(const ScopedSendLayer&) = delete;
+
+private:
+    UdpHub& udp_;
+};
+
 struct QueueTest : ::testing::Test {
     void TearDown() override { Program.ProgramClosing = false; }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
@@ -151,19 +165,22 @@ TEST_F(QueueTest, AnAnswerToABoxBelowTheDrainTakesEffectAtTheNextPause) {
 // A check handled while the pause ends lets events run while it replies: the next command waits
 // until that handling is over, so that it does not hold up the reading of the socket.
 TEST_F(QueueTest, APauseEndingInsideADatagramsHandlingWaitsForItsEnd) {
-    udp.SetCommandPause(500);
     const MainWindowLoaded loaded;
     SendThreeCommands();
     ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(firstEnd).isEmpty(); }, 10000));
+    // The pause began before the first command's end was seen: it is over within its length
+    // from now.
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
 
     const QString secondStart = QStringLiteral("Processing: <Do:Test><N:2>: Start");
     ASSERT_TRUE(setup.LogLinesWith(secondStart).isEmpty()) << "the pause was over already";
     bool startedInside = false;
     int replies = 0;
-    udp.SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
+    const ScopedSendLayer sending(udp, [&](const QByteArray&, const QHostAddress&, quint16) {
         ++replies;
-        // The reply's send takes longer than the rest of the pause, with events running.
-        WaitFor([] { return false; }, 1000);
+        // The reply's send outlasts the rest of the pause, with events running.
+        WaitFor([&] { return sinceEnd.elapsed() > UdpHub::kCommandPauseMs + 500; }, 30000);
         startedInside = !setup.LogLinesWith(secondStart).isEmpty();
     });
     QNetworkDatagram check(QByteArray("<Do:Check><Address:127.0.0.1><NoPort:9700><Id:1>"));
@@ -172,7 +189,7 @@ TEST_F(QueueTest, APauseEndingInsideADatagramsHandlingWaitsForItsEnd) {
 
     EXPECT_EQ(replies, 1);
     EXPECT_FALSE(startedInside);
-    EXPECT_TRUE(WaitFor([&] { return !setup.LogLinesWith(secondStart).isEmpty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !setup.LogLinesWith(secondStart).isEmpty(); }, 10000));
 }
 
 // Checks that keep coming, each letting events run while its reply is sent, are in handling at
@@ -184,13 +201,15 @@ TEST_F(QueueTest, ACommandStartsWhileChecksKeepComing) {
     constexpr int kChecks = 250;
     const QString check = QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:9700><Id:1>");
     int replies = 0;
-    udp.SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
+    const ScopedSendLayer sending(udp, [&](const QByteArray&, const QHostAddress&, quint16) {
         // The next check is already in the socket while this one's reply is sent.
         if (++replies < kChecks) peer.Send(port, check);
         WaitFor([] { return false; }, 10);
     });
     int repliesAtStart = -1;
-    QObject::connect(&udp, &UdpHub::CommandTaken, [&] {
+    // Gone with the test's locals, which the handler counts into.
+    const QObject listening;
+    QObject::connect(&udp, &UdpHub::CommandTaken, &listening, [&] {
         if (repliesAtStart < 0) repliesAtStart = replies;
     });
     peer.Send(port, QStringLiteral("<Do:Test><N:1>"));
@@ -221,6 +240,17 @@ TEST_F(QueueTest, TheDialogMayUnloadFromInsideTheDrainsPause) {
     // The port is free again.
     QUdpSocket again;
     EXPECT_TRUE(again.bind(kLoopback, port));
+}
+
+// The queue's timer ticking with no command waiting runs nothing and stops.
+TEST_F(QueueTest, ATickWithNothingQueuedRunsNothingAndStopsTheTimer) {
+    const MainWindowLoaded loaded;
+    auto* timer = udp.findChild<QTimer*>(QStringLiteral("TimerUDP"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(udp.UdpCommandQueue().isEmpty());
+    timer->start(10);
+    EXPECT_TRUE(WaitFor([&] { return !timer->isActive(); }, 10000));
+    EXPECT_TRUE(Processing().isEmpty());
 }
 
 }  // namespace
