@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -189,11 +190,13 @@ private:
         window->setProperty(kWindowSheetProperty, QVariant());
         window->setProperty(kWaitingSheetProperty, QVariant());
         if (own != window->styleSheet()) window->setStyleSheet(own);
-        static auto* const paneStyle = [] {
-            auto* style = new PaneStyle;
-            style->setParent(qApp);
-            return style;
-        }();
+        // The application object owns the style and deletes it when it goes; a later
+        // application object gets a style of its own.
+        static QPointer<PaneStyle> paneStyle;
+        if (paneStyle == nullptr) {
+            paneStyle = new PaneStyle;
+            paneStyle->setParent(qApp);
+        }
         for (const auto& [control, rules] : controls_) {
             if (qobject_cast<QTabWidget*>(control) != nullptr) {
                 control->setStyle(paneStyle);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
@@ -479,6 +480,18 @@ TEST_F(Look, OtherSkinsLeaveTheTabsToTheDesktop) {
     LookFenetre(&window);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_TRUE(tabs->tabBar()->styleSheet().isEmpty());
+}
+
+// What the look shares between windows belongs to one application object: a program that makes a
+// second one after the first has gone dresses its windows as well.
+TEST(LookLifetime, WindowsAreDressedUnderASecondApplicationObject) {
+    QProcess peer;
+    peer.start(QStringLiteral(LOOK_PEER), {});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    ASSERT_TRUE(peer.waitForFinished(60000));
+    EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit) << peer.readAllStandardError().data();
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("dressed\ndressed\n"));
 }
 
 }  // namespace
