@@ -3,6 +3,7 @@
 // package) and what the log keeps (the loader's own reason), each library once.
 #include "platform/libraries/loaded_library.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -101,14 +102,16 @@ TEST(LoadedLibrary, AMissingLibraryNamesItsDebianPackageAndKeepsTheLoadersReason
 }
 
 TEST(LoadedLibrary, ALibraryWithoutAFunctionItShouldHaveIsUnusable) {
+    // Another library under libcurl's file name (Qt's own, which this program has loaded): it
+    // loads, but holds none of libcurl's calls.
+    Dl_info qt{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&qVersion), &qt), 0);
     const LibraryFolder folder;
-    // Another library under libcurl's file name: it loads, but holds none of libcurl's calls.
-    ASSERT_TRUE(folder.Holds(QStringLiteral("libcurl.so.4"),
-                             QStringLiteral("/lib/x86_64-linux-gnu/libz.so.1")));
+    ASSERT_TRUE(folder.Holds(QStringLiteral("libcurl.so.4"), QString::fromLocal8Bit(qt.dli_fname)));
     Libraries::Library library("curl", 4);
     ASSERT_TRUE(library.Load());
     void (*call)() = nullptr;
-    library.Resolve("zlibVersion", call);
+    library.Resolve("qVersion", call);
     EXPECT_NE(call, nullptr);
     EXPECT_TRUE(library.Usable());
     library.Resolve("curl_easy_init", call);
