@@ -12,7 +12,8 @@ namespace {
 // The major version of libpq's soname, the same for every server version since 8.
 constexpr int kPqSoname = 5;
 
-// Set once the loading has found libpq missing or unusable.
+// Set once the loading has found libpq missing or unusable; it is looked for once a run.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> missing{false};
 
 void ResolveAll(Libraries::Library& pq, PqCalls& calls) {
