@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "core/library_failures.h"
 #include "montage/frm_main_montage.h"
 #include "montage/montage_log.h"
 #include "platform/eventloop/event_loop.h"
+#include "platform/libraries/loaded_library.h"
 #include "platform/msgbox/qt_translation.h"
 #include "state/program_news.h"
 #include "system/stop_signals.h"
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     // The window may be hidden from start to end: only its unload ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Lib_Zunder_Montage::InstallMontageLog();
+    // A library it cannot load (FFmpeg) is written to its log alone: the montage program shows
+    // no boxes of its own, and its driver hears of each job that failed through its reply.
+    Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(false); });
 
     Frm_Main_Montage window;
     // Queued: the event loop may not run yet (an unload during the start-up), and the handler

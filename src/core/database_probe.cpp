@@ -55,6 +55,7 @@ DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel) 
     if (status == Status::Ok) return {DatabaseFile::Usable, {}};
     const QString reason = QStringLiteral("status %1").arg(status);
     if (status == Status::FileNotFound) return {DatabaseFile::Missing, reason};
+    if (status == Status::RecordManagerInactive) return {DatabaseFile::EngineMissing, reason};
     return {DatabaseFile::Damaged, reason};
 }
 

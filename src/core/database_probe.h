@@ -8,14 +8,17 @@
 namespace Lib_Site {
 
 struct DatabaseFile {
-    enum Kind { Usable, Missing, Damaged };
+    // EngineMissing: the file is on a database server, and the server engine's library cannot
+    // be loaded; no file or folder is at fault.
+    enum Kind { Usable, Missing, Damaged, EngineMissing };
     Kind kind = Missing;
     QString reason;  // why it is not usable: "empty file", "status 30"; empty when nothing to add
 };
 
 // Opens the file read-only through the record manager and closes it again. A missing or empty
-// file is Missing (an empty one has always counted as none); any open status but "file not
-// found" makes it Damaged, with that status as the reason. A file the record manager keeps on a
+// file is Missing (an empty one has always counted as none); the status of a server engine whose
+// library cannot be loaded makes it EngineMissing; any other open status but "file not found"
+// makes it Damaged, with that status as the reason. A file the record manager keeps on a
 // database server has no file on disk and is judged by its open alone.
 DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel);
 

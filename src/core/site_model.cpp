@@ -10,6 +10,7 @@
 #include "core/daily_log.h"
 #include "core/database_probe.h"
 #include "core/error_reporter.h"
+#include "core/library_failures.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/migration.h"
@@ -179,6 +180,12 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
         const QString path = base.DataFolder + kDatabaseFile;
         const DatabaseFile found = Lib_Site::ProbeDatabaseFile(path, kLabel);
         if (found.kind == DatabaseFile::Usable) return true;
+        // Another folder would not help: the user is told which package to install, and the
+        // base's opening fails the same way without asking again.
+        if (found.kind == DatabaseFile::EngineMissing) {
+            Lib_Public::ReportLibraryFailures();
+            return true;
+        }
         // Each new finding once: the question may come again and again for the same file.
         const QString problem = ProblemLine(path, found);
         if (problem != lastLogged) {

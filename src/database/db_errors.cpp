@@ -1,5 +1,6 @@
 // The database error report of db_errors.h: the report's text, the box and its two ways on, and
-// the restart through the launcher after a network failure of the record manager.
+// the restart through the launcher after a network failure of the record manager (a server
+// engine whose library cannot be loaded is none).
 #include "database/db_errors.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/labels.h"
+#include "core/library_failures.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -161,6 +163,14 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
     // A conflict reaches the report only once the call's retries are spent: the caller's change
     // was not written, which the user must learn like any other failed write.
     Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
+
+    // A file on a server whose engine's library cannot be loaded: no network is at fault, and
+    // neither a restart nor a box at each file would bring the library. The user is told once
+    // which package to install; the log keeps the loader's reason.
+    if (status == Status::RecordManagerInactive && RecordManager::ServerEngineMissing()) {
+        Lib_Public::ReportLibraryFailures();
+        return;
+    }
 
     // A program on its way out asks nothing more and restarts nothing: a box would hold the close
     // (a service stop, a restart) until somebody answered it. The report goes to the log.

@@ -21,11 +21,13 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "core/library_failures.h"
 #include "core/message_box.h"
 #include "dialogs/frm_selectbase.h"
 #include "pages/bya_page.h"
 #include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
+#include "platform/libraries/loaded_library.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/net/http_client.h"
 #include "shell/frm_debugecran.h"
@@ -95,6 +97,8 @@ void Frm_Main::ConnectNews() {
     connect(&news, &ProgramNews::StopAsked, this,
             [this](int reason) { CloseForReason(int16_t(reason)); });
     MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
+    // A library loaded at its first use that cannot be used: the user is told what to install.
+    Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
     new Lib_Systeme::StopSignals(this);
 }
 

@@ -1,19 +1,22 @@
 // A base kept on a database server, as the database layer uses it: its files are found and
 // opened there although no file of it is on disk, and a server that goes away under a running
 // program takes the network path of the error report (a restart through the launcher), never a
-// "not found".
+// "not found". Without libpq the server cannot be reached either, but that is no network
+// failure: the user is told once which package to install, and nothing restarts.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <memory>
+#include <vector>
 
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/db_files.h"
 #include "database/file_table.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "state/program_news.h"
@@ -23,12 +26,22 @@
 #include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/temp_site.h"
+#include "support/without_libraries.h"
 #include "system/ticks.h"
 
 namespace {
 
 const QString kFolder = QStringLiteral("\\\\SERVER\\Data\\BTRieve\\Data\\");
 const QString kLabel = QStringLiteral("Test:Server");
+
+// A launcher in the program's folder, so that a network failure would restart the program.
+void PlaceLauncher(const TempSite& site) {
+    const QString launcherFolder = site.Native(Program.RootFolder);
+    QDir().mkpath(launcherFolder);
+    QFile launcher(launcherFolder + QStringLiteral("KX7_Zunder_Launcher"));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\n");
+}
 
 TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotFound) {
     PgServer server;
@@ -37,12 +50,7 @@ TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotF
     DeclareServerShare(site.Root(), server.ConnectionString());
     FakeClock clock;
     Program.ProgramStartTick = GetTickCountMs();
-    const QString launcherFolder = site.Native(Program.RootFolder);
-    QDir().mkpath(launcherFolder);
-    QFile launcher(launcherFolder + QStringLiteral("KX7_Zunder_Launcher"));
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\n");
-    launcher.close();
+    PlaceLauncher(site);
     std::vector<MsgBox::Request> boxes;
     const BoxAnswererScope answerer([&boxes](const MsgBox::Request& request) {
         boxes.push_back(request);
@@ -76,6 +84,49 @@ TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotF
     EXPECT_TRUE(boxes.empty());
 
     Lib_Data_BTrieve::FichierPervasiveFermer(0, 1, 1, 22);
+    Db = DbState();
+    Program.ProgramStartTick = 0;
+}
+
+TEST(DatabaseOnServer, WithoutLibpqTheUserIsToldOnceWhichPackageToInstallAndNothingRestarts) {
+    if (!RunsWithoutLibraries()) return;
+    TempSite site;
+    // Nothing listens there: with libpq loaded, the server would refuse every connection.
+    DeclareServerShare(site.Root(), QStringLiteral("host=127.0.0.1 port=1 connect_timeout=2"));
+    FakeClock clock;
+    Program.ProgramStartTick = GetTickCountMs();
+    PlaceLauncher(site);
+    std::vector<QString> boxes;
+    const BoxAnswererScope answerer([&boxes](const MsgBox::Request& request) {
+        boxes.push_back(request.text);
+        return MsgBox::Answer::Abort;
+    });
+    Db = DbState();
+    Lib_Data_BTrieve_2::InitGeneralData();
+    Settings.ZoneDataFolder[0] = kFolder;
+    QSignalSpy restarts(&ProgramNews::Instance(), &ProgramNews::RestartAsked);
+    // Long after the start: a network failure now would restart the program.
+    clock.Advance(10 * 60'000);
+
+    for (const int16_t fileNo : {int16_t{22}, int16_t{21}}) {
+        Lib_Data_BTrieve::FichierPervasiveOuvrir(0, 1, 1, fileNo, 0);
+        EXPECT_FALSE(Db.DbFileOpen[0][1][fileNo]);
+        EXPECT_EQ(Db.DbStatus, RecordManager::Status::RecordManagerInactive);
+    }
+    Lib_Systeme::PumpPending();
+
+    EXPECT_EQ(restarts.size(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("libpq.so.5")) &&
+                boxes[0].contains(QStringLiteral("« libpq5 »")))
+        << boxes[0].toStdString();
+    const QStringList reasons = site.LogLinesWith(QStringLiteral("Err: Library libpq.so.5"));
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_TRUE(reasons[0].contains(QStringLiteral("cannot open shared object file")))
+        << reasons[0].toStdString();
+    EXPECT_TRUE(
+        site.LogLinesWith(QStringLiteral("Reboot the Computer because of Pervasive Err")).empty());
+
     Db = DbState();
     Program.ProgramStartTick = 0;
 }

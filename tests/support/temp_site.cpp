@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/libraries/loaded_library.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
@@ -40,6 +41,7 @@ void ResetProgramState() {
     MsgBox::SetDialogAnswerer(nullptr);
     MsgBox::SetShownUnattended(false);
     MsgBox::SetStopReporter(nullptr);
+    Libraries::SetFailureNotice(nullptr);
     MsgBox::ResetStop();
 }
 

@@ -2,35 +2,32 @@
 // built with.
 #include "platform/audio/sdl_calls.h"
 
-#include <QLibrary>
-#include <type_traits>
+#include "platform/libraries/loaded_library.h"
 
 namespace Audio::Engine {
 namespace {
+
+void ResolveAll(Libraries::Library& sdl, SdlCalls& calls) {
+    sdl.Resolve("SDL_GetVersion", calls.SDL_GetVersion);
+    sdl.Resolve("SDL_SetHint", calls.SDL_SetHint);
+    sdl.Resolve("SDL_InitSubSystem", calls.SDL_InitSubSystem);
+    sdl.Resolve("SDL_QuitSubSystem", calls.SDL_QuitSubSystem);
+    sdl.Resolve("SDL_GetNumAudioDevices", calls.SDL_GetNumAudioDevices);
+    sdl.Resolve("SDL_GetAudioDeviceName", calls.SDL_GetAudioDeviceName);
+    sdl.Resolve("SDL_OpenAudioDevice", calls.SDL_OpenAudioDevice);
+    sdl.Resolve("SDL_PauseAudioDevice", calls.SDL_PauseAudioDevice);
+    sdl.Resolve("SDL_LockAudioDevice", calls.SDL_LockAudioDevice);
+    sdl.Resolve("SDL_UnlockAudioDevice", calls.SDL_UnlockAudioDevice);
+    sdl.Resolve("SDL_CloseAudioDevice", calls.SDL_CloseAudioDevice);
+}
 
 SdlCalls Load() {
     SdlCalls calls;
     // SDL 2's library is "libSDL2-2.0.so.0". It stays loaded for the rest of the run: SDL's
     // threads and devices live in it.
-    QLibrary sdl(QStringLiteral("SDL2-2.0"), 0);
-    if (!sdl.load()) return calls;
-    bool found = true;
-    const auto resolve = [&sdl, &found](const char* name, auto& call) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(sdl.resolve(name));
-        found = found && call != nullptr;
-    };
-    resolve("SDL_GetVersion", calls.SDL_GetVersion);
-    resolve("SDL_SetHint", calls.SDL_SetHint);
-    resolve("SDL_InitSubSystem", calls.SDL_InitSubSystem);
-    resolve("SDL_QuitSubSystem", calls.SDL_QuitSubSystem);
-    resolve("SDL_GetNumAudioDevices", calls.SDL_GetNumAudioDevices);
-    resolve("SDL_GetAudioDeviceName", calls.SDL_GetAudioDeviceName);
-    resolve("SDL_OpenAudioDevice", calls.SDL_OpenAudioDevice);
-    resolve("SDL_PauseAudioDevice", calls.SDL_PauseAudioDevice);
-    resolve("SDL_LockAudioDevice", calls.SDL_LockAudioDevice);
-    resolve("SDL_UnlockAudioDevice", calls.SDL_UnlockAudioDevice);
-    resolve("SDL_CloseAudioDevice", calls.SDL_CloseAudioDevice);
-    calls.loaded = found;
+    Libraries::Library sdl("SDL2-2.0", 0);
+    if (sdl.Load()) ResolveAll(sdl, calls);
+    calls.loaded = sdl.Usable();
     return calls;
 }
 

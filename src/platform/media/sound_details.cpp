@@ -14,10 +14,10 @@ extern "C" {
 }
 
 #include <QFile>
-#include <QLibrary>
 #include <QStringDecoder>
 #include <memory>
 
+#include "platform/libraries/loaded_library.h"
 #include "platform/text/cp1252.h"
 
 namespace Media {
@@ -44,32 +44,32 @@ struct Ffmpeg {
     QString error;
 };
 
-template <class Function>
-void Resolve(QLibrary& library, const char* name, Function& function, QString& error) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (function == nullptr && error.isEmpty()) error = library.errorString();
-}
-
 Ffmpeg Load() {
     Ffmpeg api;
-    QLibrary format(QStringLiteral("avformat"), LIBAVFORMAT_VERSION_MAJOR);
-    QLibrary util(QStringLiteral("avutil"), LIBAVUTIL_VERSION_MAJOR);
-    for (QLibrary* library : {&format, &util}) {
-        if (!library->load()) {
-            api.error = library->errorString();
+    // The libraries stay loaded for the rest of the run.
+    Libraries::Library format("avformat", LIBAVFORMAT_VERSION_MAJOR);
+    Libraries::Library util("avutil", LIBAVUTIL_VERSION_MAJOR);
+    for (Libraries::Library* library : {&format, &util}) {
+        if (!library->Load()) {
+            api.error = Libraries::TechnicalText(library->Failure());
             return api;
         }
     }
-    Resolve(format, "avformat_open_input", api.open_input, api.error);
-    Resolve(format, "avformat_find_stream_info", api.find_stream_info, api.error);
-    Resolve(format, "av_find_best_stream", api.find_best_stream, api.error);
-    Resolve(format, "avformat_close_input", api.close_input, api.error);
-    Resolve(util, "av_dict_set", api.dict_set, api.error);
-    Resolve(util, "av_dict_get", api.dict_get, api.error);
-    Resolve(util, "av_dict_free", api.dict_free, api.error);
-    Resolve(util, "av_strerror", api.strerror, api.error);
-    Resolve(util, "av_rescale_q", api.rescale_q, api.error);
-    // The libraries stay loaded for the rest of the run.
+    format.Resolve("avformat_open_input", api.open_input);
+    format.Resolve("avformat_find_stream_info", api.find_stream_info);
+    format.Resolve("av_find_best_stream", api.find_best_stream);
+    format.Resolve("avformat_close_input", api.close_input);
+    util.Resolve("av_dict_set", api.dict_set);
+    util.Resolve("av_dict_get", api.dict_get);
+    util.Resolve("av_dict_free", api.dict_free);
+    util.Resolve("av_strerror", api.strerror);
+    util.Resolve("av_rescale_q", api.rescale_q);
+    for (const Libraries::Library* library : {&format, &util}) {
+        if (!library->Usable()) {
+            api.error = Libraries::TechnicalText(library->Failure());
+            break;
+        }
+    }
     return api;
 }
 

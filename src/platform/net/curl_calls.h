@@ -39,7 +39,7 @@ struct CurlCalls {
     decltype(&::curl_mime_free) curl_mime_free = nullptr;
     // Every call was found in the library of the major version the layer was built with, and
     // the library's process-wide start-up has run. When not, none may be made: every transfer
-    // fails at its start with unloadedText as its error.
+    // fails at its start with unloadedText, the library's technical account, as its error.
     bool loaded = false;
     QString unloadedText;
 };

@@ -53,7 +53,9 @@ inline constexpr int16_t PreImageOpenError = 14;  // the pre-image file cannot b
 inline constexpr int16_t PreImageIoError = 15;    // an I/O error while writing the pre-image
 inline constexpr int16_t DiskFull = 18;
 inline constexpr int16_t UnrecoverableError = 19;  // the file may be damaged
-// The record manager is not running; the database call also gives it for a file not opened.
+// The record manager is not running: a file on a database server gives it when the server
+// engine's library (libpq) cannot be loaded. The database call also gives it for a file not
+// opened.
 inline constexpr int16_t RecordManagerInactive = 20;
 inline constexpr int16_t DataBufferTooShort = 22;
 inline constexpr int16_t NotARecordManagerFile = 30;  // a damaged file, or not one of ours
@@ -129,5 +131,9 @@ void EndPrefetch();
 // or a network status when the server cannot be asked. A file kept there has no file on disk, so
 // a caller that looks for the file before opening it asks here too.
 int16_t ServerFileStatus(const char* keyBuffer, uint8_t keyLength);
+
+// Whether the server engine's library (libpq) was looked for and cannot be used: every file on a
+// server then gives RecordManagerInactive. Loads nothing.
+bool ServerEngineMissing();
 
 }  // namespace RecordManager

@@ -1,8 +1,10 @@
 // The loading of pq_calls.h, from the library of libpq's soname ("libpq.so.5").
 #include "platform/recordmanager/pq_calls.h"
 
-#include <QLibrary>
-#include <type_traits>
+#include <atomic>
+
+#include "platform/libraries/loaded_library.h"
+#include "platform/recordmanager/btrcall.h"
 
 namespace RecordManager {
 namespace {
@@ -10,36 +12,39 @@ namespace {
 // The major version of libpq's soname, the same for every server version since 8.
 constexpr int kPqSoname = 5;
 
+// Set once the loading has found libpq missing or unusable; it is looked for once a run.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+std::atomic<bool> missing{false};
+
+void ResolveAll(Libraries::Library& pq, PqCalls& calls) {
+    pq.Resolve("PQconnectdbParams", calls.PQconnectdbParams);
+    pq.Resolve("PQfinish", calls.PQfinish);
+    pq.Resolve("PQstatus", calls.PQstatus);
+    pq.Resolve("PQsocket", calls.PQsocket);
+    pq.Resolve("PQsetNoticeProcessor", calls.PQsetNoticeProcessor);
+    pq.Resolve("PQsendQuery", calls.PQsendQuery);
+    pq.Resolve("PQsendQueryParams", calls.PQsendQueryParams);
+    pq.Resolve("PQsendPrepare", calls.PQsendPrepare);
+    pq.Resolve("PQsendQueryPrepared", calls.PQsendQueryPrepared);
+    pq.Resolve("PQconsumeInput", calls.PQconsumeInput);
+    pq.Resolve("PQisBusy", calls.PQisBusy);
+    pq.Resolve("PQgetResult", calls.PQgetResult);
+    pq.Resolve("PQresultStatus", calls.PQresultStatus);
+    pq.Resolve("PQresultErrorField", calls.PQresultErrorField);
+    pq.Resolve("PQntuples", calls.PQntuples);
+    pq.Resolve("PQgetvalue", calls.PQgetvalue);
+    pq.Resolve("PQgetlength", calls.PQgetlength);
+    pq.Resolve("PQcmdTuples", calls.PQcmdTuples);
+    pq.Resolve("PQclear", calls.PQclear);
+}
+
 PqCalls Load() {
     PqCalls calls;
     // The library stays loaded for the rest of the run: the connections live in it.
-    QLibrary pq(QStringLiteral("pq"), kPqSoname);
-    if (!pq.load()) return calls;
-    bool found = true;
-    const auto resolve = [&pq, &found](const char* name, auto& call) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(pq.resolve(name));
-        found = found && call != nullptr;
-    };
-    resolve("PQconnectdbParams", calls.PQconnectdbParams);
-    resolve("PQfinish", calls.PQfinish);
-    resolve("PQstatus", calls.PQstatus);
-    resolve("PQsocket", calls.PQsocket);
-    resolve("PQsetNoticeProcessor", calls.PQsetNoticeProcessor);
-    resolve("PQsendQuery", calls.PQsendQuery);
-    resolve("PQsendQueryParams", calls.PQsendQueryParams);
-    resolve("PQsendPrepare", calls.PQsendPrepare);
-    resolve("PQsendQueryPrepared", calls.PQsendQueryPrepared);
-    resolve("PQconsumeInput", calls.PQconsumeInput);
-    resolve("PQisBusy", calls.PQisBusy);
-    resolve("PQgetResult", calls.PQgetResult);
-    resolve("PQresultStatus", calls.PQresultStatus);
-    resolve("PQresultErrorField", calls.PQresultErrorField);
-    resolve("PQntuples", calls.PQntuples);
-    resolve("PQgetvalue", calls.PQgetvalue);
-    resolve("PQgetlength", calls.PQgetlength);
-    resolve("PQcmdTuples", calls.PQcmdTuples);
-    resolve("PQclear", calls.PQclear);
-    calls.loaded = found;
+    Libraries::Library pq("pq", kPqSoname);
+    if (pq.Load()) ResolveAll(pq, calls);
+    calls.loaded = pq.Usable();
+    missing = !calls.loaded;
     return calls;
 }
 
@@ -48,6 +53,10 @@ PqCalls Load() {
 const PqCalls& Pq() {
     static const PqCalls calls = Load();
     return calls;
+}
+
+bool ServerEngineMissing() {
+    return missing;
 }
 
 }  // namespace RecordManager

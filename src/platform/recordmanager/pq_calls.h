@@ -30,7 +30,7 @@ struct PqCalls {
     decltype(&::PQclear) PQclear = nullptr;
     // Every call was found in the library of the soname the engine was built against. When not,
     // none may be made: no connection is made, and every server file gives the status of a
-    // server that cannot be reached.
+    // record manager that is not running (btrcall.h's ServerEngineMissing).
     bool loaded = false;
 };
 

@@ -132,9 +132,10 @@ int16_t ServerConnection::Get(const std::string& connection,
         if (out && !out->Broken()) return Status::Ok;
         connections.erase(it);
     }
-    // Without libpq no server can be reached; the library is loaded here, at the first
-    // connection, so that a site without a server share never loads it.
-    if (!Pq().loaded) return ServerStatus::Unreachable;
+    // The library is loaded here, at the first connection, so that a site without a server
+    // share never loads it. Without it no server can be reached, but no network is at fault:
+    // the engine itself is not there, and trying again will not bring it.
+    if (!Pq().loaded) return Status::RecordManagerInactive;
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : kConnectionDefaults) {
         keys.push_back(key);
