@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
 
 namespace Net {
@@ -108,45 +109,8 @@ int Progress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_
     return 0;
 }
 
-// The blocking transfer, on the worker thread.
-void RunJob(Job& job) {
-    CURL* curl = Curl().curl_easy_init();
-    if (curl == nullptr) {
-        job.result.Failure = PostFailure::Other;
-        job.result.Error = QStringLiteral("The transfer could not be prepared");
-        return;
-    }
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_mime* mime = Curl().curl_mime_init(curl);
-    for (const JobField& field : job.fields) {
-        curl_mimepart* part = Curl().curl_mime_addpart(mime);
-        Curl().curl_mime_name(part, field.name.c_str());
-        if (field.isFile) {
-            Curl().curl_mime_filedata(part, field.value.c_str());
-        } else {
-            Curl().curl_mime_data(part, field.value.data(), field.value.size());
-        }
-    }
-    // The server answers the whole form; waiting for a "100 Continue" first only delays it.
-    curl_slist* headers = Curl().curl_slist_append(nullptr, "Expect:");
-    Curl().curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-    Curl().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
-    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
-
-    job.lastMoveMs = NowMs();
+// The transfer itself, once every option is set, and what its end means.
+void Perform(Job& job, CURL* curl, const char* errorText) {
     const CURLcode code = Curl().curl_easy_perform(curl);
     long status = 0;
     Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -181,6 +145,53 @@ void RunJob(Job& job) {
                 break;
             default: result.Failure = PostFailure::Other; break;
         }
+    }
+}
+
+// The blocking transfer, on the worker thread.
+void RunJob(Job& job) {
+    CURL* curl = Curl().curl_easy_init();
+    if (curl == nullptr) {
+        job.result.Failure = PostFailure::Other;
+        job.result.Error = QStringLiteral("The transfer could not be prepared");
+        return;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_mime* mime = Curl().curl_mime_init(curl);
+    for (const JobField& field : job.fields) {
+        curl_mimepart* part = Curl().curl_mime_addpart(mime);
+        Curl().curl_mime_name(part, field.name.c_str());
+        if (field.isFile) {
+            Curl().curl_mime_filedata(part, field.value.c_str());
+        } else {
+            Curl().curl_mime_data(part, field.value.data(), field.value.size());
+        }
+    }
+    // The server answers the whole form; waiting for a "100 Continue" first only delays it.
+    curl_slist* headers = Curl().curl_slist_append(nullptr, "Expect:");
+    CurlOptions options(curl);
+    options.Set(CURLOPT_URL, job.url.c_str())
+        .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+        .Set(CURLOPT_MIMEPOST, mime)
+        .Set(CURLOPT_HTTPHEADER, headers)
+        .Set(CURLOPT_NOSIGNAL, 1L)
+        .Set(CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs)
+        .Set(CURLOPT_OPENSOCKETFUNCTION, OpenSocket)
+        .Set(CURLOPT_OPENSOCKETDATA, &job)
+        .Set(CURLOPT_CLOSESOCKETFUNCTION, CloseSocket)
+        .Set(CURLOPT_CLOSESOCKETDATA, &job)
+        .Set(CURLOPT_ERRORBUFFER, errorText)
+        .Set(CURLOPT_WRITEFUNCTION, WriteBody)
+        .Set(CURLOPT_WRITEDATA, &job)
+        .Set(CURLOPT_NOPROGRESS, 0L)
+        .Set(CURLOPT_XFERINFOFUNCTION, Progress)
+        .Set(CURLOPT_XFERINFODATA, &job);
+    if (options.Ok()) {
+        job.lastMoveMs = NowMs();
+        Perform(job, curl, errorText);
+    } else {
+        job.result.Failure = PostFailure::Other;
+        job.result.Error = options.Error();
     }
     Curl().curl_slist_free_all(headers);
     Curl().curl_mime_free(mime);

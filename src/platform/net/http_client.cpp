@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
 
@@ -191,6 +192,8 @@ struct HttpClient::Engine {
 
     // The worker's own.
     CURLSH* cookies = nullptr;
+    // Without it each request would keep its cookies to itself: the client fails every one.
+    bool cookiesShared = false;
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::thread thread;
 
@@ -198,7 +201,9 @@ struct HttpClient::Engine {
     explicit Engine(HttpClient* client) : owner(client) {
         multi = Curl().curl_multi_init();
         cookies = Curl().curl_share_init();
-        Curl().curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        cookiesShared =
+            cookies != nullptr &&
+            Curl().curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK;
         thread = std::thread([this] { Run(); });
     }
 
@@ -295,38 +300,52 @@ struct HttpClient::Engine {
             return;
         }
         t->easy = easy;
-        Curl().curl_easy_setopt(easy, CURLOPT_URL, t->wireUrl.constData());
-        Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        Curl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        Curl().curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
-        Curl().curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
-        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket);
-        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket);
-        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-        Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
-        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
-        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
-        Curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
+        CurlOptions options(easy);
+        options.Set(CURLOPT_URL, t->wireUrl.constData())
+            .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+            .Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
+            .Set(CURLOPT_FOLLOWLOCATION, 1L)
+            .Set(CURLOPT_MAXREDIRS, kMaxRedirects)
+            .Set(CURLOPT_NOSIGNAL, 1L)
+            .Set(CURLOPT_SHARE, cookies)
+            .Set(CURLOPT_COOKIEFILE, "")  // the cookie engine, with no file
+            .Set(CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket)
+            .Set(CURLOPT_OPENSOCKETDATA, this)
+            .Set(CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket)
+            .Set(CURLOPT_CLOSESOCKETDATA, this)
+            .Set(CURLOPT_CONNECTTIMEOUT_MS, t->connectMs)
+            .Set(CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit)
+            .Set(CURLOPT_LOW_SPEED_TIME, t->stallSeconds)
+            .Set(CURLOPT_TIMEOUT_MS, t->totalMs)
+            .Set(CURLOPT_ERRORBUFFER, t->errorBuffer)
+            .Set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader)
+            .Set(CURLOPT_HEADERDATA, t)
+            .Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody)
+            .Set(CURLOPT_WRITEDATA, t)
+            .Set(CURLOPT_NOPROGRESS, 0L)
+            .Set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress)
+            .Set(CURLOPT_XFERINFODATA, t);
         // An announced size over the bound ends the request before any byte is kept.
-        if (t->maxBytes > 0) Curl().curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
-        Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        Curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        Curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
-        Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-        Curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+        if (t->maxBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
         if (t->post) {
-            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                                    curl_off_t(t->postBody.size()));
-            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.constData());
+            options.Set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postBody.size()))
+                .Set(CURLOPT_POSTFIELDS, t->postBody.constData());
         }
-        Curl().curl_multi_add_handle(multi, easy);
+        QString refused = options.Error();
+        if (refused.isEmpty() && !cookiesShared) {
+            refused = QStringLiteral("libcurl refused to share the client's cookies");
+        }
+        if (refused.isEmpty() && Curl().curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            refused = QStringLiteral("libcurl refused to take the request");
+        }
+        if (!refused.isEmpty()) {
+            Curl().curl_easy_cleanup(easy);
+            t->easy = nullptr;
+            t->error = HttpError::ConnectionLost;
+            t->errorText = refused;
+            Deliver(std::move(transfer));
+            return;
+        }
         running.emplace(easy, std::move(transfer));
         t->Post([owner = owner, id = t->id, url = t->url, method = t->Method()] {
             if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);
