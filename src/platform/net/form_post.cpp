@@ -1,19 +1,16 @@
 // The multipart post on libcurl. The worker thread owns the curl handle from start to end; the
 // caller's thread only waits for it in a local event loop, so the layer needs nothing above it.
-// The low-speed window is watched in the library's progress calls (at least one a second), which
-// also notice a cancel.
+// libcurl keeps the speed floor; the answer's time is watched in the library's progress calls (at
+// least one a second), which also notice a cancel, and its size as its bytes come.
 #include "platform/net/form_post.h"
 
 #include <curl/curl.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,57 +37,40 @@ struct Job {
     std::string url;
     std::vector<JobField> fields;
     long connectTimeoutMs = 0;
-    int64_t lowSpeedWindowMs = 0;
+    long lowSpeedLimit = 1;
+    long lowSpeedSeconds = 1;
+    int64_t answerTimeoutMs = 0;    // 0: no bound
+    curl_off_t maxAnswerBytes = 0;  // 0: no bound
     std::shared_ptr<std::atomic<bool>> cancel;
     QPointer<FormPost> owner;
     curl_off_t lastSent = -1;
     curl_off_t lastTotal = -1;
-    // What last showed movement, and when: bytes given to the connection, bytes still in its send
-    // queue (they leave as the server reads), bytes of the answer.
-    curl_off_t lastReceived = -1;
-    int lastQueued = -1;
-    int64_t lastMoveMs = 0;
-    bool stalled = false;
-    curl_socket_t socket = CURL_SOCKET_BAD;
+    int64_t formSentMs = 0;  // when the form's last byte left, 0 until then
+    bool answerLate = false;
+    bool tooLarge = false;
     std::string body;
     PostResult result;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Job*>(user)->body.append(data, size * count);
-    return size * count;
-}
-
-curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     auto* job = static_cast<Job*>(user);
-    job->socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    return job->socket;
+    const size_t n = size * count;
+    if (job->maxAnswerBytes > 0 && curl_off_t(job->body.size() + n) > job->maxAnswerBytes) {
+        job->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    job->body.append(data, n);
+    return n;
 }
 
-int CloseSocket(void* user, curl_socket_t fd) {
-    auto* job = static_cast<Job*>(user);
-    if (fd == job->socket) job->socket = CURL_SOCKET_BAD;
-    return ::close(fd);
-}
-
-// The bytes the connection still has to deliver to the server; -1 without a connection.
-int QueuedBytes(const Job& job) {
-    int queued = -1;
-    if (job.socket == CURL_SOCKET_BAD || ::ioctl(job.socket, SIOCOUTQ, &queued) != 0) return -1;
-    return queued;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* job = static_cast<Job*>(user);
     if (job->cancel->load()) return 1;
-    const int queued = QueuedBytes(*job);
     const int64_t now = NowMs();
-    if (ulNow != job->lastSent || dlNow != job->lastReceived || queued != job->lastQueued) {
-        job->lastReceived = dlNow;
-        job->lastQueued = queued;
-        job->lastMoveMs = now;
-    } else if (now - job->lastMoveMs >= job->lowSpeedWindowMs) {
-        job->stalled = true;
+    if (job->formSentMs == 0 && ulTotal > 0 && ulNow >= ulTotal) job->formSentMs = now;
+    if (job->answerTimeoutMs > 0 && job->formSentMs != 0 &&
+        now - job->formSentMs >= job->answerTimeoutMs) {
+        job->answerLate = true;
         return 1;
     }
     if (ulNow != job->lastSent || ulTotal != job->lastTotal) {
@@ -121,6 +101,9 @@ void Perform(Job& job, CURL* curl, const char* errorText) {
     if (code == CURLE_OK) {
         result.Status = int(status);
         result.Body = QByteArray::fromStdString(job.body);
+    } else if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.Failure = PostFailure::TooLarge;
+        result.Error = QStringLiteral("The answer is larger than %1 bytes").arg(job.maxAnswerBytes);
     } else {
         result.Error =
             QString::fromUtf8(errorText[0] != 0 ? errorText : Curl().curl_easy_strerror(code));
@@ -129,15 +112,16 @@ void Perform(Job& job, CURL* curl, const char* errorText) {
             case CURLE_COULDNT_RESOLVE_HOST:
             case CURLE_COULDNT_RESOLVE_PROXY: result.Failure = PostFailure::Unreachable; break;
             case CURLE_OPERATION_TIMEDOUT:
-                // A time-out before any connection means the server could not be reached.
+                // A time-out before any connection means the server could not be reached; after
+                // it, the post went under the speed floor for the stall window.
                 result.Failure =
                     connectTime == 0 ? PostFailure::Unreachable : PostFailure::TimedOut;
                 break;
             case CURLE_ABORTED_BY_CALLBACK:
-                if (job.stalled) {
+                if (job.answerLate) {
                     result.Failure = PostFailure::TimedOut;
-                    result.Error =
-                        QStringLiteral("Nothing moved for %1 ms").arg(job.lowSpeedWindowMs);
+                    result.Error = QStringLiteral("No whole answer within %1 ms of the form")
+                                       .arg(job.answerTimeoutMs);
                 } else {
                     result.Failure = PostFailure::Cancelled;
                     result.Error = QStringLiteral("The post was cancelled");
@@ -176,18 +160,17 @@ void RunJob(Job& job) {
         .Set(CURLOPT_HTTPHEADER, headers)
         .Set(CURLOPT_NOSIGNAL, 1L)
         .Set(CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs)
-        .Set(CURLOPT_OPENSOCKETFUNCTION, OpenSocket)
-        .Set(CURLOPT_OPENSOCKETDATA, &job)
-        .Set(CURLOPT_CLOSESOCKETFUNCTION, CloseSocket)
-        .Set(CURLOPT_CLOSESOCKETDATA, &job)
+        .Set(CURLOPT_LOW_SPEED_LIMIT, job.lowSpeedLimit)
+        .Set(CURLOPT_LOW_SPEED_TIME, job.lowSpeedSeconds)
         .Set(CURLOPT_ERRORBUFFER, errorText)
         .Set(CURLOPT_WRITEFUNCTION, WriteBody)
         .Set(CURLOPT_WRITEDATA, &job)
         .Set(CURLOPT_NOPROGRESS, 0L)
         .Set(CURLOPT_XFERINFOFUNCTION, Progress)
         .Set(CURLOPT_XFERINFODATA, &job);
+    // An announced size over the bound ends the post before any byte of the answer is kept.
+    if (job.maxAnswerBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, job.maxAnswerBytes);
     if (options.Ok()) {
-        job.lastMoveMs = NowMs();
         Perform(job, curl, errorText);
     } else {
         job.result.Failure = PostFailure::Other;
@@ -250,7 +233,10 @@ PostResult FormPost::Post(const QString& url) {
         job->fields.push_back({field.name.toStdString(), field.value.toStdString(), field.isFile});
     }
     job->connectTimeoutMs = connectTimeoutMs_;
-    job->lowSpeedWindowMs = lowSpeedWindowMs_;
+    job->lowSpeedLimit = std::max(1, lowSpeedBytesPerSecond_);
+    job->lowSpeedSeconds = std::max(1, (lowSpeedWindowMs_ + 999) / 1000);
+    job->answerTimeoutMs = std::max(0, answerTimeoutMs_);
+    job->maxAnswerBytes = std::max<qint64>(0, maxAnswerBytes_);
     job->cancel = cancel_ = std::make_shared<std::atomic<bool>>(false);
     job->owner = this;
 
