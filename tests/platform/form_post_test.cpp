@@ -1,11 +1,12 @@
 // The form post against a raw server on 127.0.0.1 that takes the whole form and then answers at a
 // hostile pace: an answer that trickles, one that keeps a fair speed but never ends, and one past
-// the size cap each end the post at their bound.
+// the size cap each end the post at their bound; and a component destroyed while its post runs.
 #include "platform/net/form_post.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include "support/paced_answer_server.h"
 
@@ -56,6 +57,24 @@ TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
         // The post ended before the answer did.
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.AnswersCutShort() == 1; }, kWaitMs));
     }
+}
+
+TEST(FormPostLifetime, AComponentDestroyedDuringItsPostEndsThePostCancelled) {
+    // Eight seconds of answer, and bounds that would let it run.
+    PacedAnswerServer server({1, 200, 40, true});
+    auto* post = new FormPost;
+    post->SetTimeouts(1000, 600000);
+    post->SetLowSpeedLimit(1);
+    int progress = 0;
+    QObject::connect(post, &FormPost::SendProgress, [&progress] { ++progress; });
+    post->AddText(QStringLiteral("sj_radio_id"), QStringLiteral("R42"));
+    QTimer::singleShot(300, [post] { delete post; });
+
+    const Net::PostResult result = post->Post(server.Url());
+
+    EXPECT_EQ(result.Failure, PostFailure::Cancelled) << result.Error.toStdString();
+    EXPECT_GT(progress, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.AnswersCutShort() == 1; }, kWaitMs));
 }
 
 }  // namespace

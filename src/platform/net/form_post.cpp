@@ -1,5 +1,7 @@
-// The multipart post on libcurl. The worker thread owns the curl handle from start to end; the
-// caller's thread only waits for it in a local event loop, so the layer needs nothing above it.
+// The multipart post on libcurl. The worker thread owns the curl handle from start to end and
+// reads only its job, filled before it starts; it posts its news to the local event loop in which
+// the caller's thread waits, and only that thread looks at the component, which may even go
+// during the post. The layer needs nothing above it.
 // libcurl keeps the speed floor; the answer's time is watched in the library's progress calls (at
 // least one a second), which also notice a cancel, and its size as its bytes come.
 #include "platform/net/form_post.h"
@@ -32,7 +34,14 @@ struct JobField {
     bool isFile = false;
 };
 
-// What the worker needs, kept alive by both threads.
+// The caller's side of a post, on the caller's stack until the worker has been joined: the worker
+// posts to the loop, and what it posts reads the component there, on the caller's thread.
+struct Waiter {
+    QEventLoop loop;
+    QPointer<FormPost> owner;
+};
+
+// What the worker needs, filled before it starts, kept alive by both threads.
 struct Job {
     std::string url;
     std::vector<JobField> fields;
@@ -42,7 +51,7 @@ struct Job {
     int64_t answerTimeoutMs = 0;    // 0: no bound
     curl_off_t maxAnswerBytes = 0;  // 0: no bound
     std::shared_ptr<std::atomic<bool>> cancel;
-    QPointer<FormPost> owner;
+    Waiter* waiter = nullptr;  // handed back to the caller's thread, never read here
     curl_off_t lastSent = -1;
     curl_off_t lastTotal = -1;
     int64_t formSentMs = 0;  // when the form's last byte left, 0 until then
@@ -76,13 +85,13 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t 
     if (ulNow != job->lastSent || ulTotal != job->lastTotal) {
         job->lastSent = ulNow;
         job->lastTotal = ulTotal;
-        QPointer<FormPost> owner = job->owner;
+        Waiter* waiter = job->waiter;
         const qint64 sent = ulNow;
         const qint64 total = ulTotal;
         QMetaObject::invokeMethod(
-            owner.data(),
-            [owner, sent, total] {
-                if (owner) emit owner->SendProgress(sent, total);
+            &waiter->loop,
+            [waiter, sent, total] {
+                if (waiter->owner) emit waiter->owner->SendProgress(sent, total);
             },
             Qt::QueuedConnection);
     }
@@ -185,7 +194,9 @@ void RunJob(Job& job) {
 
 FormPost::FormPost(QObject* parent) : QObject(parent) {}
 
-FormPost::~FormPost() = default;
+FormPost::~FormPost() {
+    Cancel();
+}
 
 void FormPost::Clear() {
     fields_.clear();
@@ -238,25 +249,25 @@ PostResult FormPost::Post(const QString& url) {
     job->answerTimeoutMs = std::max(0, answerTimeoutMs_);
     job->maxAnswerBytes = std::max<qint64>(0, maxAnswerBytes_);
     job->cancel = cancel_ = std::make_shared<std::atomic<bool>>(false);
-    job->owner = this;
+    Waiter waiter;
+    waiter.owner = this;
+    job->waiter = &waiter;
 
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
     // The end is queued behind the last progress signal, so every progress reaches the caller
     // before Post returns.
-    std::thread worker([job, waiting] {
+    std::thread worker([job] {
         RunJob(*job);
+        QEventLoop* loop = &job->waiter->loop;
         QMetaObject::invokeMethod(
-            waiting.data(),
-            [waiting] {
-                if (waiting) waiting->quit();
-            },
-            Qt::QueuedConnection);
+            loop, [loop] { loop->quit(); }, Qt::QueuedConnection);
     });
-    loop.exec();
+    waiter.loop.exec();
     worker.join();
-    cancel_.reset();
-    busy_ = false;
+    // A component destroyed during the post cancelled it: its result is all there is left.
+    if (waiter.owner) {
+        cancel_.reset();
+        busy_ = false;
+    }
     return job->result;
 }
 

@@ -51,6 +51,7 @@ public:
     static constexpr qint64 kDefaultMaxAnswerBytes = 64 * 1024;
 
     explicit FormPost(QObject* parent = nullptr);
+    // Cancels the post under way.
     ~FormPost() override;
 
     // Empties the form of the previous post.
@@ -72,7 +73,9 @@ public:
     void SetMaxAnswerBytes(qint64 bytes) { maxAnswerBytes_ = bytes; }
 
     // Posts the form to url and returns once the answer has arrived or the post has failed; the
-    // caller's event loop runs meanwhile. A second post asked while one runs fails at once.
+    // caller's event loop runs meanwhile. A second post asked while one runs fails at once. A
+    // component destroyed meanwhile (by an event that ran inside the wait) cancels its post,
+    // which then returns Cancelled without touching it.
     PostResult Post(const QString& url);
     // Abandons the post under way, which then ends within a second as Cancelled.
     void Cancel();
