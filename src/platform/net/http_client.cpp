@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,8 @@ namespace {
 constexpr int64_t kProgressSpacingMs = 100;
 // The worker looks at its queue at least this often, even when nothing wakes it.
 constexpr int kPollMs = 1000;
+// The longest a close waits for the worker to let its transfers go.
+constexpr int kCloseWaitMs = 2 * kPollMs;
 constexpr long kMaxRedirects = 10;
 
 int64_t NowMs() {
@@ -187,7 +190,11 @@ struct HttpClient::Engine {
     std::mutex mutex;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> queued;
-    bool closeAsked = false;
+    // Closes asked and closes the worker has carried out, in order; a close is carried out once
+    // every transfer it abandons has dropped its partial file.
+    uint64_t closesAsked = 0;
+    uint64_t closesDone = 0;
+    std::condition_variable closed;
     bool stopAsked = false;
 
     // The worker's own.
@@ -224,30 +231,36 @@ struct HttpClient::Engine {
         Curl().curl_multi_wakeup(multi);
     }
 
+    // Returns once the worker has let every transfer go, so that a request made right after, to
+    // the same file, cannot lose its partial file to their clean-up. The worker answers at once
+    // unless a transfer's callback holds it; one held longer than the bound is not waited for.
     void Close() {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         queued.clear();
-        closeAsked = true;
+        const uint64_t ticket = ++closesAsked;
         Curl().curl_multi_wakeup(multi);
+        closed.wait_for(lock, std::chrono::milliseconds(kCloseWaitMs),
+                        [&] { return closesDone >= ticket; });
     }
 
     void Run() {
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> incoming;
-            bool close = false;
+            uint64_t close = 0;
             {
                 std::lock_guard lock(mutex);
                 if (stopAsked) break;
                 incoming.swap(queued);
-                close = closeAsked;
-                closeAsked = false;
+                if (closesAsked != closesDone) close = closesAsked;
             }
-            if (close) {
+            if (close != 0) {
                 AbandonAll();
                 // A new multi handle starts with no connection kept from the old one.
                 std::lock_guard lock(mutex);
                 Curl().curl_multi_cleanup(multi);
                 multi = Curl().curl_multi_init();
+                closesDone = close;
+                closed.notify_all();
             }
             for (auto& transfer : incoming) Begin(std::move(transfer));
             int stillRunning = 0;

@@ -109,7 +109,8 @@ public:
     // A request is under way.
     bool Busy() const { return !live_.empty(); }
     // Abandons the requests under way (no event follows for them) and closes every connection;
-    // the cookies stay.
+    // the cookies stay. It returns once their partial files are gone (the worker is waited for
+    // two seconds at most), so a request made next may fetch into the same file.
     void Close();
 
 signals:
