@@ -1,9 +1,9 @@
 // The multipart post on libcurl. The worker thread owns the curl handle from start to end and
 // reads only its job, filled before it starts; it posts its news to the local event loop in which
 // the caller's thread waits, and only that thread looks at the component, which may even go
-// during the post. The layer needs nothing above it.
-// libcurl keeps the speed floor; the answer's time is watched in the library's progress calls (at
-// least one a second), which also notice a cancel, and its size as its bytes come.
+// during the post. The layer needs nothing above it. libcurl keeps the speed floor; the answer's
+// time is watched in the library's progress calls (at least one a second), which also notice a
+// cancel, and its size as its bytes come.
 #include "platform/net/form_post.h"
 
 #include <curl/curl.h>
