@@ -108,6 +108,7 @@ void ReportPostFailure(const Net::PostResult& result, const QString& url) {
         case Net::PostFailure::TimedOut:
             Lib_Public::ReportError(kSendLabel, kTimedOut, result.Error);
             return;
+        case Net::PostFailure::TooLarge:
         case Net::PostFailure::Other:
             Lib_Public::ReportError(kSendLabel, kTransferFailed, result.Error);
             return;

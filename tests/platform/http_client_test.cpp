@@ -449,6 +449,34 @@ TEST_F(HttpClientTest, TheConnectionIsOpenFromAnAnswerUntilClose) {
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 }
 
+// The abandoned request's clean-up must not take the partial file of the one that follows it
+// into the same file. The clean-up and the new request race, hence the rounds.
+TEST_F(HttpClientTest, AFetchRightAfterACloseKeepsItsPartialFileAndEndsInTheFile) {
+    constexpr int kRounds = 8;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        FakeService held;
+        const quint64 abandoned = client.GetToFile(held.Url("/slow"), target);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return recorder.Count(abandoned, QStringLiteral("GET")) == 1; }, kWaitMs));
+        client.Close();
+        const quint64 next = client.GetToFile(held.Url("/slow"), target);
+        ASSERT_NE(next, 0u);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return recorder.Count(next, QStringLiteral("GET")) == 1; }, kWaitMs));
+        EXPECT_TRUE(QFile::exists(target + QStringLiteral(".part")));
+
+        held.Release();
+        const Recorder::Event* end = recorder.WaitEnd(next);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->kind, u"response");
+        EXPECT_EQ(Read(target), QByteArray("slow answer"));
+        EXPECT_EQ(recorder.End(abandoned), nullptr);
+        QFile::remove(target);
+        client.Close();  // the server's next round needs no connection of this one
+    }
+}
+
 // The worker comes with the first request: a close before it, and a client that never sends
 // one, are harmless.
 TEST_F(HttpClientTest, AClientClosedBeforeItsFirstRequestStillFetches) {

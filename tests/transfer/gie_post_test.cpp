@@ -1,7 +1,7 @@
 // The post of a podcast's sound to the GIE server, against a fake of that server on 127.0.0.1
 // that records the form's fields in the order they arrive; the decoding of its UTF-8 answers; the
-// post's progress on the current row; a slow server, one that stops reading, and the close's
-// cancel of a post under way.
+// post's progress on the current row; a slow server, one that stops reading, one whose answer
+// trickles, and the close's cancel of a post under way.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -18,6 +18,7 @@
 #include "state/program_state.h"
 #include "support/gie_server.h"
 #include "support/hook_scope.h"
+#include "support/paced_answer_server.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
 #include "transfer/podcast_gie_page.h"
@@ -217,7 +218,7 @@ TEST_F(GiePost, ASlowButSteadyServerTakesALongSoundBeyondTheLowSpeedWindow) {
     EXPECT_EQ(Log(QStringLiteral("Err")), QStringList());
 }
 
-TEST_F(GiePost, AServerThatStopsReadingFailsThePostOnceNothingMovesForTheWindow) {
+TEST_F(GiePost, AServerThatStopsReadingFailsThePostOnceItStaysUnderTheSpeedFloorForTheWindow) {
     LongSound();
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -231,6 +232,25 @@ TEST_F(GiePost, AServerThatStopsReadingFailsThePostOnceNothingMovesForTheWindow)
         EXPECT_TRUE(page_.TextePodcastGIERetour->toPlainText().isEmpty());
         EXPECT_TRUE(server.Posts().empty());
     }
+}
+
+TEST_F(GiePost, AnAnswerThatTricklesEndsThePostOnceAndTheNextPostGoes) {
+    // The whole form is read, then one byte of the answer comes every 200 ms.
+    PacedAnswerServer trickling({1, 200, 40, true});
+    Configure(QStringLiteral("R42"), trickling.Url());
+    const qsizetype timedOutBefore = Log(kTimedOutLine).size();
+
+    EXPECT_FALSE(Send(1, QString()));
+
+    EXPECT_EQ(trickling.Requests(), 1);
+    EXPECT_EQ(Log(kTimedOutLine).size(), timedOutBefore + 1);
+    EXPECT_TRUE(page_.TextePodcastGIERetour->toPlainText().isEmpty());
+    EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
+
+    GieServer next(200, "OK");
+    Configure(QStringLiteral("R42"), next.Url());
+    EXPECT_TRUE(Send(1, QString()));
+    EXPECT_EQ(next.Posts().size(), 1u);
 }
 
 TEST_F(GiePost, ACancelEndsAPostUnderWayWithinSeconds) {

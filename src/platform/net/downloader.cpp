@@ -3,7 +3,6 @@
 // connection (the handlers answer the two differently).
 #include "platform/net/downloader.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include "platform/net/http_client.h"
@@ -116,10 +115,10 @@ void Downloader::Fail(const QString& text, int32_t code) {
 
 void Downloader::Stalled() {
     if (!busy_) return;
-    // Abandons the transfer; the worker drops the partial file when it lets the transfer go, and
-    // it goes here too so that none is left once the events below run.
+    // Abandons the transfer: the client's close returns once its worker has dropped the partial
+    // file, so none is left when the events below run, and a download started from them to the
+    // same file keeps its own.
     http_->Close();
-    QFile::remove(target_ + QStringLiteral(".part"));
     Fail(QStringLiteral("No data within %1 ms").arg(std::max(1, TimeOut)), kDownloadTimedOut);
 }
 

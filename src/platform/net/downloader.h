@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "platform/net/http_bounds.h"
+
 namespace Net {
 
 class HttpClient;
@@ -45,8 +47,8 @@ public:
     // A transfer that keeps below this speed over the time-out fails, and no transfer lasts
     // longer than the total bound: a host that trickles cannot keep the downloader busy (and the
     // window, which waits for it, open) for hours.
-    static constexpr int kDefaultLowSpeedLimit = 1024;
-    static constexpr int kDefaultTotalTimeOutMs = 120000;
+    static constexpr int kDefaultLowSpeedLimit = HttpBounds::kLowSpeedBytesPerSecond;
+    static constexpr int kDefaultTotalTimeOutMs = HttpBounds::kAnswerTotalMs;
 
     explicit Downloader(QObject* parent = nullptr);
     // A transfer under way is abandoned without events; its partial file goes.

@@ -1,23 +1,23 @@
-// The multipart post on libcurl. The worker thread owns the curl handle from start to end; the
-// caller's thread only waits for it in a local event loop, so the layer needs nothing above it.
-// The low-speed window is watched in the library's progress calls (at least one a second), which
-// also notice a cancel.
+// The multipart post on libcurl. The worker thread owns the curl handle from start to end and
+// reads only its job, filled before it starts; it posts its news to the local event loop in which
+// the caller's thread waits, and only that thread looks at the component, which may even go
+// during the post. The layer needs nothing above it. libcurl keeps the speed floor; the answer's
+// time is watched in the library's progress calls (at least one a second), which also notice a
+// cancel, and its size as its bytes come.
 #include "platform/net/form_post.h"
 
 #include <curl/curl.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
 
 namespace Net {
@@ -34,78 +34,111 @@ struct JobField {
     bool isFile = false;
 };
 
-// What the worker needs, kept alive by both threads.
+// The caller's side of a post, on the caller's stack until the worker has been joined: the worker
+// posts to the loop, and what it posts reads the component there, on the caller's thread.
+struct Waiter {
+    QEventLoop loop;
+    QPointer<FormPost> owner;
+};
+
+// What the worker needs, filled before it starts, kept alive by both threads.
 struct Job {
     std::string url;
     std::vector<JobField> fields;
     long connectTimeoutMs = 0;
-    int64_t lowSpeedWindowMs = 0;
+    long lowSpeedLimit = 1;
+    long lowSpeedSeconds = 1;
+    int64_t answerTimeoutMs = 0;    // 0: no bound
+    curl_off_t maxAnswerBytes = 0;  // 0: no bound
     std::shared_ptr<std::atomic<bool>> cancel;
-    QPointer<FormPost> owner;
+    Waiter* waiter = nullptr;  // handed back to the caller's thread, never read here
     curl_off_t lastSent = -1;
     curl_off_t lastTotal = -1;
-    // What last showed movement, and when: bytes given to the connection, bytes still in its send
-    // queue (they leave as the server reads), bytes of the answer.
-    curl_off_t lastReceived = -1;
-    int lastQueued = -1;
-    int64_t lastMoveMs = 0;
-    bool stalled = false;
-    curl_socket_t socket = CURL_SOCKET_BAD;
+    int64_t formSentMs = 0;  // when the form's last byte left, 0 until then
+    bool answerLate = false;
+    bool tooLarge = false;
     std::string body;
     PostResult result;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Job*>(user)->body.append(data, size * count);
-    return size * count;
-}
-
-curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     auto* job = static_cast<Job*>(user);
-    job->socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    return job->socket;
+    const size_t n = size * count;
+    if (job->maxAnswerBytes > 0 && curl_off_t(job->body.size() + n) > job->maxAnswerBytes) {
+        job->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    job->body.append(data, n);
+    return n;
 }
 
-int CloseSocket(void* user, curl_socket_t fd) {
-    auto* job = static_cast<Job*>(user);
-    if (fd == job->socket) job->socket = CURL_SOCKET_BAD;
-    return ::close(fd);
-}
-
-// The bytes the connection still has to deliver to the server; -1 without a connection.
-int QueuedBytes(const Job& job) {
-    int queued = -1;
-    if (job.socket == CURL_SOCKET_BAD || ::ioctl(job.socket, SIOCOUTQ, &queued) != 0) return -1;
-    return queued;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* job = static_cast<Job*>(user);
     if (job->cancel->load()) return 1;
-    const int queued = QueuedBytes(*job);
     const int64_t now = NowMs();
-    if (ulNow != job->lastSent || dlNow != job->lastReceived || queued != job->lastQueued) {
-        job->lastReceived = dlNow;
-        job->lastQueued = queued;
-        job->lastMoveMs = now;
-    } else if (now - job->lastMoveMs >= job->lowSpeedWindowMs) {
-        job->stalled = true;
+    if (job->formSentMs == 0 && ulTotal > 0 && ulNow >= ulTotal) job->formSentMs = now;
+    if (job->answerTimeoutMs > 0 && job->formSentMs != 0 &&
+        now - job->formSentMs >= job->answerTimeoutMs) {
+        job->answerLate = true;
         return 1;
     }
     if (ulNow != job->lastSent || ulTotal != job->lastTotal) {
         job->lastSent = ulNow;
         job->lastTotal = ulTotal;
-        QPointer<FormPost> owner = job->owner;
+        Waiter* waiter = job->waiter;
         const qint64 sent = ulNow;
         const qint64 total = ulTotal;
         QMetaObject::invokeMethod(
-            owner.data(),
-            [owner, sent, total] {
-                if (owner) emit owner->SendProgress(sent, total);
+            &waiter->loop,
+            [waiter, sent, total] {
+                if (waiter->owner) emit waiter->owner->SendProgress(sent, total);
             },
             Qt::QueuedConnection);
     }
     return 0;
+}
+
+// The transfer itself, once every option is set, and what its end means.
+void Perform(Job& job, CURL* curl, const char* errorText) {
+    const CURLcode code = Curl().curl_easy_perform(curl);
+    long status = 0;
+    Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectTime = 0;
+    Curl().curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+
+    PostResult& result = job.result;
+    if (code == CURLE_OK) {
+        result.Status = int(status);
+        result.Body = QByteArray::fromStdString(job.body);
+    } else if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.Failure = PostFailure::TooLarge;
+        result.Error = QStringLiteral("The answer is larger than %1 bytes").arg(job.maxAnswerBytes);
+    } else {
+        result.Error =
+            QString::fromUtf8(errorText[0] != 0 ? errorText : Curl().curl_easy_strerror(code));
+        switch (code) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY: result.Failure = PostFailure::Unreachable; break;
+            case CURLE_OPERATION_TIMEDOUT:
+                // A time-out before any connection means the server could not be reached; after
+                // it, the post went under the speed floor for the stall window.
+                result.Failure =
+                    connectTime == 0 ? PostFailure::Unreachable : PostFailure::TimedOut;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                if (job.answerLate) {
+                    result.Failure = PostFailure::TimedOut;
+                    result.Error = QStringLiteral("No whole answer within %1 ms of the form")
+                                       .arg(job.answerTimeoutMs);
+                } else {
+                    result.Failure = PostFailure::Cancelled;
+                    result.Error = QStringLiteral("The post was cancelled");
+                }
+                break;
+            default: result.Failure = PostFailure::Other; break;
+        }
+    }
 }
 
 // The blocking transfer, on the worker thread.
@@ -129,58 +162,28 @@ void RunJob(Job& job) {
     }
     // The server answers the whole form; waiting for a "100 Continue" first only delays it.
     curl_slist* headers = Curl().curl_slist_append(nullptr, "Expect:");
-    Curl().curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-    Curl().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-    Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
-    Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
-
-    job.lastMoveMs = NowMs();
-    const CURLcode code = Curl().curl_easy_perform(curl);
-    long status = 0;
-    Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_off_t connectTime = 0;
-    Curl().curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-
-    PostResult& result = job.result;
-    if (code == CURLE_OK) {
-        result.Status = int(status);
-        result.Body = QByteArray::fromStdString(job.body);
+    CurlOptions options(curl);
+    options.Set(CURLOPT_URL, job.url.c_str())
+        .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+        .Set(CURLOPT_MIMEPOST, mime)
+        .Set(CURLOPT_HTTPHEADER, headers)
+        .Set(CURLOPT_NOSIGNAL, 1L)
+        .Set(CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs)
+        .Set(CURLOPT_LOW_SPEED_LIMIT, job.lowSpeedLimit)
+        .Set(CURLOPT_LOW_SPEED_TIME, job.lowSpeedSeconds)
+        .Set(CURLOPT_ERRORBUFFER, errorText)
+        .Set(CURLOPT_WRITEFUNCTION, WriteBody)
+        .Set(CURLOPT_WRITEDATA, &job)
+        .Set(CURLOPT_NOPROGRESS, 0L)
+        .Set(CURLOPT_XFERINFOFUNCTION, Progress)
+        .Set(CURLOPT_XFERINFODATA, &job);
+    // An announced size over the bound ends the post before any byte of the answer is kept.
+    if (job.maxAnswerBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, job.maxAnswerBytes);
+    if (options.Ok()) {
+        Perform(job, curl, errorText);
     } else {
-        result.Error =
-            QString::fromUtf8(errorText[0] != 0 ? errorText : Curl().curl_easy_strerror(code));
-        switch (code) {
-            case CURLE_COULDNT_CONNECT:
-            case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY: result.Failure = PostFailure::Unreachable; break;
-            case CURLE_OPERATION_TIMEDOUT:
-                // A time-out before any connection means the server could not be reached.
-                result.Failure =
-                    connectTime == 0 ? PostFailure::Unreachable : PostFailure::TimedOut;
-                break;
-            case CURLE_ABORTED_BY_CALLBACK:
-                if (job.stalled) {
-                    result.Failure = PostFailure::TimedOut;
-                    result.Error =
-                        QStringLiteral("Nothing moved for %1 ms").arg(job.lowSpeedWindowMs);
-                } else {
-                    result.Failure = PostFailure::Cancelled;
-                    result.Error = QStringLiteral("The post was cancelled");
-                }
-                break;
-            default: result.Failure = PostFailure::Other; break;
-        }
+        job.result.Failure = PostFailure::Other;
+        job.result.Error = options.Error();
     }
     Curl().curl_slist_free_all(headers);
     Curl().curl_mime_free(mime);
@@ -191,7 +194,9 @@ void RunJob(Job& job) {
 
 FormPost::FormPost(QObject* parent) : QObject(parent) {}
 
-FormPost::~FormPost() = default;
+FormPost::~FormPost() {
+    Cancel();
+}
 
 void FormPost::Clear() {
     fields_.clear();
@@ -239,27 +244,30 @@ PostResult FormPost::Post(const QString& url) {
         job->fields.push_back({field.name.toStdString(), field.value.toStdString(), field.isFile});
     }
     job->connectTimeoutMs = connectTimeoutMs_;
-    job->lowSpeedWindowMs = lowSpeedWindowMs_;
+    job->lowSpeedLimit = std::max(1, lowSpeedBytesPerSecond_);
+    job->lowSpeedSeconds = std::max(1, (lowSpeedWindowMs_ + 999) / 1000);
+    job->answerTimeoutMs = std::max(0, answerTimeoutMs_);
+    job->maxAnswerBytes = std::max<qint64>(0, maxAnswerBytes_);
     job->cancel = cancel_ = std::make_shared<std::atomic<bool>>(false);
-    job->owner = this;
+    Waiter waiter;
+    waiter.owner = this;
+    job->waiter = &waiter;
 
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
     // The end is queued behind the last progress signal, so every progress reaches the caller
     // before Post returns.
-    std::thread worker([job, waiting] {
+    std::thread worker([job] {
         RunJob(*job);
+        QEventLoop* loop = &job->waiter->loop;
         QMetaObject::invokeMethod(
-            waiting.data(),
-            [waiting] {
-                if (waiting) waiting->quit();
-            },
-            Qt::QueuedConnection);
+            loop, [loop] { loop->quit(); }, Qt::QueuedConnection);
     });
-    loop.exec();
+    waiter.loop.exec();
     worker.join();
-    cancel_.reset();
-    busy_ = false;
+    // A component destroyed during the post cancelled it: its result is all there is left.
+    if (waiter.owner) {
+        cancel_.reset();
+        busy_ = false;
+    }
     return job->result;
 }
 

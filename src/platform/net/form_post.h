@@ -1,9 +1,10 @@
 // An HTTP multipart form post on libcurl: text and file fields added in order, posted to an http
-// or https address, bounded by its connection time and by a low-speed window (no byte moving),
-// never by its whole length, so that a long sound on a slow line still goes. The blocking transfer
-// runs on a worker thread; its send progress reaches the caller's thread as queued signals while
-// Post waits with the event loop running, the way the window procedures expect a synchronous post
-// to behave.
+// or https address. It is bounded as every HTTP answer of the program is: its connection time, a
+// speed floor over a stall window, the answer's size, and the time from the form's last byte to
+// the answer's end; never by the form's whole length, so that a long sound on a slow line still
+// goes. The blocking transfer runs on a worker thread; its send progress reaches the caller's
+// thread as queued signals while Post waits with the event loop running, the way the window
+// procedures expect a synchronous post to behave.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/net/http_bounds.h"
+
 namespace Net {
 
 // How a post ended, seen from the transport: whether an answer came back at all.
@@ -20,8 +23,9 @@ enum class PostFailure {
     None,         // an answer came back (its status says whether the server accepted the form)
     BadUrl,       // not an http or https address: nothing was sent
     Unreachable,  // no connection could be made (refused, no route, unknown host, connect time-out)
-    TimedOut,     // connected, but no byte moved either way for the low-speed window
+    TimedOut,     // connected, but too slow over the stall window, or the answer too late
     Cancelled,    // abandoned by Cancel
+    TooLarge,     // the answer went over its size bound
     Other,        // any other transport failure (a file field that cannot be read, a reset...)
 };
 
@@ -37,12 +41,17 @@ class FormPost : public QObject {
     Q_OBJECT
 
 public:
-    // Defaults for a sound file sent to a distant server; tests shorten them. The window also
-    // covers the server's work between the last byte of the form and its answer.
-    static constexpr int kDefaultConnectTimeoutMs = 15000;
+    // Defaults for a sound file sent to a distant server; tests shorten them. The stall window
+    // also covers the server's silent work between the last byte of the form and its answer. The
+    // answer is a short text.
+    static constexpr int kDefaultConnectTimeoutMs = HttpBounds::kConnectTimeoutMs;
     static constexpr int kDefaultLowSpeedWindowMs = 120000;
+    static constexpr int kDefaultLowSpeedBytesPerSecond = HttpBounds::kLowSpeedBytesPerSecond;
+    static constexpr int kDefaultAnswerTimeoutMs = HttpBounds::kAnswerTotalMs;
+    static constexpr qint64 kDefaultMaxAnswerBytes = 64 * 1024;
 
     explicit FormPost(QObject* parent = nullptr);
+    // Cancels the post under way.
     ~FormPost() override;
 
     // Empties the form of the previous post.
@@ -52,13 +61,21 @@ public:
     void AddText(const QString& name, const QString& value);
     void AddFile(const QString& name, const QString& nativePath);
 
-    // connectMs bounds the connection; a post during which no byte moves either way for
-    // lowSpeedWindowMs (a server that stops reading, or never answers) ends as TimedOut. Bytes
-    // still leaving the computer's send queue count as moving.
+    // The bounds, read when a post starts. connectMs bounds the connection; a post that moves
+    // fewer bytes a second than the low-speed limit, both ways together, for lowSpeedWindowMs
+    // (counted in whole seconds, at least one) ends as TimedOut: a server that stops reading,
+    // never answers, or answers a byte at a time.
     void SetTimeouts(int connectMs, int lowSpeedWindowMs);
+    void SetLowSpeedLimit(int bytesPerSecond) { lowSpeedBytesPerSecond_ = bytesPerSecond; }
+    // The longest time from the form's last byte to the answer's end (TimedOut), 0 for none.
+    void SetAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
+    // The most bytes the answer's body may have (TooLarge), 0 for no bound.
+    void SetMaxAnswerBytes(qint64 bytes) { maxAnswerBytes_ = bytes; }
 
     // Posts the form to url and returns once the answer has arrived or the post has failed; the
-    // caller's event loop runs meanwhile. A second post asked while one runs fails at once.
+    // caller's event loop runs meanwhile. A second post asked while one runs fails at once. A
+    // component destroyed meanwhile (by an event that ran inside the wait) cancels its post,
+    // which then returns Cancelled without touching it.
     PostResult Post(const QString& url);
     // Abandons the post under way, which then ends within a second as Cancelled.
     void Cancel();
@@ -76,6 +93,9 @@ private:
     std::vector<Field> fields_;
     int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
     int lowSpeedWindowMs_ = kDefaultLowSpeedWindowMs;
+    int lowSpeedBytesPerSecond_ = kDefaultLowSpeedBytesPerSecond;
+    int answerTimeoutMs_ = kDefaultAnswerTimeoutMs;
+    qint64 maxAnswerBytes_ = kDefaultMaxAnswerBytes;
     bool busy_ = false;
     // The cancel of the post under way, shared with its worker.
     std::shared_ptr<std::atomic<bool>> cancel_;

@@ -15,12 +15,14 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
 
@@ -32,6 +34,8 @@ namespace {
 constexpr int64_t kProgressSpacingMs = 100;
 // The worker looks at its queue at least this often, even when nothing wakes it.
 constexpr int kPollMs = 1000;
+// The longest a close waits for the worker to let its transfers go.
+constexpr int kCloseWaitMs = 2 * kPollMs;
 constexpr long kMaxRedirects = 10;
 
 int64_t NowMs() {
@@ -186,11 +190,17 @@ struct HttpClient::Engine {
     std::mutex mutex;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> queued;
-    bool closeAsked = false;
+    // Closes asked and closes the worker has carried out, in order; a close is carried out once
+    // every transfer it abandons has dropped its partial file.
+    uint64_t closesAsked = 0;
+    uint64_t closesDone = 0;
+    std::condition_variable closed;
     bool stopAsked = false;
 
     // The worker's own.
     CURLSH* cookies = nullptr;
+    // Without it each request would keep its cookies to itself: the client fails every one.
+    bool cookiesShared = false;
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::thread thread;
 
@@ -198,7 +208,9 @@ struct HttpClient::Engine {
     explicit Engine(HttpClient* client) : owner(client) {
         multi = Curl().curl_multi_init();
         cookies = Curl().curl_share_init();
-        Curl().curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        cookiesShared =
+            cookies != nullptr &&
+            Curl().curl_share_setopt(cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK;
         thread = std::thread([this] { Run(); });
     }
 
@@ -219,30 +231,36 @@ struct HttpClient::Engine {
         Curl().curl_multi_wakeup(multi);
     }
 
+    // Returns once the worker has let every transfer go, so that a request made right after, to
+    // the same file, cannot lose its partial file to their clean-up. The worker answers at once
+    // unless a transfer's callback holds it; one held longer than the bound is not waited for.
     void Close() {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         queued.clear();
-        closeAsked = true;
+        const uint64_t ticket = ++closesAsked;
         Curl().curl_multi_wakeup(multi);
+        closed.wait_for(lock, std::chrono::milliseconds(kCloseWaitMs),
+                        [&] { return closesDone >= ticket; });
     }
 
     void Run() {
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> incoming;
-            bool close = false;
+            uint64_t close = 0;
             {
                 std::lock_guard lock(mutex);
                 if (stopAsked) break;
                 incoming.swap(queued);
-                close = closeAsked;
-                closeAsked = false;
+                if (closesAsked != closesDone) close = closesAsked;
             }
-            if (close) {
+            if (close != 0) {
                 AbandonAll();
                 // A new multi handle starts with no connection kept from the old one.
                 std::lock_guard lock(mutex);
                 Curl().curl_multi_cleanup(multi);
                 multi = Curl().curl_multi_init();
+                closesDone = close;
+                closed.notify_all();
             }
             for (auto& transfer : incoming) Begin(std::move(transfer));
             int stillRunning = 0;
@@ -295,38 +313,52 @@ struct HttpClient::Engine {
             return;
         }
         t->easy = easy;
-        Curl().curl_easy_setopt(easy, CURLOPT_URL, t->wireUrl.constData());
-        Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        Curl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        Curl().curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
-        Curl().curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file
-        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket);
-        Curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket);
-        Curl().curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-        Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t->connectMs);
-        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit);
-        Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->stallSeconds);
-        Curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->totalMs);
+        CurlOptions options(easy);
+        options.Set(CURLOPT_URL, t->wireUrl.constData())
+            .Set(CURLOPT_PROTOCOLS_STR, "http,https")
+            .Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
+            .Set(CURLOPT_FOLLOWLOCATION, 1L)
+            .Set(CURLOPT_MAXREDIRS, kMaxRedirects)
+            .Set(CURLOPT_NOSIGNAL, 1L)
+            .Set(CURLOPT_SHARE, cookies)
+            .Set(CURLOPT_COOKIEFILE, "")  // the cookie engine, with no file
+            .Set(CURLOPT_OPENSOCKETFUNCTION, &Engine::OnOpenSocket)
+            .Set(CURLOPT_OPENSOCKETDATA, this)
+            .Set(CURLOPT_CLOSESOCKETFUNCTION, &Engine::OnCloseSocket)
+            .Set(CURLOPT_CLOSESOCKETDATA, this)
+            .Set(CURLOPT_CONNECTTIMEOUT_MS, t->connectMs)
+            .Set(CURLOPT_LOW_SPEED_LIMIT, t->lowSpeedLimit)
+            .Set(CURLOPT_LOW_SPEED_TIME, t->stallSeconds)
+            .Set(CURLOPT_TIMEOUT_MS, t->totalMs)
+            .Set(CURLOPT_ERRORBUFFER, t->errorBuffer)
+            .Set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader)
+            .Set(CURLOPT_HEADERDATA, t)
+            .Set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody)
+            .Set(CURLOPT_WRITEDATA, t)
+            .Set(CURLOPT_NOPROGRESS, 0L)
+            .Set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress)
+            .Set(CURLOPT_XFERINFODATA, t);
         // An announced size over the bound ends the request before any byte is kept.
-        if (t->maxBytes > 0) Curl().curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
-        Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        Curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        Curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
-        Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-        Curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        Curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+        if (t->maxBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
         if (t->post) {
-            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                                    curl_off_t(t->postBody.size()));
-            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.constData());
+            options.Set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postBody.size()))
+                .Set(CURLOPT_POSTFIELDS, t->postBody.constData());
         }
-        Curl().curl_multi_add_handle(multi, easy);
+        QString refused = options.Error();
+        if (refused.isEmpty() && !cookiesShared) {
+            refused = QStringLiteral("libcurl refused to share the client's cookies");
+        }
+        if (refused.isEmpty() && Curl().curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            refused = QStringLiteral("libcurl refused to take the request");
+        }
+        if (!refused.isEmpty()) {
+            Curl().curl_easy_cleanup(easy);
+            t->easy = nullptr;
+            t->error = HttpError::ConnectionLost;
+            t->errorText = refused;
+            Deliver(std::move(transfer));
+            return;
+        }
         running.emplace(easy, std::move(transfer));
         t->Post([owner = owner, id = t->id, url = t->url, method = t->Method()] {
             if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);

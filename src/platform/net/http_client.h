@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/http_bounds.h"
+
 namespace Net {
 
 // The component's error numbers, as the callers compare them.
@@ -51,9 +53,9 @@ public:
     // Defaults for a distant service; tests shorten them. An answer slower than the low-speed
     // limit over the stall window fails, so a body that trickles ends as surely as a silent one;
     // the size bound keeps an endless body from filling the memory or the disk.
-    static constexpr int kDefaultConnectTimeoutMs = 15000;
+    static constexpr int kDefaultConnectTimeoutMs = HttpBounds::kConnectTimeoutMs;
     static constexpr int kDefaultStallTimeoutMs = 60000;
-    static constexpr int kDefaultLowSpeedBytesPerSecond = 1024;
+    static constexpr int kDefaultLowSpeedBytesPerSecond = HttpBounds::kLowSpeedBytesPerSecond;
     static constexpr qint64 kDefaultMaxBodyBytes = qint64(64) << 20;
 
     explicit HttpClient(QObject* parent = nullptr);
@@ -107,7 +109,8 @@ public:
     // A request is under way.
     bool Busy() const { return !live_.empty(); }
     // Abandons the requests under way (no event follows for them) and closes every connection;
-    // the cookies stay.
+    // the cookies stay. It returns once their partial files are gone (the worker is waited for
+    // two seconds at most), so a request made next may fetch into the same file.
     void Close();
 
 signals:
