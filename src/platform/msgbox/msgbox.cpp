@@ -192,6 +192,10 @@ Answer StopAnswer(Buttons buttons) {
     }
 }
 
+bool WaitsForAnswer() {
+    return !Stop().begun && !CurrentAnswerer() && !Unattended();
+}
+
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     if (Stop().begun) {
         const Answer byStop = StopAnswer(buttons);

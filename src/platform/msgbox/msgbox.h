@@ -29,6 +29,10 @@ Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& titl
 using Answerer = std::function<Answer(const Request&)>;
 Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 
+// Whether a box asked now is shown and waits for somebody to answer it: no answerer, a screen,
+// no stop.
+bool WaitsForAnswer();
+
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
 // The answer a box gets from a stop: a yes-or-no question is declined and a retry given up, since
