@@ -55,14 +55,15 @@ QString BoxLogLine(const QString& text) {
 }
 
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
-                              const QString& title, BoxLog log) {
+                              const QString& title, BoxLog log,
+                              std::optional<MsgBox::Answer> byStop) {
     // Once the program stops, the box is not shown: the stop's own line says so.
     if (log == BoxLog::Logged && !MsgBox::StopBegun()) TrapStep(kLabel, [&] { LogBox(text); });
     // Without a log folder yet, the lines go to the terminal.
     if (!Settings.FrmSetupLoaded && !LogState.ListeLogTemp.isEmpty() && MsgBox::WaitsForAnswer()) {
         TrapStep(kLabel, [] { TraceLogForce(LogState.ListeLogTemp); });
     }
-    return MsgBox::Show(text, buttons, icon, title);
+    return MsgBox::Show(text, buttons, icon, title, byStop);
 }
 
 void LogStoppedBox(const MsgBox::StopReport& report) {
