@@ -3,7 +3,8 @@
 // ends the process; the close box answered No changes nothing; "/Auto:Bya" quits without a
 // question; a restart starts the launcher and ends only after the shutdown sequence; a quit
 // during a GIE post abandons the post; a stop signal, a session end or a restart asked during a
-// picture download is carried out, shutdown and all, once the download has ended.
+// picture download is carried out, shutdown and all, once the download has ended; a close asked
+// once the sequence has run still ends the process.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "options/frm_setup.h"
@@ -203,6 +205,26 @@ TEST(Shutdown, AQuitDuringAGiePostAbandonsItAndTheProgramEndsWithinSeconds) {
     EXPECT_EQ(CountWith(demo.DailyLogLines(),
                         "Err: GIE: Podcast: Post stopped, the program is closing: " + server.Url()),
               1);
+}
+
+TEST(Shutdown, ACloseAskedOnceTheSequenceHasRunEndsTheProcess) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->Quitter(true);
+    ASSERT_EQ(EmptyBaseSite::EndedWith(), 0);
+    // The end was taken over here: the program runs on, its window unloaded, as it would if its
+    // end had been lost. A stop from the system, or the menu's quit, still ends it.
+    const std::vector<std::function<void()>> closes{
+        [window] { EXPECT_TRUE(window->CloseForReason(3)); },
+        [window] { window->MnuQuitter->trigger(); },
+    };
+    for (const std::function<void()>& close : closes) {
+        EmptyBaseSite::EndedWith() = -1;
+        close();
+        EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+    }
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), "---------- Frm_Main: Form_Unload: Start"), 1);
 }
 
 // What each end of the process found when it was asked for.
