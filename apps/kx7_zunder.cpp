@@ -10,11 +10,14 @@
 #include "platform/msgbox/qt_translation.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
+#include "system/stop_signals.h"
 
 int main(int argc, char** argv) {
     // Before Qt allocates anything: the start writes thousands of fresh pages, the window's first
     // paint among them.
     HeapPages::UseLargePages();
+    // Until the window takes them, from the start on: a stop then cuts the start short.
+    Lib_Systeme::HoldStopSignals();
     EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
     EventLoop::ChoiceMade();
@@ -38,11 +41,13 @@ int main(int argc, char** argv) {
                                                    : Paths::ToWindows(programFolder + u'/');
 
     Frm_Main window;
+    // A start cut short by a close (a stop from the system) still goes into the loop: the close
+    // runs from there.
     if (!window.Form_Load()) {
         std::fprintf(stderr, "KX7_Zunder: start refused: %s.\n", qPrintable(window.UnloadReason));
         return 1;
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && !Program.ProgramClosing) {
         std::fprintf(stderr, "KX7_Zunder runs without a display (offscreen platform).\n");
     }
     return app.exec();

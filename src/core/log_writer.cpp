@@ -181,7 +181,8 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, 
         }
         return;
     }
-    if (Program.ProgramClosing && !Settings.FrmSetupLoaded) return;
+    // A close that comes before the options dialog has loaded still has its lines written.
+    if (Program.ProgramClosing && LogState.LastLinesWritten) return;
     // While the log is not reaching its file, stderr is where the line can be read: unless this
     // very line's flush has just written the file, or has just found it failing (which sent the
     // waiting lines, this one among them, to stderr).

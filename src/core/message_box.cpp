@@ -1,11 +1,16 @@
 // The logged message boxes of message_box.h. An unattended run may put the same question again
 // and again in a loop (each answered at once with its default button): a box whose text was
-// logged a moment ago is not logged again, so such a loop leaves one line, not one per box.
+// logged a moment ago is not logged again, so such a loop leaves one line, not one per box. A
+// box that waits for its answer before the options dialog holds the log (a question of the start)
+// has the log written first: the answer may be long in coming, and the program may be ended
+// meanwhile.
 #include "core/message_box.h"
 
+#include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "state/log_state.h"
+#include "state/settings_state.h"
 #include "system/ticks.h"
 
 namespace Lib_Public {
@@ -50,10 +55,15 @@ QString BoxLogLine(const QString& text) {
 }
 
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
-                              const QString& title, BoxLog log) {
+                              const QString& title, BoxLog log,
+                              std::optional<MsgBox::Answer> byStop) {
     // Once the program stops, the box is not shown: the stop's own line says so.
     if (log == BoxLog::Logged && !MsgBox::StopBegun()) TrapStep(kLabel, [&] { LogBox(text); });
-    return MsgBox::Show(text, buttons, icon, title);
+    // Without a log folder yet, the lines go to the terminal.
+    if (!Settings.FrmSetupLoaded && !LogState.ListeLogTemp.isEmpty() && MsgBox::WaitsForAnswer()) {
+        TrapStep(kLabel, [] { TraceLogForce(LogState.ListeLogTemp); });
+    }
+    return MsgBox::Show(text, buttons, icon, title, byStop);
 }
 
 void LogStoppedBox(const MsgBox::StopReport& report) {

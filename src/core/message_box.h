@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/msgbox/msgbox.h"
 
@@ -13,9 +14,10 @@ namespace Lib_Public {
 // same words itself.
 enum class BoxLog { Logged, NotLogged };
 
-// Logs the box (see BoxLogLine) and shows it through the message-box wrapper.
+// Logs the box (see BoxLogLine) and shows it through the message-box wrapper; byStop as there.
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
-                              const QString& title, BoxLog log = BoxLog::Logged);
+                              const QString& title, BoxLog log = BoxLog::Logged,
+                              std::optional<MsgBox::Answer> byStop = std::nullopt);
 
 // The log line of a box: "Box: " and its text on one line (line breaks as " | ", other control
 // characters as blanks), cut to MaxBoxLogChars with "..." after it.

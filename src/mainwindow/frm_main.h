@@ -61,7 +61,9 @@ public:
     // Why the load ended at once, for the terminal.
     QString UnloadReason;
     // The start-up sequence; false when the window unloaded at once (a component missing, or
-    // another copy of the program running) and the program must end.
+    // another copy of the program running) and the program must end. A close asked during the
+    // start (a stop from the system, a quit) cuts it short and waits for the main loop, where it
+    // runs; the start then returns true all the same.
     bool Form_Load();
     // The incidents list of every zone after the first.
     void CreationDesObjets();
@@ -232,6 +234,8 @@ private:
     // The shutdown sequence and the window's close, now or once no wait is running.
     void FinishClose();
     void PostDeferredClose(int delayMs);
+    // A close asked once the shutdown sequence has run ends the process: true when it did.
+    bool EndedAfterShutdown();
     // Once the system stops the program, nobody answers: the boxes and dialogs open are closed
     // with their default answer and those asked later are not shown; the windows that hold a
     // modal loop of their own (the pickers, the colour dialog) are closed as their close box
@@ -258,6 +262,7 @@ private:
     };
     MusicStoryStart musicStoryStart_;
     bool unloaded_ = false;
+    bool shutDown_ = false;  // the shutdown sequence has run to its end
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
     bool modalWaitsStopped_ = false;

@@ -38,6 +38,7 @@
 #include "shell/systray.h"
 #include "shell/window_positions.h"
 #include "sound/output_pipes.h"
+#include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -129,7 +130,7 @@ void Frm_Main::MnuQuitter_Click() {
 
 void Frm_Main::Quitter(bool forcer) {
     Lib_Public::EntryTrace(kQuitLabel);
-    if (unloaded_ || closeDeferred_) return;
+    if (EndedAfterShutdown() || unloaded_ || closeDeferred_) return;
     Program.QuitConfirmed = false;
     Lib_Public::TrapStep(kQuitLabel, [&] {
         if (Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Auto:Bya"))) forcer = true;
@@ -187,6 +188,7 @@ void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
 
 bool Frm_Main::CloseForReason(int16_t unloadMode) {
     const bool bySystem = unloadMode >= kFirstSystemReason;
+    if (EndedAfterShutdown()) return true;
     if (unloaded_ || closeDeferred_) {
         // A close already under way may itself be waiting on a box (a question of the shutdown
         // sequence, a box of the handler it waits for): the system's stop frees it.
@@ -201,6 +203,14 @@ bool Frm_Main::CloseForReason(int16_t unloadMode) {
     // handlers above them have returned.
     if (bySystem) StopModalWaits();
     FinishClose();
+    return true;
+}
+
+bool Frm_Main::EndedAfterShutdown() {
+    if (!shutDown_) return false;
+    // The sequence has run and the process should have ended with it: whatever kept it going, a
+    // close asked now must not be lost on a window that is gone.
+    ProgramNews::Instance().EndProcess(0);
     return true;
 }
 
@@ -302,8 +312,12 @@ void Frm_Main::Form_Unload() {
     step([this] { CloseConnections(); });
     step([] { Lib_Public::TraceLog(QStringLiteral("---------- Frm_Main: Form_Unload: Start")); });
     step([] { Lib_Systeme::PumpUntil([] { return false; }, kClosingPauseMs); });
-    step([this] { byaPage_->SaveExportFolders(); });
-    step([this] { SavePlacement(); });
+    // A start cut short by the close filled neither the export folders nor the placement: saved,
+    // its blanks would replace what the last run left.
+    if (Program.FrmMainLoaded) {
+        step([this] { byaPage_->SaveExportFolders(); });
+        step([this] { SavePlacement(); });
+    }
     step([] { Lib_Public::CloseSoundRessource(); });
     step([this] {
         // Base 0 is the one opened at start, whatever the number of zones says.
@@ -319,8 +333,13 @@ void Frm_Main::Form_Unload() {
     step([] { FrmSysTray::Unload(); });
     step([] { FrmSetup::Unload(); });
 
-    // Only a development run goes on from here.
+    // Only a development run, or a start cut short before the options dialog loaded, goes on from
+    // here; the latter's log is still held in memory.
+    step([] {
+        if (!LogState.ListeLogTemp.isEmpty()) Lib_Public::TraceLogForce(LogState.ListeLogTemp);
+    });
     Program.FrmMainLoaded = false;
+    shutDown_ = true;
     QCoreApplication::quit();
 }
 

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <span>
 
 #include "core/error_reporter.h"
@@ -119,6 +120,9 @@ void Frm_Main::Form_Initialize() {
         }
         if (message.isEmpty()) return;
         ComponentsMissing = true;
+        // Created from the program's main, below the main loop: a stop while the box waits must
+        // not run the shutdown sequence under the window's creation.
+        const Lib_Systeme::WaitDepthScope creating;
         Lib_Public::ShowMessageBox(message, MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
                                    kComponentsTitle);
     });
@@ -141,6 +145,10 @@ void Frm_Main::Form_Initialize() {
 bool Frm_Main::Form_Load() {
     Lib_Public::EntryTrace(kLoadLabel);
     if (Program.ProgramClosing) return false;
+    // The start runs below the main loop, and its boxes and waits let events run: a close asked
+    // on the way (a stop from the system, a quit) must not run the shutdown sequence under it. It
+    // waits for the main loop, and the start leaves out what is left of it.
+    const Lib_Systeme::WaitDepthScope starting;
     bool unload = ComponentsMissing;
     if (!unload) {
         // The single-instance lock stands for the suite's named mutex; it lives as long as the
@@ -158,64 +166,70 @@ bool Frm_Main::Form_Load() {
     // A start that ends here has loaded nothing: nothing is saved or closed on the way out.
     if (unload) return false;
 
-    Lib_Public::TrapStep(kLoadLabel, [] { Program.ProgramStartTick = GetTickCountMs(); });
-    Lib_Public::TrapStep(kLoadLabel, [] {
-        if (Program.CommandLine.trimmed().isEmpty()) {
-            Program.InstanceNo = 0;
-        } else {
-            Lib_CommandLine::AnalyseChaineCommand(Program.CommandLine);
-        }
-    });
-    Lib_Public::TrapStep(kLoadLabel, [this] { Lib_Look::InitGeneralLook(this); });
-    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneral(); });
-
-    WaitWindowStep(QStringLiteral("Zunder: Init: Create Object"), true, true);
-    Lib_Public::TrapStep(kLoadLabel, [this] { CreationDesObjets(); });
-    WaitWindowStep(QStringLiteral("Zunder: Init: Tableur"), true, true);
-    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneralTableur(true, true); });
-    WaitWindowStep(QStringLiteral("Zunder: Init: Display"), true, true);
-    Lib_Public::TrapStep(kLoadLabel, [this] { RestorePlacement(); });
-    Lib_Public::TrapStep(kLoadLabel, [] {
-        if (!Program.StartupInProgress) return;
-        Lib_Main::AfficherFrmMsg(0, kLoadLabel);
-        Program.StartupInProgress = false;
-    });
-    // Again, now that the window has its final size.
-    Lib_Public::TrapStep(kLoadLabel, [this] { InitGeneralTableur(true, true); });
-    Lib_Public::TrapStep(kLoadLabel, [this] {
-        show();
-        Lib_Systeme::PumpPending();
-    });
-    Lib_Public::TrapStep(kLoadLabel, [this] {
-        const QString shown =
-            Lib_Systeme::LectureIni(SettingsIni(), QStringLiteral("Timing"),
-                                    QStringLiteral("Affiche"), QStringLiteral("0"));
-        if (shown == QLatin1String("1")) FrmChrono::Open(this);
-    });
-    Program.FrmMainLoaded = true;
-    Lib_Public::TrapStep(kLoadLabel, [] {
-        const int64_t elapsed = GetTickCountMs() - Program.ProgramStartTick;
-        Lib_Public::TraceLogEncadre(-1, -1, -1,
-                                    QStringLiteral("----- Init: Duration: ") +
-                                        QString::number(elapsed) + QStringLiteral(" ms"),
-                                    QStringLiteral("="));
-    });
-    Lib_Public::TrapStep(kLoadLabel, [this] {
-        if (!Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Veille=True"))) return;
-        StandbyRequested = true;
-        TimerVeille.start();
-    });
-    Lib_Public::TrapStep(kLoadLabel, [this] {
-        if (!CheckIncidentsFeuilleNonChargee) return;
-        CheckIncidentsFeuilleNonChargee = false;
-        CheckIncidents_Click(0);
-    });
-    Lib_Public::TrapStep(kLoadLabel, [this] { ResizeCurrentOngletMain(); });
+    const std::array<std::function<void()>, 18> steps{
+        [] { Program.ProgramStartTick = GetTickCountMs(); },
+        [] {
+            if (Program.CommandLine.trimmed().isEmpty()) {
+                Program.InstanceNo = 0;
+            } else {
+                Lib_CommandLine::AnalyseChaineCommand(Program.CommandLine);
+            }
+        },
+        [this] { Lib_Look::InitGeneralLook(this); },
+        [this] { InitGeneral(); },
+        [this] { WaitWindowStep(QStringLiteral("Zunder: Init: Create Object"), true, true); },
+        [this] { CreationDesObjets(); },
+        [this] { WaitWindowStep(QStringLiteral("Zunder: Init: Tableur"), true, true); },
+        [this] { InitGeneralTableur(true, true); },
+        [this] { WaitWindowStep(QStringLiteral("Zunder: Init: Display"), true, true); },
+        [this] { RestorePlacement(); },
+        [] {
+            if (!Program.StartupInProgress) return;
+            Lib_Main::AfficherFrmMsg(0, kLoadLabel);
+            Program.StartupInProgress = false;
+        },
+        // Again, now that the window has its final size.
+        [this] { InitGeneralTableur(true, true); },
+        [this] {
+            show();
+            Lib_Systeme::PumpPending();
+        },
+        [this] {
+            const QString shown =
+                Lib_Systeme::LectureIni(SettingsIni(), QStringLiteral("Timing"),
+                                        QStringLiteral("Affiche"), QStringLiteral("0"));
+            if (shown == QLatin1String("1")) FrmChrono::Open(this);
+        },
+        [] {
+            Program.FrmMainLoaded = true;
+            const int64_t elapsed = GetTickCountMs() - Program.ProgramStartTick;
+            Lib_Public::TraceLogEncadre(-1, -1, -1,
+                                        QStringLiteral("----- Init: Duration: ") +
+                                            QString::number(elapsed) + QStringLiteral(" ms"),
+                                        QStringLiteral("="));
+        },
+        [this] {
+            if (!Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Veille=True"))) return;
+            StandbyRequested = true;
+            TimerVeille.start();
+        },
+        [this] {
+            if (!CheckIncidentsFeuilleNonChargee) return;
+            CheckIncidentsFeuilleNonChargee = false;
+            CheckIncidents_Click(0);
+        },
+        [this] { ResizeCurrentOngletMain(); },
+    };
+    for (const std::function<void()>& step : steps) {
+        // The close then runs from the main loop: the program must get there.
+        if (Program.ProgramClosing) return true;
+        Lib_Public::TrapStep(kLoadLabel, step);
+    }
     return true;
 }
 
 void Frm_Main::WaitWindowStep(const QString& text, bool runEvents, bool logIt) {
-    if (!Program.StartupInProgress) return;
+    if (!Program.StartupInProgress || Program.ProgramClosing) return;
     Lib_Public::TrapStep(kLoadLabel, [&] {
         if (runEvents) {
             Lib_Main::SetFrmMsgText(text);
@@ -295,7 +309,10 @@ QString Frm_Main::NormalCaption() const {
 
 void Frm_Main::InitGeneral() {
     Lib_Public::EntryTrace(kInitLabel);
-    auto step = [](auto&& work) { Lib_Public::TrapStep(kInitLabel, work); };
+    // A close asked on the way ends the start: no step after it runs (Form_Load).
+    auto step = [](auto&& work) {
+        if (!Program.ProgramClosing) Lib_Public::TrapStep(kInitLabel, work);
+    };
 
     step([] { Lib_Public::TraceLog(QStringLiteral("FrmMain: Init General: Start")); });
     step([this] {
@@ -370,6 +387,7 @@ void Frm_Main::InitGeneral() {
                                            {.bya = byaPage_->DetailSheet(), .panelButtons = {}});
     });
     step([this] { WriteBlankPage(); });
+    if (Program.ProgramClosing) return;
     // The Music Story page's buttons, sheets, trees and panes get the same when it is built.
     musicStoryStart_.done = true;
     if (musicStory_ != nullptr) StartMusicStoryPage();

@@ -32,6 +32,7 @@
 #include "shell/window_helpers.h"
 #include "shell/window_positions.h"
 #include "state/fresh_run.h"
+#include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
@@ -202,6 +203,7 @@ void FrmSetup::Form_Load() {
         if (step.run != nullptr) Lib_Public::TrapStep(kLoadLabel, [&] { (this->*step.run)(); });
     }
     Settings.FrmSetupLoaded = true;
+    LogState.LastLinesWritten = false;
     Settings.SetupLoading = false;
 }
 
@@ -239,6 +241,7 @@ void FrmSetup::Form_Unload() {
     });
     Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
     Settings.FrmSetupLoaded = false;
+    LogState.LastLinesWritten = true;
     Settings.SetupLoading = false;
 }
 

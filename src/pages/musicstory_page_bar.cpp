@@ -283,8 +283,11 @@ void MusicStoryPage::MusicStorySearch() {
 
 void MusicStoryPage::MusicStoryStop() {
     Lib_Public::TrapStep(kClickLabel, [] {
-        if (Box(QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
-                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+        // A stop answers Yes: nobody asked for the request to go on.
+        if (Lib_Public::ShowMessageBox(
+                QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption,
+                Lib_Public::BoxLog::Logged, MsgBox::Answer::Yes) == MsgBox::Answer::Yes) {
             MusicStoryState.MsStopRequested = true;
         }
     });

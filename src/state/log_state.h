@@ -23,6 +23,9 @@ struct LogStateRecord {
     int64_t LastBoxTick = 0;
     // Log lines written before the options dialog was loaded, in the order written.
     QStringList ListeLogTemp;
+    // The options dialog's unload has written the log's last lines: once the program closes,
+    // nothing more is logged.
+    bool LastLinesWritten = false;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a state record
 extern LogStateRecord LogState;

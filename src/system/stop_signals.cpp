@@ -4,6 +4,7 @@
 #include "system/stop_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -39,6 +40,13 @@ extern "C" void OnStopSignal(int number) {
     errno = savedErrno;
 }
 
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kStopSignals) sigaddset(&set, number);
+    return set;
+}
+
 // The way the system would have handled the signal without us: usually the end of the process.
 void StopTheSystemsWay(int number) {
     std::signal(number, SIG_DFL);
@@ -49,10 +57,20 @@ void StopTheSystemsWay(int number) {
 
 namespace Lib_Systeme {
 
+void HoldStopSignals() {
+    const sigset_t held = StopSignalSet();
+    pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     if (writeEnd.load() >= 0) return;
+    const sigset_t held = StopSignalSet();
     int fds[2];
-    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        // Not taken: the system's way, then.
+        pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+        return;
+    }
     readEnd = fds[0];
     writeEnd.store(fds[1]);
 
@@ -69,6 +87,7 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadSignals(); });
     installed_ = true;
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 StopSignals::~StopSignals() {

@@ -10,7 +10,8 @@ class QSocketNotifier;
 
 namespace Lib_Systeme {
 
-// While an instance lives, SIGTERM, SIGINT and SIGHUP no longer end the process: each one is
+// While an instance lives, SIGTERM, SIGINT and SIGHUP no longer end the process (a signal held
+// back by HoldStopSignals comes now): each one is
 // announced as ProgramNews::StopAsked(3) (the close reason of the task manager) from the event
 // loop. A signal that nobody receives (no window connected) ends the process as it would have.
 // One instance at a time; the previous actions come back when it goes.
@@ -33,5 +34,10 @@ private:
     bool installed_ = false;
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// First thing in a program's main: a stop that comes before the program can take it (while Qt and
+// the window are being made) waits, held back, until a StopSignals is installed, instead of ending
+// the process the system's way.
+void HoldStopSignals();
 
 }  // namespace Lib_Systeme

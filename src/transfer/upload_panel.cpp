@@ -182,9 +182,11 @@ void UploadPanel::CommandULFTPConnect_Click(int16_t index) {
     Lib_Public::TrapStep(label, [&] {
         UploadPanel& panel = Lib_UL::Panel(index);
         if (panel.CommandULFTPConnect->text() == Lib_UL::kCaptionDisconnect) {
+            // A stop answers Yes: nobody asked for the upload to go on.
             const MsgBox::Answer answer = Lib_Public::ShowMessageBox(
                 QStringLiteral("Voulez-vous arrêter l'upload en cours ?"), MsgBox::Buttons::YesNo,
-                MsgBox::Icon::Critical, Program.Caption);
+                MsgBox::Icon::Critical, Program.Caption, Lib_Public::BoxLog::Logged,
+                MsgBox::Answer::Yes);
             if (answer == MsgBox::Answer::Yes) {
                 Lib_UL::ConnexionUL(index, true, QString(), 0, 0, QString(), QString(),
                                     QStringLiteral("N"), QString());

@@ -255,15 +255,20 @@ TEST(LogWriter, ABatchOfLinesIsWrittenWithoutWaitingForTheInterval) {
     EXPECT_EQ(written.last(), QStringLiteral("last of the batch"));
 }
 
-TEST(LogWriter, NothingIsLoggedAfterTheOptionsDialogUnloadedDuringClosing) {
+TEST(LogWriter, AClosingProgramLogsUntilTheOptionsDialogHasWrittenItsLastLines) {
     TempSite site;
-    Settings.FrmSetupLoaded = true;
     Program.ProgramClosing = true;
+    // A close that came before the options dialog loaded (a stop during the start).
+    TraceLog(QStringLiteral("before the dialog"));
+    EXPECT_EQ(site.LogLines().size(), 1);
+    Settings.FrmSetupLoaded = true;
     TraceLog(QStringLiteral("last line"));
-    EXPECT_EQ(site.LogLines().size(), 1);
+    EXPECT_EQ(site.LogLines().size(), 2);
+    // The dialog's unload has written the last lines.
     Settings.FrmSetupLoaded = false;
+    LogState.LastLinesWritten = true;
     TraceLog(QStringLiteral("too late"));
-    EXPECT_EQ(site.LogLines().size(), 1);
+    EXPECT_EQ(site.LogLines().size(), 2);
 }
 
 TEST(LogWriter, FramedLines) {

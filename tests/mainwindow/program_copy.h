@@ -27,12 +27,12 @@ public:
 
     // Waits (bounded) until the terminal output holds the text.
     bool Says(const QString& text, int boundMs) {
-        return Lib_Systeme::PumpUntil(
-            [&] {
-                output_ += QString::fromLocal8Bit(process_.readAllStandardError());
-                return output_.contains(text);
-            },
-            boundMs);
+        return Lib_Systeme::PumpUntil([&] { return Output().contains(text); }, boundMs);
+    }
+    // The terminal output so far.
+    QString Output() {
+        output_ += QString::fromLocal8Bit(process_.readAllStandardError());
+        return output_;
     }
     bool Ended(int boundMs) {
         return Lib_Systeme::PumpUntil([&] { return process_.state() == QProcess::NotRunning; },

@@ -3,7 +3,8 @@
 // ends the process; the close box answered No changes nothing; "/Auto:Bya" quits without a
 // question; a restart starts the launcher and ends only after the shutdown sequence; a quit
 // during a GIE post abandons the post; a stop signal, a session end or a restart asked during a
-// picture download is carried out, shutdown and all, once the download has ended.
+// picture download is carried out, shutdown and all, once the download has ended; a close asked
+// once the sequence has run still ends the process.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -13,9 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
 #include <csignal>
-#include <thread>
+#include <functional>
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
@@ -205,6 +205,26 @@ TEST(Shutdown, AQuitDuringAGiePostAbandonsItAndTheProgramEndsWithinSeconds) {
               1);
 }
 
+TEST(Shutdown, ACloseAskedOnceTheSequenceHasRunEndsTheProcess) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->Quitter(true);
+    ASSERT_EQ(EmptyBaseSite::EndedWith(), 0);
+    // The end was taken over here: the program runs on, its window unloaded, as it would if its
+    // end had been lost. A stop from the system, or the menu's quit, still ends it.
+    const std::vector<std::function<void()>> closes{
+        [window] { EXPECT_TRUE(window->CloseForReason(3)); },
+        [window] { window->MnuQuitter->trigger(); },
+    };
+    for (const std::function<void()>& close : closes) {
+        EmptyBaseSite::EndedWith() = -1;
+        close();
+        EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+    }
+    EXPECT_EQ(CountWith(demo.DailyLogLines(), "---------- Frm_Main: Form_Unload: Start"), 1);
+}
+
 // What each end of the process found when it was asked for.
 struct EndSeen {
     int calls = 0;
@@ -243,18 +263,21 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     EXPECT_TRUE(Lib_Systeme::PumpUntil([&] { return QFile::exists(marker); }, 10000));
 }
 
-// A picture host that answers after a second and a half: long enough to ask for the end
-// meanwhile, short enough for a test.
-class SlowPictureHost {
+// A picture host that holds its answer until the test lets it go (or its gate's bound has
+// passed), so that the end is asked for while the download is surely under way.
+class HeldPictureHost {
 public:
-    SlowPictureHost() {
-        http_.Routes().Get("/pic.jpg", [](const httplib::Request&, httplib::Response& response) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            response.set_content(std::string(3000, 'p'), "image/jpeg");
-        });
+    HeldPictureHost() {
+        http_.Routes().Get("/pic.jpg",
+                           [this](const httplib::Request&, httplib::Response& response) {
+                               std::unique_lock lock(http_.Mutex());
+                               http_.Hold(lock);
+                               response.set_content(std::string(3000, 'p'), "image/jpeg");
+                           });
         http_.Routes().set_keep_alive_max_count(1);
         http_.Start();
     }
+    void Answer() { http_.Release(); }
     // Starts downloader on the host; the picture lands in the returned native path.
     QString Start(Net::Downloader& downloader) {
         downloader.URL = QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(http_.Port());
@@ -296,7 +319,7 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
         WriteBytes(folder + "KX7_Zunder_Launcher", "#!/bin/sh\ntouch launcher_started\n");
         QFile::setPermissions(folder + "KX7_Zunder_Launcher",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SlowPictureHost host;
+        HeldPictureHost host;
         const QString picture = host.Start(*window->MusicStory()->PictureDownloader());
         ASSERT_FALSE(picture.isEmpty());
 
@@ -304,11 +327,13 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
         // were over by then.
         std::vector<int> codes;
         bool afterDownloadAndShutdown = true;
-        QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, [&](int code) {
-            codes.push_back(code);
-            afterDownloadAndShutdown = afterDownloadAndShutdown && QFile::exists(picture) &&
-                                       !Settings.FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
-        });
+        const QObject recording;  // the recording ends with the round, however it ends
+        QObject::connect(
+            &ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, &recording, [&](int code) {
+                codes.push_back(code);
+                afterDownloadAndShutdown = afterDownloadAndShutdown && QFile::exists(picture) &&
+                                           !Settings.FrmSetupLoaded && !DemoSite::AnyBaseFileOpen();
+            });
         switch (c.way) {
             case Way::StopSignal: std::raise(SIGTERM); break;
             case Way::SessionEnd:
@@ -318,7 +343,9 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
                 emit ProgramNews::Instance().RestartAsked(0, QStringLiteral("Lib_Test:Caller"));
                 break;
         }
-        QTest::qWait(300);
+        // The stop signal comes through the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CountWith(demo.DailyLogLines(), postponed) == 1; },
+                                    10000));
         ASSERT_TRUE(window->MusicStory()->DownloaderBusy());
         EXPECT_TRUE(Program.FrmMainLoaded);
         EXPECT_TRUE(window->BaseFilesOpen(0));
@@ -326,6 +353,7 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
         EXPECT_FALSE(QFile::exists(marker)) << "no second copy while this one runs";
         EXPECT_TRUE(demo.BoxTexts().filter("Download en cours").isEmpty());
 
+        host.Answer();
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !Program.FrmMainLoaded && !codes.empty(); }, 10000));
         EXPECT_EQ(codes.front(), 0);

@@ -1,6 +1,7 @@
 // The message box as it is shown: texts quoted from a server or a file stay as they stand, even
 // when they look like markup. A stop closes the boxes and dialogs open with the stop's answer (a
-// question declined) and answers the later ones without showing them.
+// question declined or cancelled, or the answer its caller gives) and answers the later ones
+// without showing them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -56,14 +57,19 @@ TEST(MessageBoxTest, AStopAnswersTheOpenBoxesAndShowsNoneAfter) {
     struct Case {
         MsgBox::Buttons buttons;
         MsgBox::Answer answer;
+        std::optional<MsgBox::Answer> byStop;  // what the caller asks a stop to answer
     };
     const Case cases[] = {
-        {MsgBox::Buttons::Ok, MsgBox::Answer::Ok},
+        {MsgBox::Buttons::Ok, MsgBox::Answer::Ok, {}},
         // Nobody agreed to what a question proposes (a delete, a purge): it is declined.
-        {MsgBox::Buttons::YesNo, MsgBox::Answer::No},
-        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Cancel},
-        {MsgBox::Buttons::AbortRetryIgnore, MsgBox::Answer::Abort},
-        {MsgBox::Buttons::YesNoCancel, MsgBox::Answer::Yes},
+        {MsgBox::Buttons::YesNo, MsgBox::Answer::No, {}},
+        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Cancel, {}},
+        {MsgBox::Buttons::AbortRetryIgnore, MsgBox::Answer::Abort, {}},
+        // Nor to what it carries on (a start, a search): a question with Cancel is cancelled.
+        {MsgBox::Buttons::YesNoCancel, MsgBox::Answer::Cancel, {}},
+        {MsgBox::Buttons::OkCancel, MsgBox::Answer::Cancel, {}},
+        // A question whose Yes stops something under way.
+        {MsgBox::Buttons::YesNo, MsgBox::Answer::Yes, MsgBox::Answer::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.buttons));
@@ -73,15 +79,15 @@ TEST(MessageBoxTest, AStopAnswersTheOpenBoxesAndShowsNoneAfter) {
         QTimer::singleShot(20, [&] {
             QTimer::singleShot(20, [] { MsgBox::BeginStop(); });
             inner = MsgBox::Show(QStringLiteral("inner"), c.buttons, MsgBox::Icon::None,
-                                 QStringLiteral("KX7"));
+                                 QStringLiteral("KX7"), c.byStop);
         });
         QTimer guard;  // a box the stop left open would otherwise hold the test
         QObject::connect(&guard, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
         });
         guard.start(5000);
-        const MsgBox::Answer outer =
-            MsgBox::Show(QStringLiteral("outer"), c.buttons, MsgBox::Icon::None, QString());
+        const MsgBox::Answer outer = MsgBox::Show(QStringLiteral("outer"), c.buttons,
+                                                  MsgBox::Icon::None, QString(), c.byStop);
         guard.stop();
         EXPECT_EQ(outer, c.answer);
         ASSERT_TRUE(inner.has_value());
@@ -100,7 +106,8 @@ TEST(MessageBoxTest, AStopAnswersTheOpenBoxesAndShowsNoneAfter) {
             answererAsked = true;
             return MsgBox::Answer::Ignore;
         });
-        EXPECT_EQ(MsgBox::Show(QString(), c.buttons, MsgBox::Icon::None, QStringLiteral("late")),
+        EXPECT_EQ(MsgBox::Show(QString(), c.buttons, MsgBox::Icon::None, QStringLiteral("late"),
+                               c.byStop),
                   c.answer);
         EXPECT_TRUE(MsgBox::ChooseFolder(QString(), QStringLiteral("/tmp")).isEmpty());
         MsgBox::SetAnswerer(previous);

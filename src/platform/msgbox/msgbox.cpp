@@ -186,25 +186,33 @@ Answerer SetAnswerer(Answerer answerer) {
 
 Answer StopAnswer(Buttons buttons) {
     switch (buttons) {
-        case Buttons::YesNo: return Answer::No;
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
         case Buttons::RetryCancel: return Answer::Cancel;
-        default: return DefaultAnswer(buttons);
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::AbortRetryIgnore: return Answer::Abort;
     }
+    return Answer::Cancel;
 }
 
-Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+bool WaitsForAnswer() {
+    return !Stop().begun && !CurrentAnswerer() && !Unattended();
+}
+
+Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title,
+            std::optional<Answer> byStop) {
+    if (!byStop) byStop = StopAnswer(buttons);
     if (Stop().begun) {
-        const Answer byStop = StopAnswer(buttons);
-        Report({StopOutcome::NotShown, false, BoxText(text, title), byStop});
-        return byStop;
+        Report({StopOutcome::NotShown, false, BoxText(text, title), *byStop});
+        return *byStop;
     }
     if (const Answerer& answerer = CurrentAnswerer()) return answerer({text, title, buttons, icon});
     if (Unattended()) return DefaultAnswer(buttons);
     const std::unique_ptr<QMessageBox> box = BuildBox({text, title, buttons, icon});
-    const Answer byStop = StopAnswer(buttons);
-    const OpenWait wait(box.get(), false, BoxText(text, title), byStop);
+    const OpenWait wait(box.get(), false, BoxText(text, title), *byStop);
     const int button = box->exec();
-    return wait.Stopped() ? byStop : AnswerOf(button, buttons);
+    return wait.Stopped() ? *byStop : AnswerOf(button, buttons);
 }
 
 std::unique_ptr<QMessageBox> BuildBox(const Request& request) {

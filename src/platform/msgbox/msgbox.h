@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace MsgBox {
 
@@ -22,18 +23,25 @@ struct Request {
 };
 
 // Shows the box (modal) and returns the button chosen; closing the box gives Cancel where there
-// is one, else the only button.
-Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title);
+// is one, else the only button. byStop: what a stop answers instead of StopAnswer(buttons), for a
+// question whose Yes is the one that goes no further (stop a transfer under way).
+Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title,
+            std::optional<Answer> byStop = std::nullopt);
 
 // The answerer replaces the real box; pass an empty function to restore it.
 using Answerer = std::function<Answer(const Request&)>;
 Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 
+// Whether a box asked now is shown and waits for somebody to answer it: no answerer, a screen,
+// no stop.
+bool WaitsForAnswer();
+
 // The answer a box gets when nobody can answer it: its first button.
 Answer DefaultAnswer(Buttons buttons);
-// The answer a box gets from a stop: a yes-or-no question is declined and a retry given up, since
-// nobody agreed to what they propose (a delete, a purge, a download started again while the
-// program closes); any other box gets its default button.
+// The answer a box gets from a stop, the one that carries nothing further on: a question with
+// Cancel is cancelled (a start, a search, a creation), a yes-or-no question declined and a retry
+// given up, since nobody agreed to what they propose (a delete, a purge, a download started again
+// while the program closes); a box with OK alone gets OK, and one with Abort is aborted.
 Answer StopAnswer(Buttons buttons);
 // The answer's name for the log: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
 QString AnswerName(Answer answer);
