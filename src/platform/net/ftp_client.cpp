@@ -3,7 +3,9 @@
 // worker thread (never two at once), while the calling thread runs a local event loop that delivers
 // the worker's events in order and ends when the worker has. The component opens and closes the
 // library's sockets itself, so that a wait the library would not end (a server that never answers
-// QUIT, a cancel it does not notice) can be cut off from the calling thread.
+// QUIT, a cancel it does not notice) can be cut off from the calling thread. The session is shared
+// between the component and the operation under way: a component destroyed during an operation
+// stops its worker and leaves the session to it.
 #include "platform/net/ftp_client.h"
 
 #include <curl/curl.h>
@@ -12,10 +14,12 @@
 
 #include <QDate>
 #include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -87,9 +91,12 @@ bool HasControlCharacter(const QString& text) {
 }  // namespace
 
 struct FtpClient::Session {
+    // Cleared when the component goes: the events of a worker that outlives it go nowhere.
+    std::mutex ownerMutex;
     FtpClient* owner = nullptr;
-    std::atomic<bool>* cancel = nullptr;
-    std::atomic<bool>* held = nullptr;
+    std::atomic<bool> cancel{false};
+    // No operation starts, and no connection opens, while it is set (see CancelAndHold).
+    std::atomic<bool> held{false};
     CURL* curl = nullptr;
     // Holds the connection while no request is under way.
     CURLM* multi = nullptr;
@@ -123,9 +130,30 @@ struct FtpClient::Session {
     std::mutex socketsMutex;
     std::vector<curl_socket_t> sockets;
 
+    ~Session() {
+        Cut();
+        Close();
+    }
+
+    // Hands f the component on its thread, if it is still there.
     template <class F>
     void Post(F&& f) {
-        QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
+        std::lock_guard lock(ownerMutex);
+        if (owner == nullptr) return;
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, f = std::forward<F>(f)] { f(owner); }, Qt::QueuedConnection);
+    }
+
+    // From the component's destructor: the operation under way, if any, stops at once and its
+    // events are dropped; the session goes with the last of the two to let it go.
+    void Abandon() {
+        {
+            std::lock_guard lock(ownerMutex);
+            owner = nullptr;
+        }
+        held = true;
+        cancel = true;
+        Cut();
     }
 
     QByteArray Url(const QString& absolutePath, bool folder) const {
@@ -156,7 +184,7 @@ struct FtpClient::Session {
             s->lastReply = line;
             s->lastReplyCode = code;
             s->replyCodes << code;
-            s->Post([owner = s->owner, code, text] { emit owner->OnCommand(code, text); });
+            s->Post([code, text](FtpClient* owner) { emit owner->OnCommand(code, text); });
         }
         return n;
     }
@@ -176,7 +204,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* s = static_cast<Session*>(user);
-        if ((s->removing ? s->held : s->cancel)->load()) return 1;
+        if ((s->removing ? s->held : s->cancel).load()) return 1;
         if (s->source == nullptr || sent == s->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
@@ -184,7 +212,7 @@ struct FtpClient::Session {
         s->lastReported = sent;
         const qint64 total = s->transferTotal;
         const double position = total > 0 ? 100.0 * double(sent) / double(total) : 0.0;
-        s->Post([owner = s->owner, name = s->transferName, total, sent = qint64(sent), position] {
+        s->Post([name = s->transferName, total, sent = qint64(sent), position](FtpClient* owner) {
             emit owner->OnProgress(name, total, sent, position);
         });
         return 0;
@@ -196,6 +224,12 @@ struct FtpClient::Session {
             ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         if (fd == CURL_SOCKET_BAD) return fd;
         std::lock_guard lock(s->socketsMutex);
+        // Checked under the lock, so that a socket opened while the component goes is either cut
+        // off with the others or never used.
+        if (s->held) {
+            ::close(fd);
+            return CURL_SOCKET_BAD;
+        }
         s->sockets.push_back(fd);
         return fd;
     }
@@ -291,7 +325,7 @@ struct FtpClient::Session {
         if (code == CURLE_OK) return {};
         // Whatever ended an operation that was asked to stop (the library's abort, or a
         // connection cut off), the operation was cancelled.
-        if (cancel->load()) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+        if (cancel) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
         QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(Curl().curl_easy_strerror(code));
         if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
@@ -300,8 +334,12 @@ struct FtpClient::Session {
 
     void Report(const Outcome& outcome) {
         if (outcome.code == FtpResult::Ok) return;
-        if (outcome.code == FtpResult::TimedOut) Post([owner = owner] { emit owner->OnTimeout(); });
-        Post([owner = owner, outcome] { emit owner->OnError(outcome.code, outcome.description); });
+        if (outcome.code == FtpResult::TimedOut) {
+            Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+        }
+        Post([outcome](FtpClient* owner) {
+            emit owner->OnError(outcome.code, outcome.description);
+        });
     }
 
     // Commands sent as they stand, on the connection or on a new one when it was lost, within
@@ -354,7 +392,7 @@ struct FtpClient::Session {
     // One short try at removing a temporary file after a failure, on the connection or a new
     // one. A hold skips or stops it: the program's close waits on no server.
     void Remove(const QString& temporary) {
-        if (held->load()) return;
+        if (held) return;
         removing = true;
         Quote(FolderOf(temporary), {QStringLiteral("DELE ") + temporary}, false, kRemovalBoundMs);
         removing = false;
@@ -369,27 +407,29 @@ struct FtpClient::Session {
     }
 };
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_unique<Session>()) {
+FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_shared<Session>()) {
     session_->owner = this;
-    session_->cancel = &cancel_;
-    session_->held = &held_;
 }
 
 FtpClient::~FtpClient() {
-    // An operation still waited for belongs to a caller further up this thread's stack; it owns
-    // the worker, so only an idle connection is closed here, without waiting for the server's
-    // answer to QUIT: nobody is left to wait for it.
-    if (busy_) return;
-    session_->Cut();
-    session_->Close();
+    // An operation under way belongs to a caller further up this thread's stack, whose worker
+    // still uses the session: the worker is stopped (connections cut, none opened any more) and
+    // the session left to that call, which frees it once its worker has ended. An idle
+    // connection closes with the session, without waiting for the server's answer to QUIT:
+    // nobody is left to wait for it.
+    session_->Abandon();
 }
 
 QString FtpClient::TemporaryName(const QString& finalName) {
     return QLatin1Char('.') + finalName + QStringLiteral(".part");
 }
 
-FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job, int cutAfterMs) {
-    Session& s = *session_;
+std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Session&)>& job,
+                                                 int cutAfterMs) {
+    // Held by this call too, so that the worker never outlives its session.
+    const std::shared_ptr<Session> session = session_;
+    const QPointer<FtpClient> self(this);
+    Session& s = *session;
     s.server = ServerName;
     s.port = Port;
     s.timeout = TimeoutSeconds();
@@ -397,26 +437,24 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job, i
     s.password = Password.toUtf8();
     s.passive = Passive;
     busy_ = true;
-    cancel_ = false;
+    s.cancel = false;
     Outcome outcome;
     QEventLoop loop;
     runLoop_ = &loop;
-    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [this] { session_->Cut(); });
+    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [session] { session->Cut(); });
     std::thread worker([&] {
         outcome = job(s);
         // Posted after every event of the job, so the caller returns once they are delivered.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                busy_ = false;
-                emit Idle();
-            },
-            Qt::QueuedConnection);
+        s.Post([](FtpClient* owner) {
+            owner->busy_ = false;
+            emit owner->Idle();
+        });
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
+    if (self.isNull()) return std::nullopt;
     runLoop_ = nullptr;
     busy_ = false;
     return outcome;
@@ -437,11 +475,13 @@ int32_t FtpClient::Refused() {
 
 bool FtpClient::WaitIdle() {
     if (!busy_) return true;
+    const QPointer<FtpClient> self(this);
     QEventLoop loop;
     connect(this, &FtpClient::Idle, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     QTimer::singleShot(TimeoutSeconds() * 1000 + kCancelGraceMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return !busy_;
+    return !self.isNull() && !busy_;
 }
 
 QString FtpClient::Resolve(const QString& folder) const {
@@ -449,10 +489,10 @@ QString FtpClient::Resolve(const QString& folder) const {
 }
 
 int32_t FtpClient::Connect() {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     QString entry;
-    const Outcome outcome = Run([&entry](Session& s) {
+    const std::optional<Outcome> outcome = Run([&entry](Session& s) {
         const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
                                QByteArray::number(s.port) + '/';
         Outcome result =
@@ -466,34 +506,38 @@ int32_t FtpClient::Connect() {
         }
         return result;
     });
-    connected_ = outcome.code == FtpResult::Ok;
+    if (!outcome) return FtpResult::Cancelled;
+    connected_ = outcome->code == FtpResult::Ok;
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
-    return Finish(outcome);
+    return Finish(*outcome);
 }
 
 void FtpClient::Cancel() {
-    cancel_ = true;
+    session_->cancel = true;
     if (runLoop_ != nullptr) {
-        QTimer::singleShot(kCancelCutMs, runLoop_, [this] { session_->Cut(); });
+        QTimer::singleShot(kCancelCutMs, runLoop_, [session = session_] { session->Cut(); });
     }
     emit OnCancel();
 }
 
 void FtpClient::CancelAndHold() {
-    held_ = true;
+    session_->held = true;
     if (busy_) Cancel();
 }
 
 int32_t FtpClient::Disconnect() {
     if (busy_) {
+        const QPointer<FtpClient> self(this);
         Cancel();
-        if (!WaitIdle()) {
+        const bool idle = WaitIdle();
+        if (self.isNull()) return FtpResult::Cancelled;
+        if (!idle) {
             return Finish({FtpResult::Busy, QStringLiteral("The operation under way did not end")});
         }
     }
-    const int quitWaitMs = held_ ? kHeldQuitWaitMs : kQuitWaitMs;
-    held_ = false;
+    const int quitWaitMs = session_->held ? kHeldQuitWaitMs : kQuitWaitMs;
+    session_->held = false;
     const bool wasConnected = connected_;
     connected_ = false;
     remoteFolder_.clear();
@@ -501,22 +545,23 @@ int32_t FtpClient::Disconnect() {
     CloseDirectory();
     if (!wasConnected) return FtpResult::Ok;
     // The library sends QUIT as it closes the connection and waits for the answer.
-    return Finish(Run(
+    const std::optional<Outcome> outcome = Run(
         [](Session& s) {
             s.Close();
             return Outcome{};
         },
-        quitWaitMs));
+        quitWaitMs);
+    return outcome ? Finish(*outcome) : FtpResult::Cancelled;
 }
 
 int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     CloseDirectory();
     const QString path = folder.isEmpty() ? remoteFolder_ : Resolve(folder);
     QByteArray answer;
-    const Outcome outcome = Run([&](Session& s) {
+    const std::optional<Outcome> outcome = Run([&](Session& s) {
         s.body.clear();
         Outcome result = s.Perform(s.Url(path, true), [&s](CURL* curl) {
             Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
@@ -525,7 +570,8 @@ int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
         answer = s.body;
         return result;
     });
-    if (outcome.code != FtpResult::Ok) return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    if (outcome->code != FtpResult::Ok) return Finish(*outcome);
     for (FtpEntry& entry : ParseListing(answer, QDate::currentDate())) {
         listing_.push_back(std::move(entry));
     }
@@ -547,22 +593,23 @@ void FtpClient::CloseDirectory() {
 }
 
 int32_t FtpClient::ChangeDirectory(const QString& folder) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     const QString path = Resolve(folder);
     // A request without a body on the folder makes the library walk into it, which the server
     // refuses for a folder that is missing or not one.
-    const Outcome outcome = Run([&path](Session& s) {
+    const std::optional<Outcome> outcome = Run([&path](Session& s) {
         return s.Perform(s.Url(path, true),
                          [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
     });
-    if (outcome.code == FtpResult::Ok) remoteFolder_ = path;
-    return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    if (outcome->code == FtpResult::Ok) remoteFolder_ = path;
+    return Finish(*outcome);
 }
 
 int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePath) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     const QString path = ResolveFrom(loginFolder_, remotePath);
@@ -583,7 +630,7 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
     const QString name = path.section(QLatin1Char('/'), -1);
     const QString temporary = FolderOf(path) + QLatin1Char('/') + TemporaryName(name);
     emit OnTransferStart(name, size);
-    const Outcome outcome = Run([&](Session& s) {
+    const std::optional<Outcome> outcome = Run([&](Session& s) {
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
@@ -602,7 +649,8 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
         return result;
     });
     std::fclose(source);
-    return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    return Finish(*outcome);
 }
 
 }  // namespace Net

@@ -8,11 +8,11 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/net/ftp_listing.h"
 
@@ -46,6 +46,8 @@ class FtpClient : public QObject {
 
 public:
     explicit FtpClient(QObject* parent = nullptr);
+    // May come while an operation runs (its window goes): the operation is stopped and returns
+    // Cancelled without touching the component again; its worker keeps what it still uses.
     ~FtpClient() override;
 
     // Connection settings, read at each connect. Timeout: seconds allowed for the connection, for
@@ -119,8 +121,9 @@ private:
     struct Session;
 
     // Runs job on a worker thread, with this thread handling its events until it has ended. With
-    // cutAfterMs, the connection is cut off once the job has run that long.
-    Outcome Run(const std::function<Outcome(Session&)>& job, int cutAfterMs = 0);
+    // cutAfterMs, the connection is cut off once the job has run that long. Nothing when the
+    // component was destroyed meanwhile: the caller returns at once, touching nothing of it.
+    std::optional<Outcome> Run(const std::function<Outcome(Session&)>& job, int cutAfterMs = 0);
     int32_t Finish(const Outcome& outcome);
     // The refusal of an operation asked while the component holds its cancel.
     int32_t Refused();
@@ -129,9 +132,8 @@ private:
     QString Resolve(const QString& folder) const;
     int32_t TimeoutSeconds() const;
 
-    std::unique_ptr<Session> session_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<bool> held_{false};
+    // Shared with the operation under way, which keeps it should the component go first.
+    std::shared_ptr<Session> session_;
     // The local loop of the operation under way, which owns its timers.
     QEventLoop* runLoop_ = nullptr;
     bool busy_ = false;
