@@ -1,6 +1,6 @@
 // A publication that fails keeps its word: a feed that cannot be written, a file that does not
-// reach the server or a program that closes leaves the article unpublished and the server's files
-// as they were, and every failing database status is reported once.
+// reach the server, a rename that fails or a program that closes leaves the article unpublished and
+// the server's files as they were, and every failing database status is reported once.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -189,6 +189,55 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
                       c.dyingAt > PictureFile ? kPictureBytes
                                               : "earlier " + names[PictureFile].toLatin1());
             EXPECT_EQ(ReadBytes(folder + names[FeedFile]), "earlier " + names[FeedFile].toLatin1());
+        }
+    }
+}
+
+// The server's remote names of an article's three files, in the order they are sent.
+QStringList SentNamesOf(const QString& emission, const QString& article) {
+    return {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
+            QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
+            QStringLiteral("Emission_") + emission + QStringLiteral(".xml")};
+}
+
+// A server whose renames fail for now (after an earlier publication): the live sound is never
+// deleted or moved away for good before the new one has taken its place, so the server keeps the
+// earlier publication whole, with no temporary or set-aside file, and the article waits.
+TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
+    struct Case {
+        const char* name;
+        const char* failing;  // the renamed files whose rename fails (ftp_server.py's pattern)
+    };
+    const Case cases[] = {{"every rename fails", "*"},
+                          {"only the new file's rename fails", ".*.part"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        emissionId = QStringLiteral("POD3000") + QString::number(n);
+        const QString article = QStringLiteral("ART3000") + QString::number(n);
+        const QStringList names = SentNamesOf(emissionId, article);
+        FtpServer failing(0, {QStringLiteral("--fail-rnto-from"), QString::fromLatin1(c.failing)});
+        ASSERT_TRUE(QDir(failing.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(failing.Start());
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(failing.Port())); });
+        Article(article);
+        Picture(emissionId);
+        const QString folder = failing.Home() + QStringLiteral("/podcast/");
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            Publish(article);
+            ExpectUnpublished(article);
+            ExpectSlotIdle();
+            QStringList expected = names;
+            expected.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+            for (const QString& name : names) {
+                EXPECT_EQ(ReadBytes(folder + name), "earlier " + name.toLatin1())
+                    << name.toStdString();
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 # options, each off by default, make it fail the way dying, silent or picky servers do. With
 # --port 0 the system picks a free port; the port listened on is printed as the first line.
 import argparse
+import fnmatch
 import os
 import socket
 
@@ -26,6 +27,9 @@ def main():
     parser.add_argument("--silent-quit", action="store_true", help="never answer QUIT")
     parser.add_argument("--refuse-rnto-existing", action="store_true",
                         help="refuse to rename onto a file that exists")
+    parser.add_argument("--fail-rnto-from", metavar="PATTERN",
+                        help="fail (451, as for this time only) every rename of a file whose "
+                             "name matches PATTERN")
     parser.add_argument("--echo-pass", action="store_true",
                         help="refuse every log-in, quoting the user and the password sent")
     args = parser.parse_args()
@@ -57,6 +61,11 @@ def main():
                 super().ftp_QUIT(line)
 
         def ftp_RNTO(self, path):
+            source = os.path.basename(self._rnfr or "")
+            if args.fail_rnto_from and fnmatch.fnmatchcase(source, args.fail_rnto_from):
+                self._rnfr = None
+                self.respond("451 Rename failed, try again later.")
+                return None
             if args.refuse_rnto_existing and self._rnfr and os.path.exists(path):
                 self._rnfr = None
                 self.respond("550 File exists.")

@@ -45,12 +45,18 @@ constexpr int kCancelGraceMs = 5000;
 // program is closing).
 constexpr int kQuitWaitMs = 3000;
 constexpr int kHeldQuitWaitMs = 1000;
-// The removal of a temporary file after a failure is one short try, a new connection included.
-constexpr long kRemovalBoundMs = 5000;
+// A step that tidies up after a failure (a removal, a file put back) is one short try, a new
+// connection included.
+constexpr long kTidyBoundMs = 5000;
 // The longest wait of a request's loop between two looks at its connection.
 constexpr int kStepMs = 10;
 // The server's reply to an accepted RNFR: it waits for the new name.
 constexpr int kReplyRenamePending = 350;
+
+// The name the live file takes while its replacement is renamed into its place.
+QString AsideName(const QString& finalName) {
+    return QLatin1Char('.') + finalName + QStringLiteral(".old");
+}
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -114,9 +120,8 @@ struct FtpClient::Session {
     QByteArray lastReply;
     int lastReplyCode = 0;
     QList<int> replyCodes;
-    // The removal of a temporary file after a failure, which outlives a cancel: only a hold
-    // stops it.
-    bool removing = false;
+    // A tidying step after a failure, which outlives a cancel: only a hold stops it.
+    bool tidying = false;
     QByteArray body;
     std::FILE* source = nullptr;
     QString transferName;
@@ -204,7 +209,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* s = static_cast<Session*>(user);
-        if ((s->removing ? s->held : s->cancel).load()) return 1;
+        if ((s->tidying ? s->held : s->cancel).load()) return 1;
         if (s->source == nullptr || sent == s->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
@@ -368,34 +373,70 @@ struct FtpClient::Session {
         return outcome;
     }
 
-    // Renames the whole temporary file over the final one. Some servers refuse RNTO onto a file
-    // that exists: once RNFR was accepted, the old file is deleted and the rename asked again.
-    // keepTemporary is set when the old file is gone and the new one could not take its place,
-    // so that the temporary file, then the only whole copy, is not removed.
-    Outcome Replace(const QString& temporary, const QString& final, bool& keepTemporary) {
-        const QString folder = FolderOf(final);
-        const QStringList rename{QStringLiteral("RNFR ") + temporary,
-                                 QStringLiteral("RNTO ") + final};
-        Outcome outcome = Quote(folder, rename, false);
-        if (outcome.code == FtpResult::Ok || outcome.code == FtpResult::Cancelled ||
-            !replyCodes.contains(kReplyRenamePending)) {
-            Report(outcome);
-            return outcome;
+    Outcome Rename(const QString& from, const QString& to, bool report) {
+        return Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
+                     report);
+    }
+
+    // Puts the whole temporary file in the final one's place. The live file is never removed
+    // before its replacement is there: when RNTO fails (some servers will not rename onto a file
+    // that exists), the live file is renamed aside, the temporary one takes its place, and the
+    // live one is put back if that fails; the aside copy is removed only after success. Any
+    // other failure leaves the live file as it is.
+    Outcome Replace(const QString& temporary, const QString& final) {
+        Outcome outcome = Rename(temporary, final, false);
+        if (outcome.code != FtpResult::Ok && outcome.code != FtpResult::Cancelled &&
+            replyCodes.contains(kReplyRenamePending)) {
+            const QString aside =
+                FolderOf(final) + QLatin1Char('/') + AsideName(final.section(QLatin1Char('/'), -1));
+            // Only a file is set aside (SIZE answers for files alone, in binary type): a folder in
+            // the way stays where it is.
+            const Outcome setAside =
+                Quote(FolderOf(final),
+                      {QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + final,
+                       QStringLiteral("RNFR ") + final, QStringLiteral("RNTO ") + aside},
+                      false);
+            if (setAside.code == FtpResult::Ok) {
+                outcome = Rename(temporary, final, true);
+                if (outcome.code == FtpResult::Ok) {
+                    Remove(aside);
+                } else {
+                    PutBack(aside, final);
+                }
+                return outcome;
+            }
         }
-        outcome = Quote(folder, {QStringLiteral("DELE ") + final}, true);
-        if (outcome.code != FtpResult::Ok) return outcome;
-        outcome = Quote(folder, rename, true);
-        keepTemporary = outcome.code != FtpResult::Ok;
+        Report(outcome);
         return outcome;
     }
 
-    // One short try at removing a temporary file after a failure, on the connection or a new
-    // one. A hold skips or stops it: the program's close waits on no server.
-    void Remove(const QString& temporary) {
-        if (held) return;
-        removing = true;
-        Quote(FolderOf(temporary), {QStringLiteral("DELE ") + temporary}, false, kRemovalBoundMs);
-        removing = false;
+    // One short try at a step that tidies up after a failure, on the connection or a new one; it
+    // outlives a cancel. A hold skips or stops it: the program's close waits on no server.
+    Outcome Tidy(const QString& folder, const QStringList& commands) {
+        if (held) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+        tidying = true;
+        const Outcome outcome = Quote(folder, commands, false, kTidyBoundMs);
+        tidying = false;
+        return outcome;
+    }
+
+    // Removes a temporary or set-aside file. A server that keeps it is logged; the upload's own
+    // result stands.
+    void Remove(const QString& path) {
+        const Outcome outcome = Tidy(FolderOf(path), {QStringLiteral("DELE ") + path});
+        if (outcome.code != FtpResult::LibraryBase + CURLE_QUOTE_ERROR) return;
+        Report({outcome.code, QStringLiteral("The file could not be removed: ") + path +
+                                  QStringLiteral(" (") + QString::fromUtf8(lastReply) +
+                                  QLatin1Char(')')});
+    }
+
+    // Gives the live file its name back after its replacement failed.
+    void PutBack(const QString& aside, const QString& final) {
+        const Outcome outcome = Tidy(
+            FolderOf(final), {QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + final});
+        if (outcome.code == FtpResult::Ok) return;
+        Report({outcome.code, QStringLiteral("The earlier file stays under ") + aside + ": " +
+                                  outcome.description});
     }
 
     // Ends the connection: the library sends QUIT and waits for the answer.
@@ -643,9 +684,8 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
             Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
         });
         s.source = nullptr;
-        bool keepTemporary = false;
-        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path, keepTemporary);
-        if (result.code != FtpResult::Ok && !keepTemporary) s.Remove(temporary);
+        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path);
+        if (result.code != FtpResult::Ok) s.Remove(temporary);
         return result;
     });
     std::fclose(source);

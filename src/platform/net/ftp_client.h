@@ -95,8 +95,8 @@ public:
     // Sends a local file (a path in the suite's Windows form) to a remote path: absolute, or
     // relative to the login folder, whatever folder the connection is in. The file goes under its
     // temporary name and is renamed over the remote path once whole, so the server's previous
-    // file stays whole until then; a failed or cancelled upload removes its temporary file when
-    // the server still lets it, and never touches the remote path.
+    // file stays whole until then and is never removed before the new one is in its place; a
+    // failed or cancelled upload removes its temporary file when the server still lets it.
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
 
 signals:
