@@ -1,6 +1,7 @@
 // A publication that fails keeps its word: a feed that cannot be written, a file that does not
 // reach the server, a rename that fails or a program that closes leaves the article unpublished and
-// the server's files as they were, and every failing database status is reported once.
+// the server's files as they were, and every failing database status is reported once; a server
+// that refuses renames gets its files all the same, under their final names.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -198,6 +199,52 @@ QStringList SentNamesOf(const QString& emission, const QString& article) {
     return {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
             QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
             QStringLiteral("Emission_") + emission + QStringLiteral(".xml")};
+}
+
+// An account that may store files but not rename them: every file of the publication reaches the
+// server under its final name, the fallback is logged once for the connection, and the temporary
+// file of the first one is removed where the server lets the account delete it.
+TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName) {
+    struct Case {
+        const char* perm;  // pyftpdlib's rights, without "f" (rename)
+        bool deletes;
+    };
+    const Case cases[] = {{"elradmwMT", true}, {"elrwMT", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perm);
+        ++n;
+        emissionId = QStringLiteral("POD2000") + QString::number(n);
+        const QString article = QStringLiteral("ART2000") + QString::number(n);
+        const QStringList names = SentNamesOf(emissionId, article);
+        FtpServer refusing(0, {QStringLiteral("--perm"), QString::fromLatin1(c.perm)});
+        ASSERT_TRUE(QDir(refusing.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(refusing.Start());
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(refusing.Port())); });
+        Article(article);
+        Picture(emissionId);
+        const QString folder = refusing.Home() + QStringLiteral("/podcast/");
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        const QString fallback =
+            QStringLiteral("|Rename refused, files are sent under their final names: ");
+        const qsizetype fallbacksBefore = LogLinesWith(fallback).size();
+
+        Publish(article);
+
+        EXPECT_EQ(Field(article, A::SonPublie), QStringLiteral("O"));
+        EXPECT_EQ(ReadBytes(folder + names[0]), kSoundBytes);
+        EXPECT_EQ(ReadBytes(folder + names[1]), kPictureBytes);
+        EXPECT_TRUE(ReadBytes(folder + names[2]).contains(article.toUtf8()));
+        QStringList expected = names;
+        const QString leftOver = Net::FtpClient::TemporaryName(names[0]);
+        if (!c.deletes) expected << leftOver;
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        EXPECT_EQ(LogLinesWith(fallback).size() - fallbacksBefore, 1);
+        EXPECT_EQ(LogLinesWith(QStringLiteral("could not be removed: /podcast/") + leftOver).size(),
+                  c.deletes ? 0 : 1);
+        ExpectSlotIdle();
+    }
 }
 
 // A server whose renames fail for now (after an earlier publication): the live sound is never

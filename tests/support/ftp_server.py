@@ -1,7 +1,8 @@
-# A local FTP server for the tests: one user with full rights on a home folder, listening on
-# 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per second); the hostile
-# options, each off by default, make it fail the way dying, silent or picky servers do. With
-# --port 0 the system picks a free port; the port listened on is printed as the first line.
+# A local FTP server for the tests: one user with full rights on a home folder (--perm narrows
+# them), listening on 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per
+# second); the hostile options, each off by default, make it fail the way dying, silent or picky
+# servers do. With --port 0 the system picks a free port; the port listened on is printed as the
+# first line.
 import argparse
 import fnmatch
 import os
@@ -19,6 +20,8 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--home", required=True)
     parser.add_argument("--read-limit", type=int, default=0)
+    parser.add_argument("--perm", default="elradfmwMT",
+                        help="the user's rights in pyftpdlib's letters (no f: no rename)")
     parser.add_argument("--drop-at-stor", metavar="NAME",
                         help="drop the connection at the STOR of NAME, before any byte")
     parser.add_argument("--drop-mid-stor", metavar="NAME",
@@ -35,7 +38,7 @@ def main():
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.home, perm=args.perm)
 
     class Handler(FTPHandler):
         drop_mid = False

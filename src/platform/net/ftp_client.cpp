@@ -373,6 +373,13 @@ struct FtpClient::Session {
         return outcome;
     }
 
+    // A permanent refusal (a 5xx reply) of the command that failed, as against a failure of the
+    // moment (a 4xx reply, a lost connection, a time-out). Read right after that command.
+    bool Refusal(const Outcome& outcome) const {
+        return outcome.code == FtpResult::LibraryBase + CURLE_QUOTE_ERROR && lastReplyCode >= 500 &&
+               lastReplyCode < 600;
+    }
+
     Outcome Rename(const QString& from, const QString& to, bool report) {
         return Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
                      report);
@@ -381,12 +388,24 @@ struct FtpClient::Session {
     // Puts the whole temporary file in the final one's place. The live file is never removed
     // before its replacement is there: when RNTO fails (some servers will not rename onto a file
     // that exists), the live file is renamed aside, the temporary one takes its place, and the
-    // live one is put back if that fails; the aside copy is removed only after success. Any
-    // other failure leaves the live file as it is.
-    Outcome Replace(const QString& temporary, const QString& final) {
+    // live one is put back if that fails; the aside copy is removed only after success.
+    //
+    // refusal receives the server's reply when the server refuses renames as a rule, for the
+    // caller to send the file under its final name instead. Only permanent (5xx) replies count,
+    // and only where nothing else explains them: the RNFR of the file just stored (it is there),
+    // or an RNTO onto the final name refused when the live file could not be renamed aside either
+    // (refused onto a free name, or no file there to rename; a folder in the way then fails the
+    // plain upload too). A 4xx reply, a lost connection or a time-out is a failure of this time:
+    // the upload fails and the live file stays as it is.
+    Outcome Replace(const QString& temporary, const QString& final, QString& refusal) {
         Outcome outcome = Rename(temporary, final, false);
-        if (outcome.code != FtpResult::Ok && outcome.code != FtpResult::Cancelled &&
-            replyCodes.contains(kReplyRenamePending)) {
+        if (outcome.code == FtpResult::Ok || outcome.code == FtpResult::Cancelled) {
+            Report(outcome);
+            return outcome;
+        }
+        bool refused = Refusal(outcome);
+        const QByteArray reply = lastReply;
+        if (replyCodes.contains(kReplyRenamePending)) {
             const QString aside =
                 FolderOf(final) + QLatin1Char('/') + AsideName(final.section(QLatin1Char('/'), -1));
             // Only a file is set aside (SIZE answers for files alone, in binary type): a folder in
@@ -405,8 +424,13 @@ struct FtpClient::Session {
                 }
                 return outcome;
             }
+            refused = refused && Refusal(setAside);
         }
-        Report(outcome);
+        if (refused) {
+            refusal = QString::fromUtf8(reply);
+        } else {
+            Report(outcome);
+        }
         return outcome;
     }
 
@@ -549,6 +573,7 @@ int32_t FtpClient::Connect() {
     });
     if (!outcome) return FtpResult::Cancelled;
     connected_ = outcome->code == FtpResult::Ok;
+    plainUploads_ = false;
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
     return Finish(*outcome);
@@ -581,6 +606,7 @@ int32_t FtpClient::Disconnect() {
     session_->held = false;
     const bool wasConnected = connected_;
     connected_ = false;
+    plainUploads_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
@@ -670,26 +696,40 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
     std::fseek(source, 0, SEEK_SET);
     const QString name = path.section(QLatin1Char('/'), -1);
     const QString temporary = FolderOf(path) + QLatin1Char('/') + TemporaryName(name);
+    const bool plain = plainUploads_;
+    QString refusal;
     emit OnTransferStart(name, size);
     const std::optional<Outcome> outcome = Run([&](Session& s) {
-        s.source = source;
         s.transferName = name;
         s.transferTotal = size;
-        s.lastReported = -1;
-        s.lastProgressMs = 0;
-        Outcome result = s.Perform(s.Url(temporary, false), [&s, size](CURL* curl) {
-            Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
-            Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
-            Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-        });
-        s.source = nullptr;
-        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path);
-        if (result.code != FtpResult::Ok) s.Remove(temporary);
+        // The whole file, from its first byte, to a remote path.
+        const auto store = [&s, source, size](const QString& remote) {
+            std::fseek(source, 0, SEEK_SET);
+            s.source = source;
+            s.lastReported = -1;
+            s.lastProgressMs = 0;
+            Outcome result = s.Perform(s.Url(remote, false), [&s, size](CURL* curl) {
+                Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+                Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
+                Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
+                Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+            });
+            s.source = nullptr;
+            return result;
+        };
+        if (plain) return store(path);
+        Outcome result = store(temporary);
+        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path, refusal);
+        if (!refusal.isEmpty()) {
+            s.Post([refusal](FtpClient* owner) { emit owner->OnRenameRefused(refusal); });
+            result = store(path);
+        }
+        if (result.code != FtpResult::Ok || !refusal.isEmpty()) s.Remove(temporary);
         return result;
     });
     std::fclose(source);
     if (!outcome) return FtpResult::Cancelled;
+    if (!refusal.isEmpty()) plainUploads_ = true;
     return Finish(*outcome);
 }
 

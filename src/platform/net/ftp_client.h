@@ -3,7 +3,8 @@
 // operation returns once it has ended, with 0 or an error code, while the caller's thread keeps
 // handling its events; the transfer itself runs on a worker thread, and the component's events
 // (progress, server replies, errors, cancel, time-out) arrive on the caller's thread. An upload
-// replaces the server's file only once the new one is whole there.
+// replaces the server's file only once the new one is whole there, unless the server refuses to
+// rename files (then they go up under their final names).
 #pragma once
 
 #include <QObject>
@@ -96,7 +97,9 @@ public:
     // relative to the login folder, whatever folder the connection is in. The file goes under its
     // temporary name and is renamed over the remote path once whole, so the server's previous
     // file stays whole until then and is never removed before the new one is in its place; a
-    // failed or cancelled upload removes its temporary file when the server still lets it.
+    // failed or cancelled upload removes its temporary file when the server still lets it. A
+    // server that refuses renames gets the file again under its final name, and so every later
+    // file of the connection at once (OnRenameRefused).
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
 
 signals:
@@ -110,6 +113,9 @@ signals:
     // name: the file being sent; position: 0 to 100.
     void OnProgress(const QString& name, qint64 total, qint64 transferred, double position);
     void OnTimeout();
+    // The server refused to rename an upload's temporary file (its reply): that file and the
+    // connection's later ones go under their final names. Once per connection.
+    void OnRenameRefused(const QString& reply);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -138,6 +144,8 @@ private:
     QEventLoop* runLoop_ = nullptr;
     bool busy_ = false;
     bool connected_ = false;
+    // The server refused a rename on this connection: uploads go under their final names.
+    bool plainUploads_ = false;
     QString lastError_;
     QString remoteFolder_;
     QString loginFolder_;
