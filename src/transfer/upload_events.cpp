@@ -1,7 +1,7 @@
-// The upload panel's handlers of its FTP component's events: replies, errors, cancel and time-out
-// go to the log; the size reply or the start of an upload starts the speed measure; progress
-// shows size, speed and bar. Nothing here is waited on: the operations learn their outcome from
-// their own results.
+// The upload panel's handlers of its FTP component's events: replies, errors, cancel, time-out
+// and a server's refusal to rename go to the log; the size reply or the start of an upload starts
+// the speed measure; progress shows size, speed and bar. Nothing here is waited on: the operations
+// learn their outcome from their own results.
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -104,6 +104,12 @@ void UploadPanel::FileTransferUL_OnTransferStart(int16_t noUL, qint64 size) {
             int32_t(std::min<qint64>(size, std::numeric_limits<int32_t>::max()));
         values.StartTick = GetTickCountMs();
     });
+}
+
+void UploadPanel::FileTransferUL_OnRenameRefused(int16_t noUL, const QString& reply) {
+    Lib_Public::TraceLog(
+        SlotLine(noUL) +
+        QStringLiteral(" |Rename refused, files are sent under their final names: ") + reply);
 }
 
 void UploadPanel::FileTransferUL_OnProgress(int16_t noUL, const QVariant& name,

@@ -42,6 +42,8 @@ public:
     void FileTransferUL_OnTimeout(int16_t noUL);
     // The start of an upload: its size and the moment, from which the progress shows the speed.
     void FileTransferUL_OnTransferStart(int16_t noUL, qint64 size);
+    // The server refuses renames: the connection's files go under their final names.
+    void FileTransferUL_OnRenameRefused(int16_t noUL, const QString& reply);
 
     // --- Controls of the slot ---
     Net::FtpClient* FileTransferUL = nullptr;

@@ -1,6 +1,7 @@
 // A publication that fails keeps its word: a feed that cannot be written, a file that does not
-// reach the server or a program that closes leaves the article unpublished and the server's files
-// as they were, and every failing database status is reported once.
+// reach the server, a rename that fails or a program that closes leaves the article unpublished and
+// the server's files as they were, and every failing database status is reported once; a server
+// that refuses renames gets its files all the same, under their final names.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -189,6 +190,101 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
                       c.dyingAt > PictureFile ? kPictureBytes
                                               : "earlier " + names[PictureFile].toLatin1());
             EXPECT_EQ(ReadBytes(folder + names[FeedFile]), "earlier " + names[FeedFile].toLatin1());
+        }
+    }
+}
+
+// The server's remote names of an article's three files, in the order they are sent.
+QStringList SentNamesOf(const QString& emission, const QString& article) {
+    return {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
+            QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
+            QStringLiteral("Emission_") + emission + QStringLiteral(".xml")};
+}
+
+// An account that may store files but not rename them: every file of the publication reaches the
+// server under its final name, the fallback is logged once for the connection, and the temporary
+// file of the first one is removed where the server lets the account delete it.
+TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName) {
+    struct Case {
+        const char* perm;  // pyftpdlib's rights, without "f" (rename)
+        bool deletes;
+    };
+    const Case cases[] = {{"elradmwMT", true}, {"elrwMT", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perm);
+        ++n;
+        emissionId = QStringLiteral("POD2000") + QString::number(n);
+        const QString article = QStringLiteral("ART2000") + QString::number(n);
+        const QStringList names = SentNamesOf(emissionId, article);
+        FtpServer refusing(0, {QStringLiteral("--perm"), QString::fromLatin1(c.perm)});
+        ASSERT_TRUE(QDir(refusing.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(refusing.Start());
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(refusing.Port())); });
+        Article(article);
+        Picture(emissionId);
+        const QString folder = refusing.Home() + QStringLiteral("/podcast/");
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        const QString fallback =
+            QStringLiteral("|Rename refused, files are sent under their final names: ");
+        const qsizetype fallbacksBefore = LogLinesWith(fallback).size();
+
+        Publish(article);
+
+        EXPECT_EQ(Field(article, A::SonPublie), QStringLiteral("O"));
+        EXPECT_EQ(ReadBytes(folder + names[0]), kSoundBytes);
+        EXPECT_EQ(ReadBytes(folder + names[1]), kPictureBytes);
+        EXPECT_TRUE(ReadBytes(folder + names[2]).contains(article.toUtf8()));
+        QStringList expected = names;
+        const QString leftOver = Net::FtpClient::TemporaryName(names[0]);
+        if (!c.deletes) expected << leftOver;
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        EXPECT_EQ(LogLinesWith(fallback).size() - fallbacksBefore, 1);
+        EXPECT_EQ(LogLinesWith(QStringLiteral("could not be removed: /podcast/") + leftOver).size(),
+                  c.deletes ? 0 : 1);
+        ExpectSlotIdle();
+    }
+}
+
+// A server whose renames fail for now (after an earlier publication): the live sound is never
+// deleted or moved away for good before the new one has taken its place, so the server keeps the
+// earlier publication whole, with no temporary or set-aside file, and the article waits.
+TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
+    struct Case {
+        const char* name;
+        const char* failing;  // the renamed files whose rename fails (ftp_server.py's pattern)
+    };
+    const Case cases[] = {{"every rename fails", "*"},
+                          {"only the new file's rename fails", ".*.part"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        emissionId = QStringLiteral("POD3000") + QString::number(n);
+        const QString article = QStringLiteral("ART3000") + QString::number(n);
+        const QStringList names = SentNamesOf(emissionId, article);
+        FtpServer failing(0, {QStringLiteral("--fail-rnto-from"), QString::fromLatin1(c.failing)});
+        ASSERT_TRUE(QDir(failing.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(failing.Start());
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(failing.Port())); });
+        Article(article);
+        Picture(emissionId);
+        const QString folder = failing.Home() + QStringLiteral("/podcast/");
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            Publish(article);
+            ExpectUnpublished(article);
+            ExpectSlotIdle();
+            QStringList expected = names;
+            expected.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+            for (const QString& name : names) {
+                EXPECT_EQ(ReadBytes(folder + name), "earlier " + name.toLatin1())
+                    << name.toStdString();
+            }
         }
     }
 }

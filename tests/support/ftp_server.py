@@ -1,8 +1,10 @@
-# A local FTP server for the tests: one user with full rights on a home folder, listening on
-# 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per second); the hostile
-# options, each off by default, make it fail the way dying, silent or picky servers do. With
-# --port 0 the system picks a free port; the port listened on is printed as the first line.
+# A local FTP server for the tests: one user with full rights on a home folder (--perm narrows
+# them), listening on 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per
+# second); the hostile options, each off by default, make it fail the way dying, silent or picky
+# servers do. With --port 0 the system picks a free port; the port listened on is printed as the
+# first line.
 import argparse
+import fnmatch
 import os
 import socket
 
@@ -18,6 +20,8 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--home", required=True)
     parser.add_argument("--read-limit", type=int, default=0)
+    parser.add_argument("--perm", default="elradfmwMT",
+                        help="the user's rights in pyftpdlib's letters (no f: no rename)")
     parser.add_argument("--drop-at-stor", metavar="NAME",
                         help="drop the connection at the STOR of NAME, before any byte")
     parser.add_argument("--drop-mid-stor", metavar="NAME",
@@ -26,12 +30,15 @@ def main():
     parser.add_argument("--silent-quit", action="store_true", help="never answer QUIT")
     parser.add_argument("--refuse-rnto-existing", action="store_true",
                         help="refuse to rename onto a file that exists")
+    parser.add_argument("--fail-rnto-from", metavar="PATTERN",
+                        help="fail (451, as for this time only) every rename of a file whose "
+                             "name matches PATTERN")
     parser.add_argument("--echo-pass", action="store_true",
                         help="refuse every log-in, quoting the user and the password sent")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.home, perm=args.perm)
 
     class Handler(FTPHandler):
         drop_mid = False
@@ -57,6 +64,11 @@ def main():
                 super().ftp_QUIT(line)
 
         def ftp_RNTO(self, path):
+            source = os.path.basename(self._rnfr or "")
+            if args.fail_rnto_from and fnmatch.fnmatchcase(source, args.fail_rnto_from):
+                self._rnfr = None
+                self.respond("451 Rename failed, try again later.")
+                return None
             if args.refuse_rnto_existing and self._rnfr and os.path.exists(path):
                 self._rnfr = None
                 self.respond("550 File exists.")

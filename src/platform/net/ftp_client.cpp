@@ -3,7 +3,9 @@
 // worker thread (never two at once), while the calling thread runs a local event loop that delivers
 // the worker's events in order and ends when the worker has. The component opens and closes the
 // library's sockets itself, so that a wait the library would not end (a server that never answers
-// QUIT, a cancel it does not notice) can be cut off from the calling thread.
+// QUIT, a cancel it does not notice) can be cut off from the calling thread. The session is shared
+// between the component and the operation under way: a component destroyed during an operation
+// stops its worker and leaves the session to it.
 #include "platform/net/ftp_client.h"
 
 #include <curl/curl.h>
@@ -12,10 +14,12 @@
 
 #include <QDate>
 #include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -41,12 +45,18 @@ constexpr int kCancelGraceMs = 5000;
 // program is closing).
 constexpr int kQuitWaitMs = 3000;
 constexpr int kHeldQuitWaitMs = 1000;
-// The removal of a temporary file after a failure is one short try, a new connection included.
-constexpr long kRemovalBoundMs = 5000;
+// A step that tidies up after a failure (a removal, a file put back) is one short try, a new
+// connection included.
+constexpr long kTidyBoundMs = 5000;
 // The longest wait of a request's loop between two looks at its connection.
 constexpr int kStepMs = 10;
 // The server's reply to an accepted RNFR: it waits for the new name.
 constexpr int kReplyRenamePending = 350;
+
+// The name the live file takes while its replacement is renamed into its place.
+QString AsideName(const QString& finalName) {
+    return QLatin1Char('.') + finalName + QStringLiteral(".old");
+}
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -87,9 +97,12 @@ bool HasControlCharacter(const QString& text) {
 }  // namespace
 
 struct FtpClient::Session {
+    // Cleared when the component goes: the events of a worker that outlives it go nowhere.
+    std::mutex ownerMutex;
     FtpClient* owner = nullptr;
-    std::atomic<bool>* cancel = nullptr;
-    std::atomic<bool>* held = nullptr;
+    std::atomic<bool> cancel{false};
+    // No operation starts, and no connection opens, while it is set (see CancelAndHold).
+    std::atomic<bool> held{false};
     CURL* curl = nullptr;
     // Holds the connection while no request is under way.
     CURLM* multi = nullptr;
@@ -107,9 +120,8 @@ struct FtpClient::Session {
     QByteArray lastReply;
     int lastReplyCode = 0;
     QList<int> replyCodes;
-    // The removal of a temporary file after a failure, which outlives a cancel: only a hold
-    // stops it.
-    bool removing = false;
+    // A tidying step after a failure, which outlives a cancel: only a hold stops it.
+    bool tidying = false;
     QByteArray body;
     std::FILE* source = nullptr;
     QString transferName;
@@ -123,9 +135,30 @@ struct FtpClient::Session {
     std::mutex socketsMutex;
     std::vector<curl_socket_t> sockets;
 
+    ~Session() {
+        Cut();
+        Close();
+    }
+
+    // Hands f the component on its thread, if it is still there.
     template <class F>
     void Post(F&& f) {
-        QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
+        std::lock_guard lock(ownerMutex);
+        if (owner == nullptr) return;
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, f = std::forward<F>(f)] { f(owner); }, Qt::QueuedConnection);
+    }
+
+    // From the component's destructor: the operation under way, if any, stops at once and its
+    // events are dropped; the session goes with the last of the two to let it go.
+    void Abandon() {
+        {
+            std::lock_guard lock(ownerMutex);
+            owner = nullptr;
+        }
+        held = true;
+        cancel = true;
+        Cut();
     }
 
     QByteArray Url(const QString& absolutePath, bool folder) const {
@@ -156,7 +189,7 @@ struct FtpClient::Session {
             s->lastReply = line;
             s->lastReplyCode = code;
             s->replyCodes << code;
-            s->Post([owner = s->owner, code, text] { emit owner->OnCommand(code, text); });
+            s->Post([code, text](FtpClient* owner) { emit owner->OnCommand(code, text); });
         }
         return n;
     }
@@ -176,7 +209,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* s = static_cast<Session*>(user);
-        if ((s->removing ? s->held : s->cancel)->load()) return 1;
+        if ((s->tidying ? s->held : s->cancel).load()) return 1;
         if (s->source == nullptr || sent == s->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
@@ -184,7 +217,7 @@ struct FtpClient::Session {
         s->lastReported = sent;
         const qint64 total = s->transferTotal;
         const double position = total > 0 ? 100.0 * double(sent) / double(total) : 0.0;
-        s->Post([owner = s->owner, name = s->transferName, total, sent = qint64(sent), position] {
+        s->Post([name = s->transferName, total, sent = qint64(sent), position](FtpClient* owner) {
             emit owner->OnProgress(name, total, sent, position);
         });
         return 0;
@@ -196,6 +229,12 @@ struct FtpClient::Session {
             ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         if (fd == CURL_SOCKET_BAD) return fd;
         std::lock_guard lock(s->socketsMutex);
+        // Checked under the lock, so that a socket opened while the component goes is either cut
+        // off with the others or never used.
+        if (s->held) {
+            ::close(fd);
+            return CURL_SOCKET_BAD;
+        }
         s->sockets.push_back(fd);
         return fd;
     }
@@ -291,7 +330,7 @@ struct FtpClient::Session {
         if (code == CURLE_OK) return {};
         // Whatever ended an operation that was asked to stop (the library's abort, or a
         // connection cut off), the operation was cancelled.
-        if (cancel->load()) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+        if (cancel) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
         QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(Curl().curl_easy_strerror(code));
         if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
@@ -300,8 +339,12 @@ struct FtpClient::Session {
 
     void Report(const Outcome& outcome) {
         if (outcome.code == FtpResult::Ok) return;
-        if (outcome.code == FtpResult::TimedOut) Post([owner = owner] { emit owner->OnTimeout(); });
-        Post([owner = owner, outcome] { emit owner->OnError(outcome.code, outcome.description); });
+        if (outcome.code == FtpResult::TimedOut) {
+            Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+        }
+        Post([outcome](FtpClient* owner) {
+            emit owner->OnError(outcome.code, outcome.description);
+        });
     }
 
     // Commands sent as they stand, on the connection or on a new one when it was lost, within
@@ -330,34 +373,94 @@ struct FtpClient::Session {
         return outcome;
     }
 
-    // Renames the whole temporary file over the final one. Some servers refuse RNTO onto a file
-    // that exists: once RNFR was accepted, the old file is deleted and the rename asked again.
-    // keepTemporary is set when the old file is gone and the new one could not take its place,
-    // so that the temporary file, then the only whole copy, is not removed.
-    Outcome Replace(const QString& temporary, const QString& final, bool& keepTemporary) {
-        const QString folder = FolderOf(final);
-        const QStringList rename{QStringLiteral("RNFR ") + temporary,
-                                 QStringLiteral("RNTO ") + final};
-        Outcome outcome = Quote(folder, rename, false);
-        if (outcome.code == FtpResult::Ok || outcome.code == FtpResult::Cancelled ||
-            !replyCodes.contains(kReplyRenamePending)) {
+    // A permanent refusal (a 5xx reply) of the command that failed, as against a failure of the
+    // moment (a 4xx reply, a lost connection, a time-out). Read right after that command.
+    bool Refusal(const Outcome& outcome) const {
+        return outcome.code == FtpResult::LibraryBase + CURLE_QUOTE_ERROR && lastReplyCode >= 500 &&
+               lastReplyCode < 600;
+    }
+
+    Outcome Rename(const QString& from, const QString& to, bool report) {
+        return Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
+                     report);
+    }
+
+    // Puts the whole temporary file in the final one's place. The live file is never removed
+    // before its replacement is there: when RNTO fails (some servers will not rename onto a file
+    // that exists), the live file is renamed aside, the temporary one takes its place, and the
+    // live one is put back if that fails; the aside copy is removed only after success.
+    //
+    // refusal receives the server's reply when the server refuses renames as a rule, for the
+    // caller to send the file under its final name instead. Only permanent (5xx) replies count,
+    // and only where nothing else explains them: the RNFR of the file just stored (it is there),
+    // or an RNTO onto the final name refused when the live file could not be renamed aside either
+    // (refused onto a free name, or no file there to rename; a folder in the way then fails the
+    // plain upload too). A 4xx reply, a lost connection or a time-out is a failure of this time:
+    // the upload fails and the live file stays as it is.
+    Outcome Replace(const QString& temporary, const QString& final, QString& refusal) {
+        Outcome outcome = Rename(temporary, final, false);
+        if (outcome.code == FtpResult::Ok || outcome.code == FtpResult::Cancelled) {
             Report(outcome);
             return outcome;
         }
-        outcome = Quote(folder, {QStringLiteral("DELE ") + final}, true);
-        if (outcome.code != FtpResult::Ok) return outcome;
-        outcome = Quote(folder, rename, true);
-        keepTemporary = outcome.code != FtpResult::Ok;
+        bool refused = Refusal(outcome);
+        const QByteArray reply = lastReply;
+        if (replyCodes.contains(kReplyRenamePending)) {
+            const QString aside =
+                FolderOf(final) + QLatin1Char('/') + AsideName(final.section(QLatin1Char('/'), -1));
+            // Only a file is set aside (SIZE answers for files alone, in binary type): a folder in
+            // the way stays where it is.
+            const Outcome setAside =
+                Quote(FolderOf(final),
+                      {QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + final,
+                       QStringLiteral("RNFR ") + final, QStringLiteral("RNTO ") + aside},
+                      false);
+            if (setAside.code == FtpResult::Ok) {
+                outcome = Rename(temporary, final, true);
+                if (outcome.code == FtpResult::Ok) {
+                    Remove(aside);
+                } else {
+                    PutBack(aside, final);
+                }
+                return outcome;
+            }
+            refused = refused && Refusal(setAside);
+        }
+        if (refused) {
+            refusal = QString::fromUtf8(reply);
+        } else {
+            Report(outcome);
+        }
         return outcome;
     }
 
-    // One short try at removing a temporary file after a failure, on the connection or a new
-    // one. A hold skips or stops it: the program's close waits on no server.
-    void Remove(const QString& temporary) {
-        if (held->load()) return;
-        removing = true;
-        Quote(FolderOf(temporary), {QStringLiteral("DELE ") + temporary}, false, kRemovalBoundMs);
-        removing = false;
+    // One short try at a step that tidies up after a failure, on the connection or a new one; it
+    // outlives a cancel. A hold skips or stops it: the program's close waits on no server.
+    Outcome Tidy(const QString& folder, const QStringList& commands) {
+        if (held) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+        tidying = true;
+        const Outcome outcome = Quote(folder, commands, false, kTidyBoundMs);
+        tidying = false;
+        return outcome;
+    }
+
+    // Removes a temporary or set-aside file. A server that keeps it is logged; the upload's own
+    // result stands.
+    void Remove(const QString& path) {
+        const Outcome outcome = Tidy(FolderOf(path), {QStringLiteral("DELE ") + path});
+        if (outcome.code != FtpResult::LibraryBase + CURLE_QUOTE_ERROR) return;
+        Report({outcome.code, QStringLiteral("The file could not be removed: ") + path +
+                                  QStringLiteral(" (") + QString::fromUtf8(lastReply) +
+                                  QLatin1Char(')')});
+    }
+
+    // Gives the live file its name back after its replacement failed.
+    void PutBack(const QString& aside, const QString& final) {
+        const Outcome outcome = Tidy(
+            FolderOf(final), {QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + final});
+        if (outcome.code == FtpResult::Ok) return;
+        Report({outcome.code, QStringLiteral("The earlier file stays under ") + aside + ": " +
+                                  outcome.description});
     }
 
     // Ends the connection: the library sends QUIT and waits for the answer.
@@ -369,27 +472,29 @@ struct FtpClient::Session {
     }
 };
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_unique<Session>()) {
+FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_shared<Session>()) {
     session_->owner = this;
-    session_->cancel = &cancel_;
-    session_->held = &held_;
 }
 
 FtpClient::~FtpClient() {
-    // An operation still waited for belongs to a caller further up this thread's stack; it owns
-    // the worker, so only an idle connection is closed here, without waiting for the server's
-    // answer to QUIT: nobody is left to wait for it.
-    if (busy_) return;
-    session_->Cut();
-    session_->Close();
+    // An operation under way belongs to a caller further up this thread's stack, whose worker
+    // still uses the session: the worker is stopped (connections cut, none opened any more) and
+    // the session left to that call, which frees it once its worker has ended. An idle
+    // connection closes with the session, without waiting for the server's answer to QUIT:
+    // nobody is left to wait for it.
+    session_->Abandon();
 }
 
 QString FtpClient::TemporaryName(const QString& finalName) {
     return QLatin1Char('.') + finalName + QStringLiteral(".part");
 }
 
-FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job, int cutAfterMs) {
-    Session& s = *session_;
+std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Session&)>& job,
+                                                 int cutAfterMs) {
+    // Held by this call too, so that the worker never outlives its session.
+    const std::shared_ptr<Session> session = session_;
+    const QPointer<FtpClient> self(this);
+    Session& s = *session;
     s.server = ServerName;
     s.port = Port;
     s.timeout = TimeoutSeconds();
@@ -397,26 +502,24 @@ FtpClient::Outcome FtpClient::Run(const std::function<Outcome(Session&)>& job, i
     s.password = Password.toUtf8();
     s.passive = Passive;
     busy_ = true;
-    cancel_ = false;
+    s.cancel = false;
     Outcome outcome;
     QEventLoop loop;
     runLoop_ = &loop;
-    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [this] { session_->Cut(); });
+    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [session] { session->Cut(); });
     std::thread worker([&] {
         outcome = job(s);
         // Posted after every event of the job, so the caller returns once they are delivered.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                busy_ = false;
-                emit Idle();
-            },
-            Qt::QueuedConnection);
+        s.Post([](FtpClient* owner) {
+            owner->busy_ = false;
+            emit owner->Idle();
+        });
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
+    if (self.isNull()) return std::nullopt;
     runLoop_ = nullptr;
     busy_ = false;
     return outcome;
@@ -437,11 +540,13 @@ int32_t FtpClient::Refused() {
 
 bool FtpClient::WaitIdle() {
     if (!busy_) return true;
+    const QPointer<FtpClient> self(this);
     QEventLoop loop;
     connect(this, &FtpClient::Idle, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     QTimer::singleShot(TimeoutSeconds() * 1000 + kCancelGraceMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return !busy_;
+    return !self.isNull() && !busy_;
 }
 
 QString FtpClient::Resolve(const QString& folder) const {
@@ -449,10 +554,10 @@ QString FtpClient::Resolve(const QString& folder) const {
 }
 
 int32_t FtpClient::Connect() {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     QString entry;
-    const Outcome outcome = Run([&entry](Session& s) {
+    const std::optional<Outcome> outcome = Run([&entry](Session& s) {
         const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
                                QByteArray::number(s.port) + '/';
         Outcome result =
@@ -466,57 +571,64 @@ int32_t FtpClient::Connect() {
         }
         return result;
     });
-    connected_ = outcome.code == FtpResult::Ok;
+    if (!outcome) return FtpResult::Cancelled;
+    connected_ = outcome->code == FtpResult::Ok;
+    plainUploads_ = false;
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
-    return Finish(outcome);
+    return Finish(*outcome);
 }
 
 void FtpClient::Cancel() {
-    cancel_ = true;
+    session_->cancel = true;
     if (runLoop_ != nullptr) {
-        QTimer::singleShot(kCancelCutMs, runLoop_, [this] { session_->Cut(); });
+        QTimer::singleShot(kCancelCutMs, runLoop_, [session = session_] { session->Cut(); });
     }
     emit OnCancel();
 }
 
 void FtpClient::CancelAndHold() {
-    held_ = true;
+    session_->held = true;
     if (busy_) Cancel();
 }
 
 int32_t FtpClient::Disconnect() {
     if (busy_) {
+        const QPointer<FtpClient> self(this);
         Cancel();
-        if (!WaitIdle()) {
+        const bool idle = WaitIdle();
+        if (self.isNull()) return FtpResult::Cancelled;
+        if (!idle) {
             return Finish({FtpResult::Busy, QStringLiteral("The operation under way did not end")});
         }
     }
-    const int quitWaitMs = held_ ? kHeldQuitWaitMs : kQuitWaitMs;
-    held_ = false;
+    const int quitWaitMs = session_->held ? kHeldQuitWaitMs : kQuitWaitMs;
+    session_->held = false;
     const bool wasConnected = connected_;
     connected_ = false;
+    plainUploads_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
     if (!wasConnected) return FtpResult::Ok;
     // The library sends QUIT as it closes the connection and waits for the answer.
-    return Finish(Run(
+    const std::optional<Outcome> outcome = Run(
         [](Session& s) {
             s.Close();
             return Outcome{};
         },
-        quitWaitMs));
+        quitWaitMs);
+    return outcome ? Finish(*outcome) : FtpResult::Cancelled;
 }
 
 int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     CloseDirectory();
     const QString path = folder.isEmpty() ? remoteFolder_ : Resolve(folder);
     QByteArray answer;
-    const Outcome outcome = Run([&](Session& s) {
+    const std::optional<Outcome> outcome = Run([&](Session& s) {
         s.body.clear();
         Outcome result = s.Perform(s.Url(path, true), [&s](CURL* curl) {
             Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
@@ -525,7 +637,8 @@ int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
         answer = s.body;
         return result;
     });
-    if (outcome.code != FtpResult::Ok) return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    if (outcome->code != FtpResult::Ok) return Finish(*outcome);
     for (FtpEntry& entry : ParseListing(answer, QDate::currentDate())) {
         listing_.push_back(std::move(entry));
     }
@@ -547,22 +660,23 @@ void FtpClient::CloseDirectory() {
 }
 
 int32_t FtpClient::ChangeDirectory(const QString& folder) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     const QString path = Resolve(folder);
     // A request without a body on the folder makes the library walk into it, which the server
     // refuses for a folder that is missing or not one.
-    const Outcome outcome = Run([&path](Session& s) {
+    const std::optional<Outcome> outcome = Run([&path](Session& s) {
         return s.Perform(s.Url(path, true),
                          [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
     });
-    if (outcome.code == FtpResult::Ok) remoteFolder_ = path;
-    return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    if (outcome->code == FtpResult::Ok) remoteFolder_ = path;
+    return Finish(*outcome);
 }
 
 int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePath) {
-    if (held_) return Refused();
+    if (session_->held) return Refused();
     if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     const QString path = ResolveFrom(loginFolder_, remotePath);
@@ -582,27 +696,41 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
     std::fseek(source, 0, SEEK_SET);
     const QString name = path.section(QLatin1Char('/'), -1);
     const QString temporary = FolderOf(path) + QLatin1Char('/') + TemporaryName(name);
+    const bool plain = plainUploads_;
+    QString refusal;
     emit OnTransferStart(name, size);
-    const Outcome outcome = Run([&](Session& s) {
-        s.source = source;
+    const std::optional<Outcome> outcome = Run([&](Session& s) {
         s.transferName = name;
         s.transferTotal = size;
-        s.lastReported = -1;
-        s.lastProgressMs = 0;
-        Outcome result = s.Perform(s.Url(temporary, false), [&s, size](CURL* curl) {
-            Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
-            Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
-            Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-        });
-        s.source = nullptr;
-        bool keepTemporary = false;
-        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path, keepTemporary);
-        if (result.code != FtpResult::Ok && !keepTemporary) s.Remove(temporary);
+        // The whole file, from its first byte, to a remote path.
+        const auto store = [&s, source, size](const QString& remote) {
+            std::fseek(source, 0, SEEK_SET);
+            s.source = source;
+            s.lastReported = -1;
+            s.lastProgressMs = 0;
+            Outcome result = s.Perform(s.Url(remote, false), [&s, size](CURL* curl) {
+                Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+                Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
+                Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
+                Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+            });
+            s.source = nullptr;
+            return result;
+        };
+        if (plain) return store(path);
+        Outcome result = store(temporary);
+        if (result.code == FtpResult::Ok) result = s.Replace(temporary, path, refusal);
+        if (!refusal.isEmpty()) {
+            s.Post([refusal](FtpClient* owner) { emit owner->OnRenameRefused(refusal); });
+            result = store(path);
+        }
+        if (result.code != FtpResult::Ok || !refusal.isEmpty()) s.Remove(temporary);
         return result;
     });
     std::fclose(source);
-    return Finish(outcome);
+    if (!outcome) return FtpResult::Cancelled;
+    if (!refusal.isEmpty()) plainUploads_ = true;
+    return Finish(*outcome);
 }
 
 }  // namespace Net

@@ -3,16 +3,17 @@
 // operation returns once it has ended, with 0 or an error code, while the caller's thread keeps
 // handling its events; the transfer itself runs on a worker thread, and the component's events
 // (progress, server replies, errors, cancel, time-out) arrive on the caller's thread. An upload
-// replaces the server's file only once the new one is whole there.
+// replaces the server's file only once the new one is whole there, unless the server refuses to
+// rename files (then they go up under their final names).
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/net/ftp_listing.h"
 
@@ -46,6 +47,8 @@ class FtpClient : public QObject {
 
 public:
     explicit FtpClient(QObject* parent = nullptr);
+    // May come while an operation runs (its window goes): the operation is stopped and returns
+    // Cancelled without touching the component again; its worker keeps what it still uses.
     ~FtpClient() override;
 
     // Connection settings, read at each connect. Timeout: seconds allowed for the connection, for
@@ -93,8 +96,10 @@ public:
     // Sends a local file (a path in the suite's Windows form) to a remote path: absolute, or
     // relative to the login folder, whatever folder the connection is in. The file goes under its
     // temporary name and is renamed over the remote path once whole, so the server's previous
-    // file stays whole until then; a failed or cancelled upload removes its temporary file when
-    // the server still lets it, and never touches the remote path.
+    // file stays whole until then and is never removed before the new one is in its place; a
+    // failed or cancelled upload removes its temporary file when the server still lets it. A
+    // server that refuses renames gets the file again under its final name, and so every later
+    // file of the connection at once (OnRenameRefused).
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
 
 signals:
@@ -108,6 +113,9 @@ signals:
     // name: the file being sent; position: 0 to 100.
     void OnProgress(const QString& name, qint64 total, qint64 transferred, double position);
     void OnTimeout();
+    // The server refused to rename an upload's temporary file (its reply): that file and the
+    // connection's later ones go under their final names. Once per connection.
+    void OnRenameRefused(const QString& reply);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -119,8 +127,9 @@ private:
     struct Session;
 
     // Runs job on a worker thread, with this thread handling its events until it has ended. With
-    // cutAfterMs, the connection is cut off once the job has run that long.
-    Outcome Run(const std::function<Outcome(Session&)>& job, int cutAfterMs = 0);
+    // cutAfterMs, the connection is cut off once the job has run that long. Nothing when the
+    // component was destroyed meanwhile: the caller returns at once, touching nothing of it.
+    std::optional<Outcome> Run(const std::function<Outcome(Session&)>& job, int cutAfterMs = 0);
     int32_t Finish(const Outcome& outcome);
     // The refusal of an operation asked while the component holds its cancel.
     int32_t Refused();
@@ -129,13 +138,14 @@ private:
     QString Resolve(const QString& folder) const;
     int32_t TimeoutSeconds() const;
 
-    std::unique_ptr<Session> session_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<bool> held_{false};
+    // Shared with the operation under way, which keeps it should the component go first.
+    std::shared_ptr<Session> session_;
     // The local loop of the operation under way, which owns its timers.
     QEventLoop* runLoop_ = nullptr;
     bool busy_ = false;
     bool connected_ = false;
+    // The server refused a rename on this connection: uploads go under their final names.
+    bool plainUploads_ = false;
     QString lastError_;
     QString remoteFolder_;
     QString loginFolder_;
