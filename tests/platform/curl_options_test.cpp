@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -13,6 +14,7 @@
 
 #include "platform/net/downloader.h"
 #include "platform/net/form_post.h"
+#include "platform/net/ftp_client.h"
 #include "platform/net/http_client.h"
 #include "support/local_http_server.h"
 
@@ -115,6 +117,23 @@ TEST(CurlOptionRefused, ATransferWithoutItsProtocolRestrictionFailsAndSendsNothi
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
     }
+}
+
+// The FTP component's bounds stand for its options: without them a dead server would hold an
+// upload for ever.
+TEST(CurlOptionRefused, AnFtpConnectWithoutItsBoundFailsAndOpensNoConnection) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    Net::FtpClient ftp;
+    ftp.ServerName = QStringLiteral("127.0.0.1");
+    ftp.Port = server.serverPort();
+    ftp.Passive = true;
+    const RefusedOption refused(CURLOPT_LOW_SPEED_TIME);
+    EXPECT_NE(ftp.Connect(), 0);
+    EXPECT_TRUE(ftp.LastErrorDescription().contains(
+        QStringLiteral("libcurl refused option %1").arg(int(CURLOPT_LOW_SPEED_TIME))))
+        << ftp.LastErrorDescription().toStdString();
+    EXPECT_FALSE(server.waitForNewConnection(200));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
 #include "platform/paths/path_mapper.h"
 
@@ -255,7 +256,7 @@ struct FtpClient::Session {
 
     // One request on the connection: setup adds what this operation needs to the common options.
     // A failure raises the component's events unless report is false.
-    Outcome Perform(const QByteArray& url, const std::function<void(CURL*)>& setup,
+    Outcome Perform(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
                     bool report = true) {
         if (!EnsureCurl()) return Unloaded(report);
         if (curl == nullptr) curl = Curl().curl_easy_init();
@@ -267,27 +268,35 @@ struct FtpClient::Session {
         lastReplyCode = 0;
         replyCodes.clear();
         errorBuffer[0] = '\0';
-        Curl().curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        Curl().curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        Curl().curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Session::OnOpenSocket);
-        Curl().curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
-        Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::OnCloseSocket);
-        Curl().curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
-        Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        Curl().curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
-        Curl().curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-        Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
-        Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        if (!passive) Curl().curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-        Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeout));
-        Curl().curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout));
-        // A transfer that stops moving for the time-out is over too.
-        Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeout));
-        setup(curl);
+        CurlOptions options(curl);
+        options.Set(CURLOPT_URL, url.constData())
+            .Set(CURLOPT_USERNAME, user.constData())
+            .Set(CURLOPT_PASSWORD, password.constData())
+            .Set(CURLOPT_NOSIGNAL, 1L)
+            .Set(CURLOPT_OPENSOCKETFUNCTION, &Session::OnOpenSocket)
+            .Set(CURLOPT_OPENSOCKETDATA, this)
+            .Set(CURLOPT_CLOSESOCKETFUNCTION, &Session::OnCloseSocket)
+            .Set(CURLOPT_CLOSESOCKETDATA, this)
+            .Set(CURLOPT_ERRORBUFFER, errorBuffer)
+            .Set(CURLOPT_HEADERFUNCTION, &Session::OnHeader)
+            .Set(CURLOPT_HEADERDATA, this)
+            .Set(CURLOPT_NOPROGRESS, 0L)
+            .Set(CURLOPT_XFERINFOFUNCTION, &Session::OnProgress)
+            .Set(CURLOPT_XFERINFODATA, this);
+        if (!passive) options.Set(CURLOPT_FTPPORT, "-");
+        options.Set(CURLOPT_CONNECTTIMEOUT, long(timeout))
+            .Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout))
+            // A transfer that stops moving for the time-out is over too.
+            .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+            .Set(CURLOPT_LOW_SPEED_TIME, long(timeout));
+        setup(options);
+        // A request the library would not take whole is not sent at all.
+        if (!options.Ok()) {
+            const Outcome refused{FtpResult::LibraryBase + int32_t(options.Code()),
+                                  options.Error()};
+            if (report) Report(refused);
+            return refused;
+        }
         const Outcome outcome = Judge(Transfer());
         if (report) Report(outcome);
         return outcome;
@@ -359,12 +368,11 @@ struct FtpClient::Session {
         }
         const Outcome outcome = Perform(
             Url(folder, true),
-            [list, boundMs](CURL* handle) {
-                Curl().curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-                Curl().curl_easy_setopt(handle, CURLOPT_QUOTE, list);
+            [list, boundMs](CurlOptions& options) {
+                options.Set(CURLOPT_NOBODY, 1L).Set(CURLOPT_QUOTE, list);
                 if (boundMs > 0) {
-                    Curl().curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, boundMs);
-                    Curl().curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, boundMs);
+                    options.Set(CURLOPT_CONNECTTIMEOUT_MS, boundMs)
+                        .Set(CURLOPT_TIMEOUT_MS, boundMs);
                 }
             },
             report);
@@ -561,7 +569,7 @@ int32_t FtpClient::Connect() {
         const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
                                QByteArray::number(s.port) + '/';
         Outcome result =
-            s.Perform(url, [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+            s.Perform(url, [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
         if (result.code == FtpResult::Ok) {
             const char* path = nullptr;
             Curl().curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &path);
@@ -630,9 +638,8 @@ int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
     QByteArray answer;
     const std::optional<Outcome> outcome = Run([&](Session& s) {
         s.body.clear();
-        Outcome result = s.Perform(s.Url(path, true), [&s](CURL* curl) {
-            Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnBody);
-            Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
+        Outcome result = s.Perform(s.Url(path, true), [&s](CurlOptions& options) {
+            options.Set(CURLOPT_WRITEFUNCTION, &Session::OnBody).Set(CURLOPT_WRITEDATA, &s);
         });
         answer = s.body;
         return result;
@@ -668,7 +675,7 @@ int32_t FtpClient::ChangeDirectory(const QString& folder) {
     // refuses for a folder that is missing or not one.
     const std::optional<Outcome> outcome = Run([&path](Session& s) {
         return s.Perform(s.Url(path, true),
-                         [](CURL* curl) { Curl().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); });
+                         [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
     });
     if (!outcome) return FtpResult::Cancelled;
     if (outcome->code == FtpResult::Ok) remoteFolder_ = path;
@@ -708,11 +715,11 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
             s.source = source;
             s.lastReported = -1;
             s.lastProgressMs = 0;
-            Outcome result = s.Perform(s.Url(remote, false), [&s, size](CURL* curl) {
-                Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-                Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
-                Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &s);
-                Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+            Outcome result = s.Perform(s.Url(remote, false), [&s, size](CurlOptions& options) {
+                options.Set(CURLOPT_UPLOAD, 1L)
+                    .Set(CURLOPT_READFUNCTION, &Session::OnRead)
+                    .Set(CURLOPT_READDATA, &s)
+                    .Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
             });
             s.source = nullptr;
             return result;
