@@ -136,6 +136,13 @@ TEST_F(PublicationTest, AFailedFileStopsThePublicationThere) {
     EXPECT_EQ(LogLinesWith(QStringLiteral("UL: FTP: Connect: Server: ")).size(), 2);
 }
 
+// The server's remote names of an article's three files, in the order they are sent.
+QStringList SentNamesOf(const QString& emission, const QString& article) {
+    return {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
+            QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
+            QStringLiteral("Emission_") + emission + QStringLiteral(".xml")};
+}
+
 // A server that dies while a file of the publication reaches it: whichever file it was, and
 // whether the connection went before the file's first byte or during it, the server's files are
 // whole (the files sent before it new, that one and the rest as an earlier publication left them)
@@ -161,19 +168,11 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
         ++n;
         emissionId = QStringLiteral("POD1000") + QString::number(n);
         const QString article = QStringLiteral("ART1000") + QString::number(n);
-        const QString names[] = {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
-                                 QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
-                                 QStringLiteral("Emission_") + emissionId + QStringLiteral(".xml")};
+        const QStringList names = SentNamesOf(emissionId, article);
         SCOPED_TRACE(names[c.dyingAt].toStdString() + " " + c.mode);
         FtpServer dying(
             0, {QString::fromLatin1(c.mode), Net::FtpClient::TemporaryName(names[c.dyingAt])});
-        ASSERT_TRUE(QDir(dying.Home()).mkpath(QStringLiteral("podcast")));
-        ASSERT_TRUE(dying.Start());
-        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(dying.Port())); });
-        Article(article);
-        Picture(emissionId);
-        const QString folder = dying.Home() + QStringLiteral("/podcast/");
-        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        const QString folder = OnServerWithEarlierFiles(dying, article, names);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);
@@ -181,7 +180,7 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
             ExpectUnpublished(article);
             ExpectSlotIdle();
             // No temporary file stays.
-            QStringList expected(std::begin(names), std::end(names));
+            QStringList expected = names;
             expected.sort();
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
             EXPECT_EQ(ReadBytes(folder + names[SoundFile]),
@@ -192,13 +191,6 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
             EXPECT_EQ(ReadBytes(folder + names[FeedFile]), "earlier " + names[FeedFile].toLatin1());
         }
     }
-}
-
-// The server's remote names of an article's three files, in the order they are sent.
-QStringList SentNamesOf(const QString& emission, const QString& article) {
-    return {QStringLiteral("Article_") + article + QStringLiteral(".mp3"),
-            QStringLiteral("Article_") + article + QStringLiteral(".jpg"),
-            QStringLiteral("Emission_") + emission + QStringLiteral(".xml")};
 }
 
 // An account that may store files but not rename them: every file of the publication reaches the
@@ -218,13 +210,7 @@ TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName)
         const QString article = QStringLiteral("ART2000") + QString::number(n);
         const QStringList names = SentNamesOf(emissionId, article);
         FtpServer refusing(0, {QStringLiteral("--perm"), QString::fromLatin1(c.perm)});
-        ASSERT_TRUE(QDir(refusing.Home()).mkpath(QStringLiteral("podcast")));
-        ASSERT_TRUE(refusing.Start());
-        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(refusing.Port())); });
-        Article(article);
-        Picture(emissionId);
-        const QString folder = refusing.Home() + QStringLiteral("/podcast/");
-        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        const QString folder = OnServerWithEarlierFiles(refusing, article, names);
         const QString fallback =
             QStringLiteral("|Rename refused, files are sent under their final names: ");
         const qsizetype fallbacksBefore = LogLinesWith(fallback).size();
@@ -265,13 +251,7 @@ TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
         const QString article = QStringLiteral("ART3000") + QString::number(n);
         const QStringList names = SentNamesOf(emissionId, article);
         FtpServer failing(0, {QStringLiteral("--fail-rnto-from"), QString::fromLatin1(c.failing)});
-        ASSERT_TRUE(QDir(failing.Home()).mkpath(QStringLiteral("podcast")));
-        ASSERT_TRUE(failing.Start());
-        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(failing.Port())); });
-        Article(article);
-        Picture(emissionId);
-        const QString folder = failing.Home() + QStringLiteral("/podcast/");
-        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        const QString folder = OnServerWithEarlierFiles(failing, article, names);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);

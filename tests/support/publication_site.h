@@ -99,6 +99,23 @@ protected:
         });
     }
 
+    // Starts other with an earlier publication's files (names, each holding "earlier <name>") in
+    // its "/podcast", and publishes emissionId, with article and its picture, there. Returns the
+    // folder.
+    QString OnServerWithEarlierFiles(FtpServer& other, const QString& article,
+                                     const QStringList& names) {
+        const QString folder = other.Home() + QStringLiteral("/podcast/");
+        EXPECT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(other.Start());
+        Emission([&](RecordImage& r) {
+            r.SetText(PodcastEmissionRecord::FtpPort, QString::number(other.Port()));
+        });
+        Article(article);
+        Picture(emissionId);
+        for (const QString& name : names) WriteBytes(folder + name, "earlier " + name.toLatin1());
+        return folder;
+    }
+
     // What the command execution hands over for the article.
     Podcast::ArticleHandOver HandOverOf(const QString& id, const QString& sound = kSound) {
         namespace A = PodcastArticleRecord;
