@@ -272,8 +272,6 @@ void FrmSetup::BuildSon(QWidget* page) {
 
     QGroupBox* cut = Panel("Cut", QStringLiteral("MyFrameSon_13"));
     QGroupBox* normalisation = Panel("Normalisation", QStringLiteral("MyFrameSon_14"));
-    cut->setEnabled(false);
-    normalisation->setEnabled(false);
     auto* convert = new QHBoxLayout(sound->widget(1));
     convert->addWidget(cut);
     convert->addWidget(normalisation);
