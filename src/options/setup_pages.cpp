@@ -19,6 +19,7 @@
 #include "core/settings_files.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
+#include "options/path_box.h"
 #include "options/podcast_settings.h"
 #include "options/udp_pages.h"
 
@@ -67,6 +68,12 @@ QGroupBox* Panel(const char* title, const QString& name) {
 
 QLineEdit* Box(const QString& name, const QString& text = {}) {
     auto* box = new QLineEdit(text);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* FolderBox(const QString& name) {
+    auto* box = new PathBox;
     box->setObjectName(name);
     return box;
 }
@@ -181,10 +188,10 @@ void FrmSetup::BuildGeneral(QWidget* page) {
     QGroupBox* folders = Panel("Dossiers de travail", QStringLiteral("MyFrameDossiers"));
     auto* foldersLayout = new QFormLayout(folders);
     for (size_t i = 0; i < texteDossier_.size(); ++i) {
-        texteDossier_[i] = Box(QStringLiteral("TexteDossier_%1").arg(i));
+        texteDossier_[i] = FolderBox(QStringLiteral("TexteDossier_%1").arg(i));
         foldersLayout->addRow(Text(kWorkFolderLabels[i]), texteDossier_[i]);
     }
-    texteMSDossier_ = Box(QStringLiteral("TexteMSDossier"));
+    texteMSDossier_ = FolderBox(QStringLiteral("TexteMSDossier"));
     foldersLayout->addRow(QStringLiteral("Dossier partagé"), texteMSDossier_);
 
     auto* left = new QVBoxLayout;
@@ -272,8 +279,6 @@ void FrmSetup::BuildSon(QWidget* page) {
 
     QGroupBox* cut = Panel("Cut", QStringLiteral("MyFrameSon_13"));
     QGroupBox* normalisation = Panel("Normalisation", QStringLiteral("MyFrameSon_14"));
-    cut->setEnabled(false);
-    normalisation->setEnabled(false);
     auto* convert = new QHBoxLayout(sound->widget(1));
     convert->addWidget(cut);
     convert->addWidget(normalisation);

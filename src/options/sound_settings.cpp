@@ -267,12 +267,8 @@ void SoundSettings::BuildEffects() {
     normLayout->addStretch();
     cut->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
-    // Shown but not editable: the panels are disabled and so is every control in them, so that
-    // enabling a panel alone would still not open its controls.
-    for (QGroupBox* panel : {cut, normalisation}) {
-        panel->setEnabled(false);
-        for (QWidget* child : panel->findChildren<QWidget*>()) child->setEnabled(false);
-    }
+    // Shown but closed until the converter that applies them is found.
+    SetEffectPanelsEnabled(false);
 }
 
 void SoundSettings::ConnectHandlers() {
@@ -377,11 +373,12 @@ void SoundSettings::SelectOption(size_t group, int index) {
     button->setChecked(true);
 }
 
-// The outside converter of this platform is the "ffmpeg" program; it reads the effect controls
-// whenever it converts, so finding it changes nothing on the page.
+// The outside converter of this platform is the "ffmpeg" program, which applies every effect
+// control whenever it converts: once it is found, the effect panels open for editing. Without it
+// they stay shown but closed, since nothing would apply what they hold.
 void SoundSettings::InitRegisterConvert() {
     Lib_Public::EntryTrace(kRegisterLabel);
-    Lib_Public::TrapStep(kRegisterLabel, [] {
+    Lib_Public::TrapStep(kRegisterLabel, [this] {
         int16_t kind = 0;
         QString converter;
         if (!Lib_Convert::ConvertSonDetermineVersion(kind, converter, false)) {
@@ -390,7 +387,17 @@ void SoundSettings::InitRegisterConvert() {
             return;
         }
         Lib_Public::TraceLog(QStringLiteral("Convert: Converter found: ") + converter);
+        SetEffectPanelsEnabled(true);
     });
+}
+
+void SoundSettings::SetEffectPanelsEnabled(bool enabled) {
+    for (const char* name : {"MyFrameSon_13", "MyFrameSon_14"}) {
+        auto* panel = dialog_.findChild<QGroupBox*>(QLatin1String(name));
+        if (panel == nullptr) continue;
+        panel->setEnabled(enabled);
+        for (QWidget* child : panel->findChildren<QWidget*>()) child->setEnabled(enabled);
+    }
 }
 
 void SoundSettings::ComboNatureTrancheOut_Click() {

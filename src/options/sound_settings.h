@@ -28,7 +28,8 @@ public:
     // controls, and back (the save clears the effect settings' change mark).
     void InitSettingsConvert();
     void SaveSettingsConvert();
-    // Looks for the outside converter ("ffmpeg" on the PATH) and logs what was found.
+    // Looks for the outside converter ("ffmpeg" on the PATH), logs what was found and, when it
+    // is there, opens the "Cut" and "Normalisation" panels for editing.
     void InitRegisterConvert();
 
     // The settings. A Set... changes the control as the user would. Check boxes read 0, 1 or 2;
@@ -78,6 +79,8 @@ private:
     void LoadKey(const QString& file, size_t key);
     void SaveKey(const QString& file, size_t key);
     void SelectOption(size_t group, int index);
+    // The effect panels and every control in them, together.
+    void SetEffectPanelsEnabled(bool enabled);
 
     void SliderAnalogLevelOut_Scroll();
     void SliderDigitalLevelOut_Scroll();

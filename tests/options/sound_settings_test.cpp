@@ -105,12 +105,6 @@ TEST(SoundSettings, WithoutEffectSectionsTheControlsShowTheDefaults) {
     EXPECT_EQ(sound.TexteTailleBuffer(), QStringLiteral("500"));
     EXPECT_EQ(sound.SliderAnalogLevelOut(), 0);
     EXPECT_EQ(sound.SliderDigitalLevelOut(), 0);
-    // Shown, not editable.
-    for (const char* panel : {"MyFrameSon_13", "MyFrameSon_14"}) {
-        const auto* frame = dialog.findChild<QGroupBox*>(QLatin1String(panel));
-        ASSERT_NE(frame, nullptr) << panel;
-        EXPECT_FALSE(frame->isEnabled()) << panel;
-    }
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
 }
 
@@ -176,7 +170,8 @@ private:
     QByteArray previous_;
 };
 
-TEST(SoundSettings, TheConverterIsLookedForOnThePathAndWhatWasFoundIsLogged) {
+// The effects can be edited only where the converter that applies them is installed.
+TEST(SoundSettings, TheConverterIsLookedForOnThePathAndOnlyItOpensTheEffectPanels) {
     for (const bool installed : {true, false}) {
         SCOPED_TRACE(installed ? "with ffmpeg" : "without ffmpeg");
         SetupRun setup;
@@ -200,6 +195,14 @@ TEST(SoundSettings, TheConverterIsLookedForOnThePathAndWhatWasFoundIsLogged) {
         EXPECT_TRUE(setup.boxes.isEmpty());
         EXPECT_EQ(dialog.Son().CheckEffectActif(0), 0);
         EXPECT_FALSE(Settings.SettingsDirtyFlags.Effect);
+        for (const char* name : {"MyFrameSon_13", "MyFrameSon_14"}) {
+            const auto* panel = dialog.findChild<QGroupBox*>(QLatin1String(name));
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_EQ(panel->isEnabled(), installed) << name;
+            for (const QWidget* control : panel->findChildren<QWidget*>()) {
+                EXPECT_EQ(control->isEnabled(), installed) << control->objectName().toStdString();
+            }
+        }
     }
 }
 

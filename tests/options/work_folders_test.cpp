@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTabWidget>
 #include <utility>
 #include <vector>
 
 #include "options/frm_setup.h"
+#include "options/path_box.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/settings_state.h"
 #include "support/hook_scope.h"
@@ -370,4 +373,39 @@ TEST(WorkFolders, TheSharedFolderIsChosenWithoutMovingAnything) {
     EXPECT_TRUE(setup.boxes.isEmpty());
 }
 
+// A folder longer than its box is still read whole: in the box's tool tip, and in the box itself
+// with its start and its end kept; while it is being edited the box holds it as it stands.
+TEST(WorkFolders, AFolderLongerThanItsBoxShowsBothEndsAndIsWholeInItsToolTip) {
+    SetupRun setup;
+    FrmSetup& dialog = setup.Load();
+    dialog.ToggleShown(nullptr);
+    dialog.SftTabsOptions()->setCurrentIndex(FrmSetup::PageGeneral);
+    const QString shortFolder = QStringLiteral("C:\\KX\\");
+    const QString deep = QStringLiteral("C:\\Brevanta\\Ondivox\\Local\\KX7_Zunder\\") +
+                         QStringLiteral("Sous-dossier\\").repeated(8);
+    for (const char* name :
+         {"TexteDossier_0", "TexteDossier_1", "TexteDossier_2", "TexteMSDossier"}) {
+        SCOPED_TRACE(name);
+        auto* box = dialog.findChild<PathBox*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr);
+        box->setText(shortFolder);
+        EXPECT_EQ(box->ShownText(), shortFolder);
+        EXPECT_EQ(box->toolTip(), shortFolder);
+
+        box->setText(deep);
+        EXPECT_EQ(box->toolTip(), deep);
+        const QString shown = box->ShownText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("C:\\Brevanta"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("Sous-dossier\\"))) << shown.toStdString();
+        EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), box->width());
+
+        dialog.activateWindow();
+        box->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->ShownText(), deep);
+        box->clearFocus();
+    }
+    dialog.CommandFermer_Click();
+}
 }  // namespace
