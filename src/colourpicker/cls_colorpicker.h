@@ -129,7 +129,8 @@ public:
                       int32_t nHeight = 0, int32_t xSrc = 0, int32_t ySrc = 0,
                       int32_t dwRop = SRCCOPY, int32_t clrMask = NoColor);
     // aBits: pixel rows, bottom row first, 3 bytes per pixel (blue, green, red), rows padded to 4.
-    void SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
+    // Answers whether the rows were drawn.
+    bool SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
                    const QByteArray& aBits, int32_t dwRop = SRCCOPY);
 
     // Screen pixels of a HIMETRIC length (15 twips per pixel).
