@@ -117,7 +117,7 @@ public:
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t clrLine = NoColor,
                   std::optional<QPen> hpnLine = std::nullopt);
 
-    // The RGB value of a colour value; system colours 0x800000nn read the classic scheme.
+    // The RGB value of a colour value; system colours 0x800000nn read the desktop's palette.
     int32_t TranslateColor(int32_t ClrColor) const;
 
     // Picture transfer.
