@@ -117,7 +117,7 @@ public:
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t clrLine = NoColor,
                   std::optional<QPen> hpnLine = std::nullopt);
 
-    // The RGB value of a colour value; system colours 0x800000nn read the classic scheme.
+    // The RGB value of a colour value; system colours 0x800000nn read the desktop's palette.
     int32_t TranslateColor(int32_t ClrColor) const;
 
     // Picture transfer.
@@ -129,7 +129,8 @@ public:
                       int32_t nHeight = 0, int32_t xSrc = 0, int32_t ySrc = 0,
                       int32_t dwRop = SRCCOPY, int32_t clrMask = NoColor);
     // aBits: pixel rows, bottom row first, 3 bytes per pixel (blue, green, red), rows padded to 4.
-    void SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
+    // Answers whether the rows were drawn.
+    bool SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
                    const QByteArray& aBits, int32_t dwRop = SRCCOPY);
 
     // Screen pixels of a HIMETRIC length (15 twips per pixel).

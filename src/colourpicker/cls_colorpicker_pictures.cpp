@@ -153,17 +153,17 @@ void Cls_ColorPicker::PaintPicture(const Picture& oPic, int32_t xDest, int32_t y
     });
 }
 
-void Cls_ColorPicker::SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
+bool Cls_ColorPicker::SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, int32_t nHeight,
                                 const QByteArray& aBits, int32_t dwRop) {
-    if (!IsCreated() || nWidth <= 0 || nHeight <= 0) return;
+    if (!IsCreated() || nWidth <= 0 || nHeight <= 0) return false;
     const QString label = kLabel + QStringLiteral("SetDIBits");
-    Lib_Public::TrapStep(label, [&] {
+    return Lib_Public::TrapStepAnswer(label, [&] {
         const qsizetype stride = (static_cast<qsizetype>(nWidth) * 3 + 3) / 4 * 4;
         // The platform would read past a short array; here it is refused instead.
         if (aBits.size() < stride * nHeight) {
             Lib_Public::ReportError(label, ErrNo::OutOfRange,
                                     QStringLiteral("pixel rows shorter than the picture"));
-            return;
+            return false;
         }
         QImage block(nWidth, nHeight, QImage::Format_RGB32);
         const auto* bits = reinterpret_cast<const uchar*>(aBits.constData());
@@ -173,9 +173,10 @@ void Cls_ColorPicker::SetDIBits(int32_t xDest, int32_t yDest, int32_t nWidth, in
             for (int x = 0; x < nWidth; ++x, source += 3)
                 row[x] = qRgb(source[2], source[1], source[0]);
         }
-        if (!BlitBlock(*m_dc, xDest, yDest, block, dwRop))
-            Lib_Public::ReportError(label, ErrNo::InvalidCall,
-                                    QStringLiteral("unknown raster operation"));
+        if (BlitBlock(*m_dc, xDest, yDest, block, dwRop)) return true;
+        Lib_Public::ReportError(label, ErrNo::InvalidCall,
+                                QStringLiteral("unknown raster operation"));
+        return false;
     });
 }
 

@@ -1,6 +1,6 @@
 // The colour dialog's field and bar images. The fields work in integer fixed point so that a
 // 300 x 302 field is composed without a colour conversion per pixel; each row is composed once
-// and copied into the pixel rows.
+// and copied into the pixel rows, which the drawing surface turns into the picture.
 #include "colourpicker/colour_images.h"
 
 #include <QColor>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "colourpicker/cls_colorpicker.h"
 #include "colourpicker/colour_models.h"
 #include "core/error_reporter.h"
 
@@ -176,20 +177,39 @@ int32_t PaddedRowLength(int32_t width) {
     return (width * 3 + 3) / 4 * 4;
 }
 
-QImage ImageFromPixelRows(const PixelRows& rows) {
-    if (rows.Width < 1 || rows.Height < 1 ||
-        rows.Bytes.size() < qsizetype(rows.Stride) * rows.Height)
-        return {};
-    QImage image(rows.Width, rows.Height, QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    for (int32_t y = 0; y < rows.Height; ++y) {
-        const auto* source = reinterpret_cast<const uint8_t*>(rows.Bytes.constData()) +
-                             qsizetype(rows.Height - 1 - y) * rows.Stride;
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int32_t x = 0; x < rows.Width; ++x, source += 3)
-            target[x] = qRgb(source[2], source[1], source[0]);
-    }
-    return image;
+namespace {
+
+// Draws the rows one to one on a new surface of width x height and takes its picture; a null
+// image when the rows do not make the picture.
+QImage ExtractPicture(const QString& label, int32_t width, int32_t height, const QByteArray& rows) {
+    QImage picture;
+    Lib_Public::EntryTrace(label);
+    Lib_Public::TrapStep(label, [&] {
+        Cls_ColorPicker surface;
+        if (surface.Init(width, height) == nullptr) return;
+        if (!surface.SetDIBits(0, 0, width, height, rows)) return;
+        if (const std::optional<Picture> image = surface.Image()) picture = image->Handle;
+    });
+    return picture;
+}
+
+// The builders' pictures: none for rows that could not be built.
+QImage FieldImageOf(const ColourDialogState& state, const PixelRows& rows) {
+    return rows.Bytes.isEmpty() ? QImage() : PvExtractRect(state, rows.Bytes);
+}
+
+QImage BarImageOf(const ColourDialogState& state, const PixelRows& rows) {
+    return rows.Bytes.isEmpty() ? QImage() : PvExtractBar(state, rows.Bytes);
+}
+
+}  // namespace
+
+QImage PvExtractRect(const ColourDialogState& state, const QByteArray& rows) {
+    return ExtractPicture(Label("PvExtractRect"), state.RectWidth, state.RectHeight, rows);
+}
+
+QImage PvExtractBar(const ColourDialogState& state, const QByteArray& rows) {
+    return ExtractPicture(Label("PvExtractBar"), kBarWidth, state.BarHeight, rows);
 }
 
 bool PvCheckDimensions(const QImage& picture, int32_t width, int32_t height) {
@@ -312,35 +332,35 @@ PixelRows RectRGBRows(const ColourDialogState& state, int32_t value, int32_t cha
 }
 
 QImage PvCreateBarHue(const ColourDialogState& state) {
-    return ImageFromPixelRows(BarHueRows(state));
+    return BarImageOf(state, BarHueRows(state));
 }
 
 QImage PvCreateBarSaturation(const ColourDialogState& state, double hue, double brightness) {
-    return ImageFromPixelRows(BarSaturationRows(state, hue, brightness));
+    return BarImageOf(state, BarSaturationRows(state, hue, brightness));
 }
 
 QImage PvCreateBarBrightness(const ColourDialogState& state, double hue, double saturation) {
-    return ImageFromPixelRows(BarBrightnessRows(state, hue, saturation));
+    return BarImageOf(state, BarBrightnessRows(state, hue, saturation));
 }
 
 QImage PvCreateBarRGB(const ColourDialogState& state, int32_t channel) {
-    return ImageFromPixelRows(BarRGBRows(state, channel));
+    return BarImageOf(state, BarRGBRows(state, channel));
 }
 
 QImage PvCreateRectHue(const ColourDialogState& state, const HsbColor& hsb) {
-    return ImageFromPixelRows(RectHueRows(state, hsb));
+    return FieldImageOf(state, RectHueRows(state, hsb));
 }
 
 QImage PvCreateRectSaturation(const ColourDialogState& state, double saturation) {
-    return ImageFromPixelRows(RectSaturationRows(state, saturation));
+    return FieldImageOf(state, RectSaturationRows(state, saturation));
 }
 
 QImage PvCreateRectBrightness(const ColourDialogState& state, double brightness) {
-    return ImageFromPixelRows(RectBrightnessRows(state, brightness));
+    return FieldImageOf(state, RectBrightnessRows(state, brightness));
 }
 
 QImage PvCreateRectRGB(const ColourDialogState& state, int32_t value, int32_t channel) {
-    return ImageFromPixelRows(RectRGBRows(state, value, channel));
+    return FieldImageOf(state, RectRGBRows(state, value, channel));
 }
 
 std::vector<GradientFill> RectHueAccelFills(const ColourDialogState& state, const double& hue) {

@@ -1,6 +1,6 @@
 // The colour dialog's field and bar images. The per-pixel builders compose 24-bit bottom-up BGR
-// pixel rows (the layout the drawing surface's SetDIBits takes) and also hand them over as a
-// QImage; the gradient builders paint the same kinds of field with linear gradients.
+// pixel rows, which the drawing surface's SetDIBits turns into the picture; the gradient builders
+// paint the same kinds of field with linear gradients.
 #pragma once
 
 #include <QByteArray>
@@ -25,8 +25,10 @@ inline constexpr int32_t kBarWidth = 16;
 
 // Bytes of one stored row of width pixels.
 int32_t PaddedRowLength(int32_t width);
-// The rows as an RGB32 image, top row first; a null image for empty rows.
-QImage ImageFromPixelRows(const PixelRows& rows);
+// The picture of a field's (RectWidth x RectHeight) or a bar's (16 x BarHeight) pixel rows, drawn
+// one to one on a drawing surface; a null image when the rows are too short for it.
+QImage PvExtractRect(const ColourDialogState& state, const QByteArray& rows);
+QImage PvExtractBar(const ColourDialogState& state, const QByteArray& rows);
 
 // Whether the picture exists and has that size in pixels.
 bool PvCheckDimensions(const QImage& picture, int32_t width, int32_t height);

@@ -2,6 +2,8 @@
 // 1/0.45 power law, half-scale a and b, truncated CMYK) so that the boxes show what users know.
 #include "colourpicker/colour_models.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,42 +34,45 @@ uint8_t RoundToByte(const QString& label, double value) {
 
 namespace {
 
-// System colours 0x800000nn of the classic Windows scheme, as colour values 0x00BBGGRR. Fixed
-// values rather than the desktop's palette so that the dialog's pictures come out the same on
-// every machine (and in tests on the offscreen platform).
-constexpr std::array<int32_t, 31> kSystemColours = {
-    0xC0C0C0,  // 0 scroll bar
-    0x808000,  // 1 desktop
-    0x800000,  // 2 active caption
-    0x808080,  // 3 inactive caption
-    0xC0C0C0,  // 4 menu
-    0xFFFFFF,  // 5 window background
-    0x000000,  // 6 window frame
-    0x000000,  // 7 menu text
-    0x000000,  // 8 window text
-    0xFFFFFF,  // 9 caption text
-    0xC0C0C0,  // 10 active border
-    0xC0C0C0,  // 11 inactive border
-    0x808080,  // 12 application workspace
-    0x800000,  // 13 highlight
-    0xFFFFFF,  // 14 highlight text
-    0xC0C0C0,  // 15 button face
-    0x808080,  // 16 button shadow
-    0x808080,  // 17 grey text
-    0x000000,  // 18 button text
-    0xC0C0C0,  // 19 inactive caption text
-    0xFFFFFF,  // 20 button highlight
-    0x000000,  // 21 3-D dark shadow
-    0xC0C0C0,  // 22 3-D light
-    0x000000,  // 23 tooltip text
-    0xE1FFFF,  // 24 tooltip background
-    0xB5B5B5,  // 25 (unnamed)
-    0xFF0000,  // 26 hot-tracked item
-    0xD08410,  // 27 gradient of the active caption
-    0xB5B5B5,  // 28 gradient of the inactive caption
-    0x800000,  // 29 menu highlight
-    0xC0C0C0,  // 30 menu bar
+// Where a system colour 0x800000nn reads its current value: the palette group and role of the
+// desktop element it names, by index. NoRole: an index without an element, which reads as black.
+struct SystemColourRole {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
 };
+constexpr std::array<SystemColourRole, 31> kSystemColourRoles = {{
+    {QPalette::Active, QPalette::Button},             // 0 scroll bar
+    {QPalette::Active, QPalette::Window},             // 1 desktop
+    {QPalette::Active, QPalette::Highlight},          // 2 active caption
+    {QPalette::Inactive, QPalette::Highlight},        // 3 inactive caption
+    {QPalette::Active, QPalette::Window},             // 4 menu
+    {QPalette::Active, QPalette::Base},               // 5 window background
+    {QPalette::Active, QPalette::Shadow},             // 6 window frame
+    {QPalette::Active, QPalette::WindowText},         // 7 menu text
+    {QPalette::Active, QPalette::Text},               // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},    // 9 caption text
+    {QPalette::Active, QPalette::Button},             // 10 active border
+    {QPalette::Inactive, QPalette::Button},           // 11 inactive border
+    {QPalette::Active, QPalette::Mid},                // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},          // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},    // 14 highlight text
+    {QPalette::Active, QPalette::Button},             // 15 button face
+    {QPalette::Active, QPalette::Dark},               // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},             // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},         // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},  // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},              // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},             // 21 3-D dark shadow
+    {QPalette::Active, QPalette::Midlight},           // 22 3-D light
+    {QPalette::Active, QPalette::ToolTipText},        // 23 tooltip text
+    {QPalette::Active, QPalette::ToolTipBase},        // 24 tooltip background
+    {QPalette::Active, QPalette::NoRole},             // 25 (no element)
+    {QPalette::Active, QPalette::Link},               // 26 hot-tracked item
+    {QPalette::Active, QPalette::Highlight},          // 27 gradient of the active caption
+    {QPalette::Inactive, QPalette::Highlight},        // 28 gradient of the inactive caption
+    {QPalette::Active, QPalette::Highlight},          // 29 menu highlight
+    {QPalette::Active, QPalette::Window},             // 30 menu bar
+}};
 
 }  // namespace
 
@@ -77,7 +82,11 @@ int32_t TranslateColor(int32_t color) {
     if ((value & 0xFF000000u) == 0x80000000u) {
         const uint32_t index = value & 0xFFFFFFu;
         // An unknown system colour is refused by the platform, which leaves black.
-        return index < kSystemColours.size() ? kSystemColours[index] : 0;
+        if (index >= kSystemColourRoles.size()) return 0;
+        const SystemColourRole& entry = kSystemColourRoles[index];
+        if (entry.role == QPalette::NoRole) return 0;
+        const QColor colour = QGuiApplication::palette().color(entry.group, entry.role);
+        return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
     }
     // A palette-relative value names its colour in the low bytes.
     return int32_t(value & 0xFFFFFFu);

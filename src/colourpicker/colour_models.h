@@ -33,7 +33,8 @@ struct LabColor {
 };
 
 // The colour a caller's value stands for: a plain RGB value as it is, a system colour (0x800000nn)
-// through the classic scheme's table (an unknown one reads as black), any other high byte dropped.
+// as the desktop's palette shows that element now (an unknown one reads as black), any other high
+// byte dropped.
 int32_t TranslateColor(int32_t color);
 
 HsbColor PvRGBToHSB(int32_t color);

@@ -1,8 +1,8 @@
 // The file properties of file_properties.h, from what this platform knows: the file system's
 // size, times, owner and attributes (read without opening the file, so a file another program
 // holds is read all the same), the desktop's name for the file's type, for a sound file the media
-// details that the media layer reads, and for a picture its size and text tags. Every report
-// names the file.
+// details that the media layer reads, and for a picture its size, text tags, camera model and
+// shooting date. Every report names the file.
 #include "core/file_properties.h"
 
 #include <QDir>
@@ -19,6 +19,7 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
+#include "platform/media/picture_details.h"
 #include "platform/media/sound_details.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
@@ -129,7 +130,8 @@ void StoreSoundDetails(const FileReport& report, const QString& native, FileShel
     if (sound.BitRate > 0) details.BitRate = BitRateText(sound.BitRate);
 }
 
-// The picture's size as "width x height", and the comment and copyright it carries as text.
+// The picture's size as "width x height", the comment and copyright it carries as text, and the
+// camera model and shooting date of its EXIF block.
 void StorePictureDetails(const QString& native, FileShellDetails& details) {
     QImageReader reader(native);
     const QSize size = reader.size();
@@ -140,6 +142,10 @@ void StorePictureDetails(const QString& native, FileShellDetails& details) {
     StoreText(comment.isEmpty() ? reader.text(QStringLiteral("Description")) : comment,
               details.Comments);
     StoreText(reader.text(QStringLiteral("Copyright")), details.Copyright);
+    Media::PictureDetails exif;
+    if (!Media::ReadPictureDetails(native, exif)) return;
+    StoreText(exif.CameraModel, details.CameraModel);
+    StoreDate(exif.Taken, details.DatePictureTaken);
 }
 
 // The letters of the attributes this platform has: "R" when the owner may not write the file,

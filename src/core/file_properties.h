@@ -1,7 +1,7 @@
 // What the system knows about one file: name, size, type, dates, attributes, owner and, for a
-// sound file, its tags, duration and bit rate, for a picture its size, comment and copyright; then
-// its exact size, full path and the parts of it. Callers ask for the modification date alone, the
-// size and the modification date, or everything.
+// sound file, its tags, duration and bit rate, for a picture its size, comment, copyright, camera
+// model and shooting date; then its exact size, full path and the parts of it. Callers ask for
+// the modification date alone, the size and the modification date, or everything.
 #pragma once
 
 #include <QDateTime>
@@ -36,9 +36,9 @@ struct FileShellDetails {
     QString Duration;  // "hh:mm:ss", to the nearest second ("00:03:25"; hours grow past 99)
     QString BitRate;   // the sound stream's kilobits per second, rounded, then "kbps" ("128kbps")
     QString Protected;
-    QString CameraModel;
-    QDateTime DatePictureTaken;
-    QString Dimensions;  // of a picture: "640 x 480"
+    QString CameraModel;         // of a picture, from its EXIF block
+    QDateTime DatePictureTaken;  // the EXIF shooting date, local time
+    QString Dimensions;          // of a picture: "640 x 480"
     QString Column27;
     QString Column28;
     QString Column29;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "state/program_state.h"
+#include "support/palette_scope.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ using namespace ColourPicker;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kMagenta = 0xFF00FF;
-constexpr int32_t kShadow = 0x808080;
-constexpr int32_t kHighlight = 0xFFFFFF;
+// The desktop's button shadow and highlight in the edge test.
+constexpr int32_t kShadow = 0x605040;
+constexpr int32_t kHighlight = 0xC0D0E0;
 
 // The colour value of one pixel of a picture.
 int32_t At(const QImage& image, int x, int y) {
@@ -88,6 +90,10 @@ TEST_F(SurfaceTest, FrameRectDrawsOnePixelInsideItsRightAndBottomEdges) {
 }
 
 TEST_F(SurfaceTest, DefaultEdgeIsSunkenAroundTheWholeSurface) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Dark, ToQColor(kShadow));
+    palette.setColor(QPalette::Light, ToQColor(kHighlight));
+    const PaletteScope scope(palette);
     surface.DrawEdge();
     const struct {
         int x, y;
@@ -171,15 +177,39 @@ TEST_F(SurfaceTest, DotBrushIsMadeOnceAndOutlivesABrushChange) {
     EXPECT_EQ(At(surface, 1, 1), 0xFFFFFF);
 }
 
-TEST(SurfaceColours, TranslateColorResolvesSystemColours) {
+TEST(SurfaceColours, TranslateColorReadsSystemColoursFromTheDesktopPalette) {
+    Cls_ColorPicker surface;
+    const struct {
+        uint32_t system;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+    } cases[] = {
+        {0x80000005u, QPalette::Active, QPalette::Base},         // window background
+        {0x80000008u, QPalette::Active, QPalette::Text},         // window text
+        {0x8000000Du, QPalette::Active, QPalette::Highlight},    // highlight
+        {0x8000000Fu, QPalette::Active, QPalette::Button},       // button face
+        {0x80000010u, QPalette::Active, QPalette::Dark},         // button shadow
+        {0x80000011u, QPalette::Disabled, QPalette::Text},       // grey text
+        {0x80000014u, QPalette::Active, QPalette::Light},        // button highlight
+        {0x80000015u, QPalette::Active, QPalette::Shadow},       // 3-D dark shadow
+        {0x80000018u, QPalette::Active, QPalette::ToolTipBase},  // tooltip background
+        {0x8000001Cu, QPalette::Inactive, QPalette::Highlight},  // inactive caption gradient
+    };
+    for (const auto& c : cases) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(c.group, c.role, QColor(0x12, 0x34, 0x56));
+        const PaletteScope scope(palette);
+        EXPECT_EQ(surface.TranslateColor(int32_t(c.system)), 0x563412) << std::hex << c.system;
+    }
+}
+
+TEST(SurfaceColours, TranslateColorKeepsPlainColoursAndRefusesUnknownSystemOnes) {
     Cls_ColorPicker surface;
     const struct {
         int32_t in, out;
     } cases[] = {
         {NoColor, NoColor},
-        {static_cast<int32_t>(0x80000005u), 0xFFFFFF},  // window background
-        {static_cast<int32_t>(0x80000010u), kShadow},   // button shadow
-        {static_cast<int32_t>(0x800000FFu), 0},         // unknown: black
+        {static_cast<int32_t>(0x800000FFu), 0},  // unknown: black
         {0x01123456, 0x123456},
         {0x00ABCDEF, 0xABCDEF},
     };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "colourpicker/colour_models.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -139,6 +140,57 @@ TEST(ColourImages, PixelRowsAreBottomUpBgrPaddedToFourBytes) {
     EXPECT_EQ(byte(3, 0), 255);
     EXPECT_EQ(byte(3, 12 + 1), 255);  // last pixel's green: the x channel at the right
     for (int row = 0; row < 4; ++row) EXPECT_EQ(byte(row, 15), 0) << row;
+}
+
+// Pixel rows of width x height in one colour, but for the first pixel of the first stored row.
+QByteArray UniformRows(int width, int height, Rgb colour, Rgb firstPixel) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    QByteArray bytes(stride * height, '\0');
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const Rgb pixel = (r == 0 && c == 0) ? firstPixel : colour;
+            char* at = bytes.data() + r * stride + c * 3;
+            at[0] = char(pixel.blue);
+            at[1] = char(pixel.green);
+            at[2] = char(pixel.red);
+        }
+    return bytes;
+}
+
+TEST(ColourImages, ExtractedPicturesShowThePixelRowsOneToOne) {
+    const ColourDialogState state = DialogState();
+    struct Case {
+        bool field;
+        Rgb colour, firstPixel;
+    };
+    const Case cases[] = {{true, {255, 0, 0}, {0, 0, 255}},
+                          {true, {18, 52, 86}, {255, 255, 255}},
+                          {false, {0, 255, 0}, {0, 0, 0}},
+                          {false, {1, 2, 3}, {250, 128, 7}}};
+    for (const Case& c : cases) {
+        const int width = c.field ? 300 : kBarWidth;
+        const QByteArray rows = UniformRows(width, 302, c.colour, c.firstPixel);
+        const QImage picture = c.field ? PvExtractRect(state, rows) : PvExtractBar(state, rows);
+        SCOPED_TRACE(c.field ? "field" : "bar");
+        ASSERT_EQ(picture.size(), QSize(width, 302));
+        // The first stored row is the picture's bottom row.
+        EXPECT_EQ(PixelAt(picture, 0, 301), c.firstPixel);
+        bool restUniform = true;
+        for (int y = 0; y < 302; ++y)
+            for (int x = 0; x < width; ++x)
+                if (x != 0 || y != 301)
+                    restUniform = restUniform && PixelAt(picture, x, y) == c.colour;
+        EXPECT_TRUE(restUniform);
+    }
+}
+
+TEST(ColourImages, ExtractingShortPixelRowsGivesNoPicture) {
+    QByteArray rows = UniformRows(kBarWidth, 302, {9, 9, 9}, {9, 9, 9});
+    rows.chop(1);
+    Program.ListeIncidents[0].clear();
+    EXPECT_TRUE(PvExtractBar(DialogState(), rows).isNull());
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_TRUE(Program.ListeIncidents[0][0].contains(QStringLiteral("Cls_ColorPicker:SetDIBits")));
 }
 
 using ImageBuilder = std::function<QImage(const ColourDialogState&)>;

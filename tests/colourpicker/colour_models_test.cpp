@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "support/palette_scope.h"
+
 namespace {
 
 using namespace ColourPicker;
@@ -147,11 +149,14 @@ TEST(ColourModels, WebSafeQuantisationStepsBetweenLevels) {
     }
 }
 
-// A system colour is converted as the colour it stands for: the button face is light grey.
+// A system colour is converted as the colour it stands for: here a light grey button face.
 TEST(ColourModels, ASystemColourConvertsAsItsColour) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(200, 200, 200));
+    const PaletteScope scope(palette);
     const HsbColor hsb = PvRGBToHSB(int32_t(0x8000000F));
     EXPECT_EQ(hsb.Saturation, 0);
-    EXPECT_DOUBLE_EQ(hsb.Brightness, 192 * 100 / 255.0);
+    EXPECT_DOUBLE_EQ(hsb.Brightness, 200 * 100 / 255.0);
     EXPECT_EQ(PvRGBToCMYK(int32_t(0x800000FF)).Black, 100);  // unknown: black
 }
 

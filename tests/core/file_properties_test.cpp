@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,66 @@ TEST(FileProperties, APicturesSizeCommentAndCopyright) {
         EXPECT_EQ(d.Comments, "Studio session");
         EXPECT_EQ(d.Copyright, c.copyright ? "(c) KX" : "");
         EXPECT_EQ(d.Title, "caller");
+        EXPECT_EQ(Program.LastError.ErrNumber, 0);
+    }
+}
+
+// A JPEG's EXIF segment (little-endian TIFF) naming the camera model and the moment the picture
+// was taken, in the ASCII forms cameras write.
+QByteArray ExifSegment(const QByteArray& model, const QByteArray& taken) {
+    const auto entry = [](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        return Le16(tag) + Le16(type) + Le32(count) + Le32(value);
+    };
+    constexpr uint16_t kAscii = 2, kLong = 4;
+    const QByteArray modelText = model + '\0', takenText = taken + '\0';
+    // The first directory at 8 (two entries, 30 bytes), the EXIF directory at 38 (one entry, 18
+    // bytes), then the two texts.
+    const uint32_t exifDirectory = 38, modelAt = 56, takenAt = modelAt + uint32_t(modelText.size());
+    const QByteArray tiff = QByteArray("II") + Le16(42) + Le32(8) + Le16(2) +
+                            entry(0x0110, kAscii, uint32_t(modelText.size()), modelAt) +
+                            entry(0x8769, kLong, 1, exifDirectory) + Le32(0) + Le16(1) +
+                            entry(0x9003, kAscii, uint32_t(takenText.size()), takenAt) + Le32(0) +
+                            modelText + takenText;
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray length(2, '\0');
+    qToBigEndian(uint16_t(payload.size() + 2), length.data());
+    return QByteArray("\xFF\xE1") + length + payload;
+}
+
+TEST(FileProperties, APicturesCameraModelAndShootingDateComeFromItsExif) {
+    struct Case {
+        const char* name;
+        QByteArray exif;
+        const char* model;
+        QDateTime taken;
+    };
+    const QDateTime before(QDate(2000, 1, 1), QTime(0, 0));
+    const Case cases[] = {
+        {"exif", ExifSegment("KX Cam 3000", "2019:04:05 06:07:08"), "KX Cam 3000",
+         QDateTime(QDate(2019, 4, 5), QTime(6, 7, 8))},
+        {"unknown date", ExifSegment("KX Cam 3000", "    :  :     :  :  "), "KX Cam 3000", before},
+        {"no exif", QByteArray(), "caller", before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSite site;
+        const QString file = QStringLiteral("C:\\Images\\Shot.jpg");
+        QDir().mkpath(QFileInfo(site.Native(file)).path());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&jpeg, "jpg"));
+        // The segment goes right after the start-of-image marker, where cameras put it.
+        QByteArray bytes = jpeg.data();
+        WriteBytes(site.Native(file), bytes.insert(2, c.exif));
+
+        FileShellDetails d = Preset();
+        d.DatePictureTaken = before;
+        InformationsFichier(file, d, false, false);
+        EXPECT_EQ(d.CameraModel, QString::fromLatin1(c.model));
+        EXPECT_EQ(d.DatePictureTaken, c.taken);
+        EXPECT_EQ(d.Dimensions, "40 x 30");
         EXPECT_EQ(Program.LastError.ErrNumber, 0);
     }
 }
