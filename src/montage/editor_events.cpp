@@ -1,7 +1,8 @@
 // The editors' events: the flags the engine waits for, the chain from a load to its analysis and
 // from an analysis to its waveform through one deferred request, and the status line, progress
 // bar, duration labels and buttons. A load the editor reports failed ends the engine's wait at
-// once, and so does an analysis that cannot start.
+// once, and so does an analysis that cannot start. A failed load stays on the status line until
+// the next job starts.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,8 +81,17 @@ void Frm_Main_Montage::ConnectEditors() {
 }
 
 void Frm_Main_Montage::ShowStatus(const char16_t* what, int percent) {
+    failureStatus_.clear();
     labelStatus_->setText(QString::fromUtf16(what) + QString::number(percent) +
                           QString::fromUtf16(StatusTexts::kPercent));
+    labelStatus_->adjustSize();
+    labelStatus_->repaint();
+}
+
+// A failure stays on the status line, over the refresh's idle text, until the next job starts.
+void Frm_Main_Montage::ShowFailure(const char16_t* text) {
+    failureStatus_ = QString::fromUtf16(text);
+    labelStatus_->setText(failureStatus_);
     labelStatus_->adjustSize();
     labelStatus_->repaint();
 }
@@ -114,6 +124,7 @@ void Frm_Main_Montage::ActiveSoundEditorPistes_SoundLoadingDone(int16_t index, b
             Lib_Zunder_Montage::TrackSuffix(index));
     loadFailed_ = true;
     trackLoading_ = false;
+    ShowFailure(StatusTexts::kLoadFailed);
 }
 
 void Frm_Main_Montage::ActiveSoundEditorPistes_WaveAnalysisStart(int16_t) {
@@ -283,9 +294,9 @@ void Frm_Main_Montage::Timer1_Timer() {
         for (QPushButton* button : {commandPlay_, commandPause_, commandStop_}) {
             button->setEnabled(mixHolds);
         }
-        const QString status = activeSoundEditorMix_->State() > 0
-                                   ? activeSoundEditorMix_->StatusText()
-                                   : QString::fromUtf16(StatusTexts::kIdle);
+        QString status =
+            failureStatus_.isEmpty() ? QString::fromUtf16(StatusTexts::kIdle) : failureStatus_;
+        if (activeSoundEditorMix_->State() > 0) status = activeSoundEditorMix_->StatusText();
         if (labelStatus_->text() != status) {
             labelStatus_->setText(status);
             labelStatus_->adjustSize();

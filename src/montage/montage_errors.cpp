@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/player_errors.h"
 #include "state/program_state.h"
 
@@ -25,6 +26,14 @@ void TrapFailure(const QString& label, const std::exception* e, std::source_loca
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller) {
     Lib_DirectX::AfficherErreurDJStudio(result, -1, player, member, caller, true);
+}
+
+void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
+                         const QString& caller) {
+    Lib_Public::TraceLogEncadre(-1, -1, player,
+                                QStringLiteral("Err: ") + text + QStringLiteral(" |") + member +
+                                    QStringLiteral(" |Sub: ") + caller,
+                                QStringLiteral("+"), true);
 }
 
 QString TrackSuffix(int16_t track) {

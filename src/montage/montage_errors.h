@@ -38,6 +38,10 @@ bool Trap(const QString& label, Step&& step,
 // and ":Track:n" or ":Track:Mixe". 0 and above write nothing.
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller);
+// The same framed line with a text of its own where the result's text would not say what went
+// wrong (a missing file, a file that could not be made, named with its path).
+void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
+                         const QString& caller);
 // The end of a caller text that names a track editor: ":Track:" and its number.
 QString TrackSuffix(int16_t track);
 
