@@ -223,9 +223,16 @@ void Frm_Main_Montage::ActiveSoundEditorMix_SoundExportDone(int32_t result) {
         exportFailed_ = false;
         return;
     }
-    Lib_Zunder_Montage::ReportEditorResult(
-        result, -1, QStringLiteral("SoundExportDone"),
-        kModule + QStringLiteral("ActiveSoundEditorMix_SoundExportDone") + kExportSuffix);
+    const QString caller =
+        kModule + QStringLiteral("ActiveSoundEditorMix_SoundExportDone") + kExportSuffix;
+    if (exportFile_.isEmpty()) {
+        Lib_Zunder_Montage::ReportEditorResult(result, -1, QStringLiteral("SoundExportDone"),
+                                               caller);
+    } else {
+        Lib_Zunder_Montage::ReportEditorFailure(
+            Lib_Zunder_Montage::ExportFailureText(result, exportFile_), -1,
+            QStringLiteral("SoundExportDone"), caller);
+    }
     exportFailed_ = true;
 }
 

@@ -190,6 +190,8 @@ private:
     bool exportDone_ = false;
     bool mixFailed_ = false;
     bool exportFailed_ = false;
+    // The file of the export under way (Windows form), named when it fails.
+    QString exportFile_;
     QString pendingAction_;
     // The failure the status line shows instead of the idle text, empty when none.
     QString failureStatus_;

@@ -273,6 +273,7 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     const int32_t end = -1;
     exportDone_ = false;
     exportStarted_ = false;
+    exportFile_ = soundFile;
     TraceLogMontage(QStringLiteral("Export SoundFile: ") + Lib_Zunder_Montage::Logged(soundFile) +
                     QStringLiteral(" |Frequency: ") + QString::number(frequency) +
                     QStringLiteral(" |BitRate: ") + QString::number(bitRate) +
@@ -282,8 +283,9 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     const int32_t result = activeSoundEditorMix_->ExportToFile(frequency, channels, bitRate, start,
                                                                end, Paths::ToNative(soundFile));
     if (result != 0) {
-        Lib_Zunder_Montage::ReportEditorResult(result, -1, QStringLiteral("ExportToFile"),
-                                               kExportLabel + kMixSuffix);
+        Lib_Zunder_Montage::ReportEditorFailure(
+            Lib_Zunder_Montage::ExportFailureText(result, soundFile), -1,
+            QStringLiteral("ExportToFile"), kExportLabel + kMixSuffix);
         return false;
     }
     if (!WaitForEditor(exportStarted_, exportDone_,

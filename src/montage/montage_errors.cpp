@@ -2,10 +2,13 @@
 #include "montage/montage_errors.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/player_errors.h"
+#include "montage/montage_log.h"
+#include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 
 namespace Lib_Zunder_Montage {
@@ -34,6 +37,11 @@ void ReportEditorFailure(const QString& text, int16_t player, const QString& mem
                                 QStringLiteral("Err: ") + text + QStringLiteral(" |") + member +
                                     QStringLiteral(" |Sub: ") + caller,
                                 QStringLiteral("+"), true);
+}
+
+QString ExportFailureText(int32_t result, const QString& file) {
+    return Lib_DirectX::PlayerErrorText(result) + QStringLiteral(": ") + Logged(file) +
+           QStringLiteral(" |Folder: ") + Logged(QFileInfo(Paths::ToNative(file)).path());
 }
 
 QString TrackSuffix(int16_t track) {

@@ -42,6 +42,9 @@ void ReportEditorResult(int32_t result, int16_t player, const QString& member,
 // wrong (a missing file, a file that could not be made, named with its path).
 void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
                          const QString& caller);
+// A failed export's text: the result's text, the file (Windows form) and the folder (this
+// computer's path) it was to be written in.
+QString ExportFailureText(int32_t result, const QString& file);
 // The end of a caller text that names a track editor: ":Track:" and its number.
 QString TrackSuffix(int16_t track);
 
