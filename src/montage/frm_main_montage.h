@@ -42,6 +42,9 @@ public:
     // The end: no more commands, timers stopped, socket closed; the program then quits.
     void Form_Unload();
     bool Unloaded() const { return unloaded_; }
+    // A stop asked by the system (the driver's SIGTERM): logged with the command it cuts short,
+    // then the window closes as by its "Fermer".
+    void StopFromSystem();
 
     // Queues a command and starts the interpreter's timer.
     void UDPArrival(const QString& text);
@@ -176,6 +179,7 @@ private:
     bool reading_ = false;
     // A command is being executed: a tick that comes meanwhile leaves the queue to it.
     bool commandRunning_ = false;
+    QString runningCommand_;
     // An engine procedure runs (a command's or the "Mixer" button's).
     bool engineBusy_ = false;
 
