@@ -11,6 +11,7 @@
 #include "montage/frm_main_montage.h"
 #include "montage/montage_errors.h"
 #include "montage/status_texts.h"
+#include "montage/window_layout.h"
 #include "platform/soundeditor/sound_editor.h"
 #include "system/ticks.h"
 
@@ -27,8 +28,6 @@ const QString kAnalyze = QStringLiteral("Analyze");
 const QString kDisplayWaveform = QStringLiteral("DisplayWaveform");
 
 constexpr int kMixWaveform = 4;
-// Track 1's duration label stands right-aligned on its place.
-constexpr int16_t kRightAlignedLabel = 2;
 
 }  // namespace
 
@@ -316,13 +315,16 @@ void Frm_Main_Montage::PaintTextDuration(int16_t index) {
         QLabel* label = index == 0 ? labelDurationMix_ : labelDuration_[size_t(index - 1)];
         const SoundEditor::Editor* editor =
             index == 0 ? activeSoundEditorMix_ : activeSoundEditorPistes_[size_t(index - 1)];
+        const MontageLayout::LabelPlace& place =
+            index == 0 ? MontageLayout::kLabelDurationMix
+                       : MontageLayout::kLabelDuration[size_t(index - 1)];
         const QString text = editor->DurationText();
         label->setText(text);
-        // Sized to its text, the one right-aligned label keeping its right edge.
-        const QRect before = label->geometry();
-        label->adjustSize();
-        if (index == kRightAlignedLabel)
-            label->move(before.right() - label->width() + 1, before.top());
+        // Sized to its text, but never beyond its place, whatever the font.
+        const QRect room = MontageLayout::Pixels(place.place);
+        const int width = qMin(label->sizeHint().width(), room.width());
+        label->setGeometry(place.rightAligned ? room.right() - width + 1 : room.left(), room.top(),
+                           width, room.height());
         label->setVisible(!text.isEmpty());
     });
 }

@@ -49,8 +49,9 @@ QLineEdit* MakeBox(QWidget* parent, MontageLayout::Twips place, bool locked) {
 }
 
 // A duration label may stand over a waveform's black: its text keeps its own ground.
-QLabel* MakeDurationLabel(QWidget* parent, MontageLayout::Twips place) {
-    auto* label = Placed(new QLabel(parent), place);
+QLabel* MakeDurationLabel(QWidget* parent, const MontageLayout::LabelPlace& place) {
+    auto* label = Placed(new QLabel(parent), place.place);
+    if (place.rightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(MontageLooks::kDurationText));
     palette.setColor(QPalette::Window, QColor::fromRgb(MontageLooks::kBackground));
