@@ -33,10 +33,12 @@ void ReportEditorResult(int32_t result, int16_t player, const QString& member,
 
 void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
                          const QString& caller) {
-    Lib_Public::TraceLogEncadre(-1, -1, player,
-                                QStringLiteral("Err: ") + text + QStringLiteral(" |") + member +
-                                    QStringLiteral(" |Sub: ") + caller,
-                                QStringLiteral("+"), true);
+    Trap(QStringLiteral("Lib_Zunder_Montage:ReportEditorFailure"), [&] {
+        Lib_Public::TraceLogEncadre(-1, -1, player,
+                                    QStringLiteral("Err: ") + text + QStringLiteral(" |") + member +
+                                        QStringLiteral(" |Sub: ") + caller,
+                                    QStringLiteral("+"), true);
+    });
 }
 
 QString ExportFailureText(int32_t result, const QString& file) {
