@@ -1,7 +1,7 @@
 // The command interpreter: the queued commands run one at a time, in arrival order, each
-// answered once to the reply address, anything else logged as refused; the program ends after
-// the unload. A command's engine call keeps events running, so the timer ticks again meanwhile:
-// such a tick leaves the queue to the running one.
+// answered once to the reply address; the program ends after the unload. A command's engine call
+// keeps events running, so the timer ticks again meanwhile: such a tick leaves the queue to the
+// running one.
 #include <QListWidget>
 #include <QTimer>
 
@@ -49,7 +49,7 @@ void Frm_Main_Montage::TimerUDP_Timer() {
         });
         DialogueFields fields;
         Lib_Zunder_Montage::Trap(kLabel, [&] { fields = Lib_Zunder_Montage::ReadFields(item); });
-        RunCommand(item, fields, unloadRequested);
+        RunCommand(fields, unloadRequested);
         Lib_Zunder_Montage::Trap(kLabel, [] { Lib_Systeme::PumpPending(); });
     }
     if (listeUDPIn_->count() == 0) timerUDP_->stop();
@@ -60,8 +60,7 @@ void Frm_Main_Montage::TimerUDP_Timer() {
     if (unloaded_) Lib_Zunder_Montage::Trap(kLabel, [&] { SetCheckUDPInActif(false); });
 }
 
-void Frm_Main_Montage::RunCommand(const QString& item, const DialogueFields& fields,
-                                  bool& unloadRequested) {
+void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequested) {
     using Lib_Zunder_Montage::ReplyBoolean;
     const QString& command = fields.Command;
     runningCommand_ = command;
@@ -98,14 +97,6 @@ void Frm_Main_Montage::RunCommand(const QString& item, const DialogueFields& fie
         Lib_Zunder_Montage::Trap(kLabel, [] { Lib_Systeme::WaitOnDuration(kUnloadPauseMs); });
         Reply(QStringLiteral("<UnLoad:") + ReplyBoolean(true) + u'>');
         unloadRequested = true;
-    } else {
-        // The dialogue has no reply for it: the log alone says it was not taken.
-        Lib_Zunder_Montage::Trap(kLabel, [&] {
-            TraceLogMontage(QStringLiteral("UDP: Refused: ") +
-                            (command.isEmpty() ? QStringLiteral("not a command")
-                                               : QStringLiteral("unknown command")) +
-                            QStringLiteral(": ") + Lib_Zunder_Montage::Logged(item));
-        });
     }
 }
 

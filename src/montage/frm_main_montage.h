@@ -86,7 +86,7 @@ private:
 
     // Command interpreter (command_interpreter.cpp).
     void TimerUDP_Timer();
-    void RunCommand(const QString& item, const DialogueFields& fields, bool& unloadRequested);
+    void RunCommand(const DialogueFields& fields, bool& unloadRequested);
     void Reply(const QString& reply);
     void UnloadEditors();
     void CloseEditorSound(SoundEditor::Editor& editor, const QString& caller);

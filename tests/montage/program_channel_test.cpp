@@ -1,6 +1,6 @@
 // The montage program run for real and spoken to over UDP on loopback: its announce and the
-// liveness check, datagrams that are no command, a load that cannot be done, a stranger's commands
-// (from another address, or from another port of the driver's), and a usual port already taken.
+// liveness check, an unknown command, a load that cannot be done, a stranger's commands (from
+// another address, or from another port of the driver's), and a usual port already taken.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -34,35 +34,19 @@ TEST_F(ProgramChannelTest, AnnouncesTheAddressAndPortItListensOnAndAnswersChecks
     EXPECT_FALSE(montage.LogWith(QStringLiteral(" : : : :UDP: Send to: 127.0.0.1:")).isEmpty());
 }
 
-TEST_F(ProgramChannelTest, ADatagramThatIsNoCommandGetsNoReplyAndIsLoggedAsRefused) {
-    struct Case {
-        const char* datagram;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"hello", "not a command"},
-        {"<Do:Blah>", "unknown command"},
-        {"<Do:Play><Track:1>", "unknown command"},
-    };
+TEST_F(ProgramChannelTest, AnUnknownCommandGetsNoReplyAndOneLogLine) {
     Peer driver;
     MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));
     ASSERT_TRUE(montage.TakeAnnounce(driver));
-    for (const Case& c : cases) montage.Send(driver, QString::fromUtf8(c.datagram));
+    montage.Send(driver, QStringLiteral("<Do:Play><Track:1>"));
     montage.Send(driver, QStringLiteral("<Do:Unload>"));
-    // The unload's reply is the first one: the others had none.
+    // The unload's reply is the first one: the unknown command had none.
     EXPECT_EQ(driver.Receive(), QStringLiteral("<UnLoad:True>"));
     EXPECT_TRUE(montage.Exited());
-    for (const Case& c : cases) {
-        const QString datagram = QString::fromUtf8(c.datagram);
-        const QStringList lines = montage.LogWith(datagram);
-        ASSERT_EQ(lines.size(), 3) << c.datagram;
-        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" : : : :UDP: Data arrival: ") + datagram));
-        EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" : : : :UDP: Receipt: ") + datagram));
-        EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" : : : :UDP: Refused: ") +
-                                      QString::fromUtf8(c.reason) + QStringLiteral(": ") +
-                                      datagram))
-            << lines[2].toStdString();
-    }
+    const QStringList play = montage.LogWith(QStringLiteral("<Do:Play>"));
+    ASSERT_EQ(play.size(), 2);
+    EXPECT_TRUE(play[0].endsWith(QStringLiteral(" : : : :UDP: Data arrival: <Do:Play><Track:1>")));
+    EXPECT_TRUE(play[1].endsWith(QStringLiteral(" : : : :UDP: Receipt: <Do:Play><Track:1>")));
 }
 
 struct FailedLoadCase {
