@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // A stop from the system (the driver's SIGTERM) unloads the window as its "Fermer" does.
     Lib_Systeme::StopSignals stops;
     QObject::connect(&ProgramNews::Instance(), &ProgramNews::StopAsked, &window,
-                     [&window](int) { window.close(); });
+                     [&window](int) { window.StopFromSystem(); });
     window.Form_Load(QApplication::arguments().mid(1).join(u' '));
     return app.exec();
 }

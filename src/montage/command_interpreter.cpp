@@ -54,12 +54,16 @@ void Frm_Main_Montage::TimerUDP_Timer() {
     }
     if (listeUDPIn_->count() == 0) timerUDP_->stop();
     commandRunning_ = false;
+    runningCommand_.clear();
     if (unloadRequested) Form_Unload();
+    // Closed while a command ran: its reply has gone, the socket can close now.
+    if (unloaded_) Lib_Zunder_Montage::Trap(kLabel, [&] { SetCheckUDPInActif(false); });
 }
 
 void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequested) {
     using Lib_Zunder_Montage::ReplyBoolean;
     const QString& command = fields.Command;
+    runningCommand_ = command;
     if (Is(command, kLoad)) {
         bool result = false;
         Lib_Zunder_Montage::Trap(kLabel, [&] {

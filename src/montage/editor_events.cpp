@@ -1,7 +1,8 @@
 // The editors' events: the flags the engine waits for, the chain from a load to its analysis and
 // from an analysis to its waveform through one deferred request, and the status line, progress
 // bar, duration labels and buttons. A load the editor reports failed ends the engine's wait at
-// once, and so does an analysis that cannot start.
+// once, and so does an analysis that cannot start. A failed load stays on the status line until
+// the next job starts.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "montage/frm_main_montage.h"
 #include "montage/montage_errors.h"
 #include "montage/status_texts.h"
+#include "montage/window_layout.h"
 #include "platform/soundeditor/sound_editor.h"
 #include "system/ticks.h"
 
@@ -26,8 +28,6 @@ const QString kAnalyze = QStringLiteral("Analyze");
 const QString kDisplayWaveform = QStringLiteral("DisplayWaveform");
 
 constexpr int kMixWaveform = 4;
-// Track 1's duration label stands right-aligned on its place.
-constexpr int16_t kRightAlignedLabel = 2;
 
 }  // namespace
 
@@ -80,8 +80,17 @@ void Frm_Main_Montage::ConnectEditors() {
 }
 
 void Frm_Main_Montage::ShowStatus(const char16_t* what, int percent) {
+    failureStatus_.clear();
     labelStatus_->setText(QString::fromUtf16(what) + QString::number(percent) +
                           QString::fromUtf16(StatusTexts::kPercent));
+    labelStatus_->adjustSize();
+    labelStatus_->repaint();
+}
+
+// A failure stays on the status line, over the refresh's idle text, until the next job starts.
+void Frm_Main_Montage::ShowFailure(const char16_t* text) {
+    failureStatus_ = QString::fromUtf16(text);
+    labelStatus_->setText(failureStatus_);
     labelStatus_->adjustSize();
     labelStatus_->repaint();
 }
@@ -114,6 +123,7 @@ void Frm_Main_Montage::ActiveSoundEditorPistes_SoundLoadingDone(int16_t index, b
             Lib_Zunder_Montage::TrackSuffix(index));
     loadFailed_ = true;
     trackLoading_ = false;
+    ShowFailure(StatusTexts::kLoadFailed);
 }
 
 void Frm_Main_Montage::ActiveSoundEditorPistes_WaveAnalysisStart(int16_t) {
@@ -212,9 +222,16 @@ void Frm_Main_Montage::ActiveSoundEditorMix_SoundExportDone(int32_t result) {
         exportFailed_ = false;
         return;
     }
-    Lib_Zunder_Montage::ReportEditorResult(
-        result, -1, QStringLiteral("SoundExportDone"),
-        kModule + QStringLiteral("ActiveSoundEditorMix_SoundExportDone") + kExportSuffix);
+    const QString caller =
+        kModule + QStringLiteral("ActiveSoundEditorMix_SoundExportDone") + kExportSuffix;
+    if (exportFile_.isEmpty()) {
+        Lib_Zunder_Montage::ReportEditorResult(result, -1, QStringLiteral("SoundExportDone"),
+                                               caller);
+    } else {
+        Lib_Zunder_Montage::ReportEditorFailure(
+            Lib_Zunder_Montage::ExportFailureText(result, exportFile_), -1,
+            QStringLiteral("SoundExportDone"), caller);
+    }
     exportFailed_ = true;
 }
 
@@ -283,9 +300,9 @@ void Frm_Main_Montage::Timer1_Timer() {
         for (QPushButton* button : {commandPlay_, commandPause_, commandStop_}) {
             button->setEnabled(mixHolds);
         }
-        const QString status = activeSoundEditorMix_->State() > 0
-                                   ? activeSoundEditorMix_->StatusText()
-                                   : QString::fromUtf16(StatusTexts::kIdle);
+        QString status =
+            failureStatus_.isEmpty() ? QString::fromUtf16(StatusTexts::kIdle) : failureStatus_;
+        if (activeSoundEditorMix_->State() > 0) status = activeSoundEditorMix_->StatusText();
         if (labelStatus_->text() != status) {
             labelStatus_->setText(status);
             labelStatus_->adjustSize();
@@ -298,13 +315,16 @@ void Frm_Main_Montage::PaintTextDuration(int16_t index) {
         QLabel* label = index == 0 ? labelDurationMix_ : labelDuration_[size_t(index - 1)];
         const SoundEditor::Editor* editor =
             index == 0 ? activeSoundEditorMix_ : activeSoundEditorPistes_[size_t(index - 1)];
+        const MontageLayout::LabelPlace& place =
+            index == 0 ? MontageLayout::kLabelDurationMix
+                       : MontageLayout::kLabelDuration[size_t(index - 1)];
         const QString text = editor->DurationText();
         label->setText(text);
-        // Sized to its text, the one right-aligned label keeping its right edge.
-        const QRect before = label->geometry();
-        label->adjustSize();
-        if (index == kRightAlignedLabel)
-            label->move(before.right() - label->width() + 1, before.top());
+        // Sized to its text, but never beyond its place, whatever the font.
+        const QRect room = MontageLayout::Pixels(place.place);
+        const int width = qMin(label->sizeHint().width(), room.width());
+        label->setGeometry(place.rightAligned ? room.right() - width + 1 : room.left(), room.top(),
+                           width, room.height());
         label->setVisible(!text.isEmpty());
     });
 }

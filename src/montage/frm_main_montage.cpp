@@ -17,6 +17,7 @@
 #include "core/socket_errors.h"
 #include "montage/command_line.h"
 #include "montage/montage_errors.h"
+#include "montage/montage_log.h"
 #include "montage/waveform_looks.h"
 #include "montage/window_layout.h"
 #include "platform/soundeditor/sound_editor.h"
@@ -48,8 +49,9 @@ QLineEdit* MakeBox(QWidget* parent, MontageLayout::Twips place, bool locked) {
 }
 
 // A duration label may stand over a waveform's black: its text keeps its own ground.
-QLabel* MakeDurationLabel(QWidget* parent, MontageLayout::Twips place) {
-    auto* label = Placed(new QLabel(parent), place);
+QLabel* MakeDurationLabel(QWidget* parent, const MontageLayout::LabelPlace& place) {
+    auto* label = Placed(new QLabel(parent), place.place);
+    if (place.rightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(MontageLooks::kDurationText));
     palette.setColor(QPalette::Window, QColor::fromRgb(MontageLooks::kBackground));
@@ -207,9 +209,23 @@ void Frm_Main_Montage::Form_Unload() {
     Lib_Zunder_Montage::Trap(kUnloadLabel, [&] {
         for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
     });
-    Lib_Zunder_Montage::Trap(kUnloadLabel, [&] { SetCheckUDPInActif(false); });
+    // A command under way still answers, and from the port its driver knows: the socket then
+    // closes once the command has replied.
+    if (!commandRunning_) {
+        Lib_Zunder_Montage::Trap(kUnloadLabel, [&] { SetCheckUDPInActif(false); });
+    }
     Lib_Zunder_Montage::Trap(kUnloadLabel, [&] { hide(); });
     emit UnloadDone();
+}
+
+void Frm_Main_Montage::StopFromSystem() {
+    Lib_Zunder_Montage::Trap(kUnloadLabel, [&] {
+        TraceLogMontage(QStringLiteral("Stop: asked by the system") +
+                        (commandRunning_ ? QStringLiteral(" |Command: ") +
+                                               Lib_Zunder_Montage::Logged(runningCommand_)
+                                         : QString()));
+    });
+    close();
 }
 
 void Frm_Main_Montage::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,9 @@ public:
     // The end: no more commands, timers stopped, socket closed; the program then quits.
     void Form_Unload();
     bool Unloaded() const { return unloaded_; }
+    // A stop asked by the system (the driver's SIGTERM): logged with the command it cuts short,
+    // then the window closes as by its "Fermer".
+    void StopFromSystem();
 
     // Queues a command and starts the interpreter's timer.
     void UDPArrival(const QString& text);
@@ -125,6 +128,7 @@ private:
     void Timer1_Timer();
     void PaintTextDuration(int16_t index);
     void ShowStatus(const char16_t* what, int percent);
+    void ShowFailure(const char16_t* text);
     void SetProgress(int percent);
     void Analyze(SoundEditor::Editor& editor, int16_t track, const QString& suffix);
     void DisplayWaveform(SoundEditor::Editor& editor, int waveform, const QString& suffix);
@@ -175,6 +179,7 @@ private:
     bool reading_ = false;
     // A command is being executed: a tick that comes meanwhile leaves the queue to it.
     bool commandRunning_ = false;
+    QString runningCommand_;
     // An engine procedure runs (a command's or the "Mixer" button's).
     bool engineBusy_ = false;
 
@@ -189,5 +194,9 @@ private:
     bool exportDone_ = false;
     bool mixFailed_ = false;
     bool exportFailed_ = false;
+    // The file of the export under way (Windows form), named when it fails.
+    QString exportFile_;
     QString pendingAction_;
+    // The failure the status line shows instead of the idle text, empty when none.
+    QString failureStatus_;
 };

@@ -2,6 +2,7 @@
 // a load the editor reports failed), the placement of up to four tracks into the mix editor, the
 // mix run and the MP3 export. The waits for the mix and the export are bounded by the work: two
 // minutes plus twice the mix's length.
+#include <QFileInfo>
 #include <QSlider>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "montage/montage_errors.h"
 #include "montage/montage_log.h"
 #include "montage/placement.h"
+#include "montage/status_texts.h"
 #include "montage/window_layout.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/soundeditor/sound_editor.h"
@@ -78,11 +80,23 @@ bool Frm_Main_Montage::ChargerSonSurPiste(int32_t track, const QString& soundFil
     trackLoading_ = true;
     loadFailed_ = false;
 
-    const int32_t loaded = editor.LoadSound(Paths::ToNative(soundFile));
+    const QString native = Paths::ToNative(soundFile);
+    const int32_t loaded = editor.LoadSound(native);
     if (loaded != 0) {
         trackLoading_ = false;
-        Lib_Zunder_Montage::ReportEditorResult(loaded, index, QStringLiteral("LoadSound"),
-                                               kLoadLabel + Lib_Zunder_Montage::TrackSuffix(index));
+        const QString caller = kLoadLabel + Lib_Zunder_Montage::TrackSuffix(index);
+        // The editor's "invalid sound file" would hide the usual cause: the file is not there.
+        if (!QFileInfo::exists(native)) {
+            Lib_Zunder_Montage::ReportEditorFailure(
+                QStringLiteral("Sound file not found: ") + Lib_Zunder_Montage::Logged(soundFile) +
+                    QStringLiteral(" |Path: ") + Lib_Zunder_Montage::Logged(native),
+                index, QStringLiteral("LoadSound"), caller);
+            ShowFailure(StatusTexts::kLoadMissing);
+        } else {
+            Lib_Zunder_Montage::ReportEditorResult(loaded, index, QStringLiteral("LoadSound"),
+                                                   caller);
+            ShowFailure(StatusTexts::kLoadFailed);
+        }
         piste.SoundFile.clear();
         return false;
     }
@@ -259,6 +273,7 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     const int32_t end = -1;
     exportDone_ = false;
     exportStarted_ = false;
+    exportFile_ = soundFile;
     TraceLogMontage(QStringLiteral("Export SoundFile: ") + Lib_Zunder_Montage::Logged(soundFile) +
                     QStringLiteral(" |Frequency: ") + QString::number(frequency) +
                     QStringLiteral(" |BitRate: ") + QString::number(bitRate) +
@@ -268,8 +283,9 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     const int32_t result = activeSoundEditorMix_->ExportToFile(frequency, channels, bitRate, start,
                                                                end, Paths::ToNative(soundFile));
     if (result != 0) {
-        Lib_Zunder_Montage::ReportEditorResult(result, -1, QStringLiteral("ExportToFile"),
-                                               kExportLabel + kMixSuffix);
+        Lib_Zunder_Montage::ReportEditorFailure(
+            Lib_Zunder_Montage::ExportFailureText(result, soundFile), -1,
+            QStringLiteral("ExportToFile"), kExportLabel + kMixSuffix);
         return false;
     }
     if (!WaitForEditor(exportStarted_, exportDone_,

@@ -2,9 +2,13 @@
 #include "montage/montage_errors.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/player_errors.h"
+#include "montage/montage_log.h"
+#include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 
 namespace Lib_Zunder_Montage {
@@ -25,6 +29,21 @@ void TrapFailure(const QString& label, const std::exception* e, std::source_loca
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller) {
     Lib_DirectX::AfficherErreurDJStudio(result, -1, player, member, caller, true);
+}
+
+void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
+                         const QString& caller) {
+    Trap(QStringLiteral("Lib_Zunder_Montage:ReportEditorFailure"), [&] {
+        Lib_Public::TraceLogEncadre(-1, -1, player,
+                                    QStringLiteral("Err: ") + text + QStringLiteral(" |") + member +
+                                        QStringLiteral(" |Sub: ") + caller,
+                                    QStringLiteral("+"), true);
+    });
+}
+
+QString ExportFailureText(int32_t result, const QString& file) {
+    return Lib_DirectX::PlayerErrorText(result) + QStringLiteral(": ") + Logged(file) +
+           QStringLiteral(" |Folder: ") + Logged(QFileInfo(Paths::ToNative(file)).path());
 }
 
 QString TrackSuffix(int16_t track) {

@@ -38,6 +38,13 @@ bool Trap(const QString& label, Step&& step,
 // and ":Track:n" or ":Track:Mixe". 0 and above write nothing.
 void ReportEditorResult(int32_t result, int16_t player, const QString& member,
                         const QString& caller);
+// The same framed line with a text of its own where the result's text would not say what went
+// wrong (a missing file, a file that could not be made, named with its path).
+void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
+                         const QString& caller);
+// A failed export's text: the result's text, the file (Windows form) and the folder (this
+// computer's path) it was to be written in.
+QString ExportFailureText(int32_t result, const QString& file);
 // The end of a caller text that names a track editor: ":Track:" and its number.
 QString TrackSuffix(int16_t track);
 

@@ -1,6 +1,7 @@
 // The montage window's controls: where each stands (twips, as the window was drawn, 15 to the
 // pixel) and what it says. The waveform rectangles and the status controls keep their drawn
-// places; the UDP row's boxes fill the band above the tracks.
+// places, the top row of waveforms lined up with the rest; the UDP row's boxes fill the band
+// above the tracks.
 #pragma once
 
 #include <QRect>
@@ -23,9 +24,10 @@ inline constexpr const char16_t* kCaption = u"Ondivox Web: Montage";
 inline constexpr Twips kWindow{0, 0, 12105, 8415};
 
 // The waveforms: tracks 0 to 3, then the mix.
+// The top row (tracks 0, 2, 1) spans the mix's width, like the rest of the window.
 inline constexpr std::array<Twips, 4> kPicturePistes{{
-    {0, 2160, 2535, 1200},
-    {9420, 2160, 2595, 1200},
+    {120, 2160, 2415, 1200},
+    {9420, 2160, 2520, 1200},
     {2580, 2160, 6795, 1200},
     {2580, 3420, 6795, 1200},
 }};
@@ -44,14 +46,21 @@ inline constexpr std::array<Twips, 2> kTexteComputerNameAdresse{{
 inline constexpr Twips kTexteUDPDonneeRecues{120, 540, 11820, 315};
 inline constexpr Twips kListeUDPIn{120, 960, 11820, 840};
 
-// Durations and status.
-inline constexpr std::array<Twips, 4> kLabelDuration{{
-    {2700, 1920, 1500, 225},
-    {9180, 1860, 1500, 225},  // right-aligned: its text ends at this place's right edge
-    {9420, 3180, 1500, 225},
-    {9420, 4380, 1500, 225},
+// Durations and status. A duration label is sized to its text inside its place, from the
+// place's left edge or, right-aligned, from its right edge; a place lies beside the panes or
+// wholly inside one, never across a pane's edge.
+struct LabelPlace {
+    Twips place;
+    bool rightAligned;
+};
+inline constexpr std::array<LabelPlace, 4> kLabelDuration{{
+    {{2700, 1920, 1500, 225}, false},
+    {{9180, 1860, 1500, 225}, true},
+    // In the song's pane, at its lower right: track 1's pane stands right beside it.
+    {{7875, 3135, 1500, 225}, true},
+    {{9420, 4380, 1500, 225}, false},
 }};
-inline constexpr Twips kLabelDurationMix{9780, 4680, 1500, 225};
+inline constexpr LabelPlace kLabelDurationMix{{9780, 4680, 1500, 225}, false};
 inline constexpr Twips kLabelStatus{120, 7620, 2700, 225};
 inline constexpr const char16_t* kLabelStatusText = u"Aucun son à mixer";
 inline constexpr Twips kProgressBarPerc{2880, 7260, 8115, 255};

@@ -32,6 +32,10 @@ class Peer : public UdpTest::Peer {
 public:
     using UdpTest::Peer::Peer;
     std::optional<QString> Receive(int timeoutMs = kReplyBoundMs) { return ReceiveText(timeoutMs); }
+    // With its sender, to tell which port a reply left from.
+    std::optional<QNetworkDatagram> ReceiveDatagram(int timeoutMs = kReplyBoundMs) {
+        return UdpTest::Peer::Receive(timeoutMs);
+    }
 };
 
 // The command line a driver on peer gives, with the podcast work folder.
@@ -85,6 +89,8 @@ public:
                process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    // Asks the program to stop, as its driver does (SIGTERM).
+    void Terminate() { process_.terminate(); }
 
     // Today's montage log, line by line (Windows-1252, CR LF).
     QStringList Log() const {
@@ -95,6 +101,10 @@ public:
         return lines;
     }
     QStringList LogWith(const QString& text) const { return Log().filter(text); }
+    // Waits until a log line holds text.
+    bool AwaitLog(const QString& text, int timeoutMs = kReplyBoundMs) const {
+        return Lib_Systeme::PumpUntil([&] { return !LogWith(text).isEmpty(); }, timeoutMs);
+    }
 
 private:
     const TempSite& site_;

@@ -52,7 +52,7 @@ TEST_F(ProgramChannelTest, AnUnknownCommandGetsNoReplyAndOneLogLine) {
 struct FailedLoadCase {
     const char* name;
     const char* content;  // nullptr: no file
-    const char* logged;   // the framed report of the failure
+    const char* logged;   // the framed report of the failure; %1: the file's native path
 };
 
 class FailedLoadTest : public ::testing::TestWithParam<FailedLoadCase> {
@@ -62,7 +62,7 @@ protected:
 
 // Refused at once, or accepted and then found not to be sound: either way well within the 120 s
 // a load may take.
-TEST_P(FailedLoadTest, AnswersFalseAtOnceAndReportsTheEditorsResult) {
+TEST_P(FailedLoadTest, AnswersFalseAtOnceAndReportsWhy) {
     const FailedLoadCase& c = GetParam();
     const QString file = MontageTest::kSounds + QStringLiteral("Track.wav");
     if (c.content != nullptr) WriteBytes(site_.Native(file), QByteArray(c.content));
@@ -74,8 +74,10 @@ TEST_P(FailedLoadTest, AnswersFalseAtOnceAndReportsTheEditorsResult) {
                              .arg(file));
     EXPECT_EQ(driver.Receive(MontageTest::kReplyBoundMs), QStringLiteral("<Load:False><Track:2>"));
     const QStringList log = montage.Log();
-    const qsizetype report = log.indexOf(QRegularExpression(
-        QStringLiteral(".* :%1$").arg(QRegularExpression::escape(QString::fromUtf8(c.logged)))));
+    const QString logged =
+        QString::fromUtf8(c.logged).replace(QStringLiteral("%1"), site_.Native(file));
+    const qsizetype report = log.indexOf(
+        QRegularExpression(QStringLiteral(".* :%1$").arg(QRegularExpression::escape(logged))));
     ASSERT_GT(report, 0) << c.logged;
     EXPECT_TRUE(log[report - 1].endsWith(u'+'));
     EXPECT_TRUE(log.value(report + 1).endsWith(u'+'));
@@ -84,7 +86,8 @@ TEST_P(FailedLoadTest, AnswersFalseAtOnceAndReportsTheEditorsResult) {
 INSTANTIATE_TEST_SUITE_P(
     Loads, FailedLoadTest,
     ::testing::Values(FailedLoadCase{"Missing", nullptr,
-                                     " : :2:Err: Invalid sound file |LoadSound |Sub: "
+                                     " : :2:Err: Sound file not found: C:\\Sons\\Track.wav "
+                                     "|Path: %1 |LoadSound |Sub: "
                                      "Frm_Main_Montage:ChargerSonSurPiste:Track:2"},
                       FailedLoadCase{
                           "NotSound", "This is no sound at all, only text.",

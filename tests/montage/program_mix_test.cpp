@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "montage_process.h"
 #include "platform/soundeditor/editor_fixture.h"
@@ -185,6 +186,47 @@ TEST_F(ProgramMixTest, RefusesExportsThatAreNotMp3OrLeaveTheWorkFolder) {
         montage_.LogWith(QStringLiteral("Err: SaveAs: refused outside the work folder")).size(), 1);
     Send(SaveAs(MontageTest::kWorkFolder + QStringLiteral("Montage.MP3"), QStringLiteral("Mp3")));
     EXPECT_EQ(Reply(MontageTest::kWorkBoundMs), QStringLiteral("<SaveAs:True>"));
+}
+
+TEST_F(ProgramMixTest, AStopDuringAMixIsLoggedAndItsReplyLeavesFromTheAnnouncedPort) {
+    const QString song = MakeTone({"Song.wav", 1000, 2000});
+    Send(Load(song, 2, QStringLiteral("<Snd_Duration:2000>")));
+    EXPECT_EQ(Reply(), QStringLiteral("<Load:True><Track:2>"));
+    Send(QStringLiteral("<Do:Mixe>"));
+    // The mix has begun once it is taken from the queue: it lasts seconds beyond that.
+    ASSERT_TRUE(montage_.AwaitLog(QStringLiteral("UDP: Receipt: <Do:Mixe>")));
+    montage_.Terminate();
+
+    const std::optional<QNetworkDatagram> reply = driver_.ReceiveDatagram();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Cp1252::Decode(reply->data()), QStringLiteral("<Mixe:False>"));
+    EXPECT_EQ(reply->senderPort(), montage_.Port());
+    EXPECT_TRUE(montage_.Exited());
+    EXPECT_EQ(
+        montage_.LogWith(QStringLiteral(" : : : :Stop: asked by the system |Command: Mixe")).size(),
+        1);
+}
+
+TEST_F(ProgramMixTest, AnExportThatCannotBeWrittenAnswersFalseAndNamesTheFileAndItsFolder) {
+    const QString song = MakeTone({"Song.wav", 1000, 2000});
+    const QString target = MontageTest::kWorkFolder + QStringLiteral("Absent\\Montage.mp3");
+    Send(Load(song, 2, QStringLiteral("<Snd_Duration:2000>")));
+    EXPECT_EQ(Reply(), QStringLiteral("<Load:True><Track:2>"));
+    Send(QStringLiteral("<Do:Mixe>"));
+    EXPECT_EQ(Reply(MontageTest::kWorkBoundMs), QStringLiteral("<Mixe:True>"));
+    Send(SaveAs(target));
+    EXPECT_EQ(Reply(MontageTest::kWorkBoundMs), QStringLiteral("<SaveAs:False>"));
+
+    const QString folder = QFileInfo(site_.Native(target)).path();
+    EXPECT_EQ(montage_
+                  .LogWith(QStringLiteral(" : : :Err: A file creation failed: ") + target +
+                           QStringLiteral(" |Folder: ") + folder +
+                           QStringLiteral(" |SoundExportDone |Sub: "
+                                          "Frm_Main_Montage:ActiveSoundEditorMix_SoundExportDone:"
+                                          "Track:Lixe"))
+                  .size(),
+              1)
+        << montage_.LogWith(QStringLiteral("Err:")).join(u'\n').toStdString();
 }
 
 }  // namespace
