@@ -61,6 +61,8 @@ public:
     QString UserName;
     QString Password;
     bool Passive = false;
+    // The time-out the component works with: Timeout, or the usual bound in its place.
+    int32_t TimeoutSeconds() const;
 
     // The description of the last failed operation: the library's text, with the server's last
     // reply when it had one.
@@ -80,7 +82,8 @@ public:
     void Cancel();
     // Cancels as Cancel does, and answers every later operation but Disconnect with Cancelled at
     // once until the next Disconnect: the program is closing, and no transfer may start and hold
-    // it on a server.
+    // it on a server. The upload under way still removes its temporary file from the server, in
+    // one short bounded try, before it returns.
     void CancelAndHold();
     // Leaves the server; an operation under way is cancelled and waited for first. A server that
     // does not answer QUIT is cut off after a few seconds. 0 as well when there was no connection.
@@ -136,7 +139,6 @@ private:
     // Waits (events running) for the operation under way to end; false when it did not.
     bool WaitIdle();
     QString Resolve(const QString& folder) const;
-    int32_t TimeoutSeconds() const;
 
     // Shared with the operation under way, which keeps it should the component go first.
     std::shared_ptr<Session> session_;
