@@ -21,6 +21,7 @@
 #include "state/program_state.h"
 #include "system/ticks.h"
 #include "transfer/upload_columns.h"
+#include "transfer/upload_failures.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_setup.h"
 
@@ -197,7 +198,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la connexion: Err: ") +
-                                             description);
+                                             FailureText(result));
                 failureShown = true;
                 SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("B"));
                 panel.CommandULFTPConnect->setEnabled(true);
@@ -221,7 +222,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      N(result) + QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                             description);
+                                             FailureText(result));
                 failureShown = true;
             }
             SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("D"));

@@ -42,6 +42,29 @@ inline constexpr int32_t Cancelled = LibraryBase + 42;
 inline constexpr int32_t TimedOut = LibraryBase + 28;
 }  // namespace FtpResult
 
+// What a failed result comes down to, for whoever tells the user why.
+enum class FtpFailure {
+    HostUnknown,          // the server's name is known to no name server
+    ServerUnreachable,    // nothing answers at the server's address and port
+    LoginRefused,         // the server refused the user name or the password
+    AccessRefused,        // the server refused a folder or a command on it
+    FileRefused,          // the server refused to store the file
+    PlacementRefused,     // the server refused to put the stored file in its place
+    DiskFull,             // the server has no room left
+    NotFound,             // the folder or file is not on the server
+    TimedOut,             // the server stopped answering for the time-out
+    ConnectionLost,       // the connection broke during the operation
+    UnexpectedReply,      // the server answered in a way the protocol does not allow
+    Cancelled,            // the operation was stopped on this side
+    LocalFileUnreadable,  // the file to send could not be read here
+    LibraryMissing,       // the transfer library could not be loaded or started
+    NotConnected,
+    Busy,
+    BadRemotePath,
+    Other,
+};
+FtpFailure FailureOf(int32_t result);
+
 class FtpClient : public QObject {
     Q_OBJECT
 
