@@ -1,6 +1,7 @@
 // The trace-only events of bya_trace_events.h: which event of the client each handler name
-// stands for. The client never asks for a client certificate nor lets the tab verify a server
-// itself, so "clHttpBya_OnGetCertificate" and "clHttpBya_OnVerifyServer" have no event here.
+// stands for. "clHttpBya_OnVerifyServer" follows the handshake of each HTTPS connection whose
+// server the client verified. The client never offers a certificate of its own, so
+// "clHttpBya_OnGetCertificate" has no event.
 #include "bya/bya_trace_events.h"
 
 #include "core/log_writer.h"
@@ -26,6 +27,7 @@ void ConnectTraceOnlyEvents(Net::HttpClient& http, QObject* context) {
     Trace(http, context, &C::Opened, "clHttpBya_OnOpen");
     Trace(http, context, &C::Redirected, "clHttpBya_OnRedirect");
     Trace(http, context, &C::SendProgress, "clHttpBya_OnSendProgress");
+    Trace(http, context, &C::ServerVerified, "clHttpBya_OnVerifyServer");
     Trace(http, context, &C::CookieAdded, "clCookieManagerBya_OnAddCookie");
     Trace(http, context, &C::CookieDeleted, "clCookieManagerBya_OnDeleteCookie");
     Trace(http, context, &C::CookieUpdated, "clCookieManagerBya_OnUpdateCookie");

@@ -19,7 +19,7 @@ using Lib_Resize::TwipsRect;
 // What the layout does not set is the design's; the rest is a first place until the page is laid
 // out, matching a tab control of the window's first size.
 constexpr TwipsRect kPodcastTabs{60, 420, 11880, 9240};
-constexpr TwipsRect kFrameStandard{60, 420, 11760, 3675};
+constexpr TwipsRect kFrameStandard{60, 420, 11760, 4140};
 constexpr TwipsRect kFrameGie{60, 420, 11760, 4995};
 constexpr TwipsRect kIncidentsList{60, 405, 11805, 8640};
 constexpr TwipsRect kIncidentsPurge{10815, 9125, 975, 375};

@@ -20,7 +20,8 @@ constexpr std::array<DesignRow, 28> kDesign{{
     {"SftTabsMain", false, {0, 0, 0, 0}},
     {"Amp3dj1", true, {0, 0, 720, 720}},
     {"SftTabsPodcast", false, {60, 420, 0, 0}},
-    {"MyFramePodcastStandard", false, {60, 420, 0, 3675}},
+    // Taller than the list, so that the upload status below the boxes shows a failure whole.
+    {"MyFramePodcastStandard", false, {60, 420, 0, 4140}},
     {"CommandULFTPUp", true, {0, 480, 1395, 0}},
     {"TexteULFTPRemoteFolder", true, {1380, 480, 0, 0}},
     {"ListeULFTPFiles", true, {4080, 840, 0, 2715}},

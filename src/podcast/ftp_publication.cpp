@@ -27,6 +27,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ticks.h"
+#include "transfer/upload_failures.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
 
@@ -187,6 +188,11 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
         failed_ = true;
         log(QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") +
             ftp.LastErrorDescription());
+        // The panel keeps it after the disconnect: a publication that failed must not pass
+        // unseen.
+        Lib_UL::Panel(slot_).LabelULStatus->setText(
+            QStringLiteral("Echec de l'envoi de ") + remotePath.section(QLatin1Char('/'), -1) +
+            QStringLiteral(": Err: ") + Lib_UL::FailureText(result));
         return;
     }
     FileShellDetails details;
@@ -217,7 +223,7 @@ bool FtpPublication::Finish() {
                                  QStringLiteral(": ") + ftp.LastErrorDescription() +
                                  QStringLiteral(" |Server: ") + ftp.ServerName);
             panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                         ftp.LastErrorDescription());
+                                         Lib_UL::FailureText(code));
         } else {
             Lib_Public::TraceLog(QStringLiteral("UL: FTP: Disconnect: Server: ") + ftp.ServerName);
         }

@@ -126,8 +126,9 @@ void UploadPanel::FileTransferUL_OnProgress(int16_t noUL, const QVariant& name,
         if (seconds < 1) return;
         const double kilobytes = RoundEven(NumberOf(transferred) / 1024.0);
         values.UploadProgress = float(kilobytes / seconds);
+        // Written the way the program's French readers write numbers ("1 866,67").
         status += QStringLiteral("      Vitesse: ") +
-                  QLocale::system().toString(double(values.UploadProgress), 'f', 2) +
+                  QLocale(QLocale::French).toString(double(values.UploadProgress), 'f', 2) +
                   QStringLiteral(" Ko/s");
     });
     Lib_Public::TrapStep(label, [&] { Lib_UL::Panel(noUL).LabelULStatus->setText(status); });

@@ -43,8 +43,9 @@ constexpr std::array<ControlPlacing::ControlPlace, 18> kPlaces{{
     {"LabelULPassword", 120, 2010, 1200, 255},
     {"TexteULPassword", 1380, 1965, 2580, 315},
     {"CheckULSecure", 1380, 2340, 2580, 255},
-    {"LabelULStatus", 120, 2715, 3840, 510},
-    {"ProgressBarUL", 120, 3300, 3840, 255},
+    // Five lines: the status tells a failure whole, with the file's name.
+    {"LabelULStatus", 120, 2655, 3840, 1050},
+    {"ProgressBarUL", 120, 3765, 3840, 255},
     {"LabelULId", 120, 2340, 1200, 255},
 }};
 

@@ -54,7 +54,8 @@ public:
     QLabel* LabelULStatus = nullptr;
     QProgressBar* ProgressBarUL = nullptr;
     QLabel* LabelULId = nullptr;
-    // Shown for the record of the connection only; nothing reads or fills them.
+    // What the last connection of the slot used, filled at its connect (never the password);
+    // nothing reads them.
     QLineEdit* TexteULServer = nullptr;
     QLineEdit* TexteULPort = nullptr;
     QLineEdit* TexteULTimeOut = nullptr;

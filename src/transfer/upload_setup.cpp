@@ -1,4 +1,5 @@
-// The upload slots' set-up at start: each slot's remote file list gets its columns.
+// The upload slots' set-up at start: each slot's remote file list gets its columns, which then
+// widen to what they show.
 #include "transfer/upload_setup.h"
 
 #include <QHeaderView>
@@ -10,13 +11,13 @@
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
 
-namespace Lib_Production {
-
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
 
 }  // namespace
+
+namespace Lib_Production {
 
 void InitGeneralUL() {
     const QString label = QStringLiteral("Lib_UL:InitGeneralUL");
@@ -31,15 +32,26 @@ void InitGeneralUL() {
             }
             list->setColumnCount(int(Lib_UL::kListColumns.size()));
             list->setHeaderLabels(headings);
-            const int dpi = list->logicalDpiX();
             for (size_t c = 0; c < Lib_UL::kListColumns.size(); ++c) {
-                const Lib_UL::ListColumn& column = Lib_UL::kListColumns[c];
-                list->setColumnWidth(int(c), column.WidthTwips * dpi / kTwipsPerInch);
-                list->headerItem()->setTextAlignment(int(c), column.Alignment);
+                list->headerItem()->setTextAlignment(int(c), Lib_UL::kListColumns[c].Alignment);
             }
+            Lib_UL::FitListColumns(*list);
         });
     }
     Lib_Systeme::PumpPending();
 }
 
 }  // namespace Lib_Production
+
+namespace Lib_UL {
+
+void FitListColumns(QTreeWidget& list) {
+    const int dpi = list.logicalDpiX();
+    for (size_t c = 0; c < kListColumns.size(); ++c) {
+        list.resizeColumnToContents(int(c));
+        const int design = kListColumns[c].WidthTwips * dpi / kTwipsPerInch;
+        if (list.columnWidth(int(c)) < design) list.setColumnWidth(int(c), design);
+    }
+}
+
+}  // namespace Lib_UL

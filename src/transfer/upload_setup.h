@@ -8,3 +8,12 @@ namespace Lib_Production {
 void InitGeneralUL();
 
 }  // namespace Lib_Production
+
+class QTreeWidget;
+
+namespace Lib_UL {
+
+// Widens each column of a slot's list to its heading and its texts, never below its design width.
+void FitListColumns(QTreeWidget& list);
+
+}  // namespace Lib_UL

@@ -21,7 +21,9 @@
 #include "state/program_state.h"
 #include "system/ticks.h"
 #include "transfer/upload_columns.h"
+#include "transfer/upload_failures.h"
 #include "transfer/upload_panel.h"
+#include "transfer/upload_setup.h"
 
 namespace Lib_UL {
 
@@ -79,6 +81,16 @@ void SetCaption(UploadPanel& panel, const QString& caption, int16_t noUL, const 
 void ShowFailure(const QString& text, const QString& description) {
     Lib_Public::ShowMessageBox(text + QStringLiteral("\r\n\r\n") + description, MsgBox::Buttons::Ok,
                                MsgBox::Icon::Information, Program.Caption);
+}
+
+// The boxes show what the connection really uses; the password box stays empty.
+void ShowSettings(UploadPanel& panel) {
+    const Net::FtpClient& ftp = *panel.FileTransferUL;
+    panel.TexteULServer->setText(ftp.ServerName);
+    panel.TexteULPort->setText(N(ftp.Port));
+    panel.TexteULTimeOut->setText(N(ftp.TimeoutSeconds()));
+    panel.TexteULUser->setText(ftp.UserName);
+    panel.TexteULPassword->clear();
 }
 
 // Walks from the login folder down the segments of remoteFolder that exist as folders; the text
@@ -164,6 +176,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
             // Whatever the server or the client says back may quote it.
             Lib_Public::SetLogSecret(QStringLiteral("FTP slot %1").arg(noUL), password);
             ftp.Passive = passive == QLatin1String("O");
+            ShowSettings(panel);
             window->setCursor(Qt::WaitCursor);
             SetCaption(panel, kCaptionCancel, noUL, QStringLiteral("A"));
             Lib_Public::TraceLog(QStringLiteral("UL: Connect |NoUL: ") + N(noUL) +
@@ -185,7 +198,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la connexion: Err: ") +
-                                             description);
+                                             FailureText(result));
                 failureShown = true;
                 SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("B"));
                 panel.CommandULFTPConnect->setEnabled(true);
@@ -209,7 +222,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      N(result) + QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                             description);
+                                             FailureText(result));
                 failureShown = true;
             }
             SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("D"));
@@ -287,6 +300,7 @@ void ListDir(int16_t noUL) {
             }
             previous = entry.Name;
         }
+        FitListColumns(*list);
         Lib_Public::TraceLog(QStringLiteral("UL: CloseDirectory |NoUL: ") + N(noUL));
         ftp.CloseDirectory();
         panel.TexteULFTPRemoteFolder->setText(ftp.RemoteFolder());

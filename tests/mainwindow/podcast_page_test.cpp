@@ -11,12 +11,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <vector>
 
 #include "core/log_writer.h"
+#include "platform/net/ftp_client.h"
 #include "support/demo_site.h"
 #include "transfer/podcast_gie_page.h"
+#include "transfer/upload_failures.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
 
@@ -151,3 +154,28 @@ TEST(PodcastPage, ControlsStandInTheirContainersWithTheirDesignTextsAndShowOnThe
 }
 
 }  // namespace
+
+TEST(PodcastPage, TheUploadStatusHoldsEveryFailureTextWhole) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1000, 700);
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Podcast")));
+    window->SftTabsPodcast->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QLabel* status = Lib_UL::Panel(0).LabelULStatus;
+    const QWidget* bar = Lib_UL::Panel(0).ProgressBarUL;
+    ASSERT_LT(status->geometry().bottom(), bar->geometry().top());
+    std::vector<int32_t> results{Net::FtpResult::NotConnected, Net::FtpResult::Busy,
+                                 Net::FtpResult::LocalFileUnreadable,
+                                 Net::FtpResult::BadRemotePath};
+    for (int32_t code = 1; code < 100; ++code)
+        results.push_back(Net::FtpResult::LibraryBase + code);
+    for (const int32_t result : results) {
+        const QString text = QStringLiteral("Echec de l'envoi de Article_ART00001.mp3: Err: ") +
+                             Lib_UL::FailureText(result);
+        status->setText(text);
+        EXPECT_LE(status->heightForWidth(status->width()), status->height()) << text.toStdString();
+    }
+}

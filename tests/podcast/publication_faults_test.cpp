@@ -233,6 +233,60 @@ TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName)
     }
 }
 
+// The panel tells why the publication's transfer failed, in French and whole; the log keeps the
+// transfer library's own text.
+TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
+    struct Case {
+        const char* name;
+        QStringList serverOptions;  // ftp_server.py's, for a server of the case's own
+        bool serverDown;
+        QString password;
+        QString status;  // "%1": the article
+    };
+    const QString connect = QStringLiteral("Echec de la connexion: Err: ");
+    const QString send = QStringLiteral("Echec de l'envoi de Article_%1.mp3: Err: ");
+    const Case cases[] = {
+        {"server down",
+         {},
+         true,
+         FtpServer::kPassword,
+         connect + QStringLiteral("Serveur injoignable (rien ne répond à cette adresse et à ce "
+                                  "port).")},
+        {"log-in refused",
+         {},
+         false,
+         QStringLiteral("wrong-Pw"),
+         connect + QStringLiteral("Identifiant ou mot de passe refusé par le serveur.")},
+        {"file refused",
+         {QStringLiteral("--perm"), QStringLiteral("elr")},
+         false,
+         FtpServer::kPassword,
+         send + QStringLiteral("Fichier refusé par le serveur.")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        emissionId = QStringLiteral("POD3000") + QString::number(n);
+        const QString article = QStringLiteral("ART3000") + QString::number(n);
+        FtpServer own(0, c.serverOptions);
+        ASSERT_TRUE(QDir(own.Home()).mkpath(QStringLiteral("podcast")));
+        ASSERT_TRUE(own.Start());
+        if (c.serverDown) own.Stop();
+        Emission([&](RecordImage& r) {
+            r.SetText(E::FtpPort, QString::number(own.Port()));
+            r.SetText(E::FtpPassword, c.password);
+        });
+        Article(article);
+
+        Publish(article);
+
+        EXPECT_EQ(panel->LabelULStatus->text().toStdString(), c.status.arg(article).toStdString());
+        ExpectUnpublished(article);
+        ExpectSlotIdle();
+    }
+}
+
 // A server whose renames fail for now (after an earlier publication): the live sound is never
 // deleted or moved away for good before the new one has taken its place, so the server keeps the
 // earlier publication whole, with no temporary or set-aside file, and the article waits.

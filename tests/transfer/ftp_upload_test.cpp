@@ -125,6 +125,19 @@ TEST_F(FtpUploadTest, ConnectWalksToTheRemoteFolderAndListsIt) {
     const QTreeWidgetItem* file = panel->ListeULFTPFiles->topLevelItem(1);
     EXPECT_EQ(file->text(1), QStringLiteral("        6"));
     EXPECT_EQ(file->text(3).size(), 19) << file->text(3).toStdString();
+    // The boxes show the connection as it is made; the password stays out of sight.
+    EXPECT_EQ(panel->TexteULServer->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(panel->TexteULPort->text(), QString::number(server.Port()));
+    EXPECT_EQ(panel->TexteULTimeOut->text(), QString::number(kTimeoutSeconds));
+    EXPECT_EQ(panel->TexteULUser->text(), FtpServer::kUser);
+    EXPECT_TRUE(panel->TexteULPassword->text().isEmpty());
+    // Every column holds its heading and its texts whole: fitting it to them would not widen it.
+    QTreeWidget* list = panel->ListeULFTPFiles;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const int width = list->columnWidth(c);
+        list->resizeColumnToContents(c);
+        EXPECT_LE(list->columnWidth(c), width) << list->headerItem()->text(c).toStdString();
+    }
     EXPECT_EQ(Disconnect(), 0);
     ExpectSlotBackToConnect();
     EXPECT_TRUE(panel->LabelULStatus->text().isEmpty());
@@ -412,10 +425,23 @@ TEST_F(ThrottledUploadTest, StatusShowsTheSpeedDuringAnUpload) {
             .match(status);
     ASSERT_TRUE(match.hasMatch()) << status.toStdString();
     bool number = false;
-    EXPECT_GT(QLocale::system().toDouble(match.captured(2), &number), 0);
+    EXPECT_GT(QLocale(QLocale::French).toDouble(match.captured(2), &number), 0);
     EXPECT_TRUE(number) << status.toStdString();
     // The cancelled upload took its temporary file away.
     EXPECT_EQ(FolderNames(server, QStringLiteral("www")), QStringList{QStringLiteral("podcast")});
+}
+
+TEST_F(ThrottledUploadTest, TheCloseDuringAnUploadRemovesItsTemporaryFileFromTheServer) {
+    ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
+    QElapsedTimer elapsed;
+    const int32_t result = UploadWhile([&] {
+        elapsed.start();
+        Lib_UL::CancelTransfers();
+    });
+    EXPECT_EQ(result, Net::FtpResult::Cancelled);
+    EXPECT_LT(elapsed.elapsed(), kPromptMs);
+    EXPECT_EQ(FolderNames(server, QStringLiteral("www")), QStringList{QStringLiteral("podcast")});
+    EXPECT_EQ(Disconnect(), 0);
 }
 
 TEST_F(ThrottledUploadTest, DisconnectCalledDuringAnUploadCancelsIt) {

@@ -198,15 +198,18 @@ TEST_F(UploadPanelTest, ProgressShowsSpeedOnlyFromOneWholeSecondAfterTheSizeRepl
     EXPECT_EQ(panel->LabelULStatus->text(), noSpeed);
     EXPECT_EQ(panel->ProgressBarUL->value(), 0) << "a total of 0 leaves the bar alone";
 
+    // The speed is written the French way: a narrow blank between thousands, a decimal comma.
     struct Case {
         int64_t afterMs;
         qint64 bytes;
-        double speed;  // 0: no speed part
+        const char16_t* speed;  // empty: no speed part
     };
     const Case cases[] = {
-        {400, 5000, 0},        {1500, 2048, 1},  // 1.5 s counts 2 s
-        {2500, 2097152, 1024},                   // 2.5 s counts 2 s too
-        {3499, 1234567, 402},  {10000, 1536000, 150},
+        {400, 5000, u""},
+        {1500, 2048, u"1,00"},              // 1.5 s counts 2 s
+        {2500, 2097152, u"1\u202f024,00"},  // 2.5 s counts 2 s too
+        {3499, 1234567, u"402,00"},
+        {10000, 1536000, u"150,00"},
     };
     for (const Case& c : cases) {
         panel->FileTransferUL_OnCommand(0, 213, QStringLiteral("99999999"));
@@ -214,9 +217,9 @@ TEST_F(UploadPanelTest, ProgressShowsSpeedOnlyFromOneWholeSecondAfterTheSizeRepl
         panel->FileTransferUL_OnProgress(0, QStringLiteral("a.mp3"), 99999999, c.bytes, 42.0);
         QString expected =
             QStringLiteral("a.mp3: ") + QString::number(c.bytes) + QStringLiteral(" octets");
-        if (c.speed > 0) {
-            expected += QStringLiteral("      Vitesse: ") +
-                        QLocale::system().toString(c.speed, 'f', 2) + QStringLiteral(" Ko/s");
+        const QString speed = QString::fromUtf16(c.speed);
+        if (!speed.isEmpty()) {
+            expected += QStringLiteral("      Vitesse: ") + speed + QStringLiteral(" Ko/s");
         }
         EXPECT_EQ(panel->LabelULStatus->text(), expected) << c.afterMs;
         EXPECT_EQ(panel->ProgressBarUL->value(), 42);

@@ -97,13 +97,58 @@ bool HasControlCharacter(const QString& text) {
 
 }  // namespace
 
+static_assert(FtpResult::Cancelled == FtpResult::LibraryBase + CURLE_ABORTED_BY_CALLBACK);
+static_assert(FtpResult::TimedOut == FtpResult::LibraryBase + CURLE_OPERATION_TIMEDOUT);
+
+FtpFailure FailureOf(int32_t result) {
+    switch (result) {
+        case FtpResult::NotConnected: return FtpFailure::NotConnected;
+        case FtpResult::Busy: return FtpFailure::Busy;
+        case FtpResult::LocalFileUnreadable: return FtpFailure::LocalFileUnreadable;
+        case FtpResult::BadRemotePath: return FtpFailure::BadRemotePath;
+        default: break;
+    }
+    switch (CURLcode(result - FtpResult::LibraryBase)) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return FtpFailure::HostUnknown;
+        case CURLE_COULDNT_CONNECT: return FtpFailure::ServerUnreachable;
+        case CURLE_LOGIN_DENIED:
+        case CURLE_FTP_WEIRD_PASS_REPLY: return FtpFailure::LoginRefused;
+        case CURLE_REMOTE_ACCESS_DENIED: return FtpFailure::AccessRefused;
+        case CURLE_UPLOAD_FAILED: return FtpFailure::FileRefused;
+        case CURLE_QUOTE_ERROR: return FtpFailure::PlacementRefused;
+        case CURLE_REMOTE_DISK_FULL: return FtpFailure::DiskFull;
+        case CURLE_REMOTE_FILE_NOT_FOUND: return FtpFailure::NotFound;
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT: return FtpFailure::TimedOut;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_FTP_ACCEPT_FAILED: return FtpFailure::ConnectionLost;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_FTP_COULDNT_SET_TYPE:
+        case CURLE_FTP_PORT_FAILED: return FtpFailure::UnexpectedReply;
+        case CURLE_ABORTED_BY_CALLBACK: return FtpFailure::Cancelled;
+        case CURLE_READ_ERROR: return FtpFailure::LocalFileUnreadable;
+        case CURLE_FAILED_INIT: return FtpFailure::LibraryMissing;
+        default: return FtpFailure::Other;
+    }
+}
+
 struct FtpClient::Session {
     // Cleared when the component goes: the events of a worker that outlives it go nowhere.
     std::mutex ownerMutex;
     FtpClient* owner = nullptr;
     std::atomic<bool> cancel{false};
-    // No operation starts, and no connection opens, while it is set (see CancelAndHold).
+    // No operation starts, and no connection opens but for the tidying of the operation that was
+    // under way, while it is set (see CancelAndHold).
     std::atomic<bool> held{false};
+    // The component is gone: nothing more is done for it, not even a tidying step.
+    std::atomic<bool> abandoned{false};
     CURL* curl = nullptr;
     // Holds the connection while no request is under way.
     CURLM* multi = nullptr;
@@ -121,8 +166,9 @@ struct FtpClient::Session {
     QByteArray lastReply;
     int lastReplyCode = 0;
     QList<int> replyCodes;
-    // A tidying step after a failure, which outlives a cancel: only a hold stops it.
-    bool tidying = false;
+    // A tidying step after a failure, which outlives a cancel and a hold: only the component's
+    // end stops it.
+    std::atomic<bool> tidying{false};
     QByteArray body;
     std::FILE* source = nullptr;
     QString transferName;
@@ -157,6 +203,7 @@ struct FtpClient::Session {
             std::lock_guard lock(ownerMutex);
             owner = nullptr;
         }
+        abandoned = true;
         held = true;
         cancel = true;
         Cut();
@@ -210,7 +257,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         auto* s = static_cast<Session*>(user);
-        if ((s->tidying ? s->held : s->cancel).load()) return 1;
+        if ((s->tidying ? s->abandoned : s->cancel).load()) return 1;
         if (s->source == nullptr || sent == s->lastReported) return 0;
         const int64_t now = NowMs();
         if (now - s->lastProgressMs < kProgressSpacingMs && sent != s->transferTotal) return 0;
@@ -232,7 +279,7 @@ struct FtpClient::Session {
         std::lock_guard lock(s->socketsMutex);
         // Checked under the lock, so that a socket opened while the component goes is either cut
         // off with the others or never used.
-        if (s->held) {
+        if (s->abandoned || (s->held && !s->tidying)) {
             ::close(fd);
             return CURL_SOCKET_BAD;
         }
@@ -443,9 +490,11 @@ struct FtpClient::Session {
     }
 
     // One short try at a step that tidies up after a failure, on the connection or a new one; it
-    // outlives a cancel. A hold skips or stops it: the program's close waits on no server.
+    // outlives a cancel and a hold, so that the program's close leaves no temporary file on the
+    // server, and waits on the server no longer than the try's bound. Only the component's end
+    // skips or stops it.
     Outcome Tidy(const QString& folder, const QStringList& commands) {
-        if (held) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+        if (abandoned) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
         tidying = true;
         const Outcome outcome = Quote(folder, commands, false, kTidyBoundMs);
         tidying = false;
@@ -590,7 +639,10 @@ int32_t FtpClient::Connect() {
 void FtpClient::Cancel() {
     session_->cancel = true;
     if (runLoop_ != nullptr) {
-        QTimer::singleShot(kCancelCutMs, runLoop_, [session = session_] { session->Cut(); });
+        // A tidying step by then has a bound of its own.
+        QTimer::singleShot(kCancelCutMs, runLoop_, [session = session_] {
+            if (!session->tidying) session->Cut();
+        });
     }
     emit OnCancel();
 }

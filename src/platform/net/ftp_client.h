@@ -42,6 +42,29 @@ inline constexpr int32_t Cancelled = LibraryBase + 42;
 inline constexpr int32_t TimedOut = LibraryBase + 28;
 }  // namespace FtpResult
 
+// What a failed result comes down to, for whoever tells the user why.
+enum class FtpFailure {
+    HostUnknown,          // the server's name is known to no name server
+    ServerUnreachable,    // nothing answers at the server's address and port
+    LoginRefused,         // the server refused the user name or the password
+    AccessRefused,        // the server refused a folder or a command on it
+    FileRefused,          // the server refused to store the file
+    PlacementRefused,     // the server refused to put the stored file in its place
+    DiskFull,             // the server has no room left
+    NotFound,             // the folder or file is not on the server
+    TimedOut,             // the server stopped answering for the time-out
+    ConnectionLost,       // the connection broke during the operation
+    UnexpectedReply,      // the server answered in a way the protocol does not allow
+    Cancelled,            // the operation was stopped on this side
+    LocalFileUnreadable,  // the file to send could not be read here
+    LibraryMissing,       // the transfer library could not be loaded or started
+    NotConnected,
+    Busy,
+    BadRemotePath,
+    Other,
+};
+FtpFailure FailureOf(int32_t result);
+
 class FtpClient : public QObject {
     Q_OBJECT
 
@@ -61,6 +84,8 @@ public:
     QString UserName;
     QString Password;
     bool Passive = false;
+    // The time-out the component works with: Timeout, or the usual bound in its place.
+    int32_t TimeoutSeconds() const;
 
     // The description of the last failed operation: the library's text, with the server's last
     // reply when it had one.
@@ -80,7 +105,8 @@ public:
     void Cancel();
     // Cancels as Cancel does, and answers every later operation but Disconnect with Cancelled at
     // once until the next Disconnect: the program is closing, and no transfer may start and hold
-    // it on a server.
+    // it on a server. The upload under way still removes its temporary file from the server, in
+    // one short bounded try, before it returns.
     void CancelAndHold();
     // Leaves the server; an operation under way is cancelled and waited for first. A server that
     // does not answer QUIT is cut off after a few seconds. 0 as well when there was no connection.
@@ -136,7 +162,6 @@ private:
     // Waits (events running) for the operation under way to end; false when it did not.
     bool WaitIdle();
     QString Resolve(const QString& folder) const;
-    int32_t TimeoutSeconds() const;
 
     // Shared with the operation under way, which keeps it should the component go first.
     std::shared_ptr<Session> session_;

@@ -67,7 +67,8 @@ struct HttpClient::Transfer {
     long stallSeconds = 0;
     long lowSpeedLimit = 1;
     long totalMs = 0;
-    curl_off_t maxBytes = 0;  // 0: no bound
+    curl_off_t maxBytes = 0;         // 0: no bound
+    QByteArray trustedCertificates;  // empty: the system's authorities
 
     // A GET to a file: the partial file, open for writing, and the file it replaces.
     QByteArray part;
@@ -83,6 +84,7 @@ struct HttpClient::Transfer {
     curl_off_t lastSent = 0;
     int answerStatus = 0;  // of the answer whose headers are coming
     bool tooLarge = false;
+    bool verifiedTold = false;
 
     QString Method() const { return post ? QStringLiteral("POST") : QStringLiteral("GET"); }
 
@@ -161,9 +163,31 @@ struct HttpClient::Transfer {
         return n;
     }
 
+    // The library tells a TLS handshake of this request by its time (none on a connection kept
+    // from an earlier request, nor on a plain one), and the handshake only ends well on a server
+    // it verified: it refuses the others, as no option here lets it do otherwise.
+    void NoteVerifiedServer() {
+        if (verifiedTold || easy == nullptr) return;
+        curl_off_t handshakeUs = 0;
+        long verification = -1;
+        if (Curl().curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &handshakeUs) != CURLE_OK ||
+            handshakeUs <= 0) {
+            return;
+        }
+        if (Curl().curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification) != CURLE_OK ||
+            verification != 0) {
+            return;
+        }
+        verifiedTold = true;
+        Post([owner = owner, id = id] {
+            if (owner->live_.count(id) != 0) emit owner->ServerVerified();
+        });
+    }
+
     static int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t sendTotal,
                           curl_off_t sent) {
         auto* t = static_cast<Transfer*>(user);
+        t->NoteVerifiedServer();
         if (sendTotal > 0 && sent != t->lastSent) {
             t->lastSent = sent;
             t->Post([owner = t->owner, id = t->id, sent = qint64(sent), all = qint64(sendTotal)] {
@@ -338,6 +362,9 @@ struct HttpClient::Engine {
             .Set(CURLOPT_NOPROGRESS, 0L)
             .Set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress)
             .Set(CURLOPT_XFERINFODATA, t);
+        if (!t->trustedCertificates.isEmpty()) {
+            options.Set(CURLOPT_CAINFO, t->trustedCertificates.constData());
+        }
         // An announced size over the bound ends the request before any byte is kept.
         if (t->maxBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, t->maxBytes);
         if (t->post) {
@@ -374,6 +401,7 @@ struct HttpClient::Engine {
         long status = 0;
         Curl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         t.status = status;
+        t.NoteVerifiedServer();
         Curl().curl_multi_remove_handle(multi, easy);
         Curl().curl_easy_cleanup(easy);
         t.easy = nullptr;
@@ -469,6 +497,7 @@ quint64 HttpClient::Start(Kind kind, const QString& url, const QString& path,
     transfer->lowSpeedLimit = std::max(1, lowSpeedBytesPerSecond_);
     transfer->totalMs = std::max(0, totalTimeoutMs_);
     transfer->maxBytes = std::max<qint64>(0, maxBodyBytes_);
+    transfer->trustedCertificates = QFile::encodeName(trustedCertificates_);
     QString native;
     if (kind == Kind::File) {
         native = Paths::ToNative(path);

@@ -72,6 +72,9 @@ public:
     // The most bytes an answer's body may have, 0 for no bound; a longer one ends the request
     // with TooLarge and leaves nothing of it. Read when a request starts.
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
+    // A PEM file of the authorities whose servers the client trusts, in place of the system's
+    // (empty: the system's). Read when a request starts.
+    void SetTrustedCertificates(const QString& file) { trustedCertificates_ = file; }
 
     // Each GET returns its request id (never 0), named again by every event of that request, or
     // 0 when the call was refused (LastError says why). Only http and https are fetched, and
@@ -140,6 +143,9 @@ signals:
     void Redirected(const QString& url);
     void SendProgress(qint64 sent, qint64 total);
     void AuthenticationAsked(const QString& challenge);
+    // A new TLS connection whose server proved who it is: its certificate chain leads to a
+    // trusted authority and names the host. Once per connection, after its handshake.
+    void ServerVerified();
 
 private:
     struct Transfer;
@@ -170,6 +176,7 @@ private:
     int totalTimeoutMs_ = 0;
     int lowSpeedBytesPerSecond_ = kDefaultLowSpeedBytesPerSecond;
     qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
+    QString trustedCertificates_;
     QByteArray keptBody_;
     int32_t lastError_ = HttpError::None;
     QString lastErrorText_;

@@ -1,0 +1,45 @@
+// The French sentences of upload_failures.h, one for each kind of failure of the FTP component.
+#include "transfer/upload_failures.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/net/ftp_client.h"
+
+namespace Lib_UL {
+
+namespace {
+
+using F = Net::FtpFailure;
+
+constexpr std::array<std::pair<F, const char16_t*>, 17> kTexts{{
+    {F::HostUnknown, u"Serveur inconnu (son nom ne correspond à aucune adresse)."},
+    {F::ServerUnreachable, u"Serveur injoignable (rien ne répond à cette adresse et à ce port)."},
+    {F::LoginRefused, u"Identifiant ou mot de passe refusé par le serveur."},
+    {F::AccessRefused, u"Accès refusé par le serveur."},
+    {F::FileRefused, u"Fichier refusé par le serveur."},
+    {F::PlacementRefused, u"Le serveur a refusé de mettre le fichier à sa place."},
+    {F::DiskFull, u"Le disque du serveur est plein."},
+    {F::NotFound, u"Dossier ou fichier introuvable sur le serveur."},
+    {F::TimedOut, u"Le serveur ne répond plus (délai dépassé)."},
+    {F::ConnectionLost, u"La connexion au serveur a été coupée."},
+    {F::UnexpectedReply, u"Réponse inattendue du serveur."},
+    {F::Cancelled, u"Transfert annulé."},
+    {F::LocalFileUnreadable, u"Le fichier à envoyer n'a pas pu être lu."},
+    {F::LibraryMissing, u"Bibliothèque de transfert absente ou inutilisable (libcurl)."},
+    {F::NotConnected, u"Pas de connexion au serveur."},
+    {F::Busy, u"Un autre transfert est en cours."},
+    {F::BadRemotePath, u"Nom de fichier invalide pour le serveur."},
+}};
+
+}  // namespace
+
+QString FailureText(int32_t result) {
+    const F failure = Net::FailureOf(result);
+    for (const auto& [kind, text] : kTexts) {
+        if (kind == failure) return QString::fromUtf16(text);
+    }
+    return QStringLiteral("Echec du transfert (erreur %1).").arg(result);
+}
+
+}  // namespace Lib_UL
