@@ -104,6 +104,21 @@ protected:
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree.viewport(), &press);
     }
+    // A stored track picked in the title tree, as the user reaches it: its letter, then its
+    // title. Returns whether the track reached the edit record.
+    bool PickTitle(const TrackEditData& stored) {
+        Lib_Records::TrackToRecord(stored, Db.DbRecordBuffer[DbFile::Tracks], true,
+                                   QDate::currentDate());
+        StationRecords::Insert(DbFile::Tracks, stored.Code);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+        PageOf(window).SftTabsMSMain->setCurrentIndex(kTrackTab);
+        QTreeWidget& titles = *PageOf(window).TreeViewMS[MusicTrees::kTitleTree];
+        PressNode(titles, titles.topLevelItem(17));
+        QTreeWidgetItem* node = MusicTrees::FindNode(titles, stored.Code);
+        if (node == nullptr) return false;
+        PressNode(titles, node);
+        return TrackEditBuffer.Code == stored.Code;
+    }
     void Click(int tab, size_t button) {
         PageOf(window).SftTabsMSMain->setCurrentIndex(tab);
         PageOf(window).CommandButtonMSCSSD[button]->click();
@@ -263,19 +278,7 @@ TEST_F(MusicStoryRecords, TitlePickedLoadsTheTrackSheetForSaveDuplicateAndDelete
     stored.MainArtistCode = QStringLiteral("00001");  // the demo base's artist
     stored.CategoryCode = QStringLiteral("CATAA");
     stored.PlayDuration = 185;
-    Lib_Records::TrackToRecord(stored, Db.DbRecordBuffer[DbFile::Tracks], true,
-                               QDate::currentDate());
-    StationRecords::Insert(DbFile::Tracks, source);
-    Lib_Records::ClearTrack(TrackEditBuffer);
-
-    // The title tree is on the track's tab.
-    PageOf(window).SftTabsMSMain->setCurrentIndex(kTrackTab);
-    QTreeWidget& titles = *PageOf(window).TreeViewMS[MusicTrees::kTitleTree];
-    PressNode(titles, titles.topLevelItem(17));
-    QTreeWidgetItem* node = MusicTrees::FindNode(titles, source);
-    ASSERT_NE(node, nullptr);
-    PressNode(titles, node);
-    ASSERT_EQ(TrackEditBuffer.Code, source);
+    ASSERT_TRUE(PickTitle(stored));
     PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
     const struct {
         int16_t id;
@@ -324,6 +327,44 @@ TEST_F(MusicStoryRecords, TitlePickedLoadsTheTrackSheetForSaveDuplicateAndDelete
               QStringLiteral("Quelque part"));
     EXPECT_TRUE(demo.BoxTexts().filter(QStringLiteral("Err")).isEmpty())
         << demo.BoxTexts().join('|').toStdString();
+    ExpectPanelIdle();
+}
+
+// The loaded track's sheet is live: an edit made on it reaches the track record and is saved, and
+// an in-place button runs its line's action, both through the grid's own signals.
+TEST_F(MusicStoryRecords, TrackSheetEditsAndButtonsReachTheTrackRecord) {
+    TrackEditData stored;
+    stored.Code = QStringLiteral("00000043");
+    stored.Label = QStringLiteral("Quelque part");
+    stored.MainArtistCode = QStringLiteral("00001");
+    stored.CategoryCode = QStringLiteral("CATAA");
+    stored.PlayCount = 7;
+    ASSERT_TRUE(PickTitle(stored));
+    ASSERT_EQ(TrackEditBuffer.PlayCount, 7);
+    PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+
+    PropertyGrid::Item* title = sheet.FindItem(1005);
+    ASSERT_NE(title, nullptr);
+    title->SetValue(QStringLiteral("Ailleurs"));
+    emit sheet.ValueChanged(title);
+    EXPECT_EQ(TrackEditBuffer.Label, QStringLiteral("Ailleurs"));
+    EXPECT_TRUE(TrackEditBuffer.Changed);
+
+    PropertyGrid::Item* plays = sheet.FindItem(1238);
+    ASSERT_NE(plays, nullptr);
+    PropertyGrid::Button* reset = nullptr;
+    for (PropertyGrid::Button* button : plays->Buttons()) {
+        if (button->Id() == 1) reset = button;
+    }
+    ASSERT_NE(reset, nullptr);
+    emit sheet.InplaceButtonDown(reset);
+    EXPECT_EQ(TrackEditBuffer.PlayCount, 0);
+    EXPECT_EQ(plays->Value(), QStringLiteral("0"));
+
+    Click(kTrackTab, kSave);
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, stored.Code),
+              QStringLiteral("Ailleurs"));
+    EXPECT_FALSE(TrackEditBuffer.Changed);
     ExpectPanelIdle();
 }
 
