@@ -51,8 +51,11 @@ const QString kLost = QStringLiteral("Connexion perdue");
 const QString kNoItem =
     QStringLiteral("Il n'y a aucun élément correspondant à vos critères de recherche.");
 
-MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
-    return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+// byStop: the answer a stop of the program gives, when not the usual one.
+MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
+                   std::optional<MsgBox::Answer> byStop = std::nullopt) {
+    return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption,
+                                      Lib_Public::BoxLog::Logged, byStop);
 }
 
 // The session's token pair (empty when there is none), which the log hides from then on.
@@ -284,10 +287,9 @@ void MusicStoryPage::MusicStorySearch() {
 void MusicStoryPage::MusicStoryStop() {
     Lib_Public::TrapStep(kClickLabel, [] {
         // A stop answers Yes: nobody asked for the request to go on.
-        if (Lib_Public::ShowMessageBox(
-                QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
-                MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption,
-                Lib_Public::BoxLog::Logged, MsgBox::Answer::Yes) == MsgBox::Answer::Yes) {
+        if (Box(QStringLiteral("Voulez-vous interrompre la requête en cours ?"),
+                MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                MsgBox::Answer::Yes) == MsgBox::Answer::Yes) {
             MusicStoryState.MsStopRequested = true;
         }
     });

@@ -6,7 +6,7 @@
 #include "podcast/article_publication.h"
 
 #include <QLineEdit>
-#include <QTime>
+#include <optional>
 #include <utility>
 
 #include "core/blank_text.h"
@@ -26,6 +26,7 @@
 #include "podcast/feed_file.h"
 #include "podcast/ftp_publication.h"
 #include "podcast/itunes_publication.h"
+#include "podcast/publication_stamp.h"
 #include "podcast/record_values.h"
 #include "podcast/rss_feed.h"
 #include "podcast/sound_preparation.h"
@@ -67,10 +68,6 @@ PublicationHook& Hook() {
 
 const FreshRun::Registration kFreshRun([] { Hook() = nullptr; });
 
-QString TwoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
-}
-
 class Publication {
 public:
     explicit Publication(const ArticleHandOver& in)
@@ -104,7 +101,7 @@ public:
                 FrmSetupPodcast::UDPArrivalPodcasterITunes(
                     in_.base, in_.station, kUploadSlot, title_, in_.soundFile, montage_,
                     conversion_, in_.songId, second_, third_, fourth_, values_, in_.emission,
-                    article_, published_);
+                    article_, published_, stamp_);
             });
         } else if (type == kGieType) {
             Step([this] { Gie(); });
@@ -376,24 +373,22 @@ private:
 
     void WriteBack() {
         if (!GetArticle()) return;
-        const QDateTime now = Lib_Public::Now();
-        const QString date = Lib_Public::D2S(now);
-        const QTime time = now.time();
-        const QString hms =
-            TwoDigits(time.hour()) + TwoDigits(time.minute()) + TwoDigits(time.second());
+        // An iTunes feed has dated the article's item already: the record keeps that moment.
+        const PublicationStamp stamp = stamp_ ? *stamp_ : PublicationStampOf(Lib_Public::Now());
         RecordImage record(A::Layout, ArticleBuffer());
         record.SetText(A::SonPublie, kYes);
-        record.SetText(A::LastPublicationDate, date);
-        record.SetText(A::LastPublicationTime, hms);
+        record.SetText(A::LastPublicationDate, stamp.date);
+        record.SetText(A::LastPublicationTime, stamp.time);
         if (soundFound_) record.SetText(A::PublishedFileName, lastNamePart_);
         // The line tells that the article is published: an update that failed has not published
         // it, and its one report says why.
         if (!UpdateArticle()) return;
         QByteArray written = ArticleBuffer();
         Lib_Public::TraceLogEncadre(-1, -1, -1,
-                                    QStringLiteral("UL: Update Publication Date to: ") + date +
-                                        u' ' + hms + QStringLiteral(" | ArticleId: ") +
-                                        in_.articleId + Identity(RecordImage(A::Layout, written)));
+                                    QStringLiteral("UL: Update Publication Date to: ") +
+                                        stamp.date + u' ' + stamp.time +
+                                        QStringLiteral(" | ArticleId: ") + in_.articleId +
+                                        Identity(RecordImage(A::Layout, written)));
     }
 
     const ArticleHandOver in_;
@@ -411,6 +406,7 @@ private:
     QString third_;
     QString fourth_;
     QString lastNamePart_;
+    std::optional<PublicationStamp> stamp_;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // one in place. The file is UTF-8, as it declares, with CR LF line ends.
 #include "podcast/itunes_feed.h"
 
+#include <optional>
+
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -46,7 +48,8 @@ bool ReplaceFeedFile(const QString& path, const QStringList& lines) {
 // The feed of an iTunes emission: the header, the channel and one item per article; items gets
 // the ids of the articles that have one.
 QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
-                      const QStringList& articleIds, QStringList& items) {
+                      const QStringList& articleIds, const ItemPublication& publishing,
+                      QStringList& items) {
     QStringList lines;
     Lib_Public::TrapStep(kITunesFeedLabel, [&] {
         lines << Lib_Public::EnteteFichierXML(2) << Lib_Public::EnteteFichierXML(3)
@@ -56,7 +59,11 @@ QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
                          [&] { lines << ItunesChannelLines(base, station, emission); });
     for (const QString& articleId : articleIds) {
         Lib_Public::TrapStep(kITunesFeedLabel, [&] {
-            const QStringList item = ItunesItemLines(base, station, articleId);
+            const QStringList item =
+                ItunesItemLines(base, station, articleId,
+                                articleId == publishing.articleId
+                                    ? std::optional<PublicationStamp>(publishing.stamp)
+                                    : std::nullopt);
             if (item.isEmpty()) return;
             lines << item;
             items << articleId;
@@ -73,7 +80,8 @@ QStringList FeedLines(int16_t base, int16_t station, const QByteArray& emission,
 QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
                                                 const QString& emissionId,
                                                 const QString& localFeedPath,
-                                                const QString& mainSongId) {
+                                                const QString& mainSongId,
+                                                const ItemPublication& publishing) {
     Lib_Public::EntryTrace(kITunesFeedLabel);
     if (Program.ProgramClosing) return {};
     // mainSongId names the article being published. Its GUID is kept as it is (see
@@ -97,7 +105,8 @@ QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
         // Another kind of emission gets an empty file: nothing of it belongs in an iTunes feed.
         QStringList written;
         const QStringList lines =
-            itunes ? FeedLines(base, station, *emission, articleIds, written) : QStringList();
+            itunes ? FeedLines(base, station, *emission, articleIds, publishing, written)
+                   : QStringList();
         if (ReplaceFeedFile(localFeedPath, lines)) items = written;
     });
     return items;

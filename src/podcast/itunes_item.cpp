@@ -76,7 +76,8 @@ QString ItunesItemDate(const QString& publicationDate, const QString& publicatio
     return Lib_Systeme::GetGlobalTimeString(QDateTime(day.date().addDays(days), time), 0, true);
 }
 
-QStringList ItunesItemLines(int16_t base, int16_t station, const QString& articleId) {
+QStringList ItunesItemLines(int16_t base, int16_t station, const QString& articleId,
+                            const std::optional<PublicationStamp>& published) {
     std::optional<QByteArray> bytes = ReadByKey0(base, station, Article::Layout, articleId);
     if (!bytes) return {};
     const RecordImage article(Article::Layout, *bytes);
@@ -102,9 +103,9 @@ QStringList ItunesItemLines(int16_t base, int16_t station, const QString& articl
         lines << QStringLiteral("<guid isPermaLink=\"false\">") + Lib_Podcast::FeedValue(guid) +
                      QStringLiteral("</guid>");
     }
-    lines << Element(QStringLiteral("pubDate"),
-                     ItunesItemDate(article.Text(Article::LastPublicationDate),
-                                    article.Text(Article::LastPublicationTime)))
+    const PublicationStamp stamp = published.value_or(PublicationStamp{
+        article.Text(Article::LastPublicationDate), article.Text(Article::LastPublicationTime)});
+    lines << Element(QStringLiteral("pubDate"), ItunesItemDate(stamp.date, stamp.time))
           << Element(
                  QStringLiteral("itunes:duration"),
                  Lib_Public::Tps2MinSec(SongDuration(base, station, article.Text(Article::SongId)),

@@ -33,7 +33,8 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
                                const QString& mainSong, const QString& secondSong,
                                const QString& thirdSong, const QString& fourthSong,
                                const Podcast::NameValues& values, const QByteArray& emission,
-                               const QByteArray& article, bool& published) {
+                               const QByteArray& article, bool& published,
+                               std::optional<Podcast::PublicationStamp>& publishedAt) {
     Lib_Public::EntryTrace(kLabel);
     const bool done = Lib_Public::TrapStep(kLabel, [&] {
         // The sound preparation reads the article as the current record of its file.
@@ -89,8 +90,9 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         // sent only when it holds the article.
         bool feedMade = true;
         if (!ftp.Failed()) {
+            publishedAt = Podcast::PublicationStampOf(Lib_Public::Now());
             const QStringList items = Podcast::UDPArrivalPodcasterITunesGenererXML(
-                base, station, emissionId, feed, mainSong);
+                base, station, emissionId, feed, mainSong, {articleId, *publishedAt});
             feedMade = items.contains(articleId);
             if (!feedMade && !items.isEmpty()) {
                 Lib_Public::TraceLog(

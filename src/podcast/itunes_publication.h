@@ -6,18 +6,22 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "podcast/ftp_publication.h"
+#include "podcast/publication_stamp.h"
 
 namespace FrmSetupPodcast {
 
 // emission and article: the record images (files 43 and 44) the article publication works on.
 // published is cleared when the publication did not wholly succeed; it is never set here.
+// publishedAt gets the date and time the feed gives the article, for its record to keep the same.
 void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, const QString& title,
                                const QString& soundFile, bool montage, bool conversion,
                                const QString& mainSong, const QString& secondSong,
                                const QString& thirdSong, const QString& fourthSong,
                                const Podcast::NameValues& values, const QByteArray& emission,
-                               const QByteArray& article, bool& published);
+                               const QByteArray& article, bool& published,
+                               std::optional<Podcast::PublicationStamp>& publishedAt);
 
 }  // namespace FrmSetupPodcast

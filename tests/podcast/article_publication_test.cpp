@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <map>
 #include <pugixml.hpp>
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
 #include "support/publication_site.h"
+#include "support/time_zone_scope.h"
 #include "transfer/podcast_gie_page.h"
 
 namespace {
@@ -264,6 +266,50 @@ TEST_F(PublicationTest, AnITunesArticleSendsItsOwnPictureAndTheWholeFeed) {
     EXPECT_EQ(feed.select_nodes("/rss/channel/item").size(), 2u);
     EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
     ExpectSlotIdle();
+}
+
+TEST_F(PublicationTest, AnITunesItemIsDatedWithThePublicationThatSendsIt) {
+    const TimeZoneScope paris("Europe/Paris");
+    Emission([](RecordImage& r) { r.SetText(E::EmissionType, QStringLiteral("5")); });
+    Article(kArticle);
+    Article(QStringLiteral("ART00002"), [](RecordImage& r) {
+        r.SetText(A::ArticleSequence, QStringLiteral("00002"));
+        r.SetText(A::ArticleLabel, QStringLiteral("Ancien numéro"));
+        r.SetText(A::LastPublicationDate, QStringLiteral("20240714"));
+        r.SetText(A::LastPublicationTime, QStringLiteral("183005"));
+    });
+    // The pubDate of each item of the feed on the server, by title.
+    const auto dates = [this] {
+        pugi::xml_document feed;
+        const QByteArray bytes = SentBytes(QStringLiteral("Emission_POD00001.xml"));
+        EXPECT_TRUE(feed.load_buffer(bytes.constData(), size_t(bytes.size())));
+        std::map<std::string, std::string> byTitle;
+        for (const pugi::xpath_node& item : feed.select_nodes("/rss/channel/item")) {
+            byTitle[item.node().child_value("title")] = item.node().child_value("pubDate");
+        }
+        return byTitle;
+    };
+    struct Case {
+        QDateTime now;
+        const char* date;
+        const char* time;
+        const char* pubDate;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)), "20261214", "090507",
+         "Mon, 14 Dec 2026 08:05:00 GMT"},
+        {QDateTime(QDate(2026, 12, 15), QTime(18, 30, 42)), "20261215", "183042",
+         "Tue, 15 Dec 2026 17:30:00 GMT"},
+    };
+    for (const Case& c : cases) {
+        now_.Set([&c] { return c.now; });
+        Publish();
+        EXPECT_EQ(Field(kArticle, A::LastPublicationDate), QString::fromLatin1(c.date));
+        EXPECT_EQ(Field(kArticle, A::LastPublicationTime), QString::fromLatin1(c.time));
+        const std::map<std::string, std::string> expected{
+            {"Premier numero", c.pubDate}, {"Ancien numero", "Sun, 14 Jul 2024 16:30:00 GMT"}};
+        EXPECT_EQ(dates(), expected) << c.date;
+    }
 }
 
 TEST_F(PublicationTest, InTheDevelopmentEnvironmentNothingIsSentAndTheArticleIsMarked) {

@@ -85,7 +85,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
     }
     QByteArray WriteFeed(const QString& mainSongId = QString(), const QString& path = kFeedPath) {
-        Podcast::UDPArrivalPodcasterITunesGenererXML(0, 1, kEmissionId, path, mainSongId);
+        Podcast::UDPArrivalPodcasterITunesGenererXML(0, 1, kEmissionId, path, mainSongId, {});
         return FileBytes(path);
     }
 
