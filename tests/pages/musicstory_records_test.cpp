@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <functional>
 #include <vector>
 
@@ -23,6 +27,8 @@
 #include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "dialogs/frm_selectartistes.h"
+#include "dialogs/frm_selectsvfcn.h"
 #include "mainwindow/frm_main.h"
 #include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"
@@ -49,6 +55,7 @@ namespace Op = RecordManager::Op;
 
 constexpr int kArtistTab = 0;
 constexpr int kTrackTab = 1;
+constexpr size_t kCreate = 0;
 constexpr size_t kDelete = 1;
 constexpr size_t kSave = 2;
 constexpr size_t kDuplicate = 3;
@@ -122,6 +129,77 @@ protected:
     void Click(int tab, size_t button) {
         PageOf(window).SftTabsMSMain->setCurrentIndex(tab);
         PageOf(window).CommandButtonMSCSSD[button]->click();
+    }
+    // The window shown and active, so that a click moves the focus as the user's does.
+    void ShowActive() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+    }
+    // Text typed into a line of the track sheet as the user types it: the line made current
+    // opens its editor, its old text is selected and replaced.
+    void TypeInto(int16_t id, const QString& text) {
+        PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+        PropertyGrid::Item* line = sheet.FindItem(id);
+        ASSERT_NE(line, nullptr) << id;
+        for (QTreeWidgetItem* up = line->parent(); up != nullptr; up = up->parent())
+            up->setExpanded(true);
+        auto* tree = sheet.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        tree->scrollToItem(line);
+        tree->setCurrentItem(line, 1);
+        QWidget* editor = tree->indexWidget(tree->currentIndex());
+        ASSERT_NE(editor, nullptr) << id;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    }
+    // A panel button clicked with the mouse.
+    void MouseClick(int tab, size_t button) {
+        PageOf(window).SftTabsMSMain->setCurrentIndex(tab);
+        QTest::mouseClick(PageOf(window).CommandButtonMSCSSD[button], Qt::LeftButton);
+    }
+    // A button of a line of the track sheet clicked with the mouse: the one with caption in the
+    // strip at the line's right end.
+    void ClickOnSheet(int16_t id, const QString& caption) {
+        PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+        PropertyGrid::Item* line = sheet.FindItem(id);
+        ASSERT_NE(line, nullptr) << id;
+        auto* tree = sheet.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        tree->scrollToItem(line);
+        QWidget* strip = tree->itemWidget(line, 0);
+        ASSERT_NE(strip, nullptr) << id;
+        for (QToolButton* button : strip->findChildren<QToolButton*>()) {
+            if (button->text() != caption) continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        ADD_FAILURE() << "no button " << caption.toStdString() << " on " << id;
+    }
+    // Answers the artist picker with the artist named ticked once it waits for its answer.
+    void AnswerArtistPicker(const QString& name) {
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, tries = 0]() mutable {
+            FrmSelectArtistes* dialog = FrmSelectArtistes::Loaded();
+            if ((!FrmSelectArtistesPending || dialog == nullptr) && ++tries < 1000) return;
+            poll->stop();
+            poll->deleteLater();
+            if (dialog == nullptr) return;
+            const auto found = dialog->ListeArtiste[0]->findItems(name, Qt::MatchExactly);
+            if (!found.isEmpty()) found.first()->setCheckState(Qt::Checked);
+            dialog->CommandFermer_Click(0);
+        });
+        poll->start(10);
+    }
+    // The stored track of a station, read back as the title tree's pick reads it.
+    static TrackEditData StoredTrack(int16_t station, const QString& code) {
+        TrackEditData stored;
+        QString key = code;
+        if (Lib_Data_BTrieve::BTRieveStatus(0, Op::GetEqual, key, 0, DbFile::Tracks, station,
+                                            QStringLiteral("Test:Read")) == 0) {
+            Lib_Records::TrackFromRecord(Db.DbRecordBuffer[DbFile::Tracks], 0, station, stored);
+        }
+        return stored;
     }
     // After a command: nothing of it is left running.
     void ExpectPanelIdle() const {
@@ -365,6 +443,106 @@ TEST_F(MusicStoryRecords, TrackSheetEditsAndButtonsReachTheTrackRecord) {
     EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, stored.Code),
               QStringLiteral("Ailleurs"));
     EXPECT_FALSE(TrackEditBuffer.Changed);
+    ExpectPanelIdle();
+}
+
+// A loaded title edited as the user types on its sheet: "Sauvegarder" stores the new title, year
+// and BPM, and the title picked again shows them.
+TEST_F(MusicStoryRecords, TypedEditsOfALoadedTitleAreSavedAndShownAgain) {
+    TrackEditData stored;
+    stored.Code = QStringLiteral("00000044");
+    stored.Label = QStringLiteral("Quelque part");
+    stored.Year = QStringLiteral("1999");
+    stored.Bpm = 100;
+    stored.MainArtistCode = QStringLiteral("00001");
+    stored.CategoryCode = QStringLiteral("CATAA");
+    ASSERT_TRUE(PickTitle(stored));
+    ShowActive();
+    TypeInto(1005, QStringLiteral("Ailleurs"));
+    TypeInto(1234, QStringLiteral("2024"));
+    TypeInto(1235, QStringLiteral("128"));
+    MouseClick(kTrackTab, kSave);
+    EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
+    const TrackEditData saved = StoredTrack(1, stored.Code);
+    EXPECT_EQ(saved.Label, QStringLiteral("Ailleurs"));
+    EXPECT_EQ(saved.Year, QStringLiteral("2024"));
+    EXPECT_EQ(saved.Bpm, 128);
+
+    Lib_Records::ClearTrack(TrackEditBuffer);
+    QTreeWidget& titles = *PageOf(window).TreeViewMS[MusicTrees::kTitleTree];
+    QTreeWidgetItem* node = MusicTrees::FindNode(titles, stored.Code);
+    ASSERT_NE(node, nullptr);
+    PressNode(titles, node);
+    PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+    const struct {
+        int16_t id;
+        const char* value;
+    } lines[] = {{1005, "Ailleurs"}, {1234, "2024"}, {1235, "128"}};
+    for (const auto& line : lines) {
+        ASSERT_NE(sheet.FindItem(line.id), nullptr) << line.id;
+        EXPECT_EQ(sheet.FindItem(line.id)->Value(), QString::fromUtf8(line.value)) << line.id;
+    }
+    ExpectPanelIdle();
+}
+
+// "Créer", then the title typed and the artist and the category chosen through their "..."
+// buttons, as the user does it: "Sauvegarder" stores the new title on every station.
+TEST_F(MusicStoryRecords, TitleCreatedOnTheSheetIsSaved) {
+    TrackEditBuffer.Changed = false;
+    ShowActive();
+    MouseClick(kTrackTab, kCreate);
+    ASSERT_TRUE(TrackEditBuffer.Code.trimmed().isEmpty());
+    TypeInto(1005, QStringLiteral("Nouveau titre"));
+    AnswerArtistPicker(QStringLiteral("Les Ondes Claires"));
+    ClickOnSheet(1009, QStringLiteral("..."));
+    SelectSvfcnModalScope modal(FrmSelectSVFCN::OnShowModal, [](FrmSelectSVFCN& dialog) {
+        for (int i = 0; i < dialog.ListeSVFCN[1]->count(); ++i) {
+            if (dialog.ListeSVFCN[1]->item(i)->text() == QStringLiteral("CATAA"))
+                dialog.ListeSVFCN[0]->item(i)->setCheckState(Qt::Checked);
+        }
+        dialog.CommandFermer_Click(0);
+    });
+    ClickOnSheet(1013, QStringLiteral("..."));
+    EXPECT_EQ(TrackEditBuffer.MainArtistCode, QStringLiteral("00001"));
+    EXPECT_EQ(TrackEditBuffer.CategoryCode, QStringLiteral("CATAA"));
+    MouseClick(kTrackTab, kSave);
+    EXPECT_TRUE(demo.BoxTexts().isEmpty()) << demo.BoxTexts().join('|').toStdString();
+    const QString code = TrackEditBuffer.Code;
+    ASSERT_FALSE(code.trimmed().isEmpty());
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, code),
+                  QStringLiteral("Nouveau titre"))
+            << "station " << station;
+    }
+    FrmSelectArtistes::Unload();
+    FrmSelectSVFCN::Unload();
+    ExpectPanelIdle();
+}
+
+// "Dupliquer", then a new title typed: the copy is saved under its own code and title, the
+// source keeps its own.
+TEST_F(MusicStoryRecords, DuplicateTypedUnderANewTitleIsSavedAsACopy) {
+    TrackEditData stored;
+    stored.Code = QStringLiteral("00000045");
+    stored.Label = QStringLiteral("Quelque part");
+    stored.MainArtistCode = QStringLiteral("00001");
+    stored.CategoryCode = QStringLiteral("CATAA");
+    ASSERT_TRUE(PickTitle(stored));
+    ShowActive();
+    MouseClick(kTrackTab, kDuplicate);
+    ASSERT_TRUE(TrackEditBuffer.DuplicateMode);
+    TypeInto(1005, QStringLiteral("Quelque part ailleurs"));
+    MouseClick(kTrackTab, kSave);
+    const QString copy = TrackEditBuffer.Code;
+    ASSERT_FALSE(copy.trimmed().isEmpty());
+    EXPECT_NE(copy, stored.Code);
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_EQ(StationRecords::StoredLabel(station, DbFile::Tracks, copy),
+                  QStringLiteral("Quelque part ailleurs"))
+            << "station " << station;
+    }
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Tracks, stored.Code),
+              QStringLiteral("Quelque part"));
     ExpectPanelIdle();
 }
 
