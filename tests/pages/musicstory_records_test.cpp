@@ -546,6 +546,47 @@ TEST_F(MusicStoryRecords, DuplicateTypedUnderANewTitleIsSavedAsACopy) {
     ExpectPanelIdle();
 }
 
+// The title tree follows the saves and the delete of a title as the artist tree follows an
+// artist's: a saved title is renamed in place, a saved copy appears under its letter at once, a
+// deleted copy goes, and the sheet still shows a track.
+TEST_F(MusicStoryRecords, TitleTreeFollowsSaveDuplicateAndDelete) {
+    TrackEditData stored;
+    stored.Code = QStringLiteral("00000046");
+    stored.Label = QStringLiteral("Quelque part");
+    stored.MainArtistCode = QStringLiteral("00001");
+    stored.CategoryCode = QStringLiteral("CATAA");
+    ASSERT_TRUE(PickTitle(stored));
+    QTreeWidget& titles = *PageOf(window).TreeViewMS[MusicTrees::kTitleTree];
+    QTreeWidgetItem* letterQ = MusicTrees::FindNode(titles, MusicTrees::LetterKey(17));
+    ASSERT_NE(letterQ, nullptr);
+    auto textOf = [&](const QString& code) {
+        const QTreeWidgetItem* node = MusicTrees::FindNode(titles, code);
+        return node != nullptr ? node->text(0) : QStringLiteral("missing");
+    };
+
+    TrackEditBuffer.Label = QStringLiteral("Quelque chose");
+    TrackEditBuffer.Changed = true;
+    Click(kTrackTab, kSave);
+    EXPECT_EQ(textOf(stored.Code), QStringLiteral("Quelque chose"));
+
+    Click(kTrackTab, kDuplicate);
+    ASSERT_TRUE(TrackEditBuffer.DuplicateMode);
+    TrackEditBuffer.Label = QStringLiteral("Quand même");
+    TrackEditBuffer.Changed = true;
+    Click(kTrackTab, kSave);
+    const QString copy = TrackEditBuffer.Code;
+    ASSERT_FALSE(copy.trimmed().isEmpty());
+    EXPECT_EQ(textOf(copy), QStringLiteral("Quand même"));
+    const QTreeWidgetItem* copyNode = MusicTrees::FindNode(titles, copy);
+    EXPECT_TRUE(copyNode != nullptr && copyNode->parent() == letterQ);
+
+    Click(kTrackTab, kDelete);
+    EXPECT_EQ(textOf(copy), QStringLiteral("missing"));
+    EXPECT_EQ(textOf(stored.Code), QStringLiteral("Quelque chose"));
+    EXPECT_NE(PageOf(window).PropertyGridMS[kTrackTab]->FindItem(1005), nullptr);
+    ExpectPanelIdle();
+}
+
 TEST_F(MusicStoryRecords, SaveOnAllStationsMenusAreStored) {
     struct Case {
         QAction* item;
