@@ -30,12 +30,14 @@
 #include "dialogs/frm_selectartistes.h"
 #include "dialogs/frm_selectsvfcn.h"
 #include "mainwindow/frm_main.h"
+#include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "records/artist_edit_buffer.h"
 #include "records/music_trees.h"
 #include "records/track_edit_buffer.h"
+#include "records/track_sheet.h"
 #include "state/db_state.h"
 #include "state/musicstory_state.h"
 #include "state/shell_state.h"
@@ -138,8 +140,8 @@ protected:
     }
     // Text typed into a line of the track sheet as the user types it: the line made current
     // opens its editor, its old text is selected and replaced.
-    void TypeInto(int16_t id, const QString& text) {
-        PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[kTrackTab];
+    void TypeInto(int16_t id, const QString& text, int tab = kTrackTab, bool enter = false) {
+        PropertyGrid::Grid& sheet = *PageOf(window).PropertyGridMS[size_t(tab)];
         PropertyGrid::Item* line = sheet.FindItem(id);
         ASSERT_NE(line, nullptr) << id;
         for (QTreeWidgetItem* up = line->parent(); up != nullptr; up = up->parent())
@@ -152,6 +154,10 @@ protected:
         ASSERT_NE(editor, nullptr) << id;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
+        if (!enter) return;
+        // The view commits the editor's text on its next turn.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
     }
     // A panel button clicked with the mouse.
     void MouseClick(int tab, size_t button) {
@@ -585,6 +591,42 @@ TEST_F(MusicStoryRecords, TitleTreeFollowsSaveDuplicateAndDelete) {
     EXPECT_EQ(textOf(stored.Code), QStringLiteral("Quelque chose"));
     EXPECT_NE(PageOf(window).PropertyGridMS[kTrackTab]->FindItem(1005), nullptr);
     ExpectPanelIdle();
+}
+
+// A line takes no more characters than the record field that stores it: typing stops at the
+// field's width, so that what the sheet shows is what the save stores.
+TEST_F(MusicStoryRecords, TypedTextStopsAtTheWidthOfItsField) {
+    const struct {
+        int tab;
+        int16_t id;
+        qsizetype width;
+    } cases[] = {
+        {kArtistTab, 2002, 30}, {kArtistTab, 2001, 10}, {kArtistTab, 2003, 30},
+        {kArtistTab, 2004, 80}, {kTrackTab, 1005, 40},  {kTrackTab, 1006, 40},
+        {kTrackTab, 1007, 20},  {kTrackTab, 1234, 4},   {kTrackTab, 1263, 10},
+        {kTrackTab, 1301, 100}, {kTrackTab, 1302, 100},
+    };
+    Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(*window->MusicStory());
+    ShowActive();
+    const QString typed(120, u'a');
+    for (const auto& c : cases) {
+        PageOf(window).SftTabsMSMain->setCurrentIndex(c.tab);
+        TypeInto(c.id, typed, c.tab, true);
+        const PropertyGrid::Item* line =
+            PageOf(window).PropertyGridMS[size_t(c.tab)]->FindItem(c.id);
+        ASSERT_NE(line, nullptr) << c.id;
+        EXPECT_EQ(line->Value().size(), c.width) << c.id;
+    }
+
+    const QString name =
+        QStringLiteral("Les Ondes Claires et le Grand Orchestre de la Radio des Collines du Matin");
+    PageOf(window).SftTabsMSMain->setCurrentIndex(kArtistTab);
+    TypeInto(2002, name, kArtistTab, true);
+    EXPECT_EQ(ArtistEditBuffer.Label, name.left(30));
+    MouseClick(kArtistTab, kSave);
+    // The stored label is read back trimmed.
+    EXPECT_EQ(StationRecords::StoredLabel(1, DbFile::Artists, ArtistEditBuffer.Code),
+              name.left(30).trimmed());
 }
 
 TEST_F(MusicStoryRecords, SaveOnAllStationsMenusAreStored) {
