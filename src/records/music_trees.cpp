@@ -493,7 +493,14 @@ void ShowSavedTitle(RecordView& view, const QString& code, const QString& title)
 void RemoveTitle(RecordView& view, const QString& code) {
     QTreeWidget* tree = view.MusicTree(kTitleTree);
     if (tree == nullptr || BlankText::IsBlank(code)) return;
-    delete FindNode(*tree, code.leftJustified(kTrackCodeWidth, u' ', true));
+    QTreeWidgetItem* node = FindNode(*tree, code.leftJustified(kTrackCodeWidth, u' ', true));
+    if (node == nullptr) return;
+    // The tree would make a neighbour current in its place, as if that title had been picked.
+    if (tree->currentItem() == node) {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
+    delete node;
 }
 
 bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,

@@ -586,9 +586,14 @@ TEST_F(MusicStoryRecords, TitleTreeFollowsSaveDuplicateAndDelete) {
     const QTreeWidgetItem* copyNode = MusicTrees::FindNode(titles, copy);
     EXPECT_TRUE(copyNode != nullptr && copyNode->parent() == letterQ);
 
+    ASSERT_NE(copyNode, nullptr);
+    PressNode(titles, const_cast<QTreeWidgetItem*>(copyNode));
+    ASSERT_EQ(TrackEditBuffer.Code, copy);
     Click(kTrackTab, kDelete);
     EXPECT_EQ(textOf(copy), QStringLiteral("missing"));
     EXPECT_EQ(textOf(stored.Code), QStringLiteral("Quelque chose"));
+    // No other title looks picked in its place.
+    EXPECT_TRUE(titles.selectedItems().isEmpty());
     EXPECT_NE(PageOf(window).PropertyGridMS[kTrackTab]->FindItem(1005), nullptr);
     ExpectPanelIdle();
 }
