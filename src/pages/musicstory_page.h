@@ -130,8 +130,8 @@ public:
     void PushButtonMenu_DropDown(int index);
     // Empties the search box.
     void TexteMS_DblClick(int index);
-    // The user's edits on PropertyGridMS: element 0 (the artist sheet) is handled, element 1 (the
-    // track sheet) changes nothing.
+    // The user's edits on PropertyGridMS: element 0 goes to the artist sheet's handlers, element 1
+    // to the track sheet's.
     void PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item);
     void PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button);
     // Opens the note window of file (or brings forward the one already open on it).

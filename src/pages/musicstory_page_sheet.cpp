@@ -5,6 +5,7 @@
 #include "platform/propertygrid/property_grid.h"
 #include "records/artist_sheet_handlers.h"
 #include "records/note_opening.h"
+#include "records/track_sheet_handlers.h"
 
 void MusicStoryPage::ConnectMusicStorySheets() {
     for (size_t i = 0; i < PropertyGridMS.size(); ++i) {
@@ -21,12 +22,21 @@ void MusicStoryPage::ConnectMusicStorySheets() {
     }
 }
 
+// Element 0 is the artist sheet, element 1 the track sheet.
 void MusicStoryPage::PropertyGridMS_ValueChanged(int16_t index, PropertyGrid::Item* item) {
-    Lib_Records::PropertyGridMS_ValueChanged(*this, index, item);
+    if (index == 1) {
+        Lib_Records::TrackSheet_ValueChanged(*this, item);
+    } else {
+        Lib_Records::PropertyGridMS_ValueChanged(*this, index, item);
+    }
 }
 
 void MusicStoryPage::PropertyGridMS_InplaceButtonDown(int16_t index, PropertyGrid::Button* button) {
-    Lib_Records::PropertyGridMS_InplaceButtonDown(*this, index, button);
+    if (index == 1) {
+        Lib_Records::TrackSheet_InplaceButtonDown(*this, button);
+    } else {
+        Lib_Records::PropertyGridMS_InplaceButtonDown(*this, index, button);
+    }
 }
 
 void MusicStoryPage::AfficherNote(const QString& title, const QString& file, bool openIfMissing,

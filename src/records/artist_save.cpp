@@ -46,11 +46,6 @@ const QString kNoteNotReplaced = QStringLiteral("Impossible de remplacer le fich
 constexpr int kCodeWidth = 5;
 // The stored play count is a signed 16-bit integer.
 constexpr int32_t kMaxPlayCount = 32767;
-// Letter nodes by initial: "A" is node 1, "V" node 22, "W" to "Z" share the last one, and every
-// other initial goes to node 0.
-constexpr char16_t kLastOwnLetter = u'V';
-constexpr int kSharedLetterNode = 23;
-
 QString Pad(const QString& text, int width) {
     QString fill = QStringLiteral(" ");
     return Lib_Public::Calibre(text, fill, width);
@@ -113,14 +108,6 @@ void UpdateSelectionDialog(const QString& code, const QString& label, bool creat
     }
 }
 
-int LetterNodeOf(const QString& label) {
-    if (label.isEmpty()) return 0;
-    const char16_t initial = label.at(0).toUpper().unicode();
-    if (initial >= u'A' && initial <= kLastOwnLetter) return initial - u'A' + 1;
-    if (initial > kLastOwnLetter && initial <= u'Z') return kSharedLetterNode;
-    return 0;
-}
-
 // Renames the artist's node, or adds it under its letter when that letter's artists were read
 // already (an unread letter lists the artist from the database when first opened).
 void UpdateTree(Lib_Records::RecordView& view, const QString& code, const QString& label,
@@ -134,7 +121,7 @@ void UpdateTree(Lib_Records::RecordView& view, const QString& code, const QStrin
         return;
     }
     QTreeWidgetItem* letter =
-        MusicTrees::FindNode(*tree, MusicTrees::LetterKey(LetterNodeOf(label)));
+        MusicTrees::FindNode(*tree, MusicTrees::LetterKey(MusicTrees::LetterNumberOf(label)));
     if (!letter || MusicTrees::NodeTag(letter) != MusicTrees::kTagLoaded) return;
     if (QTreeWidgetItem* node = MusicTrees::AddChildNode(*tree, letter, code, label)) {
         MusicTrees::SetNodeImage(node, image);

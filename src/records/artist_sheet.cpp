@@ -13,6 +13,7 @@
 #include "records/label_lookups.h"
 #include "records/record_view.h"
 #include "records/sheet_code_lists.h"
+#include "records/sheet_line_widths.h"
 #include "records/sheet_look.h"
 #include "state/program_state.h"
 #include "state/site_state.h"
@@ -269,6 +270,7 @@ void BuildArtistSheet(PropertyGrid::Grid& grid, ArtistEditData& artist, int16_t 
     step([&] { AddProtection(grid, artist); });
     step([&] { AddForbidden(grid, artist, base, station); });
     step([&] { AddCodeLists(grid, artist, base, station); });
+    step([&] { LimitLineLengths(grid, kArtistLineWidths); });
 }
 
 void InitGeneralPropertyGridMuSique_02_Artiste(Lib_Records::RecordView& view) {

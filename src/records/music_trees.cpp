@@ -70,6 +70,14 @@ QString LetterText(int number) {
     return QString(QChar(64 + number));
 }
 
+int LetterNumberOf(const QString& label) {
+    if (label.isEmpty()) return 0;
+    const char16_t initial = label.at(0).toUpper().unicode();
+    if (initial >= u'A' && initial < u'W') return initial - u'A' + 1;
+    if (initial >= u'W' && initial <= u'Z') return kLetterNodes - 1;
+    return 0;
+}
+
 QString NodeKey(const QTreeWidgetItem* node) {
     return node ? node->data(0, kKeyRole).toString() : QString();
 }
@@ -464,6 +472,35 @@ void InitGeneralMSTV(RecordView& view) {
         Lib_Public::TrapStep(kBuildLabel, [&] { StyleTree(*tree); });
         AddLetterNodes(*tree);
     }
+}
+
+void ShowSavedTitle(RecordView& view, const QString& code, const QString& title) {
+    QTreeWidget* tree = view.MusicTree(kTitleTree);
+    if (tree == nullptr || BlankText::IsBlank(code)) return;
+    // As the title load names them: the stored code and the stored title, trimmed.
+    const QString key = code.leftJustified(kTrackCodeWidth, u' ', true);
+    const QString text = BlankText::Trim(title.left(kTitleWidth));
+    if (QTreeWidgetItem* node = FindNode(*tree, key)) {
+        node->setText(0, text);
+        return;
+    }
+    if (NonMusic(key)) return;
+    QTreeWidgetItem* letter = FindNode(*tree, LetterKey(LetterNumberOf(text)));
+    if (letter == nullptr || NodeTag(letter) != kTagLoaded) return;
+    AddChild(letter, key, text);
+}
+
+void RemoveTitle(RecordView& view, const QString& code) {
+    QTreeWidget* tree = view.MusicTree(kTitleTree);
+    if (tree == nullptr || BlankText::IsBlank(code)) return;
+    QTreeWidgetItem* node = FindNode(*tree, code.leftJustified(kTrackCodeWidth, u' ', true));
+    if (node == nullptr) return;
+    // The tree would make a neighbour current in its place, as if that title had been picked.
+    if (tree->currentItem() == node) {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
+    delete node;
 }
 
 bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, QString& highKey,

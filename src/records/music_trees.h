@@ -27,6 +27,13 @@ bool TreeViewDetermineCleInfCleSup(const QString& nodeNumber, QString& lowKey, Q
 void TreeViewMS_MouseDown(RecordView& view, int16_t index, int16_t button, int16_t shift, double x,
                           double y);
 
+// The title tree after a track was saved under code: its node renamed to the title, or added
+// under the title's letter when that letter's titles were read already (an unread letter lists
+// it when first opened). Only music titles are listed.
+void ShowSavedTitle(RecordView& view, const QString& code, const QString& title);
+// The title tree after the track of code was deleted: its node removed.
+void RemoveTitle(RecordView& view, const QString& code);
+
 }  // namespace Lib_Records
 
 namespace MusicTrees {
@@ -54,6 +61,9 @@ inline const QColor kHighlightBack(0, 0, 0);
 QString LetterKey(int number);
 // "0", "A" to "V", "W, X, Y, Z".
 QString LetterText(int number);
+// The letter node of a label's initial: "A" is node 1, "V" node 22, "W" to "Z" share node 23,
+// and every other initial goes to node 0.
+int LetterNumberOf(const QString& label);
 
 QString NodeKey(const QTreeWidgetItem* node);
 QString NodeTag(const QTreeWidgetItem* node);

@@ -13,6 +13,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/artist_save.h"
 #include "records/artist_sheet.h"
+#include "records/music_trees.h"
 #include "records/record_view.h"
 #include "records/track_duplication.h"
 #include "records/track_edit_buffer.h"
@@ -136,6 +137,8 @@ bool SaveTrack(RecordView& view, int16_t base, int16_t station) {
         Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Duplication(
             base, station, kTrack, code, label, first, last);
     });
+    Lib_Public::TrapStep(kSaveActionLabel,
+                         [&] { Lib_Records::ShowSavedTitle(view, code, TrackEditBuffer.Label); });
     Lib_Public::TrapStep(kSaveActionLabel, [&] {
         Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view);
     });

@@ -20,6 +20,7 @@
 #include "records/artist_delete.h"
 #include "records/artist_edit_buffer.h"
 #include "records/artist_sheet.h"
+#include "records/music_trees.h"
 #include "records/record_commands.h"
 #include "records/track_delete.h"
 #include "records/track_edit_buffer.h"
@@ -266,6 +267,8 @@ void CommandButton_01_Supprimer(Lib_Records::RecordView& view, int16_t NoBase, i
         Cancel = true;
     }
     if (Cancel) return;
+    if (Kind == kTrack)
+        Lib_Public::TrapStep(kDeleteLabel, [&] { Lib_Records::RemoveTitle(view, id); });
 
     Lib_Public::TrapStep(kDeleteLabel, [] { Lib_Main::AfficherFrmMsg(-1, kDeleteLabel); });
     Lib_Public::TrapStep(kDeleteLabel, [&] {

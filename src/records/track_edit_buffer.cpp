@@ -236,9 +236,12 @@ void TrackFromRecord(const QByteArray& record, int16_t base, int16_t station, Tr
         const QString info =
             RecordImage(TrackInfoRecord::Layout, Db.DbRecordBuffer[TrackInfoRecord::Layout.fileNo])
                 .Text(TrackInfoRecord::InfoText);
-        edit.ExportLabel = TrimmedRight(info.mid(0, 40));
-        edit.GoogleId = TrimmedRight(info.mid(40, 100));
-        edit.WebAddress = TrimmedRight(info.mid(140, 100));
+        using TrackColumns::kInfoExportLabelWidth;
+        using TrackColumns::kInfoWebTextWidth;
+        edit.ExportLabel = TrimmedRight(info.mid(0, kInfoExportLabelWidth));
+        edit.GoogleId = TrimmedRight(info.mid(kInfoExportLabelWidth, kInfoWebTextWidth));
+        edit.WebAddress =
+            TrimmedRight(info.mid(kInfoExportLabelWidth + kInfoWebTextWidth, kInfoWebTextWidth));
     });
 }
 

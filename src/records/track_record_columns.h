@@ -140,6 +140,11 @@ inline constexpr int kModifiedOn = 892;
 inline constexpr int kPlayCount = 855;      // 16-bit, low byte first
 inline constexpr int kCarriedNumber = 859;  // 16-bit, low byte first
 
+// The text of the track information record "03": the export label, the Google id and the web
+// address end to end.
+inline constexpr int kInfoExportLabelWidth = 40;
+inline constexpr int kInfoWebTextWidth = 100;
+
 // The stored quota character of each quota kind 1 to 4.
 inline constexpr const char* kQuotaCharacters[] = {"O", "N", "-", "1"};
 

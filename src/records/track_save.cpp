@@ -25,6 +25,7 @@
 #include "records/track_counters.h"
 #include "records/track_criteria_keys.h"
 #include "records/track_edit_buffer.h"
+#include "records/track_record_columns.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -47,8 +48,8 @@ constexpr int kSubjectWidth = 5;
 constexpr int kSteps = 10;
 constexpr int kTitleWidth = 40;
 constexpr int kTitleStartWidth = 30;
-constexpr int kExportLabelWidth = 40;
-constexpr int kWebTextWidth = 100;
+constexpr int kExportLabelWidth = TrackColumns::kInfoExportLabelWidth;
+constexpr int kWebTextWidth = TrackColumns::kInfoWebTextWidth;
 // Each pass of the subject-stack scan deletes one record; a track has far fewer.
 constexpr int kMaxStackPasses = 1000;
 

@@ -19,6 +19,7 @@
 #include "records/label_lookups.h"
 #include "records/record_view.h"
 #include "records/sheet_code_lists.h"
+#include "records/sheet_line_widths.h"
 #include "records/sheet_look.h"
 #include "records/track_edit_buffer.h"
 #include "records/track_sheet_lines.h"
@@ -472,6 +473,7 @@ void BuildTrackSheet(TrackSheetBuild& build) {
     Lib_Public::TrapStep(kLabel, [&] { AddTrackCriteriaCategories(build); });
     Lib_Public::TrapStep(kLabel, [&] { AddTrackInternetCategories(build); });
     builder.HideSwitchedOffLines();
+    Lib_Public::TrapStep(kLabel, [&] { LimitLineLengths(build.grid, kTrackLineWidths); });
 }
 
 void InitGeneralPropertyGridMuSique_01_Morceau(Lib_Records::RecordView& view) {

@@ -141,6 +141,8 @@ public:
                 if (!line->mask_.isEmpty()) {
                     const QChar blank = line->prompt_.isEmpty() ? QChar(' ') : line->prompt_[0];
                     edit->setInputMask(line->mask_ + u';' + blank);
+                } else if (line->maxLength_ > 0) {
+                    edit->setMaxLength(line->maxLength_);
                 }
                 connect(edit, &QLineEdit::textEdited, grid_, [grid = grid_, line, edit] {
                     MarkEdited(edit);

@@ -11,6 +11,7 @@
 #include <QTreeWidgetItem>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,11 @@ public:
     int16_t Lower() const { return lower_; }
     int16_t Upper() const { return upper_; }
 
+    // Text lines: how many characters the user may type (0: no limit), so that a line never
+    // takes more than the field that stores it.
+    void SetMaxLength(int length) { maxLength_ = std::max(0, length); }
+    int MaxLength() const { return maxLength_; }
+
     // Typed-entry mask ("000:00") and the prompt that shows its blanks ("___:__").
     void SetMask(const QString& mask, const QString& prompt);
     QString Mask() const { return mask_; }
@@ -163,6 +169,7 @@ private:
     std::vector<Choice> choices_;
     int16_t lower_ = INT16_MIN;
     int16_t upper_ = INT16_MAX;
+    int maxLength_ = 0;
     QString mask_;
     QString prompt_;
     int16_t rowHeight_ = 0;
