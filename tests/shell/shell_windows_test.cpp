@@ -432,6 +432,17 @@ TEST_F(AboutBox, SystemInformationButtonSaysItIsNotAvailableOnce) {
     EXPECT_EQ(FrmAbout::Loaded(), nullptr);
 }
 
+TEST_F(AboutBox, OpensCentredOnItsOwner) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 900, 700);
+    owner.show();
+    FrmAbout* box = FrmAbout::Open(&owner);
+    ASSERT_TRUE(box->isVisible());
+    const QPoint offset = box->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    box->close();
+}
+
 // ---- Popup menu and progress window --------------------------------------------------------
 
 TEST(RequestMenu, EachClickTurnsTheRequestSwitchOver) {
