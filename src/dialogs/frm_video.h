@@ -1,6 +1,6 @@
 // The video window "Video", in which the Music Story detail pane would play a video. This platform
 // has no web browser pane to put in it, so the window never loads: FrmVideoLoaded stays false and
-// the video row opens the video's link in the web browser instead.
+// the video row opens the video's embed page in the web browser instead.
 #pragma once
 
 class QWidget;

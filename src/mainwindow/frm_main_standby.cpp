@@ -113,8 +113,8 @@ void Frm_Main::Mnu99APropos_Click() {
     }
 }
 
-// The revision history: the local page when it is installed beside the program; there is no
-// update server to show it from the net.
+// The revision history: the local page when it is installed beside the program, or the same page
+// on the update server of the settings; without a server the user is told it is not available.
 void Frm_Main::MnuWhatNews_Click(int index) {
     Lib_Public::EntryTrace(kWhatNewsLabel);
     Lib_Public::TrapStep(kWhatNewsLabel, [this, index] {
@@ -132,6 +132,15 @@ void Frm_Main::MnuWhatNews_Click(int index) {
                                    "mise-à-jour disponible sur le Net."),
                 MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
         } else if (index == 1) {
+            const FrmSetup* setup = FrmSetup::Instance();
+            const QString server = setup != nullptr ? setup->UpdateServer().trimmed() : QString();
+            if (!server.isEmpty()) {
+                const QString page =
+                    (server.endsWith(u'/') ? server : server + u'/') + kRevisionsPage;
+                Lib_Systeme::ExecuterProgrammeExterne(this, QStringLiteral("Open"), page, QString(),
+                                                      QString(), 1);
+                return;
+            }
             Lib_Public::ShowMessageBox(
                 QStringLiteral("L'historique des révisions n'est pas disponible sur le "
                                "Net pour cette version du programme."),

@@ -112,6 +112,11 @@ public:
     static inline const QString kWebSearchPage = QStringLiteral("https://www.google.fr");
     QString WebSearchPage() const { return webSearchPage_; }
     void SetWebSearchPage(const QString& page) { webSearchPage_ = page; }
+    // The maker's update server, the web address of the folder that holds the revision page:
+    // [MiseAJour] "URL" of the computer settings file, blank when unset (no server is known). No
+    // control either; the setter serves the tests.
+    QString UpdateServer() const { return updateServer_; }
+    void SetUpdateServer(const QString& address) { updateServer_ = address; }
 
     // The base's music labels, in hidden boxes of the "Music Story" page.
     const MusicLabels& MusLabels() const { return *musicLabels_; }
@@ -212,6 +217,7 @@ private:
     MusicLabels* musicLabels_ = nullptr;
     int trackSheetVariant_ = 1;
     QString webSearchPage_ = kWebSearchPage;
+    QString updateServer_;
     // "Réseau"
     UdpPages* reseau_ = nullptr;
     // "Son"

@@ -195,6 +195,10 @@ void FrmSetup::InitSettings() {
         webSearchPage_ = page.isEmpty() ? kWebSearchPage : page;
     });
     step([&] {
+        updateServer_ =
+            BlankText::Trim(Read(file, QStringLiteral("MiseAJour"), QStringLiteral("URL"), {}));
+    });
+    step([&] {
         texteNbJoursHistorique_->setText(
             Read(file, kHistorySection, kHistoryKey, QStringLiteral("30")));
     });

@@ -76,9 +76,8 @@ constexpr std::array<DesignPlace, 16> kBarPlaces{{
     {"PictureCnxMusicStory_0", {0, 360, 16320, 495}},
 }};
 
-// The pages under the bar, each in its container's twips. The layout moves and sizes them all but
-// for the "News" page's grid, which keeps its place; the widths of the trees, of the record bar
-// and of the sheets are the design's own.
+// The pages under the bar, each in its container's twips, until the layout moves and sizes them;
+// the widths of the trees, of the record bar and of the sheets are the design's own.
 constexpr std::array<DesignPlace, 14> kPagePlaces{{
     {"SftTabsMSMain", {60, 855, 14880, 7335}},
     {"TreeViewMS", {60, 420, 3315, 6375}},

@@ -42,7 +42,7 @@ const QString kRowsLabel = QStringLiteral("Frm_Main:CommandButtonCnxMusicStory_C
 
 constexpr int kUrlCol = 7;
 constexpr int kPictureCol = 9;
-constexpr int kVideoHostSetting = 4;  // "Visualiser l'image"
+constexpr int kVideoHostSetting = 4;  // the video host of TexteMSRelais
 // The column of SelName on each album tab; the recordings keep no selection.
 constexpr std::array<int, 5> kAlbumNameCols{3, 4, 0, 3, 3};
 
@@ -81,9 +81,18 @@ void OpenLink(const QString& link) {
     Lib_Systeme::ExecuterProgrammeExterne(owner, QStringLiteral("Open"), link.trimmed(), {}, {}, 1);
 }
 
+// The player address of a video of the video host: its embed page, playing at once. The id comes
+// from the answer, so it stays one piece of the path.
+QString EmbedAddress(const QString& host, const QString& videoId) {
+    return QStringLiteral("https://") + host + QStringLiteral("/embed/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(videoId.trimmed())) +
+           QStringLiteral("?autoplay=1");
+}
+
 // A video row's link. A video of the video host is for the video window, which has no pane to
-// play in here and never loads: the link then opens in the web browser as any other does.
-void PlayVideo(QWidget* owner, const QString& link) {
+// play in here: the web browser stands in for it and plays the video's embed page. Any other
+// link, or one opened with Ctrl held, opens as it is.
+void PlayVideo(QWidget* owner, const QString& link, const QString& videoId) {
     if (BlankText::IsBlank(link)) return;
     const FrmSetup* setup = FrmSetup::Instance();
     const QString host =
@@ -94,8 +103,7 @@ void PlayVideo(QWidget* owner, const QString& link) {
     }
     Lib_Main::AfficherFrmMsg(-1, kDetailClickLabel);
     if (!Viewers.FrmVideoLoaded) FrmVideo::Load(owner);
-    // Were it loaded, it would play the video's embed page.
-    if (!Viewers.FrmVideoLoaded) OpenLink(link);
+    if (!Viewers.FrmVideoLoaded) OpenLink(EmbedAddress(host, videoId));
     Lib_Main::AfficherFrmMsg(0, kDetailClickLabel);
 }
 
@@ -260,7 +268,7 @@ void MusicStoryPage::fpSpreadMSDetail_Click(int index, int col, int row) {
                 }
                 break;
             case ArtistTab::Videos:
-                if (col == 3) PlayVideo(window(), answer.SelName);
+                if (col == 3) PlayVideo(window(), answer.SelName, answer.SelId);
                 break;
             case ArtistTab::Social:
             case ArtistTab::Shops:

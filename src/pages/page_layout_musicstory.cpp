@@ -1,7 +1,7 @@
-// The Music Story page: the search bar over the "Artiste"/"Titre" tabs, each a tree, the search
-// results and the record column (buttons over the record's sheet). On "Artiste" the results share
-// the middle column with the detail tabs, whose current tab splits a grid and a pane, down to the
-// album tabs.
+// The Music Story page: the search bar over the "Artiste"/"Titre"/"News" tabs. The first two hold
+// a tree, the search results and the record column (buttons over the record's sheet); on
+// "Artiste" the results share the middle column with the detail tabs, whose current tab splits a
+// grid and a pane, down to the album tabs. "News" holds one grid.
 #include <array>
 
 #include "pages/page_layout_run.h"
@@ -134,11 +134,14 @@ void LayOutMusicStoryPage(LayoutRun& run, const PageMeasures& page, const PageLa
     run.Set(tabs) =
         TwipsRect{60, run.Get(searchBar).top + run.Get(searchBar).height, double(WS), double(HM)};
     const int32_t HI = AtLeastZero(HM - 480);
-    // The "News" page keeps its design place.
     if (input.msMainTab == 0) {
         LayOutArtistPage(run, input, HI);
     } else if (input.msMainTab == 1) {
         LayOutTitlePage(run, HI);
+    } else if (input.msMainTab == 2) {
+        // The "News" grid alone fills its page, with the margins of the other pages.
+        run.Set(Element("fpSpreadMS", 2)) =
+            TwipsRect{60, 420, double(AtLeastZero(WS - 120)), double(HI)};
     }
     // All Music Story grids follow their widths, whatever sub-page was placed.
     run.Result().refit = Refit::MusicStoryGrids;

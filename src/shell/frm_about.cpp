@@ -4,10 +4,12 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/blank_text.h"
@@ -118,7 +120,8 @@ FrmAbout::FrmAbout(QWidget* owner) : QWidget(owner, Qt::Dialog) {
 }
 
 FrmAbout* FrmAbout::Open(QWidget* owner) {
-    FrmAbout* box = holder_.Load([owner] { return new FrmAbout(owner); });
+    FrmAbout* box = holder_.Load([owner] { return new FrmAbout(owner); },
+                                 [owner](FrmAbout* loaded) { loaded->CentreOn(owner); });
     box->show();
     box->raise();
     box->activateWindow();
@@ -127,6 +130,25 @@ FrmAbout* FrmAbout::Open(QWidget* owner) {
 
 FrmAbout* FrmAbout::Loaded() {
     return holder_.Loaded();
+}
+
+// A new top-level window would open in the screen's corner, over the main window's menu bar.
+// The frame is not known before the box is shown: the inner areas are centred, which centres the
+// frames too, as the box and its owner wear the same.
+void FrmAbout::CentreOn(const QWidget* owner) {
+    // The size it will show at: the look's style sheet changes the texts' measures.
+    ensurePolished();
+    adjustSize();
+    QRect area;
+    if (owner != nullptr) {
+        area = owner->window()->geometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (!area.isValid()) return;
+    QRect place(QPoint(), size());
+    place.moveCenter(area.center());
+    setGeometry(place);
 }
 
 void FrmAbout::Form_Load() {

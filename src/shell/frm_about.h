@@ -11,7 +11,8 @@ class QPushButton;
 
 class FrmAbout : public QWidget {
 public:
-    // Loads the box when it is not loaded, then shows it (not modal), owned by owner.
+    // Loads the box when it is not loaded, centred on owner, then shows it (not modal), owned by
+    // owner.
     static FrmAbout* Open(QWidget* owner);
     // The loaded box, or null.
     static FrmAbout* Loaded();
@@ -38,6 +39,8 @@ protected:
 
 private:
     explicit FrmAbout(QWidget* owner);
+    // Places the box at the centre of the owner's window, or of the screen without one.
+    void CentreOn(const QWidget* owner);
     void Form_Load();
     void cmdOk_Click();
     void cmdSysInfo_Click();

@@ -9,7 +9,6 @@
 
 #include "shell/look.h"
 #include "shell/window_positions.h"
-#include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
 
@@ -59,8 +58,9 @@ void FrmDebugEcran::AddLine(const QString& line) {
 
 void FrmDebugEcran::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int margin = Twips(Program.WindowsThemeOn == 1 ? 550 : 450);
-    list_->setGeometry(0, 0, qMax(0, width() - Twips(120)), qMax(0, height() - margin));
+    // The window's size here is its inner size, without title bar and borders: the list takes it
+    // all.
+    list_->setGeometry(rect());
 }
 
 void FrmDebugEcran::keyPressEvent(QKeyEvent* event) {

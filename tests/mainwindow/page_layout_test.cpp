@@ -336,6 +336,15 @@ TEST(PageLayout, TheMusicStoryPagePlacesItsColumnsOnTheCurrentPage) {
           {"fpSpreadMS_1", {3435, 420, 11385, 8575}},
           {"PictureButtonsMS", {14820, 420, 4995, 495}},
           {"PropertyGridMS_1", {14820, 915, 4995, 8080}}}},
+        // The "News" grid fills its page as the tree and the record column do theirs.
+        {"News",
+         20000,
+         10000,
+         2,
+         0,
+         0,
+         {{"SftTabsMSMain", {60, 855, 19880, 9055}}, {"fpSpreadMS_2", {60, 420, 19760, 8575}}}},
+        {"News, narrow and short page", 100, 500, 2, 0, 0, {{"fpSpreadMS_2", {60, 420, 0, 0}}}},
         // The 40/60 split is handed over with its fraction; the detail height is whole twips.
         {"Artiste, fractional split",
          20000,
@@ -455,7 +464,6 @@ TEST(PageLayout, AMusicStorySubTabOutsideTheTablesPlacesNothingInsideButTheGrids
         const char* lastPlaced;
     };
     const std::vector<Case> cases = {
-        {"News page", 2, 0, 0, "SftTabsMSMain"},
         {"detail tab 9", 0, 9, 0, "PropertyGridMS_0"},
         {"detail tab -1", 0, -1, 0, "PropertyGridMS_0"},
         {"album tab 5", 0, 1, 5, "SftTabsMSAlbums"},

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "options/frm_setup.h"
 #include "shell/systray.h"
@@ -17,6 +18,7 @@
 #include "state/shell_state.h"
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
+#include "system/processes.h"
 #include "system/ticks.h"
 
 namespace {
@@ -110,6 +112,55 @@ TEST(Menus, TheLocalRevisionHistoryNamesItsMissingPage) {
     EXPECT_EQ(
         demo.BoxTexts().filter("Le fichier: C:\\Prog\\KX7_Zunder_Revisions.htm est absent.").size(),
         1);
+}
+
+std::vector<QUrl>& Opened() {
+    static std::vector<QUrl> opened;
+    return opened;
+}
+bool RecordOpening(const QUrl& url) {
+    Opened().push_back(url);
+    return true;
+}
+
+TEST(Menus, TheNetRevisionHistoryOpensThePageOnTheUpdateServer) {
+    DemoSite demo;
+    WriteBytes(
+        demo.base.site.Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
+        "[MiseAJour]\r\nURL=http://127.0.0.1:8080/kx7\r\n");
+    UrlOpenerScope opener(&RecordOpening);
+    Opened().clear();
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+
+    window->MnuWhatNews[1]->trigger();
+
+    ASSERT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened()[0],
+              QUrl(QStringLiteral("http://127.0.0.1:8080/kx7/KX7_Zunder_Revisions.htm")));
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+
+    // A server given with its final slash gets no second one; without a server the box says
+    // the page is not available and nothing is opened.
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://127.0.0.1/kx7/", "https://127.0.0.1/kx7/KX7_Zunder_Revisions.htm"},
+        {"  ", nullptr},
+    };
+    for (const auto& [server, page] : cases) {
+        SCOPED_TRACE(server);
+        Opened().clear();
+        demo.boxes.clear();
+        FrmSetup::Instance()->SetUpdateServer(QString::fromLatin1(server));
+        window->MnuWhatNews[1]->trigger();
+        if (page != nullptr) {
+            ASSERT_EQ(Opened().size(), 1u);
+            EXPECT_EQ(Opened()[0], QUrl(QString::fromLatin1(page)));
+            EXPECT_TRUE(demo.boxes.empty());
+        } else {
+            EXPECT_TRUE(Opened().empty());
+            EXPECT_EQ(demo.BoxTexts().filter("n'est pas disponible sur le Net").size(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST(SettingsStore, AFirstRunWithoutSettingsFileShowsTheDefaults) {
     EXPECT_EQ(dialog.TexteMS(1), QString());
     EXPECT_EQ(dialog.TexteMSDossier(), QString());
     EXPECT_EQ(dialog.WebSearchPage(), QStringLiteral("https://www.google.fr"));
+    EXPECT_EQ(dialog.UpdateServer(), QString());
     EXPECT_EQ(dialog.CheckLogDebug(), 0);
     EXPECT_EQ(dialog.CheckDebugEcran(), 0);
 
@@ -158,10 +159,12 @@ TEST(SettingsStore, OnlyAUserChangeMarksTheGeneralSettingsChanged) {
     SetupRun setup;
     WriteSiteIni(setup, SetupRun::SettingsFile(),
                  QStringLiteral("[Podcast]\nDossier=D:\\Pod\\\n"
-                                "[MusicStory]\nPageRecherche=http://127.0.0.1:8080\n"));
+                                "[MusicStory]\nPageRecherche=http://127.0.0.1:8080\n"
+                                "[MiseAJour]\nURL= http://127.0.0.1:8081/kx7 \n"));
     FrmSetup& dialog = setup.Load();
     EXPECT_EQ(dialog.TexteDossier(2), QStringLiteral("D:\\Pod\\"));
     EXPECT_EQ(dialog.WebSearchPage(), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(dialog.UpdateServer(), QStringLiteral("http://127.0.0.1:8081/kx7"));
     EXPECT_FALSE(Settings.SettingsDirtyFlags.General);
 
     dialog.SetTexteDossier(2, QStringLiteral("D:\\Other\\"));

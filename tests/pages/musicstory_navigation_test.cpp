@@ -296,25 +296,35 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
     }
 }
 
-// With no video window to play in, a video opens in the web browser; the driver's first-row click
-// opens nothing.
-TEST_F(MusicStoryNavigation, AVideoRowOpensItsLinkInTheWebBrowser) {
+// The web browser stands in for the video window: a video of the video host plays there from its
+// embed address, with the row's id; another link opens as it is, a web address only. The driver's
+// first-row click opens nothing.
+TEST_F(MusicStoryNavigation, AVideoRowPlaysItsEmbedPageInTheWebBrowser) {
     FrmSetup::Instance()->SetTexteMSRelais(4, QStringLiteral("video.test"));
-    const char* const cases[] = {"https://VIDEO.test/watch?v=a_B-9", "https://other.test/abc", "",
-                                 "file:///etc/passwd"};
+    struct Case {
+        const char* id;
+        const char* link;
+        const char* opened;  // null: nothing opened
+    };
+    const Case cases[] = {
+        {"a_B-9", "https://VIDEO.test/watch?v=a_B-9", "https://video.test/embed/a_B-9?autoplay=1"},
+        {"x/y?z", "https://video.test/watch?v=x", "https://video.test/embed/x%2Fy%3Fz?autoplay=1"},
+        {"a_B-9", "https://other.test/abc", "https://other.test/abc"},
+        {"a_B-9", "", nullptr},
+        {"a_B-9", "file:///etc/passwd", nullptr},
+    };
     PageOf(window).SftTabsMSDetail->setCurrentIndex(6);
-    for (const char* link : cases) {
-        SCOPED_TRACE(link);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
         Opened().clear();
         PutRow(Detail(6), 1,
-               {QStringLiteral("a_B-9"), QStringLiteral("Clip"), QString::fromUtf8(link)});
+               {QString::fromUtf8(c.id), QStringLiteral("Clip"), QString::fromUtf8(c.link)});
         window->MusicStory()->fpSpreadMSDetail_Click(6, -1, 1);
         EXPECT_TRUE(Opened().empty());
         window->MusicStory()->fpSpreadMSDetail_Click(6, 3, 1);
-        const bool web = QByteArray(link).startsWith("https");
-        ASSERT_EQ(Opened().size(), web ? 1u : 0u);
-        if (web) {
-            EXPECT_EQ(Opened()[0], QUrl(QString::fromUtf8(link)));
+        ASSERT_EQ(Opened().size(), c.opened != nullptr ? 1u : 0u);
+        if (c.opened != nullptr) {
+            EXPECT_EQ(Opened()[0].toString(QUrl::FullyEncoded), QString::fromUtf8(c.opened));
         }
     }
 }

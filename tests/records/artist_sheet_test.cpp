@@ -97,6 +97,18 @@ TEST_F(ArtistSheet, ShowsAClearedRecordSafely) {
     EXPECT_EQ(Line(2031)->Upper(), 58);
 }
 
+TEST_F(ArtistSheet, QuotaShowsTheNameOfItsChoiceAndNothingForNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "Français"}, {"1", "Etranger"}, {"2", "Instrumental"}, {"3", "Nouveau Talent/Prod."},
+        {"N", ""},
+    };
+    for (const auto& [quota, shown] : cases) {
+        artist_.Quota = QString::fromLatin1(quota);
+        Build();
+        EXPECT_EQ(Line(2006)->text(1), QString::fromUtf8(shown)) << quota;
+    }
+}
+
 TEST_F(ArtistSheet, PutsTheDuplicationFirstInDuplicateMode) {
     artist_.DuplicateMode = true;
     artist_.DuplicateNote = true;

@@ -175,6 +175,17 @@ TEST_F(TrackSheet, DurationsAndWeeksShowAsTheirTexts) {
     }
 }
 
+TEST_F(TrackSheet, QuotaShowsTheNameOfItsChoiceAndNothingForNone) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {1, "Français"}, {2, "Etranger"}, {3, "Instrumental"}, {4, "Nouveau Talent/Prod."}, {0, ""},
+    };
+    for (const auto& [quota, shown] : cases) {
+        track_.Quota = quota;
+        Build();
+        EXPECT_EQ(Line(1232)->text(1), QString::fromUtf8(shown)) << quota;
+    }
+}
+
 TEST_F(TrackSheet, NatureComesFromTheCodeWithItsCase) {
     struct Case {
         const char* name;

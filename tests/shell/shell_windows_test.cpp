@@ -358,6 +358,25 @@ TEST(DebugScreen, TakesTheLookOpensAtItsSavedPlaceAndSavesItWhenClosed) {
     EXPECT_EQ(StoredPosition(QStringLiteral("FrmDebugEcran_Top")), u"450");
 }
 
+TEST(DebugScreen, ItsListFillsTheWindowAtAnySize) {
+    TempSite site;
+    ProgramFolder folder;
+    Settings.DebugScreenActive = true;
+    FrmDebugEcran* screen = FrmDebugEcran::Instance();
+    ASSERT_NE(screen, nullptr);
+    for (const QSize size : {QSize(400, 400), QSize(250, 600), QSize(30, 20)}) {
+        for (int16_t theme : {int16_t(0), int16_t(1)}) {
+            Program.WindowsThemeOn = theme;
+            screen->resize(size);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(screen->ListeDebug()->geometry(), screen->rect())
+                << size.width() << "x" << size.height() << " theme " << theme;
+        }
+    }
+    screen->close();
+    FlushDeletes();
+}
+
 // ---- About box -----------------------------------------------------------------------------
 
 class AboutBox : public ::testing::Test {
@@ -411,6 +430,17 @@ TEST_F(AboutBox, SystemInformationButtonSaysItIsNotAvailableOnce) {
 
     box->cmdOk->click();
     EXPECT_EQ(FrmAbout::Loaded(), nullptr);
+}
+
+TEST_F(AboutBox, OpensCentredOnItsOwner) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 900, 700);
+    owner.show();
+    FrmAbout* box = FrmAbout::Open(&owner);
+    ASSERT_TRUE(box->isVisible());
+    const QPoint offset = box->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    box->close();
 }
 
 // ---- Popup menu and progress window --------------------------------------------------------

@@ -419,7 +419,9 @@ void Item::ShowValue() {
                 std::find_if(choices_.begin(), choices_.end(), [this](const Choice& c) {
                     return value_.typeId() == QMetaType::Int && c.index == value_.toInt();
                 });
-            setText(kValueColumn, found != choices_.end() ? found->caption : value_.toString());
+            // A value that is none of the choices (a record's "no choice yet") shows as none: its
+            // raw code means nothing to the user. The value itself is kept.
+            setText(kValueColumn, found != choices_.end() ? found->caption : QString());
             return;
         }
         default: setText(kValueColumn, Value());

@@ -33,7 +33,7 @@ enum class ItemKind : int16_t {
     YesNo = 2,    // Boolean
     Date = 6,     // date
     Picture = 7,  // a picture and the file it came from
-    List = 8,     // the index of the chosen choice
+    List = 8,     // the index of the chosen choice; a value that is none shows as no choice
 };
 
 // Button flags of a line: an edit box, a built-in button, both or neither.

@@ -197,13 +197,13 @@ TEST_F(PropertyGridEditingTest, ListIndexesFromOneAndValueMatchingNoChoice) {
     EXPECT_EQ(changed.count(), 1);
     Leave(combo);
 
-    // A stored index with no choice is kept as it is; the box selects nothing and, left
-    // untouched, writes nothing back.
+    // A stored index with no choice is kept as it is, and shows as no choice; the box selects
+    // nothing and, left untouched, writes nothing back.
     Item* quota = category->AddLine(ItemKind::List, QStringLiteral("Quota"), QStringLiteral("7"));
     quota->AddChoice(QStringLiteral("Français"), 0);
     quota->AddChoice(QStringLiteral("Etranger"), 1);
     EXPECT_EQ(quota->Value(), "7");
-    EXPECT_EQ(quota->text(1), "7");
+    EXPECT_EQ(quota->text(1), "");
     auto* quotaBox = qobject_cast<QComboBox*>(OpenEditor(quota));
     ASSERT_NE(quotaBox, nullptr);
     EXPECT_EQ(quotaBox->currentIndex(), -1);
