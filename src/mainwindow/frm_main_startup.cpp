@@ -342,6 +342,8 @@ void Frm_Main::InitGeneral() {
     });
 
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
+    // Before the dialog listens: a datagram that is no command is dropped from the first.
+    FrmSetup::SetCommandFilter(&Podcast::IsCommand);
     step([this] { FrmSetup::Load(this); });
     FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
 

@@ -127,6 +127,10 @@ public:
     // function removes it. Returns the handler replaced.
     using CommandHandler = std::function<void(const QString&)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
+    // Which texts the handler carries out: the reception queues those alone and drops the others.
+    // While none is set every text is queued. Returns the filter replaced.
+    using CommandFilter = std::function<bool(const QString&)>;
+    static CommandFilter SetCommandFilter(CommandFilter filter);
     // The database folder of the zone whose configuration folder is given: REPBTR of its
     // "QZ_SYS.ini", as the zones' load step reads it (with the default for a blank folder).
     static QString ZoneDataFolder(const QString& configFolder);
@@ -187,6 +191,8 @@ private:
     // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
     // shared by every instance; empty, after a report under label, when the base has no folder.
     static QString ProgramSettingsFile(const QString& label);
+    // What the filter set says of text; true while none is set.
+    static bool IsQueuedCommand(const QString& text);
 
     // Change handlers of the general settings and the trace switches.
     void MarkGeneralChanged();
