@@ -134,6 +134,9 @@ public:
     // The database folder of the zone whose configuration folder is given: REPBTR of its
     // "QZ_SYS.ini", as the zones' load step reads it (with the default for a blank folder).
     static QString ZoneDataFolder(const QString& configFolder);
+    // The technical log folder that the load will set for instanceNo, read from the site files
+    // as they stand, for a start that must log before the dialog loads.
+    static QString TechLogFolderBeforeLoad(int16_t instanceNo);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.
