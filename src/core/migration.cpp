@@ -263,9 +263,13 @@ void AdviseThemedStyle(const QString& config) {
 
 namespace Lib_Public {
 
+QString SiteConfigFile() {
+    return Program.RootFolder + QStringLiteral("Settings\\KX7_Config.ini");
+}
+
 QString DetermineDossierConfig() {
     EntryTrace(kLabel);
-    const QString config = Program.RootFolder + QStringLiteral("Settings\\KX7_Config.ini");
+    const QString config = SiteConfigFile();
     TrapStep(kLabel, [] {
         if (Program.WindowsVersionCode == 0) Lib_Systeme::GetOSDisplayString();
     });

@@ -10,4 +10,7 @@ namespace Lib_Public {
 // RootFolder + "Settings\KX7_Config.ini"; writes the site files first when that file is missing.
 QString DetermineDossierConfig();
 
+// The same path, as it stands: nothing is written.
+QString SiteConfigFile();
+
 }  // namespace Lib_Public

@@ -49,6 +49,8 @@ constexpr int kSocketWaitMs = 1000;
 // An older copy deletes its lock file when it lets go; a lock taken on the file it deleted is
 // taken again on the new one, a few times at most.
 constexpr int kLockTries = 5;
+// How often a copy that waits for the lock tries it again.
+constexpr int kLockPollMs = 100;
 
 struct InstanceLock {
     int fd = -1;  // open while this process holds the lock
@@ -234,6 +236,14 @@ int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs) {
 }  // namespace Lib_Public
 
 namespace SingleInstance {
+
+bool WaitForLock(int32_t boundMs) {
+    return Lib_Systeme::PumpUntil(&TakeLock, qMax(boundMs, 0), kLockPollMs);
+}
+
+int64_t HolderPid() {
+    return OtherCopyPid();
+}
 
 void ReleaseLock() {
     InstanceLock& lock = Lock();

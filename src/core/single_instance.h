@@ -16,6 +16,14 @@ int16_t TesterPrevInstance(int16_t killMode, int32_t waitMs);
 
 namespace SingleInstance {
 
+// Takes the instance lock, waiting for it while another copy holds it (event loop running): up to
+// boundMs, or until the program starts closing. True once this process holds it, as after a
+// TesterPrevInstance that found no other copy.
+bool WaitForLock(int32_t boundMs);
+
+// The process id of the copy that holds the instance lock; 0 when it cannot be read.
+int64_t HolderPid();
+
 // Gives the instance lock back. The program keeps it until the process ends; tests give it back
 // between cases.
 void ReleaseLock();

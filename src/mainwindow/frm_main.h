@@ -96,6 +96,8 @@ public:
     // Asked while a picture download runs, it returns, and the whole restart follows once the
     // download has ended.
     static void RelancerApplication(int16_t flag, const QString& callerLabel);
+    // How long a copy started by the launcher waits for the copy it replaces to end.
+    static constexpr int32_t kPreviousCopyWaitMs = 60000;
 
     // --- Shutdown and restart ---
     // Closes the program: asks first unless forced or "/Auto:Bya" was given. Asked inside a wait
@@ -246,6 +248,10 @@ private:
     void WaitWindowStep(const QString& text, bool runEvents, bool logIt);
     void RestorePlacement();
     void WriteBlankPage();
+    // The single-instance test of a copy started by the launcher, which nobody may be there to
+    // answer: it waits for the copy it replaces to end, logging the wait and its outcome in the
+    // daily log. True when the start may go on; otherwise UnloadReason says why.
+    bool WaitForPreviousCopy();
     // The shutdown's steps.
     void CloseConnections();
     void SavePlacement();

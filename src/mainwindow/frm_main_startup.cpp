@@ -154,7 +154,9 @@ bool Frm_Main::Form_Load() {
         // The single-instance lock stands for the suite's named mutex; it lives as long as the
         // process, whatever instance number the copy carries.
         Lib_Public::TrapStep(kLoadLabel, [&] {
-            if (Lib_Public::TesterPrevInstance(0, 5000) == 0) {
+            if (Lib_CommandLine::Has(Program.CommandLine, QStringLiteral("/Base=Current"))) {
+                unload = !WaitForPreviousCopy();
+            } else if (Lib_Public::TesterPrevInstance(0, 5000) == 0) {
                 unload = true;
                 UnloadReason = QStringLiteral("another copy of the program is running");
                 Lib_Public::TraceLog(QStringLiteral("Start refused: ") + UnloadReason);
@@ -342,6 +344,8 @@ void Frm_Main::InitGeneral() {
     });
 
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
+    // Before the dialog listens: a datagram that is no command is dropped from the first.
+    FrmSetup::SetCommandFilter(&Podcast::IsCommand);
     step([this] { FrmSetup::Load(this); });
     FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
 

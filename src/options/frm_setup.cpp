@@ -104,7 +104,7 @@ FrmSetup::FrmSetup(QWidget* owner)
             const Lib_Systeme::WaitDepthScope running;
             UDPArrival(command);
         },
-        this);
+        &IsQueuedCommand, this);
     reseau_->Attach(*udp_);
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);
@@ -463,15 +463,27 @@ FrmSetup::CommandHandler& QueuedCommandHandler() {
     static FrmSetup::CommandHandler handler;
     return handler;
 }
+FrmSetup::CommandFilter& QueuedCommandFilter() {
+    static FrmSetup::CommandFilter filter;
+    return filter;
+}
 
 const FreshRun::Registration kFreshRun([] {
     unloading = false;
     QueuedCommandHandler() = nullptr;
+    QueuedCommandFilter() = nullptr;
 });
 }  // namespace
 
 FrmSetup::CommandHandler FrmSetup::SetCommandHandler(CommandHandler handler) {
     return std::exchange(QueuedCommandHandler(), std::move(handler));
+}
+FrmSetup::CommandFilter FrmSetup::SetCommandFilter(CommandFilter filter) {
+    return std::exchange(QueuedCommandFilter(), std::move(filter));
+}
+bool FrmSetup::IsQueuedCommand(const QString& text) {
+    const CommandFilter& filter = QueuedCommandFilter();
+    return !filter || filter(text);
 }
 void FrmSetup::UDPArrival(QString message) {
     if (QueuedCommandHandler()) {

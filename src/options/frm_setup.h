@@ -132,9 +132,16 @@ public:
     // function removes it. Returns the handler replaced.
     using CommandHandler = std::function<void(const QString&)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
+    // Which texts the handler carries out: the reception queues those alone and drops the others.
+    // While none is set every text is queued. Returns the filter replaced.
+    using CommandFilter = std::function<bool(const QString&)>;
+    static CommandFilter SetCommandFilter(CommandFilter filter);
     // The database folder of the zone whose configuration folder is given: REPBTR of its
     // "QZ_SYS.ini", as the zones' load step reads it (with the default for a blank folder).
     static QString ZoneDataFolder(const QString& configFolder);
+    // The technical log folder that the load will set for instanceNo, read from the site files
+    // as they stand, for a start that must log before the dialog loads.
+    static QString TechLogFolderBeforeLoad(int16_t instanceNo);
     // Sends text to the UDP send row's one or two target ports.
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.
@@ -192,6 +199,8 @@ private:
     // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
     // shared by every instance; empty, after a report under label, when the base has no folder.
     static QString ProgramSettingsFile(const QString& label);
+    // What the filter set says of text; true while none is set.
+    static bool IsQueuedCommand(const QString& text);
 
     // Change handlers of the general settings and the trace switches.
     void MarkGeneralChanged();

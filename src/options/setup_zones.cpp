@@ -71,6 +71,16 @@ QString DataFolder(const QString& zoneFile) {
     return ZoneFolder(zoneFile, QStringLiteral("REPBTR"), QStringLiteral("C:\\BTRieve\\Data\\"));
 }
 
+QString TechLogFolder(const QString& zoneFile, int16_t instanceNo) {
+    QString folder =
+        ZoneFolder(zoneFile, QStringLiteral("REPLOG"), QStringLiteral("C:\\BrevLog\\")) +
+        QStringLiteral("Histo_KX7_Zunder\\");
+    if (instanceNo != 0) {
+        folder += QStringLiteral("Instance_") + QString::number(instanceNo) + u'\\';
+    }
+    return folder;
+}
+
 bool IsOnComputer(const QString& folder, const QString& computer) {
     return folder.startsWith(QStringLiteral("\\\\") + computer, Qt::CaseInsensitive);
 }
@@ -102,6 +112,12 @@ QString ActiveFolder(const QString& entry) {
 
 QString FrmSetup::ZoneDataFolder(const QString& configFolder) {
     return DataFolder(ZoneFileIn(configFolder));
+}
+
+QString FrmSetup::TechLogFolderBeforeLoad(int16_t instanceNo) {
+    const QString siteFile = Lib_Public::SiteConfigFile();
+    return TechLogFolder(ZoneFileIn(Lib_Public::DetermineDossierConfig_Fichier(siteFile, 1)),
+                         instanceNo);
 }
 
 void FrmSetup::InitGeneral() {
@@ -234,13 +250,7 @@ void FrmSetup::InitGeneralDossiers(int16_t zone) {
         ZoneLog(zone, QStringLiteral("Data_Folder: ") + folder);
     });
     step([&] {
-        QString folder =
-            ZoneFolder(file, QStringLiteral("REPLOG"), QStringLiteral("C:\\BrevLog\\")) +
-            QStringLiteral("Histo_KX7_Zunder\\");
-        if (Program.InstanceNo != 0) {
-            folder += QStringLiteral("Instance_") + QString::number(Program.InstanceNo) + u'\\';
-        }
-        Settings.TechLogFolder = folder;
+        Settings.TechLogFolder = TechLogFolder(file, Program.InstanceNo);
         CreateFolder(Settings.TechLogFolder);
         if (zone == 0) ZoneLog(zone, QStringLiteral("Log_Tech_Folder: ") + Settings.TechLogFolder);
     });

@@ -56,10 +56,11 @@ QString UdpHub::Named(const QString& text) {
 }
 
 UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
-               QObject* parent)
+               std::function<bool(const QString&)> isCommand, QObject* parent)
     : QObject(parent),
       rows_(&rows),
       runCommand_(std::move(runCommand)),
+      isCommand_(std::move(isCommand)),
       readBuffer_(kReadBufferSize, Qt::Uninitialized) {
     setObjectName(QStringLiteral("UdpHub"));
     for (int i = 0; i < kRowCount; ++i) {

@@ -67,9 +67,10 @@ public:
     static QString Named(const QString& text);
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
-    // returns once done: the pause and the next command wait for it.
+    // returns once done: the pause and the next command wait for it. isCommand tells the texts
+    // that runCommand carries out: any other is logged and dropped as it arrives, never queued.
     UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
-           QObject* parent);
+           std::function<bool(const QString&)> isCommand, QObject* parent);
 
     // The dialog goes away: the hub leaves its parent, stops its timer, logs the commands that
     // will not run, and from then on neither reads the rows nor runs, reads or sends anything.
@@ -170,6 +171,7 @@ private:
 
     const UdpRowSettings* rows_;
     std::function<void(const QString&)> runCommand_;
+    std::function<bool(const QString&)> isCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
     QTimer* timerUDP_ = nullptr;

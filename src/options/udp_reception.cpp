@@ -1,8 +1,9 @@
 // What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
 // logged and dispatched: the montage program's announce and replies go to the waiting montage
-// driver (from that program alone), a liveness check is answered at once, anything else joins the
-// command queue. A row reads until its socket is empty, in slices, so that a flood on one row
-// leaves the others, the timers and the windows running.
+// driver (from that program alone), a liveness check is answered at once, a command the program
+// carries out joins the command queue, and anything else is dropped. A row reads until its socket
+// is empty, in slices, so that a flood on one row leaves the others, the timers and the windows
+// running.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -110,8 +111,8 @@ QString ReplyRefusal(const QNetworkDatagram& datagram) {
     return {};
 }
 
-// A montage datagram that the driver does not get: logged with the reason, and never queued.
-void DropMontageDatagram(const QString& text, const QString& refusal) {
+// A datagram that nobody gets: logged with the reason, and never queued.
+void DropDatagram(const QString& text, const QString& refusal) {
     Lib_Public::TrapStep(kLabel, [&] {
         Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(text) +
                              QStringLiteral(" |") + refusal);
@@ -198,7 +199,7 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
             refusal = AnnounceRefusal(text, datagram, rowOnLoopback);
         });
         if (!refusal.isEmpty()) {
-            DropMontageDatagram(text, refusal);
+            DropDatagram(text, refusal);
             return;
         }
         // The port before the address: the driver takes both once the address is there.
@@ -214,11 +215,19 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
         if (refusal.isEmpty()) {
             MontageLink.MontageAnswer = text;
         } else {
-            DropMontageDatagram(text, refusal);
+            DropDatagram(text, refusal);
         }
     } else if (Begins(text, kCheck)) {
         AnswerCheck(text, datagram.senderAddress());
     } else {
+        // Queued, a text that no command handles would still hold the queue for a command's
+        // pause, and a flood of them would put the real commands off for half an hour.
+        bool command = true;
+        Lib_Public::TrapStep(kLabel, [&] { command = !isCommand_ || isCommand_(text); });
+        if (!command) {
+            DropDatagram(text, QStringLiteral("not a command of this program"));
+            return;
+        }
         Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text); });
     }
 }

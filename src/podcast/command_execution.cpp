@@ -417,6 +417,10 @@ private:
     int32_t feedKind_ = 0;
 };
 
+bool IsNotice(const QString& message) {
+    return message.startsWith(QStringLiteral("<POD:"), Qt::CaseInsensitive);
+}
+
 // The notice of a ready sound file becomes the command for the song its name designates.
 QString RewriteNotice(const QString& message) {
     const QString path = Lib_Public::ExtraireBalise(message, QStringLiteral("<POD:"));
@@ -456,9 +460,7 @@ void UDPArrival(const QString& message) {
         const int16_t base = Program.CurrentBase;
         const int16_t station = Program.CurrentStation;
         QString text = message;
-        if (text.startsWith(QStringLiteral("<POD:"), Qt::CaseInsensitive)) {
-            text = RewriteNotice(text);
-        }
+        if (IsNotice(text)) text = RewriteNotice(text);
         Command command = ReadCommand(text);
         if (command.action.toUpper() != kCommandWord) {
             Lib_Public::TraceLog(QStringLiteral("Err: UL: Not a Podcast command"));
@@ -474,6 +476,11 @@ void UDPArrival(const QString& message) {
         }
         Execution(base, station, command).Run();
     });
+}
+
+bool IsCommand(const QString& message) {
+    return IsNotice(message) ||
+           Lib_Public::ExtraireBalise(message, QStringLiteral("<Do:")).toUpper() == kCommandWord;
 }
 
 }  // namespace Podcast

@@ -10,4 +10,8 @@ namespace Podcast {
 // Carries out one queued command; any text that is not a podcast command is logged and dropped.
 void UDPArrival(const QString& message);
 
+// Whether UDPArrival carries the text out: a podcast command ("<Do:Podcast>" anywhere, in any
+// letter case) or a podcast notice ("<POD:" first).
+bool IsCommand(const QString& message);
+
 }  // namespace Podcast

@@ -462,8 +462,6 @@ TEST(PodcastPublication, RefusalsAndRewritesAreLogged) {
          QStringLiteral("<POD:C:\\KX_Sons\\Musique\\00000919_Podcast.mp3>"),
          QStringLiteral("Podcast: Change: <POD:C:\\KX_Sons\\Musique\\00000919_Podcast.mp3> |To: "
                         "<Do:Podcast><SongId:00000919>")},
-        {"not a podcast command", QStringLiteral("<Do:Hello>"),
-         QStringLiteral("Err: UL: Not a Podcast command")},
         {"inactive emission", QStringLiteral("<Do:Podcast><EmissionId:POD00914>"),
          QStringLiteral("Podcast: POD00914: Unable to Podcast: Not active")},
         {"published once already", QStringLiteral("<Do:Podcast><ArticleId:ART00942>"),

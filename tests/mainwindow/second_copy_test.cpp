@@ -1,6 +1,7 @@
 // A second start of the real program while a first copy runs (another instance number makes no
 // difference) is refused after its wait: it says so on the terminal and ends, the first copy
-// running on.
+// running on. A second copy stopped while its refusal box waits for an answer leaves the first
+// copy's saved placement as it was.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr int kStartBoundMs = 60000;
+constexpr int kEndBoundMs = 10000;
+
+// The program runs from the build tree: its settings live in the development folder.
+const QString kPositions =
+    QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\KX7_Zunder_Positions.Ini");
 
 TEST(SecondCopy, IsRefusedWhileTheFirstRuns) {
     TempSite site;
@@ -29,6 +35,35 @@ TEST(SecondCopy, IsRefusedWhileTheFirstRuns) {
         second.Says("start refused: another copy of the program is running", kStartBoundMs));
     ASSERT_TRUE(second.Ended(kStartBoundMs));
     EXPECT_EQ(second.Process().exitCode(), 1);
+    EXPECT_EQ(first.Process().state(), QProcess::Running);
+}
+
+TEST(SecondCopy, StoppedWhileItsRefusalWaitsItLeavesTheFirstCopysPlacement) {
+    TempSite site;
+    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
+    QTemporaryDir runtime;
+    const QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
+    const QString positions = site.Native(kPositions);
+    WriteBytes(positions,
+               "[FrmPos]\r\nFrm_Main_Left=1500\r\nFrm_Main_Top=900\r\nFrm_Main_Width=9000\r\n"
+               "Frm_Main_Height=6000\r\nFrm_Main_WindowState=0\r\n");
+
+    ProgramCopy first(environment, {});
+    ASSERT_TRUE(first.Says("runs without a display", kStartBoundMs));
+    const QByteArray saved = ReadBytes(positions);
+    ASSERT_TRUE(saved.contains("Frm_Main_Width=9000"));
+
+    // Offscreen, a box answers itself; on the minimal platform it waits as on a desktop.
+    QProcessEnvironment waiting = environment;
+    waiting.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+    ProgramCopy second(waiting, {});
+    ASSERT_TRUE(second.Says("Box: Application encore charg", kStartBoundMs))
+        << second.Output().toStdString();
+    second.Process().terminate();
+
+    ASSERT_TRUE(second.Ended(kEndBoundMs)) << second.Output().toStdString();
+    EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ReadBytes(positions).toStdString(), saved.toStdString());
     EXPECT_EQ(first.Process().state(), QProcess::Running);
 }
 
