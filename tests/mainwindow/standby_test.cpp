@@ -114,29 +114,20 @@ TEST(Menus, TheLocalRevisionHistoryNamesItsMissingPage) {
         1);
 }
 
-std::vector<QUrl>& Opened() {
-    static std::vector<QUrl> opened;
-    return opened;
-}
-bool RecordOpening(const QUrl& url) {
-    Opened().push_back(url);
-    return true;
-}
-
 TEST(Menus, TheNetRevisionHistoryOpensThePageOnTheUpdateServer) {
     DemoSite demo;
     WriteBytes(
         demo.base.site.Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
         "[MiseAJour]\r\nURL=http://127.0.0.1:8080/kx7\r\n");
-    UrlOpenerScope opener(&RecordOpening);
-    Opened().clear();
+    UrlOpenerScope opener(&RecordUrlOpening);
+    OpenedUrlsRecorded().clear();
     Frm_Main* window = demo.Start();
     ASSERT_TRUE(demo.loaded);
 
     window->MnuWhatNews[1]->trigger();
 
-    ASSERT_EQ(Opened().size(), 1u);
-    EXPECT_EQ(Opened()[0],
+    ASSERT_EQ(OpenedUrlsRecorded().size(), 1u);
+    EXPECT_EQ(OpenedUrlsRecorded()[0],
               QUrl(QStringLiteral("http://127.0.0.1:8080/kx7/KX7_Zunder_Revisions.htm")));
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 
@@ -148,16 +139,16 @@ TEST(Menus, TheNetRevisionHistoryOpensThePageOnTheUpdateServer) {
     };
     for (const auto& [server, page] : cases) {
         SCOPED_TRACE(server);
-        Opened().clear();
+        OpenedUrlsRecorded().clear();
         demo.boxes.clear();
         FrmSetup::Instance()->SetUpdateServer(QString::fromLatin1(server));
         window->MnuWhatNews[1]->trigger();
         if (page != nullptr) {
-            ASSERT_EQ(Opened().size(), 1u);
-            EXPECT_EQ(Opened()[0], QUrl(QString::fromLatin1(page)));
+            ASSERT_EQ(OpenedUrlsRecorded().size(), 1u);
+            EXPECT_EQ(OpenedUrlsRecorded()[0], QUrl(QString::fromLatin1(page)));
             EXPECT_TRUE(demo.boxes.empty());
         } else {
-            EXPECT_TRUE(Opened().empty());
+            EXPECT_TRUE(OpenedUrlsRecorded().empty());
             EXPECT_EQ(demo.BoxTexts().filter("n'est pas disponible sur le Net").size(), 1);
         }
     }

@@ -43,22 +43,13 @@ std::string DetailQuery(const std::string& list, int page = 1) {
     return kApi + "artist/123" + list + "?a=a&page=" + std::to_string(page) + "&pageCount=100";
 }
 
-std::vector<QUrl>& Opened() {
-    static std::vector<QUrl> opened;
-    return opened;
-}
-bool RecordOpening(const QUrl& url) {
-    Opened().push_back(url);
-    return true;
-}
-
 class MusicStoryNavigation : public MsConnectedWindow {
 protected:
     void SetUp() override {
         MsConnectedWindow::SetUp();
         if (HasFatalFailure()) return;
-        Opened().clear();
-        urlOpener_.Set(&RecordOpening);
+        OpenedUrlsRecorded().clear();
+        urlOpener_.Set(&RecordUrlOpening);
         Program.MsDataFolder = QStringLiteral("C:\\Data\\MS\\");
         QDir().mkpath(demo.base.site.Native(Program.MsDataFolder));
     }
@@ -278,7 +269,7 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tab) + " " + c.link);
-        Opened().clear();
+        OpenedUrlsRecorded().clear();
         PageOf(window).SftTabsMSDetail->setCurrentIndex(c.tab);
         const QString link = QString::fromUtf8(c.link);
         PutRow(Detail(c.tab), 1,
@@ -288,10 +279,10 @@ TEST_F(MusicStoryNavigation, LinksOpenOutsideOnlyAsWebAddresses) {
         EXPECT_EQ((c.tab == 7 ? MsAnswers().MsSocialAnswer : MsAnswers().MsCommercialAnswer).SelId,
                   QStringLiteral("S1"));
         if (c.opened == nullptr) {
-            EXPECT_TRUE(Opened().empty());
+            EXPECT_TRUE(OpenedUrlsRecorded().empty());
         } else {
-            ASSERT_EQ(Opened().size(), 1u);
-            EXPECT_EQ(Opened()[0].toString(), QString::fromUtf8(c.opened));
+            ASSERT_EQ(OpenedUrlsRecorded().size(), 1u);
+            EXPECT_EQ(OpenedUrlsRecorded()[0].toString(), QString::fromUtf8(c.opened));
         }
     }
 }
@@ -316,15 +307,16 @@ TEST_F(MusicStoryNavigation, AVideoRowPlaysItsEmbedPageInTheWebBrowser) {
     PageOf(window).SftTabsMSDetail->setCurrentIndex(6);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
-        Opened().clear();
+        OpenedUrlsRecorded().clear();
         PutRow(Detail(6), 1,
                {QString::fromUtf8(c.id), QStringLiteral("Clip"), QString::fromUtf8(c.link)});
         window->MusicStory()->fpSpreadMSDetail_Click(6, -1, 1);
-        EXPECT_TRUE(Opened().empty());
+        EXPECT_TRUE(OpenedUrlsRecorded().empty());
         window->MusicStory()->fpSpreadMSDetail_Click(6, 3, 1);
-        ASSERT_EQ(Opened().size(), c.opened != nullptr ? 1u : 0u);
+        ASSERT_EQ(OpenedUrlsRecorded().size(), c.opened != nullptr ? 1u : 0u);
         if (c.opened != nullptr) {
-            EXPECT_EQ(Opened()[0].toString(QUrl::FullyEncoded), QString::fromUtf8(c.opened));
+            EXPECT_EQ(OpenedUrlsRecorded()[0].toString(QUrl::FullyEncoded),
+                      QString::fromUtf8(c.opened));
         }
     }
 }
@@ -368,9 +360,10 @@ TEST_F(MusicStoryNavigation, AFailedNavigationIsToldUnlessThePageIsMissing) {
 
 TEST_F(MusicStoryNavigation, APageLinkOpensOutsideOnlyAsAWebAddress) {
     for (const char* link : {"https://127.0.0.1/more", "file:///etc/passwd", "mailto:a@b.c"}) {
-        Opened().clear();
+        OpenedUrlsRecorded().clear();
         emit PageOf(window).WebBrowserMSBio->anchorClicked(QUrl(QString::fromUtf8(link)));
-        EXPECT_EQ(Opened().size(), QByteArray(link).startsWith("https") ? 1u : 0u) << link;
+        EXPECT_EQ(OpenedUrlsRecorded().size(), QByteArray(link).startsWith("https") ? 1u : 0u)
+            << link;
     }
 }
 

@@ -3,8 +3,10 @@
 // asserts and however it ends. Set again within the scope as often as needed.
 #pragma once
 
+#include <QUrl>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "bya/bya_export.h"
 #include "core/labels.h"
@@ -102,3 +104,13 @@ using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
 using IniSettleScope = HookScope<&Lib_Systeme::IniCache::SetSettleMs>;
 using SelectBaseModalScope = VariableScope<std::function<void(FrmSelectBase&)>>;
 using SelectSvfcnModalScope = VariableScope<std::function<void(FrmSelectSVFCN&)>>;
+
+// The addresses the recording URL opener was asked to open, in order; the opener answers success.
+inline std::vector<QUrl>& OpenedUrlsRecorded() {
+    static std::vector<QUrl> opened;
+    return opened;
+}
+inline bool RecordUrlOpening(const QUrl& url) {
+    OpenedUrlsRecorded().push_back(url);
+    return true;
+}
