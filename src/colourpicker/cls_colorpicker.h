@@ -120,6 +120,10 @@ public:
     // The RGB value of a colour value; system colours 0x800000nn read the desktop's palette.
     int32_t TranslateColor(int32_t ClrColor) const;
 
+    // The system's version as major x 100 + minor (10.0 gives 1000), read once per surface; 0
+    // when it could not be read, and then read again next time.
+    int32_t OsVersion();
+
     // Picture transfer.
     std::optional<Picture> Image() const;
     std::optional<Picture> ExtractIcon(int32_t clrMask) const;
@@ -137,6 +141,17 @@ public:
     static double PvHM2Pix(double length);
 
 private:
+    // The tests reach the colour helpers below through this peer: no member needs them.
+    friend struct SurfaceTestPeer;
+
+    // The three low bytes mixed as first x weight + (1 - weight) x second, the high byte kept
+    // from first; a byte whose mix overflows is reported and keeps first's value.
+    static int32_t PvAlphaBlend(int32_t first, int32_t second, double weight);
+    // A byte of colour x 256 as a signed 16-bit channel value in 32 bits (255 gives -256).
+    static int32_t PvRed(int32_t colour);
+    static int32_t PvGreen(int32_t colour);
+    static int32_t PvBlue(int32_t colour);
+
     QImage* Target() const { return m_ownImage ? m_ownImage.get() : m_borrowed; }
     QPen EffectivePen() const;
     QRect EdgeRect(int32_t LeftX, int32_t TopY, int32_t RightX, int32_t BottomY) const;
@@ -156,6 +171,7 @@ private:
     std::optional<QBrush> m_currentBrush;
     std::optional<QBrush> m_dotBrush;
     QPoint m_position;
+    int32_t m_cachedOsVersion = 0;
 };
 
 }  // namespace ColourPicker

@@ -1,11 +1,27 @@
 // The drawing surface's pixels: rectangle and line edges, 3-D borders, pixel rows read bottom-up,
-// transparent icon pixels, independent picture copies, and its life on own and borrowed images.
+// transparent icon pixels, independent picture copies, and its life on own and borrowed images;
+// its colour mixes and channel forms, and the system version it reads once.
 #include "colourpicker/cls_colorpicker.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "state/program_state.h"
 #include "support/palette_scope.h"
+
+namespace ColourPicker {
+
+struct SurfaceTestPeer {
+    static int32_t AlphaBlend(int32_t first, int32_t second, double weight) {
+        return Cls_ColorPicker::PvAlphaBlend(first, second, weight);
+    }
+    static int32_t Red(int32_t colour) { return Cls_ColorPicker::PvRed(colour); }
+    static int32_t Green(int32_t colour) { return Cls_ColorPicker::PvGreen(colour); }
+    static int32_t Blue(int32_t colour) { return Cls_ColorPicker::PvBlue(colour); }
+};
+
+}  // namespace ColourPicker
 
 namespace {
 
@@ -214,6 +230,92 @@ TEST(SurfaceColours, TranslateColorKeepsPlainColoursAndRefusesUnknownSystemOnes)
         {0x00ABCDEF, 0xABCDEF},
     };
     for (const auto& c : cases) EXPECT_EQ(surface.TranslateColor(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(SurfaceColours, ChannelsAreTheBytesTimes256AsSigned16BitNumbers) {
+    const struct {
+        int32_t colour, red, green, blue;
+    } cases[] = {
+        {0x000000, 0, 0, 0},
+        {0x7F7F7F, 32512, 32512, 32512},
+        {0x808080, -32768, -32768, -32768},
+        {0xFFFFFF, -256, -256, -256},
+        {0x80FF7F, 32512, -256, -32768},
+        // The higher bytes come from a division that drops its remainder, not from the bytes.
+        {-1, -256, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SurfaceTestPeer::Red(c.colour), c.red) << std::hex << c.colour;
+        EXPECT_EQ(SurfaceTestPeer::Green(c.colour), c.green) << std::hex << c.colour;
+        EXPECT_EQ(SurfaceTestPeer::Blue(c.colour), c.blue) << std::hex << c.colour;
+    }
+}
+
+TEST(SurfaceColours, AlphaBlendMixesTheLowBytesAndKeepsTheFirstHighByte) {
+    const struct {
+        int32_t first, second;
+        double weight;
+        int32_t expected;
+        int reports;  // bytes whose mix does not fit
+    } cases[] = {
+        {0x7F123456, 0x00ABCDEF, 1.0, 0x7F123456, 0},
+        {0x7F123456, 0x00ABCDEF, 0.0, 0x7FABCDEF, 0},
+        // 2.5, 1.5 and 127.5 go to the even neighbour.
+        {0x00FF0305, 0x01000000, 0.5, 0x00800202, 0},
+        // Red's 400 does not fit and stays 200; green is 40 - 10.
+        {0x000014C8, 0x00000A00, 2.0, 0x00001EC8, 1},
+        {0x01123456, 0x00ABCDEF, std::nan(""), 0x01123456, 3},
+    };
+    for (const auto& c : cases) {
+        Program.ListeIncidents[0].clear();
+        EXPECT_EQ(SurfaceTestPeer::AlphaBlend(c.first, c.second, c.weight), c.expected)
+            << std::hex << c.first << ' ' << c.weight;
+        ASSERT_EQ(Program.ListeIncidents[0].size(), c.reports) << c.weight;
+        for (const QString& report : Program.ListeIncidents[0]) {
+            EXPECT_TRUE(report.contains(QStringLiteral("Err: 6 ")) &&
+                        report.contains(QStringLiteral("Cls_ColorPicker:PvAlphaBlend")))
+                << report.toStdString();
+        }
+    }
+}
+
+// A record of the system's version that nothing has filled yet, and the program's own back at
+// the end.
+class SurfaceVersion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Program.OsVersionInfo;
+        Program.OsVersionInfo = OsVersionInfoRecord();
+    }
+    void TearDown() override { Program.OsVersionInfo = saved_; }
+
+private:
+    OsVersionInfoRecord saved_;
+};
+
+TEST_F(SurfaceVersion, IsReadOncePerSurface) {
+    Cls_ColorPicker first;
+    EXPECT_EQ(first.OsVersion(), 1000);
+    EXPECT_EQ(Program.OsVersionInfo.PlatformId, 2) << "the empty record is filled on the way";
+    Program.OsVersionInfo.MajorVersion = 5;
+    Program.OsVersionInfo.MinorVersion = 1;
+    EXPECT_EQ(first.OsVersion(), 1000);
+    Cls_ColorPicker second;
+    EXPECT_EQ(second.OsVersion(), 501);
+}
+
+TEST_F(SurfaceVersion, AnOverflowIsReportedAndTheVersionReadAgainNextTime) {
+    Program.OsVersionInfo.PlatformId = 2;
+    Program.OsVersionInfo.MajorVersion = 30000000;
+    Program.ListeIncidents[0].clear();
+    Cls_ColorPicker surface;
+    EXPECT_EQ(surface.OsVersion(), 0);
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_TRUE(Program.ListeIncidents[0][0].contains(QStringLiteral("Cls_ColorPicker:OsVersion")))
+        << Program.ListeIncidents[0][0].toStdString();
+    Program.OsVersionInfo.MajorVersion = 5;
+    Program.OsVersionInfo.MinorVersion = 1;
+    EXPECT_EQ(surface.OsVersion(), 501);
 }
 
 TEST(SurfaceFonts, NinePointsAreTwelvePixelsAndReadBackAsNinePoints) {
