@@ -15,10 +15,6 @@ namespace {
 
 const QString kLabel = QStringLiteral("Cls_ColorPicker:");
 
-// The size the version record declares to the system's version call, as the program's other
-// readers of the record declare it.
-constexpr int32_t kOsVersionInfoSize = 148;
-
 // Byte `shift / 8` of a colour value, as it lies in memory.
 int32_t ByteAt(int32_t colour, int shift) {
     return int32_t((uint32_t(colour) >> shift) & 0xFFu);
@@ -38,7 +34,7 @@ int32_t Cls_ColorPicker::OsVersion() {
     OsVersionInfoRecord& info = Program.OsVersionInfo;
     // The program fills the record at start; a surface used before that fills it the same way.
     if (info.PlatformId == 0) {
-        info.Size = kOsVersionInfoSize;
+        info.Size = Lib_Systeme::kOsVersionInfoSize;
         Lib_Systeme::FillOsVersionInfo();
     }
     if (info.PlatformId == 0) return 0;
@@ -70,15 +66,23 @@ int32_t Cls_ColorPicker::PvAlphaBlend(int32_t first, int32_t second, double weig
 }
 
 int32_t Cls_ColorPicker::PvRed(int32_t colour) {
-    return Channel16(colour, 1);
+    int32_t channel = 0;
+    Lib_Public::TrapStep(kLabel + QStringLiteral("PvRed"), [&] { channel = Channel16(colour, 1); });
+    return channel;
 }
 
 int32_t Cls_ColorPicker::PvGreen(int32_t colour) {
-    return Channel16(colour, 256);
+    int32_t channel = 0;
+    Lib_Public::TrapStep(kLabel + QStringLiteral("PvGreen"),
+                         [&] { channel = Channel16(colour, 256); });
+    return channel;
 }
 
 int32_t Cls_ColorPicker::PvBlue(int32_t colour) {
-    return Channel16(colour, 65536);
+    int32_t channel = 0;
+    Lib_Public::TrapStep(kLabel + QStringLiteral("PvBlue"),
+                         [&] { channel = Channel16(colour, 65536); });
+    return channel;
 }
 
 }  // namespace ColourPicker

@@ -21,9 +21,6 @@ const QString kSettingsSubFolder = QStringLiteral("Settings\\KX7_Zunder\\");
 const QString kProgramName = QStringLiteral("KX7_Zunder");
 const QString kIniExtension = QStringLiteral(".Ini");
 
-// The size the version record has always declared.
-constexpr int32_t kOsVersionInfoSize = 148;
-
 // "KX7_Zunder", then "_" and the instance number for an instance.
 QString BaseName() {
     return Program.InstanceNo != 0 ? kProgramName + u'_' + QString::number(Program.InstanceNo)
@@ -38,7 +35,7 @@ void NomDossierSettings() {
     EntryTraceScreen(kFolderLabel);
     TrapStep(kFolderLabel, [] {
         if (Program.OsVersionInfo.PlatformId == 0) {
-            Program.OsVersionInfo.Size = kOsVersionInfoSize;
+            Program.OsVersionInfo.Size = Lib_Systeme::kOsVersionInfoSize;
             Lib_Systeme::FillOsVersionInfo();
         }
     });

@@ -65,8 +65,6 @@ const QString kInitializeLabel = QStringLiteral("Frm_Main:Form_Initialize");
 const QString kLoadLabel = QStringLiteral("Frm_Main:Form_Load");
 const QString kObjectsLabel = QStringLiteral("Frm_Main:CreationDesObjets");
 const QString kSystemLabel = QStringLiteral("Frm_Main:InitGeneralSysteme");
-// The size of the system's version record (its ANSI form), which its reader is given.
-constexpr int32_t kOsVersionInfoSize = 148;
 const QString kInitLabel = QStringLiteral("Frm_Main:InitGeneral");
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
@@ -294,7 +292,7 @@ void Frm_Main::InitGeneralSysteme() {
         }
     });
     Lib_Public::TrapStep(kSystemLabel, [] {
-        Program.OsVersionInfo.Size = kOsVersionInfoSize;
+        Program.OsVersionInfo.Size = Lib_Systeme::kOsVersionInfoSize;
         Lib_Systeme::FillOsVersionInfo();
     });
     Program.DateFormat = QStringLiteral("dd/MM/yyyy");

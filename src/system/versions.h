@@ -31,6 +31,9 @@ QString ProductVersionText(int32_t a, int32_t b, int32_t c, int32_t d);
 // sets WindowsVersionCode and Is64BitWindows.
 QString GetOSDisplayString();
 
+// The size the version record has always declared to the system's version call.
+inline constexpr int32_t kOsVersionInfoSize = 148;
+
 // Fills Program.OsVersionInfo: platform 2, version 10.0, the build made of the kernel's
 // version numbers (6.1.119 gives 6001119); the size field stays as the caller set it.
 void FillOsVersionInfo();
