@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace Lib_Systeme {
 
@@ -32,6 +33,11 @@ QString LibSize(double size);
 // The result code of the last File_Copy or File_Delete (0 success), for tests and callers that
 // need more than the flag.
 int32_t LastFileOpResult();
+
+// Free bytes on the file system that holds a folder (Windows form), which under a drive's folder
+// may be another file system than the drive's own; a folder still to be made counts as the
+// nearest level of it that exists. Nothing when no level on its drive or share can be read.
+std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder);
 
 }  // namespace Lib_Systeme
 
