@@ -5,6 +5,8 @@
 #include "system/files.h"
 
 #include <fcntl.h>
+#include <locale.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -390,7 +392,7 @@ bool File_Copy(const QString& source, const QString& target, int32_t options, in
         // A code without a text of its own says why through the system's own words ("No space
         // left on device"), when a system error gave it.
         const QString kind = text.code == 0 && lastSystemError != 0
-                                 ? QStringLiteral(" |") + qt_error_string(lastSystemError) +
+                                 ? QStringLiteral(" |") + SystemErrorText(lastSystemError) +
                                        QStringLiteral(". Source: ")
                                  : QString::fromLatin1(text.kind);
         Lib_Public::TraceLog(-1, -1, -1,
@@ -497,6 +499,12 @@ QString LibSize(double size) {
 
 int32_t LastFileOpResult() {
     return lastResult;
+}
+
+QString SystemErrorText(int err) {
+    // The C locale's texts are the system's English ones.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return QString::fromLocal8Bit(c != locale_t(nullptr) ? strerror_l(err, c) : strerror(err));
 }
 
 std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder) {

@@ -110,7 +110,7 @@ QString SystemReason(const TargetFiles& files) {
     const QString given = TargetFailure(ReadReport(files.nativeErrorFile), files.native);
     if (!given.isEmpty()) return given;
     if (Lib_Systeme::FreeSpaceOfFolder(files.folder).value_or(1) == 0) {
-        return qt_error_string(ENOSPC);
+        return Lib_Systeme::SystemErrorText(ENOSPC);
     }
     return {};
 }

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
+#include "platform/msgbox/qt_translation.h"
 #include "state/program_state.h"
 #include "support/small_filesystem.h"
 #include "support/temp_site.h"
@@ -207,15 +207,20 @@ TEST(FileCopy, ACopyOntoAFullFileSystemSaysWhyAndGivesThatFileSystemsFreeSpace) 
     WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Long.mp3")), QByteArray(200 * 1024, 'x'));
     const SmallFilesystem full(site.Native(QStringLiteral("C:\\Full")), 64 * 1024);
     if (!full.Mounted()) GTEST_SKIP() << "this process may not mount a file system";
+    // The program runs with Qt's French texts; the log keeps the system's English ones.
+    const auto french = MsgBox::InstallQtFrench();
+    ASSERT_NE(french, nullptr);
 
     EXPECT_FALSE(Copy(QStringLiteral("C:\\Sons\\Long.mp3"), QStringLiteral("C:\\Full\\Long.mp3")));
 
     EXPECT_EQ(LastFileOpResult(), 112);
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("File_Copy: Err: 112 |") + qt_error_string(ENOSPC) +
-                                QStringLiteral(". Source: C:\\Sons\\Long.mp3  Target: "
-                                               "C:\\Full\\Long.mp3"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        site
+            .LogLinesWith(QStringLiteral(
+                "File_Copy: Err: 112 |No space left on device. Source: C:\\Sons\\Long.mp3  Target: "
+                "C:\\Full\\Long.mp3"))
+            .size(),
+        1);
     // Nothing of the copy is left, and the free space is the small file system's.
     EXPECT_TRUE(QDir(site.Native(QStringLiteral("C:\\Full")))
                     .entryList(QDir::Files | QDir::Hidden)

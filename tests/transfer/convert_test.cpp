@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <cerrno>
 
 #include "core/now.h"
 #include "database/db_call.h"
@@ -315,10 +314,11 @@ TEST_F(ConvertTest, AFullWorkFolderLeavesNoMp3AndSaysTheSystemsReason) {
     EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
 
     EXPECT_TRUE(WorkFiles().isEmpty()) << WorkFiles().join(u' ').toStdString();
-    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")),
-              QStringList(setup.LogLinesWith(
-                  QStringLiteral("Err: Convert: Target file not whole (") +
-                  qt_error_string(ENOSPC) + QStringLiteral("): ") + TargetAt(0, 13))));
+    EXPECT_EQ(
+        setup.LogLinesWith(QStringLiteral("Err: Convert")),
+        QStringList(setup.LogLinesWith(
+            QStringLiteral("Err: Convert: Target file not whole (No space left on device): ") +
+            TargetAt(0, 13))));
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), 1);
     EXPECT_EQ(setup
                   .LogLinesWith(QStringLiteral("Free space for ") + kConvertFolder +
