@@ -212,6 +212,10 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
     const Case cases[] = {
         {"fails", "printf partial > \"$out\"; exit 1",
          QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
+        {"fails on a full disk",
+         "printf partial > \"$out\"; echo \"Error writing trailer of $last: No space left on "
+         "device\" >&2; exit 1",
+         QStringLiteral("Err: Convert: Converter failed (exit code 1: No space left on device): ")},
         {"hangs", "printf partial > \"$out\"; exec /bin/sleep 60",
          QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ")},
         {"writes a few bytes", "printf partial > \"$out\"",
