@@ -5,6 +5,8 @@
 #include "system/files.h"
 
 #include <fcntl.h>
+#include <locale.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +79,13 @@ constexpr std::array kErrnoResults{
     ErrnoResult{EIO, 1117},    // I/O device error
 };
 
+// The system error behind the last result, 0 when there was none: its own text says why a copy
+// failed better than the code it is turned into. Reset at each copy.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+int lastSystemError = 0;
+
 int32_t ResultOf(int err, int32_t missing) {
+    lastSystemError = err;
     if (err == ENOENT) return missing;
     for (const ErrnoResult& r : kErrnoResults) {
         if (r.err == err) return r.code;
@@ -133,7 +141,10 @@ const char* const kSizeUnits[] = {" Octets", " Ko", " Mo", " Go", " To",
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int32_t lastResult = Result::Ok;
 
-const FreshRun::Registration kFreshRun([] { lastResult = Result::Ok; });
+const FreshRun::Registration kFreshRun([] {
+    lastResult = Result::Ok;
+    lastSystemError = 0;
+});
 
 bool HasWildcard(const QString& name) {
     return name.contains(u'*') || name.contains(u'?');
@@ -370,6 +381,7 @@ bool File_Copy(const QString& source, const QString& target, int32_t options, in
         }
 
         // Existing targets are always overwritten.
+        lastSystemError = 0;
         lastResult = RunCopy(source, target, options | FileOp::NoConfirmation);
         if (lastResult == Result::Ok) {
             copied = true;
@@ -377,18 +389,28 @@ bool File_Copy(const QString& source, const QString& target, int32_t options, in
         }
 
         const CopyText& text = TextOf(kCopyTexts, kCopyOther, lastResult);
+        // A code without a text of its own says why through the system's own words ("No space
+        // left on device"), when a system error gave it.
+        const QString kind = text.code == 0 && lastSystemError != 0
+                                 ? QStringLiteral(" |") + SystemErrorText(lastSystemError) +
+                                       QStringLiteral(". Source: ")
+                                 : QString::fromLatin1(text.kind);
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("File_Copy: Err: ") + QString::number(lastResult) +
-                                 QLatin1String(text.kind) + source + QStringLiteral("  Target: ") +
-                                 target,
+                                 kind + source + QStringLiteral("  Target: ") + target,
                              text.incident);
         if (lastResult == Result::OutOfMemory) {
             emit ProgramNews::Instance().RestartAsked(0, kCopyLabel);
         }
+        // The free space of the file system the target goes to, which is not always the drive's:
+        // a folder under the drive may be another file system.
         if (!target.startsWith(QStringLiteral("\\\\"))) {
-            const QString root = target.left(3);
-            Lib_Public::TraceLog(QStringLiteral("Free space for ") + root + QStringLiteral(": ") +
-                                 LibSize(EspaceLibreDisque(root)));
+            const QString folder =
+                target.endsWith(u'\\') || QFileInfo(Paths::ToNative(target)).isDir()
+                    ? Lib_Public::CheckRep(target)
+                    : FolderPart(target);
+            Lib_Public::TraceLog(QStringLiteral("Free space for ") + folder + QStringLiteral(": ") +
+                                 LibSize(FreeSpaceOfFolder(folder).value_or(0)));
         }
     });
     return copied;
@@ -477,6 +499,26 @@ QString LibSize(double size) {
 
 int32_t LastFileOpResult() {
     return lastResult;
+}
+
+QString SystemErrorText(int err) {
+    // The C locale's texts are the system's English ones.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return QString::fromLocal8Bit(c != locale_t(nullptr) ? strerror_l(err, c) : strerror(err));
+}
+
+std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder) {
+    // A folder still to be made goes to the file system of the nearest level that exists, on its
+    // own drive or share.
+    const QString volume = VolumeRootOf(windowsFolder);
+    if (volume.isEmpty()) return std::nullopt;
+    QString level = Lib_Public::CheckRep(windowsFolder);
+    while (level.size() > volume.size() && !QFileInfo(Paths::ToNative(level)).isDir()) {
+        level = FolderPart(level.chopped(1));
+    }
+    const QStorageInfo storage(Paths::ToNative(level));
+    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
+    return static_cast<double>(storage.bytesAvailable());
 }
 
 }  // namespace Lib_Systeme

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace Lib_Systeme {
 
@@ -32,6 +33,15 @@ QString LibSize(double size);
 // The result code of the last File_Copy or File_Delete (0 success), for tests and callers that
 // need more than the flag.
 int32_t LastFileOpResult();
+
+// The system's own words for an error number ("No space left on device"), as the log writes them:
+// in English, whatever the locale or the translations the program loaded.
+QString SystemErrorText(int err);
+
+// Free bytes on the file system that holds a folder (Windows form), which under a drive's folder
+// may be another file system than the drive's own; a folder still to be made counts as the
+// nearest level of it that exists. Nothing when no level on its drive or share can be read.
+std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder);
 
 }  // namespace Lib_Systeme
 

@@ -25,6 +25,9 @@
 //
 // Numbers reach ffmpeg with "." whatever the locale; typed texts are read as numbers the usual way
 // (their leading number, 0 when they have none).
+//
+// The conversion reports its progress ("-progress"), whose end tells how much sound it encoded,
+// and its errors, which name the file they concern: the run checks the file it wrote by both.
 #include "transfer/convert_arguments.h"
 
 #include <QRegularExpression>
@@ -244,8 +247,10 @@ QString AudioFilters(const ConvertEffects& effects, const SoundMeasure& measure)
 QStringList EncodingArguments(const QString& filters, int32_t frequency, int16_t bitRate) {
     // A caller that names no rate gets the converter's highest usual one.
     const int16_t kbits = bitRate == 0 ? int16_t(256) : bitRate;
-    QStringList arguments;
-    if (!filters.isEmpty()) arguments << QStringLiteral("-af") << filters;
+    // A cut keeps the source's times, and a source may have gaps in its own: counted again from
+    // the first sample, the times the encoder reports are the length of the sound it encoded.
+    const QString chain = filters.isEmpty() ? kTimesFromStart : filters + u',' + kTimesFromStart;
+    QStringList arguments{QStringLiteral("-af"), chain};
     arguments << QStringLiteral("-vn") << QStringLiteral("-ac") << QStringLiteral("2")
               << QStringLiteral("-ar") << QString::number(frequency) << QStringLiteral("-c:a")
               << QStringLiteral("libmp3lame") << QStringLiteral("-b:a")
@@ -255,15 +260,38 @@ QStringList EncodingArguments(const QString& filters, int32_t frequency, int16_t
 
 QStringList ConvertArguments(const QStringList& encoding, const QString& nativeSource,
                              const QString& nativeTarget) {
-    QStringList arguments{QStringLiteral("-nostdin"),
-                          QStringLiteral("-hide_banner"),
-                          QStringLiteral("-v"),
-                          QStringLiteral("error"),
-                          QStringLiteral("-y"),
-                          QStringLiteral("-i"),
-                          QStringLiteral("file:") + nativeSource};
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                          QStringLiteral("-v"),       QStringLiteral("error"),
+                          QStringLiteral("-nostats"), QStringLiteral("-progress"),
+                          QStringLiteral("pipe:1"),   QStringLiteral("-y"),
+                          QStringLiteral("-i"),       QStringLiteral("file:") + nativeSource};
     arguments << encoding << QStringLiteral("file:") + nativeTarget;
     return arguments;
+}
+
+std::optional<double> EncodedLengthS(const QString& progress) {
+    // Each report is a block of "key=value" lines ended by "progress=continue", the last by
+    // "progress=end".
+    static const QRegularExpression end(QStringLiteral("^progress=end\\s*$"),
+                                        QRegularExpression::MultilineOption);
+    if (!end.match(progress).hasMatch()) return std::nullopt;
+    static const QRegularExpression outTime(QStringLiteral("out_time_us=(\\d+)"));
+    std::optional<double> length;
+    for (auto it = outTime.globalMatch(progress); it.hasNext();) {
+        length = it.next().captured(1).toDouble() / 1e6;
+    }
+    return length;
+}
+
+QString TargetFailure(const QString& errorOutput, const QString& nativeTarget) {
+    // ffmpeg names the file it failed on as it was given ("Error writing trailer of file:/x.mp3:
+    // No space left on device"); what follows the name is the reason.
+    const QString named = QStringLiteral("file:") + nativeTarget + QStringLiteral(": ");
+    for (const QString& line : errorOutput.split(u'\n')) {
+        const qsizetype at = line.indexOf(named);
+        if (at >= 0) return line.mid(at + named.size()).trimmed();
+    }
+    return {};
 }
 
 }  // namespace Lib_Convert

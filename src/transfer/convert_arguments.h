@@ -51,9 +51,17 @@ bool CutRemovesWholeSound(const ConvertEffects& effects, const SoundMeasure& mea
 // The audio filter chain of the conversion; empty when no effect applies.
 QString AudioFilters(const ConvertEffects& effects, const SoundMeasure& measure);
 // The conversion's encoding arguments (filters included): what the log shows of a conversion.
+// The encoder's clock restarts after the filters, so that it counts the samples it encodes.
 QStringList EncodingArguments(const QString& filters, int32_t frequency, int16_t bitRate);
-// The whole conversion: input, encoding, output.
+// The whole conversion: input, encoding, output; its progress on stdout.
 QStringList ConvertArguments(const QStringList& encoding, const QString& nativeSource,
                              const QString& nativeTarget);
+
+// What the conversion's progress says it encoded, in seconds: the end of the last frame it
+// handed to the file. Nothing when the progress did not reach its end.
+std::optional<double> EncodedLengthS(const QString& progress);
+// The reason the converter gave for a failure on the file it wrote (the system's own words, "No
+// space left on device"), found in its error output; empty when it named none.
+QString TargetFailure(const QString& errorOutput, const QString& nativeTarget);
 
 }  // namespace Lib_Convert

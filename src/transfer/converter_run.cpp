@@ -1,11 +1,14 @@
 // The conversion by the outside converter of mp3_conversion.h: the converter looked for again at
 // each conversion, a first pass when the effects need the sound measured, then the conversion,
 // each run with the event loop going and stopped at the wait limit. A run that does not end well,
-// or whose file does not decode to sound, leaves no target: a partly written or empty MP3 would
-// otherwise go out as a podcast. Each failure logs one line that says why.
+// or whose file is not whole, leaves no target: a partly written or empty MP3 would otherwise go
+// out as a podcast. Each failure logs one line that says why, then the free space of the work
+// folder's own file system.
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <utility>
 
 #include "core/error_reporter.h"
@@ -37,11 +40,18 @@ const FreshRun::Registration kFreshRun([] { waitLimitMs = kDefaultWaitLimitMs; }
 // How long a stopped converter gets to go away.
 constexpr int kKillWaitMs = 5000;
 
+// The encoder's report is the end of the last frame it handed to the file, the padding of that
+// frame included: up to one frame past the sound (72 ms at the lowest MP3 rate), which the decoder
+// drops. A file that decodes to less than the report by more than this lost frames on the way to
+// the disk. The report counts the samples the encoder was given, after the filters, so a silence
+// cut that shortens the sound shortens the report as much.
+constexpr int64_t kLostFramesMs = 100;
+
 struct RunOutcome {
     bool started = false;
     bool finished = false;  // ended by itself within the limit
     int exitCode = -1;
-    QString progress;  // standard output, when kept
+    QString progress;  // standard output
     QString report;    // standard error, when not sent to a file
 };
 
@@ -51,12 +61,8 @@ RunOutcome Run(const QString& program, const QStringList& arguments, int64_t dea
                const QString& errorFile) {
     RunOutcome outcome;
     QProcess process;
-    if (errorFile.isEmpty()) {
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-    } else {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(errorFile);
-    }
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!errorFile.isEmpty()) process.setStandardErrorFile(errorFile);
     process.start(program, arguments);
     if (!process.waitForStarted()) {
         Lib_Public::ReportError(
@@ -75,10 +81,8 @@ RunOutcome Run(const QString& program, const QStringList& arguments, int64_t dea
     }
     outcome.exitCode =
         process.exitStatus() == QProcess::NormalExit ? process.exitCode() : outcome.exitCode;
-    if (errorFile.isEmpty()) {
-        outcome.progress = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.report = QString::fromUtf8(process.readAllStandardError());
-    }
+    outcome.progress = QString::fromUtf8(process.readAllStandardOutput());
+    if (errorFile.isEmpty()) outcome.report = QString::fromUtf8(process.readAllStandardError());
     return outcome;
 }
 
@@ -87,37 +91,99 @@ void WriteReport(const QString& nativeFile, const QString& report) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(report.toUtf8());
 }
 
-// A run that did not end well: the line that says why (a converter that did not start is
-// already reported), and no target left behind.
-void Discard(const RunOutcome& outcome, const QString& target, const QString& nativeTarget) {
-    if (outcome.started && !outcome.finished) {
-        // The wait ends early when the program closes.
-        Lib_Public::TraceLog(
-            (Program.ProgramClosing
-                 ? QStringLiteral("Err: Convert: Converter stopped, the program is closing: ")
-                 : QStringLiteral("Err: Convert: Converter stopped, no end within %1 ms: ")
-                       .arg(waitLimitMs)) +
-            target);
-    } else if (outcome.started) {
-        Lib_Public::TraceLog(QStringLiteral("Err: Convert: Converter failed (exit code %1): ")
-                                 .arg(outcome.exitCode) +
-                             target);
-    }
-    QFile::remove(nativeTarget);
+QString ReadReport(const QString& nativeFile) {
+    QFile file(nativeFile);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// A converter that ended well may still have made nothing to publish: no file, or a file that
-// decodes to no sound (ffmpeg given nothing to encode writes a valid, empty MP3).
-bool HoldsSound(const QString& target, const QString& nativeTarget) {
-    if (!QFile::exists(nativeTarget)) {
-        Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file not found: ") + target);
+// The target, its native path, where the converter's errors go and the folder it is made in.
+struct TargetFiles {
+    QString target;
+    QString native;
+    QString nativeErrorFile;
+    QString folder;
+};
+
+// Why the target may have been left short, in the system's own words: the reason the converter
+// gave for a failure on it, or a file system left with no room at all.
+QString SystemReason(const TargetFiles& files) {
+    const QString given = TargetFailure(ReadReport(files.nativeErrorFile), files.native);
+    if (!given.isEmpty()) return given;
+    if (Lib_Systeme::FreeSpaceOfFolder(files.folder).value_or(1) == 0) {
+        return Lib_Systeme::SystemErrorText(ENOSPC);
+    }
+    return {};
+}
+
+// A conversion that made nothing to publish: the line that says why, the free space where the
+// target was being made, and no target left behind.
+void Fail(const TargetFiles& files, const QString& line) {
+    Lib_Public::TraceLog(line + files.target);
+    Lib_Public::TraceLog(
+        QStringLiteral("Free space for ") + files.folder + QStringLiteral(": ") +
+        Lib_Systeme::LibSize(Lib_Systeme::FreeSpaceOfFolder(files.folder).value_or(0)));
+    QFile::remove(files.native);
+}
+
+// A run that did not end well (a converter that did not start is already reported).
+void Discard(const RunOutcome& outcome, const TargetFiles& files) {
+    if (outcome.started && !outcome.finished) {
+        // The wait ends early when the program closes.
+        Fail(files,
+             Program.ProgramClosing
+                 ? QStringLiteral("Err: Convert: Converter stopped, the program is closing: ")
+                 : QStringLiteral("Err: Convert: Converter stopped, no end within %1 ms: ")
+                       .arg(waitLimitMs));
+    } else if (outcome.started) {
+        const QString reason = SystemReason(files);
+        Fail(files, QStringLiteral("Err: Convert: Converter failed (exit code %1%2): ")
+                        .arg(outcome.exitCode)
+                        .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    } else {
+        QFile::remove(files.native);
+    }
+}
+
+// A converter that ended well may still have made nothing whole to publish: no file, a file that
+// decodes to no sound (ffmpeg given nothing to encode writes a valid, empty MP3), or a file cut
+// short on its way to the disk, which a full disk does while the converter still ends well. Only
+// the whole decode tells the last apart: a cut MP3 may keep a header announcing its whole length.
+bool IsWhole(const RunOutcome& run, const TargetFiles& files) {
+    if (!QFile::exists(files.native)) {
+        Fail(files, QStringLiteral("Err: Convert: Target file not found: "));
         return false;
     }
-    QString why;
-    if (Audio::Engine::DecodesToSound(nativeTarget, why)) return true;
-    Lib_Public::TraceLog(QStringLiteral("Err: Convert: Target file holds no sound (") + why +
-                         QStringLiteral("): ") + target);
-    QFile::remove(nativeTarget);
+    const Audio::Engine::WholeDecode decode(files.native);
+    // The decode is this program's own work: the usual limit, whatever a test set for the
+    // converter.
+    if (!Lib_Systeme::PumpUntil([&decode] { return decode.Done(); }, kDefaultWaitLimitMs)) {
+        Fail(files, Program.ProgramClosing
+                        ? QStringLiteral("Err: Convert: Target file not checked, the program is "
+                                         "closing: ")
+                        : QStringLiteral("Err: Convert: Target file not checked within %1 ms: ")
+                              .arg(kDefaultWaitLimitMs));
+        return false;
+    }
+    if (decode.LengthMs() < 0) {
+        Fail(files, QStringLiteral("Err: Convert: Target file holds no sound (") + decode.Why() +
+                        QStringLiteral("): "));
+        return false;
+    }
+
+    QString reason = SystemReason(files);
+    if (reason.isEmpty()) {
+        const std::optional<double> encoded = EncodedLengthS(run.progress);
+        if (!encoded) {
+            reason = QStringLiteral("the converter reported no length");
+        } else if (decode.LengthMs() < std::llround(*encoded * 1000) - kLostFramesMs) {
+            reason = QStringLiteral("%1 s of %2 s decoded")
+                         .arg(QString::number(decode.LengthMs() / 1000.0, 'f', 2),
+                              QString::number(*encoded, 'f', 2));
+        }
+    }
+    if (reason.isEmpty()) return true;
+    Fail(files,
+         QStringLiteral("Err: Convert: Target file not whole (") + reason + QStringLiteral("): "));
     return false;
 }
 
@@ -152,12 +218,12 @@ bool ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
     Lib_Public::TrapStep(kDriverLabel, [&] {
         const int64_t deadline = GetTickCountMs() + waitLimitMs;
         const QString nativeSource = Paths::ToNative(source);
-        const QString nativeTarget = Paths::ToNative(target);
 
         Lib_Public::EclateRepFicExt(target);
         const QString errorFile =
             Settings.TechLogFolder + Program.PathParts.Fic + QStringLiteral("_Err_Convert.Log");
-        const QString nativeErrorFile = Paths::ToNative(errorFile);
+        const TargetFiles files{target, Paths::ToNative(target), Paths::ToNative(errorFile),
+                                Program.PathParts.Rep};
 
         const ConvertEffects effects = EffectsFromOptions();
         SoundMeasure measure;
@@ -166,8 +232,8 @@ bool ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
                 Run(converterPath, MeasureArguments(effects, nativeSource), deadline, QString());
             if (!pass.finished || pass.exitCode != 0) {
                 // What the converter said goes where its conversion errors would have gone.
-                if (pass.finished) WriteReport(nativeErrorFile, pass.report);
-                Discard(pass, target, nativeTarget);
+                if (pass.finished) WriteReport(files.nativeErrorFile, pass.report);
+                Discard(pass, files);
                 return;
             }
             measure = ParseMeasure(pass.progress, pass.report);
@@ -184,16 +250,16 @@ bool ConvertSonV1314MP3(const QString& converterPath, int32_t frequency, int16_t
         Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Convert: ") + encoding.join(u' '));
 
         const RunOutcome run =
-            Run(converterPath, ConvertArguments(encoding, nativeSource, nativeTarget), deadline,
-                nativeErrorFile);
+            Run(converterPath, ConvertArguments(encoding, nativeSource, files.native), deadline,
+                files.nativeErrorFile);
         if (!run.finished || run.exitCode != 0) {
-            Discard(run, target, nativeTarget);
+            Discard(run, files);
         } else {
-            made = HoldsSound(target, nativeTarget);
+            made = IsWhole(run, files);
         }
 
         // The error file is kept for reading only when the converter wrote into it.
-        if (QFile::exists(nativeErrorFile) && Lib_Systeme::TailleDuFichier(errorFile) == 0) {
+        if (QFile::exists(files.nativeErrorFile) && Lib_Systeme::TailleDuFichier(errorFile) == 0) {
             Lib_Systeme::File_Delete(errorFile, kDriverLabel, Lib_Systeme::FileOp::DeleteDefault,
                                      0);
         }

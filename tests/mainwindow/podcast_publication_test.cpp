@@ -686,7 +686,7 @@ void PublishOnce(Station& station, const QString& article, QMap<QString, QByteAr
     ASSERT_EQ(ParseFeed(sent.value(QStringLiteral("Emission_POD00911.xml"))).guids.size(), 1);
 }
 
-TEST(PodcastPublication, AConversionThatMakesNoSoundSendsNothingAndLeavesTheArticleAsItWas) {
+TEST(PodcastPublication, AConversionWithoutAWholeSoundSendsNothingAndLeavesTheArticleAsItWas) {
     Station station;
     ASSERT_TRUE(station.started);
     // Conversions are named to the second: a pause of a second or more between commands, as the
@@ -701,20 +701,34 @@ TEST(PodcastPublication, AConversionThatMakesNoSoundSendsNothingAndLeavesTheArti
     const QStringList converted = QDir(convertFolder).entryList(QDir::Files);
 
     // The real converter made that sound. Stand-ins for it follow, first on the PATH: they end
-    // well and leave no sound at the target, their last argument.
+    // well and leave no whole sound at the target, their last argument.
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     ASSERT_FALSE(ffmpeg.isEmpty());
+    const QString noSound =
+        QStringLiteral("Err: Convert: Target file holds no sound (not a sound file): ");
     struct Case {
         const char* name;
         QString end;
+        QString line;  // the line that says why, up to the target's folder
     };
     const Case cases[] = {
-        {"a few bytes", QStringLiteral("printf partial > \"$out\"")},
+        {"a few bytes", QStringLiteral("printf partial > \"$out\""), noSound},
         {"an MP3 of no sound",
          QStringLiteral(
              "exec '%1' -nostdin -v error -y -f lavfi -i anullsrc=r=44100:cl=stereo -t 0 "
              "-c:a libmp3lame -f mp3 \"$out\"")
-             .arg(ffmpeg)},
+             .arg(ffmpeg),
+         noSound},
+        // What a full disk leaves: the converter's MP3 cut short, and a trailer it could not
+        // write; the converter still ends well.
+        {"an MP3 cut short",
+         QStringLiteral(
+             "'%1' \"$@\"; head -c $(($(wc -c < \"$out\") / 2)) \"$out\" > \"$out.cut\"; "
+             "mv \"$out.cut\" \"$out\"; "
+             "echo \"Error writing trailer of $last: No space left on device\" >&2; "
+             "exit 0")
+             .arg(ffmpeg),
+         QStringLiteral("Err: Convert: Target file not whole (No space left on device): ")},
     };
     const QString bin = station.demo.base.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");
@@ -737,9 +751,7 @@ TEST(PodcastPublication, AConversionThatMakesNoSoundSendsNothingAndLeavesTheArti
                        .filter(QStringLiteral("Err: "))
                        .join('\n')
                        .toStdString();
-            EXPECT_EQ(Added(before, log,
-                            QStringLiteral("Err: Convert: Target file holds no sound (not a sound "
-                                           "file): C:\\Podcast\\Convert\\Convert_")),
+            EXPECT_EQ(Added(before, log, c.line + QStringLiteral("C:\\Podcast\\Convert\\Convert_")),
                       1);
             EXPECT_EQ(
                 Added(before, log, QStringLiteral("Err: UL: FTP: File to upload not found: ")), 1);

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/msgbox/qt_translation.h"
 #include "state/program_state.h"
+#include "support/small_filesystem.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -156,7 +158,7 @@ TEST(FileCopy, AFileOntoItselfIsCode113WithAFreeSpaceLine) {
         "File_Copy: Err: 113 |Fichiers source et cible identiques. Source: C:\\Sons\\Jingle.mp3  "
         "Target: c:\\sons\\JINGLE.mp3")))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("Free space for c:\\: ")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Free space for c:\\sons\\: ")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("o"))) << lines[1].toStdString();
     EXPECT_TRUE(Incidents().isEmpty());
 }
@@ -196,7 +198,34 @@ TEST(FileCopy, AFolderAsSourceIsRefused) {
                                                "Target: C:\\Out\\"))
                   .size(),
               1);
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Free space for C:\\: ")).size(), 1);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Free space for C:\\Out\\: ")).size(), 1);
+}
+
+TEST(FileCopy, ACopyOntoAFullFileSystemSaysWhyAndGivesThatFileSystemsFreeSpace) {
+    TempSite site;
+    // The drive's folder has room; a folder under it is a file system of 64 KiB of its own.
+    WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Long.mp3")), QByteArray(200 * 1024, 'x'));
+    const SmallFilesystem full(site.Native(QStringLiteral("C:\\Full")), 64 * 1024);
+    if (!full.Mounted()) GTEST_SKIP() << "this process may not mount a file system";
+    // The program runs with Qt's French texts; the log keeps the system's English ones.
+    const auto french = MsgBox::InstallQtFrench();
+    ASSERT_NE(french, nullptr);
+
+    EXPECT_FALSE(Copy(QStringLiteral("C:\\Sons\\Long.mp3"), QStringLiteral("C:\\Full\\Long.mp3")));
+
+    EXPECT_EQ(LastFileOpResult(), 112);
+    EXPECT_EQ(
+        site
+            .LogLinesWith(QStringLiteral(
+                "File_Copy: Err: 112 |No space left on device. Source: C:\\Sons\\Long.mp3  Target: "
+                "C:\\Full\\Long.mp3"))
+            .size(),
+        1);
+    // Nothing of the copy is left, and the free space is the small file system's.
+    EXPECT_TRUE(QDir(site.Native(QStringLiteral("C:\\Full")))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Free space for C:\\Full\\: 64.00 Ko")).size(), 1);
 }
 
 TEST(FileCopy, WithoutTheFolderBitAMissingTargetFolderIsNotMade) {

@@ -3,9 +3,11 @@
 // that would leave nothing is not made), and the failures (missing sound or record, missing
 // converter, converter that fails, never ends or makes no sound) leaving no MP3 behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -26,6 +28,7 @@
 #include "support/hook_scope.h"
 #include "support/path_scope.h"
 #include "support/setup_fixture.h"
+#include "support/small_filesystem.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
@@ -209,6 +212,10 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
     const Case cases[] = {
         {"fails", "printf partial > \"$out\"; exit 1",
          QStringLiteral("Err: Convert: Converter failed (exit code 1): ")},
+        {"fails on a full disk",
+         "printf partial > \"$out\"; echo \"Error writing trailer of $last: No space left on "
+         "device\" >&2; exit 1",
+         QStringLiteral("Err: Convert: Converter failed (exit code 1: No space left on device): ")},
         {"hangs", "printf partial > \"$out\"; exec /bin/sleep 60",
          QStringLiteral("Err: Convert: Converter stopped, no end within 300 ms: ")},
         {"writes a few bytes", "printf partial > \"$out\"",
@@ -242,6 +249,86 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
         EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), errors + 1);
         EXPECT_EQ(setup.LogLinesWith(c.line + target).size(), 1);
     }
+}
+
+TEST_F(ConvertTest, AConverterThatEndsWellWithoutAWholeMp3LeavesNoMp3AndSaysWhy) {
+    WriteSound(2000, 0, 2000, 0.5);
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ASSERT_FALSE(ffmpeg.isEmpty());
+    // Stand-ins that run the real converter, then leave its MP3 cut short or keep its report.
+    const QString convert = QStringLiteral("'%1' \"$@\"").arg(ffmpeg);
+    const QString cut = QStringLiteral(
+        "; head -c $(($(wc -c < \"$out\") / 2)) \"$out\" > \"$out.cut\"; "
+        "mv \"$out.cut\" \"$out\"");
+    struct Case {
+        const char* name;
+        QString end;  // the script's end, with the native target in $out
+        QString reason;
+    };
+    const Case cases[] = {
+        {"cut, and the disk said full",
+         convert + cut +
+             QStringLiteral("; echo \"Error writing trailer of $last: No space left "
+                            "on device\" >&2"),
+         QStringLiteral("No space left on device")},
+        {"cut without a word", convert + cut,
+         QStringLiteral("\\d\\.\\d\\d s of 2\\.0\\d s decoded")},
+        {"whole, without its report", convert + QStringLiteral(" > /dev/null"),
+         QStringLiteral("the converter reported no length")},
+    };
+    const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
+    const QString program = bin + QStringLiteral("/ffmpeg");
+    PathScope path(bin, false);
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = TargetAt(++second, 12);
+        NowSourceScope clock(
+            [at = QDateTime(QDate(2024, 5, 1), QTime(12, 0, second))] { return at; });
+        WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" +
+                                c.end.toUtf8() + "\nexit 0\n");
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const qsizetype errors = setup.LogLinesWith(QStringLiteral("Err: Convert")).size();
+
+        EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+
+        EXPECT_TRUE(WorkFiles().isEmpty()) << WorkFiles().join(u' ').toStdString();
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), errors + 1);
+        const QRegularExpression line(
+            QRegularExpression::escape(QStringLiteral("Err: Convert: Target file not whole (")) +
+            c.reason + QRegularExpression::escape(QStringLiteral("): ") + target) + u'$');
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).filter(line).size(), 1)
+            << setup.LogLinesWith(QStringLiteral("Err: Convert")).join(u'\n').toStdString();
+    }
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Free space for ") + kConvertFolder + u':').size(),
+              3);
+}
+
+TEST_F(ConvertTest, AFullWorkFolderLeavesNoMp3AndSaysTheSystemsReason) {
+    WriteSound(4000, 0, 4000, 0.5);
+    // Room for the copy of the sound and 40 KiB more: the MP3 of 4 s, about 64 KiB, is cut while
+    // the converter still ends well, having failed only to write its last part.
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 copy = (QFileInfo(Native(kSource)).size() + page - 1) / page * page;
+    const SmallFilesystem full(Native(kConvertFolder), copy + 40 * 1024);
+    if (!full.Mounted()) GTEST_SKIP() << "this process may not mount a file system";
+    NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(13, 0, 0)); });
+
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+
+    EXPECT_TRUE(WorkFiles().isEmpty()) << WorkFiles().join(u' ').toStdString();
+    EXPECT_EQ(
+        setup.LogLinesWith(QStringLiteral("Err: Convert")),
+        QStringList(setup.LogLinesWith(
+            QStringLiteral("Err: Convert: Target file not whole (No space left on device): ") +
+            TargetAt(0, 13))));
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), 1);
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("Free space for ") + kConvertFolder +
+                                QStringLiteral(": 0.00 Octets"))
+                  .size(),
+              1);
 }
 
 TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
@@ -452,13 +539,36 @@ TEST(ConvertArguments, TheMeasureReadsTheSilencesAtTheEndsAndTheLevels) {
 TEST(ConvertArguments, TheConversionEncodesAtTheAskedRateAndTwoChannels) {
     const QStringList encoding =
         Lib_Convert::EncodingArguments(QStringLiteral("volume=1.00dB"), 22050, 0);
-    // No bit rate asked: the highest usual one.
-    EXPECT_EQ(encoding, (QStringList{"-af", "volume=1.00dB", "-vn", "-ac", "2", "-ar", "22050",
-                                     "-c:a", "libmp3lame", "-b:a", "256k", "-f", "mp3"}));
-    EXPECT_FALSE(Lib_Convert::EncodingArguments(QString(), 44100, 128).contains("-af"));
+    // No bit rate asked: the highest usual one. The encoder's clock counts from the first sample
+    // it is given, with or without effects.
+    EXPECT_EQ(encoding,
+              (QStringList{"-af", "volume=1.00dB,asetpts=N/SR/TB", "-vn", "-ac", "2", "-ar",
+                           "22050", "-c:a", "libmp3lame", "-b:a", "256k", "-f", "mp3"}));
+    EXPECT_EQ(Lib_Convert::EncodingArguments(QString(), 44100, 128).mid(0, 2),
+              (QStringList{"-af", "asetpts=N/SR/TB"}));
     const QStringList all = Lib_Convert::ConvertArguments(encoding, "/in.mp2", "/out.mp3");
     EXPECT_EQ(all.mid(all.indexOf("-i"), 2), (QStringList{"-i", "file:/in.mp2"}));
     EXPECT_EQ(all.last(), "file:/out.mp3");
+}
+
+TEST(ConvertArguments, TheConversionsReportsSayWhatItWroteAndWhyItFailed) {
+    const QString progress = QStringLiteral(
+        "out_time_us=1000000\nprogress=continue\nout_time_us=N/A\nout_time_us=4023923\n"
+        "progress=end\n");
+    EXPECT_EQ(Lib_Convert::EncodedLengthS(progress), 4.023923);
+    // A report cut before its end tells nothing.
+    EXPECT_EQ(Lib_Convert::EncodedLengthS(progress.left(progress.indexOf("progress=end"))),
+              std::nullopt);
+
+    const QString errors = QStringLiteral(
+        "[mp3float @ 0x1] Header missing\n"
+        "file:/w/in.mp2: Invalid data found when processing input\n"
+        "Error writing trailer of file:/w/out.mp3: No space left on device\n"
+        "Error closing file file:/w/out.mp3: Input/output error\n");
+    EXPECT_EQ(Lib_Convert::TargetFailure(errors, "/w/out.mp3"), "No space left on device");
+    EXPECT_EQ(Lib_Convert::TargetFailure(errors, "/w/out"), QString());
+    EXPECT_EQ(Lib_Convert::TargetFailure(errors.left(errors.indexOf("Error")), "/w/out.mp3"),
+              QString());
 }
 
 }  // namespace

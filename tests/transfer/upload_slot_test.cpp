@@ -122,6 +122,58 @@ TEST(FtpListing, ADateWithoutYearLaterThanTodayIsLastYears) {
     EXPECT_EQ(entries[0].Date, QStringLiteral("2023-12-30T10:00:00"));
 }
 
+TEST(FtpListing, ReadsUnixAndWindowsServersLines) {
+    struct Case {
+        const char* line;
+        const char* name;  // nullptr: the line gives no entry
+        int32_t size;
+        const char* date;
+        bool folder;
+        int32_t permissions;
+        const char* owner;
+    };
+    const Case cases[] = {
+        {"-rw-r--r--   1 owner staff 65245 May 17 14:32 show.mp3", "show.mp3", 65245,
+         "2024-05-17T14:32:00", false, 0x644, "owner"},
+        {"drwxr-x---   2 owner staff  4096 Jan 02  2023 old shows", "old shows", 4096,
+         "2023-01-02T00:00:00", true, 0x750, "owner"},
+        {"lrwxrwxrwx   1 owner staff    11 May 17 14:32 latest -> podcast", "latest", 11,
+         "2024-05-17T14:32:00", false, 0x1777, "owner"},
+        {"12-17-26  06:43AM                65245 show.mp3", "show.mp3", 65245,
+         "2026-12-17T06:43:00", false, 0, ""},
+        {"12-17-26  12:05AM       <DIR>          podcast", "podcast", 0, "2026-12-17T00:05:00",
+         true, 0, ""},
+        {"01-05-99  12:30PM                    7 old show.mp3", "old show.mp3", 7,
+         "1999-01-05T12:30:00", false, 0, ""},
+        {"01-05-2024  18:30               1234 two words.xml", "two words.xml", 1234,
+         "2024-01-05T18:30:00", false, 0, ""},
+        {"02-30-24  09:00PM       <DIR>          odd date", "odd date", 0, "02-30-24 09:00PM", true,
+         0, ""},
+        {"12-17-26  06:43AM       <DIR>          ..", nullptr, 0, "", false, 0, ""},
+        {"total 12", nullptr, 0, "", false, 0, ""},
+        {"226 Transfer complete.", nullptr, 0, "", false, 0, ""},
+        {"12-17-26  06:43AM  show.mp3", nullptr, 0, "", false, 0, ""},
+        {"", nullptr, 0, "", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Net::FtpEntry> entries =
+            Net::ParseListing(QByteArray(c.line) + "\r\n", QDate(2024, 6, 1));
+        if (c.name == nullptr) {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1u);
+        const Net::FtpEntry& entry = entries[0];
+        EXPECT_EQ(entry.Name, QString::fromUtf8(c.name));
+        EXPECT_EQ(entry.Size, c.size);
+        EXPECT_EQ(entry.Date, QString::fromUtf8(c.date));
+        EXPECT_EQ(entry.IsDirectory, c.folder);
+        EXPECT_EQ(entry.Permissions, c.permissions);
+        EXPECT_EQ(entry.Owner, QString::fromUtf8(c.owner));
+    }
+}
+
 class UploadPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

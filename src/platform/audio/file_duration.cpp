@@ -1,7 +1,8 @@
-// The duration measure and the decode check on the sound editor's decoder, which opens files
+// The duration measure and the whole decode on the sound editor's decoder, which opens files
 // through the local file protocol only. A compressed file states its length from its headers (for
 // MP3 the frames it holds, encoder delay and padding included); only a container that states none
-// is decoded.
+// is decoded for the measure. The whole decode counts the samples the decoder gives, the
+// encoder's delay and padding already dropped.
 #include "platform/audio/file_duration.h"
 
 #include "platform/soundeditor/decoder.h"
@@ -22,18 +23,34 @@ int64_t SoundFileDurationMs(const QString& nativePath) {
     return FramesToMs(frames, decoder.Rate());
 }
 
-bool DecodesToSound(const QString& nativePath, QString& why) {
+WholeDecode::WholeDecode(const QString& nativePath)
+    : thread_([this, nativePath] {
+          Measure(nativePath);
+          done_.store(true, std::memory_order_release);
+      }) {}
+
+WholeDecode::~WholeDecode() {
+    cancelled_ = true;
+    thread_.join();
+}
+
+void WholeDecode::Measure(const QString& nativePath) {
     SoundEditor::Engine::Decoder decoder;
     if (!decoder.Open(nativePath)) {
-        why = QStringLiteral("not a sound file");
-        return false;
+        why_ = QStringLiteral("not a sound file");
+        return;
     }
+    int64_t frames = 0;
     int64_t position = 0;
     while (const AVFrame* frame = decoder.Next(position)) {
-        if (frame->nb_samples > 0) return true;
+        if (cancelled_.load(std::memory_order_relaxed)) return;
+        frames = position + frame->nb_samples;
     }
-    why = QStringLiteral("no sample decoded");
-    return false;
+    if (frames == 0) {
+        why_ = QStringLiteral("no sample decoded");
+        return;
+    }
+    lengthMs_ = FramesToMs(frames, decoder.Rate());
 }
 
 }  // namespace Audio::Engine

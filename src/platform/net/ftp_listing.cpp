@@ -1,5 +1,7 @@
-// The "ls -l" reader of ftp_listing.h. Servers write their listing in the C locale, so the month
-// names are English whatever this computer's settings.
+// The listing reader of ftp_listing.h. A server answers LIST in the form of its own system, and
+// the suite meets both: "ls -l" lines, written in the C locale (English month names whatever this
+// computer's settings), and the DOS-style lines of Windows servers ("12-17-26  06:43AM  65245
+// name", "<DIR>" in place of a folder's size).
 #include "platform/net/ftp_listing.h"
 
 #include <QRegularExpression>
@@ -55,33 +57,76 @@ QString DateText(const QString& month, const QString& day, const QString& timeOr
     return when.isValid() ? when.toString(Qt::ISODate) : asSent;
 }
 
+// Sizes beyond the 32-bit range cannot be shown in the panel's column as the component gives
+// them; they are held at the largest value rather than wrapped to a negative one.
+int32_t SizeOf(const QString& digits) {
+    return int32_t(qMin<qint64>(digits.toLongLong(), INT32_MAX));
+}
+
+bool ReadUnixLine(const QString& text, const QDate& today, FtpEntry& entry) {
+    static const QRegularExpression line(QStringLiteral(
+        R"(^([-dlbcps])(\S{9})\S*\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+)\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
+    const QRegularExpressionMatch match = line.match(text);
+    if (!match.hasMatch()) return false;
+    const QChar type = match.captured(1).at(0);
+    entry.Name = match.captured(9).trimmed();
+    if (type == QLatin1Char('l')) {
+        const qsizetype arrow = entry.Name.indexOf(QStringLiteral(" -> "));
+        if (arrow >= 0) entry.Name.truncate(arrow);
+    }
+    entry.Permissions = ModeBits(type, match.captured(2));
+    entry.IsDirectory = type == QLatin1Char('d');
+    entry.Owner = match.captured(3);
+    entry.Group = match.captured(4);
+    entry.Size = SizeOf(match.captured(5));
+    entry.Date = DateText(match.captured(6), match.captured(7), match.captured(8), today);
+    return true;
+}
+
+// "MM-DD-YY" or "MM-DD-YYYY", then the time on the 12-hour clock ("06:43AM") or the 24-hour one.
+// A two-digit year is read as strptime's %y reads it: 69 to 99 in the 1900s, 00 to 68 in the
+// 2000s.
+QString DosDateText(const QRegularExpressionMatch& match) {
+    const QString asSent = match.captured(u"date") + QLatin1Char(' ') + match.captured(u"time");
+    const QString yearText = match.captured(u"year");
+    int year = yearText.toInt();
+    if (yearText.size() == 2) year += year >= 69 ? 1900 : 2000;
+    int hour = match.captured(u"hour").toInt();
+    const QString half = match.captured(u"half").toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12) return asSent;
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    }
+    const QDateTime when(
+        QDate(year, match.captured(u"month").toInt(), match.captured(u"day").toInt()),
+        QTime(hour, match.captured(u"minute").toInt()));
+    return when.isValid() ? when.toString(Qt::ISODate) : asSent;
+}
+
+bool ReadDosLine(const QString& text, FtpEntry& entry) {
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(?<date>(?<month>\d{1,2})-(?<day>\d{1,2})-(?<year>\d{2}|\d{4}))\s+)"
+                       R"((?<time>(?<hour>\d{1,2}):(?<minute>\d{2})\s?(?<half>[AaPp][Mm])?)\s+)"
+                       R"((?<size><DIR>|\d+)\s+(?<name>.+)$)"));
+    const QRegularExpressionMatch match = line.match(text);
+    if (!match.hasMatch()) return false;
+    entry.Name = match.captured(u"name").trimmed();
+    entry.IsDirectory = match.captured(u"size") == QLatin1String("<DIR>");
+    entry.Size = entry.IsDirectory ? 0 : SizeOf(match.captured(u"size"));
+    entry.Date = DosDateText(match);
+    return true;
+}
+
 }  // namespace
 
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
-    static const QRegularExpression line(QStringLiteral(
-        R"(^([-dlbcps])(\S{9})\S*\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+)\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
     std::vector<FtpEntry> entries;
     const QStringList lines =
         QString::fromUtf8(answer).split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString& text : lines) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch()) continue;
         FtpEntry entry;
-        const QChar type = match.captured(1).at(0);
-        entry.Name = match.captured(9).trimmed();
-        if (type == QLatin1Char('l')) {
-            const qsizetype arrow = entry.Name.indexOf(QStringLiteral(" -> "));
-            if (arrow >= 0) entry.Name.truncate(arrow);
-        }
+        if (!ReadUnixLine(text, today, entry) && !ReadDosLine(text, entry)) continue;
         if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..")) continue;
-        entry.Permissions = ModeBits(type, match.captured(2));
-        entry.IsDirectory = type == QLatin1Char('d');
-        entry.Owner = match.captured(3);
-        entry.Group = match.captured(4);
-        // Sizes beyond the 32-bit range cannot be shown in the panel's column as the component
-        // gives them; they are held at the largest value rather than wrapped to a negative one.
-        entry.Size = int32_t(qMin<qint64>(match.captured(5).toLongLong(), INT32_MAX));
-        entry.Date = DateText(match.captured(6), match.captured(7), match.captured(8), today);
         entries.push_back(std::move(entry));
     }
     return entries;

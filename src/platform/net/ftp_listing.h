@@ -1,6 +1,6 @@
-// The reading of an FTP server's folder listing (the "ls -l" lines a LIST command answers) into
-// the entries the upload slots show: name, size, date text, owner, group, permission bits and
-// directory flag.
+// The reading of an FTP server's folder listing (the lines a LIST command answers: "ls -l" lines
+// from Unix-like servers, DOS-style lines from Windows servers) into the entries the upload slots
+// show: name, size, date text, owner, group, permission bits and directory flag.
 #pragma once
 
 #include <QByteArray>
@@ -38,8 +38,9 @@ struct FtpEntry {
 };
 
 // The entries of a LIST answer, in the server's order; "." and "..", the "total" line and lines
-// that are not "ls -l" lines are left out. today places the dates that carry no year (ls gives
-// the time instead of the year for the last six months).
+// of neither form are left out. today places the dates that carry no year (ls gives the time
+// instead of the year for the last six months). A DOS-style line carries no owner, group or
+// permissions: those stay empty and 0.
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today);
 
 }  // namespace Net
