@@ -229,10 +229,13 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
     const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");
     PathScope path(bin, false);
-    ConvertWaitLimitScope convertWait(300);
     int second = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the converter that hangs meets the short limit; the others end on their own, which
+        // on a loaded machine can take a shell several hundred milliseconds.
+        const bool hangs = c.line.contains(QStringLiteral("no end within"));
+        ConvertWaitLimitScope convertWait(hangs ? 300 : 120000);
         // Each conversion under a name of its own.
         const QString target = TargetAt(++second);
         NowSourceScope clock(
