@@ -12,6 +12,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/repeated_reports.h"
 #include "core/socket_errors.h"
 #include "core/text_cleaning.h"
 #include "options/udp_values.h"
@@ -99,6 +100,8 @@ void UdpHub::Retire() {
     setParent(nullptr);
     timerUDP_->stop();
     pauseTimer_->stop();
+    // No datagram comes any more: the repeats of a fault they caused are counted in the log now.
+    Lib_Public::EndRepeatedReports();
     LogCommandsLeft();
     if (running_ == 0) Close();
 }

@@ -14,6 +14,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_tags.h"
+#include "core/repeated_reports.h"
 #include "core/socket_errors.h"
 #include "options/udp_hub.h"
 #include "options/udp_values.h"
@@ -180,6 +181,9 @@ void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
 
 void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram) {
     const Depth receiving(receiving_);
+    // Anyone may send a datagram, as often as they like: a fault one causes is reported whole
+    // once, and its repeats are counted.
+    const Lib_Public::OutsideInputScope outside;
     QString text;
     Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
     if (BlankText::IsBlank(text)) return;
