@@ -30,6 +30,8 @@ const QString kSocketSource = QStringLiteral("SocketUDP");
 
 // The largest datagram IPv4 carries is 65507 bytes.
 constexpr qsizetype kReadBufferSize = 65536;
+// What each listening socket asks the system to hold for it.
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
 // What a retired hub reads instead of the rows of a dialog that is gone: rows that do nothing.
 class NoRows final : public UdpRowSettings {
@@ -203,6 +205,10 @@ void UdpHub::BindRow(int16_t index, const QString& address, const QString& port)
     if (!socket->bind(host, quint16(port.trimmed().toUInt()), QAbstractSocket::DontShareAddress)) {
         throw UdpErrors::FailureOf(*socket);
     }
+    // Datagrams wait in the socket's buffer while the program does something else (a command, a
+    // redraw): the system's default holds a fraction of a second of a busy suite's traffic. The
+    // system caps what is asked at its own maximum.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
 }
 
 void UdpHub::SocketUDP_Error(int16_t index, int32_t number, const QString& description,
