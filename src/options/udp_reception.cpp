@@ -112,10 +112,11 @@ QString ReplyRefusal(const QNetworkDatagram& datagram) {
     return {};
 }
 
-// A datagram that nobody gets: logged with the reason, and never queued.
+// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
+// showed it whole; a flood of junk must not have the log take each one twice.
 void DropDatagram(const QString& text, const QString& refusal) {
     Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(text) +
+        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Named(text) +
                              QStringLiteral(" |") + refusal);
     });
 }
