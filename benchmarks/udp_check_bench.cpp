@@ -3,20 +3,12 @@
 // after the flood; beside a bare UDP echo's round trip on 127.0.0.1 as the reference.
 // Usage: udp_check_bench [checks] [flood per second]
 //        (defaults 1000 checks a phase, 5000 datagrams a second; run by hand, never by the tests)
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -29,69 +21,17 @@
 #include <thread>
 #include <vector>
 
-#include "program_site.h"
+#include "udp_bench_support.h"
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+using UdpBench::FreePort;
+using UdpBench::Socket;
+using UdpBench::SocketDrops;
+
 constexpr int kRows = 9;
 // A check not answered within this is counted lost.
 constexpr int kReplyTimeoutMs = 1000;
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-// A plain UDP socket on 127.0.0.1, with a receive time-out.
-class Socket {
-public:
-    explicit Socket(int timeoutMs = kReplyTimeoutMs) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
-        sockaddr_in self = Loopback(0);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
-            std::perror("udp_check_bench: bind");
-        }
-        socklen_t length = sizeof self;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length);
-        port_ = ntohs(self.sin_port);
-        const timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    }
-    ~Socket() { close(fd_); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    int Port() const { return port_; }
-    void Send(int port, const std::string& bytes) const {
-        const sockaddr_in to = Loopback(port);
-        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to);
-    }
-    // The next datagram and its sender's port; false after the time-out.
-    bool Receive(std::string& bytes, int* fromPort = nullptr) const {
-        char buffer[65536];
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t n =
-            recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-        if (n < 0) return false;
-        bytes.assign(buffer, size_t(n));
-        if (fromPort != nullptr) *fromPort = ntohs(from.sin_port);
-        return true;
-    }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
-
-int FreePort() {
-    Socket probe;
-    return probe.Port();
-}
 
 // The reference: a thread that sends every datagram back where it came from.
 class Echo {
@@ -124,7 +64,7 @@ struct Figures {
 // count round trips from a fresh socket to port; reply(id) is what must come back.
 template <class Message, class Reply>
 Figures RoundTrips(int port, int count, Message message, Reply reply, int spacingUs = 0) {
-    Socket client;
+    Socket client(kReplyTimeoutMs);
     Figures figures;
     std::string bytes;
     for (int i = 0; i < count; ++i) {
@@ -171,7 +111,7 @@ std::string CheckReply(int id) {
 // sent counts every datagram, shown those that are not blank (the program logs each of them).
 void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
            std::atomic<long>& sent, std::atomic<long>& shown) {
-    Socket program;
+    Socket program(kReplyTimeoutMs);
     std::mt19937 random(7);
     const int closed = FreePort();
     auto bytes = [&random](size_t count) {
@@ -200,23 +140,6 @@ void Flood(const std::vector<int>& rows, int perSecond, std::atomic<bool>& stop,
                 start + std::chrono::microseconds((seq + 1) * 1000000 / perSecond));
         }
     }
-}
-
-// The datagrams that the kernel dropped on the program's sockets bound to ports of 127.0.0.1,
-// their buffers being full (the last column of /proc/net/udp).
-long SocketDrops(const std::vector<int>& ports) {
-    QFile table(QStringLiteral("/proc/net/udp"));
-    if (!table.open(QIODevice::ReadOnly)) return -1;
-    QSet<QString> local;
-    for (int port : ports)
-        local.insert(QStringLiteral("0100007F:%1").arg(port, 4, 16, QChar(u'0')).toUpper());
-    long drops = 0;
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 13 || !local.contains(QString::fromLatin1(fields[1]))) continue;
-        drops += fields.last().toLong();
-    }
-    return drops;
 }
 
 // The day files of the program's log under root: how many "UDP: Data arrival:" lines they hold,
@@ -251,55 +174,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int checks = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
     const int perSecond = argc > 2 ? std::max(100, atoi(argv[2])) : 5000;
-    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
 
     QTemporaryDir root;
     if (!root.isValid()) return 1;
-    const QProcessEnvironment environment = ProgramEnvironment(root.path());
     const QString runtime = root.path() + QStringLiteral("/run");
-
-    // The demo site of scripts/run, its rows on free ports of 127.0.0.1.
-    QProcess make;
-    make.setProcessEnvironment(environment);
-    make.start(
-        bin + QStringLiteral("KX7_EmptyBase"),
-        {QStringLiteral("C:\\BTRieve\\Data\\"), QStringLiteral("1"), QStringLiteral("--samples")});
-    if (!make.waitForFinished(kWaitMs) || make.exitCode() != 0) {
-        std::fprintf(stderr, "udp_check_bench: the demo database could not be made\n");
-        return 1;
-    }
     std::vector<int> rows;
-    QByteArray settings = "[UDP_IN]\r\n";
-    for (int i = 0; i < kRows; ++i) {
-        rows.push_back(FreePort());
-        settings += QStringLiteral("IP_%1=127.0.0.1\r\nPort_%1=%2\r\nActif_%1=1\r\n")
-                        .arg(i)
-                        .arg(rows.back())
-                        .toLatin1();
-    }
-    const QString settingsFolder =
-        root.path() + QStringLiteral("/c/Brevanta/Ondivox/Settings/KX7_Zunder");
-    QDir().mkpath(settingsFolder);
-    QFile file(settingsFolder + QStringLiteral("/KX7_Zunder.Ini"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) return 1;
-    file.close();
-
+    for (int i = 0; i < kRows; ++i) rows.push_back(FreePort());
     QProcess zunder;
-    zunder.setProcessEnvironment(environment);
-    zunder.setProcessChannelMode(QProcess::MergedChannels);
-    zunder.start(bin + QStringLiteral("KX7_Zunder"), {});
-    QByteArray seen;
-    QElapsedTimer started;
-    started.start();
-    while (!seen.contains("runs without a display") && started.elapsed() < kWaitMs &&
-           zunder.state() != QProcess::NotRunning) {
-        if (zunder.waitForReadyRead(1000)) seen += zunder.readAll();
-    }
-    if (!seen.contains("runs without a display")) {
-        std::fprintf(stderr, "udp_check_bench: the program did not start\n");
-        zunder.kill();
-        return 1;
-    }
+    if (!UdpBench::StartOnDemoSite(zunder, root.path(), rows)) return 1;
 
     Figures reference;
     Figures idle;
@@ -337,7 +219,7 @@ int main(int argc, char** argv) {
 
     const long drops = SocketDrops(rows);
     AskToClose(runtime);
-    if (!zunder.waitForFinished(kWaitMs)) zunder.kill();
+    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
     // Every datagram that reached the program and is not blank has its one line in the log.
     const LogCount logged = CountLoggedArrivals(root.path());
 

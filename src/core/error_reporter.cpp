@@ -10,6 +10,7 @@
 #include "core/blank_text.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/repeated_reports.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
@@ -63,20 +64,26 @@ void GestionDesErreurs(const QString& label) {
     if (Settings.DebugScreenActive) TraceDebugEcran(kLabel);
     if (LogState.ReportBusy) return;
     LogState.ReportBusy = true;
+    // A repeat of outside input that is only counted costs nothing more: a flood of them must not
+    // cost a write of the day's file and a turn of the event loop each.
+    bool counted = false;
     try {
         bool remapped = false;
         const int32_t number = RemappedNumber(Program.LastError.ErrNumber, remapped);
         if (number != 0) {
-            TraceLogEncadre(-1, -1, -1, ReportLine(number, label, remapped), QStringLiteral("="),
-                            true);
-            if (number == ErrNo::AutomationError) ReportAutomationError();
+            const QString line = ReportLine(number, label, remapped);
+            counted = CountedAsRepeat(line);
+            if (!counted) {
+                TraceLogEncadre(-1, -1, -1, line, QStringLiteral("="), true);
+                if (number == ErrNo::AutomationError) ReportAutomationError();
+            }
         }
     } catch (...) {
         // A report that cannot be made is lost; the caller goes on all the same.
     }
     Program.LastError = ErrObject();
     try {
-        if (QCoreApplication::instance() != nullptr) Lib_Systeme::PumpPending();
+        if (!counted && QCoreApplication::instance() != nullptr) Lib_Systeme::PumpPending();
     } catch (...) {
     }
     LogState.ReportBusy = false;

@@ -12,6 +12,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/repeated_reports.h"
 #include "core/socket_errors.h"
 #include "core/text_cleaning.h"
 #include "options/udp_values.h"
@@ -29,6 +30,8 @@ const QString kSocketSource = QStringLiteral("SocketUDP");
 
 // The largest datagram IPv4 carries is 65507 bytes.
 constexpr qsizetype kReadBufferSize = 65536;
+// What each listening socket asks the system to hold for it.
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
 // What a retired hub reads instead of the rows of a dialog that is gone: rows that do nothing.
 class NoRows final : public UdpRowSettings {
@@ -99,6 +102,8 @@ void UdpHub::Retire() {
     setParent(nullptr);
     timerUDP_->stop();
     pauseTimer_->stop();
+    // No datagram comes any more: the repeats of a fault they caused are counted in the log now.
+    Lib_Public::EndRepeatedReports();
     LogCommandsLeft();
     if (running_ == 0) Close();
 }
@@ -200,6 +205,10 @@ void UdpHub::BindRow(int16_t index, const QString& address, const QString& port)
     if (!socket->bind(host, quint16(port.trimmed().toUInt()), QAbstractSocket::DontShareAddress)) {
         throw UdpErrors::FailureOf(*socket);
     }
+    // Datagrams wait in the socket's buffer while the program does something else (a command, a
+    // redraw): the system's default holds a fraction of a second of a busy suite's traffic. The
+    // system caps what is asked at its own maximum.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
 }
 
 void UdpHub::SocketUDP_Error(int16_t index, int32_t number, const QString& description,

@@ -14,6 +14,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_tags.h"
+#include "core/repeated_reports.h"
 #include "core/socket_errors.h"
 #include "options/udp_hub.h"
 #include "options/udp_values.h"
@@ -111,10 +112,11 @@ QString ReplyRefusal(const QNetworkDatagram& datagram) {
     return {};
 }
 
-// A datagram that nobody gets: logged with the reason, and never queued.
+// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
+// showed it whole; a flood of junk must not have the log take each one twice.
 void DropDatagram(const QString& text, const QString& refusal) {
     Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(text) +
+        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Named(text) +
                              QStringLiteral(" |") + refusal);
     });
 }
@@ -180,6 +182,9 @@ void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
 
 void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram) {
     const Depth receiving(receiving_);
+    // Anyone may send a datagram, as often as they like: a fault one causes is reported whole
+    // once, and its repeats are counted.
+    const Lib_Public::OutsideInputScope outside;
     QString text;
     Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
     if (BlankText::IsBlank(text)) return;

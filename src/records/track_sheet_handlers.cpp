@@ -112,7 +112,7 @@ constexpr DurationLine kDurationLines[] = {
     {1053, 1054, &TrackEditData::IntroDuration, &TrackEditData::IntroDurationText},
     {1056, 1058, &TrackEditData::TheoreticalDuration, &TrackEditData::TheoreticalDurationText},
 };
-// Packed "O"/"N" fields shown as one yes/no line per place, the first place's line id given.
+// Packed "O"/"N" fields shown as one yes/no line per place: place i (from 0) is line first + i.
 struct PlaceLines {
     int16_t first;
     int places;
@@ -239,6 +239,18 @@ void ShowPeriodLines(const Sheet& sheet, int32_t kind) {
     ShowLines(sheet, std::initializer_list<int16_t>{1095}, kind == 2);
 }
 
+// The flags with one place ticked or cleared. Every other place is written as the sheet shows it:
+// "O" stays, anything else (a blank among them) becomes "N", since a blank station place would
+// move the places after it in the packed station field.
+QString FlagsTicked(const QString& flags, int places, int place, bool ticked) {
+    QString written(places, u'N');
+    for (int i = 0; i < places && i < flags.size(); ++i) {
+        if (flags.at(i) == u'O') written[i] = u'O';
+    }
+    written[place] = ticked ? u'O' : u'N';
+    return written;
+}
+
 QString WeeksText(const QString& flags) {
     QString text;
     for (int week = 1; week <= flags.size(); ++week) {
@@ -278,10 +290,9 @@ bool ApplyTableValue(const Sheet& sheet, const Item& line, TrackEditData& track)
         return true;
     }
     for (const PlaceLines& entry : kPlaceLines) {
-        if (id <= entry.first || id > entry.first + entry.places) continue;
-        QString& flags = track.*entry.flags;
-        flags = flags.leftJustified(entry.places, u'N');
-        flags[id - entry.first - 1] = value.toBool() ? u'O' : u'N';
+        if (id < entry.first || id >= entry.first + entry.places) continue;
+        track.*entry.flags =
+            FlagsTicked(track.*entry.flags, entry.places, id - entry.first, value.toBool());
         return true;
     }
     for (const SwitchLine& entry : kSwitchLines) {

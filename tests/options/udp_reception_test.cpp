@@ -1,7 +1,8 @@
 // Datagrams arriving on the receive rows, sent for real on 127.0.0.1: the liveness check answered
 // at once (and only to its sender or this computer), montage replies handed over only while the
 // driver waits and only from the montage program, blank datagrams ignored, everything else queued
-// as Windows-1252 text and logged escaped; a row stays listening whatever notice its socket gives.
+// as Windows-1252 text and logged escaped; a row stays listening whatever notice its socket gives;
+// checks that fail alike are reported once, then counted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +13,10 @@
 #include <QUdpSocket>
 #include <vector>
 
+#include "core/repeated_reports.h"
 #include "state/montage_link.h"
+#include "state/program_state.h"
+#include "support/fake_clock.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -207,6 +211,64 @@ TEST_F(ReceptionTest, ACheckWithoutAReplyPortIsReportedAndTheProgramGoesOn) {
     peer.Send(port,
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:6>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:6>"));
+}
+
+// Checks that fail alike, as a flood of them would: the first fault is reported whole (an
+// incident), the ones that follow within the repeat window are counted in one line, written when a
+// different fault comes (itself reported whole at once) or at the unload. Past the window the same
+// fault is reported whole again.
+TEST_F(ReceptionTest, RepeatedFaultsOfChecksAreReportedOnceThenCountedInOneLine) {
+    FakeClock clock;  // time stands still unless the test moves it
+    LoadListening(setup, {{0, port}});
+    const QStringList& incidents = Program.ListeIncidents[0];
+    const qsizetype incidentsBefore = incidents.size();
+    int checks = 0;
+    // Checks whose reply cannot leave (noPort: their port token), each logged as sent once done.
+    const auto failingChecks = [&](int count, const QString& noPort) {
+        for (int i = 0; i < count; ++i) {
+            peer.Send(
+                port,
+                QStringLiteral("<Do:Check><Address:127.0.0.1>%1<Id:%2>").arg(noPort).arg(++checks));
+        }
+        return WaitFor(
+            [&] { return setup.LogLinesWith(QStringLiteral("UDP: Send to: ")).size() == checks; },
+            10000);
+    };
+    const QString counted = QStringLiteral("Err: Repeated ");
+    const auto whole = [&](const QString& fault) {
+        return setup.LogLinesWith(fault).size() - setup.LogLinesWith(counted).filter(fault).size();
+    };
+    const QString noPort = QStringLiteral("Err: 10014 (Bad port: 0)  Source:");
+    const QString badPort = QStringLiteral("Err: 10014 (Bad port: 70000)  Source:");
+
+    constexpr int kAlike = 40;
+    ASSERT_TRUE(failingChecks(kAlike, QString()));
+    EXPECT_EQ(whole(noPort), 1);
+    EXPECT_TRUE(setup.LogLinesWith(counted).isEmpty());
+    ASSERT_EQ(incidents.size(), incidentsBefore + 1);
+    EXPECT_TRUE(incidents.last().contains(noPort));
+
+    ASSERT_TRUE(failingChecks(1, QStringLiteral("<NoPort:70000>")));
+    EXPECT_EQ(whole(badPort), 1);
+    const QStringList counts = setup.LogLinesWith(counted);
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_TRUE(counts[0].contains(
+        QStringLiteral("Err: Repeated %1 times more within 0 ms: ").arg(kAlike - 1) + noPort))
+        << counts[0].toStdString();
+    const QStringList lines = setup.LogLinesWith(QString());
+    EXPECT_LT(lines.indexOf(counts[0]), lines.indexOf(setup.LogLinesWith(badPort).first()))
+        << "the count comes before the next fault";
+    EXPECT_EQ(incidents.size(), incidentsBefore + 2);
+
+    clock.Advance(Lib_Public::kRepeatWindowMs);
+    ASSERT_TRUE(failingChecks(3, QStringLiteral("<NoPort:70000>")));
+    EXPECT_EQ(whole(badPort), 2);
+    setup.Unload();
+    EXPECT_EQ(setup.LogLinesWith(counted).size(), 2);
+    EXPECT_EQ(
+        setup.LogLinesWith(QStringLiteral("Err: Repeated 2 times more within 0 ms: ") + badPort)
+            .size(),
+        1);
 }
 
 TEST_F(ReceptionTest, MontageRepliesReachTheDriverOnlyWhileItWaits) {

@@ -54,6 +54,11 @@ TEST(UdpRows, ARowStoredActiveListensFromTheLoad) {
     EXPECT_FALSE(rows.TexteUDPPortSource(2)->isEnabled());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral(" Listen IP: 127.0.0.1:%1").arg(port)).size(), 1);
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
+    // It holds more waiting datagrams than a socket as the system makes it.
+    QUdpSocket plain;
+    ASSERT_TRUE(plain.bind(QHostAddress::LocalHost, 0));
+    const auto buffer = QAbstractSocket::ReceiveBufferSizeSocketOption;
+    EXPECT_GT(udp.SocketUDP(2)->socketOption(buffer).toInt(), plain.socketOption(buffer).toInt());
 
     // Unticking closes the socket and gives the boxes back.
     rows.CheckUDPInActif(2)->setChecked(false);
