@@ -1,6 +1,7 @@
 // The single-instance test against a real second copy (a child process holding the instance
 // lock), its refusal box after the wait, the kill mode in both directions, a lock left by a copy
-// that died, an older copy that locks through QLockFile, and the release of a sound output that
+// that died, an older copy that locks through QLockFile, a copy that says in the lock that it is
+// closing and the signals only such a copy may be sent, and the release of a sound output that
 // was never opened.
 #include "core/single_instance.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -233,6 +235,53 @@ TEST_F(SingleInstance, RunningCopyQuitsWhenAnotherAsksInKillMode) {
     EXPECT_TRUE(forcedQuit);
     ASSERT_TRUE(Ended(copy));
     EXPECT_EQ(copy->exitCode(), 1) << "this copy never ended, so the other one stops";
+}
+
+TEST_F(SingleInstance, AClosingCopySaysSoInTheLockUntilAnotherCopyHoldsIt) {
+    ASSERT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+    EXPECT_FALSE(::SingleInstance::HolderClosing());
+
+    ::SingleInstance::MarkClosing();
+    ::SingleInstance::MarkClosing();
+
+    EXPECT_TRUE(::SingleInstance::HolderClosing());
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    EXPECT_EQ(ReadFile(LockPath()).count("Closing (process " + pid + ")\n"), 1);
+    // Signal 0 only asks whether it could be sent: never to this process.
+    EXPECT_FALSE(::SingleInstance::SignalClosingHolder(QCoreApplication::applicationPid(), 0));
+
+    ::SingleInstance::ReleaseLock();
+    StartHolder(60000);
+    EXPECT_FALSE(::SingleInstance::HolderClosing());
+}
+
+TEST_F(SingleInstance, OnlyACopyThatSaysItIsClosingIsSentASignal) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool signalled;
+    };
+    const Case cases[] = {
+        {"a copy that runs", {QStringLiteral("hold"), QStringLiteral("60000")}, false},
+        {"a copy held in its close", {QStringLiteral("closing")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess* copy = StartReady(c.arguments);
+        const qint64 pid = copy->processId();
+        EXPECT_EQ(::SingleInstance::HolderClosing(), c.signalled);
+
+        EXPECT_EQ(::SingleInstance::SignalClosingHolder(pid, SIGTERM), c.signalled);
+
+        if (c.signalled) {
+            ASSERT_TRUE(Ended(copy));
+            EXPECT_EQ(copy->readAll().trimmed(), QByteArray("stop"));
+        } else {
+            EXPECT_EQ(::SingleInstance::HolderPid(), pid) << "it holds the lock still";
+        }
+        copy->kill();
+        ASSERT_TRUE(Ended(copy));
+    }
 }
 
 }  // namespace
