@@ -275,8 +275,8 @@ void MarkClosing() {
     if (lock.fd < 0 || lock.closingMarked) return;
     lock.closingMarked = true;
     const QByteArray line = ClosingLine(QCoreApplication::applicationPid());
-    // One write at the end of the file: a reader sees the line whole or not at all. A failed
-    // write leaves this copy to be waited for as one that runs.
+    // One write at the end of the file. A reader that meets it half written, or a failed write,
+    // leaves this copy taken for one that runs, as before the write.
     [[maybe_unused]] const ssize_t written =
         ::pwrite(lock.fd, line.constData(), size_t(line.size()), off_t(lock.contentsSize));
 }
@@ -288,9 +288,8 @@ bool HolderClosing() {
 bool SignalClosingHolder(int64_t pid, int signalNumber) {
     if (pid <= 0 || pid == QCoreApplication::applicationPid()) return false;
     // Through a handle on the process itself: once the holder is gone, the signal cannot reach
-    // another process that has taken its number.
-    // Through the system calls themselves: this C library's header declares its wrappers
-    // without C linkage.
+    // another process that has taken its number. The system calls are made directly: this C
+    // library's header declares their wrappers without C linkage.
     const int process = int(::syscall(SYS_pidfd_open, pid_t(pid), 0U));
     if (process < 0) return false;
     bool sent = false;
