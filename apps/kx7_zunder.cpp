@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     // would start a thread per core on the way. One helper thread draws them in turn.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
-    // Standard buttons and file dialogs in French, as the rest of the program.
+    // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
+    const MsgBox::FrenchLocale frenchFormats;
     // The program ends through its shutdown sequence only: a last window closing (the about box
     // while the program waits in the tray) must not end it on the way.
     QApplication::setQuitOnLastWindowClosed(false);

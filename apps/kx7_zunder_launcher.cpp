@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
     EventLoop::ChoiceMade();
-    // Standard buttons and file dialogs in French, as the rest of the program.
+    // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
+    const MsgBox::FrenchLocale frenchFormats;
     Frm_Main_Launch window;
     window.Form_Load();
     return QApplication::exec();

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder_Montage"));
-    // Standard buttons and file dialogs in French, as the rest of the program.
+    // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
+    const MsgBox::FrenchLocale frenchFormats;
     // The window may be hidden from start to end: only its unload ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Lib_Zunder_Montage::InstallMontageLog();

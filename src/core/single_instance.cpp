@@ -2,12 +2,13 @@
 // that runs holds the kernel lock (flock) of a file named after "Ondivox 3.4" in the user's
 // runtime folder for its whole life, and listens on a local socket beside it on which another copy
 // may ask it to quit. The kernel gives the lock back however a copy ends, so the file of a copy
-// that died is simply locked again.
+// that died is simply locked again. A copy that begins to close adds a line saying so to the file.
 #include "core/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -57,12 +58,9 @@ struct InstanceLock {
     QString fileName;
     QPointer<QLocalServer> server;
     QString serverName;
+    qint64 contentsSize = 0;  // what this process wrote in the file when it took the lock
+    bool closingMarked = false;
 };
-
-InstanceLock& Lock() {
-    static InstanceLock lock;
-    return lock;
-}
 
 // The user's runtime folder: per user, so that two sessions of one computer do not see each
 // other's copies.
@@ -72,6 +70,17 @@ QString LockFolder() {
         folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
     QDir().mkpath(folder);
     return folder;
+}
+
+// The lock's names are computed at the first use, from the runtime folder of that moment.
+InstanceLock& Lock() {
+    static InstanceLock lock;
+    if (lock.fileName.isEmpty()) {
+        const QString base = LockFolder() + u'/' + kLockName;
+        lock.fileName = base + QStringLiteral(".lock");
+        lock.serverName = base + QStringLiteral(".quit");
+    }
+    return lock;
 }
 
 void CallQuitter() {
@@ -153,6 +162,7 @@ LockOutcome LockTheFile(InstanceLock& lock) {
                 ::pwrite(fd, contents.constData(), size_t(contents.size()), 0);
         }
         lock.fd = fd;
+        lock.contentsSize = contents.size();
         return LockOutcome::Taken;
     }
     return LockOutcome::HeldByAnother;
@@ -163,11 +173,6 @@ LockOutcome LockTheFile(InstanceLock& lock) {
 bool TakeLock() {
     InstanceLock& lock = Lock();
     if (lock.fd >= 0) return true;
-    if (lock.fileName.isEmpty()) {
-        const QString base = LockFolder() + u'/' + kLockName;
-        lock.fileName = base + QStringLiteral(".lock");
-        lock.serverName = base + QStringLiteral(".quit");
-    }
     switch (LockTheFile(lock)) {
         case LockOutcome::Taken: Listen(lock); return true;
         case LockOutcome::HeldByAnother: return false;
@@ -178,13 +183,33 @@ bool TakeLock() {
     return true;
 }
 
-// The holder's process id, from the first line of the lock file; 0 when it cannot be read.
-int64_t OtherCopyPid() {
+// The line a closing copy adds after what it wrote when it took the lock. It names the process, so
+// that it is never read as another holder's.
+QByteArray ClosingLine(int64_t pid) {
+    return "Closing (process " + QByteArray::number(pid) + ")\n";
+}
+
+struct Holder {
+    int64_t pid = 0;  // 0 when it cannot be read
+    bool closing = false;
+};
+
+// The holder as the lock file tells it: its process id on the first line, then its closing line.
+Holder ReadHolder() {
+    Holder holder;
     QFile file(Lock().fileName);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    if (!file.open(QIODevice::ReadOnly)) return holder;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
     bool ok = false;
-    const qint64 pid = file.readLine(32).trimmed().toLongLong(&ok);
-    return ok && pid > 0 ? pid : 0;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0) return holder;
+    holder.pid = pid;
+    holder.closing = lines.contains(ClosingLine(pid).chopped(1));
+    return holder;
+}
+
+int64_t OtherCopyPid() {
+    return ReadHolder().pid;
 }
 
 void AskOtherCopyToQuit() {
@@ -243,6 +268,37 @@ bool WaitForLock(int32_t boundMs) {
 
 int64_t HolderPid() {
     return OtherCopyPid();
+}
+
+void MarkClosing() {
+    InstanceLock& lock = Lock();
+    if (lock.fd < 0 || lock.closingMarked) return;
+    lock.closingMarked = true;
+    const QByteArray line = ClosingLine(QCoreApplication::applicationPid());
+    // One write at the end of the file. A reader that meets it half written, or a failed write,
+    // leaves this copy taken for one that runs, as before the write.
+    [[maybe_unused]] const ssize_t written =
+        ::pwrite(lock.fd, line.constData(), size_t(line.size()), off_t(lock.contentsSize));
+}
+
+bool HolderClosing() {
+    return ReadHolder().closing;
+}
+
+bool SignalClosingHolder(int64_t pid, int signalNumber) {
+    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return false;
+    // Through a handle on the process itself: once the holder is gone, the signal cannot reach
+    // another process that has taken its number. The system calls are made directly: this C
+    // library's header declares their wrappers without C linkage.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(pid), 0U));
+    if (process < 0) return false;
+    bool sent = false;
+    const Holder holder = ReadHolder();
+    if (holder.pid == pid && holder.closing && !TakeLock()) {
+        sent = ::syscall(SYS_pidfd_send_signal, process, signalNumber, nullptr, 0U) == 0;
+    }
+    ::close(process);
+    return sent;
 }
 
 void ReleaseLock() {

@@ -24,6 +24,19 @@ bool WaitForLock(int32_t boundMs);
 // The process id of the copy that holds the instance lock; 0 when it cannot be read.
 int64_t HolderPid();
 
+// Says in the instance lock that this copy has begun to close, for a copy started to replace it
+// (a restart) that finds it still there after its wait. Nothing when this process does not hold
+// the lock; once is enough.
+void MarkClosing();
+
+// Whether the copy that holds the instance lock has said it is closing.
+bool HolderClosing();
+
+// Sends the signal to process pid, only while it still holds the instance lock and says it is
+// closing (a copy that runs is never signalled). False when it was not sent; when the lock has
+// been given back meanwhile, this process holds it now.
+bool SignalClosingHolder(int64_t pid, int signalNumber);
+
 // Gives the instance lock back. The program keeps it until the process ends; tests give it back
 // between cases.
 void ReleaseLock();

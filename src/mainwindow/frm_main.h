@@ -96,8 +96,12 @@ public:
     // Asked while a picture download runs, it returns, and the whole restart follows once the
     // download has ended.
     static void RelancerApplication(int16_t flag, const QString& callerLabel);
-    // How long a copy started by the launcher waits for the copy it replaces to end.
+    // How long a copy started by the launcher waits for the copy it replaces to end; and, when
+    // that copy has said it is closing, how long it then gives it after SIGTERM, and again after
+    // SIGKILL. KX7_PREVIOUS_COPY_WAIT_MS and KX7_CLOSING_COPY_END_MS in the environment set
+    // other bounds (milliseconds).
     static constexpr int32_t kPreviousCopyWaitMs = 60000;
+    static constexpr int32_t kClosingCopyEndMs = 5000;
 
     // --- Shutdown and restart ---
     // Closes the program: asks first unless forced or "/Auto:Bya" was given. Asked inside a wait
@@ -252,6 +256,12 @@ private:
     // answer: it waits for the copy it replaces to end, logging the wait and its outcome in the
     // daily log. True when the start may go on; otherwise UnloadReason says why.
     bool WaitForPreviousCopy();
+    // Ends the copy that holds the instance lock and has said it is closing: SIGTERM, then SIGKILL
+    // once the bound has passed, each logged with the time since waitStart. True once this copy
+    // holds the lock.
+    bool EndClosingCopy(int64_t waitStart);
+    static int32_t PreviousCopyWaitMs();
+    static int32_t ClosingCopyEndMs();
     // The shutdown's steps.
     void CloseConnections();
     void SavePlacement();

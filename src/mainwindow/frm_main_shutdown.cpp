@@ -272,6 +272,7 @@ void Frm_Main::FinishClose() {
     // Marked now, so that what runs under us winds down: the waits return, the command queue
     // stops after its current command and logs the others, reports stop.
     Program.ProgramClosing = true;
+    SingleInstance::MarkClosing();
     // A transfer waits on its server, not on the close: it is stopped, and so are a GIE post and
     // a Music Story request.
     Lib_UL::CancelTransfers();
@@ -304,6 +305,8 @@ void Frm_Main::Form_Unload() {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kUnloadLabel, work); };
 
     Program.ProgramClosing = true;
+    // A copy that replaces this one (a restart) may end it if the close hangs.
+    SingleInstance::MarkClosing();
     step([this] {
         TimerFlash.stop();
         TimerVeille.stop();

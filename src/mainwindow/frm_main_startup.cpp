@@ -44,6 +44,7 @@
 #include "shell/frm_chrono.h"
 #include "shell/frm_msg.h"
 #include "shell/look.h"
+#include "shell/on_screen.h"
 #include "shell/please_wait.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
@@ -255,10 +256,13 @@ void Frm_Main::RestorePlacement() {
     if (height > screenHeight) height = screenHeight;
     const double state = std::nearbyint(Lib_Public::Val(Lib_Systeme::LectureIni(
         file, section, QStringLiteral("Frm_Main_WindowState"), QStringLiteral("2"))));
-    // A size no screen has is a damaged entry: it is kept within what a window can take.
+    // A size no screen has is a damaged entry: it is kept within what a window can take, and
+    // what a window can be used at; the size may take the window off every screen.
     constexpr double kLargest = 100000.0 * TwipsPerPixel;
-    resize(qRound(qBound(0.0, width, kLargest) / TwipsPerPixel),
-           qRound(qBound(0.0, height, kLargest) / TwipsPerPixel));
+    resize(ShellWindows::NotBelowMinimum(
+        this, QSize(ShellWindows::StoredPixels(qBound(0.0, width, kLargest)),
+                    ShellWindows::StoredPixels(qBound(0.0, height, kLargest)))));
+    ShellWindows::BringBackOnScreen(this);
     setWindowState(state == 1   ? Qt::WindowMinimized
                    : state == 2 ? Qt::WindowMaximized
                                 : Qt::WindowNoState);

@@ -5,7 +5,6 @@
 #include "podcast/ftp_publication.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -202,8 +201,9 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     } else {
         const float speed = float(details.Size) / float(duration);
         Lib_UL::Slot(slot_).UploadProgress = speed;
+        // A number in the log takes "." whatever the locale.
         log(QStringLiteral("Upload closed |Average speed: ") +
-            QLocale::system().toString(double(speed), 'f', 2) + QStringLiteral(" Kbytes/s"));
+            QString::number(double(speed), 'f', 2) + QStringLiteral(" Kbytes/s"));
     }
     log(QStringLiteral("UL: Size Uploaded: ") + N(details.Size) + QStringLiteral(" |File: ") +
         local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));

@@ -12,6 +12,7 @@
 #include "core/error_reporter.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "core/regional_settings.h"
 #include "core/text_cleaning.h"
 #include "state/program_state.h"
 
@@ -92,7 +93,7 @@ Values ValuesOf(const QString& emissionId, const QString& emissionLabel, const Q
     const QDate date = now.date();
     const QTime time = now.time();
     // Each token stands on its own in the name, so the names are the stand-alone forms.
-    const QLocale locale;
+    const QLocale locale = Lib_Public::RegionalSettings();
     Values v;
     v[size_t(Value::Year)] = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
     v[size_t(Value::MonthName)] = locale.standaloneMonthName(date.month(), QLocale::LongFormat);

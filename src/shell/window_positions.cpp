@@ -1,7 +1,8 @@
-// The window positions of window_positions.h. A stored place is brought back on screen only as
-// far as the suite has always done it: the top edge against the screen's height, the left edge
-// only when it lies far off to the left. A window with no place of its own opens centred on the
-// window it belongs to, not in the corner over the main window's menu.
+// The window positions of window_positions.h. A stored place is brought back on screen as the
+// suite has always done it (the top edge against the screen's height, the left edge only when it
+// lies far off to the left), and then, should the window still lie outside every screen, onto the
+// screen. A window with no place of its own opens centred on the window it belongs to, not in the
+// corner over the main window's menu.
 #include "shell/window_positions.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "core/error_reporter.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
+#include "shell/on_screen.h"
 #include "shell/window_helpers.h"
 #include "system/ini.h"
 
@@ -135,10 +137,11 @@ void PositionFeuille(QWidget* window, QString& suffix) {
         } else if (top + height < kMinVisibleBottom) {
             top = 0;
         }
-        // Only the left edge far off to the left is brought back; a window may rightly stand
-        // on a second screen beyond the first one's width.
+        // Only the left edge far off to the left is brought back here; a window may rightly
+        // stand on a second screen beyond the first one's width, but not beyond every screen.
         if (left < kLowestLeft) left = 0;
-        window->move(qRound(left / TwipsPerPixel), qRound(top / TwipsPerPixel));
+        window->move(ShellWindows::StoredPixels(left), ShellWindows::StoredPixels(top));
+        ShellWindows::BringBackOnScreen(window);
     });
 }
 

@@ -81,7 +81,11 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     // Calls that a stop interrupts go on: the stop is handled from the event loop, not there.
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kStopSignals.size(); ++i) {
-        sigaction(kStopSignals[i], &action, &previousActions[i]);
+        sigaction(kStopSignals[i], nullptr, &previousActions[i]);
+        // A stop ignored when the program was started stays ignored: whoever started it asked
+        // for that (nohup for the end of the terminal, a shell's background job for Ctrl+C).
+        if (previousActions[i].sa_handler == SIG_IGN) continue;
+        sigaction(kStopSignals[i], &action, nullptr);
     }
 
     notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);

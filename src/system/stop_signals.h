@@ -14,7 +14,8 @@ namespace Lib_Systeme {
 // back by HoldStopSignals comes now): each one is
 // announced as ProgramNews::StopAsked(3) (the close reason of the task manager) from the event
 // loop. A signal that nobody receives (no window connected) ends the process as it would have.
-// One instance at a time; the previous actions come back when it goes.
+// A signal ignored when the instance comes (the program started under nohup, or as a background
+// job) is left ignored. One instance at a time; the previous actions come back when it goes.
 class StopSignals : public QObject {
 public:
     explicit StopSignals(QObject* parent = nullptr);

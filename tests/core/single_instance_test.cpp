@@ -1,6 +1,7 @@
 // The single-instance test against a real second copy (a child process holding the instance
 // lock), its refusal box after the wait, the kill mode in both directions, a lock left by a copy
-// that died, an older copy that locks through QLockFile, and the release of a sound output that
+// that died, an older copy that locks through QLockFile, a copy that says in the lock that it is
+// closing and the signals only such a copy may be sent, and the release of a sound output that
 // was never opened.
 #include "core/single_instance.h"
 
@@ -11,6 +12,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,29 @@ const QString kRefusal = QStringLiteral(
     "Veuillez la quitter avant de relancer une autre instance de cette application.");
 const QString kKillLine =
     QStringLiteral("Err: PrevInstance found in Windows memory. Prev-Instance try to kill |Hwnd:");
+
+// A ceiling on a copy that hangs, never the time a copy takes: the copies start, ask and end in
+// well under a second, and a machine loaded twice over its cores stays far below it.
+constexpr int kCopyBoundMs = 60000;
+
+// Whether the copy has ended, waiting for its end when it has not: a copy that ended while events
+// ran before has been reaped already, and waitForFinished would find nothing left to wait for.
+bool Ended(QProcess* copy) {
+    return copy->state() == QProcess::NotRunning || copy->waitForFinished(kCopyBoundMs);
+}
+
+// The turns the event loop makes while the call runs: a wait lets it run, an answer given at once
+// does not, however slow the machine.
+template <class Call>
+int LoopTurnsDuring(Call call) {
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    ticker.start();
+    call();
+    return turns;
+}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
@@ -98,9 +124,9 @@ private:
 };
 
 TEST_F(SingleInstance, NoOtherCopyGoesOnAtOnce) {
-    const int64_t start = GetTickCountMs();
-    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 5000), -1);
-    EXPECT_LT(GetTickCountMs() - start, 1000);
+    int16_t result = 0;
+    EXPECT_EQ(LoopTurnsDuring([&] { result = Lib_Public::TesterPrevInstance(0, 5000); }), 0);
+    EXPECT_EQ(result, -1);
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -126,9 +152,9 @@ TEST_F(SingleInstance, CopyStillRunningAfterTheWaitIsRefused) {
 
 TEST_F(SingleInstance, NoWaitRefusesAtOnce) {
     StartHolder(60000);
-    const int64_t start = GetTickCountMs();
-    EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), 0);
-    EXPECT_LT(GetTickCountMs() - start, 1000);
+    int16_t result = -1;
+    EXPECT_EQ(LoopTurnsDuring([&] { result = Lib_Public::TesterPrevInstance(0, 0); }), 0);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(boxes_.size(), 1u);
 }
 
@@ -144,7 +170,7 @@ TEST_F(SingleInstance, CopyEndingDuringTheWaitLetsThisOneGoOnAfterTheWait) {
 TEST_F(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
     QProcess* copy = StartHolder(60000);
     copy->kill();  // no chance to give the lock back
-    ASSERT_TRUE(copy->waitForFinished(5000));
+    ASSERT_TRUE(Ended(copy));
     EXPECT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
     EXPECT_TRUE(boxes_.empty());
 }
@@ -204,11 +230,58 @@ TEST_F(SingleInstance, RunningCopyQuitsWhenAnotherAsksInKillMode) {
                      [&](bool forced) { forcedQuit = forced; });
     QProcess* copy = Start({QStringLiteral("kill")});
 
-    Lib_Systeme::PumpUntil([&] { return forcedQuit; }, 10000);
+    Lib_Systeme::PumpUntil([&] { return forcedQuit; }, kCopyBoundMs);
 
     EXPECT_TRUE(forcedQuit);
-    ASSERT_TRUE(copy->waitForFinished(10000));
+    ASSERT_TRUE(Ended(copy));
     EXPECT_EQ(copy->exitCode(), 1) << "this copy never ended, so the other one stops";
+}
+
+TEST_F(SingleInstance, AClosingCopySaysSoInTheLockUntilAnotherCopyHoldsIt) {
+    ASSERT_EQ(Lib_Public::TesterPrevInstance(0, 0), -1);
+    EXPECT_FALSE(::SingleInstance::HolderClosing());
+
+    ::SingleInstance::MarkClosing();
+    ::SingleInstance::MarkClosing();
+
+    EXPECT_TRUE(::SingleInstance::HolderClosing());
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    EXPECT_EQ(ReadFile(LockPath()).count("Closing (process " + pid + ")\n"), 1);
+    // Signal 0 only asks whether it could be sent: never to this process.
+    EXPECT_FALSE(::SingleInstance::SignalClosingHolder(QCoreApplication::applicationPid(), 0));
+
+    ::SingleInstance::ReleaseLock();
+    StartHolder(60000);
+    EXPECT_FALSE(::SingleInstance::HolderClosing());
+}
+
+TEST_F(SingleInstance, OnlyACopyThatSaysItIsClosingIsSentASignal) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool signalled;
+    };
+    const Case cases[] = {
+        {"a copy that runs", {QStringLiteral("hold"), QStringLiteral("60000")}, false},
+        {"a copy held in its close", {QStringLiteral("closing")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess* copy = StartReady(c.arguments);
+        const qint64 pid = copy->processId();
+        EXPECT_EQ(::SingleInstance::HolderClosing(), c.signalled);
+
+        EXPECT_EQ(::SingleInstance::SignalClosingHolder(pid, SIGTERM), c.signalled);
+
+        if (c.signalled) {
+            ASSERT_TRUE(Ended(copy));
+            EXPECT_EQ(copy->readAll().trimmed(), QByteArray("stop"));
+        } else {
+            EXPECT_EQ(::SingleInstance::HolderPid(), pid) << "it holds the lock still";
+        }
+        copy->kill();
+        ASSERT_TRUE(Ended(copy));
+    }
 }
 
 }  // namespace

@@ -10,9 +10,16 @@
 
 class ProgramCopy {
 public:
-    ProgramCopy(const QProcessEnvironment& environment, const QStringList& arguments) {
+    // starter: a program that starts it in its own place (as nohup does), or none.
+    ProgramCopy(const QProcessEnvironment& environment, const QStringList& arguments,
+                const QString& starter = {}) {
         process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(KX7_ZUNDER_PATH), arguments);
+        const QString program = QStringLiteral(KX7_ZUNDER_PATH);
+        if (starter.isEmpty()) {
+            process_.start(program, arguments);
+        } else {
+            process_.start(starter, QStringList{program} + arguments);
+        }
     }
     ~ProgramCopy() {
         if (process_.state() == QProcess::NotRunning) return;

@@ -15,7 +15,10 @@
 namespace {
 
 constexpr int kStartBoundMs = 60000;
-constexpr int kEndBoundMs = 10000;
+// A ceiling on a program that hangs after its stop, never the time its end takes: the program
+// ends within a second or two of the stop, and a machine loaded twice over its cores (its start
+// then takes several times longer) stays far below it, as below the start's.
+constexpr int kEndBoundMs = 60000;
 
 // The program runs from the build tree: its settings live in the development folder.
 const QString kPositions =

@@ -1,6 +1,7 @@
 // The placeholders of podcast file names on a fixed date with French month and day names: every
 // token, the groups that stay as written, ids and labels that cannot climb out of a folder or
-// bring in tokens of their own, and the zone's two digits.
+// bring in tokens of their own, and the zone's two digits. The names are the computer's regional
+// settings', whatever the program's own default locale.
 #include "podcast/placeholders.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,15 @@ QString Expand(const QString& text, const Ids& ids = {}) {
 class Placeholders : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        regional_.Set(QLocale(QLocale::French, QLocale::France));
         At(kFriday);
     }
     void TearDown() override { QLocale::setDefault(previous_); }
     void At(const QDateTime& when) {
         clock_.Set([when] { return when; });
     }
+
+    RegionalSettingsScope regional_;
 
 private:
     QLocale previous_;
@@ -130,6 +133,12 @@ TEST_F(Placeholders, ExpandTheGroupsOfTheFileNameOnly) {
         At(*c.when);
         EXPECT_EQ(Expand(U(c.text), c.ids), U(c.expected));
     }
+}
+
+TEST_F(Placeholders, NamesFollowTheComputerNotTheProgramsDefaultLocale) {
+    regional_.Set(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(Expand(QStringLiteral("<DDDD>_<MMMM>_<DDD>")), QStringLiteral("Friday_March_Fri"));
 }
 
 TEST_F(Placeholders, TheSplitOfTheTextIsLeftInPathParts) {

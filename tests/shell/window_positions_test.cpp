@@ -1,4 +1,5 @@
-// Window positions saved and restored in twips in the positions file, on offscreen windows.
+// Window positions saved and restored in twips in the positions file, on offscreen windows; a
+// place that would leave a window outside every screen is brought back on screen and logged.
 #include "shell/window_positions.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,23 @@ int ScreenTwips() {
     return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixel;
 }
 
+// The left edge, in twips, of a window of that width against the screen's right edge.
+int RightEdgeTwips(int widthPx) {
+    return (QGuiApplication::primaryScreen()->geometry().width() - widthPx) * TwipsPerPixel;
+}
+
 struct RestoreCase {
     const char* name;
     const char* left;  // nullptr: no key stored
     const char* top;
     int heightPx;
-    int expectedLeft;  // twips; kHalfScreen: half the screen's height
-    int expectedTop;
+    int expectedLeft;  // twips; kRightEdge: against the screen's right edge
+    int expectedTop;   // twips; kHalfScreen: half the screen's height
+    int widthPx = 300;
+    bool broughtOnScreen = false;  // by the rule for a window outside every screen, logged
 };
 constexpr int kHalfScreen = INT32_MIN;
+constexpr int kRightEdge = INT32_MIN + 1;
 
 class PositionRestore : public WindowPositions,
                         public ::testing::WithParamInterface<RestoreCase> {};
@@ -55,16 +64,20 @@ TEST_P(PositionRestore, BringsStoredEdgesBackOnScreen) {
     if (c.top != nullptr) Store(QStringLiteral("FrmSetup_Top"), QString::fromLatin1(c.top));
     QWidget window;
     window.setObjectName(QStringLiteral("FrmSetup"));
-    window.resize(300, c.heightPx);
+    window.resize(c.widthPx, c.heightPx);
     window.move(77, 55);
     QString suffix;
 
     Lib_Public::PositionFeuille(&window, suffix);
 
+    const int expectedLeft =
+        c.expectedLeft == kRightEdge ? RightEdgeTwips(c.widthPx) : c.expectedLeft;
     const int expectedTop = c.expectedTop == kHalfScreen ? ScreenTwips() / 2 : c.expectedTop;
-    EXPECT_EQ(window.x() * TwipsPerPixel, c.expectedLeft);
+    EXPECT_EQ(window.x() * TwipsPerPixel, expectedLeft);
     EXPECT_EQ(window.y() * TwipsPerPixel, expectedTop);
-    EXPECT_EQ(window.height(), c.heightPx) << "the size is not touched";
+    EXPECT_EQ(window.size(), QSize(c.widthPx, c.heightPx)) << "the size is not touched";
+    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Window FrmSetup: its saved place")).size(),
+              c.broughtOnScreen ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,8 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"BelowTheScreen", "0", "20000", 200, 0, kHalfScreen},
         RestoreCase{"AboveTheScreenOutOfReach", "0", "-3000", 133, 0, 0},         // 1995 twips high
         RestoreCase{"AboveTheScreenPartlyVisible", "0", "-3000", 267, 0, -3000},  // 4005 twips
-        RestoreCase{"FarLeftKept", "-15000", "0", 200, -15000, 0},
-        RestoreCase{"BeyondFarLeft", "-25000", "0", 200, 0, 0}),
+        // 1000 pixels off to the left: kept while the window still reaches the screen.
+        RestoreCase{"FarLeftKept", "-15000", "0", 200, -15000, 0, 1100},
+        RestoreCase{"FarLeftOffEveryScreen", "-15000", "0", 200, 0, 0, 300, true},
+        RestoreCase{"BeyondFarLeft", "-25000", "0", 200, 0, 0},
+        RestoreCase{"FarRight", "99999999999", "1500", 200, kRightEdge, 1500, 300, true},
+        RestoreCase{"BeyondAnyNumber", "1e400", "-1e400", 200, kRightEdge, 0, 300, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether the window's middle is the other's, to the pixel that halving an even size leaves.

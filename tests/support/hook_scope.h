@@ -12,6 +12,7 @@
 #include "core/labels.h"
 #include "core/log_writer.h"
 #include "core/now.h"
+#include "core/regional_settings.h"
 #include "database/db_call.h"
 #include "database/db_files.h"
 #include "dialogs/frm_selectbase.h"
@@ -88,6 +89,7 @@ using DbPauseScope = HookScope<&Lib_Data_BTrieve::SetPause>;
 using DbErrorReportScope = HookScope<&Lib_Data_BTrieve::SetErrorReport>;
 using FileRecordManagerScope = HookScope<&Lib_Data_BTrieve::SetFileRecordManager>;
 using NowSourceScope = HookScope<&Lib_Public::SetNowSource>;
+using RegionalSettingsScope = HookScope<&Lib_Public::SetRegionalSettings>;
 using LabelsNowSourceScope = HookScope<&Labels::SetNowSource>;
 using LogSinkScope = HookScope<&Lib_Public::SetLogSink>;
 using TickSourceScope = HookScope<&SetTickSource>;

@@ -27,6 +27,7 @@
 #include "database/empty_base.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "platform/msgbox/qt_translation.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
@@ -184,6 +185,8 @@ protected:
 };
 
 TEST_F(MontageDriverTest, TheRealProgramMixesThreeTracksIntoTheMontageFolder) {
+    // The programs' French default locale leaves the numbers of the datagrams with their point.
+    const MsgBox::FrenchLocale french;
     RealProgram();
     Store(kOpening, -350);
     Store(kSong, 200);

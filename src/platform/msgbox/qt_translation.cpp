@@ -1,5 +1,5 @@
 // Qt's French translation, read from the folder where the system's Qt keeps its translations
-// (Debian's qt6-translations-l10n).
+// (Debian's qt6-translations-l10n), and the French default locale.
 #include "platform/msgbox/qt_translation.h"
 
 #include <QCoreApplication>
@@ -7,6 +7,14 @@
 #include <QLocale>
 
 namespace MsgBox {
+
+FrenchLocale::FrenchLocale() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+FrenchLocale::~FrenchLocale() {
+    QLocale::setDefault(previous_);
+}
 
 std::unique_ptr<QTranslator> InstallQtFrench() {
     auto translator = std::make_unique<QTranslator>();

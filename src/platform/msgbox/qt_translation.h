@@ -1,12 +1,28 @@
-// Qt's own French texts (standard buttons "Oui"/"Non"/"Annuler", file and folder dialogs), so
-// the boxes and dialogs Qt draws speak the program's language. The program's own texts are French
-// already; this only covers what Qt writes itself.
+// Qt's own French texts (standard buttons "Oui"/"Non"/"Annuler", file and folder dialogs) and
+// formats (a date field's calendar, a number in a field), so the boxes and fields Qt draws speak
+// the program's language. The program's own texts are French already; this only covers what Qt
+// writes itself.
 #pragma once
 
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
 namespace MsgBox {
+
+// While it lives, French is the program's default locale, whatever the computer's: the month and
+// day names, and the decimal comma, that Qt writes for the user. The texts the program writes into
+// files and datagrams never take the default locale ("." and "True"/"False" always).
+class FrenchLocale {
+public:
+    FrenchLocale();
+    ~FrenchLocale();
+    FrenchLocale(const FrenchLocale&) = delete;
+    FrenchLocale& operator=(const FrenchLocale&) = delete;
+
+private:
+    QLocale previous_;
+};
 
 // Loads Qt's French translation from the system's Qt translations folder and installs it on the
 // running application. The translation stays installed as long as the returned object lives;
