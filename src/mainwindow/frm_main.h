@@ -252,6 +252,12 @@ private:
     // answer: it waits for the copy it replaces to end, logging the wait and its outcome in the
     // daily log. True when the start may go on; otherwise UnloadReason says why.
     bool WaitForPreviousCopy();
+    // The user's quit: each window and record holding unsaved edits asks as its own close (or
+    // a pick) does; false when the user kept one, and the program goes on.
+    bool LeaveUnsavedEdits();
+    // A stop from the system: the unsaved edits whose save needs no question are saved, each
+    // logged saved or left.
+    void SaveEditsForStop();
     // The shutdown's steps.
     void CloseConnections();
     void SavePlacement();
@@ -272,6 +278,8 @@ private:
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
     bool modalWaitsStopped_ = false;
+    // The close under way is the system's stop: nobody answers, so the unsaved edits are saved.
+    bool stoppedBySystem_ = false;
     std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};
