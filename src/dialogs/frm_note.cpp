@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
@@ -40,6 +41,8 @@ const QString kResizeLabel = QStringLiteral("FrmNote:Form_Resize");
 const QString kKeyLabel = QStringLiteral("FrmNote:Form_KeyDown");
 const QString kCloseLabel = QStringLiteral("FrmNote:CommandFermer_Click");
 const QString kNewsUnloadLabel = QStringLiteral("FrmNote:Unload");
+const QString kQuitLabel = QStringLiteral("FrmNote:QueryCloseForQuit");
+const QString kStopLabel = QStringLiteral("FrmNote:SaveEditsForStop");
 
 const QString kQuestion = QStringLiteral("Voulez-vous enregistrer le Bloc-Note ?");
 
@@ -216,7 +219,8 @@ void FrmNote::Unload() {
     Lib_Public::TrapStep(kNewsUnloadLabel, [note] {
         if (!note->NoteChanged || !note->userEdited_ || Program.ProgramClosing) return;
         if (Lib_Public::ShowMessageBox(kQuestion, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
-                                       note->windowTitle()) == MsgBox::Answer::Yes) {
+                                       note->windowTitle(), Lib_Public::BoxLog::Logged,
+                                       note->StopAnswer()) == MsgBox::Answer::Yes) {
             note->SaveNote();
         }
     });
@@ -251,6 +255,53 @@ FrmNote* FrmNote::ForNoteFile(QWidget* owner, const QString& path, bool* created
     window->FillFromFile(path);
     window->InitGeneral();
     return window;
+}
+
+// --- The program's end ---
+
+QList<QPointer<FrmNote>> FrmNote::OpenWindows() {
+    QList<QPointer<FrmNote>> windows;
+    if (FrmNote* news = holder_.Loaded()) windows.append(news);
+    for (const QPointer<FrmNote>& window : std::as_const(noteWindows_)) {
+        if (window != nullptr && !window->unloaded_ && !windows.contains(window)) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+bool FrmNote::QueryCloseForQuit() {
+    Lib_Public::EntryTrace(kQuitLabel);
+    // Each question lets events run, which may unload a window further down the list.
+    for (const QPointer<FrmNote>& window : OpenWindows()) {
+        if (window == nullptr || window->unloaded_ || !window->HoldsUserEdits()) continue;
+        bool leave = false;
+        Lib_Public::TrapStep(kQuitLabel, [&] { leave = window->QueryClose(); });
+        if (!leave) return false;
+    }
+    return true;
+}
+
+void FrmNote::SaveEditsForStop() {
+    Lib_Public::EntryTrace(kStopLabel);
+    for (const QPointer<FrmNote>& window : OpenWindows()) {
+        Lib_Public::TrapStep(kStopLabel, [&window] {
+            if (window == nullptr || window->unloaded_ || !window->HoldsUserEdits()) return;
+            const QString path = window->LabelFichierRTF->text().trimmed();
+            QString outcome;
+            if (path.isEmpty()) {
+                outcome = QStringLiteral("Note not saved by the stop, it has no file: ") +
+                          window->windowTitle();
+            } else if (window->StopAnswer() != MsgBox::Answer::Yes) {
+                outcome = QStringLiteral("Note not saved by the stop, it is empty: ") + path;
+            } else if (window->SaveNote()) {
+                outcome = QStringLiteral("Note saved by the stop: ") + path;
+            } else {
+                outcome = QStringLiteral("Note not saved by the stop, its save failed: ") + path;
+            }
+            Lib_Public::TraceLog(outcome);
+        });
+    }
 }
 
 // --- Load, unload and what callers use ---
@@ -323,10 +374,15 @@ void FrmNote::UnloadByCode() {
 
 // --- Closing ---
 
+MsgBox::Answer FrmNote::StopAnswer() const {
+    return RTFData->toPlainText().isEmpty() ? MsgBox::Answer::No : MsgBox::Answer::Yes;
+}
+
 bool FrmNote::QueryClose() {
     if (!NoteChanged) return true;
     switch (Lib_Public::ShowMessageBox(kQuestion, MsgBox::Buttons::YesNoCancel,
-                                       MsgBox::Icon::Question, windowTitle())) {
+                                       MsgBox::Icon::Question, windowTitle(),
+                                       Lib_Public::BoxLog::Logged, StopAnswer())) {
         // A save that did not reach the file keeps the window and its text.
         case MsgBox::Answer::Yes: return SaveNote();
         case MsgBox::Answer::No: return true;

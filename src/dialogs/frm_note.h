@@ -1,8 +1,8 @@
 // The note editor: a small rich-text window on one note file. It shows the file's rich text,
 // changes the colour, alignment, style and size of the text, writes the note back ("Enregistrer")
-// and asks before closing with unsaved changes ("Fermer", close box). The Bya client owns one news
-// editor (Load, Open, Loaded, Unload); any other note file gets a window of its own, reused while
-// it is open (ForNoteFile).
+// and asks before closing with unsaved changes ("Fermer", close box, the user's quit; a stop
+// saves them without asking). The Bya client owns one news editor (Load, Open, Loaded, Unload);
+// any other note file gets a window of its own, reused while it is open (ForNoteFile).
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/msgbox/msgbox.h"
 #include "platform/rtf/rtf_reader.h"
 #include "shell/window_holder.h"
 
@@ -43,6 +44,16 @@ public:
     // as rich text in the box (empty when the file is missing), and nothing to save. Not shown:
     // the opener gives it its caption and ids, then shows it.
     static FrmNote* ForNoteFile(QWidget* owner, const QString& path, bool* created = nullptr);
+
+    // --- The program's end ---
+
+    // The user's quit: each window holding what the user typed and did not save asks as its
+    // "Fermer" does; false when one was kept (Cancel, or its save failed), and the program goes
+    // on.
+    static bool QueryCloseForQuit();
+    // A stop: what the user typed and did not save is saved where its save needs no question
+    // (the note has its file and some text); each such window is logged saved or left, and why.
+    static void SaveEditsForStop();
 
     // --- What callers use ---
 
@@ -102,6 +113,13 @@ private:
     bool SaveNote();
     // "Fermer"'s question; true when the window may unload.
     bool QueryClose();
+    // The user typed into the box, or changed its text's look, since its fill or its last save.
+    bool HoldsUserEdits() const { return NoteChanged && userEdited_; }
+    // What a stop answers the closing question: a save, unless it would delete the note's file
+    // (an emptied note), which the stop leaves as it is.
+    MsgBox::Answer StopAnswer() const;
+    // Every note window and the news editor, while loaded.
+    static QList<QPointer<FrmNote>> OpenWindows();
     // Unloads without any question.
     void UnloadByCode();
     void FocusBackToBox();

@@ -262,6 +262,12 @@ private:
     bool EndClosingCopy(int64_t waitStart);
     static int32_t PreviousCopyWaitMs();
     static int32_t ClosingCopyEndMs();
+    // The user's quit: each window and record holding unsaved edits asks as its own close (or
+    // a pick) does; false when the user kept one, and the program goes on.
+    bool LeaveUnsavedEdits();
+    // A stop from the system: the unsaved edits whose save needs no question are saved, each
+    // logged saved or left.
+    void SaveEditsForStop();
     // The shutdown's steps.
     void CloseConnections();
     void SavePlacement();
@@ -282,6 +288,8 @@ private:
     bool closeDeferred_ = false;
     bool inCloseEvent_ = false;
     bool modalWaitsStopped_ = false;
+    // The close under way is the system's stop: nobody answers, so the unsaved edits are saved.
+    bool stoppedBySystem_ = false;
     std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};

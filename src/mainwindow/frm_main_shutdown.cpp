@@ -6,7 +6,8 @@
 // once the wait has returned: the sequence frees the options dialog and its UDP hub, which the
 // handler under the wait may still be using. A stop from the system or a restart asked while a
 // picture download runs is carried out once the download has ended. A stop from the system waits
-// on no box: nobody is there to answer one.
+// on no box: nobody is there to answer one; it saves the user's unsaved edits instead, where
+// their save needs no question, whereas the user's own quit asks for each.
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include "core/settings_files.h"
 #include "core/single_instance.h"
 #include "core/site_model.h"
+#include "dialogs/frm_note.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_setup.h"
@@ -147,6 +149,10 @@ void Frm_Main::Quitter(bool forcer) {
         // A stop from the system came while the question was open and closed it: the close is
         // under way, and nobody answered.
         if (unloaded_ || closeDeferred_) return;
+        bool leave = false;
+        Lib_Public::TrapStep(kQuitLabel, [&] { leave = LeaveUnsavedEdits(); });
+        // The same, or the user kept an edit: the program goes on.
+        if (!leave || unloaded_ || closeDeferred_) return;
         logged = QStringLiteral("Application closed by human action (Menu action)");
     }
     Lib_Public::TrapStep(
@@ -199,6 +205,7 @@ bool Frm_Main::CloseForReason(int16_t unloadMode) {
     Form_QueryUnload(cancel, unloadMode);
     // A close held back by a download is not refused: it comes when the download ends.
     if (cancel) return afterDownload_.has_value();
+    if (bySystem) stoppedBySystem_ = true;
     // The boxes open are closed now; their loops return, and the close goes on, once the
     // handlers above them have returned.
     if (bySystem) StopModalWaits();
@@ -312,6 +319,9 @@ void Frm_Main::Form_Unload() {
         TimerVeille.stop();
         for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
     });
+    // Before the windows go and the database closes; the program is marked closing already, so
+    // that nothing else starts meanwhile.
+    if (stoppedBySystem_) step([this] { SaveEditsForStop(); });
     step([this] { CloseConnections(); });
     step([] { Lib_Public::TraceLog(QStringLiteral("---------- Frm_Main: Form_Unload: Start")); });
     step([] { Lib_Systeme::PumpUntil([] { return false; }, kClosingPauseMs); });
@@ -344,6 +354,16 @@ void Frm_Main::Form_Unload() {
     Program.FrmMainLoaded = false;
     shutDown_ = true;
     QCoreApplication::quit();
+}
+
+bool Frm_Main::LeaveUnsavedEdits() {
+    if (!FrmNote::QueryCloseForQuit()) return false;
+    return musicStory_ == nullptr || musicStory_->LeaveEditedRecords();
+}
+
+void Frm_Main::SaveEditsForStop() {
+    FrmNote::SaveEditsForStop();
+    if (musicStory_ != nullptr) musicStory_->SaveEditedRecordsForStop();
 }
 
 void Frm_Main::CloseModalWindows() {

@@ -218,8 +218,10 @@ void FrmSetup::Form_Unload() {
     if (AnyGroupChanged()) {
         MsgBox::Answer answer = MsgBox::Answer::No;
         const bool asked = Lib_Public::TrapStep(kUnloadLabel, [&] {
+            // A stop saves: the changes are the user's.
             answer = Lib_Public::ShowMessageBox(kSaveQuestion, MsgBox::Buttons::YesNo,
-                                                MsgBox::Icon::Question, windowTitle());
+                                                MsgBox::Icon::Question, windowTitle(),
+                                                Lib_Public::BoxLog::Logged, MsgBox::Answer::Yes);
         });
         if (asked && answer == MsgBox::Answer::Yes) {
             QWidget* owner = owner_;

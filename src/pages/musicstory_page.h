@@ -85,6 +85,12 @@ public:
     void CloseRelay();
     // The relay client of the page's requests.
     Lib_MusicStory::RelayClient& Relay() override;
+    // The user's quit: the artist, then the track, with unsaved edits asks as a pick does; false
+    // when the user kept one (Cancel, or its save refused or failed).
+    bool LeaveEditedRecords();
+    // A stop: the unsaved edits of the artist and the track saved where their checks pass, each
+    // logged saved or left.
+    void SaveEditedRecordsForStop();
 
     // What the detail drivers and the pictures work on (ms_page_view.h).
     void HoldBar(bool running) override;

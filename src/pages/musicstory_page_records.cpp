@@ -1,6 +1,7 @@
 // The record panel of the Music Story page: its four buttons dispatched to the
-// record commands on the artist or the track (the tab shown), one command at a time, and the two
-// "save on every station" menu items that the save reads through the page.
+// record commands on the artist or the track (the tab shown), one command at a time, the two
+// "save on every station" menu items that the save reads through the page, and the unsaved edits
+// of both records at the program's end.
 #include <QAction>
 #include <QPushButton>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "records/label_lookups.h"
 #include "records/record_commands.h"
 #include "records/record_delete.h"
+#include "records/unsaved_edits.h"
 #include "records/update_wait.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
@@ -99,4 +101,18 @@ void MusicStoryPage::MnuArtSaveAllStations_Click() {
 
 void MusicStoryPage::MnuMorSaveAllStations_Click() {
     ToggleAndStore(MnuMorSaveAllStations, QStringLiteral("Morceau"), kMorMenuLabel);
+}
+
+bool MusicStoryPage::LeaveEditedRecords() {
+    const int16_t base = Program.CurrentBase;
+    const int16_t station = Lib_Records::MusicRecordStation(base);
+    for (int16_t kind = 0; kind < int16_t(PropertyGridMS.size()); ++kind) {
+        if (!Lib_Records::LeaveEditedRecord(*this, base, station, kind)) return false;
+    }
+    return true;
+}
+
+void MusicStoryPage::SaveEditedRecordsForStop() {
+    const int16_t base = Program.CurrentBase;
+    Lib_Records::SaveEditedRecordsForStop(*this, base, Lib_Records::MusicRecordStation(base));
 }

@@ -272,6 +272,10 @@ private:
     // they are on the server, and sent only when it holds the article.
     void Standard() {
         const QString sound = Sound();
+        if (FrmSetupPodcast::StoppedByTheClose(sound, in_.articleId)) {
+            published_ = false;
+            return;
+        }
         soundFound_ = Program.DevEnvironmentRun || Lib_Systeme::File_Exist(sound, kLabel, false);
         if (!soundFound_) {
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: File to upload not found: ") +
@@ -352,6 +356,10 @@ private:
             sound = Lib_Montage::ConvertirSonMP3(in_.songId, kGieFrequency, kGieKilobits);
         } else {
             sound = BlankText::Trim(in_.soundFile);
+        }
+        if (FrmSetupPodcast::StoppedByTheClose(sound, in_.articleId)) {
+            published_ = false;
+            return;
         }
         // The page may have closed during the montage or the conversion.
         page = PodcastGiePage::Instance();

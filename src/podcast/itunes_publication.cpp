@@ -41,6 +41,11 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         Db.DbRecordBuffer[size_t(DbFile::PodcastArticles)] = article;
         const QString sound = UDPArrivalPodcasterSonMP3(soundFile, montage, conversion, mainSong,
                                                         secondSong, thirdSong, fourthSong);
+        QByteArray stoppedArticle = article;
+        if (StoppedByTheClose(sound, RecordImage(A::Layout, stoppedArticle).Text(A::ArticleCode))) {
+            published = false;
+            return;
+        }
         if (!Program.DevEnvironmentRun && !Lib_Systeme::File_Exist(sound, kLabel, false)) {
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: File to upload not found: ") +
                                  sound);

@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <utility>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
+#include "state/program_state.h"
 #include "transfer/montage_driver.h"
 #include "transfer/mp3_conversion.h"
 
@@ -64,6 +67,13 @@ void MontageWithTries(const QString& mainSong, const QString& secondSong, const 
             Montage(mainSong, secondSong, thirdSong, fourthSong, frequency, bitRate, level, failed);
         if (!failed) break;
     }
+}
+
+bool StoppedByTheClose(const QString& sound, const QString& articleId) {
+    if (!sound.trimmed().isEmpty() || !Program.ProgramClosing) return false;
+    Lib_Public::TraceLog(QStringLiteral("Err: UL: Publication stopped, the program is closing: ") +
+                         BlankText::Trim(articleId));
+    return true;
 }
 
 SoundPreparationCalls SetSoundPreparationCalls(const SoundPreparationCalls& calls) {

@@ -21,6 +21,11 @@ QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, b
                                   const QString& mainSong, const QString& secondSong,
                                   const QString& thirdSong, const QString& fourthSong);
 
+// Whether the program's close cut the sound's preparation short: no sound came, and the program
+// is closing (the close stops a montage or a conversion under way). The publication then logs
+// that it was stopped, with the article's id, rather than that its file is missing.
+bool StoppedByTheClose(const QString& sound, const QString& articleId);
+
 // The level a montage gives its bed for an article record (file 44): the article's own level
 // when the article asks for it, else the level the bed was stored with.
 float MontageLevel(const RecordImage& article);

@@ -19,7 +19,6 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
-#include "core/message_box.h"
 #include "core/number_text.h"
 #include "database/db_call.h"
 #include "database/file_numbers.h"
@@ -31,11 +30,11 @@
 #include "records/artist_edit_buffer.h"
 #include "records/artist_sheet.h"
 #include "records/label_lookups.h"
-#include "records/record_commands.h"
 #include "records/record_view.h"
 #include "records/records_setup.h"
 #include "records/track_edit_buffer.h"
 #include "records/track_sheet.h"
+#include "records/unsaved_edits.h"
 #include "shell/please_wait.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
@@ -383,23 +382,6 @@ void SetSearchChecks(RecordView& view, bool artist, bool title) {
     const std::array<bool, 3> states{artist, title, false};
     for (size_t i = 0; i < states.size(); ++i) {
         if (QCheckBox* check = view.SearchCheck(int(i))) check->setChecked(states[i]);
-    }
-}
-
-// Unsaved edits of the artist (kind 0) or track (kind 1) being edited are not dropped by a pick
-// without the user's word: true when the pick may go on (saved, or the user let them go).
-bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind) {
-    bool changed = false;
-    Lib_MusicStory::DetermineChanged(kind, changed);
-    if (!changed) return true;
-    switch (Lib_Public::ShowMessageBox(
-        QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
-        MsgBox::Icon::Question, Program.Caption)) {
-        case MsgBox::Answer::Yes:
-            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station,
-                                                                           kind);
-        case MsgBox::Answer::No: return true;
-        default: return false;
     }
 }
 

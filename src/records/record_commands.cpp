@@ -6,6 +6,7 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -146,28 +147,37 @@ bool SaveTrack(RecordView& view, int16_t base, int16_t station) {
     return true;
 }
 
-// The reasons a record cannot be saved, told one at a time; true when one was told.
-bool SaveRefused(int16_t kind) {
+// The first reason the record of the kind cannot be saved, and the icon it is told with.
+struct Refusal {
+    QString text;
+    MsgBox::Icon icon = MsgBox::Icon::Exclamation;
+};
+
+std::optional<Refusal> RefusalOf(int16_t kind) {
     QString id;
     QString label;
     Lib_MusicStory::DetermineIdLib(kind, id, label);
     if (BlankText::IsBlank(label)) {
-        Box(QStringLiteral("Vous devez saisir un libellé"), MsgBox::Buttons::Ok,
-            MsgBox::Icon::Exclamation);
-        return true;
+        return Refusal{QStringLiteral("Vous devez saisir un libellé"), MsgBox::Icon::Exclamation};
     }
-    if (kind != kTrack) return false;
+    if (kind != kTrack) return std::nullopt;
     if (BlankText::IsBlank(TrackEditBuffer.MainArtistCode)) {
-        Box(QStringLiteral("Vous devez sélectionner au moins 1 artiste"), MsgBox::Buttons::Ok,
-            MsgBox::Icon::Critical);
-        return true;
+        return Refusal{QStringLiteral("Vous devez sélectionner au moins 1 artiste"),
+                       MsgBox::Icon::Critical};
     }
     if (BlankText::IsBlank(TrackEditBuffer.CategoryCode)) {
-        Box(QStringLiteral("Vous devez sélectionner une catégorie"), MsgBox::Buttons::Ok,
-            MsgBox::Icon::Critical);
-        return true;
+        return Refusal{QStringLiteral("Vous devez sélectionner une catégorie"),
+                       MsgBox::Icon::Critical};
     }
-    return false;
+    return std::nullopt;
+}
+
+// The reasons a record cannot be saved, told one at a time; true when one was told.
+bool SaveRefused(int16_t kind) {
+    const std::optional<Refusal> refusal = RefusalOf(kind);
+    if (!refusal) return false;
+    Box(refusal->text, MsgBox::Buttons::Ok, refusal->icon);
+    return true;
 }
 
 }  // namespace
@@ -181,8 +191,11 @@ bool CommandButton_01_Creer(RecordView& view, int16_t base, int16_t station, int
         bool changed = false;
         DetermineChanged(kind, changed);
         if (!changed) return;
-        switch (Box(QStringLiteral("Voulez-vous enregistrer les modifications ?"),
-                    MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Question)) {
+        // A stop saves: the edits are what it must not lose.
+        switch (Lib_Public::ShowMessageBox(
+            QStringLiteral("Voulez-vous enregistrer les modifications ?"),
+            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Question, Program.Caption,
+            Lib_Public::BoxLog::Logged, MsgBox::Answer::Yes)) {
             case MsgBox::Answer::Yes:
                 cancel = CommandButton_01_Sauvegarder_01_Action(view, base, station, kind);
                 break;
@@ -277,6 +290,11 @@ void CommandButton_01_Dupliquer_01_Action(RecordView& view, int16_t /*base*/, in
         step([&] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view); });
         track.Changed = false;
     }
+}
+
+QString SaveRefusal(int16_t kind) {
+    const std::optional<Refusal> refusal = RefusalOf(kind);
+    return refusal ? refusal->text : QString();
 }
 
 void DetermineIdLib(int16_t kind, QString& id, QString& label) {

@@ -32,6 +32,10 @@ bool CommandButton_01_Dupliquer(Lib_Records::RecordView& view, int16_t base, int
 void CommandButton_01_Dupliquer_01_Action(Lib_Records::RecordView& view, int16_t base,
                                           int16_t station, int16_t kind);
 
+// The message of the first check that refuses a save of the record of the kind as it stands
+// ("Vous devez saisir un libellé" ...), or an empty text when a save may go ahead.
+QString SaveRefusal(int16_t kind);
+
 // The code (untrimmed) and the name of the record of the kind; another kind leaves both.
 void DetermineIdLib(int16_t kind, QString& id, QString& label);
 // The change flag of the record of the kind; another kind leaves it.

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 
 #include "core/now.h"
 #include "core/number_text.h"
@@ -870,6 +872,82 @@ TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsN
         EXPECT_EQ(station.ArticleField(montaged, A::SonPublie), QStringLiteral("N"));
         EXPECT_EQ(station.ArticleField(montaged, A::LastPublicationDate), QString());
         ExpectServerUnchanged(station, sent);
+        EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
+    }
+}
+
+// The montage program's stand-in that takes its tracks and then mixes for ever: a stop comes
+// while the driver waits for the mix. It ends on its stop, or after a minute alone.
+constexpr const char* kEndlessMix = R"py(#!/usr/bin/python3
+import re, socket, sys
+
+def token(text, key):
+    return re.search("<" + key + ":([^>]*)>", text, re.I).group(1)
+
+tokens = sys.argv[1]
+driver = (token(tokens, "IP"), int(token(tokens, "Port")))
+own = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+own.bind(("127.0.0.1", 0))
+own.settimeout(60)
+own.sendto(b"<Receipt:Ok><IP:127.0.0.1><Port:%d>" % own.getsockname()[1], driver)
+while True:
+    command = own.recv(65536).decode("cp1252")
+    if command.startswith("<Do:Load>"):
+        own.sendto(b"<Load:True><Track:%s>" % token(command, "Track").encode(), driver)
+)py";
+
+TEST(PodcastPublication, AStopDuringItsMontageLogsThatThePublicationWasStopped) {
+    Lib_Montage::MontageTimings timings;
+    timings.AnnounceMs = 30000;
+    timings.LoadMs = 30000;
+    timings.MixMs = 60000;
+    timings.PauseMs = 100;
+    timings.StopRoundMs = 2000;
+    const QString article = QStringLiteral("ART00991");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Station station;
+        const MontageTimingsScope longMix(timings);
+        ASSERT_TRUE(station.started);
+        ASSERT_NO_FATAL_FAILURE(station.AddSong(kFirstSong));
+        ASSERT_NO_FATAL_FAILURE(station.AddSong(kSecondSong));
+        station.AddEmission(kFtpEmission, QStringLiteral("1"));
+        station.AddPicture(kFtpEmission);
+        station.AddArticle(
+            {article, kFtpEmission, QStringLiteral("00001"), kFirstSong, "1", "N", kSecondSong.id});
+        const QString program = station.Native(Lib_Montage::MontageProgramPath());
+        WriteBytes(program, QByteArray(kEndlessMix));
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // The stop comes once the driver waits for the mix.
+        bool stopped = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (stopped || !MontageLink.MontageWaiting ||
+                MontageLink.MontageExpected != QStringLiteral("<Mixe:")) {
+                return;
+            }
+            stopped = true;
+            std::raise(SIGTERM);
+        });
+        watch.start(5);
+        station.supervisor->Send(QStringLiteral("<Do:Podcast><ArticleId:") + article + u'>');
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stopped && !Program.FrmMainLoaded && EmptyBaseSite::EndedWith() >= 0; },
+            kBoundMs));
+        watch.stop();
+
+        const QStringList log = station.Log();
+        EXPECT_EQ(CountWith(log, QStringLiteral("Form closed by the Taskmanager")), 1);
+        EXPECT_EQ(CountWith(log, QStringLiteral(
+                                     "Err: UL: Publication stopped, the program is closing: ") +
+                                     article),
+                  1);
+        EXPECT_EQ(CountWith(log, QStringLiteral("File to upload not found")), 0);
+        EXPECT_EQ(CountWith(log, QStringLiteral("Try to Upload: FTP: ")), 0);
+        EXPECT_EQ(CountWith(log, QStringLiteral("UL: Update Publication Date")), 0);
+        EXPECT_LT(IndexOf(log, QStringLiteral("Err: UL: Publication stopped")),
+                  IndexOf(log, QStringLiteral("Pervasive Files: Closed")));
         EXPECT_FALSE(Lib_Montage::MontageProgramRunning());
     }
 }

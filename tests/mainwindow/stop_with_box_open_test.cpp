@@ -1,20 +1,29 @@
 // A stop from the system (SIGTERM) while the real main window waits on a box, a file dialog or a
-// picker left open in its own loop: nobody is there to answer, so the stop answers it by default,
-// logs what it answered, and the program ends within seconds through its whole shutdown. A second
-// stop, and boxes and pickers that timers open during the close, change nothing of that.
+// picker left open in its own loop: nobody is there to answer, so the stop answers it with what
+// loses nothing ("save?" by saving, a purge declined), logs what it answered, and the program ends
+// through its whole shutdown, within seconds where it has nothing to save. A second stop, and
+// boxes and pickers that timers open during the close, change nothing of that.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <csignal>
 #include <functional>
 #include <string>
 
 #include "core/message_box.h"
+#include "database/db_call.h"
 #include "database/db_errors.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "dialogs/frm_note.h"
 #include "dialogs/frm_selectdata.h"
 #include "musicstory/ms_answer.h"
 #include "musicstory/ms_artist_driver.h"
@@ -24,6 +33,10 @@
 #include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
 #include "platform/net/http_client.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/rtf/rich_text_box.h"
+#include "records/artist_edit_buffer.h"
+#include "records/track_edit_buffer.h"
 #include "state/bya_state.h"
 #include "state/db_state.h"
 #include "state/musicstory_state.h"
@@ -75,12 +88,61 @@ bool RunAsMainLoop(const std::function<bool()>& done, int64_t boundMs) {
     return finished;
 }
 
+const QString kNote = QStringLiteral("C:\\Notes\\Artiste\\STOP1.rtf");
+const QByteArray kOldNote = QByteArrayLiteral("{\\rtf1 Before}\r\n");
+const QString kSaveNote = QStringLiteral("Voulez-vous enregistrer le Bloc-Note ?");
+const QString kSaveRecord = QStringLiteral("Voulez-vous enregistrer les modifications ?");
+
+// The labels of the artists of station 1, read once the program has ended.
+QStringList ArtistLabels(EmptyBaseSite& base) {
+    base.Open({DbFile::Artists});
+    QStringList labels;
+    QString key;
+    int16_t op = RecordManager::Op::GetFirst;
+    while (Lib_Data_BTrieve::BTRieveStatus(0, op, key, 0, DbFile::Artists, 1,
+                                           QStringLiteral("Test")) == 0) {
+        QByteArray& bytes = Db.DbRecordBuffer[size_t(DbFile::Artists)];
+        labels << RecordImage(ArtistRecord::Layout, bytes).Text(ArtistRecord::Label).trimmed();
+        op = RecordManager::Op::GetNext;
+    }
+    base.CloseAll();
+    return labels;
+}
+
 // The main window on a demo site, with a fake Bya service and a fake Music Story relay at hand.
 struct StopRun {
+    StopRun() {
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+    }
+    ~StopRun() {
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+    }
+    StopRun(const StopRun&) = delete;
+    StopRun& operator=(const StopRun&) = delete;
+
     ByaServer bya;
     MsRelay relay;
     DemoSite demo;
     Frm_Main* window = nullptr;
+    QPointer<FrmNote> note;
+
+    QByteArray NoteFile() const { return ReadBytes(demo.base.site.Native(kNote)); }
+    // The note window of the note file as it stood, shown, with what the user typed at its end
+    // (an empty text: the user erased it all).
+    void TypedNote(const QString& typed) {
+        WriteBytes(demo.base.site.Native(kNote), kOldNote);
+        note = FrmNote::ForNoteFile(window, kNote);
+        note->setWindowTitle(QStringLiteral("Artiste STOP1"));
+        note->show();
+        if (typed.isEmpty()) {
+            note->RTFData->clear();
+        } else {
+            note->RTFData->moveCursor(QTextCursor::End);
+            note->RTFData->insertPlainText(typed);
+        }
+    }
 
     QPushButton* ByaButton(int index) const {
         return window->SftTabsMain->findChild<QPushButton*>(
@@ -123,13 +185,16 @@ struct Case {
     std::function<void(StopRun&)> prepare;  // before the main loop runs
     std::function<void(StopRun&)> open;     // from the main loop; returns once answered
     QString stopLine;                       // what the log says the stop answered
-    std::function<void()> after = [] {};    // what must hold once the program has ended
+    // What must hold once the program has ended.
+    std::function<void(StopRun&)> after = [](StopRun&) {};
 };
 
-// The program has ended and the box's caller has had its answer, or the stop has taken too long.
-bool EndedOrOverdue(bool answered, const QElapsedTimer& sinceStop) {
+// The program has ended and the box's caller has had its answer, or the stop has taken longer
+// than overdueMs.
+bool EndedOrOverdue(bool answered, const QElapsedTimer& sinceStop,
+                    int64_t overdueMs = kEndBoundMs) {
     const bool ended = EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded;
-    return (ended && answered) || (sinceStop.isValid() && sinceStop.elapsed() > kEndBoundMs);
+    return (ended && answered) || (sinceStop.isValid() && sinceStop.elapsed() > overdueMs);
 }
 
 void ShowDatabaseReport() {
@@ -140,6 +205,64 @@ void ShowDatabaseReport() {
 void ShowPicker() {
     FrmSelectData* picker = FrmSelectData::Load();
     if (picker != nullptr) picker->ShowModal(Frm_Main::Instance());
+}
+
+// Opens each case's box from the main loop, twice, raises the stop once it shows, and checks
+// that the program ends through its whole shutdown, the stop's answer logged. endWithinBound:
+// the end must also come within kEndBoundMs of the stop.
+void ExpectStopAnswers(const std::vector<Case>& cases, bool endWithinBound) {
+    for (const Case& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(round));
+            StopRun run;
+            run.window = run.demo.Start();
+            ASSERT_TRUE(run.demo.loaded);
+            c.prepare(run);
+            if (::testing::Test::HasFatalFailure()) return;
+            // From here on, boxes and dialogs are really shown, and nobody answers them.
+            const ShownUnattendedScope shown(true);
+            const BoxAnswererScope nobody(nullptr);
+
+            bool answered = false;
+            QTimer::singleShot(0, [&] {
+                c.open(run);
+                answered = true;
+            });
+            QElapsedTimer sinceStop;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (sinceStop.isValid() || QApplication::activeModalWidget() == nullptr) return;
+                sinceStop.start();
+                std::raise(SIGTERM);
+            });
+            watch.start(20);
+            QElapsedTimer elapsed;
+            elapsed.start();
+            RunAsMainLoop(
+                [&] {
+                    return EndedOrOverdue(answered, sinceStop,
+                                          endWithinBound ? kEndBoundMs : kOpenBoundMs);
+                },
+                kOpenBoundMs);
+            watch.stop();
+
+            ASSERT_TRUE(sinceStop.isValid()) << "nothing was open after " << elapsed.elapsed();
+            if (endWithinBound) {
+                EXPECT_LE(sinceStop.elapsed(), kEndBoundMs);
+            }
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+            EXPECT_FALSE(Program.FrmMainLoaded);
+            EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            const QStringList log = run.demo.DailyLogLines();
+            ExpectOnceInOrder(log, QStringList{kTaskManager, c.stopLine} + kSequence);
+            // Nobody chose to quit: the stop answered the question.
+            EXPECT_EQ(CountWith(log, "Application closed by human action"), 0);
+            EXPECT_EQ(CountWith(log, "Form closed by code action"), 0);
+            c.after(run);
+        }
+    }
 }
 
 TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
@@ -162,7 +285,9 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
          [](StopRun& run) { run.window->CommandIncidentsPurge_Click(0); },
          QStringLiteral(
              "Box closed by the stop, answer No: Voulez-vous purger la liste des incidents ?"),
-         [] { EXPECT_EQ(Program.ListeIncidents.front(), QStringList{QStringLiteral("E1")}); }},
+         [](StopRun&) {
+             EXPECT_EQ(Program.ListeIncidents.front(), QStringList{QStringLiteral("E1")});
+         }},
         {"folder dialog", nothing,
          [](StopRun&) {
              Lib_Systeme::FolderSelect(nullptr, QStringLiteral("C:\\Prog\\"),
@@ -172,51 +297,61 @@ TEST(StopWithABoxOpen, TheProgramEndsWithinSecondsThroughItsShutdown) {
         {"picker", nothing, [](StopRun&) { ShowPicker(); },
          QStringLiteral("Window closed by the stop, answer Cancel: FrmSelectData")},
     };
-    for (const Case& c : cases) {
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(round));
-            StopRun run;
-            run.window = run.demo.Start();
-            ASSERT_TRUE(run.demo.loaded);
-            c.prepare(run);
-            if (HasFatalFailure()) return;
-            // From here on, boxes and dialogs are really shown, and nobody answers them.
-            const ShownUnattendedScope shown(true);
-            const BoxAnswererScope nobody(nullptr);
+    ExpectStopAnswers(cases, true);
+}
 
-            bool answered = false;
-            QTimer::singleShot(0, [&] {
-                c.open(run);
-                answered = true;
-            });
-            QElapsedTimer sinceStop;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (sinceStop.isValid() || QApplication::activeModalWidget() == nullptr) return;
-                sinceStop.start();
-                std::raise(SIGTERM);
-            });
-            watch.start(20);
-            QElapsedTimer elapsed;
-            elapsed.start();
-            RunAsMainLoop([&] { return EndedOrOverdue(answered, sinceStop); }, kOpenBoundMs);
-            watch.stop();
-
-            ASSERT_TRUE(sinceStop.isValid()) << "nothing was open after " << elapsed.elapsed();
-            EXPECT_LE(sinceStop.elapsed(), kEndBoundMs);
-            EXPECT_TRUE(answered);
-            EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
-            EXPECT_FALSE(Program.FrmMainLoaded);
-            EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
-            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-            const QStringList log = run.demo.DailyLogLines();
-            ExpectOnceInOrder(log, QStringList{kTaskManager, c.stopLine} + kSequence);
-            // Nobody chose to quit: the stop answered the question.
-            EXPECT_EQ(CountWith(log, "Application closed by human action"), 0);
-            EXPECT_EQ(CountWith(log, "Form closed by code action"), 0);
-            c.after();
-        }
-    }
+// What a stop answers a question that saves, the user's work being what it must not lose.
+TEST(StopWithABoxOpen, ASaveQuestionIsAnsweredBySavingAndADeleteByNotDoingIt) {
+    const std::vector<Case> cases{
+        // What the user typed is saved; an emptied note keeps its file, which its save deletes.
+        {"note's closing question",
+         [](StopRun& run) { run.TypedNote(QStringLiteral(" typed before the stop")); },
+         [](StopRun& run) { run.note->CommandFermer_Click(1); },
+         QStringLiteral("Box closed by the stop, answer Yes: ") + kSaveNote,
+         [](StopRun& run) { EXPECT_TRUE(run.NoteFile().contains("typed before the stop")); }},
+        {"emptied note's closing question", [](StopRun& run) { run.TypedNote(QString()); },
+         [](StopRun& run) { run.note->CommandFermer_Click(1); },
+         QStringLiteral("Box closed by the stop, answer No: ") + kSaveNote,
+         [](StopRun& run) { EXPECT_EQ(run.NoteFile(), kOldNote); }},
+        {"news editor's question",
+         [](StopRun& run) {
+             FrmNote* news = FrmNote::Load(run.window);
+             news->LabelFichierRTF->setText(kNote);
+             news->FillRTF(QByteArrayLiteral("{\\rtf1 News}"));
+             news->RTFData->moveCursor(QTextCursor::End);
+             news->RTFData->insertPlainText(QStringLiteral(" and mine"));
+         },
+         [](StopRun&) { FrmNote::Unload(); },
+         QStringLiteral("Box closed by the stop, answer Yes: ") + kSaveNote,
+         [](StopRun& run) { EXPECT_TRUE(run.NoteFile().contains("News and mine")); }},
+        {"create's question over an edited artist",
+         [](StopRun& run) {
+             PageOf(run.window).SftTabsMSMain->setCurrentIndex(0);
+             ArtistEditBuffer.Label = QStringLiteral("Stop Artist");
+             ArtistEditBuffer.Changed = true;
+         },
+         [](StopRun& run) { PageOf(run.window).CommandButtonMSCSSD[0]->click(); },
+         QStringLiteral("Box closed by the stop, answer Yes: ") + kSaveRecord,
+         [](StopRun& run) {
+             EXPECT_TRUE(ArtistLabels(run.demo.base).contains(QStringLiteral("Stop Artist")));
+         }},
+        // The quit's question over a track that its checks refuse: the stop's save is refused
+        // as the user's would be, and the log says so.
+        {"quit's question over an edited track",
+         [](StopRun&) {
+             TrackEditBuffer.Label = QStringLiteral("Stop Track");
+             TrackEditBuffer.Changed = true;
+         },
+         [](StopRun& run) { run.window->MusicStory()->LeaveEditedRecords(); },
+         QStringLiteral("Box closed by the stop, answer Yes: ") + kSaveRecord,
+         [](StopRun& run) {
+             EXPECT_EQ(CountWith(run.demo.DailyLogLines(),
+                                 QStringLiteral("Track not saved by the stop, Vous devez "
+                                                "sélectionner au moins 1 artiste: Stop Track")),
+                       1);
+         }},
+    };
+    ExpectStopAnswers(cases, false);
 }
 
 TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {

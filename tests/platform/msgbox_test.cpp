@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/msgbox/message_box_widget.h"
@@ -24,6 +26,43 @@ TEST(MessageBoxTest, TextLookingLikeMarkupIsShownAsPlainText) {
         EXPECT_EQ(shown->textFormat(), Qt::PlainText) << text;
         EXPECT_EQ(shown->text(), QString::fromUtf8(text));
     }
+}
+
+// Enter gives each kind of box its first button, the database report's Abort among them, as the
+// suite's users know it.
+TEST(MessageBoxTest, EnterGivesTheFirstButton) {
+    const std::pair<MsgBox::Buttons, MsgBox::Answer> cases[] = {
+        {MsgBox::Buttons::Ok, MsgBox::Answer::Ok},
+        {MsgBox::Buttons::OkCancel, MsgBox::Answer::Ok},
+        {MsgBox::Buttons::YesNo, MsgBox::Answer::Yes},
+        {MsgBox::Buttons::YesNoCancel, MsgBox::Answer::Yes},
+        {MsgBox::Buttons::RetryCancel, MsgBox::Answer::Retry},
+        {MsgBox::Buttons::AbortRetryIgnore, MsgBox::Answer::Abort},
+    };
+    const bool previous = MsgBox::SetShownUnattended(true);
+    for (const auto& [buttons, first] : cases) {
+        SCOPED_TRACE(int(buttons));
+        // Enter once the box is up; a box that Enter does not close is hidden after many turns,
+        // so that a failure does not hold the test.
+        int turns = 0;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) return;
+            if (++turns > 100) {
+                box->hide();
+                return;
+            }
+            if (turns == 1) QTest::keyClick(box, Qt::Key_Return);
+        });
+        press.start(5);
+        const MsgBox::Answer answer = MsgBox::Show(QStringLiteral("Enter ?"), buttons,
+                                                   MsgBox::Icon::Question, QStringLiteral("KX7"));
+        press.stop();
+        EXPECT_EQ(answer, first);
+        EXPECT_EQ(MsgBox::DefaultAnswer(buttons), first) << "an unattended run answers the same";
+    }
+    MsgBox::SetShownUnattended(previous);
 }
 
 namespace {

@@ -43,6 +43,19 @@ QMessageBox::Icon QtIconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton StandardButtonOf(Answer answer) {
+    switch (answer) {
+        case Answer::Ok: return QMessageBox::Ok;
+        case Answer::Cancel: return QMessageBox::Cancel;
+        case Answer::Abort: return QMessageBox::Abort;
+        case Answer::Retry: return QMessageBox::Retry;
+        case Answer::Ignore: return QMessageBox::Ignore;
+        case Answer::Yes: return QMessageBox::Yes;
+        case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 Answer AnswerOf(int button, Buttons buttons) {
     switch (button) {
         case QMessageBox::Ok: return Answer::Ok;
@@ -219,6 +232,9 @@ std::unique_ptr<QMessageBox> BuildBox(const Request& request) {
     auto box = std::make_unique<QMessageBox>(QtIconOf(request.icon), request.title, request.text,
                                              StandardButtonsOf(request.buttons));
     box->setTextFormat(Qt::PlainText);
+    // Enter gives the first button, as the suite's users know it: left to Qt, Enter on the
+    // database report would be Retry, which ends the program.
+    box->setDefaultButton(StandardButtonOf(DefaultAnswer(request.buttons)));
     return box;
 }
 

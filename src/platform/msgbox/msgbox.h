@@ -23,8 +23,9 @@ struct Request {
 };
 
 // Shows the box (modal) and returns the button chosen; closing the box gives Cancel where there
-// is one, else the only button. byStop: what a stop answers instead of StopAnswer(buttons), for a
-// question whose Yes is the one that goes no further (stop a transfer under way).
+// is one, else the only button. byStop: what a stop answers instead of StopAnswer(buttons), given
+// by a caller whose question is answered by what loses nothing otherwise: Yes to "save?" (what
+// the user typed is kept), Yes to "stop the transfer under way?" (it goes no further).
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title,
             std::optional<Answer> byStop = std::nullopt);
 
@@ -36,12 +37,14 @@ Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
 // no stop.
 bool WaitsForAnswer();
 
-// The answer a box gets when nobody can answer it: its first button.
+// The answer a box gets when nobody can answer it: its first button, which is also the box's
+// default button (Enter).
 Answer DefaultAnswer(Buttons buttons);
-// The answer a box gets from a stop, the one that carries nothing further on: a question with
-// Cancel is cancelled (a start, a search, a creation), a yes-or-no question declined and a retry
-// given up, since nobody agreed to what they propose (a delete, a purge, a download started again
-// while the program closes); a box with OK alone gets OK, and one with Abort is aborted.
+// The answer a box gets from a stop when its caller names none, the one that carries nothing
+// further on: a question with Cancel is cancelled (a start, a search), a yes-or-no question
+// declined and a retry given up, since nobody agreed to what they propose (a delete, a purge, a
+// download started again while the program closes); a box with OK alone gets OK, and one with
+// Abort is aborted. A question that this would lose work by ("save?") names its own.
 Answer StopAnswer(Buttons buttons);
 // The answer's name for the log: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
 QString AnswerName(Answer answer);

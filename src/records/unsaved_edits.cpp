@@ -1,0 +1,74 @@
+// The unsaved edits of unsaved_edits.h. What a stop saves goes through the panel's own save, so
+// that it reaches the same stations and files as the user's "Sauvegarder" would.
+#include "records/unsaved_edits.h"
+
+#include <QString>
+#include <array>
+
+#include "core/blank_text.h"
+#include "core/error_reporter.h"
+#include "core/log_writer.h"
+#include "core/message_box.h"
+#include "records/record_commands.h"
+#include "state/program_state.h"
+
+namespace Lib_Records {
+namespace {
+
+const QString kStopLabel = QStringLiteral("Lib_MusicStory:SaveEditedRecordsForStop");
+
+constexpr std::array<const char*, 2> kKindNames{"Artist", "Track"};
+
+// How the log names the record of the kind: its name, and its code once it has one.
+QString Named(int16_t kind) {
+    QString code;
+    QString label;
+    Lib_MusicStory::DetermineIdLib(kind, code, label);
+    QString named = BlankText::Trim(label);
+    if (!BlankText::IsBlank(code)) named += QStringLiteral(" |Code: ") + BlankText::Trim(code);
+    return named;
+}
+
+}  // namespace
+
+bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind) {
+    bool changed = false;
+    Lib_MusicStory::DetermineChanged(kind, changed);
+    if (!changed) return true;
+    // A stop saves: the edits are what it must not lose.
+    switch (Lib_Public::ShowMessageBox(
+        QStringLiteral("Voulez-vous enregistrer les modifications ?"), MsgBox::Buttons::YesNoCancel,
+        MsgBox::Icon::Question, Program.Caption, Lib_Public::BoxLog::Logged, MsgBox::Answer::Yes)) {
+        case MsgBox::Answer::Yes:
+            return !Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station,
+                                                                           kind);
+        case MsgBox::Answer::No: return true;
+        default: return false;
+    }
+}
+
+void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
+    for (int16_t kind = 0; kind < int16_t(kKindNames.size()); ++kind) {
+        Lib_Public::TrapStep(kStopLabel, [&] {
+            bool changed = false;
+            Lib_MusicStory::DetermineChanged(kind, changed);
+            if (!changed) return;
+            const QString what = QString::fromLatin1(kKindNames[size_t(kind)]);
+            const QString refusal = Lib_MusicStory::SaveRefusal(kind);
+            if (!refusal.isEmpty()) {
+                Lib_Public::TraceLog(what + QStringLiteral(" not saved by the stop, ") + refusal +
+                                     QStringLiteral(": ") + Named(kind));
+                return;
+            }
+            const bool failed =
+                Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station, kind);
+            Lib_Public::TraceLog(what +
+                                 (failed
+                                      ? QStringLiteral(" not saved by the stop, its save failed: ")
+                                      : QStringLiteral(" saved by the stop: ")) +
+                                 Named(kind));
+        });
+    }
+}
+
+}  // namespace Lib_Records

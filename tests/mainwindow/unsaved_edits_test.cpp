@@ -1,0 +1,284 @@
+// What the user typed and did not save, when the program ends: a stop from the system (SIGTERM)
+// with no box open saves each edit whose save needs no question and logs each one saved or left;
+// the user's own quit asks for each as its own close would, and Cancel keeps the program running.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/db_call.h"
+#include "database/file_numbers.h"
+#include "database/record_image.h"
+#include "database/records_music.h"
+#include "dialogs/frm_note.h"
+#include "options/frm_setup.h"
+#include "pages/musicstory_page.h"
+#include "platform/recordmanager/btrcall.h"
+#include "platform/rtf/rich_text_box.h"
+#include "records/artist_edit_buffer.h"
+#include "records/track_edit_buffer.h"
+#include "state/program_state.h"
+#include "support/demo_site.h"
+#include "support/hook_scope.h"
+
+namespace {
+
+constexpr int kBoundMs = 60000;
+
+const QString kQuit = QStringLiteral("Voulez-vous quitter le programme ?");
+const QString kSaveNote = QStringLiteral("Voulez-vous enregistrer le Bloc-Note ?");
+const QString kSaveRecord = QStringLiteral("Voulez-vous enregistrer les modifications ?");
+const QString kByUser = QStringLiteral("Application closed by human action (Menu action)");
+const QByteArray kOldNote = QByteArrayLiteral("{\\rtf1 Before}\r\n");
+
+QString NotePath(const char* name) {
+    return QStringLiteral("C:\\Notes\\Artiste\\") + QLatin1String(name) + QStringLiteral(".rtf");
+}
+
+// The main window on a demo site, its Music Story page built, the edit records fresh.
+class EditsRun {
+public:
+    EditsRun() {
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+        window = demo.Start();
+        if (window != nullptr) window->MusicStory();
+    }
+    ~EditsRun() {
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        Lib_Records::ClearTrack(TrackEditBuffer);
+    }
+    EditsRun(const EditsRun&) = delete;
+    EditsRun& operator=(const EditsRun&) = delete;
+
+    QByteArray Note(const char* name) const {
+        return ReadBytes(demo.base.site.Native(NotePath(name)));
+    }
+    // The note window of a note file that held kOldNote, shown, with typed put at its end (an
+    // empty text: the user erased it all; a null one: nothing typed).
+    FrmNote* TypedNote(const char* name, const char* typed) {
+        WriteBytes(demo.base.site.Native(NotePath(name)), kOldNote);
+        FrmNote* note = FrmNote::ForNoteFile(window, NotePath(name));
+        note->setWindowTitle(QStringLiteral("Artiste ") + QLatin1String(name));
+        note->show();
+        if (typed == nullptr) return note;
+        if (*typed == '\0') {
+            note->RTFData->clear();
+        } else {
+            note->RTFData->moveCursor(QTextCursor::End);
+            note->RTFData->insertPlainText(QString::fromLatin1(typed));
+        }
+        return note;
+    }
+    // The labels of the artists of station 1, read once the program has ended.
+    QStringList ArtistLabels() {
+        demo.base.Open({DbFile::Artists});
+        QStringList labels;
+        QString key;
+        int16_t op = RecordManager::Op::GetFirst;
+        while (Lib_Data_BTrieve::BTRieveStatus(0, op, key, 0, DbFile::Artists, 1,
+                                               QStringLiteral("Test")) == 0) {
+            QByteArray& bytes = Db.DbRecordBuffer[size_t(DbFile::Artists)];
+            labels << RecordImage(ArtistRecord::Layout, bytes).Text(ArtistRecord::Label).trimmed();
+            op = RecordManager::Op::GetNext;
+        }
+        demo.base.CloseAll();
+        return labels;
+    }
+    bool Ended() const { return EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded; }
+
+    DemoSite demo;
+    Frm_Main* window = nullptr;
+};
+
+void EditArtist(const char* label) {
+    ArtistEditBuffer.Label = QString::fromLatin1(label);
+    ArtistEditBuffer.Changed = true;
+}
+
+// A track without its main artist: its checks refuse a save.
+void EditTrack(const char* label) {
+    TrackEditBuffer.Label = QString::fromLatin1(label);
+    TrackEditBuffer.Changed = true;
+}
+
+TEST(StopWithUnsavedEdits, SavesWhatNeedsNoQuestionAndLogsEachEdit) {
+    struct Edit {
+        const char* name;
+        std::function<void(EditsRun&)> make;
+        QString logged;  // empty: nothing was typed
+        std::function<void(EditsRun&)> after;
+    };
+    const std::vector<Edit> edits{
+        {"note with its file", [](EditsRun& run) { run.TypedNote("EDIT1", " typed"); },
+         QStringLiteral("Note saved by the stop: ") + NotePath("EDIT1"),
+         [](EditsRun& run) { EXPECT_TRUE(run.Note("EDIT1").contains("Before typed")); }},
+        // Its save would delete the file: the file stays.
+        {"emptied note", [](EditsRun& run) { run.TypedNote("EDIT2", ""); },
+         QStringLiteral("Note not saved by the stop, it is empty: ") + NotePath("EDIT2"),
+         [](EditsRun& run) { EXPECT_EQ(run.Note("EDIT2"), kOldNote); }},
+        {"note only read", [](EditsRun& run) { run.TypedNote("EDIT3", nullptr); }, QString(),
+         [](EditsRun& run) {
+             EXPECT_EQ(run.Note("EDIT3"), kOldNote);
+             EXPECT_EQ(CountWith(run.demo.DailyLogLines(), NotePath("EDIT3")), 0);
+         }},
+        {"news editor without a file",
+         [](EditsRun& run) {
+             FrmNote* news = FrmNote::Open(run.window);
+             news->RTFData->insertPlainText(QStringLiteral("nowhere to go"));
+         },
+         QStringLiteral("Note not saved by the stop, it has no file: ") + FrmNote::DesignCaption,
+         [](EditsRun&) {}},
+        {"artist", [](EditsRun&) { EditArtist("Edited Artist"); },
+         QStringLiteral("Artist saved by the stop: Edited Artist |Code: "),
+         [](EditsRun& run) {
+             EXPECT_TRUE(run.ArtistLabels().contains(QStringLiteral("Edited Artist")));
+         }},
+        {"track its checks refuse", [](EditsRun&) { EditTrack("Edited Track"); },
+         QStringLiteral("Track not saved by the stop, Vous devez sélectionner au moins 1 "
+                        "artiste: Edited Track"),
+         [](EditsRun&) {}},
+        {"changed options",
+         [](EditsRun&) { FrmSetup::Instance()->SetTexteNbJoursHistorique(QStringLiteral("12")); },
+         QStringLiteral("Box not shown, the program is stopping, answer Yes: Voulez-vous "
+                        "enregistrer les options ?"),
+         [](EditsRun& run) {
+             const QString settings = run.demo.base.site.Native(
+                 QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini"));
+             EXPECT_TRUE(ReadBytes(settings).contains("=12\r\n"));
+         }},
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EditsRun run;
+        ASSERT_TRUE(run.demo.loaded);
+        for (const Edit& edit : edits) edit.make(run);
+
+        std::raise(SIGTERM);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.Ended(); }, kBoundMs));
+
+        EXPECT_EQ(EmptyBaseSite::EndedWith(), 0);
+        const QStringList log = run.demo.DailyLogLines();
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            if (!edit.logged.isEmpty()) {
+                ExpectOnceInOrder(log,
+                                  {QStringLiteral("Form closed by the Taskmanager"), edit.logged,
+                                   QStringLiteral("---------- FrmSetup: Form_Unload: End")});
+            }
+            edit.after(run);
+        }
+    }
+}
+
+TEST(QuitWithUnsavedEdits, AsksEachAsItsOwnCloseDoesAndCancelKeepsTheProgram) {
+    struct Case {
+        const char* name;
+        std::function<void(EditsRun&)> make;
+        MsgBox::Answer answer;  // to the question of each edit
+        QStringList asked;      // after the quit's own question
+        bool ends;
+        std::function<void(EditsRun&)> after;
+    };
+    const std::vector<Case> cases{
+        {"note, Cancel",
+         [](EditsRun& run) { run.TypedNote("QUIT1", " typed"); },
+         MsgBox::Answer::Cancel,
+         {kSaveNote},
+         false,
+         [](EditsRun& run) {
+             EXPECT_EQ(run.Note("QUIT1"), kOldNote);
+             EXPECT_NE(FrmNote::NoteWindow(NotePath("QUIT1")), nullptr);
+         }},
+        {"note, No",
+         [](EditsRun& run) { run.TypedNote("QUIT1", " typed"); },
+         MsgBox::Answer::No,
+         {kSaveNote},
+         true,
+         [](EditsRun& run) { EXPECT_EQ(run.Note("QUIT1"), kOldNote); }},
+        {"note, Yes",
+         [](EditsRun& run) { run.TypedNote("QUIT1", " typed"); },
+         MsgBox::Answer::Yes,
+         {kSaveNote},
+         true,
+         [](EditsRun& run) { EXPECT_TRUE(run.Note("QUIT1").contains("Before typed")); }},
+        {"track, Cancel",
+         [](EditsRun&) { EditTrack("Quit Track"); },
+         MsgBox::Answer::Cancel,
+         {kSaveRecord},
+         false,
+         [](EditsRun&) { EXPECT_TRUE(TrackEditBuffer.Changed); }},
+        // Its save is refused, as the user is told: the track stays to be mended.
+        {"track, Yes",
+         [](EditsRun&) { EditTrack("Quit Track"); },
+         MsgBox::Answer::Yes,
+         {kSaveRecord, QStringLiteral("Vous devez sélectionner au moins 1 artiste")},
+         false,
+         [](EditsRun&) { EXPECT_TRUE(TrackEditBuffer.Changed); }},
+        {"artist, Yes",
+         [](EditsRun&) { EditArtist("Quit Artist"); },
+         MsgBox::Answer::Yes,
+         {kSaveRecord},
+         true,
+         [](EditsRun& run) {
+             EXPECT_TRUE(run.ArtistLabels().contains(QStringLiteral("Quit Artist")));
+         }},
+        // Every window and record is asked, one after the other.
+        {"note and artist, No",
+         [](EditsRun& run) {
+             run.TypedNote("QUIT1", " typed");
+             EditArtist("Quit Artist");
+         },
+         MsgBox::Answer::No,
+         {kSaveNote, kSaveRecord},
+         true,
+         [](EditsRun& run) {
+             EXPECT_EQ(run.Note("QUIT1"), kOldNote);
+             EXPECT_FALSE(run.ArtistLabels().contains(QStringLiteral("Quit Artist")));
+         }},
+        {"nothing typed",
+         [](EditsRun& run) { run.TypedNote("QUIT1", nullptr); },
+         MsgBox::Answer::Cancel,
+         {},
+         true,
+         [](EditsRun&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditsRun run;
+        ASSERT_TRUE(run.demo.loaded);
+        c.make(run);
+        QStringList asked;
+        const BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+            if (request.text == kQuit) return MsgBox::Answer::Yes;
+            asked << request.text;
+            return request.buttons == MsgBox::Buttons::Ok ? MsgBox::Answer::Ok : c.answer;
+        });
+
+        run.window->MnuQuitter->trigger();
+
+        // The options dialog's own question comes with the close.
+        asked.removeAll(QStringLiteral("Voulez-vous enregistrer les options ?"));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(run.Ended(), c.ends);
+        EXPECT_EQ(Program.QuitConfirmed, c.ends);
+        EXPECT_EQ(CountWith(run.demo.DailyLogLines(), kByUser), c.ends ? 1 : 0);
+        if (!c.ends) {
+            // The program goes on as before: a second quit asks again.
+            EXPECT_TRUE(Program.FrmMainLoaded);
+            EXPECT_FALSE(Program.ProgramClosing);
+            asked.clear();
+            run.window->MnuQuitter->trigger();
+            EXPECT_EQ(asked.value(0), c.asked.value(0));
+        }
+        c.after(run);
+    }
+}
+
+}  // namespace
