@@ -1,12 +1,14 @@
 // Insert, update, delete and the reads. Every operation is one prepared statement, reset before
 // the call returns, so it is its own implicit transaction (or part of the process's open one),
-// and runs only while the file is still the one at its name. The cursor is read from the
-// position block and written back to it; nothing else remembers it.
+// and runs only on a connection to the file at its name: a handle whose connection lost it takes
+// up the file at the name again first. The cursor is read from the position block and written
+// back to it; nothing else remembers it.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/recordmanager/btrcall.h"
 #include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/operation_checks.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
@@ -160,6 +162,33 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
     return Deleted(call, cursor);
 }
 
+// A version no record has (a record is inserted at 1 and counts up): a cursor carrying it stands
+// where it stood, but no update or delete finds its record as it was read.
+constexpr int64_t kNoRecordVersion = 0;
+
+// Takes the handle onto a connection to the file now at its name, once its own connection lost
+// the file (a file replaced, or its journal or shared index taken away and made anew). The same
+// file goes on where it was. Another file goes on from the cursor's key, but the record read is
+// not in it: an update or delete of that record is a conflict, so the caller reads it again.
+// A file of the running transaction stays lost until the transaction ends: what the transaction
+// wrote went with the connection, and it must fail whole.
+int16_t ReopenedFile(Handle& handle, CallArgs& call, Cursor& cursor) {
+    const OpenFile& lost = *handle.file;
+    if (lost.inTransaction) return Status::IoError;
+    const std::string path = OpenedFilePath(lost.Path());
+    if (path.empty()) return Status::IoError;  // no file at the name now
+    std::shared_ptr<OpenFile> file;
+    const int16_t status = ConnectionTo(path, path, file);
+    if (status != Status::Ok) return status;
+    if (!handle.readOnly && !file->Writable()) return Status::AccessDenied;
+    if (!file->SameFileAs(lost)) {
+        cursor.version = kNoRecordVersion;
+        WritePositionBlock(cursor, call.positionBlock);
+    }
+    handle.file = std::move(file);
+    return Status::Ok;
+}
+
 }  // namespace
 
 int16_t RecordOperation(int16_t operation, CallArgs& call) {
@@ -178,7 +207,10 @@ int16_t RecordOperation(int16_t operation, CallArgs& call) {
     }
     const bool write =
         operation == Op::Insert || operation == Op::Update || operation == Op::Delete;
-    if (!handle->file->InPlace(write)) return Status::IoError;
+    if (!handle->file->InPlace(write)) {
+        const int16_t status = ReopenedFile(*handle, call, cursor);
+        if (status != Status::Ok) return status;
+    }
     if (registry.InTransaction() && !handle->file->inTransaction) {
         const int16_t status = registry.Join(handle->file);
         if (status != Status::Ok) return status;
