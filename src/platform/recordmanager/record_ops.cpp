@@ -34,7 +34,8 @@ bool StoredSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, uint8
         std::memcpy(out, sqlite3_column_blob(row, column), key.length);
         return true;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) status = StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        status = file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     return false;
 }
 
@@ -67,7 +68,7 @@ int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, OpenFile& file) {
     if (rc == SQLITE_DONE) {
         return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
     }
-    return StatusOf(rc, BusyMeans::RecordInUse);
+    return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
 }
 
 // Binds the record as ?1 and every key's sort bytes from ?2 on.
@@ -93,7 +94,7 @@ int16_t Insert(CallArgs& call, Cursor& cursor, Handle& handle) {
     ResetOnExit reset(stmt);
     BindRecord(stmt, file, call.data);
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
 
     *call.dataLength = s.recordLength;
     KeyValueOfRecord(key, call.data, call.key);
@@ -119,7 +120,8 @@ int16_t WhyNotUpdated(OpenFile& file, const Cursor& cursor) {
     if (rc == SQLITE_ROW && sqlite3_column_int64(row, 0) == cursor.version) {
         return RecordStatus::KeyNotModifiable;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     return Status::Conflict;
 }
 
@@ -138,7 +140,7 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
         sqlite3_bind_int64(stmt, keys + 2, cursor.rowid);
         sqlite3_bind_int64(stmt, keys + 3, cursor.version);
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+        if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return WhyNotUpdated(file, cursor);
     return Updated(call, cursor, s);
@@ -156,7 +158,7 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
         sqlite3_bind_int64(stmt, 1, cursor.rowid);
         sqlite3_bind_int64(stmt, 2, cursor.version);
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+        if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return Status::Conflict;
     return Deleted(call, cursor);
