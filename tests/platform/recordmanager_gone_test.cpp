@@ -116,8 +116,9 @@ TEST_F(RecordManagerTest, AHandleGoesOnWithTheFileAtItsNameOnceThereIsOne) {
     }
     RenameOver(Native(kOtherName), native);
 
-    // The record read is not in this file: its update is a conflict, not a write over another.
-    EXPECT_EQ(tracks.Update(Record(kTracks, {{1, "BEFORE"}, {9, "EDIT"}})), Status::Conflict);
+    // The record read is not in this file: its update fails, and writes over no other record.
+    EXPECT_EQ(tracks.Update(Record(kTracks, {{1, "BEFORE"}, {9, "EDIT"}})),
+              Status::InvalidPositioning);
     EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("OTHER", 8)), Status::Ok);
     EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "AFTER"}})), Status::Ok);
     Handle again(kTracks);

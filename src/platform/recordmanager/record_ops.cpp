@@ -164,16 +164,13 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
     return Deleted(call, cursor);
 }
 
-// A version no record has (a record is inserted at 1 and counts up): a cursor carrying it stands
-// where it stood, but no update or delete finds its record as it was read.
-constexpr int64_t kNoRecordVersion = 0;
-
 // Takes the handle onto a connection to the file now at its name, once its own connection lost
 // the file (a file replaced, or its journal or shared index taken away and made anew). The same
 // file goes on where it was. Another file goes on from the cursor's key, but the record read is
-// not in it: an update or delete of that record is a conflict, so the caller reads it again.
-// A file of the running transaction stays lost until the transaction ends: what the transaction
-// wrote went with the connection, and it must fail whole.
+// not in it: an update or delete of that record fails as one without a current record (8), never
+// lands on another record, and is never taken for done (a conflict ends in success after its
+// retries). A file of the running transaction stays lost until the transaction ends: what the
+// transaction wrote went with the connection, and it must fail whole.
 int16_t ReopenedFile(Handle& handle, CallArgs& call, Cursor& cursor) {
     const OpenFile& lost = *handle.file;
     if (lost.inTransaction) return Status::IoError;
@@ -184,7 +181,7 @@ int16_t ReopenedFile(Handle& handle, CallArgs& call, Cursor& cursor) {
     if (status != Status::Ok) return status;
     if (!handle.readOnly && !file->Writable()) return Status::AccessDenied;
     if (!file->SameFileAs(lost)) {
-        cursor.version = kNoRecordVersion;
+        cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
         WritePositionBlock(cursor, call.positionBlock);
     }
     handle.file = std::move(file);
