@@ -30,6 +30,7 @@
 #include "system/registry.h"
 #include "system/ticks.h"
 #include "system/versions.h"
+#include "system/whole_file.h"
 
 namespace Lib_Public {
 namespace {
@@ -241,8 +242,10 @@ void AppendToDailyFile(QStringList& list, const QDate& today, const QString& day
     }
     const qsizetype count = list.size();
     for (qsizetype i = 0; i < count; ++i) bytes += FileLine(list.at(i));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        KeepForLater(list, fileName, file.errorString());
+    // All the lines or none: a line cut by a full disk would run into the next write's first.
+    QString reason;
+    if (!Lib_Systeme::AppendWhole(file, bytes, &reason)) {
+        KeepForLater(list, fileName, reason);
         return;
     }
     file.close();

@@ -58,7 +58,7 @@ int16_t CallRecordManager(int16_t operation, char* positionBlock, void* dataBuff
                                   keyLength, keyNumber);
 }
 
-// Missing or empty files of these numbers are created empty at opening.
+// Missing files of these numbers are created empty at opening.
 bool MayBeCreated(int16_t fileNo) {
     return fileNo == DbFile::SoundInfo ||
            (fileNo >= DbFile::UnplayedTracks && fileNo <= DbFile::BroadcastGaps);
@@ -106,12 +106,14 @@ int32_t PreparedRecordLength() {
     return Read16(Db.DbCreateSpec, 0);
 }
 
-// A file counts as there when it was opened in this run, or when it exists and is not empty.
+// A file counts as there when it was opened in this run, or when it exists, empty or not: an
+// empty file is what a failed copy or a full disk leaves of one, and made anew it would hide that
+// its records are gone, so its open reports it damaged as it does any file that is no database.
 // onDisk tells that it was just seen on disk.
 bool FileFound(const QString& fullName, bool& onDisk) {
     onDisk = false;
     if (Db.DbOpenedFileList.contains(fullName, Qt::CaseInsensitive)) return true;
-    onDisk = Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, true);
+    onDisk = Lib_Systeme::File_Exist(fullName, kOpenRangeLabel, false);
     return onDisk || Lib_Site::MaybeOnServer(fullName);
 }
 

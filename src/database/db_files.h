@@ -12,8 +12,9 @@
 namespace Lib_Data_BTrieve {
 
 // Opens file fileNo for every station of the range (none when last < first), creating it first
-// when it is missing or empty and is one of 37 and 40-49. openMode: 0 normal, -2 read-only. The
-// outcome is in DbFileOpen.
+// when it is missing and is one of 37 and 40-49; a file that is there but empty is opened like
+// any other, and reported as damaged. openMode: 0 normal, -2 read-only. The outcome is in
+// DbFileOpen.
 void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStation, int16_t fileNo,
                             int16_t openMode);
 // Closes file fileNo for every station of the range whose open flag is set.

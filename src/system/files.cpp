@@ -469,11 +469,16 @@ int32_t TailleDuFichier(const QString& name) {
     int32_t size = -1;
     Lib_Public::TrapStep(kSizeLabel, [&] {
         const int64_t start = GetTickCountMs();
-        QFile file(Paths::ToNative(name));
-        if (!name.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        // What an open for reading would find, found without opening the file: closing any
+        // descriptor of a file drops every lock this process holds on it, and the record
+        // manager's locks on a station-database file are what keep other programs from taking
+        // its journal away while it is open here.
+        const QByteArray native = NativeBytes(Paths::ToNative(name));
+        struct stat st;
+        if (!name.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) == 0) {
             // The low 32 bits, signed: from 2 GiB on the size reads negative, as callers know.
-            size = static_cast<int32_t>(static_cast<uint32_t>(file.size()));
-            file.close();
+            size = static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
         }
         const int64_t elapsed = GetTickCountMs() - start;
         if (elapsed > 1000) {

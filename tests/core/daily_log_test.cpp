@@ -23,6 +23,7 @@
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
+#include "support/small_disk.h"
 #include "support/temp_site.h"
 #include "system/host.h"
 #include "system/registry.h"
@@ -322,6 +323,35 @@ TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
     Lib_Systeme::PumpUntil(
         [this] { return !site.LogLinesWith("Path/File access error").isEmpty(); }, 5000);
     EXPECT_EQ(site.LogLinesWith("Path/File access error").size(), 1);
+}
+
+TEST_F(DailyLog, AFullDiskCutsNoLineAndTellsTheSystemsReason) {
+    SmallDisk disk(site.Native(kLogFolder), 64);
+    if (!disk.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
+    QStringList list{QStringLiteral("before the disk filled up")};
+    TraceLogForce(list);
+    const QString day = site.Native(DayFile(QDate::currentDate()));
+    const QByteArray before = ReadBytes(day);
+    ASSERT_TRUE(before.endsWith("before the disk filled up\r\n"));
+
+    // Room for part of the lines only.
+    ASSERT_TRUE(disk.Fill(1));
+    for (int i = 0; i < 400; ++i) list << QStringLiteral("a line among many, number %1").arg(i);
+    TraceLogForce(list);
+    EXPECT_EQ(ReadBytes(day), before);
+    EXPECT_EQ(list.size(), 400) << "the lines wait for room";
+    const QStringList reported = site.LogLinesWith(QStringLiteral("Path/File access error"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(DayFile(QDate::currentDate()) +
+                                     QStringLiteral(" (No space left on device)")))
+        << reported[0].toStdString();
+
+    disk.Empty();
+    TraceLogForce(list);
+    EXPECT_TRUE(list.isEmpty());
+    const QStringList lines = TodayLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("a line among many")).size(), 400);
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("number 399")));
 }
 
 TEST_F(DailyLog, KeptLinesAreBoundedDroppingTheOldest) {

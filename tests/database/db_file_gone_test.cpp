@@ -1,6 +1,7 @@
 // A station-database file removed or replaced under the running program, as the database layer
-// meets it through the real record manager: the next save comes back failed, so that no caller
-// takes it for written, and is reported once (one box, whose line is the one "Err:" of the log).
+// meets it through the real record manager: the next save of the record read before comes back
+// failed, so that no caller takes it for written, and is reported once (one box, whose line is
+// the one "Err:" of the log); a file put in the place of the old one is used from then on.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -37,17 +38,26 @@ struct Underfoot {
     const char* what;
     // native: the open file's name; spare: a file of the same structure made beside it.
     std::function<void(const QString& native, const QString& spare)> change;
+    int16_t status;          // the save's
+    const char* text;        // its status line in the box
+    bool restoreAdvice;      // whether the box tells the user to restore the file
+    int16_t nextSaveStatus;  // a save of a new record afterwards
 };
 
 TEST(StationFileGone, ASaveIntoAFileRemovedOrReplacedUnderTheProgramFailsAndIsReportedOnce) {
     const Underfoot cases[] = {
-        {"removed", [](const QString& native, const QString&) { QFile::remove(native); }},
+        {"removed", [](const QString& native, const QString&) { QFile::remove(native); },
+         Status::IoError, "Err: 2: The application encountered an I/O error\n", true,
+         Status::IoError},
+        // The record read is not in the new file.
         {"replaced by another file of the same name",
          [](const QString& native, const QString& spare) {
              ASSERT_EQ(std::rename(QFile::encodeName(spare).constData(),
                                    QFile::encodeName(native).constData()),
                        0);
-         }},
+         },
+         Status::InvalidPositioning, "Err: 8: The current positioning is invalid\n", false,
+         Status::Ok},
     };
     for (const Underfoot& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,16 +76,23 @@ TEST(StationFileGone, ASaveIntoAFileRemovedOrReplacedUnderTheProgramFailsAndIsRe
 
         c.change(native, spare);
         TrackBuffer().SetText(T::Title, QStringLiteral("After"));
-        EXPECT_EQ(CallOnTrack(Op::Update), Status::IoError);
+        EXPECT_EQ(CallOnTrack(Op::Update), c.status);
         ASSERT_EQ(base.boxes.size(), 1u);
-        EXPECT_TRUE(base.boxes[0].text.contains(
-            QStringLiteral("Err: 2: The application encountered an I/O error\n")))
+        EXPECT_TRUE(base.boxes[0].text.contains(QString::fromLatin1(c.text)))
             << base.boxes[0].text.toStdString();
-        EXPECT_TRUE(base.boxes[0].text.contains(QStringLiteral("Faîtes une restauration")));
+        EXPECT_EQ(base.boxes[0].text.contains(QStringLiteral("Faîtes une restauration")),
+                  c.restoreAdvice);
         const QStringList errors = base.site.LogLinesWith(QStringLiteral("Err:"));
         EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
         // The box was answered Abort: the program runs on.
         EXPECT_EQ(EmptyBaseSite::EndedWith(), -1);
+
+        base.boxes.clear();
+        TrackBuffer().SetText(T::Code, QStringLiteral("00000002"));
+        QString key = QStringLiteral("00000002");
+        EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Tracks, 1,
+                                                  QStringLiteral("Test:Save")),
+                  c.nextSaveStatus);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <array>
 #include <vector>
 
@@ -206,24 +208,25 @@ TEST_F(FilesTest, MissingCreatableFileIsCreatedOnceAndEveryStationOpened) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(FilesTest, EmptyFileFortyIsReplacedByAFreshStructureAndOpened) {
-    MakeFile("FQDBA40.bt6", QByteArray());
-    FichierPervasiveOuvrir(0, 1, 1, 40, 0);
-    ASSERT_EQ(CallsOf(RecordManager::Op::Create).size(), 1u);
-    EXPECT_EQ(CallsOf(RecordManager::Op::Open).size(), 1u);
-    EXPECT_TRUE(Db.DbFileOpen[0][1][40]);
+// An empty file is there: it is handed to the record manager's open, never made anew.
+TEST_F(FilesTest, EmptyFilesAreOpenedAsTheyStandNotCreated) {
+    for (const int16_t file : {int16_t(40), int16_t(20)}) {
+        SCOPED_TRACE(file);
+        calls.clear();
+        MakeFile(QStringLiteral("FQDBA%1.bt6").arg(file), QByteArray());
+        FichierPervasiveOuvrir(0, 1, 1, file, 0);
+        EXPECT_TRUE(CallsOf(RecordManager::Op::Create).empty());
+        EXPECT_EQ(CallsOf(RecordManager::Op::Open).size(), 1u);
+    }
+    EXPECT_TRUE(site.LogLinesWith("Create empty structure").isEmpty());
 }
 
-TEST_F(FilesTest, EmptyOrMissingFileTwentyIsPassedOverWithoutAMessage) {
-    for (bool empty : {true, false}) {
-        QFile::remove(site.Native(kFolder + "FQDBA20.bt6"));
-        if (empty) MakeFile("FQDBA20.bt6", QByteArray());
-        Db.DbFileOpen[0][1][20] = true;
-        FichierPervasiveOuvrir(0, 1, 1, 20, 0);
-        EXPECT_TRUE(calls.empty());
-        EXPECT_FALSE(Db.DbFileOpen[0][1][20]);
-        EXPECT_EQ(Db.DbFileName[0][20][1], kFolder + "FQDBA20.bt6");
-    }
+TEST_F(FilesTest, MissingFileTwentyIsPassedOverWithoutAMessage) {
+    Db.DbFileOpen[0][1][20] = true;
+    FichierPervasiveOuvrir(0, 1, 1, 20, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(Db.DbFileOpen[0][1][20]);
+    EXPECT_EQ(Db.DbFileName[0][20][1], kFolder + "FQDBA20.bt6");
     EXPECT_TRUE(site.LogLines().isEmpty());
     EXPECT_TRUE(boxes.empty());
 }
@@ -404,17 +407,62 @@ TEST_F(FilesOnDiskTest, OneMissingFileOfTheCreatableSetIsCreatedAndAllAreOpened)
     EXPECT_FALSE(Db.DbFileOpen[0][2][44]);
 }
 
-TEST_F(FilesOnDiskTest, EmptyFileFortyIsReplacedAndOpenedReadOnly) {
-    const QString native = site.Native(kFolder + "FQDBA40.bt6");
-    WriteBytes(native, QByteArray());
-    FichierPervasiveOuvrir(0, 1, 1, 40, -2);
-    EXPECT_TRUE(Db.DbFileOpen[0][1][40]);
-    EXPECT_GT(QFileInfo(native).size(), 0);
-    EXPECT_EQ(Db.DbDataLength[40], 900);
-    EXPECT_NE(Db.DbPositionBlock[0][1][40], kBlankBlock);
-    FichierPervasiveFermer(0, 1, 1, 40);
-    EXPECT_FALSE(Db.DbFileOpen[0][1][40]);
+// An empty file is what a failed copy or a full disk leaves of one: it is reported as damaged, as
+// a file of garbage is, and left as it is; a file made anew would hide that its records are gone.
+TEST_F(FilesOnDiskTest, AnEmptyFileIsReportedAsDamagedNotMadeAnew) {
+    for (const int16_t file : {int16_t(44), int16_t(40), int16_t(20)}) {
+        SCOPED_TRACE(file);
+        boxes.clear();
+        const QString name = kFolder + QStringLiteral("FQDBA%1.bt6").arg(file);
+        WriteBytes(site.Native(name), QByteArray());
+        FichierPervasiveOuvrir(0, 1, 1, file, 0);
+        EXPECT_FALSE(Db.DbFileOpen[0][1][file]);
+        EXPECT_EQ(Db.DbStatus, 30);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(
+            boxes[0].text.contains("Err: 30: The file specified is not a MicroKernel file"));
+        EXPECT_TRUE(Db.DbCallHistory[0][0].contains(
+            QStringLiteral("File:%1 Station:1 OP:00 K:00 [").arg(file)));
+        EXPECT_EQ(QFileInfo(site.Native(name)).size(), 0);
+    }
+    EXPECT_TRUE(site.LogLinesWith("Create empty structure").isEmpty());
+}
+
+// Another program reading the base through plain SQLite while the program runs (the sqlite3 tool,
+// a script) leaves the program's next write working.
+TEST_F(FilesOnDiskTest, AnotherProgramReadingAFileThroughSqliteLeavesItWritable) {
+    const QString name = kFolder + "FQDBA44.bt6";
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+    FichierPervasiveFermer(0, 1, 1, 44);
+    NewRun();
+    // Opened as the start-up opens it: ahead, then, once the options dialog has loaded (the file
+    // is open by then, its shared index made again), taken over by the opening.
+    const QString native = site.Native(name);
+    ASSERT_FALSE(QFile::exists(native + "-shm"));
+    PrefetchRange(kFolder, 1, 1, std::array{int16_t(44)});
+    for (int turn = 0; turn < 2000 && !QFile::exists(native + "-shm"); ++turn) QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(native + "-shm"));
+    FichierPervasiveOuvrir(0, 1, 1, 44, 0);
+    ASSERT_TRUE(Db.DbFileOpen[0][1][44]);
+    const auto insert = [](const char* code) {
+        Db.DbRecordBuffer[44] = QByteArray(code).leftJustified(4000, ' ');
+        QString key = QString::fromLatin1(code);
+        return Lib_Data_BTrieve::BTRieveStatus(0, 2, key, 0, 44, 1, QStringLiteral("Test:Write"));
+    };
+    ASSERT_EQ(insert("ART00001"), 0);
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import sqlite3, sys\n"
+                                                "db = sqlite3.connect(sys.argv[1])\n"
+                                                "db.execute('SELECT count(*) FROM records')\n"
+                                                "db.close()\n"),
+                                 native}),
+              0);
+
+    EXPECT_EQ(insert("ART00002"), 0);
     EXPECT_TRUE(boxes.empty());
+    FichierPervasiveFermer(0, 1, 1, 44);
 }
 
 TEST_F(FilesOnDiskTest, FileThatIsNotADatabaseFailsToOpenAndIsReported) {

@@ -1,7 +1,8 @@
-// A file removed or replaced under the running program: the handles open on it stop at once (a
-// write at its next call, a read within kReadRecheckMs) instead of writing on into a file nobody
-// can open again, what was written before is kept where the file went, and the name opened again
-// gives what lies there now.
+// A file removed or replaced under the running program: the handles open on it stop writing into
+// it at once (a write at its next call, a read within kReadRecheckMs), what was written before is
+// kept where the file went, and the handles go on with the file at the name, if any: the same file
+// with a new journal or shared index as it was, another file without taking the record read
+// before for one of its own.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -40,7 +41,7 @@ struct Underfoot {
     const char* keptAt;
 };
 
-TEST_F(RecordManagerTest, AFileRemovedOrReplacedUnderItsHandlesStopsThemAndKeepsWhatTheyWrote) {
+TEST_F(RecordManagerTest, AFileRemovedOrMovedUnderItsHandlesStopsThemAndKeepsWhatTheyWrote) {
     const std::vector<Underfoot> cases = {
         {"still there", [](const QString&) {}, Status::Ok, kTracksName},
         {"removed", [](const QString& native) { ASSERT_TRUE(QFile::remove(native)); },
@@ -48,20 +49,11 @@ TEST_F(RecordManagerTest, AFileRemovedOrReplacedUnderItsHandlesStopsThemAndKeeps
         {"moved away",
          [](const QString& native) { ASSERT_TRUE(QFile::rename(native, Native(kOtherName))); },
          Status::IoError, kOtherName},
-        {"replaced by another file of the same name",
-         [](const QString& native) {
-             ASSERT_EQ(Create(kOtherName, kTracks), Status::Ok);
-             Handle other(kTracks);
-             ASSERT_EQ(other.Open(kOtherName), Status::Ok);
-             ASSERT_EQ(other.Insert(Record(kTracks, {{1, "OTHER"}})), Status::Ok);
-             ASSERT_EQ(other.Close(), Status::Ok);
-             RenameOver(Native(kOtherName), native);
-         },
-         Status::IoError, nullptr},
+        // The file itself stays: the handles go on with it through a new connection.
         {"its journal removed", [](const QString& native) { QFile::remove(native + "-wal"); },
-         Status::IoError, kTracksName},
+         Status::Ok, kTracksName},
         {"its shared index removed", [](const QString& native) { QFile::remove(native + "-shm"); },
-         Status::IoError, kTracksName},
+         Status::Ok, kTracksName},
     };
     const QString native = Native(kTracksName);
     for (const Underfoot& c : cases) {
@@ -108,6 +100,43 @@ TEST_F(RecordManagerTest, AFileRemovedOrReplacedUnderItsHandlesStopsThemAndKeeps
     }
 }
 
+TEST_F(RecordManagerTest, AHandleGoesOnWithTheFileAtItsNameOnceThereIsOne) {
+    const QString native = Native(kTracksName);
+    Handle tracks(kTracks);
+    CreateOpen(tracks, kTracks, kTracksName);
+    ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "BEFORE"}})), Status::Ok);
+    ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("BEFORE", 8)), Status::Ok);
+    // Another file put at the name, whose one record has the row and version of the one read.
+    ASSERT_EQ(Create(kOtherName, kTracks), Status::Ok);
+    {
+        Handle other(kTracks);
+        ASSERT_EQ(other.Open(kOtherName), Status::Ok);
+        ASSERT_EQ(other.Insert(Record(kTracks, {{1, "OTHER"}})), Status::Ok);
+        ASSERT_EQ(other.Close(), Status::Ok);
+    }
+    RenameOver(Native(kOtherName), native);
+
+    // The record read is not in this file: its update fails, and writes over no other record.
+    EXPECT_EQ(tracks.Update(Record(kTracks, {{1, "BEFORE"}, {9, "EDIT"}})),
+              Status::InvalidPositioning);
+    EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue("OTHER", 8)), Status::Ok);
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "AFTER"}})), Status::Ok);
+    Handle again(kTracks);
+    ASSERT_EQ(again.Open(kTracksName), Status::Ok);
+    ASSERT_EQ(again.Get(Op::GetEqual, 0, KeyValue("OTHER", 8)), Status::Ok);
+    EXPECT_EQ(again.record.mid(8, 4), "    ");
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("AFTER", 8)), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("BEFORE", 8)), Status::KeyNotFound);
+
+    // No file at the name: an I/O error until one is back.
+    ASSERT_TRUE(QFile::rename(native, Native(kOtherName)));
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "AWAY"}})), Status::IoError);
+    RenameOver(Native(kOtherName), native);
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "BACK"}})), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("AFTER", 8)), Status::Ok);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("AWAY", 8)), Status::KeyNotFound);
+}
+
 TEST_F(RecordManagerTest, AChangeInAFolderLongStillIsNoticedAtTheNextWrite) {
     // One file in each folder, so that each folder has one change of its own.
     const char* const removedName = "C:\\BTRieve\\Data\\FQDBA22.bt6";
@@ -129,7 +158,12 @@ TEST_F(RecordManagerTest, AChangeInAFolderLongStillIsNoticedAtTheNextWrite) {
     ASSERT_TRUE(QFile::remove(Native(removedName)));
     RenameOver(Native(spareName), Native(replacedName));
     EXPECT_EQ(removed.Insert(Record(kTracks, {{1, "AFTER"}})), Status::IoError);
-    EXPECT_EQ(replaced.Insert(Record(kTracks, {{1, "AFTER"}})), Status::IoError);
+    EXPECT_EQ(replaced.Insert(Record(kTracks, {{1, "AFTER"}})), Status::Ok);
+    // Written into the file now at the name, not into the one replaced.
+    Handle check(kTracks);
+    ASSERT_EQ(check.Open(replacedName), Status::Ok);
+    EXPECT_EQ(check.Get(Op::GetEqual, 0, KeyValue("AFTER", 8)), Status::Ok);
+    EXPECT_EQ(check.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::KeyNotFound);
 }
 
 TEST_F(RecordManagerTest, ATransactionWithAFileRemovedSinceItsWritesCommitsNothing) {

@@ -1,11 +1,15 @@
 // The record manager shared by two processes of this computer: a record rewritten by another
 // process is a conflict, another process's write lock is "in use" only while it lasts, a file
 // another process holds open is not replaced, a file lost here keeps what another process wrote
-// to it, and a writer killed mid-run loses nothing it reported written.
+// to it, a writer killed mid-run loses nothing it reported written, and another program using
+// SQLite on the file breaks nothing here.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <set>
 
 #include "platform/paths/path_mapper.h"
@@ -91,7 +95,7 @@ TEST_F(RecordManagerProcessesTest, AFileAnotherProcessHoldsOpenIsNotReplaced) {
     EXPECT_EQ(Create(kTracksName, kTracks), Status::Ok);
 }
 
-TEST_F(RecordManagerProcessesTest, WhatAnotherProcessWroteAfterTheSharedIndexWentOutlivesItHere) {
+TEST_F(RecordManagerProcessesTest, WhatAnotherProcessWroteAfterTheSharedIndexWentIsKeptHere) {
     Handle tracks(kTracks);
     ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
     ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, "A"}})), Status::Ok);
@@ -102,14 +106,62 @@ TEST_F(RecordManagerProcessesTest, WhatAnotherProcessWroteAfterTheSharedIndexWen
     EXPECT_EQ(peer.ReadLine(), "0");
     ASSERT_TRUE(peer.Finished());
 
-    // Here the file is lost, and giving it up must not undo the other process's write.
-    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "B"}})), Status::IoError);
+    // Here the connection is given up for a new one, which must not undo the other process's
+    // write.
+    EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, "B"}})), Status::Ok);
     ASSERT_EQ(Stop(), Status::Ok);
     Handle again(kTracks);
     ASSERT_EQ(again.Open(kTracksName), Status::Ok);
     ASSERT_EQ(again.Get(Op::GetEqual, 0, KeyValue("A", 8)), Status::Ok);
     EXPECT_EQ(again.record.at(99), 'P');
-    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("B", 8)), Status::KeyNotFound);
+    EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("B", 8)), Status::Ok);
+}
+
+TEST_F(RecordManagerProcessesTest, AnotherProgramUsingSqliteOnTheFileBreaksNothingHere) {
+    struct Case {
+        const char* what;
+        const char* sql;  // what the other program runs on the file, through plain SQLite
+        // This process opened and closed the file outside SQLite first, which drops SQLite's
+        // locks on it: the other program then takes itself for the file's last user and removes
+        // its journal and shared index as it closes.
+        bool locksDropped;
+    };
+    const Case cases[] = {
+        {"reads it", "SELECT count(*) FROM records", false},
+        {"empties its journal into it", "PRAGMA wal_checkpoint(TRUNCATE)", false},
+        {"writes a table of its own into it", "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)",
+         false},
+        {"reads it once this process's locks are gone", "SELECT count(*) FROM records", true},
+    };
+    const QString native = Paths::ToNative(kName);
+    int written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Handle tracks(kTracks);
+        ASSERT_EQ(tracks.Open(kTracksName), Status::Ok);
+        const QByteArray before = QByteArray::number(++written);
+        ASSERT_EQ(tracks.Insert(Record(kTracks, {{1, before}})), Status::Ok);
+        if (c.locksDropped) ::close(::open(QFile::encodeName(native).constData(), O_RDONLY));
+
+        ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import sqlite3, sys\n"
+                                                    "db = sqlite3.connect(sys.argv[1])\n"
+                                                    "db.executescript(sys.argv[2])\n"
+                                                    "db.close()\n"),
+                                     native, QString::fromLatin1(c.sql)}),
+                  0);
+
+        const QByteArray after = QByteArray::number(++written);
+        EXPECT_EQ(tracks.Insert(Record(kTracks, {{1, after}})), Status::Ok);
+        ASSERT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue(before, 8)), Status::Ok);
+        EXPECT_EQ(tracks.Get(Op::GetEqual, 0, KeyValue(after, 8)), Status::Ok);
+        ASSERT_EQ(Stop(), Status::Ok);
+        Handle again(kTracks);
+        ASSERT_EQ(again.Open(kTracksName), Status::Ok);
+        EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue(after, 8)), Status::Ok);
+        ASSERT_EQ(Stop(), Status::Ok);
+    }
 }
 
 TEST_F(RecordManagerProcessesTest, AWriterKilledMidRunLosesNothingItReportedWritten) {

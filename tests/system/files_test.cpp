@@ -2,13 +2,16 @@
 // folders), deletes, the existence test and the size, with their result codes and log lines.
 #include "system/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "platform/msgbox/qt_translation.h"
 #include "state/program_state.h"
@@ -347,6 +350,39 @@ TEST(FileSize, TheSizeOrMinusOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(TailleDuFichier(QString::fromLatin1(c.name)), c.size) << c.name;
     }
+}
+
+// A look at a file that another part of this process holds locked (the record manager's open
+// station-database files) leaves the locks in place: closing any descriptor of a file would drop
+// them all.
+TEST(FileSize, LookingAtALockedFileKeepsThisProcesssLocks) {
+    TempSite site;
+    const QString name = QStringLiteral("C:\\BTRieve\\Data\\FQDBA44.bt6");
+    const QString native = site.Native(name);
+    WriteBytes(native, "records");
+    const int fd = ::open(QFile::encodeName(native).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+
+    EXPECT_EQ(TailleDuFichier(name), 7);
+    EXPECT_TRUE(File_Exist(name, kCaller, true));
+
+    // Another process still cannot take the file for writing.
+    const int taken =
+        QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("import fcntl, sys\n"
+                                          "f = open(sys.argv[1], 'r+')\n"
+                                          "try:\n"
+                                          "    fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+                                          "except OSError:\n"
+                                          "    sys.exit(3)\n"),
+                           native});
+    EXPECT_EQ(taken, 3) << "the lock was dropped";
+    ::close(fd);
 }
 
 TEST(FileSize, LibSizeTable) {

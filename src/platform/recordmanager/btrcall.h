@@ -78,12 +78,15 @@ inline constexpr int16_t NetworkErrorLast = 3132;
 }  // namespace Status
 
 // A file removed or replaced under its open handles (its name no longer names the file they
-// opened, or the journal or shared index beside it went) gives 2, an I/O error, on each of them
-// from then on: nothing more goes into a file that nobody can open again, and its journal is
-// emptied into it (while the shared index is still its own) so that whatever file takes the name
-// does not take in its pages. An open of the name afterwards finds what lies there now. Writes look
-// at every call; reads, which walks make by the thousand, look at most once in this many
-// milliseconds.
+// opened, or the journal or shared index beside it went) is never written on as if it were still
+// there: the connection to it is given up, its journal emptied into it (while the shared index is
+// still its own) so that whatever file takes the name does not take in its pages, and each handle
+// takes up the file at the name at its next call. The same file with a new journal or shared
+// index goes on where it was; another file goes on too, but an update or delete of the record
+// read before finds no current record (8); with no file at the name the call gives 2, an I/O
+// error, until one is back. Another program using SQLite on the file (a reader, a checkpoint) changes none of
+// these names while this process holds the file open. Writes look at every call; reads, which
+// walks make by the thousand, look at most once in this many milliseconds.
 inline constexpr int kReadRecheckMs = 100;
 // A look at the names is a look at their folder alone once the folder's entries have not changed
 // for this long: no name in it can have changed while its change times stay as they were.

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace RecordManager {
+
+class OpenFile;
 
 struct CallArgs {
     char* positionBlock;
@@ -28,6 +32,12 @@ int16_t OpenOperation(CallArgs& call);
 int16_t CloseOperation(CallArgs& call);
 int16_t CreateOperation(CallArgs& call);
 int16_t StopOperation();
+
+// The connection to the file at path (canonical), named native by the caller: the one this
+// process holds on it, one opened ahead, or a new one, remembered for the next open. 0 or the
+// open's status.
+int16_t ConnectionTo(const std::string& native, const std::string& path,
+                     std::shared_ptr<OpenFile>& file);
 
 // Insert, update, delete and the reads (operations 2 to 13).
 int16_t RecordOperation(int16_t operation, CallArgs& call);

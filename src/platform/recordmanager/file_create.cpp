@@ -144,8 +144,8 @@ int16_t CreateBeside(const std::string& path, const FileStructure& structure,
         const std::string mode = db.QueryText("PRAGMA journal_mode=WAL", &rc);
         if (rc == SQLITE_OK && mode != "wal") rc = SQLITE_IOERR;
     }
+    int16_t status = db.StatusOf(rc, BusyMeans::FileInUse);
     db.Close();
-    int16_t status = StatusOf(rc, BusyMeans::FileInUse);
     if (status == Status::Ok) status = PutInPlace(temp, path, replacing);
     if (status != Status::Ok) ::unlink(temp.c_str());
     RemoveCompanions(temp);
@@ -158,7 +158,7 @@ int16_t ReplaceInPlace(Connection& db, const FileStructure& structure) {
     int rc = SQLITE_OK;
     const std::string mode = db.QueryText("PRAGMA journal_mode=DELETE", &rc);
     if (IsBusy(rc) || (rc == SQLITE_OK && mode != "delete")) return Status::FileInUse;
-    if (rc != SQLITE_OK) return StatusOf(rc, BusyMeans::FileInUse);
+    if (rc != SQLITE_OK) return db.StatusOf(rc, BusyMeans::FileInUse);
 
     rc = db.Exec("BEGIN EXCLUSIVE");
     if (rc == SQLITE_OK) {
@@ -169,7 +169,7 @@ int16_t ReplaceInPlace(Connection& db, const FileStructure& structure) {
     int walRc = SQLITE_OK;
     db.QueryText("PRAGMA journal_mode=WAL", &walRc);
     if (rc == SQLITE_OK) rc = walRc;
-    return StatusOf(rc, BusyMeans::FileInUse);
+    return db.StatusOf(rc, BusyMeans::FileInUse);
 }
 
 }  // namespace

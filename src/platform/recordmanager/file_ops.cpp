@@ -12,6 +12,21 @@
 
 namespace RecordManager {
 
+int16_t ConnectionTo(const std::string& native, const std::string& path,
+                     std::shared_ptr<OpenFile>& file) {
+    Registry& registry = Registry::Instance();
+    file = registry.FileAt(path);
+    if (file) return Status::Ok;
+    const bool writable = ::access(path.c_str(), W_OK) == 0;
+    file = TakePrefetched(native, path, writable);
+    if (!file) {
+        const int16_t status = OpenFile::Open(path, writable, file);
+        if (status != Status::Ok) return status;
+    }
+    registry.RememberFile(file);
+    return Status::Ok;
+}
+
 int16_t OpenOperation(CallArgs& call) {
     if (call.positionBlock == nullptr) return Status::FileNotOpen;
     ServerTarget target;
@@ -22,22 +37,14 @@ int16_t OpenOperation(CallArgs& call) {
     const std::string path = OpenedFilePath(native);
     if (path.empty()) return Status::FileNotFound;
 
-    Registry& registry = Registry::Instance();
-    std::shared_ptr<OpenFile> file = registry.FileAt(path);
-    if (!file) {
-        const bool writable = ::access(path.c_str(), W_OK) == 0;
-        file = TakePrefetched(native, path, writable);
-        if (!file) {
-            const int16_t status = OpenFile::Open(path, writable, file);
-            if (status != Status::Ok) return status;
-        }
-        registry.RememberFile(file);
-    }
+    std::shared_ptr<OpenFile> file;
+    const int16_t status = ConnectionTo(native, path, file);
+    if (status != Status::Ok) return status;
     const bool readOnly = call.keyNumber == kOpenReadOnly;
     if (!readOnly && !file->Writable()) return Status::AccessDenied;
 
     Cursor cursor;
-    cursor.handle = registry.Add(Handle{file, nullptr, readOnly});
+    cursor.handle = Registry::Instance().Add(Handle{file, nullptr, readOnly});
     WritePositionBlock(cursor, call.positionBlock);
     return Status::Ok;
 }

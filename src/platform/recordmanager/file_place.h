@@ -22,6 +22,10 @@ public:
     bool Kept();
     // Whether the shared index's name still stands for the index of the open.
     bool IndexKept() const { return StillNamed(kIndex); }
+    // Whether the file itself (not its journal or shared index) is the one other stood for.
+    bool SameFileAs(const FilePlace& other) const {
+        return identities_[kFile] == other.identities_[kFile];
+    }
 
 private:
     // The file a name stands for: its device and inode, as the name gave them.

@@ -58,13 +58,13 @@ int DropSchema(Connection& db) {
 }
 
 int16_t ReadSchema(Connection& db, FileStructure& out) {
-    const auto failed = [](int rc) {
+    const auto failed = [&db](int rc) {
         // A file that is no database, or a database without our tables, is not one of ours.
         const int primary = rc & 0xFF;
         if (primary == SQLITE_NOTADB || primary == SQLITE_ERROR || primary == SQLITE_CORRUPT) {
             return Status::NotARecordManagerFile;
         }
-        return StatusOf(rc, BusyMeans::FileInUse);
+        return db.StatusOf(rc, BusyMeans::FileInUse);
     };
     Statement info;
     int rc = db.Prepare(

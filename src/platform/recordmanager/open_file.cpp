@@ -29,8 +29,9 @@ int16_t OpenFile::Open(const std::string& nativePath, bool writable,
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     int rc = file->db_.Open(nativePath, flags);
     if (rc != SQLITE_OK) {
-        return (rc & 0xFF) == SQLITE_CANTOPEN ? Status::AccessDenied
-                                              : StatusOf(rc, BusyMeans::FileInUse);
+        const int16_t status = file->db_.StatusOf(rc, BusyMeans::FileInUse);
+        return (rc & 0xFF) == SQLITE_CANTOPEN && status != Status::DiskFull ? Status::AccessDenied
+                                                                            : status;
     }
     const int16_t status = ReadSchema(file->db_, file->structure_);
     if (status != Status::Ok) return status;
@@ -42,11 +43,11 @@ int16_t OpenFile::Open(const std::string& nativePath, bool writable,
         if (rc == SQLITE_OK && mode != "wal") {
             mode = file->db_.QueryText("PRAGMA journal_mode=WAL", &rc);
         }
-        if (rc != SQLITE_OK) return StatusOf(rc, BusyMeans::FileInUse);
+        if (rc != SQLITE_OK) return file->db_.StatusOf(rc, BusyMeans::FileInUse);
         if (mode != "wal") return Status::FileInUse;
     }
     rc = file->db_.Exec("PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return StatusOf(rc, BusyMeans::FileInUse);
+    if (rc != SQLITE_OK) return file->db_.StatusOf(rc, BusyMeans::FileInUse);
     const int16_t placeStatus = file->RememberPlace();
     if (placeStatus != Status::Ok) return placeStatus;
 
@@ -106,7 +107,7 @@ sqlite3_stmt* OpenFile::Prepared(Statement& slot, const std::string& sql, int16_
     if (slot.get() == nullptr) {
         const int rc = db_.Prepare(sql, slot);
         if (rc != SQLITE_OK) {
-            *status = StatusOf(rc, BusyMeans::RecordInUse);
+            *status = db_.StatusOf(rc, BusyMeans::RecordInUse);
             return nullptr;
         }
     }

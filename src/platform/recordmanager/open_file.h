@@ -42,10 +42,14 @@ public:
 
     // Whether the file's name, and the names of its journal and shared index, still stand for
     // the files this connection works on (see kReadRecheckMs): a write always looks, a read
-    // trusts a look taken a moment ago. Once they do not, the file is lost for good and its
-    // connection given up (at once, or when the transaction that holds it ends).
+    // trusts a look taken a moment ago. Once they do not, this connection is lost for good and
+    // given up (at once, or when the transaction that holds it ends); its handles take up the
+    // file at the name again (ReopenedFile).
     bool InPlace(bool write);
     bool Lost() const { return lost_; }
+    // Whether this connection and other work on the same file, whatever became of the journal
+    // and shared index beside it.
+    bool SameFileAs(const OpenFile& other) const { return place_.SameFileAs(other.place_); }
     // Gives up a lost file's connection, its journal emptied into the file it belongs to while
     // the shared index beside it is still its own.
     void Release();

@@ -1,12 +1,14 @@
 // Insert, update, delete and the reads. Every operation is one prepared statement, reset before
 // the call returns, so it is its own implicit transaction (or part of the process's open one),
-// and runs only while the file is still the one at its name. The cursor is read from the
-// position block and written back to it; nothing else remembers it.
+// and runs only on a connection to the file at its name: a handle whose connection lost it takes
+// up the file at the name again first. The cursor is read from the position block and written
+// back to it; nothing else remembers it.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/recordmanager/btrcall.h"
 #include "platform/recordmanager/engine.h"
+#include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/operation_checks.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
@@ -32,7 +34,8 @@ bool StoredSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, uint8
         std::memcpy(out, sqlite3_column_blob(row, column), key.length);
         return true;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) status = StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        status = file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     return false;
 }
 
@@ -65,7 +68,7 @@ int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, OpenFile& file) {
     if (rc == SQLITE_DONE) {
         return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
     }
-    return StatusOf(rc, BusyMeans::RecordInUse);
+    return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
 }
 
 // Binds the record as ?1 and every key's sort bytes from ?2 on.
@@ -91,7 +94,7 @@ int16_t Insert(CallArgs& call, Cursor& cursor, Handle& handle) {
     ResetOnExit reset(stmt);
     BindRecord(stmt, file, call.data);
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
 
     *call.dataLength = s.recordLength;
     KeyValueOfRecord(key, call.data, call.key);
@@ -117,7 +120,8 @@ int16_t WhyNotUpdated(OpenFile& file, const Cursor& cursor) {
     if (rc == SQLITE_ROW && sqlite3_column_int64(row, 0) == cursor.version) {
         return RecordStatus::KeyNotModifiable;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     return Status::Conflict;
 }
 
@@ -136,7 +140,7 @@ int16_t Update(CallArgs& call, Cursor& cursor, Handle& handle) {
         sqlite3_bind_int64(stmt, keys + 2, cursor.rowid);
         sqlite3_bind_int64(stmt, keys + 3, cursor.version);
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+        if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return WhyNotUpdated(file, cursor);
     return Updated(call, cursor, s);
@@ -154,10 +158,34 @@ int16_t Delete(CallArgs& call, Cursor& cursor, Handle& handle) {
         sqlite3_bind_int64(stmt, 1, cursor.rowid);
         sqlite3_bind_int64(stmt, 2, cursor.version);
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return StatusOf(rc, BusyMeans::RecordInUse);
+        if (rc != SQLITE_DONE) return file.Db().StatusOf(rc, BusyMeans::RecordInUse);
     }
     if (sqlite3_changes(file.Db().get()) == 0) return Status::Conflict;
     return Deleted(call, cursor);
+}
+
+// Takes the handle onto a connection to the file now at its name, once its own connection lost
+// the file (a file replaced, or its journal or shared index taken away and made anew). The same
+// file goes on where it was. Another file goes on from the cursor's key, but the record read is
+// not in it: an update or delete of that record fails as one without a current record (8), never
+// lands on another record, and is never taken for done (a conflict ends in success after its
+// retries). A file of the running transaction stays lost until the transaction ends: what the
+// transaction wrote went with the connection, and it must fail whole.
+int16_t ReopenedFile(Handle& handle, CallArgs& call, Cursor& cursor) {
+    const OpenFile& lost = *handle.file;
+    if (lost.inTransaction) return Status::IoError;
+    const std::string path = OpenedFilePath(lost.Path());
+    if (path.empty()) return Status::IoError;  // no file at the name now
+    std::shared_ptr<OpenFile> file;
+    const int16_t status = ConnectionTo(path, path, file);
+    if (status != Status::Ok) return status;
+    if (!handle.readOnly && !file->Writable()) return Status::AccessDenied;
+    if (!file->SameFileAs(lost)) {
+        cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
+        WritePositionBlock(cursor, call.positionBlock);
+    }
+    handle.file = std::move(file);
+    return Status::Ok;
 }
 
 }  // namespace
@@ -178,7 +206,10 @@ int16_t RecordOperation(int16_t operation, CallArgs& call) {
     }
     const bool write =
         operation == Op::Insert || operation == Op::Update || operation == Op::Delete;
-    if (!handle->file->InPlace(write)) return Status::IoError;
+    if (!handle->file->InPlace(write)) {
+        const int16_t status = ReopenedFile(*handle, call, cursor);
+        if (status != Status::Ok) return status;
+    }
     if (registry.InTransaction() && !handle->file->inTransaction) {
         const int16_t status = registry.Join(handle->file);
         if (status != Status::Ok) return status;

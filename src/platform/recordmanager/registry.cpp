@@ -40,7 +40,7 @@ int16_t Registry::Join(const std::shared_ptr<OpenFile>& file) {
     // The write lock is taken when the file is first used, so the transaction sees one state
     // of the file throughout and its writes cannot meet a conflicting snapshot later.
     const int rc = file->Db().Exec(file->Writable() ? "BEGIN IMMEDIATE" : "BEGIN");
-    if (rc != SQLITE_OK) return StatusOf(rc, BusyMeans::RecordInUse);
+    if (rc != SQLITE_OK) return file->Db().StatusOf(rc, BusyMeans::RecordInUse);
     file->inTransaction = true;
     joined_.push_back(file);
     return Status::Ok;
@@ -93,10 +93,10 @@ int16_t Registry::EndTransaction(bool commit) {
         const int rc = file->Db().Exec(commit ? "COMMIT" : "ROLLBACK");
         if (commit && ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)) {
             // The commit can be asked again: the transaction stays open with what is left.
-            return StatusOf(rc, BusyMeans::RecordInUse);
+            return file->Db().StatusOf(rc, BusyMeans::RecordInUse);
         }
         if (rc != SQLITE_OK && commit) {
-            if (result == Status::Ok) result = StatusOf(rc, BusyMeans::RecordInUse);
+            if (result == Status::Ok) result = file->Db().StatusOf(rc, BusyMeans::RecordInUse);
             file->Db().Exec("ROLLBACK");
         }
         file->inTransaction = false;

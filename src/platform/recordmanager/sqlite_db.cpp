@@ -1,6 +1,8 @@
 // The SQLite owners and the status translation of sqlite_db.h.
 #include "platform/recordmanager/sqlite_db.h"
 
+#include <cerrno>
+
 #include "platform/recordmanager/btrcall.h"
 
 namespace RecordManager {
@@ -27,8 +29,10 @@ void ConfigureSqlite() {
 int Connection::Open(const std::string& path, int flags) {
     Close();
     ConfigureSqlite();
+    openErrno_ = 0;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
+        if (db_ != nullptr) openErrno_ = sqlite3_system_errno(db_);
         Close();
         return rc;
     }
@@ -73,8 +77,18 @@ std::string Connection::QueryText(const char* sql, int* rc) {
     return text;
 }
 
-int16_t StatusOf(int sqliteCode, BusyMeans busy) {
-    switch (sqliteCode & 0xFF) {
+int16_t Connection::StatusOf(int sqliteCode, BusyMeans busy) const {
+    return RecordManager::StatusOf(sqliteCode, busy,
+                                   db_ != nullptr ? sqlite3_system_errno(db_) : openErrno_);
+}
+
+int16_t StatusOf(int sqliteCode, BusyMeans busy, int systemErrno) {
+    const int primary = sqliteCode & 0xFF;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+        (systemErrno == ENOSPC || systemErrno == EDQUOT)) {
+        return Status::DiskFull;
+    }
+    switch (primary) {
         case SQLITE_OK: return Status::Ok;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

@@ -47,6 +47,10 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Whether a busy or locked database stands for a record in use (a write that another writer
+// blocks) or the whole file in use (an open or create blocked).
+enum class BusyMeans { RecordInUse, FileInUse };
+
 // Says the process-wide settings that SQLite takes only before it starts (sqlite_db.cpp); every
 // open says them first. A thread that opens beside the program's own says them before it starts.
 void ConfigureSqlite();
@@ -66,17 +70,19 @@ public:
     // Runs a statement that yields one text value (a pragma's answer); empty on failure.
     std::string QueryText(const char* sql, int* rc);
     sqlite3* get() const { return db_; }
+    // The status for a call on this connection (or its open) that failed with sqliteCode.
+    int16_t StatusOf(int sqliteCode, BusyMeans busy) const;
 
 private:
     sqlite3* db_ = nullptr;
+    int openErrno_ = 0;  // the system error of a failed open, whose connection is gone
 };
 
-// Whether a busy or locked database stands for a record in use (a write that another writer
-// blocks) or the whole file in use (an open or create blocked).
-enum class BusyMeans { RecordInUse, FileInUse };
-
-// The status for a failed SQLite call: busy -> 84 or 85, full disk -> 18, read-only -> 46,
-// a unique constraint -> 5, not a database -> 30, anything else -> 2 (I/O error).
-int16_t StatusOf(int sqliteCode, BusyMeans busy);
+// The status for a failed SQLite call, given the system error SQLite met last (0 for none): busy
+// -> 84 or 85, full disk -> 18, read-only -> 46, a unique constraint -> 5, not a database -> 30,
+// anything else -> 2 (I/O error). A full disk comes back from SQLite in many forms besides its
+// own code (in WAL mode most often as a shared index or journal that cannot grow): an I/O error
+// whose system error is a full disk or an exhausted quota is a full disk too.
+int16_t StatusOf(int sqliteCode, BusyMeans busy, int systemErrno);
 
 }  // namespace RecordManager
