@@ -19,6 +19,7 @@
 #include "core/text_cleaning.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
+#include "system/files.h"
 
 namespace Lib_Systeme {
 
@@ -71,7 +72,7 @@ Probe ProbePath(const QString& windowsPath) {
         case ENAMETOOLONG: return {Probe::Failed, kBadFileName};
         case ELOOP: return {Probe::Failed, kPathNotFound};
         // Not a question of reaching the path: a fault of its own, to be reported.
-        case ENOMEM: return {Probe::Failed, ErrNo::OutOfMemory, qt_error_string(err)};
+        case ENOMEM: return {Probe::Failed, ErrNo::OutOfMemory, SystemErrorText(err)};
         default: return {Probe::Failed, kPathAccess};  // EACCES, EIO and the like
     }
 }
@@ -134,12 +135,12 @@ QString MakeFailure(const QString& level, int err) {
             const QString parent = QFileInfo(native).absolutePath();
             if (::access(QFile::encodeName(parent).constData(), W_OK) != 0) {
                 reason +=
-                    QStringLiteral("; ") + parent + QStringLiteral(": ") + qt_error_string(errno);
+                    QStringLiteral("; ") + parent + QStringLiteral(": ") + SystemErrorText(errno);
             }
             return reason;
         }
     }
-    return qt_error_string(err);
+    return SystemErrorText(err);
 }
 
 // One level of the creation walk; false when the level is missing and could not be made.
@@ -244,7 +245,7 @@ bool FolderWritable(const QString& folder) {
         if (Remembered(Program.FolderMemory.UnwritableList, folder)) return;
         Remember(Program.FolderMemory.UnwritableList, folder);
         Lib_Public::TraceLog(QStringLiteral("Err: Folder not writable: ") + folder +
-                             QStringLiteral(" (") + qt_error_string(err) + u')');
+                             QStringLiteral(" (") + SystemErrorText(err) + u')');
     });
     return writable;
 }

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "system/files.h"
+
 namespace Lib_Systeme {
 
 namespace {
@@ -44,7 +46,7 @@ bool SaveWholeFile(const QString& nativePath, const QByteArray& bytes, QString* 
         failure = file.error();
     } else if (qint64 written = 0; const int err = WriteAll(file.handle(), bytes, &written)) {
         // Read before the cancel, which puts its own words in place of the reason.
-        reason = qt_error_string(err);
+        reason = SystemErrorText(err);
         failure = KindOf(err);
         file.cancelWriting();
     } else if (!file.commit()) {
@@ -68,7 +70,7 @@ bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error) {
     qint64 written = 0;
     const int err = WriteAll(fd, bytes, &written);
     if (err == 0) return true;
-    *error = qt_error_string(err);
+    *error = SystemErrorText(err);
     // Taken off only while the file ends where this write left it.
     struct stat st;
     if (written > 0 && start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == start + written) {

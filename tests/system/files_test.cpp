@@ -15,7 +15,7 @@
 
 #include "platform/msgbox/qt_translation.h"
 #include "state/program_state.h"
-#include "support/small_filesystem.h"
+#include "support/small_disk.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -208,8 +208,8 @@ TEST(FileCopy, ACopyOntoAFullFileSystemSaysWhyAndGivesThatFileSystemsFreeSpace) 
     TempSite site;
     // The drive's folder has room; a folder under it is a file system of 64 KiB of its own.
     WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Long.mp3")), QByteArray(200 * 1024, 'x'));
-    const SmallFilesystem full(site.Native(QStringLiteral("C:\\Full")), 64 * 1024);
-    if (!full.Mounted()) GTEST_SKIP() << "this process may not mount a file system";
+    const SmallDisk full(site.Native(QStringLiteral("C:\\Full")), 64);
+    if (!full.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
     // The program runs with Qt's French texts; the log keeps the system's English ones.
     const auto french = MsgBox::InstallQtFrench();
     ASSERT_NE(french, nullptr);

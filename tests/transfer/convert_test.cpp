@@ -28,7 +28,7 @@
 #include "support/hook_scope.h"
 #include "support/path_scope.h"
 #include "support/setup_fixture.h"
-#include "support/small_filesystem.h"
+#include "support/small_disk.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
@@ -314,8 +314,8 @@ TEST_F(ConvertTest, AFullWorkFolderLeavesNoMp3AndSaysTheSystemsReason) {
     // the converter still ends well, having failed only to write its last part.
     const qint64 page = ::sysconf(_SC_PAGESIZE);
     const qint64 copy = (QFileInfo(Native(kSource)).size() + page - 1) / page * page;
-    const SmallFilesystem full(Native(kConvertFolder), copy + 40 * 1024);
-    if (!full.Mounted()) GTEST_SKIP() << "this process may not mount a file system";
+    const SmallDisk full(Native(kConvertFolder), int((copy + 1023) / 1024) + 40);
+    if (!full.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
     NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(13, 0, 0)); });
 
     EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
