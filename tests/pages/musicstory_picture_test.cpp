@@ -251,8 +251,11 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
                 Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
             });
 
+            // The client's timers end it, which a busy machine delays by no more than a few
+            // hundred milliseconds; the window thread's own work between two ticks of its loop
+            // is what holds the window, and a busy machine does not stretch it.
             EXPECT_LT(run.elapsedMs, 6000);
-            EXPECT_LT(run.longestGapMs, 1500);
+            EXPECT_TRUE(KeptTurning(run, 1500));
             ASSERT_EQ(demo_.boxes.size(), 1u) << demo_.BoxTexts().join(u'\n').toStdString();
             EXPECT_TRUE(demo_.boxes[0].text.startsWith(QStringLiteral("Download incomplet: ")));
             EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile))));
