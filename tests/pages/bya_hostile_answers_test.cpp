@@ -16,7 +16,7 @@ namespace {
 
 // The window thread's own work between two ticks of its loop, which a busy machine does not
 // stretch as it stretches the time between them. The longest is the reading of the list answer of
-// megabytes, about half a second on a slow machine.
+// megabytes, which parses and fills the page in one step: about half a second on a slow machine.
 constexpr qint64 kLongestWorkMs = 1500;
 // The low-speed window the fixture gives the client is 2 s; the service's end comes a moment
 // after. These ends come from the client's timers and size bound, which a busy machine delays by
@@ -136,6 +136,7 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
             });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             ASSERT_TRUE(demo.BoxTexts().contains(QStringLiteral("Connexion perdue")));
             ASSERT_TRUE(Until([] { return !ByaState.ByaListPending; }));
             EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(u' ').toStdString();

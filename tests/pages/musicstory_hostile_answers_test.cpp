@@ -49,6 +49,9 @@ std::string ArtistItems(size_t bytes) {
 
 class MusicStoryHostileAnswers : public MsConnectedWindow {
 protected:
+    // The fixture's two-second windows end a trickling answer quickly; an answer of megabytes that
+    // must arrive whole gets windows that a busy machine, slowing the relay, cannot close on it.
+    void LongClientWindows() { window->MusicStory()->Relay().Http().SetTimeouts(60000, 60000); }
     void Search() {
         PageOf(window).TexteMS[0]->setText(QStringLiteral("Art"));
         PageOf(window).CommandButtonCnxMusicStory[1]->click();
@@ -76,6 +79,7 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
             const TimedRun run = RunTimed([&] { Search(); });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{kLost});
             EXPECT_FALSE(MusicStoryState.MsConnected);
             EXPECT_TRUE(CacheFiles().isEmpty()) << CacheFiles().join(u' ').toStdString();
@@ -84,6 +88,7 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
 }
 
 TEST_F(MusicStoryHostileAnswers, ASearchOfThousandsOfItemsShowsItsPageWithoutHoldingTheWindow) {
+    LongClientWindows();
     relay.SetQueries({200, MsRelay::DataAnswer(1, ArtistItems(size_t(8) << 20))});
     const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
     const QString outOfRange = QStringLiteral("Subscript out of range");
@@ -109,6 +114,7 @@ TEST_F(MusicStoryHostileAnswers, ASearchOfThousandsOfItemsShowsItsPageWithoutHol
 // a click on "Rechercher" is refused, so the page is asked and read once; a quit ends the reading
 // without a box and keeps the page's cache file, and the program ends.
 TEST_F(MusicStoryHostileAnswers, ASearchOrAQuitWhileABigAnswerIsReadIsHandledOnce) {
+    LongClientWindows();
     relay.SetQueries({200, MsRelay::DataAnswer(1, ArtistItems(size_t(8) << 20))});
     const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
     for (const bool quit : {false, true}) {
@@ -170,6 +176,7 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
                 RunTimed([&] { PageOf(window).CommandButtonCnxMusicStory[0]->click(); });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{c.box});
             EXPECT_FALSE(MusicStoryState.MsConnected);
         }

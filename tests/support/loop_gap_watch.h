@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <algorithm>
 
-// The CPU time of the calling thread, in microseconds.
-inline qint64 ThreadCpuUs() {
+// The CPU time of the calling thread, or of the whole process, in microseconds.
+inline qint64 CpuUs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+inline qint64 ThreadCpuUs() {
+    return CpuUs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 class LoopGapWatch {
@@ -66,30 +69,42 @@ struct TimedRun {
     qint64 longestWorkMs = 0;  // of the loop's thread between two ticks, CPU time
     int turns = 0;             // ticks of the watch's timer during the run
     qint64 threadCpuMs = 0;    // of the loop's thread over the run
+    qint64 processCpuMs = 0;   // of every thread of the process over the run
 };
 
 template <class F>
 TimedRun RunTimed(F&& work) {
     const LoopGapWatch watch;
     const qint64 threadCpuAtStart = ThreadCpuUs();
+    const qint64 processCpuAtStart = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
     work();
-    return {clock.elapsed(), watch.LongestGapMs(), watch.LongestWorkMs(), watch.Turns(),
-            (ThreadCpuUs() - threadCpuAtStart) / 1000};
+    return {clock.elapsed(),
+            watch.LongestGapMs(),
+            watch.LongestWorkMs(),
+            watch.Turns(),
+            (ThreadCpuUs() - threadCpuAtStart) / 1000,
+            (CpuUs(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart) / 1000};
 }
 
-// The loop kept turning through the run: no stretch of its thread's own work between two ticks
-// reached workBoundMs, and at least a fifth of the ticks that the run's time holds came. A thread
-// held in a blocking call spends no CPU time but lets no tick come; a busy machine delays each
-// tick by a few milliseconds, far from the four tick times that a fifth leaves.
+// No stretch of the loop thread's own work between two ticks reached workBoundMs: nothing the run
+// did held the loop for longer.
 inline ::testing::AssertionResult KeptTurning(const TimedRun& run, qint64 workBoundMs) {
-    const qint64 leastTurns = run.elapsedMs / (5 * LoopGapWatch::kTickMs);
-    if (run.longestWorkMs < workBoundMs && run.turns >= leastTurns) {
-        return ::testing::AssertionSuccess();
-    }
+    if (run.longestWorkMs < workBoundMs) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "longest work between two ticks " << run.longestWorkMs << " ms (bound " << workBoundMs
-           << "), " << run.turns << " ticks in " << run.elapsedMs << " ms (at least " << leastTurns
+           << "), longest gap " << run.longestGapMs << " ms";
+}
+
+// For a run that waits on other threads or processes: at least a fifth of the ticks that the
+// run's time holds came. A thread held in a blocking call spends no CPU time but lets no tick
+// come; a busy machine delays each tick of a waiting loop by a few milliseconds, far from the four
+// tick times that a fifth leaves.
+inline ::testing::AssertionResult TurnedWhileWaiting(const TimedRun& run) {
+    const qint64 leastTurns = run.elapsedMs / (5 * LoopGapWatch::kTickMs);
+    if (run.turns >= leastTurns) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << run.turns << " ticks in " << run.elapsedMs << " ms (at least " << leastTurns
            << "), longest gap " << run.longestGapMs << " ms";
 }
