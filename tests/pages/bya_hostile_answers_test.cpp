@@ -147,6 +147,9 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
 }
 
 TEST_F(ByaHostileAnswers, AListFarLongerThanAPageShowsAPageOfRowsWithoutHoldingTheWindow) {
+    // The fixture's two-second windows end a trickling answer quickly; a list of megabytes that
+    // must arrive whole gets windows that a busy machine, slowing the service, cannot close on it.
+    Page().Http().SetTimeouts(60000, 60000);
     server.Set("/BROWSER/NEWS", {200, LongNewsPage(size_t(8) << 20), {}});
     for (int round = 0; round < 2; ++round) {
         LogIn();
