@@ -1,13 +1,16 @@
-// The one reader of Music Story answer files (ms_answer_reader.h), on pugixml. Walks are
-// iterative, so a deeply nested answer cannot exhaust the stack.
+// The one reader of Music Story answer files (ms_answer_reader.h), on pugixml: the file is parsed
+// on a worker of the XML layer, the items are read here. Walks are iterative, so a deeply nested
+// answer cannot exhaust the stack.
 #include "musicstory/ms_answer_reader.h"
 
-#include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "core/error_reporter.h"
 #include "core/message_box.h"
@@ -16,6 +19,7 @@
 #include "musicstory/ms_error_texts.h"
 #include "musicstory/ms_text_filters.h"
 #include "platform/paths/path_mapper.h"
+#include "platform/xml/xml_file_load.h"
 #include "platform/xml/xml_walk.h"
 #include "state/fresh_run.h"
 #include "state/program_state.h"
@@ -68,28 +72,45 @@ using XmlWalk::WholeText;
 
 // --- The file ------------------------------------------------------------------------------
 
-enum class Loaded { Read, NotXml };
+// The file is read and parsed on a worker, the window's events running meanwhile: an answer of
+// megabytes takes a while, and would otherwise hold the window for all of it. The wait looks at
+// the worker every millisecond, so a small answer costs no more than before; a local file that
+// is not read in two minutes counts as unreadable.
+constexpr int64_t kLoadBoundMs = 120000;
+constexpr int kLoadPollMs = 1;
+
+// Abandoned: the program began to close while the file was read.
+enum class Loaded { Read, NotXml, Abandoned };
 
 // The service's answers carry no document type declaration: a document with one is a web page
-// (an error page of the relay or of a proxy), refused like a text that does not parse.
-Loaded LoadAnswer(const QString& path, QByteArray& bytes, pugi::xml_document& doc) {
-    QFile file(Paths::ToNative(path.trimmed()));
-    if (!file.open(QIODevice::ReadOnly)) return Loaded::NotXml;
-    bytes = file.readAll();
-    const pugi::xml_parse_result result = doc.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype);
-    if (!result || !doc.document_element()) return Loaded::NotXml;
-    for (const pugi::xml_node& n : doc.children()) {
+// (an error page of the relay or of a proxy), refused like a text that does not parse. bytes are
+// the file's.
+Loaded LoadAnswer(const QString& label, const QString& path, QByteArray& bytes,
+                  pugi::xml_document& doc) {
+    XmlFile::Load load(Paths::ToNative(path.trimmed()), pugi::parse_default | pugi::parse_doctype);
+    if (!Lib_Systeme::PumpUntil([&] { return load.Done(); }, kLoadBoundMs, kLoadPollMs)) {
+        if (Program.ProgramClosing) return Loaded::Abandoned;
+        Lib_Public::ReportError(label, ErrNo::PathAccess,
+                                QStringLiteral("The file was not read in time: ") + path);
+        return Loaded::NotXml;
+    }
+    XmlFile::Loaded& loaded = load.Result();
+    bytes = std::move(loaded.bytes);
+    if (loaded.outcome != XmlFile::Outcome::Parsed) return Loaded::NotXml;
+    for (const pugi::xml_node& n : loaded.doc.children()) {
         if (n.type() == pugi::node_doctype) return Loaded::NotXml;
     }
+    doc = std::move(loaded.doc);
     return Loaded::Read;
 }
 
+// A line of the file holds the text, letter case ignored. The text holds no line break, so a
+// line holds it exactly when the file does: the file is searched whole, without splitting it.
 bool HoldsWebPageLine(const QByteArray& bytes) {
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (line.toLower().contains("doctype html public")) return true;
-    }
-    return false;
+    static constexpr std::string_view kText = "doctype html public";
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::search(bytes.cbegin(), bytes.cend(), kText.cbegin(), kText.cend(),
+                       [&](char a, char b) { return lower(a) == b; }) != bytes.cend();
 }
 
 void ShowReaderBox(const QString& text) {
@@ -271,7 +292,12 @@ void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
         }
         QByteArray bytes;
         pugi::xml_document doc;
-        if (LoadAnswer(path, bytes, doc) != Loaded::Read) {
+        const Loaded loaded = LoadAnswer(label, path, bytes, doc);
+        if (loaded == Loaded::Abandoned) {
+            errOut = true;
+            return;
+        }
+        if (loaded != Loaded::Read) {
             if (!table.silentWebPage || !HoldsWebPageLine(bytes)) {
                 ShowReaderBox(QStringLiteral("Erreur de lecture du fichier XML:") + kBreaks + path);
             }

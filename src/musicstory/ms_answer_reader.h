@@ -54,7 +54,9 @@ struct AnswerTable {
 // set when the file is missing or empty, is not an XML answer (no root element included) or
 // carries an error code, each with its message shown, and is never cleared. page is the page
 // number, or the network or shop ordinal. When errOut is still false at the end the file is
-// copied into the station data folder.
+// copied into the station data folder. The file is read and parsed off the window's thread, with
+// the window's events running meanwhile; a close of the program that begins then ends the reading
+// with errOut set and no message.
 void ReadAnswer(const AnswerTable& table, const QString& path, int16_t page,
                 MusicStoryAnswer& answer, bool& errOut);
 

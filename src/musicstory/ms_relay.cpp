@@ -134,7 +134,7 @@ RelayAnswer RequestTokens(RelayClient& relay, const ConsumerPair& pair) {
     // Events run while the answer is awaited: a close waits for this call to return.
     const Lib_Systeme::WaitDepthScope waiting;
     Bound(relay.Http(), kTokenAnswerMaxBytes);
-    relay.Http().PostText(RelayUrl(kTokenScript), request);
+    relay.Http().PostBody(RelayUrl(kTokenScript), request);
     return Outcome(relay.Http());
 }
 
@@ -167,7 +167,7 @@ RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath) {
     request.AddFormField(QStringLiteral("query"), ApiBaseUrl() + queryPath);
     const Lib_Systeme::WaitDepthScope waiting;
     Bound(relay.Http(), kQueryAnswerMaxBytes);
-    relay.Http().GetText(RelayUrl(kExecuteScript), request);
+    relay.Http().GetBody(RelayUrl(kExecuteScript), request);
     return Outcome(relay.Http());
 }
 

@@ -246,6 +246,8 @@ void MusicStoryPage::MusicStorySearch() {
             bool failed = true;
             if (exists(path)) {
                 step([&] { reading = ReadSearchPage(kind, path); });
+                // Events run while the page is read: the close may have begun under it.
+                if (Program.ProgramClosing) return;
                 failed = reading.failed || reading.itemCount <= 0;
                 if (failed)
                     step([] { Box(kNoItem, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation); });

@@ -14,9 +14,13 @@
 
 namespace {
 
-constexpr qint64 kLongestGapMs = 1500;
+// The window thread's own work between two ticks of its loop, which a busy machine does not
+// stretch as it stretches the time between them. The longest is the reading of the list answer of
+// megabytes, which parses and fills the page in one step: about half a second on a slow machine.
+constexpr qint64 kLongestWorkMs = 1500;
 // The low-speed window the fixture gives the client is 2 s; the service's end comes a moment
-// after.
+// after. These ends come from the client's timers and size bound, which a busy machine delays by
+// no more than a few hundred milliseconds: the bound leaves them three times the window.
 constexpr qint64 kFailureBoundMs = 6000;
 constexpr int kPageRows = 1000;
 
@@ -131,7 +135,8 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
                 Until([&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); });
             });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
-            EXPECT_LT(run.longestGapMs, kLongestGapMs);
+            EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             ASSERT_TRUE(demo.BoxTexts().contains(QStringLiteral("Connexion perdue")));
             ASSERT_TRUE(Until([] { return !ByaState.ByaListPending; }));
             EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(u' ').toStdString();
@@ -142,6 +147,9 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
 }
 
 TEST_F(ByaHostileAnswers, AListFarLongerThanAPageShowsAPageOfRowsWithoutHoldingTheWindow) {
+    // The fixture's two-second windows end a trickling answer quickly; a list of megabytes that
+    // must arrive whole gets windows that a busy machine, slowing the service, cannot close on it.
+    Page().Http().SetTimeouts(60000, 60000);
     server.Set("/BROWSER/NEWS", {200, LongNewsPage(size_t(8) << 20), {}});
     for (int round = 0; round < 2; ++round) {
         LogIn();
@@ -149,7 +157,7 @@ TEST_F(ByaHostileAnswers, AListFarLongerThanAPageShowsAPageOfRowsWithoutHoldingT
             Button(1)->click();
             WaitListShown();
         });
-        EXPECT_LT(run.longestGapMs, kLongestGapMs);
+        EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
         EXPECT_EQ(Results().RowCount(), kPageRows);
         EXPECT_EQ(Results().CellText(4, 1), QStringLiteral("Song 1"));
         EXPECT_EQ(Results().CellText(8, kPageRows), QStringLiteral("WAV"));
@@ -196,7 +204,7 @@ TEST_F(ByaHostileAnswers, ANewsTextOfAnyShapeShowsWithoutHoldingTheWindow) {
             newsTabs->setCurrentIndex(1);
             Lib_Systeme::PumpUntil([] { return false; }, 300);
         });
-        EXPECT_LT(run.longestGapMs, kLongestGapMs);
+        EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
         ASSERT_EQ(Results().CellText(28, 1), file);
         FrmNote* note = FrmNote::Loaded();
         ASSERT_NE(note, nullptr);

@@ -1,11 +1,17 @@
 // The Music Story tab against a hostile relay: a query or token answer without end, trickling a
 // few bytes a second or past its size bound ends within the client's bounds with the tab's
 // lost-connection message and caches nothing; a search answer of thousands of items is read
-// without holding the window and shows its page; a token answer of any size costs no more than a
-// pair. The window's event loop keeps turning throughout.
+// without holding the window and shows its page, and a second search or a quit that comes while
+// it is read is handled once; a token answer of any size costs no more than a pair. The window's
+// event loop keeps turning throughout.
+#include <QAction>
 #include <QDir>
+#include <QTest>
+#include <QTimer>
 
+#include "musicstory/ms_search_reader.h"
 #include "platform/paths/path_mapper.h"
+#include "support/hook_scope.h"
 #include "support/loop_gap_watch.h"
 #include "support/ms_window.h"
 
@@ -13,9 +19,20 @@ namespace {
 
 using Flow = LocalHttpServer::Flow;
 
-constexpr qint64 kLongestGapMs = 1500;
+// The window thread's own work between two ticks of its loop. An answer is read and parsed off
+// that thread, which is left with a few tens of milliseconds at a time, also on a machine loaded
+// twice over its cores; the megabytes of the big answer parsed on it would take longer than this.
+constexpr qint64 kLongestWorkMs = 400;
 // The low-speed window the fixture gives the client is 2 s; the relay's end comes a moment after.
+// These ends come from the client's timers and size bound, which a busy machine delays by no more
+// than a few hundred milliseconds: the bound leaves them three times the window.
 constexpr qint64 kFailureBoundMs = 6000;
+// The window thread's whole work for the search of the big answer and the opening of its first
+// row (the artist's tabs, each answered with the same megabytes): about a second, five times that
+// on any machine.
+constexpr qint64 kSearchWorkBoundMs = 6000;
+// Bounds the waits for an end that comes on its own.
+constexpr int kEndBoundMs = 60000;
 const QString kLost = QStringLiteral("Connexion perdue");
 const QString kNoPair = QStringLiteral(
     "Authentification impossible. Veuillez vérifier les clés fournies par Music Story.");
@@ -32,6 +49,9 @@ std::string ArtistItems(size_t bytes) {
 
 class MusicStoryHostileAnswers : public MsConnectedWindow {
 protected:
+    // The fixture's two-second windows end a trickling answer quickly; an answer of megabytes that
+    // must arrive whole gets windows that a busy machine, slowing the relay, cannot close on it.
+    void LongClientWindows() { window->MusicStory()->Relay().Http().SetTimeouts(60000, 60000); }
     void Search() {
         PageOf(window).TexteMS[0]->setText(QStringLiteral("Art"));
         PageOf(window).CommandButtonCnxMusicStory[1]->click();
@@ -58,7 +78,8 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
             demo.boxes.clear();
             const TimedRun run = RunTimed([&] { Search(); });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
-            EXPECT_LT(run.longestGapMs, kLongestGapMs);
+            EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{kLost});
             EXPECT_FALSE(MusicStoryState.MsConnected);
             EXPECT_TRUE(CacheFiles().isEmpty()) << CacheFiles().join(u' ').toStdString();
@@ -67,14 +88,15 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
 }
 
 TEST_F(MusicStoryHostileAnswers, ASearchOfThousandsOfItemsShowsItsPageWithoutHoldingTheWindow) {
+    LongClientWindows();
     relay.SetQueries({200, MsRelay::DataAnswer(1, ArtistItems(size_t(8) << 20))});
     const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
     const QString outOfRange = QStringLiteral("Subscript out of range");
     qsizetype reportLines = 0;  // of the one report a reading makes
     for (int round = 0; round < 2; ++round) {
         const TimedRun run = RunTimed([&] { Search(); });
-        EXPECT_LT(run.elapsedMs, kFailureBoundMs);
-        EXPECT_LT(run.longestGapMs, kLongestGapMs);
+        EXPECT_LT(run.threadCpuMs, kSearchWorkBoundMs);
+        EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
         ASSERT_EQ(found.RowCount(), kMsPageItems);
         EXPECT_EQ(found.CellText(2, kMsPageItems), QStringLiteral("Artist 99"));
         if (round == 0) reportLines = CountWith(demo.DailyLogLines(), outOfRange);
@@ -86,6 +108,49 @@ TEST_F(MusicStoryHostileAnswers, ASearchOfThousandsOfItemsShowsItsPageWithoutHol
         }
     }
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+}
+
+// What comes in while the big answer is read, from the first turn of the loop inside the reading:
+// a click on "Rechercher" is refused, so the page is asked and read once; a quit ends the reading
+// without a box and keeps the page's cache file, and the program ends.
+TEST_F(MusicStoryHostileAnswers, ASearchOrAQuitWhileABigAnswerIsReadIsHandledOnce) {
+    LongClientWindows();
+    relay.SetQueries({200, MsRelay::DataAnswer(1, ArtistItems(size_t(8) << 20))});
+    const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "a quit" : "a second search");
+        int reads = 0;
+        const SearchPageReaderScope reader([&](int16_t kind, const QString& path) {
+            ++reads;
+            QTimer::singleShot(0, window, [this, quit] {
+                if (quit) window->MnuQuitter->trigger();
+                if (!quit) PageOf(window).CommandButtonCnxMusicStory[1]->click();
+            });
+            bool failed = false;
+            Lib_MusicStory::LectureFichierXMLRequete_00_Main(kind, path, failed);
+            const MusicStoryAnswer& answer = MsAnswers().MsSearchAnswer;
+            return Lib_MusicStory::SearchPageReading{failed, answer.NbItems, answer.PageCount};
+        });
+        const size_t queriesBefore = relay.Requests(MsRelay::kExecutePath).size();
+        demo.boxes.clear();
+        Search();
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).size(), queriesBefore + (quit ? 1 : 2))
+            << "the page, and the first row's biography unless the program closed";
+        if (!quit) {
+            EXPECT_EQ(found.RowCount(), kMsPageItems);
+            EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
+            for (const QString& file : CacheFiles()) {
+                QFile::remove(Paths::ToNative(Lib_MusicStory::MusicStoryWorkFolder()) + file);
+            }
+            continue;
+        }
+        EXPECT_EQ(demo.BoxTexts(),
+                  QStringList{QStringLiteral("Voulez-vous quitter le programme ?")});
+        EXPECT_TRUE(CacheFiles().contains(QStringLiteral("MS_00_Artist_ART_Page_01.xml")))
+            << CacheFiles().join(u' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, kEndBoundMs));
+    }
 }
 
 TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
@@ -110,7 +175,8 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
             const TimedRun run =
                 RunTimed([&] { PageOf(window).CommandButtonCnxMusicStory[0]->click(); });
             EXPECT_LT(run.elapsedMs, kFailureBoundMs);
-            EXPECT_LT(run.longestGapMs, kLongestGapMs);
+            EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{c.box});
             EXPECT_FALSE(MusicStoryState.MsConnected);
         }

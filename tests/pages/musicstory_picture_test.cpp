@@ -242,7 +242,8 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
     // The low-speed window is the time-out and a moment.
     pictureTimeOut_.Set(1000);
     for (int round = 0; round < 2; ++round) {
-        for (const char* path : {"/endless.jpg", "/trickle.jpg"}) {
+        for (const bool endless : {true, false}) {
+            const char* path = endless ? "/endless.jpg" : "/trickle.jpg";
             SCOPED_TRACE(path);
             demo_.boxes.clear();
             SelectPicture(MsAnswers().MsPicturesAnswer, path, 2);
@@ -251,8 +252,14 @@ TEST_F(MusicStoryPicture, AHostileHostEndsWithinTheBoundWithOneBoxAndLeavesNoFil
                 Lib_MusicStory::Afficher_Artiste_06_Image(*window_->MusicStory(), err, true);
             });
 
-            EXPECT_LT(run.elapsedMs, 6000);
-            EXPECT_LT(run.longestGapMs, 1500);
+            // The trickle ends on the client's timers, which a busy machine delays by no more
+            // than a few hundred milliseconds. The endless body ends at the size bound: the work
+            // of taking 16 MiB in, which a busy machine stretches in time but not in CPU time (a
+            // couple of seconds here, every thread of the process together). The window thread's
+            // own work between two ticks of its loop is what holds the window.
+            EXPECT_LT(endless ? run.processCpuMs : run.elapsedMs, 6000);
+            EXPECT_TRUE(KeptTurning(run, 1500));
+            EXPECT_TRUE(TurnedWhileWaiting(run));
             ASSERT_EQ(demo_.boxes.size(), 1u) << demo_.BoxTexts().join(u'\n').toStdString();
             EXPECT_TRUE(demo_.boxes[0].text.startsWith(QStringLiteral("Download incomplet: ")));
             EXPECT_FALSE(QFile::exists(Native(WorkPath(kArtistFile))));

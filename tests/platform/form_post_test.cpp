@@ -20,6 +20,7 @@ constexpr int kWaitMs = 10000;
 struct AnswerCase {
     const char* name;
     PacedAnswerServer::Pace pace;
+    int stallMs;  // the low-speed window
     int answerMs;
     PostFailure failure;
     const char* errorWord;  // what the failure's text names
@@ -28,21 +29,25 @@ struct AnswerCase {
 TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
     // Five bytes a second: every byte moves, none of it near the speed floor.
     const PacedAnswerServer::Pace trickle{1, 200, 40, true};
-    // About 2000 bytes a second for six seconds, all under the cap.
+    // About 2000 bytes a second for six seconds, all under the cap. Its low-speed window is a
+    // minute: a busy machine that slows the server below the speed floor for two seconds must not
+    // end this post as too slow, since only the answer's time is to end it (and a slower server
+    // only makes the answer longer).
     const PacedAnswerServer::Pace steady{200, 100, 12000, true};
     const PacedAnswerServer::Pace flood{8192, 1, 1 << 20, true};
     const PacedAnswerServer::Pace chunkedFlood{8192, 1, 1 << 20, false};
     const AnswerCase cases[] = {
-        {"trickling under the speed floor", trickle, 60000, PostFailure::TimedOut, "slow"},
-        {"steady past the answer's time", steady, 3000, PostFailure::TimedOut, "answer"},
-        {"announced past the cap", flood, 60000, PostFailure::TooLarge, "larger"},
-        {"growing past the cap unannounced", chunkedFlood, 60000, PostFailure::TooLarge, "larger"},
+        {"trickling under the speed floor", trickle, 2000, 60000, PostFailure::TimedOut, "slow"},
+        {"steady past the answer's time", steady, 60000, 3000, PostFailure::TimedOut, "answer"},
+        {"announced past the cap", flood, 2000, 60000, PostFailure::TooLarge, "larger"},
+        {"growing past the cap unannounced", chunkedFlood, 2000, 60000, PostFailure::TooLarge,
+         "larger"},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         PacedAnswerServer server(c.pace);
         FormPost post;
-        post.SetTimeouts(1000, 2000);
+        post.SetTimeouts(1000, c.stallMs);
         post.SetAnswerTimeout(c.answerMs);
         post.SetMaxAnswerBytes(16384);
         post.AddText(QStringLiteral("sj_radio_id"), QStringLiteral("R42"));
@@ -68,7 +73,16 @@ TEST(FormPostLifetime, AComponentDestroyedDuringItsPostEndsThePostCancelled) {
     int progress = 0;
     QObject::connect(post, &FormPost::SendProgress, [&progress] { ++progress; });
     post->AddText(QStringLiteral("sj_radio_id"), QStringLiteral("R42"));
-    QTimer::singleShot(300, [post] { delete post; });
+    // The component goes, from the event loop that the post's wait runs, once the form has gone
+    // out and the server has taken it whole: the answer is under way, however long a busy machine
+    // takes to get there.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (progress == 0 || server.Requests() == 0) return;
+        watch.stop();
+        delete post;
+    });
+    watch.start(10);
 
     const Net::PostResult result = post->Post(server.Url());
 

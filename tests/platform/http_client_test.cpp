@@ -384,13 +384,15 @@ TEST_F(HttpClientTest, AnHttp10StatusLineComesAsSent) {
     EXPECT_EQ(client.KeptBody(), QByteArray("ok"));
 }
 
-TEST_F(HttpClientTest, BlockingGetSendsTheFieldsEncodedAndReturnsTheTextDecoded) {
+TEST_F(HttpClientTest, BlockingGetSendsTheFieldsEncodedAndReturnsTheTextDecodedOrTheBytes) {
     Net::HttpRequest request;
     request.AddFormField(QStringLiteral("a"), QStringLiteral("a"));
     request.AddFormField(QStringLiteral("query"), QStringLiteral("artist/12 é&x=1"));
     const QString answer = client.GetText(service.Url("/execute.php"), request);
     EXPECT_EQ(client.LastError(), HttpError::None);
     EXPECT_EQ(answer, QStringLiteral("query a=a&query=artist%2F12%20%C3%A9%26x%3D1 réponse"));
+    // The same answer as the bytes received.
+    EXPECT_EQ(client.GetBody(service.Url("/execute.php"), request), answer.toUtf8());
 }
 
 TEST_F(HttpClientTest, BlockingPostSendsTheFieldsAsAFormBodyAndKeepsStatusAndBytes) {
@@ -404,6 +406,7 @@ TEST_F(HttpClientTest, BlockingPostSendsTheFieldsAsAFormBodyAndKeepsStatusAndByt
                                      "consumer_public_key=k%201%26%C3%A9&submit=submit"));
     ASSERT_FALSE(recorder.events.empty());
     EXPECT_EQ(recorder.events.front().kind, QStringLiteral("POST"));
+    EXPECT_EQ(client.PostBody(service.Url("/form"), request), answer.toUtf8());
 
     // A refused answer still comes back, with its status and its bytes as received.
     EXPECT_EQ(client.GetText(service.Url("/missing"), Net::HttpRequest()),

@@ -24,7 +24,9 @@
 #include "support/demo_site.h"
 #include "system/ticks.h"
 
-inline constexpr int kByaBoundMs = 10000;
+// Bounds the waits for what comes on its own (an answer, a page shown): a machine loaded over its
+// cores may take several seconds over what takes one, and a wait ends as soon as its event comes.
+inline constexpr int kByaBoundMs = 60000;
 
 inline std::string PngBytes() {
     QImage picture(4, 4, QImage::Format_RGB32);

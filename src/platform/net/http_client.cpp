@@ -535,36 +535,44 @@ quint64 HttpClient::GetKept(const QString& url) {
 }
 
 QString HttpClient::GetText(const QString& url, const HttpRequest& request) {
+    return QString::fromUtf8(GetBody(url, request));
+}
+
+QString HttpClient::PostText(const QString& url, const HttpRequest& request) {
+    return QString::fromUtf8(PostBody(url, request));
+}
+
+QByteArray HttpClient::GetBody(const QString& url, const HttpRequest& request) {
     QString full = url.trimmed();
     const QByteArray query = request.QueryString();
     if (!query.isEmpty()) {
         full += (full.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(query);
     }
-    return WaitText(full, QByteArray(), false);
+    return WaitBody(full, QByteArray(), false);
 }
 
-QString HttpClient::PostText(const QString& url, const HttpRequest& request) {
-    return WaitText(url.trimmed(), request.QueryString(), true);
+QByteArray HttpClient::PostBody(const QString& url, const HttpRequest& request) {
+    return WaitBody(url.trimmed(), request.QueryString(), true);
 }
 
-QString HttpClient::WaitText(const QString& url, const QByteArray& postBody, bool post) {
+QByteArray HttpClient::WaitBody(const QString& url, const QByteArray& postBody, bool post) {
     lastStatus_ = 0;
     lastBody_.clear();
     const quint64 id = Start(Kind::Text, url, QString(), postBody, post);
-    if (id == 0) return QString();
+    if (id == 0) return QByteArray();
     TextWait wait;
     waits_.emplace(id, &wait);
     const QPointer<HttpClient> self(this);
     // Ended by Finish, by Close or by the destruction of the client; the request's own
     // time-outs bound it.
     wait.loop.exec();
-    if (!self) return QString();
+    if (!self) return QByteArray();
     waits_.erase(id);
     lastError_ = wait.error;
     lastErrorText_ = wait.errorText;
     lastStatus_ = wait.status;
     lastBody_ = wait.body;
-    return QString::fromUtf8(wait.body);
+    return wait.body;
 }
 
 void HttpClient::Close() {

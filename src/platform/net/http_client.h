@@ -94,7 +94,11 @@ public:
     // The same wait for a POST whose body is the request's fields, URL-encoded
     // (application/x-www-form-urlencoded).
     QString PostText(const QString& url, const HttpRequest& request);
-    // The last GetText or PostText answer: its status (0 when none came) and its body as the
+    // The same two, with the body as received: a caller that keeps the bytes does not pay for a
+    // text of megabytes on its thread.
+    QByteArray GetBody(const QString& url, const HttpRequest& request);
+    QByteArray PostBody(const QString& url, const HttpRequest& request);
+    // The last answer of these four calls: its status (0 when none came) and its body as the
     // bytes received, whatever their encoding.
     int LastStatus() const { return lastStatus_; }
     QByteArray LastBody() const { return lastBody_; }
@@ -155,11 +159,11 @@ private:
 
     quint64 Start(Kind kind, const QString& url, const QString& path,
                   const QByteArray& postBody = {}, bool post = false);
-    QString WaitText(const QString& url, const QByteArray& postBody, bool post);
+    QByteArray WaitBody(const QString& url, const QByteArray& postBody, bool post);
     void Refuse(int32_t number, const QString& text);
     // On the owner's thread, once per request the worker has ended (dropped once abandoned).
     void Finish(const Transfer& transfer);
-    // Ends the GetText waits under way without an answer.
+    // Ends the waits of those calls under way without an answer.
     void ReleaseWaits(const QString& reason);
     // Raises Changed when ConnectionOpen has turned.
     void NoteConnectionState();
@@ -182,7 +186,7 @@ private:
     QString lastErrorText_;
     int lastStatus_ = 0;
     QByteArray lastBody_;
-    // The GetText calls waiting on this thread's stack, by request id.
+    // The GetBody calls waiting on this thread's stack, by request id.
     std::map<quint64, TextWait*> waits_;
     bool lastConnectionOpen_ = false;
     // The cookies taken, by name, with their values.
