@@ -114,10 +114,6 @@ QString FtpClient::TemporaryName(const QString& finalName) {
     return QLatin1Char('.') + finalName + QStringLiteral(".part");
 }
 
-QString FtpClient::AsideName(const QString& finalName) {
-    return Net::AsideName(QLatin1Char('/') + finalName, 0).mid(1);
-}
-
 std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(FtpSession&)>& job,
                                                  int cutAfterMs) {
     // Held by this call too, so that the worker never outlives its session.

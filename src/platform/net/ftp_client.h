@@ -67,7 +67,7 @@ enum class FtpFailure {
     PlacementRefused,     // the server refused to put the stored file in its place
     DiskFull,             // the server has no room left
     NotFound,             // the folder or file is not on the server
-    TimedOut,             // the server stopped answering for the time-out
+    TimedOut,             // nothing came back and nothing moved for the time-out
     ConnectionLost,       // the connection broke during the operation
     UnexpectedReply,      // the server answered in a way the protocol does not allow
     Cancelled,            // the operation was stopped on this side
@@ -145,9 +145,6 @@ public:
     // failure, at once or at the next session. A server that refuses renames gets the file under
     // its final name, and so every later file of the connection at once (OnRenameRefused).
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
-
-    // The name the live file takes while its replacement is renamed into its place.
-    static QString AsideName(const QString& finalName);
 
 signals:
     void OnCancel();
