@@ -126,6 +126,15 @@ std::vector<Seen> Look(FtpSession& s, const QString& folder, const QStringList& 
     return seen;
 }
 
+// SIZE answers a folder as it answers a missing file: the listing tells them apart.
+bool IsFolder(FtpSession& s, const QString& path) {
+    if (s.List(FolderOf(path), false).code != FtpResult::Ok) return false;
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const std::vector<FtpEntry> entries = ParseListing(s.body, QDate::currentDate());
+    return std::any_of(entries.begin(), entries.end(),
+                       [&name](const FtpEntry& e) { return e.Name == name && e.IsDirectory; });
+}
+
 void Recovered(FtpSession& s, const QString& text) {
     s.Post([text](FtpClient* owner) { emit owner->OnRecovery(text); });
 }
@@ -204,7 +213,7 @@ public:
         QStringList names{u_.final};
         for (int i = 0; i < kAsideNames; ++i) names << AsideName(u_.final, i);
         const std::vector<Seen> seen = Look(s_, folder_, names);
-        if (seen.front().kind == Seen::Absent) {
+        if (seen.front().kind == Seen::Absent && !IsFolder(s_, u_.final)) {
             refusal = reply;
             AnnounceRefusal(s_, refusal);
             RemoveTemporary();
