@@ -187,6 +187,15 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
         failed_ = true;
         log(QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") +
             ftp.LastErrorDescription());
+        if (result == Net::FtpResult::LiveFileDamaged) {
+            // The server's file under this name is cut, and what announces it points at it:
+            // someone has to see it before the next publication mends it.
+            Lib_Public::TraceLog(base_, -1, -1,
+                                 QStringLiteral("Err: UL: FTP: The live file on the server is "
+                                                "damaged, publish it again: ") +
+                                     remotePath,
+                                 true);
+        }
         // The panel keeps it after the disconnect: a publication that failed must not pass
         // unseen.
         Lib_UL::Panel(slot_).LabelULStatus->setText(

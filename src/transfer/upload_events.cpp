@@ -1,7 +1,7 @@
-// The upload panel's handlers of its FTP component's events: replies, errors, cancel, time-out
-// and a server's refusal to rename go to the log; the size reply or the start of an upload starts
-// the speed measure; progress shows size, speed and bar. Nothing here is waited on: the operations
-// learn their outcome from their own results.
+// The upload panel's handlers of its FTP component's events: replies, errors, cancel, time-out,
+// a server's refusal to rename and the repairs of its files go to the log; the size reply or the
+// start of an upload starts the speed measure; progress shows size, speed and bar. Nothing here is
+// waited on: the operations learn their outcome from their own results.
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -110,6 +110,10 @@ void UploadPanel::FileTransferUL_OnRenameRefused(int16_t noUL, const QString& re
     Lib_Public::TraceLog(
         SlotLine(noUL) +
         QStringLiteral(" |Rename refused, files are sent under their final names: ") + reply);
+}
+
+void UploadPanel::FileTransferUL_OnRecovery(int16_t noUL, const QString& text) {
+    Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |") + text);
 }
 
 void UploadPanel::FileTransferUL_OnProgress(int16_t noUL, const QVariant& name,

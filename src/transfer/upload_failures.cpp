@@ -12,7 +12,7 @@ namespace {
 
 using F = Net::FtpFailure;
 
-constexpr std::array<std::pair<F, const char16_t*>, 17> kTexts{{
+constexpr std::array<std::pair<F, const char16_t*>, 18> kTexts{{
     {F::HostUnknown, u"Serveur inconnu (son nom ne correspond à aucune adresse)."},
     {F::ServerUnreachable, u"Serveur injoignable (rien ne répond à cette adresse et à ce port)."},
     {F::LoginRefused, u"Identifiant ou mot de passe refusé par le serveur."},
@@ -30,6 +30,9 @@ constexpr std::array<std::pair<F, const char16_t*>, 17> kTexts{{
     {F::NotConnected, u"Pas de connexion au serveur."},
     {F::Busy, u"Un autre transfert est en cours."},
     {F::BadRemotePath, u"Nom de fichier invalide pour le serveur."},
+    {F::LiveFileDamaged,
+     u"Le fichier en ligne est endommagé : le serveur refuse les renommages et l'envoi qui "
+     u"le remplaçait a échoué."},
 }};
 
 }  // namespace

@@ -136,6 +136,8 @@ void UploadPanel::ConnectEvents() {
             [this](const QString&, qint64 size) { FileTransferUL_OnTransferStart(noUL_, size); });
     connect(ftp, &Net::FtpClient::OnRenameRefused, this,
             [this](const QString& reply) { FileTransferUL_OnRenameRefused(noUL_, reply); });
+    connect(ftp, &Net::FtpClient::OnRecovery, this,
+            [this](const QString& text) { FileTransferUL_OnRecovery(noUL_, text); });
     connect(ftp, &Net::FtpClient::OnProgress, this,
             [this](const QString& name, qint64 total, qint64 sent, double position) {
                 FileTransferUL_OnProgress(noUL_, name, total, sent, position);

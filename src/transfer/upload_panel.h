@@ -44,6 +44,8 @@ public:
     void FileTransferUL_OnTransferStart(int16_t noUL, qint64 size);
     // The server refuses renames: the connection's files go under their final names.
     void FileTransferUL_OnRenameRefused(int16_t noUL, const QString& reply);
+    // The server's files were put right after a failure or at the start of a session.
+    void FileTransferUL_OnRecovery(int16_t noUL, const QString& text);
 
     // --- Controls of the slot ---
     Net::FtpClient* FileTransferUL = nullptr;

@@ -119,8 +119,8 @@ TEST(CurlOptionRefused, ATransferWithoutItsProtocolRestrictionFailsAndSendsNothi
     }
 }
 
-// The FTP component's bounds stand for its options: without them a dead server would hold an
-// upload for ever.
+// The FTP component's bounds stand for its options: without the library's own bound on replies
+// lifted, the end of a slow upload would fail at the library's minute, however much was moving.
 TEST(CurlOptionRefused, AnFtpConnectWithoutItsBoundFailsAndOpensNoConnection) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -128,10 +128,10 @@ TEST(CurlOptionRefused, AnFtpConnectWithoutItsBoundFailsAndOpensNoConnection) {
     ftp.ServerName = QStringLiteral("127.0.0.1");
     ftp.Port = server.serverPort();
     ftp.Passive = true;
-    const RefusedOption refused(CURLOPT_LOW_SPEED_TIME);
+    const RefusedOption refused(CURLOPT_SERVER_RESPONSE_TIMEOUT);
     EXPECT_NE(ftp.Connect(), 0);
     EXPECT_TRUE(ftp.LastErrorDescription().contains(
-        QStringLiteral("libcurl refused option %1").arg(int(CURLOPT_LOW_SPEED_TIME))))
+        QStringLiteral("libcurl refused option %1").arg(int(CURLOPT_SERVER_RESPONSE_TIMEOUT))))
         << ftp.LastErrorDescription().toStdString();
     EXPECT_FALSE(server.waitForNewConnection(200));
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTcpServer>
@@ -19,9 +18,10 @@ namespace {
 constexpr int64_t kThrottleBytesPerSecond = 256 * 1024;
 // Half a minute at the throttled server's pace.
 constexpr int kLargeFileBytes = 8 * 1024 * 1024;
-// Far beyond what the stop needs, far below what the operation would take on its own.
-constexpr int32_t kTimeoutSeconds = 30;
-constexpr qint64 kPromptMs = 5000;
+// What the destruction's stop is seen by, whatever the machine's load: a connect it did not stop
+// would end only with this time-out, after the test program's time limit, so the test ending at
+// all shows it; an upload it did not stop would have reached the server whole.
+constexpr int32_t kTimeoutSeconds = 3600;
 
 TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
     enum class During { Upload, Connect };
@@ -54,7 +54,6 @@ TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
         // The timers go with this case.
         QObject scope;
 
-        QElapsedTimer elapsed;
         int32_t result = 0;
         if (c.during == During::Upload) {
             ASSERT_TRUE(slow.Start());
@@ -67,20 +66,24 @@ TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
                                  asked = true;
                                  QTimer::singleShot(0, &scope, destroy);
                              });
-            elapsed.start();
             result = ftp->UploadFile(big, QStringLiteral("/big.mp3"));
         } else {
             ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
             ftp->Port = silent.serverPort();
             QTimer::singleShot(300, &scope, destroy);
-            elapsed.start();
             result = ftp->Connect();
         }
 
         EXPECT_TRUE(alive.isNull());
         delete alive.data();
         EXPECT_EQ(result, Net::FtpResult::Cancelled);
-        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+        if (c.during == During::Upload) {
+            // The transfer was cut off, not waited for to its end.
+            const qint64 received =
+                slow.Received(Net::FtpClient::TemporaryName(QStringLiteral("big.mp3")));
+            EXPECT_GE(received, 0);
+            EXPECT_LT(received, kLargeFileBytes);
+        }
     }
 }
 

@@ -2,13 +2,18 @@
 // build, which knows where the sources are), run by the system's Python.
 #include "support/ftp_server.h"
 
+#include <QFile>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 
 namespace {
 
 constexpr int kStartTries = 100;
 constexpr int kTryPauseMs = 50;
+// A server ends an upload as soon as the client's connection has, plus the bytes it still has to
+// read: far less than this on any machine.
+constexpr int kJournalWaitMs = 60000;
 
 }  // namespace
 
@@ -20,15 +25,16 @@ FtpServer::~FtpServer() {
 }
 
 // The server picks its own free port and says which, so that no other test can take the port
-// between a choice made here and the server's bind.
+// between a choice made here and the server's bind; a restart takes the same port again.
 bool FtpServer::Start() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(
         QStringLiteral("/usr/bin/python3"),
         QStringList{QStringLiteral(KX7_FTP_SERVER_SCRIPT), QStringLiteral("--port"),
-                    QStringLiteral("0"), QStringLiteral("--user"), kUser,
+                    QString::number(port_), QStringLiteral("--user"), kUser,
                     QStringLiteral("--password"), kPassword, QStringLiteral("--home"), Home(),
-                    QStringLiteral("--read-limit"), QString::number(readLimit_)} +
+                    QStringLiteral("--read-limit"), QString::number(readLimit_),
+                    QStringLiteral("--journal"), work_.filePath(QStringLiteral("journal"))} +
             hostile_);
     if (!process_.waitForStarted()) return false;
     for (int i = 0; i < kStartTries && !process_.canReadLine(); ++i) {
@@ -53,4 +59,28 @@ void FtpServer::Stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+bool FtpServer::Restart(int64_t readLimit, const QStringList& hostile) {
+    Stop();
+    readLimit_ = readLimit;
+    hostile_ = hostile;
+    return Start();
+}
+
+qint64 FtpServer::Received(const QString& name) const {
+    qint64 received = -1;
+    // Each line: the file's name and the bytes received.
+    const auto ended = [&] {
+        QFile file(work_.filePath(QStringLiteral("journal")));
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype blank = line.lastIndexOf(' ');
+            if (blank > 0 && QString::fromUtf8(line.left(blank)) == name) {
+                received = line.mid(blank + 1).toLongLong();
+            }
+        }
+        return received >= 0;
+    };
+    return QTest::qWaitFor(ended, kJournalWaitMs) ? received : -1;
 }

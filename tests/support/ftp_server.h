@@ -1,6 +1,7 @@
 // A real FTP server on 127.0.0.1 for the upload tests (pyftpdlib), on a free port, with one user
 // whose home is a temporary folder; it may be slowed, or made hostile with the options of
-// ftp_server.py. It is stopped (killed) by Stop or at the end of the test.
+// ftp_server.py, and started again on the same port and home as another server. It keeps a journal
+// of the uploads it received. It is stopped (killed) by Stop or at the end of the test.
 #pragma once
 
 #include <QProcess>
@@ -23,6 +24,12 @@ public:
     bool Start();
     // Ends the server at once, as a crash would.
     void Stop();
+    // Stops the server and starts it again on the same port and home, with new options: the same
+    // server to the client, after its operator changed it.
+    bool Restart(int64_t readLimit = 0, const QStringList& hostile = {});
+    // The bytes the server received of the last upload to the file named name, once that upload
+    // has ended on the server's side (waited for, within a bound; -1 when it did not end).
+    qint64 Received(const QString& name) const;
 
     quint16 Port() const { return port_; }
     // The native home folder of the user.
@@ -30,6 +37,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    QTemporaryDir work_;
     QProcess process_;
     quint16 port_ = 0;
     int64_t readLimit_;

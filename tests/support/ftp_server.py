@@ -1,16 +1,47 @@
 # A local FTP server for the tests: one user with full rights on a home folder (--perm narrows
 # them), listening on 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per
-# second); the hostile options, each off by default, make it fail the way dying, silent or picky
-# servers do. With --port 0 the system picks a free port; the port listened on is printed as the
-# first line.
+# second); the hostile options, each off by default, make it fail the way dying, silent, late,
+# full or picky servers do. With --port 0 the system picks a free port; the port listened on is
+# printed as the first line. A rule "VERB:PATTERN[:N]" names a command and the base names of its
+# argument (fnmatch's patterns, case counts), and with N only the N-th such command the server
+# receives, whatever the connection.
 import argparse
 import fnmatch
+import logging
 import os
 import socket
+import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+# An hour: a reply held this long comes after any client of the tests has given up on it.
+NEVER = 3600.0
+
+
+class Rule:
+    def __init__(self, text):
+        parts = text.split(":")
+        self.verb = parts[0].upper()
+        self.pattern = parts[1] if len(parts) > 1 and parts[1] else "*"
+        self.nth = int(parts[2]) if len(parts) > 2 else 0
+        self.seen = 0
+
+    def hit(self, verb, name):
+        if verb != self.verb or not fnmatch.fnmatchcase(name, self.pattern):
+            return False
+        self.seen += 1
+        return self.nth == 0 or self.seen == self.nth
+
+
+def quota(text):
+    pattern, _, size = text.rpartition(":")
+    return pattern, int(size)
+
+
+def matches(rules, verb, name):
+    return any([r.hit(verb, name) for r in rules])
 
 
 def main():
@@ -35,77 +66,179 @@ def main():
                              "name matches PATTERN")
     parser.add_argument("--echo-pass", action="store_true",
                         help="refuse every log-in, quoting the user and the password sent")
-    args = parser.parse_args()
+    parser.add_argument("--drop-after", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
+                        default=[], help="drop the connection right after answering the command")
+    parser.add_argument("--die-after", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
+                        default=[], help="end the server right after answering the command")
+    parser.add_argument("--late-reply", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
+                        default=[], help="carry out the command at once, but send its success "
+                                         "reply only --late-by seconds later")
+    parser.add_argument("--late-by", type=float, default=NEVER, metavar="SECONDS")
+    parser.add_argument("--slow-greeting", type=float, default=0, metavar="SECONDS",
+                        help="greet each connection this late")
+    parser.add_argument("--refuse", metavar="VERB", action="append", default=[],
+                        help="answer the command 502, as a server without it does (SIZE, MDTM)")
+    parser.add_argument("--refuse-dele", metavar="PATTERN",
+                        help="refuse (550) to delete a file whose name matches PATTERN")
+    parser.add_argument("--quota-cut", metavar="PATTERN:BYTES", type=quota,
+                        help="end the STOR of a name matching PATTERN with 552 (quota exceeded) "
+                             "once BYTES have arrived, keeping them")
+    parser.add_argument("--journal", metavar="FILE",
+                        help="append a line for each upload as it ends: its file's name and the "
+                             "bytes received")
+    opts = parser.parse_args()
+    refused = {verb.upper() for verb in opts.refuse}
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.home, perm=args.perm)
+    authorizer.add_user(opts.user, opts.password, opts.home, perm=opts.perm)
 
     class Handler(FTPHandler):
         drop_mid = False
+        quota_left = None
+        held = None
+
+        def handle(self):
+            if opts.slow_greeting > 0:
+                self.ioloop.call_later(opts.slow_greeting, self.greet, _errback=self.handle_error)
+            else:
+                super().handle()
+
+        def greet(self):
+            if not self._closed:
+                super().handle()
+
+        def respond(self, resp, logfun=logging.debug):
+            if self.held is not None:
+                self._last_response = resp
+                self.held.append(resp)
+                return
+            super().respond(resp, logfun)
+
+        def process_command(self, cmd, *args, **kwargs):
+            name = os.path.basename(args[0]) if args and isinstance(args[0], str) else ""
+            if cmd in refused:
+                self.respond("502 Command not implemented.")
+                return
+            if cmd == "DELE" and opts.refuse_dele and fnmatch.fnmatchcase(name, opts.refuse_dele):
+                self.respond("550 Permission denied.")
+                return
+            late = matches(opts.late_reply, cmd, name)
+            if late:
+                self.held = []
+            try:
+                super().process_command(cmd, *args, **kwargs)
+            finally:
+                held, self.held = self.held, None
+            if held:
+                if late and all(line.startswith("2") for line in held):
+                    self.ioloop.call_later(opts.late_by, self.release, held,
+                                           _errback=self.handle_error)
+                else:
+                    self.release(held)
+            if matches(opts.die_after, cmd, name):
+                # The reply leaves first; then nothing answers on this port any more.
+                self.initiate_send()
+                os._exit(0)
+            if matches(opts.drop_after, cmd, name):
+                self.close_when_done()
+
+        def release(self, lines):
+            if not self._closed:
+                for line in lines:
+                    self.respond(line)
 
         def ftp_STOR(self, file, mode="w"):
             name = os.path.basename(file)
-            if args.silent_stor:
+            if opts.silent_stor:
                 return None
-            if name == args.drop_at_stor:
+            if name == opts.drop_at_stor:
                 self.close()
                 return None
-            self.drop_mid = name == args.drop_mid_stor
+            self.drop_mid = name == opts.drop_mid_stor
+            self.quota_left = None
+            if opts.quota_cut and fnmatch.fnmatchcase(name, opts.quota_cut[0]):
+                self.quota_left = opts.quota_cut[1]
             return super().ftp_STOR(file, mode)
 
         def ftp_PASS(self, line):
-            if not args.echo_pass:
+            if not opts.echo_pass:
                 return super().ftp_PASS(line)
             self.respond("530 Login refused: USER %s PASS %s" % (self.username, line))
             return None
 
         def ftp_QUIT(self, line):
-            if not args.silent_quit:
+            if not opts.silent_quit:
                 super().ftp_QUIT(line)
 
         def ftp_RNTO(self, path):
             source = os.path.basename(self._rnfr or "")
-            if args.fail_rnto_from and fnmatch.fnmatchcase(source, args.fail_rnto_from):
+            if opts.fail_rnto_from and fnmatch.fnmatchcase(source, opts.fail_rnto_from):
                 self._rnfr = None
                 self.respond("451 Rename failed, try again later.")
                 return None
-            if args.refuse_rnto_existing and self._rnfr and os.path.exists(path):
+            if opts.refuse_rnto_existing and self._rnfr and os.path.exists(path):
                 self._rnfr = None
                 self.respond("550 File exists.")
                 return None
             return super().ftp_RNTO(path)
 
     base = DTPHandler
-    if args.read_limit > 0:
+    if opts.read_limit > 0:
         class Throttled(ThrottledDTPHandler):
-            read_limit = args.read_limit
+            read_limit = opts.read_limit
         base = Throttled
 
         # A small receive buffer keeps the client's view of the transfer close to the server's
-        # pace, as on a slow uplink; loopback buffers would take in megabytes at once.
+        # pace, as on a slow uplink; loopback buffers would take in megabytes at once, and a
+        # buffer of several seconds of data would open the sender's window only in bursts. It is
+        # set before the socket listens: the passive reply goes out within the base's start, and
+        # a client may connect at once.
         class NarrowPassive(PassiveDTP):
-            def __init__(self, cmd_channel, extmode=False):
-                super().__init__(cmd_channel, extmode)
-                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 32 * 1024)
+            def listen(self, num):
+                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF,
+                                       min(32 * 1024, opts.read_limit))
+                super().listen(num)
         Handler.passive_dtp = NarrowPassive
 
     class Receiver(base):
         def handle_read(self):
-            super().handle_read()
             channel = self.cmd_channel
+            left = channel.quota_left if channel is not None else None
+            if left is not None and left <= 0:
+                self._resp = ("552 Quota exceeded; transfer aborted.", logging.info)
+                self.close()
+                return
+            size = self.ac_in_buffer_size
+            before = self.tot_bytes_received
+            if left is not None:
+                self.ac_in_buffer_size = min(size, left)
+            try:
+                super().handle_read()
+            finally:
+                self.ac_in_buffer_size = size
+            if left is not None:
+                channel.quota_left = left - (self.tot_bytes_received - before)
             if channel is not None and channel.drop_mid and self.tot_bytes_received > 0:
                 channel.close()
 
         # The server's loop calls this name, bound to the base's reader.
         handle_read_event = handle_read
 
+        # What arrived, counted here: the client may remove the file before this end.
+        def close(self):
+            if opts.journal and not self._closed and self.receive and self.file_obj is not None:
+                with open(opts.journal, "a") as journal:
+                    journal.write("%s %d\n" % (os.path.basename(self.file_obj.name),
+                                               self.tot_bytes_received))
+            super().close()
+
     Handler.authorizer = authorizer
     Handler.dtp_handler = Receiver
 
-    server = FTPServer(("127.0.0.1", args.port), Handler)
+    server = FTPServer(("127.0.0.1", opts.port), Handler)
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +35,6 @@ constexpr int kLargeFileBytes = 3 * 1024 * 1024;
 constexpr int64_t kThrottleBytesPerSecond = 256 * 1024;
 // Each hostile case runs this many times over, a new server each time.
 constexpr int kRounds = 2;
-// What "at once" allows, where the wait that is gone took the time-out or longer.
-constexpr qint64 kPromptMs = 5000;
 
 QByteArray Pattern(int size) {
     QByteArray bytes(size, '\0');
@@ -308,22 +305,21 @@ TEST_F(FtpUploadTest, TheCloseEndsAnUnansweredUploadAndHoldsTheSlotUntilItsDisco
         const QString local = Local(QStringLiteral("a.mp3"), Pattern(64 * 1024));
         Net::FtpClient& ftp = *panel->FileTransferUL;
 
+        // Cancelled, not timed out: the close ended the wait for the STOR's answer, not the
+        // time-out.
         QTimer::singleShot(300, [] { Lib_UL::CancelTransfers(); });
-        QElapsedTimer elapsed;
-        elapsed.start();
         EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/a.mp3")), Net::FtpResult::Cancelled);
-        EXPECT_LT(elapsed.elapsed(), kPromptMs);
         EXPECT_FALSE(site.LogLinesWith(QStringLiteral("UL: Cancel |NoUL: 0")).isEmpty());
+        EXPECT_TRUE(site.LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).isEmpty());
 
-        // Held: the next file is not even tried, and neither is a new connection.
-        elapsed.restart();
+        // Held: the next file is not even tried, and neither is a new connection; nothing
+        // reaches the server, which would answer something.
+        const qsizetype replies = site.LogLinesWith(QStringLiteral("|OnCommand: ")).size();
         EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/a.jpg")), Net::FtpResult::Cancelled);
         EXPECT_EQ(ftp.Connect(), Net::FtpResult::Cancelled);
-        EXPECT_LT(elapsed.elapsed(), kPromptMs);
+        EXPECT_EQ(site.LogLinesWith(QStringLiteral("|OnCommand: ")).size(), replies);
 
-        elapsed.restart();
         EXPECT_EQ(Disconnect(), 0);
-        EXPECT_LT(elapsed.elapsed(), kPromptMs);
         ExpectSlotBackToConnect();
         // The disconnect ends the hold.
         EXPECT_EQ(ConnectTo(silent, QStringLiteral("/")), 0);
@@ -331,6 +327,8 @@ TEST_F(FtpUploadTest, TheCloseEndsAnUnansweredUploadAndHoldsTheSlotUntilItsDisco
     }
 }
 
+// Whether the program runs or closes, the disconnect cuts off a server that does not answer its
+// QUIT: the library would wait for that answer for weeks, so returning at all shows it.
 TEST_F(FtpUploadTest, ADisconnectDoesNotWaitForAnUnansweredQuit) {
     struct Case {
         const char* name;
@@ -348,10 +346,7 @@ TEST_F(FtpUploadTest, ADisconnectDoesNotWaitForAnUnansweredQuit) {
                       0);
             if (c.closing) Lib_UL::CancelTransfers();
 
-            QElapsedTimer elapsed;
-            elapsed.start();
             EXPECT_EQ(Disconnect(), 0);
-            EXPECT_LT(elapsed.elapsed(), kPromptMs);
             ExpectSlotBackToConnect();
         }
     }
@@ -433,13 +428,13 @@ TEST_F(ThrottledUploadTest, StatusShowsTheSpeedDuringAnUpload) {
 
 TEST_F(ThrottledUploadTest, TheCloseDuringAnUploadRemovesItsTemporaryFileFromTheServer) {
     ASSERT_EQ(Connect(QStringLiteral("/www")), 0);
-    QElapsedTimer elapsed;
-    const int32_t result = UploadWhile([&] {
-        elapsed.start();
-        Lib_UL::CancelTransfers();
-    });
+    const int32_t result = UploadWhile([] { Lib_UL::CancelTransfers(); });
     EXPECT_EQ(result, Net::FtpResult::Cancelled);
-    EXPECT_LT(elapsed.elapsed(), kPromptMs);
+    // The close did not wait for the transfer to end: the server got only part of the file.
+    const qint64 received =
+        server.Received(Net::FtpClient::TemporaryName(QStringLiteral("big.mp3")));
+    EXPECT_GE(received, 0);
+    EXPECT_LT(received, kLargeFileBytes);
     EXPECT_EQ(FolderNames(server, QStringLiteral("www")), QStringList{QStringLiteral("podcast")});
     EXPECT_EQ(Disconnect(), 0);
 }

@@ -1,0 +1,464 @@
+// The requests of ftp_session.h on libcurl. The component opens and closes the library's sockets
+// itself, so that a wait the library would not end (a server that never answers QUIT, a cancel it
+// does not notice) can be cut off from the calling thread, and so that the bytes of an upload
+// still held by the system can be counted: what the library has handed over is not what has left.
+// The time-out is a bound on silence: a request ends once no reply line has come and no byte has
+// moved for that long, however long the whole of it takes.
+#include "platform/net/ftp_session.h"
+
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "platform/net/curl_calls.h"
+#include "platform/net/curl_options.h"
+#include "platform/net/net_init.h"
+
+namespace Net {
+
+namespace {
+
+// Progress events are spaced out: the panel repaints at each one.
+constexpr int64_t kProgressSpacingMs = 100;
+// The longest wait of a request's loop between two looks at its connection.
+constexpr int kStepMs = 10;
+// The library's own bound on a reply, which the silence watch makes useless: only a backstop.
+constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The bytes of a socket not yet acknowledged by the other side.
+qint64 QueuedOn(curl_socket_t fd) {
+    int queued = 0;
+    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
+}
+
+// Closes a socket, dropping what it still holds for the other side (which then learns of a
+// broken connection, not of a whole transfer).
+int CloseAbruptly(curl_socket_t fd) {
+    const linger now{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    return ::close(fd);
+}
+
+}  // namespace
+
+QStringList PathSegments(const QString& path) {
+    QStringList out;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            if (!out.isEmpty()) out.removeLast();
+            continue;
+        }
+        out << part;
+    }
+    return out;
+}
+
+QString FolderOf(const QString& path) {
+    return path.section(QLatin1Char('/'), 0, -2);
+}
+
+FtpSession::~FtpSession() {
+    Cut();
+    Close();
+}
+
+void FtpSession::Abandon() {
+    {
+        std::lock_guard lock(ownerMutex);
+        owner = nullptr;
+    }
+    abandoned = true;
+    held = true;
+    cancel = true;
+    Cut();
+}
+
+QByteArray FtpSession::Url(const QString& absolutePath, bool folder) const {
+    QByteArray url =
+        "ftp://" + QUrl::toPercentEncoding(server, ":[]") + ':' + QByteArray::number(port) + "/%2F";
+    const QStringList parts = PathSegments(absolutePath);
+    QList<QByteArray> encoded;
+    for (const QString& part : parts) encoded << QUrl::toPercentEncoding(part);
+    url += encoded.join('/');
+    if (folder && !parts.isEmpty()) url += '/';
+    return url;
+}
+
+void FtpSession::Stir() {
+    lastSignMs = NowMs();
+}
+
+bool FtpSession::SilenceOver() const {
+    return NowMs() - lastSignMs >= int64_t(timeout) * 1000;
+}
+
+bool FtpSession::Stopped() const {
+    return (tidying ? abandoned : cancel).load();
+}
+
+size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<FtpSession*>(user);
+    const size_t n = size * count;
+    s->Stir();
+    s->pendingLine += QByteArray(data, qsizetype(n));
+    qsizetype end;
+    while ((end = s->pendingLine.indexOf('\n')) >= 0) {
+        const QByteArray line = s->pendingLine.left(end).trimmed();
+        s->pendingLine.remove(0, end + 1);
+        // A reply's last line is its code and a blank; "213-" lines continue it.
+        if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) continue;
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        if (!ok) continue;
+        const QString text = QString::fromUtf8(line.mid(4));
+        s->lastReply = line;
+        s->lastReplyCode = code;
+        if (!s->exchanges.isEmpty()) {
+            s->exchanges.last().codes << code;
+            s->exchanges.last().reply = line;
+        }
+        s->Post([code, text](FtpClient* owner) { emit owner->OnCommand(code, text); });
+    }
+    return n;
+}
+
+size_t FtpSession::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<FtpSession*>(user);
+    s->Stir();
+    s->body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t FtpSession::OnRead(char* buffer, size_t size, size_t count, void* user) {
+    auto* s = static_cast<FtpSession*>(user);
+    const size_t n = std::fread(buffer, size, count, s->source);
+    if (n == 0 && std::ferror(s->source)) return CURL_READFUNC_ABORT;
+    return n;
+}
+
+// Each command the library sends, so that every reply is read as the answer to its own command.
+int FtpSession::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    if (type != CURLINFO_HEADER_OUT) return 0;
+    auto* s = static_cast<FtpSession*>(user);
+    QByteArray command = QByteArray(data, qsizetype(size)).trimmed();
+    // The password stays out of the session's memory.
+    if (command.startsWith("PASS ")) command = "PASS";
+    s->exchanges << FtpExchange{command, {}, {}};
+    return 0;
+}
+
+int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t,
+                           curl_off_t sent) {
+    auto* s = static_cast<FtpSession*>(user);
+    if (s->Stopped()) {
+        s->discarding = true;
+        return 1;
+    }
+    s->CloseDrained(false);
+    // What has left: the library's count less what the system still holds.
+    const qint64 through = std::max<qint64>(0, qint64(sent) - s->Unsent());
+    const qint64 moved = through + qint64(received);
+    if (moved != s->lastMoved) {
+        s->lastMoved = moved;
+        s->Stir();
+    }
+    if (s->SilenceOver()) {
+        s->silent = true;
+        s->discarding = true;
+        return 1;
+    }
+    if (s->source == nullptr || through == s->lastReported) return 0;
+    const int64_t now = NowMs();
+    if (now - s->lastProgressMs < kProgressSpacingMs && through != s->transferTotal) return 0;
+    s->lastProgressMs = now;
+    s->lastReported = through;
+    const qint64 total = s->transferTotal;
+    const double position = total > 0 ? 100.0 * double(through) / double(total) : 0.0;
+    s->Post([name = s->transferName, total, through, position](FtpClient* owner) {
+        emit owner->OnProgress(name, total, through, position);
+    });
+    return 0;
+}
+
+curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* s = static_cast<FtpSession*>(user);
+    const curl_socket_t fd =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd == CURL_SOCKET_BAD) return fd;
+    std::lock_guard lock(s->socketsMutex);
+    // Checked under the lock, so that a socket opened while the component goes is either cut off
+    // with the others or never used.
+    if (s->abandoned || (s->held && !s->tidying)) {
+        ::close(fd);
+        return CURL_SOCKET_BAD;
+    }
+    s->sockets.push_back(fd);
+    return fd;
+}
+
+// An upload's data connection ends with its last bytes still on their way; closed at once, their
+// progress could no longer be followed. The end of the data is told to the server all the same.
+int FtpSession::OnCloseSocket(void* user, curl_socket_t fd) {
+    auto* s = static_cast<FtpSession*>(user);
+    std::lock_guard lock(s->socketsMutex);
+    std::erase(s->sockets, fd);
+    if (s->discarding) return CloseAbruptly(fd);
+    if (QueuedOn(fd) > 0 && ::shutdown(fd, SHUT_WR) == 0) {
+        s->draining.push_back(fd);
+        return 0;
+    }
+    return ::close(fd);
+}
+
+qint64 FtpSession::Unsent() {
+    std::lock_guard lock(socketsMutex);
+    qint64 unsent = 0;
+    for (const curl_socket_t fd : sockets) unsent += QueuedOn(fd);
+    // The end of the data counts as one byte of its own.
+    for (const curl_socket_t fd : draining) unsent += std::max<qint64>(0, QueuedOn(fd) - 1);
+    return unsent;
+}
+
+void FtpSession::CloseDrained(bool all) {
+    std::lock_guard lock(socketsMutex);
+    std::erase_if(draining, [this, all](curl_socket_t fd) {
+        if (!all && QueuedOn(fd) > 1) return false;
+        if (discarding) {
+            CloseAbruptly(fd);
+        } else {
+            ::close(fd);
+        }
+        return true;
+    });
+}
+
+void FtpSession::Cut() {
+    discarding = true;
+    std::lock_guard lock(socketsMutex);
+    for (const curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    for (const curl_socket_t fd : draining) ::shutdown(fd, SHUT_RDWR);
+}
+
+FtpOutcome FtpSession::Perform(const QByteArray& url,
+                               const std::function<void(CurlOptions&)>& setup, bool report) {
+    if (!EnsureCurl()) return Unloaded(report);
+    if (curl == nullptr) curl = Curl().curl_easy_init();
+    if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
+    // A reset keeps the live connection and drops the previous request's options.
+    Curl().curl_easy_reset(curl);
+    pendingLine.clear();
+    lastReply.clear();
+    lastReplyCode = 0;
+    exchanges.clear();
+    lastMoved = -1;
+    silent = false;
+    discarding = false;
+    Stir();
+    errorBuffer[0] = '\0';
+    CurlOptions options(curl);
+    options.Set(CURLOPT_URL, url.constData())
+        .Set(CURLOPT_USERNAME, user.constData())
+        .Set(CURLOPT_PASSWORD, password.constData())
+        .Set(CURLOPT_NOSIGNAL, 1L)
+        .Set(CURLOPT_OPENSOCKETFUNCTION, &FtpSession::OnOpenSocket)
+        .Set(CURLOPT_OPENSOCKETDATA, this)
+        .Set(CURLOPT_CLOSESOCKETFUNCTION, &FtpSession::OnCloseSocket)
+        .Set(CURLOPT_CLOSESOCKETDATA, this)
+        .Set(CURLOPT_ERRORBUFFER, errorBuffer)
+        .Set(CURLOPT_HEADERFUNCTION, &FtpSession::OnHeader)
+        .Set(CURLOPT_HEADERDATA, this)
+        .Set(CURLOPT_DEBUGFUNCTION, &FtpSession::OnDebug)
+        .Set(CURLOPT_DEBUGDATA, this)
+        .Set(CURLOPT_VERBOSE, 1L)
+        .Set(CURLOPT_NOPROGRESS, 0L)
+        .Set(CURLOPT_XFERINFOFUNCTION, &FtpSession::OnProgress)
+        .Set(CURLOPT_XFERINFODATA, this);
+    if (!passive) options.Set(CURLOPT_FTPPORT, "-");
+    // Nothing comes back while a connection is being opened: that wait is silence whole. The
+    // replies are bounded by the silence watch, which the library's own bound must not undercut:
+    // the end of a slow upload is answered only once its last bytes are through.
+    options.Set(CURLOPT_CONNECTTIMEOUT, long(timeout))
+        .Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplyBackstopSeconds);
+    setup(options);
+    // A request the library would not take whole is not sent at all.
+    if (!options.Ok()) {
+        const FtpOutcome refused{FtpResult::LibraryBase + int32_t(options.Code()), options.Error()};
+        if (report) Report(refused);
+        return refused;
+    }
+    const CURLcode code = Transfer();
+    // A request cut short may leave the server in the middle of it, its answers still to come:
+    // one of them would be read as the answer to the next command. Only a connection whose last
+    // command was answered stays.
+    if (!Answered(code)) Drop();
+    const FtpOutcome outcome = Judge(code);
+    if (outcome.code == FtpResult::TimedOut) {
+        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+    }
+    if (report) Report(outcome);
+    return outcome;
+}
+
+// The request on the session's multi handle, which keeps the connection between requests.
+// libcurl's own loop (curl_easy_perform) may wait a whole second for nothing after the reply to
+// EPSV, before it opens the data connection; this loop looks again every kStepMs. It also ends a
+// request that was stopped or has gone silent in a state where the library calls back nothing.
+CURLcode FtpSession::Transfer() {
+    if (multi == nullptr) multi = Curl().curl_multi_init();
+    if (multi == nullptr) return CURLE_FAILED_INIT;
+    if (Curl().curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (Curl().curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = Curl().curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE || message->easy_handle != curl) continue;
+            result = message->data.result;
+            done = true;
+        }
+        if (done) break;
+        if (Stopped()) {
+            discarding = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (SilenceOver()) {
+            silent = true;
+            discarding = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        Curl().curl_multi_poll(multi, nullptr, 0, kStepMs, nullptr);
+    }
+    // Taken off mid-way, the request is stopped and its connection closed without a word. What
+    // a request that failed still had on its way is no use to the server.
+    if (result != CURLE_OK) discarding = true;
+    Curl().curl_multi_remove_handle(multi, curl);
+    CloseDrained(true);
+    return result;
+}
+
+FtpOutcome FtpSession::Unloaded(bool report) {
+    const FtpOutcome outcome{FtpResult::LibraryBase + CURLE_FAILED_INIT, Curl().unloadedText};
+    if (report) Report(outcome);
+    return outcome;
+}
+
+FtpOutcome FtpSession::Judge(CURLcode code) const {
+    if (code == CURLE_OK) return {};
+    if (silent) {
+        return {FtpResult::TimedOut,
+                QStringLiteral("No reply and nothing sent for %1 s").arg(timeout)};
+    }
+    // Whatever ended an operation that was asked to stop (the library's abort, or a connection
+    // cut off), the operation was cancelled.
+    if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+    QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
+                                          : QString::fromUtf8(Curl().curl_easy_strerror(code));
+    if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
+    return {FtpResult::LibraryBase + int32_t(code), text};
+}
+
+void FtpSession::Report(const FtpOutcome& outcome) {
+    if (outcome.code == FtpResult::Ok) return;
+    Post([outcome](FtpClient* owner) { emit owner->OnError(outcome.code, outcome.description); });
+}
+
+FtpOutcome FtpSession::Quote(const QString& folder, const QStringList& commands, bool report) {
+    // The command list is the library's own: the library comes first.
+    if (!EnsureCurl()) return Unloaded(report);
+    curl_slist* list = nullptr;
+    for (const QString& command : commands) {
+        list = Curl().curl_slist_append(list, command.toUtf8().constData());
+    }
+    const auto perform = [&] {
+        return Perform(
+            Url(folder, true),
+            [list](CurlOptions& options) {
+                options.Set(CURLOPT_NOBODY, 1L).Set(CURLOPT_QUOTE, list);
+            },
+            report);
+    };
+    FtpOutcome outcome = perform();
+    // The library takes up again a connection that the server has just closed, and finds it
+    // dead only as the first command goes: nothing of the list was answered, nothing was done.
+    if (LostUnanswered(outcome)) {
+        Drop();
+        outcome = perform();
+    }
+    if (curl != nullptr) Curl().curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    Curl().curl_slist_free_all(list);
+    return outcome;
+}
+
+bool FtpSession::Answered(CURLcode code) {
+    switch (code) {
+        case CURLE_OK:
+        case CURLE_QUOTE_ERROR:
+        case CURLE_LOGIN_DENIED:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_REMOTE_DISK_FULL:
+        case CURLE_UPLOAD_FAILED: return true;
+        default: return false;
+    }
+}
+
+bool FtpSession::LostUnanswered(const FtpOutcome& outcome) const {
+    switch (CURLcode(outcome.code - FtpResult::LibraryBase)) {
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING: break;
+        default: return false;
+    }
+    return !Stopped() && std::all_of(exchanges.begin(), exchanges.end(),
+                                     [](const FtpExchange& e) { return e.codes.isEmpty(); });
+}
+
+FtpOutcome FtpSession::List(const QString& folder, bool report) {
+    body.clear();
+    return Perform(
+        Url(folder, true),
+        [this](CurlOptions& options) {
+            options.Set(CURLOPT_WRITEFUNCTION, &FtpSession::OnBody).Set(CURLOPT_WRITEDATA, this);
+        },
+        report);
+}
+
+const FtpExchange* FtpSession::ExchangeOf(const QByteArray& command) const {
+    for (auto it = exchanges.crbegin(); it != exchanges.crend(); ++it) {
+        if (it->command == command) return &*it;
+    }
+    return nullptr;
+}
+
+void FtpSession::Close() {
+    if (multi != nullptr) Curl().curl_multi_cleanup(multi);
+    multi = nullptr;
+    if (curl != nullptr) Curl().curl_easy_cleanup(curl);
+    curl = nullptr;
+    discarding = true;
+    CloseDrained(true);
+}
+
+void FtpSession::Drop() {
+    Cut();
+    Close();
+}
+
+}  // namespace Net

@@ -1,0 +1,172 @@
+// The connection of an FTP component and the requests made on it from the component's worker
+// thread: libcurl's handles, the sockets the library holds, the replies read command by command,
+// the watch that ends a request once nothing has moved for the time-out, and the events posted
+// back to the component. Shared by the component (ftp_client.cpp) and the replacement of a live
+// file (ftp_replacement.cpp); nothing outside this layer sees it.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/net/ftp_client.h"
+
+namespace Net {
+
+class CurlOptions;
+
+// A command sent on the control connection and the codes of the final replies that followed it
+// (none: no answer came); its last reply line whole.
+struct FtpExchange {
+    QByteArray command;
+    QList<int> codes;
+    QByteArray reply;
+};
+
+struct FtpSession {
+    // Cleared when the component goes: the events of a worker that outlives it go nowhere.
+    std::mutex ownerMutex;
+    FtpClient* owner = nullptr;
+    std::atomic<bool> cancel{false};
+    // No operation starts, and no connection opens but for the tidying of the operation that was
+    // under way, while it is set (see CancelAndHold).
+    std::atomic<bool> held{false};
+    // The component is gone: nothing more is done for it, not even a tidying step.
+    std::atomic<bool> abandoned{false};
+    // A step that tidies up after a failure (a file put back, a temporary file removed): it
+    // outlives a cancel and a hold; only the component's end stops it.
+    std::atomic<bool> tidying{false};
+    CURL* curl = nullptr;
+    // Holds the connection while no request is under way.
+    CURLM* multi = nullptr;
+
+    // The settings of the operation under way, copied on the calling thread.
+    QString server;
+    int32_t port = 21;
+    // Seconds without a reply and without a byte moved after which a request ends.
+    int32_t timeout = 60;
+    QByteArray user;
+    QByteArray password;
+    bool passive = false;
+
+    // Worker-side state of one request.
+    QByteArray pendingLine;
+    QByteArray lastReply;
+    int lastReplyCode = 0;
+    QList<FtpExchange> exchanges;
+    QByteArray body;
+    std::FILE* source = nullptr;
+    QString transferName;
+    qint64 transferTotal = 0;
+    qint64 lastReported = -1;
+    int64_t lastProgressMs = 0;
+    // The last sign of life of the request (a reply line, a byte that reached the server or came
+    // from it), the bytes moved until then, and whether the request ended for want of one.
+    int64_t lastSignMs = 0;
+    qint64 lastMoved = -1;
+    bool silent = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // The sockets the library holds open; the lock also keeps a socket from being cut off once its
+    // number may belong to another file.
+    std::mutex socketsMutex;
+    std::vector<curl_socket_t> sockets;
+    // Data connections the library has closed while the system still held bytes of theirs on the
+    // way to the server: kept until those bytes are through, so that what was sent can still be
+    // told, and closed then.
+    std::vector<curl_socket_t> draining;
+    // The request under way was stopped or cut off: what the system still holds for the server
+    // is dropped with each connection that closes, instead of going out after it.
+    std::atomic<bool> discarding{false};
+
+    ~FtpSession();
+
+    // Hands f the component on its thread, if it is still there.
+    template <class F>
+    void Post(F&& f) {
+        std::lock_guard lock(ownerMutex);
+        if (owner == nullptr) return;
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, f = std::forward<F>(f)] { f(owner); }, Qt::QueuedConnection);
+    }
+
+    // From the component's destructor: the operation under way, if any, stops at once and its
+    // events are dropped; the session goes with the last of the two to let it go.
+    void Abandon();
+
+    // The URL of an absolute path on the server.
+    QByteArray Url(const QString& absolutePath, bool folder) const;
+
+    // One request on the connection: setup adds what this operation needs to the common options.
+    // A failure raises the component's error event unless report is false; a request that ended
+    // for silence raises its time-out event in any case.
+    FtpOutcome Perform(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
+                       bool report = true);
+    // Commands sent as they stand, in folder (absolute), on the connection or on a new one when
+    // it was lost (also when it is found lost before any of them is answered); the paths they
+    // name are absolute. A command starting with "*" may fail without ending the list.
+    FtpOutcome Quote(const QString& folder, const QStringList& commands, bool report);
+    // The LIST answer of folder (absolute) into body.
+    FtpOutcome List(const QString& folder, bool report);
+    // What the last request's exchange for command shows, searched from its end: nullptr when the
+    // command was never sent.
+    const FtpExchange* ExchangeOf(const QByteArray& command) const;
+
+    // Raises the error event of a failed outcome.
+    void Report(const FtpOutcome& outcome);
+
+    // From any thread: every wait on the connection ends at once, as if the server had closed it.
+    void Cut();
+    // Ends the connection: the library sends QUIT and waits for the answer.
+    void Close();
+    // Leaves the connection without a word to the server (it may be stuck on a reply that never
+    // comes): the next request opens a new one.
+    void Drop();
+
+    // The bytes the system still holds on their way to the server, on every connection.
+    qint64 Unsent();
+    // Closes the data connections whose bytes are all through (every one with all, dropping
+    // what they still hold while discarding).
+    void CloseDrained(bool all);
+
+    // The read function of an upload: the next bytes of source.
+    static size_t OnRead(char* buffer, size_t size, size_t count, void* user);
+
+private:
+    CURLcode Transfer();
+    FtpOutcome Judge(CURLcode code) const;
+    FtpOutcome Unloaded(bool report);
+    // A sign of life of the request.
+    void Stir();
+    // The request has had no sign of life for the time-out.
+    bool SilenceOver() const;
+    // The request was stopped from this side (a cancel, or the component's end while tidying).
+    bool Stopped() const;
+    // The request ended on a reply of the server's: the connection is where the protocol expects.
+    static bool Answered(CURLcode code);
+    // The request's connection was lost before the server answered any of its commands.
+    bool LostUnanswered(const FtpOutcome& outcome) const;
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
+    static curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address);
+    static int OnCloseSocket(void* user, curl_socket_t fd);
+};
+
+// The folder of an absolute path ("" for the root).
+QString FolderOf(const QString& path);
+// The names of a path's folders and file, "." and ".." resolved.
+QStringList PathSegments(const QString& path);
+
+}  // namespace Net
