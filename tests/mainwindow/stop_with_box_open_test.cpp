@@ -1,7 +1,7 @@
 // A stop from the system (SIGTERM) while the real main window waits on a box, a file dialog or a
 // picker left open in its own loop: nobody is there to answer, so the stop answers it with what
 // loses nothing ("save?" by saving, a purge declined), logs what it answered, and the program ends
-// through its whole shutdown, within seconds where it has nothing to save. A second stop, and
+// through its whole shutdown, soon where it has nothing to save. A second stop, and
 // boxes and pickers that timers open during the close, change nothing of that.
 #include <gtest/gtest.h>
 
@@ -50,8 +50,11 @@
 
 namespace {
 
-// What the end must take at most after the stop.
-constexpr int64_t kEndBoundMs = 5000;
+// What the end may take at most after the stop. The shutdown's own work takes well under a second
+// on a quiet machine; a machine loaded twice over its cores stretches that a few times, still far
+// from this bound, while a close that waited on an unanswered box would never end and one that
+// waited out a connection's time-out would come past it.
+constexpr int64_t kEndBoundMs = 20000;
 // What the box's opening may take at most (a failed request first).
 constexpr int64_t kOpenBoundMs = 30000;
 
@@ -387,11 +390,15 @@ TEST(StopWithABoxOpen, ASecondStopAndBoxesAskedDuringTheCloseChangeNothing) {
             if (!Program.ProgramClosing) return;
             std::raise(SIGTERM);
             ++lateAsked;
-            QElapsedTimer asked;
-            asked.start();
+            // A box that was shown turns a loop of its own: the zero timer counts its turns.
+            int turnsInside = 0;
+            QTimer turns;
+            QObject::connect(&turns, &QTimer::timeout, [&] { ++turnsInside; });
+            turns.start(0);
             const MsgBox::Answer answer = Lib_Public::ShowMessageBox(
                 late, MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
-            if (answer == MsgBox::Answer::No && asked.elapsed() < 1000) ++lateAnsweredAtOnce;
+            turns.stop();
+            if (answer == MsgBox::Answer::No && turnsInside == 0) ++lateAnsweredAtOnce;
             ShowPicker();
             ++pickersReturned;
         });
