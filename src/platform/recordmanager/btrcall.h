@@ -84,9 +84,9 @@ inline constexpr int16_t NetworkErrorLast = 3132;
 // takes up the file at the name at its next call. The same file with a new journal or shared
 // index goes on where it was; another file goes on too, but an update or delete of the record
 // read before finds no current record (8); with no file at the name the call gives 2, an I/O
-// error, until one is back. Another program using SQLite on the file (a reader, a checkpoint) changes none of
-// these names while this process holds the file open. Writes look at every call; reads, which
-// walks make by the thousand, look at most once in this many milliseconds.
+// error, until one is back. Another program using SQLite on the file (a reader, a checkpoint)
+// changes none of these names while this process holds the file open. Writes look at every call;
+// reads, which walks make by the thousand, look at most once in this many milliseconds.
 inline constexpr int kReadRecheckMs = 100;
 // A look at the names is a look at their folder alone once the folder's entries have not changed
 // for this long: no name in it can have changed while its change times stay as they were.
