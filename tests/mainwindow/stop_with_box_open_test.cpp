@@ -40,6 +40,7 @@
 #include "state/bya_state.h"
 #include "state/db_state.h"
 #include "state/musicstory_state.h"
+#include "support/artist_labels.h"
 #include "support/bya_server.h"
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
@@ -95,22 +96,6 @@ const QString kNote = QStringLiteral("C:\\Notes\\Artiste\\STOP1.rtf");
 const QByteArray kOldNote = QByteArrayLiteral("{\\rtf1 Before}\r\n");
 const QString kSaveNote = QStringLiteral("Voulez-vous enregistrer le Bloc-Note ?");
 const QString kSaveRecord = QStringLiteral("Voulez-vous enregistrer les modifications ?");
-
-// The labels of the artists of station 1, read once the program has ended.
-QStringList ArtistLabels(EmptyBaseSite& base) {
-    base.Open({DbFile::Artists});
-    QStringList labels;
-    QString key;
-    int16_t op = RecordManager::Op::GetFirst;
-    while (Lib_Data_BTrieve::BTRieveStatus(0, op, key, 0, DbFile::Artists, 1,
-                                           QStringLiteral("Test")) == 0) {
-        QByteArray& bytes = Db.DbRecordBuffer[size_t(DbFile::Artists)];
-        labels << RecordImage(ArtistRecord::Layout, bytes).Text(ArtistRecord::Label).trimmed();
-        op = RecordManager::Op::GetNext;
-    }
-    base.CloseAll();
-    return labels;
-}
 
 // The main window on a demo site, with a fake Bya service and a fake Music Story relay at hand.
 struct StopRun {

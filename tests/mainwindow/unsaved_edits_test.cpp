@@ -24,6 +24,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/track_edit_buffer.h"
 #include "state/program_state.h"
+#include "support/artist_labels.h"
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
 
@@ -76,21 +77,6 @@ public:
         }
         return note;
     }
-    // The labels of the artists of station 1, read once the program has ended.
-    QStringList ArtistLabels() {
-        demo.base.Open({DbFile::Artists});
-        QStringList labels;
-        QString key;
-        int16_t op = RecordManager::Op::GetFirst;
-        while (Lib_Data_BTrieve::BTRieveStatus(0, op, key, 0, DbFile::Artists, 1,
-                                               QStringLiteral("Test")) == 0) {
-            QByteArray& bytes = Db.DbRecordBuffer[size_t(DbFile::Artists)];
-            labels << RecordImage(ArtistRecord::Layout, bytes).Text(ArtistRecord::Label).trimmed();
-            op = RecordManager::Op::GetNext;
-        }
-        demo.base.CloseAll();
-        return labels;
-    }
     bool Ended() const { return EmptyBaseSite::EndedWith() >= 0 && !Program.FrmMainLoaded; }
 
     DemoSite demo;
@@ -138,7 +124,7 @@ TEST(StopWithUnsavedEdits, SavesWhatNeedsNoQuestionAndLogsEachEdit) {
         {"artist", [](EditsRun&) { EditArtist("Edited Artist"); },
          QStringLiteral("Artist saved by the stop: Edited Artist |Code: "),
          [](EditsRun& run) {
-             EXPECT_TRUE(run.ArtistLabels().contains(QStringLiteral("Edited Artist")));
+             EXPECT_TRUE(ArtistLabels(run.demo.base).contains(QStringLiteral("Edited Artist")));
          }},
         {"track its checks refuse", [](EditsRun&) { EditTrack("Edited Track"); },
          QStringLiteral("Track not saved by the stop, Vous devez sélectionner au moins 1 "
@@ -227,7 +213,7 @@ TEST(QuitWithUnsavedEdits, AsksEachAsItsOwnCloseDoesAndCancelKeepsTheProgram) {
          {kSaveRecord},
          true,
          [](EditsRun& run) {
-             EXPECT_TRUE(run.ArtistLabels().contains(QStringLiteral("Quit Artist")));
+             EXPECT_TRUE(ArtistLabels(run.demo.base).contains(QStringLiteral("Quit Artist")));
          }},
         // Every window and record is asked, one after the other.
         {"note and artist, No",
@@ -240,7 +226,7 @@ TEST(QuitWithUnsavedEdits, AsksEachAsItsOwnCloseDoesAndCancelKeepsTheProgram) {
          true,
          [](EditsRun& run) {
              EXPECT_EQ(run.Note("QUIT1"), kOldNote);
-             EXPECT_FALSE(run.ArtistLabels().contains(QStringLiteral("Quit Artist")));
+             EXPECT_FALSE(ArtistLabels(run.demo.base).contains(QStringLiteral("Quit Artist")));
          }},
         {"nothing typed",
          [](EditsRun& run) { run.TypedNote("QUIT1", nullptr); },
