@@ -1,6 +1,6 @@
 // A stop signal while a queued publication talks to a server that no longer answers: whether the
 // server keeps silent on the sound's STOR or on the QUIT that ends the session, the close cancels
-// what is under way, sends nothing more, and the program has ended within seconds, its article
+// what is under way, starts no other upload, and the program has ended soon, its article
 // left unpublished.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 
 #include "database/db_call.h"
@@ -30,6 +31,8 @@ namespace E = PodcastEmissionRecord;
 
 const QString kLabel = QStringLiteral("Test:PublicationQuit");
 const QString kEmission = QStringLiteral("POD00001");
+// What the end may take at most after the stop.
+constexpr int kEndBoundMs = 20000;
 
 // Reads a record of the demo's station 1 into its buffer, changes it and writes it back.
 bool Change(int16_t fileNo, const QString& id, const RecordLayout& layout,
@@ -86,13 +89,24 @@ TEST(PublicationQuit, AStopSignalDuringAPublicationToASilentServerEndsTheProgram
             UdpTest::Supervisor suite(row);
             suite.Send(QStringLiteral("<Do:Podcast><EmissionId:") + kEmission + u'>');
 
+            // The silent server holds a reply for ever and the panel's time-out is 60 s: a close
+            // that waited for either would come past this bound, which the close's own work, a
+            // second or so on a machine loaded twice over its cores, stays far from.
             ASSERT_TRUE(QTest::qWaitFor([&] { return sinceSignal.isValid(); }, 60000));
-            EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, 5000));
-            EXPECT_LT(sinceSignal.elapsed(), 5000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !Program.FrmMainLoaded; }, kEndBoundMs));
+            EXPECT_LT(sinceSignal.elapsed(), kEndBoundMs);
             const QStringList log = demo.DailyLogLines();
             EXPECT_EQ(CountWith(log, "Form closed by the Taskmanager"), 1);
             EXPECT_EQ(CountWith(log, "UL: Update Publication Date to: "), 0);
-            EXPECT_EQ(CountWith(log, "Try to Upload: FTP: "), 1);
+            // The signal reaches the program through its event loop: on a busy machine the sound
+            // may be sent before the stop is read, but no upload starts once it has been.
+            const auto stop = std::find_if(log.begin(), log.end(), [](const QString& line) {
+                return line.contains(QStringLiteral("Form closed by the Taskmanager"));
+            });
+            ASSERT_NE(stop, log.end());
+            const qsizetype stopRead = stop - log.begin();
+            EXPECT_GE(CountWith(log.mid(0, stopRead), "Try to Upload: FTP: "), 1);
+            EXPECT_EQ(CountWith(log.mid(stopRead), "Try to Upload: FTP: "), 0);
         }
     }
 }

@@ -2,6 +2,7 @@
 // build, which knows where the sources are), run by the system's Python.
 #include "support/ftp_server.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTest>
@@ -9,7 +10,10 @@
 
 namespace {
 
-constexpr int kStartTries = 100;
+// The server says its port, then listens, or ends: the start waits for that, not for a guessed
+// time. Python's start on a machine loaded many times over its cores can take seconds; this bound
+// only ends a start that hangs.
+constexpr int kStartBoundMs = 120000;
 constexpr int kTryPauseMs = 50;
 // A server ends an upload as soon as the client's connection has, plus the bytes it still has to
 // read: far less than this on any machine.
@@ -36,23 +40,22 @@ bool FtpServer::Start() {
                     QStringLiteral("--read-limit"), QString::number(readLimit_),
                     QStringLiteral("--journal"), work_.filePath(QStringLiteral("journal"))} +
             hostile_);
-    if (!process_.waitForStarted()) return false;
-    for (int i = 0; i < kStartTries && !process_.canReadLine(); ++i) {
-        if (process_.state() != QProcess::Running) return false;
+    const QDeadlineTimer bound(kStartBoundMs);
+    if (!process_.waitForStarted(kStartBoundMs)) return false;
+    while (!process_.canReadLine()) {
+        if (process_.state() != QProcess::Running || bound.hasExpired()) return false;
         process_.waitForReadyRead(kTryPauseMs);
     }
-    if (!process_.canReadLine()) return false;
     bool ok = false;
     port_ = quint16(process_.readLine().trimmed().toUInt(&ok));
     if (!ok || port_ == 0) return false;
-    for (int i = 0; i < kStartTries; ++i) {
+    for (;;) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port_);
         if (socket.waitForConnected(kTryPauseMs)) return true;
-        if (process_.state() != QProcess::Running) return false;
+        if (process_.state() != QProcess::Running || bound.hasExpired()) return false;
         QThread::msleep(kTryPauseMs);
     }
-    return false;
 }
 
 void FtpServer::Stop() {
