@@ -300,7 +300,7 @@ private:
         }
         if (in_.feedKind == kOwnFeed) {
             feed.local = LocalFeedPath(in_.base, emission.Text(E::EmissionCode), kLabel);
-            if (feed.local.isEmpty()) {
+            if (feed.local.isEmpty() || !RssFeedUpdatable(feed.local)) {
                 published_ = false;
                 return;
             }

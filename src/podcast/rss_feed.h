@@ -29,6 +29,11 @@ struct RssPublication {
     QString feedRemoteName;
 };
 
+// Whether the local feed (Windows form) may take the publication's item: absent, or a whole feed
+// that can be read. Otherwise the reason is reported as an incident that names the file, which
+// is kept as it is: the publication must then send nothing.
+bool RssFeedUpdatable(const QString& feed);
+
 // Writes the feed of the publication's emission and returns its local path (Windows form), the
 // file to upload; the old feed stays in place until the new one is complete. Empty when the feed
 // holding the article could not be written: the reason is reported, and the old feed, if any,

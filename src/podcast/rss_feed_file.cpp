@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <pugixml.hpp>
 
 #include "platform/text/cp1252.h"
 
@@ -18,26 +19,58 @@ QString Decoded(const QByteArray& bytes) {
     return utf8.hasError() ? Cp1252::Decode(bytes) : text;
 }
 
+bool NamedWithoutCase(const pugi::xml_node& node, const char* name) {
+    return node.type() == pugi::node_element &&
+           QString::fromUtf8(node.name()).compare(QLatin1StringView(name), Qt::CaseInsensitive) ==
+               0;
+}
+
+// Empty when text is whole XML with an rss root that holds a channel; else what is wrong. The
+// entities of the RSS form ("&eacute;") are not XML's, so they are not expanded.
+QString WholeFeedFault(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(utf8.constData(), size_t(utf8.size()),
+                        pugi::parse_default & ~pugi::parse_escapes, pugi::encoding_utf8);
+    if (!parsed) {
+        return QStringLiteral("not whole XML (") + QString::fromUtf8(parsed.description()) +
+               QStringLiteral(" at byte ") + QString::number(parsed.offset) + u')';
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (!NamedWithoutCase(root, "rss")) return QStringLiteral("its root element is not rss");
+    for (const pugi::xml_node& child : root.children()) {
+        if (NamedWithoutCase(child, "channel")) return {};
+    }
+    return QStringLiteral("its rss element holds no channel");
+}
+
 }  // namespace
 
-bool ReadFeedLines(const QString& path, QStringList& lines, QString& error) {
+FeedRead ReadFeedLines(const QString& path, QStringList& lines, QString& error) {
     lines.clear();
     QFile file(path);
-    if (!file.exists()) return true;
+    if (!file.exists()) return FeedRead::Read;
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
-        return false;
+        return FeedRead::Unreadable;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
-        return false;
+        return FeedRead::Unreadable;
     }
+    const QString text = Decoded(bytes);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& line : Decoded(bytes).split(lineEnd)) {
+    for (const QString& line : text.split(lineEnd)) {
         if (line.startsWith(u'<')) lines << line;
     }
-    return true;
+    // A file without such a line holds no feed to keep: a new one takes its place.
+    if (lines.isEmpty()) return FeedRead::Read;
+    error = WholeFeedFault(text);
+    if (error.isEmpty()) return FeedRead::Read;
+    lines.clear();
+    return FeedRead::Damaged;
 }
 
 }  // namespace Podcast::Rss

@@ -82,6 +82,69 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Err: Podcast: iTunes feed not replaced: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A local feed that is not a whole feed would be extended where its end is missing and sent cut,
+// its items lost on the server: it is kept for the user to restore, and nothing is sent.
+TEST_F(PublicationTest, ADamagedLocalFeedIsKeptAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QByteArray& whole)> damage;
+        const char* fault;  // what the incident says is wrong
+    };
+    const Case cases[] = {
+        {"cut in half", [](const QByteArray& whole) { return whole.left(whole.size() / 2); },
+         "not whole XML"},
+        {"cut before its end",
+         [](const QByteArray& whole) { return whole.left(whole.lastIndexOf("</channel>")); },
+         "not whole XML"},
+        {"another document",
+         [](const QByteArray&) { return QByteArray("<html><body/></html>\r\n"); },
+         "its root element is not rss"},
+        {"a feed without its channel",
+         [](const QByteArray&) { return QByteArray("<rss version=\"2.0\">\r\n</rss>\r\n"); },
+         "its rss element holds no channel"},
+    };
+    Emission();
+    Article(kArticle, [](RecordImage& r) { r.SetText(A::Guid, QStringLiteral("GUID-1")); });
+    Article(kSecondArticle, [](RecordImage& r) {
+        r.SetText(A::ArticleSequence, QStringLiteral("00002"));
+        r.SetText(A::Guid, QStringLiteral("GUID-2"));
+    });
+    Publish(kArticle);
+    ASSERT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+    const QStringList sent = Sent();
+    const QByteArray serverFeed = SentBytes(kServerFeed);
+    const QString feedName = kFeedFolder + kEmission + QStringLiteral(".xml");
+    const QString localFeed = site.Native(feedName);
+    const QByteArray whole = ReadBytes(localFeed);
+    ASSERT_TRUE(whole.contains("</rss>"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = c.damage(whole);
+        WriteBytes(localFeed, damaged);
+        const int before = LogLinesWith(QStringLiteral("Feed damaged")).size();
+        const int connects = LogLinesWith(QStringLiteral("UL: FTP: Connect")).size();
+        Publish(kSecondArticle);
+        ExpectUnpublished(kSecondArticle);
+        EXPECT_EQ(ReadBytes(localFeed), damaged);
+        EXPECT_EQ(Sent(), sent);
+        EXPECT_EQ(SentBytes(kServerFeed), serverFeed);
+        EXPECT_EQ(LogLinesWith(QStringLiteral("UL: FTP: Connect")).size(), connects);
+        const QStringList incidents = LogLinesWith(QStringLiteral("Feed damaged"));
+        ASSERT_EQ(incidents.size(), before + 1);
+        EXPECT_TRUE(incidents.last().contains(feedName)) << incidents.last().toStdString();
+        EXPECT_TRUE(incidents.last().contains(QString::fromLatin1(c.fault)))
+            << incidents.last().toStdString();
+        EXPECT_TRUE(incidents.last().contains(QStringLiteral("Restore the feed")));
+    }
+
+    // Restored, the feed takes the article again.
+    WriteBytes(localFeed, whole);
+    Publish(kSecondArticle);
+    EXPECT_EQ(Field(kSecondArticle, A::SonPublie), QStringLiteral("O"));
+    EXPECT_TRUE(SentBytes(kServerFeed).contains("GUID-2"));
+}
+
 TEST_F(PublicationTest, AFailedFileStopsThePublicationThere) {
     struct Case {
         const char* name;
