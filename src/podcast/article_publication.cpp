@@ -327,7 +327,7 @@ private:
         if (feedMade) {
             ftp.Send(feed.local, RemotePath(in_.emission, feedFinal), !feed.local.isEmpty());
         } else {
-            ftp.Fail();
+            ftp.Fail(QStringLiteral("Echec de la publication: flux non écrit: ") + feed.local);
         }
         if (!ftp.Finish()) published_ = false;
     }

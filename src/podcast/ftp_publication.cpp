@@ -38,6 +38,8 @@ namespace E = PodcastEmissionRecord;
 // The client sends every file as binary, the type FTP components number 2.
 constexpr int32_t kBinaryFileType = 2;
 const QString kIndent = QStringLiteral("               ");
+const QString kStoppedByTheClose =
+    QStringLiteral("Echec de la publication: le programme se ferme, rien de plus n'est envoyé");
 
 QString N(int64_t value) {
     return QString::number(value);
@@ -118,7 +120,7 @@ FtpPublication::FtpPublication(int16_t base, int16_t slot, const QString& notice
 
 void FtpPublication::Connect(const QByteArray& emission) {
     if (Program.ProgramClosing) {
-        failed_ = true;
+        Fail(kStoppedByTheClose);
         Lib_Public::TraceLog(QStringLiteral("UL: FTP: Not connected, the program is closing"));
         return;
     }
@@ -135,7 +137,8 @@ void FtpPublication::Connect(const QByteArray& emission) {
             BlankText::Trim(record.Text(E::FtpRemoteFolder)));
         const Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
         if (result != 0) {
-            failed_ = true;
+            // The slot has said why the connection failed.
+            Fail(Lib_UL::Panel(slot_).LabelULStatus->text());
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to connect: ") + N(result) +
                                  QStringLiteral(": ") + ftp.LastErrorDescription() +
                                  QStringLiteral(" |Server: ") + ftp.ServerName);
@@ -156,7 +159,7 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
                                                            "not reach the server: ")) +
                                      local);
             }
-            failed_ = true;
+            Fail(Program.ProgramClosing ? kStoppedByTheClose : QString());
             return;
         }
         if (!BlankText::IsBlank(local) && Lib_Systeme::File_Exist(local, label_, false)) {
@@ -164,7 +167,10 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
             return;
         }
         // The development environment sends nothing and counts every file as sent.
-        if (required && !Program.DevEnvironmentRun) failed_ = true;
+        if (required && !Program.DevEnvironmentRun) {
+            Fail(QStringLiteral("Echec de la publication: fichier à envoyer introuvable: ") +
+                 local);
+        }
         if (!BlankText::IsBlank(local)) {
             Lib_Public::TraceLog(QStringLiteral("UL: File not found: ") + local);
         }
@@ -184,7 +190,10 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.UploadFile(local, remotePath);
     const int64_t duration = GetTickCountMs() - start;
     if (result > 0) {
-        failed_ = true;
+        const QString status = QStringLiteral("Echec de l'envoi de ") +
+                               remotePath.section(QLatin1Char('/'), -1) +
+                               QStringLiteral(": Err: ") + Lib_UL::FailureText(result);
+        Fail(status);
         log(QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") +
             ftp.LastErrorDescription());
         if (result == Net::FtpResult::LiveFileDamaged) {
@@ -196,11 +205,7 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
                                      remotePath,
                                  true);
         }
-        // The panel keeps it after the disconnect: a publication that failed must not pass
-        // unseen.
-        Lib_UL::Panel(slot_).LabelULStatus->setText(
-            QStringLiteral("Echec de l'envoi de ") + remotePath.section(QLatin1Char('/'), -1) +
-            QStringLiteral(": Err: ") + Lib_UL::FailureText(result));
+        Lib_UL::Panel(slot_).LabelULStatus->setText(status);
         return;
     }
     FileShellDetails details;
@@ -218,9 +223,16 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
         local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));
 }
 
+void FtpPublication::Fail(const QString& status) {
+    failed_ = true;
+    if (failure_.isEmpty()) failure_ = status;
+}
+
 bool FtpPublication::Finish() {
     Lib_Public::TrapStep(label_, [&] {
-        Lib_UL::LaunchUploadPopup(QStringLiteral("Upload terminé"), noticeTitle_, failed_);
+        Lib_UL::LaunchUploadPopup(
+            failed_ ? QStringLiteral("Echec de l'upload") : QStringLiteral("Upload terminé"),
+            noticeTitle_, failed_);
     });
     Lib_Public::TrapStep(label_, [&] {
         UploadPanel& panel = Lib_UL::Panel(slot_);
@@ -241,6 +253,12 @@ bool FtpPublication::Finish() {
         panel.ListeULFTPFiles->clear();
         panel.CommandULFTPUp->setEnabled(false);
         panel.LabelULId->clear();
+        // The panel keeps it after the disconnect: a publication that failed must not pass
+        // unseen, nor read as the disconnect's own outcome.
+        if (failed_) {
+            panel.LabelULStatus->setText(
+                failure_.isEmpty() ? QStringLiteral("Echec de la publication") : failure_);
+        }
     });
     return !failed_;
 }

@@ -31,10 +31,12 @@ public:
     void Send(const QString& local, const QString& remotePath, bool required);
 
     // Fails the publication for a file that could not be made; whoever found it has logged why.
-    void Fail() { failed_ = true; }
+    // status: what the slot's panel says of it, in French.
+    void Fail(const QString& status);
 
     // Shows the end notice, disconnects and resets the slot's panel. Returns whether every file
-    // reached the server.
+    // reached the server. A failed publication's notice and panel say that it failed, and the
+    // panel says why, until the next transfer.
     bool Finish();
 
     bool Failed() const { return failed_; }
@@ -47,6 +49,8 @@ private:
     const QString noticeTitle_;
     const QString label_;
     bool failed_ = false;
+    // The panel's word for the first failure: the later ones follow from it.
+    QString failure_;
 };
 
 // The remote path of name in the emission's FTP folder.

@@ -107,7 +107,9 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         if (feedMade) {
             ftp.Send(feed, Podcast::RemotePath(emission, feedFinal), true);
         } else {
-            ftp.Fail();
+            ftp.Fail(QStringLiteral(
+                         "Echec de la publication: flux iTunes non écrit ou sans l'article: ") +
+                     feed);
         }
         if (!ftp.Finish()) published = false;
     });

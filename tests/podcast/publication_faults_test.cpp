@@ -32,6 +32,8 @@ struct UnwritableFeed {
     const char* type;  // the emission's podcast type
     FeedFault fault;
     const char* reason;  // the log line that says why
+    // The fault is found once the files are on their way: the notice and the panel tell it.
+    bool afterTheConnection;
 };
 
 class UnwritableFeedTest : public PublicationTest,
@@ -67,19 +69,25 @@ TEST_P(UnwritableFeedTest, LeavesTheArticleUnpublishedAndTheServersFeedAsItWas) 
         EXPECT_EQ(SentBytes(kServerFeed), serverFeed);
         EXPECT_EQ(LogLinesWith(QString::fromLatin1(c.reason)).size(), run);
         ExpectSlotIdle();
+        if (c.afterTheConnection) {
+            EXPECT_EQ(NoticeTitle(), QStringLiteral("Echec de l'upload"));
+            EXPECT_TRUE(panel->LabelULStatus->text().startsWith(
+                QStringLiteral("Echec de la publication: flux ")))
+                << panel->LabelULStatus->text().toStdString();
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Feeds, UnwritableFeedTest,
     ::testing::Values(UnwritableFeed{"RssReadOnlyFolder", "1", FeedFault::ReadOnlyFolder,
-                                     "Feed not written, the old one kept: "},
+                                     "Feed not written, the old one kept: ", true},
                       UnwritableFeed{"RssOldFeedUnreadable", "1", FeedFault::FolderInItsPlace,
-                                     "Feed not read, left as it is: "},
+                                     "Feed not read, left as it is: ", false},
                       UnwritableFeed{"ItunesReadOnlyFolder", "5", FeedFault::ReadOnlyFolder,
-                                     "Err: Podcast: iTunes feed not replaced: "},
+                                     "Err: Podcast: iTunes feed not replaced: ", true},
                       UnwritableFeed{"ItunesOldFeedInTheWay", "5", FeedFault::FolderInItsPlace,
-                                     "Err: Podcast: iTunes feed not replaced: "}),
+                                     "Err: Podcast: iTunes feed not replaced: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A local feed that is not a whole feed would be extended where its end is missing and sent cut,
@@ -142,6 +150,7 @@ TEST_F(PublicationTest, ADamagedLocalFeedIsKeptAndNothingIsSent) {
     WriteBytes(localFeed, whole);
     Publish(kSecondArticle);
     EXPECT_EQ(Field(kSecondArticle, A::SonPublie), QStringLiteral("O"));
+    EXPECT_EQ(NoticeTitle(), QStringLiteral("Upload terminé"));
     EXPECT_TRUE(SentBytes(kServerFeed).contains("GUID-2"));
 }
 
@@ -345,6 +354,7 @@ TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
         Publish(article);
 
         EXPECT_EQ(panel->LabelULStatus->text().toStdString(), c.status.arg(article).toStdString());
+        EXPECT_EQ(NoticeTitle(), QStringLiteral("Echec de l'upload"));
         ExpectUnpublished(article);
         ExpectSlotIdle();
     }

@@ -19,6 +19,7 @@
 #include "database/records_music.h"
 #include "database/records_sound.h"
 #include "podcast/article_publication.h"
+#include "shell/popup_notice.h"
 #include "state/program_state.h"
 #include "support/ftp_server.h"
 #include "support/hook_scope.h"
@@ -176,6 +177,13 @@ protected:
         EXPECT_FALSE(panel->CommandULFTPUp->isEnabled());
     }
     QStringList LogLinesWith(const QString& text) const { return site.setup.LogLinesWith(text); }
+    // The bold line of the upload notice last shown: its title.
+    QString NoticeTitle() const {
+        for (const PopupNotice::Item& item : Lib_UL::Panel(0).PopupControlDLUL->Items()) {
+            if (item.Bold) return item.Caption;
+        }
+        return {};
+    }
 
     PodcastSite site;
     FtpServer server;
