@@ -225,7 +225,14 @@ bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
             QStringLiteral("Err: 91: %1 |Sub: %2:%3").arg(description, kSendLabel).arg(line));
     } else {
         Lib_Public::TrapStep(kSendLabel, [&] {
-            TextePodcastGIERetour->setPlainText(Lib_Web::UTF82ASCII(Cp1252::Decode(result.Body)));
+            QString answer = Lib_Web::UTF82ASCII(Cp1252::Decode(result.Body));
+            // The server's status has said whether it took the sound; what it went on saying
+            // past the bound is not read, and the box says that it is missing.
+            if (result.BodyCut) {
+                answer += QStringLiteral("\n[Réponse du serveur coupée après ") +
+                          QString::number(result.Body.size()) + QStringLiteral(" octets]");
+            }
+            TextePodcastGIERetour->setPlainText(answer);
         });
     }
     Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: ") + TextePodcastGIERetour->toPlainText());

@@ -1,6 +1,7 @@
 // The form post against a raw server on 127.0.0.1 that takes the whole form and then answers at a
 // hostile pace: an answer that trickles, one that keeps a fair speed but never ends, and one past
-// the size cap each end the post at their bound; and a component destroyed while its post runs.
+// the size cap each end the post at their bound (the last keeping its status and its beginning);
+// and a component destroyed while its post runs.
 #include "platform/net/form_post.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using Net::FormPost;
 using Net::PostFailure;
 
 constexpr int kWaitMs = 10000;
+constexpr qsizetype kCap = 16384;
 
 struct AnswerCase {
     const char* name;
@@ -24,6 +26,7 @@ struct AnswerCase {
     int answerMs;
     PostFailure failure;
     const char* errorWord;  // what the failure's text names
+    qsizetype bodyKept;     // the answer's bytes kept: those up to the cap, of an answer cut there
 };
 
 TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
@@ -37,11 +40,12 @@ TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
     const PacedAnswerServer::Pace flood{8192, 1, 1 << 20, true};
     const PacedAnswerServer::Pace chunkedFlood{8192, 1, 1 << 20, false};
     const AnswerCase cases[] = {
-        {"trickling under the speed floor", trickle, 2000, 60000, PostFailure::TimedOut, "slow"},
-        {"steady past the answer's time", steady, 60000, 3000, PostFailure::TimedOut, "answer"},
-        {"announced past the cap", flood, 2000, 60000, PostFailure::TooLarge, "larger"},
-        {"growing past the cap unannounced", chunkedFlood, 2000, 60000, PostFailure::TooLarge,
-         "larger"},
+        {"trickling under the speed floor", trickle, 2000, 60000, PostFailure::TimedOut, "slow", 0},
+        {"steady past the answer's time", steady, 60000, 3000, PostFailure::TimedOut, "answer", 0},
+        // Past the cap, the status that came first stands, and the answer is its beginning.
+        {"announced past the cap", flood, 2000, 60000, PostFailure::None, "", kCap},
+        {"growing past the cap unannounced", chunkedFlood, 2000, 60000, PostFailure::None, "",
+         kCap},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +53,7 @@ TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
         FormPost post;
         post.SetTimeouts(1000, c.stallMs);
         post.SetAnswerTimeout(c.answerMs);
-        post.SetMaxAnswerBytes(16384);
+        post.SetMaxAnswerBytes(kCap);
         post.AddText(QStringLiteral("sj_radio_id"), QStringLiteral("R42"));
 
         const Net::PostResult result = post.Post(server.Url());
@@ -57,7 +61,9 @@ TEST(FormPostAnswer, AnAnswerTooSlowTooLongOrTooLargeEndsThePostAtItsBound) {
         EXPECT_EQ(result.Failure, c.failure) << result.Error.toStdString();
         EXPECT_TRUE(result.Error.contains(QLatin1String(c.errorWord)))
             << result.Error.toStdString();
-        EXPECT_TRUE(result.Body.isEmpty());
+        EXPECT_EQ(result.Body.size(), c.bodyKept);
+        EXPECT_EQ(result.BodyCut, c.bodyKept > 0);
+        EXPECT_EQ(result.Succeeded(), c.bodyKept > 0);
         EXPECT_EQ(server.Requests(), 1);
         // The post ended before the answer did.
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.AnswersCutShort() == 1; }, kWaitMs));

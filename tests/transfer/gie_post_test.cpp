@@ -14,6 +14,7 @@
 #include "core/now.h"
 #include "core/web_utf8.h"
 #include "options/podcast_settings.h"
+#include "platform/net/form_post.h"
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "support/gie_server.h"
@@ -231,6 +232,26 @@ TEST_F(GiePost, AServerThatStopsReadingFailsThePostOnceItStaysUnderTheSpeedFloor
         EXPECT_EQ(Log(kTimedOutLine).size(), timedOutBefore + 1);
         EXPECT_TRUE(page_.TextePodcastGIERetour->toPlainText().isEmpty());
         EXPECT_TRUE(server.Posts().empty());
+    }
+}
+
+// The status is the server's word: an answer that goes on past the bound does not undo it.
+TEST_F(GiePost, AnAnswerPastItsBoundKeepsTheStatusAndShowsItsBeginningCut) {
+    const qint64 bound = Net::FormPost::kDefaultMaxAnswerBytes;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "announced" : "chunked");
+        PacedAnswerServer flood({8192, 1, size_t(4 * bound), announced});
+        Configure(QStringLiteral("R42"), flood.Url());
+
+        EXPECT_TRUE(Send(1, QString()));
+
+        EXPECT_EQ(flood.Requests(), 1);
+        const QString shown = page_.TextePodcastGIERetour->toPlainText();
+        EXPECT_TRUE(shown.startsWith(QString(int(bound), u'x')));
+        EXPECT_TRUE(shown.endsWith(
+            QStringLiteral("\n[Réponse du serveur coupée après %1 octets]").arg(bound)))
+            << shown.right(80).toStdString();
+        EXPECT_EQ(Log(QStringLiteral("Err")), QStringList());
     }
 }
 

@@ -65,6 +65,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
     const size_t n = size * count;
     if (job->maxAnswerBytes > 0 && curl_off_t(job->body.size() + n) > job->maxAnswerBytes) {
+        // The bytes up to the bound are kept: what the server said there is still shown.
+        job->body.append(data, size_t(job->maxAnswerBytes - curl_off_t(job->body.size())));
         job->tooLarge = true;
         return 0;  // ends the transfer with a write error
     }
@@ -110,7 +112,13 @@ void Perform(Job& job, CURL* curl, const char* errorText) {
     if (code == CURLE_OK) {
         result.Status = int(status);
         result.Body = QByteArray::fromStdString(job.body);
-    } else if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    } else if (job.tooLarge && status > 0) {
+        // The status came before the body: it is the server's word on the form, however much
+        // it then says.
+        result.Status = int(status);
+        result.Body = QByteArray::fromStdString(job.body);
+        result.BodyCut = true;
+    } else if (job.tooLarge) {
         result.Failure = PostFailure::TooLarge;
         result.Error = QStringLiteral("The answer is larger than %1 bytes").arg(job.maxAnswerBytes);
     } else {
@@ -177,8 +185,6 @@ void RunJob(Job& job) {
         .Set(CURLOPT_NOPROGRESS, 0L)
         .Set(CURLOPT_XFERINFOFUNCTION, Progress)
         .Set(CURLOPT_XFERINFODATA, &job);
-    // An announced size over the bound ends the post before any byte of the answer is kept.
-    if (job.maxAnswerBytes > 0) options.Set(CURLOPT_MAXFILESIZE_LARGE, job.maxAnswerBytes);
     if (options.Ok()) {
         Perform(job, curl, errorText);
     } else {

@@ -25,15 +25,18 @@ enum class PostFailure {
     Unreachable,  // no connection could be made (refused, no route, unknown host, connect time-out)
     TimedOut,     // connected, but too slow over the stall window, or the answer too late
     Cancelled,    // abandoned by Cancel
-    TooLarge,     // the answer went over its size bound
+    TooLarge,     // the answer went over its size bound before its status came
     Other,        // any other transport failure (a file field that cannot be read, a reset...)
 };
 
 struct PostResult {
     PostFailure Failure = PostFailure::None;
     int Status = 0;   // the HTTP status of the answer, 0 without one
-    QByteArray Body;  // the answer's body as it came
-    QString Error;    // the transport's own description of a failure
+    QByteArray Body;  // the answer's body as it came, up to the size bound
+    // The body went on past the size bound: Body holds its first bytes, and the post was ended
+    // there. The status stays the server's word on the form.
+    bool BodyCut = false;
+    QString Error;  // the transport's own description of a failure
     bool Succeeded() const { return Failure == PostFailure::None && Status >= 200 && Status < 300; }
 };
 
@@ -69,7 +72,8 @@ public:
     void SetLowSpeedLimit(int bytesPerSecond) { lowSpeedBytesPerSecond_ = bytesPerSecond; }
     // The longest time from the form's last byte to the answer's end (TimedOut), 0 for none.
     void SetAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
-    // The most bytes the answer's body may have (TooLarge), 0 for no bound.
+    // The most bytes of the answer's body that are kept (BodyCut past them; TooLarge when no
+    // status came), 0 for no bound.
     void SetMaxAnswerBytes(qint64 bytes) { maxAnswerBytes_ = bytes; }
 
     // Posts the form to url and returns once the answer has arrived or the post has failed; the
