@@ -132,6 +132,17 @@ TEST_F(FrmColorPickerTest, SmallRoutinesClampPadAndConvert) {
     EXPECT_EQ(FrmColorPicker::PvMin(7, 3), 3);
 }
 
+TEST(ColourBoxes, ReadTheirTextAsANumberWithBlanksLeftOutAndHexOrOctalPrefixes) {
+    const std::pair<const char*, double> cases[] = {
+        {"", 0},       {"abc", 0},    {"12,5", 12},      {"1e2", 100},   {"1D2", 100},
+        {"-5", -5},    {"2 55", 255}, {" 1\t2\n3", 123}, {"- 5", -5},    {"1 e 2", 100},
+        {"&HFF", 255}, {"&hff", 255}, {" & H 1 0", 16},  {"&HFG", 15},   {"&O17", 15},
+        {"&o18", 1},   {"&H", 0},     {"&X1", 0},        {"1.5.2", 1.5}, {"+7x", 7},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ(ColourPicker::BoxNumber(QString::fromUtf8(text)), expected) << text;
+}
+
 TEST_F(FrmColorPickerTest, LayoutPlacesFieldAndBarInPixels) {
     FrmColorPicker* dialog = Shown();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gestion des couleurs"));
@@ -291,6 +302,8 @@ TEST_F(FrmColorPickerTest, TypedValuesApplyOncePendingAndNormaliseTheirBox) {
         {&FrmColorPicker::txtRed, "300", "255", 255, -1},
         {&FrmColorPicker::txtRed, "254.5", "254", 254, -1},
         {&FrmColorPicker::txtRed, "255.5", "255", 255, -1},
+        {&FrmColorPicker::txtRed, "&H7F", "127", 127, -1},
+        {&FrmColorPicker::txtRed, "1 2", "12", 12, -1},
         {&FrmColorPicker::txtHue, "12.5", "12", -1, 12.5},
         {&FrmColorPicker::txtHue, "400", "359", -1, 359},
         {&FrmColorPicker::txtHue, "", "0", -1, 0},
