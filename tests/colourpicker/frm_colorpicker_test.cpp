@@ -17,6 +17,7 @@
 
 #include "colourpicker/colour_models.h"
 #include "state/program_state.h"
+#include "support/entry_traces.h"
 #include "support/screenshot.h"
 #include "system/ticks.h"
 
@@ -130,6 +131,21 @@ TEST_F(FrmColorPickerTest, SmallRoutinesClampPadAndConvert) {
     EXPECT_DOUBLE_EQ(FrmColorPicker::PvHM2Pix(2540), 96.0);
     EXPECT_EQ(FrmColorPicker::PvMin(3, 7), 3);
     EXPECT_EQ(FrmColorPicker::PvMin(7, 3), 3);
+}
+
+TEST(ColourPickerRoutines, SmallRoutinesWriteTheirEntryTraces) {
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"FrmColorPicker:PvLimit", [] { FrmColorPicker::PvLimit(1, 0, 2); }},
+        {"FrmColorPicker:PvMin", [] { FrmColorPicker::PvMin(1, 2); }},
+        {"FrmColorPicker:PvPadScanline", [] { FrmColorPicker::PvPadScanline(3); }},
+        {"FrmColorPicker:PvDWord", [] { FrmColorPicker::PvDWord(3); }},
+        {"FrmColorPicker:PvHM2Pix", [] { FrmColorPicker::PvHM2Pix(2540); }},
+    };
+    for (const auto& [label, call] : routines) {
+        const Traces traces = TracesOf(QString::fromLatin1(label), call);
+        EXPECT_TRUE(traces.log) << label;
+        EXPECT_TRUE(traces.screen) << label;
+    }
 }
 
 TEST(ColourBoxes, ReadTheirTextAsANumberWithBlanksLeftOutAndHexOrOctalPrefixes) {
