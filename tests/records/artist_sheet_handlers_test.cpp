@@ -174,7 +174,7 @@ TEST_F(ArtistSheetHandlers, WritesEachChangedValueBack) {
         {2010, "12.5 fois", [](auto& a) { return a.PlayCount; }, 12, true},
         {2010, "13.5", [](auto& a) { return a.PlayCount; }, 14, true},
         {2010, "99999", [](auto& a) { return a.PlayCount; }, 32767, true},
-        {2010, "-4", [](auto& a) { return a.PlayCount; }, 0, true},
+        {2010, "-4", [](auto& a) { return a.PlayCount; }, -4, true},
         {2010, "3", [](auto& a) { return a.PlayCountValid; }, "O", true},
         {2024, 3, [](auto& a) { return a.ProtectDays; }, 3, true},
         {2025, 4, [](auto& a) { return a.ProtectHours; }, 4, true},
@@ -353,6 +353,28 @@ TEST_F(ArtistSheetHandlers, RemovesOrChoosesTheExclusion) {
     EXPECT_EQ(ArtistEditBuffer.ExclusionCode, QStringLiteral("EX002"));
     EXPECT_EQ(ArtistEditBuffer.ExclusionLabel, QStringLiteral("Deux"));
     EXPECT_EQ(Line(2022)->Value(), QStringLiteral("Deux"));
+}
+
+// The code chosen goes with the hidden id line: a sheet without it keeps the code it had.
+TEST_F(ArtistSheetHandlers, AChosenExclusionCodeIsWrittenOnlyWithItsIdLine) {
+    StationRecords::StoreCode(QStringLiteral("EXCLU"), QStringLiteral("EX002"),
+                              QStringLiteral("Deux"));
+    Load([](ArtistEditData& a) { a.ExclusionCode = QStringLiteral("EX001"); });
+    delete Line(2021);
+    ASSERT_EQ(grid_.FindItem(2021), nullptr);
+    QTimer::singleShot(0, [] {
+        FrmSelectData* picker = FrmSelectData::Loaded();
+        if (picker == nullptr) return;
+        const Grid::SpreadGrid& rows = *picker->fpSpreadSelection;
+        for (int row = 1; row <= rows.RowCount(); ++row) {
+            if (rows.CellText(2, row) == QStringLiteral("EX002"))
+                picker->fpSpreadSelection_Click(1, row);
+        }
+        picker->CommandFermer_Click(0);
+    });
+    Press(2022, 2);
+    EXPECT_EQ(ArtistEditBuffer.ExclusionCode, QStringLiteral("EX001"));
+    EXPECT_EQ(ArtistEditBuffer.ExclusionLabel, QStringLiteral("Deux"));
 }
 
 TEST_F(ArtistSheetHandlers, ChoosesCodesInTheCodeDialog) {
