@@ -132,7 +132,6 @@ private:
     void Timer1_Timer();
     void PaintTextDuration(int16_t index);
     void ShowStatus(const char16_t* what, int percent);
-    void ShowFailure(const char16_t* text);
     void SetProgress(int percent);
     void Analyze(SoundEditor::Editor& editor, int16_t track, const QString& suffix);
     void DisplayWaveform(SoundEditor::Editor& editor, int waveform, const QString& suffix);
@@ -202,6 +201,4 @@ private:
     // The file of the export under way (Windows form), named when it fails.
     QString exportFile_;
     QString pendingAction_;
-    // The failure the status line shows instead of the idle text, empty when none.
-    QString failureStatus_;
 };
