@@ -504,19 +504,23 @@ TEST_F(RecordLayoutsTest, PaddingIsWrittenAsZerosWhateverARecordReadBrought) {
         DbCall(2, 4, key);
         ASSERT_EQ(Db.DbStatus, 0);
     }
-    Db.DbRecordBuffer[4].fill('\0');
-    DbCall(5, 4, key);
-    ASSERT_EQ(Db.DbStatus, 0);
-    for (int at : kPadding) ASSERT_EQ(Db.DbRecordBuffer[4].at(at), '\xEE') << at;
+    // The padding bytes of the stored record, read into a buffer full of other bytes.
+    const auto storedPadding = [&](const QString& code) {
+        Db.DbRecordBuffer[4].fill('\x55');
+        DbCall(5, 4, code);
+        EXPECT_EQ(Db.DbStatus, 0);
+        QByteArray bytes;
+        for (int at : kPadding) bytes += Db.DbRecordBuffer[4].at(at);
+        return bytes;
+    };
+    const QByteArray zeros(std::size(kPadding), '\0');
+    ASSERT_EQ(storedPadding(key), QByteArray(std::size(kPadding), '\xEE'));
 
     product.SetText(ProductRecord::At10, QStringLiteral("after"));
     DbCall(3, 4, key);
     ASSERT_EQ(Db.DbStatus, 0);
-    Db.DbRecordBuffer[4].fill('\x55');
-    DbCall(5, 4, key);
-    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(storedPadding(key), zeros);
     EXPECT_EQ(product.Text(ProductRecord::At10), QStringLiteral("after").leftJustified(30));
-    for (int at : kPadding) EXPECT_EQ(Db.DbRecordBuffer[4].at(at), '\0') << at;
 
     // A new record too, whatever its buffer held there.
     const QString other = QStringLiteral("P000000002");
@@ -524,10 +528,7 @@ TEST_F(RecordLayoutsTest, PaddingIsWrittenAsZerosWhateverARecordReadBrought) {
     for (int at : kPadding) Db.DbRecordBuffer[4][at] = '\x7F';
     DbCall(2, 4, other);
     ASSERT_EQ(Db.DbStatus, 0);
-    Db.DbRecordBuffer[4].fill('\x55');
-    DbCall(5, 4, other);
-    ASSERT_EQ(Db.DbStatus, 0);
-    for (int at : kPadding) EXPECT_EQ(Db.DbRecordBuffer[4].at(at), '\0') << at;
+    EXPECT_EQ(storedPadding(other), zeros);
 }
 
 TEST_F(RecordLayoutsTest, OpenAndCloseLeaveTheImageTailAsItWas) {
