@@ -171,17 +171,21 @@ void Cls_ColorPicker::SetBrush(std::optional<QBrush> lValue) {
 std::optional<QBrush> Cls_ColorPicker::DotBrush() {
     if (!IsCreated()) return std::nullopt;
     if (!m_dotBrush) {
-        // Rows alternate 0xAA and 0x55: 0 bits take the text colour, 1 bits the background.
-        QImage pattern(8, 8, QImage::Format_RGB32);
-        const QRgb zero = ToQColor(m_textColor).rgb();
-        const QRgb one = ToQColor(m_bkColor).rgb();
-        for (int y = 0; y < 8; ++y) {
-            const int bits = (y % 2 == 0) ? 0xAA : 0x55;
-            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, (bits >> (7 - x)) & 1 ? one : zero);
-        }
+        // A one-bit pattern whose rows alternate 0xAA and 0x55; its colours are the surface's at
+        // each fill, so one brush serves whatever text and background colours come later.
+        QImage pattern(8, 8, QImage::Format_Mono);
+        for (int y = 0; y < 8; ++y) *pattern.scanLine(y) = (y % 2 == 0) ? 0xAA : 0x55;
         m_dotBrush = QBrush(pattern);
     }
     return m_dotBrush;
+}
+
+QBrush Cls_ColorPicker::InSurfaceColours(const QBrush& brush) const {
+    if (brush.style() != Qt::TexturePattern || brush.textureImage().depth() != 1) return brush;
+    // A monochrome pattern paints its 0 bits in the text colour, its 1 bits in the background.
+    QImage pattern = brush.textureImage();
+    pattern.setColorTable({ToQColor(m_textColor).rgb(), ToQColor(m_bkColor).rgb()});
+    return QBrush(pattern.convertToFormat(QImage::Format_RGB32));
 }
 
 int32_t Cls_ColorPicker::DrawMode() const {
@@ -260,7 +264,7 @@ void Cls_ColorPicker::FillArea(const QRect& area, int32_t clrFill,
     if (clrFill != NoColor)
         m_dc->fillRect(area, ToQColor(TranslateColor(clrFill)));
     else if (hbrFill)
-        m_dc->fillRect(area, *hbrFill);
+        m_dc->fillRect(area, InSurfaceColours(*hbrFill));
 }
 
 void Cls_ColorPicker::Cls(int32_t clrFill, const std::optional<QBrush>& hbrFill) {

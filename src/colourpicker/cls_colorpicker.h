@@ -90,7 +90,8 @@ public:
     void SetPen(std::optional<QPen> lValue);
     const std::optional<QBrush>& Brush() const { return m_currentBrush; }
     void SetBrush(std::optional<QBrush> lValue);
-    // The one-pixel checkerboard (text colour on 0 bits, background colour on 1 bits), made once.
+    // The one-pixel checkerboard, made once; a fill paints its 0 bits in the text colour and its
+    // 1 bits in the background colour the surface has at that moment.
     std::optional<QBrush> DotBrush();
 
     // Pen mix of lines and ellipses, the R2_ codes 1 (black) to 16 (white); 13 copies the pen.
@@ -155,6 +156,8 @@ private:
     QImage* Target() const { return m_ownImage ? m_ownImage.get() : m_borrowed; }
     QPen EffectivePen() const;
     QRect EdgeRect(int32_t LeftX, int32_t TopY, int32_t RightX, int32_t BottomY) const;
+    // A monochrome pattern brush in the surface's current colours; any other brush as it is.
+    QBrush InSurfaceColours(const QBrush& brush) const;
     void FillArea(const QRect& area, int32_t clrFill, const std::optional<QBrush>& hbrFill);
     void pvTransBlt(int32_t x, int32_t y, const QImage& block, int32_t clrMask);
 

@@ -146,22 +146,28 @@ void FrmColorPicker::PvPaintForm() {
         framed(left, top, left + kBarWidth + 4, top + BarHeight + 4, BarPicture);
     });
 
+    // The marker and the arrows are drawn apart: either one failing leaves the other in place.
+    int x = 0, y = 0, arrowLeft = 0, arrowTop = 0;
+    int32_t contrast = 0, opposite = 0xFFFFFF;
     Lib_Public::TrapStep(label, [&] {
         const ColorBytes rgb = ToBytes(TranslateColor(CurrentColor));
-        const int arrowLeft = Round(barLeft + 2 - 7);
+        arrowLeft = Round(barLeft + 2 - 7);
         const MarkerPlace place =
             PlaceFor(CurrentMode(), CurrentHsb, rgb, RectWidth, RectHeight, BarHeight);
-        const int x = Round(fieldLeft + double(place.x));
-        const int y = Round(fieldTop + double(place.y));
-        const int arrowTop = Round(barTop + double(place.bar) - 3);
-
+        x = Round(fieldLeft + double(place.x));
+        y = Round(fieldTop + double(place.y));
+        arrowTop = Round(barTop + double(place.bar) - 3);
         // A ring that stands out on light and on dark colours alike.
         const double luma = rgb.Red * 0.299 + rgb.Green * 0.587 + rgb.Blue * 0.114;
-        const int32_t contrast = luma > 127 ? 0 : 0xFFFFFF;
-        const int32_t opposite = 0xFFFFFF - contrast;
+        contrast = luma > 127 ? 0 : 0xFFFFFF;
+        opposite = 0xFFFFFF - contrast;
+    });
+    Lib_Public::TrapStep(label, [&] {
         const std::pair<int, int32_t> rings[] = {{3, opposite}, {4, contrast}, {5, opposite}};
         for (const auto& [r, colour] : rings)
             surface.DrawEllipse(x - r, y - r, x + r, y + r, colour);
+    });
+    Lib_Public::TrapStep(label, [&] {
         if (const std::optional<Picture> arrows = Cls_ColorPicker::IconToPicture(ArrowIcon))
             surface.PaintPicture(*arrows, arrowLeft, arrowTop, 0, 0, 0, 0, SRCCOPY, NoColor);
     });
@@ -171,26 +177,36 @@ void FrmColorPicker::PvPaintForm() {
 // --- Small routines ---
 
 double FrmColorPicker::PvLimit(double value, double minimum, double maximum) {
+    static const QString label = Label("PvLimit");
+    Lib_Public::EntryTrace(label);
     if (value < minimum) return minimum;
     if (value > maximum) return maximum;
     return value;
 }
 
 int32_t FrmColorPicker::PvMin(int32_t a, int32_t b) {
+    static const QString label = Label("PvMin");
+    Lib_Public::EntryTrace(label);
     return a < b ? a : b;
 }
 
 int32_t FrmColorPicker::PvPadScanline(int32_t length) {
+    static const QString label = Label("PvPadScanline");
+    Lib_Public::EntryTrace(label);
     return (length + 3) & ~3;
 }
 
 int16_t FrmColorPicker::PvDWord(int32_t value) {
+    static const QString label = Label("PvDWord");
+    Lib_Public::EntryTrace(label);
     const int32_t converted = value < 0x8000 ? value : value - 0x10000;
     if (converted < -32768 || converted > 32767) return 0;
     return static_cast<int16_t>(converted);
 }
 
 double FrmColorPicker::PvHM2Pix(double himetric) {
+    static const QString label = Label("PvHM2Pix");
+    Lib_Public::EntryTrace(label);
     return himetric * 1440 / 2540 / kTwipsPerPixel;
 }
 

@@ -36,10 +36,34 @@ QString OneDecimal(double value) {
 
 uint8_t ByteOf(const QLineEdit* box) {
     return static_cast<uint8_t>(
-        std::nearbyint(FrmColorPicker::PvLimit(Lib_Public::Val(box->text()), 0, 255)));
+        std::nearbyint(FrmColorPicker::PvLimit(BoxNumber(box->text()), 0, 255)));
+}
+
+// The digits of base after a "&H" or "&O" prefix, up to the first other character.
+double PrefixedInteger(QStringView digits, int base) {
+    double value = 0;
+    for (const QChar c : digits) {
+        const int digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0 || digit >= base) break;
+        value = value * base + digit;
+    }
+    return value;
 }
 
 }  // namespace
+
+double BoxNumber(const QString& text) {
+    // What the user typed is read with its blanks taken out, wherever they stand: "2 55" is 255.
+    QString packed = text;
+    packed.remove(u' ').remove(u'\t').remove(u'\n');
+    if (packed.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) {
+        return PrefixedInteger(QStringView(packed).mid(2), 16);
+    }
+    if (packed.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive)) {
+        return PrefixedInteger(QStringView(packed).mid(2), 8);
+    }
+    return Lib_Public::Val(packed);
+}
 
 // --- The colour update ---
 
@@ -177,9 +201,9 @@ void FrmColorPicker::TmrKeyboard_Timer() {
         RefreshObjects();
     } else if (kind == QStringLiteral("hsb")) {
         Lib_Public::TrapStep(label, [&] {
-            CurrentHsb.Hue = PvLimit(Lib_Public::Val(txtHue->text()), 0, 359);
-            CurrentHsb.Saturation = PvLimit(Lib_Public::Val(txtSat->text()), 0, 100);
-            CurrentHsb.Brightness = PvLimit(Lib_Public::Val(txtBri->text()), 0, 100);
+            CurrentHsb.Hue = PvLimit(BoxNumber(txtHue->text()), 0, 359);
+            CurrentHsb.Saturation = PvLimit(BoxNumber(txtSat->text()), 0, 100);
+            CurrentHsb.Brightness = PvLimit(BoxNumber(txtBri->text()), 0, 100);
             Color(PvHSBToRGB(CurrentHsb));
         });
         Invalidate();

@@ -22,6 +22,11 @@ class QWidget;
 
 namespace ColourPicker {
 
+// A value box's text as a number: blanks, tabs and line feeds left out wherever they stand, then
+// "&H" or "&O" and a hexadecimal or octal integer, or the decimal number the text begins with
+// (sign, digits, "." and decimals, exponent E or D); 0 when there is none.
+double BoxNumber(const QString& text);
+
 class FrmColorPicker : public QDialog, public ColourDialogState {
     Q_OBJECT
 

@@ -62,9 +62,7 @@ QString TwoDigits(int value) {
     return QString::number(value).rightJustified(2, u'0');
 }
 
-}  // namespace
-
-double Val(const QString& text) {
+double LeadingNumber(const QString& text, bool withExponent) {
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
@@ -87,7 +85,7 @@ double Val(const QString& text) {
     if (!digits) return 0.0;
 
     // An exponent counts only when digits follow its letter (and sign).
-    if (i < size) {
+    if (withExponent && i < size) {
         const QChar e = text[i].toLower();
         if (e == u'e' || e == u'd') {
             qsizetype j = i + 1;
@@ -111,6 +109,16 @@ double Val(const QString& text) {
         return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     }
     return result;
+}
+
+}  // namespace
+
+double Val(const QString& text) {
+    return LeadingNumber(text, true);
+}
+
+double ValWithoutExponent(const QString& text) {
+    return LeadingNumber(text, false);
 }
 
 QString N2S(double value, int16_t width, int16_t decimals, const QString& pad) {

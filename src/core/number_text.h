@@ -34,5 +34,7 @@ QString Tps2MinSec(int32_t seconds, int16_t width, const QString& pad, const QSt
 // exponent; reading stops at the first character that cannot continue the number; no digits
 // give 0.
 double Val(const QString& text);
+// The same reading without an exponent: "2e3" gives 2.
+double ValWithoutExponent(const QString& text);
 
 }  // namespace Lib_Public

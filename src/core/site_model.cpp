@@ -124,8 +124,9 @@ bool SettleBase() {
     Site.SelectedBase = -1;
     Lib_Public::TrapStep(kLabel, [] { emit ProgramNews::Instance().BaseToChoose(); });
     const int16_t base = Site.SelectedBase;
+    // Leaving the dialog ends the program there and then: nothing is written, the log neither.
     if (base < 0) {
-        EndStartUp(QStringLiteral("Exit: no base chosen"));
+        ProgramNews::Instance().EndProcess(0);
         return false;
     }
     Lib_Public::TrapStep(kLabel, [&] {

@@ -437,6 +437,10 @@ int16_t CallOnRecordBuffer(int16_t fileNo, const RecordManagerCall& recordManage
     const int32_t recordLength = std::max(0, Db.FileTable[fileNo].RecordLength);
     const int32_t bufferLength = std::max(recordLength, RecordBufferLength(fileNo));
     if (record.size() != bufferLength) record = record.leftJustified(bufferLength, '\0', true);
+    // Whatever a record read brought into its padding, a record is written with zeros there.
+    if (op == RecordManager::Op::Insert || op == RecordManager::Op::Update) {
+        RecordImage(*LayoutOfFile(fileNo), record).ZeroPadding();
+    }
     // The record manager may use dataLength bytes, which can be more than the record (a close
     // passes the last prepared length): it works on a copy at least that long.
     QByteArray data =

@@ -152,3 +152,15 @@ void RecordImage::Clear() {
         }
     }
 }
+
+void RecordImage::ZeroPadding() {
+    for (const FieldDef& field : layout_->fields) {
+        if (field.kind == FieldKind::Padding) {
+            bytes_->replace(base_ + field.offset, field.width, QByteArray(field.width, '\0'));
+        } else if (field.kind == FieldKind::Nested && field.nested != nullptr) {
+            for (int element = 0; element < field.count; ++element) {
+                Nested(field, element).ZeroPadding();
+            }
+        }
+    }
+}

@@ -61,6 +61,8 @@ public:
 
     // A record with every text blank, every number zero and every padding byte zero.
     void Clear();
+    // Every padding byte zero, nested records' too; the fields keep their values.
+    void ZeroPadding();
 
     const RecordLayout& Layout() const { return *layout_; }
 

@@ -1,5 +1,6 @@
 // The picture window of frm_picture.h: its load and unload (left and top in the positions file's
-// [FrmPos] section) and the showing of a picture file, measured from the picture itself.
+// [FrmPos] section) and the showing of a picture file, measured from the picture itself and
+// stretched to a square of its longer side.
 #include "dialogs/frm_picture.h"
 
 #include <QApplication>
@@ -42,15 +43,10 @@ constexpr int kImgSideTwips = 6975;
 constexpr Qt::WindowStates kNotNormal =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// The size a picture is shown with: its own, brought down with its proportions kept when its
-// longer side goes beyond the limit.
-QSize ShownSize(const QSize& picture) {
+// The side of the square a picture is stretched to: its longer side, at most the design side.
+int ShownSide(const QSize& picture) {
     const int limit = qRound(double(kImgSideTwips) / TwipsPerPixel);
-    const int side = std::max(picture.width(), picture.height());
-    if (side <= limit) return picture;
-    const double scale = double(limit) / side;
-    return {std::max(1, qRound(picture.width() * scale)),
-            std::max(1, qRound(picture.height() * scale))};
+    return std::min(std::max(picture.width(), picture.height()), limit);
 }
 
 }  // namespace
@@ -137,8 +133,10 @@ void FrmPicture::ChargerImage(const QString& FichierImage) {
                 QStringLiteral("Invalid picture (") + reader.errorString() + QStringLiteral(")"));
             return;
         }
-        const QSize shown = ShownSize(picture.size());
-        Img->setGeometry(0, 0, shown.width(), shown.height());
+        // The picture area is always a square: the picture is stretched to it.
+        const int side = ShownSide(picture.size());
+        const QSize shown(side, side);
+        Img->setGeometry(0, 0, side, side);
         // The window's caption and borders come on top of its inner size.
         if (!(windowState() & kNotNormal)) resize(shown);
         Img->setPixmap(QPixmap::fromImage(

@@ -1,5 +1,5 @@
 // The picture window "Image": shows the picture of the artist or track being edited on the Music
-// Story tab, sized to the picture with its proportions kept. The tab loads it, has ChargerImage
+// Story tab, in a square the picture is stretched to. The tab loads it, has ChargerImage
 // show a file and shows it, not modal; while it is loaded the sheet has it follow the record.
 #pragma once
 
@@ -16,8 +16,8 @@ public:
     // The loaded window, or null.
     static FrmPicture* Loaded();
 
-    // Shows the picture file FichierImage (Windows form) scaled, proportions kept, so that its
-    // longer side fits the window's design size, and sizes the window to it unless the window is
+    // Shows the picture file FichierImage (Windows form) stretched to a square of its longer side,
+    // at most the window's design size, and sizes the window to it unless the window is
     // minimised or maximised. A missing, empty or unreadable file clears the picture, shows
     // "Image absente" instead and leaves the window's size. Either way the caption becomes the
     // path. The window is not shown.

@@ -102,7 +102,7 @@ void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequ
 
 // Sends a command's reply to the driver and logs it.
 void Frm_Main_Montage::Reply(const QString& reply) {
-    Lib_Zunder_Montage::Trap(kLabel, [&] { SendUDP(replyAddress_, replyPort_, reply); });
+    Lib_Zunder_Montage::Trap(kLabel, [&] { SendUDP(replyHost_, replyPort_, reply); });
     TraceLogMontage(QStringLiteral("UDP: Data sent: ") + reply);
     TraceLogMontage(QString(56, u'-'));
 }

@@ -24,7 +24,7 @@ bool IsTrueWord(const QString& value) {
 }  // namespace
 
 int32_t WholeNumberOf(const QString& text) {
-    const double rounded = std::nearbyint(Lib_Public::Val(text));
+    const double rounded = std::nearbyint(Lib_Public::ValWithoutExponent(text));
     if (!(rounded >= double(std::numeric_limits<int32_t>::min()) &&
           rounded <= double(std::numeric_limits<int32_t>::max()))) {
         return 0;

@@ -21,7 +21,8 @@ MontageCommandLine ReadCommandLine(const QString& text);
 // A "<Show:" value: a number (0 false, any other true) or a Boolean word; anything else false.
 bool ShowFlagOf(const QString& value);
 
-// A text's leading number as the nearest whole number, halves to even; 0 when it does not fit.
+// A text's leading number (sign, digits, "." and decimals; no exponent: the driver writes none) as
+// the nearest whole number, halves to even; 0 when it does not fit.
 int32_t WholeNumberOf(const QString& text);
 
 }  // namespace Lib_Zunder_Montage

@@ -48,7 +48,7 @@ DialogueFields ReadFields(const QString& datagram) {
     for (const WholeField& whole : kWholeFields) {
         fields.*whole.field = WholeNumberOf(ValueOf(datagram, whole.key));
     }
-    fields.Level = float(Lib_Public::Val(ValueOf(datagram, u"<Level:")));
+    fields.Level = float(Lib_Public::ValWithoutExponent(ValueOf(datagram, u"<Level:")));
 
     if (fields.NextSong == 0) {
         fields.NextSong = fields.FadeOutPos != 0 ? fields.FadeOutPos : fields.Duration;

@@ -80,17 +80,8 @@ void Frm_Main_Montage::ConnectEditors() {
 }
 
 void Frm_Main_Montage::ShowStatus(const char16_t* what, int percent) {
-    failureStatus_.clear();
     labelStatus_->setText(QString::fromUtf16(what) + QString::number(percent) +
                           QString::fromUtf16(StatusTexts::kPercent));
-    labelStatus_->adjustSize();
-    labelStatus_->repaint();
-}
-
-// A failure stays on the status line, over the refresh's idle text, until the next job starts.
-void Frm_Main_Montage::ShowFailure(const char16_t* text) {
-    failureStatus_ = QString::fromUtf16(text);
-    labelStatus_->setText(failureStatus_);
     labelStatus_->adjustSize();
     labelStatus_->repaint();
 }
@@ -123,7 +114,6 @@ void Frm_Main_Montage::ActiveSoundEditorPistes_SoundLoadingDone(int16_t index, b
             Lib_Zunder_Montage::TrackSuffix(index));
     loadFailed_ = true;
     trackLoading_ = false;
-    ShowFailure(StatusTexts::kLoadFailed);
 }
 
 void Frm_Main_Montage::ActiveSoundEditorPistes_WaveAnalysisStart(int16_t) {
@@ -300,8 +290,7 @@ void Frm_Main_Montage::Timer1_Timer() {
         for (QPushButton* button : {commandPlay_, commandPause_, commandStop_}) {
             button->setEnabled(mixHolds);
         }
-        QString status =
-            failureStatus_.isEmpty() ? QString::fromUtf16(StatusTexts::kIdle) : failureStatus_;
+        QString status = QString::fromUtf16(StatusTexts::kIdle);
         if (activeSoundEditorMix_->State() > 0) status = activeSoundEditorMix_->StatusText();
         if (labelStatus_->text() != status) {
             labelStatus_->setText(status);

@@ -165,16 +165,18 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
     MontageCommandLine line;
     Lib_Zunder_Montage::Trap(kLoadLabel,
                              [&] { line = Lib_Zunder_Montage::ReadCommandLine(commandLine); });
-    // The driver always runs on this computer: when it says so with a loopback address, the
-    // program listens there too, where nothing from outside can reach it.
-    const bool loopbackDriver = !line.Blank && QHostAddress(line.ReplyAddress).isLoopback();
     // Known before the socket listens: whatever arrives meanwhile is judged by its sender.
     if (!line.Blank) {
         startedByDriver_ = true;
         replyAddress_ = line.ReplyAddress;
+        Lib_Zunder_Montage::Trap(kLoadLabel, [&] { replyHost_ = ReplyHostOf(replyAddress_); });
         replyPort_ = line.ReplyPort;
         workFolder_ = line.WorkFolder;
     }
+    if (unloaded_) return;
+    // The driver always runs on this computer: when it says so with a loopback address, the
+    // program listens there too, where nothing from outside can reach it.
+    const bool loopbackDriver = !line.Blank && replyHost_.isLoopback();
 
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitGeneral(); });
     Lib_Zunder_Montage::Trap(kLoadLabel, [&] { InitUDP(loopbackDriver); });
@@ -188,12 +190,13 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
         show = line.Show;
         Lib_Zunder_Montage::Trap(kLoadLabel, [] { Lib_Systeme::PumpPending(); });
         Lib_Zunder_Montage::Trap(kLoadLabel, [&] {
-            SendUDP(replyAddress_, replyPort_,
+            SendUDP(replyHost_, replyPort_,
                     QStringLiteral("<Receipt:Ok><IP:") + texteUDPIPSource_->text() +
                         QStringLiteral("><Port:") + texteUDPPortSource_->text() + u'>');
         });
     } else {
         replyAddress_ = texteUDPIPSource_->text();
+        replyHost_ = QHostAddress(replyAddress_);
         replyPort_ = Lib_Zunder_Montage::WholeNumberOf(texteUDPPortSource_->text());
     }
     if (unloaded_) return;

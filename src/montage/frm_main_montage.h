@@ -77,6 +77,10 @@ private:
     bool BindSocket(const QString& address, const QString& port);
     void ListenOnFreePort(int16_t index, const QString& address);
     void SendUDP(const QString& address, int32_t port, const QString& text);
+    void SendUDP(const QHostAddress& host, int32_t port, const QString& text);
+    // The address a reply address names: itself, or the first IPv4 address of a host name, looked
+    // up once; null (and a log line) when there is none.
+    QHostAddress ReplyHostOf(const QString& address);
     void ReadPendingDatagrams();
     void SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram);
     void AnswerCheck(const QString& text, const QHostAddress& sender);
@@ -128,7 +132,6 @@ private:
     void Timer1_Timer();
     void PaintTextDuration(int16_t index);
     void ShowStatus(const char16_t* what, int percent);
-    void ShowFailure(const char16_t* text);
     void SetProgress(int percent);
     void Analyze(SoundEditor::Editor& editor, int16_t track, const QString& suffix);
     void DisplayWaveform(SoundEditor::Editor& editor, int waveform, const QString& suffix);
@@ -167,6 +170,7 @@ private:
 
     // Where the announce and every reply go, and who may command: with a driver, only its port.
     QString replyAddress_;
+    QHostAddress replyHost_;  // replyAddress_ looked up
     int32_t replyPort_ = 0;
     bool startedByDriver_ = false;
     QString workFolder_;
@@ -197,6 +201,4 @@ private:
     // The file of the export under way (Windows form), named when it fails.
     QString exportFile_;
     QString pendingAction_;
-    // The failure the status line shows instead of the idle text, empty when none.
-    QString failureStatus_;
 };

@@ -11,7 +11,6 @@
 #include "montage/montage_errors.h"
 #include "montage/montage_log.h"
 #include "montage/placement.h"
-#include "montage/status_texts.h"
 #include "montage/window_layout.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/soundeditor/sound_editor.h"
@@ -91,11 +90,9 @@ bool Frm_Main_Montage::ChargerSonSurPiste(int32_t track, const QString& soundFil
                 QStringLiteral("Sound file not found: ") + Lib_Zunder_Montage::Logged(soundFile) +
                     QStringLiteral(" |Path: ") + Lib_Zunder_Montage::Logged(native),
                 index, QStringLiteral("LoadSound"), caller);
-            ShowFailure(StatusTexts::kLoadMissing);
         } else {
             Lib_Zunder_Montage::ReportEditorResult(loaded, index, QStringLiteral("LoadSound"),
                                                    caller);
-            ShowFailure(StatusTexts::kLoadFailed);
         }
         piste.SoundFile.clear();
         return false;

@@ -3,11 +3,14 @@
 // reception with the liveness check answered at once, and the socket's error event. Datagrams
 // are Windows-1252 text, as between all of the suite's programs.
 #include <QCheckBox>
+#include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <memory>
+#include <optional>
 
 #include "core/blank_text.h"
 #include "core/log_writer.h"
@@ -36,6 +39,9 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 
 // The bind's failure when another socket holds the address and port.
 constexpr int32_t kAddressInUse = 10048;
+
+// How long a host name of the command line may take to be found.
+constexpr int kLookupBoundMs = 10000;
 
 QString AddressText(const QHostAddress& address) {
     bool isV4 = false;
@@ -169,13 +175,44 @@ void Frm_Main_Montage::ListenOnFreePort(int16_t index, const QString& address) {
                     address + u':' + texteUDPPortSource_->text());
 }
 
+QHostAddress Frm_Main_Montage::ReplyHostOf(const QString& address) {
+    QHostAddress host;
+    if (host.setAddress(address) || BlankText::IsBlank(address)) return host;
+    // The answer is awaited with events running; a lookup given up on never calls back.
+    auto found = std::make_shared<std::optional<QHostInfo>>();
+    const int lookup =
+        QHostInfo::lookupHost(address, this, [found](const QHostInfo& info) { *found = info; });
+    if (!Lib_Systeme::PumpUntil([&] { return found->has_value(); }, kLookupBoundMs)) {
+        QHostInfo::abortHostLookup(lookup);
+        TraceLogMontage(QStringLiteral("Err: Reply address ") + address +
+                        QStringLiteral(" not found within ") +
+                        QString::number(kLookupBoundMs / 1000) + QStringLiteral(" s"));
+        return {};
+    }
+    for (const QHostAddress& entry : (*found)->addresses()) {
+        if (entry.protocol() == QAbstractSocket::IPv4Protocol) return entry;
+    }
+    TraceLogMontage(QStringLiteral("Err: Reply address ") + address +
+                    QStringLiteral(" not found: ") +
+                    ((*found)->error() == QHostInfo::NoError ? QStringLiteral("no IPv4 address")
+                                                             : (*found)->errorString()));
+    return {};
+}
+
 // The send sequence of every datagram: from the listening socket, or from any free port when
 // it does not listen. A send that cannot go (no address, port 0) fails towards the caller's trap.
 void Frm_Main_Montage::SendUDP(const QString& address, int32_t port, const QString& text) {
+    QHostAddress host;
+    if (!host.setAddress(address)) {
+        throw SocketFailure(UdpErrors::kBadAddress, QStringLiteral("Bad address"));
+    }
+    SendUDP(host, port, text);
+}
+
+void Frm_Main_Montage::SendUDP(const QHostAddress& host, int32_t port, const QString& text) {
     {
         const OwnCall own(ownSocketCall_);
-        QHostAddress host;
-        if (!host.setAddress(address)) {
+        if (host.isNull()) {
             throw SocketFailure(UdpErrors::kBadAddress, QStringLiteral("Bad address"));
         }
         if (port < 1 || port > 65535) {
@@ -241,9 +278,9 @@ void Frm_Main_Montage::SocketUDP_DataArrival(int16_t index, const QNetworkDatagr
 // own address, and takes commands from any port of it.
 QString Frm_Main_Montage::CommandRefusal(const QNetworkDatagram& datagram) const {
     const QHostAddress sender = datagram.senderAddress();
-    QHostAddress driver;
+    const QHostAddress& driver = replyHost_;
     const bool atAddress =
-        driver.setAddress(replyAddress_) &&
+        !driver.isNull() &&
         (driver.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4) ||
          (driver.isLoopback() && QHostAddress(QHostAddress::LocalHost)
                                      .isEqual(sender, QHostAddress::ConvertV4MappedToIPv4)));

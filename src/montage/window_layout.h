@@ -1,7 +1,6 @@
 // The montage window's controls: where each stands (twips, as the window was drawn, 15 to the
 // pixel) and what it says. The waveform rectangles and the status controls keep their drawn
-// places, the top row of waveforms lined up with the rest; the UDP row's boxes fill the band
-// above the tracks.
+// places; the UDP row's boxes fill the band above the tracks.
 #pragma once
 
 #include <QRect>
@@ -24,10 +23,9 @@ inline constexpr const char16_t* kCaption = u"Ondivox Web: Montage";
 inline constexpr Twips kWindow{0, 0, 12105, 8415};
 
 // The waveforms: tracks 0 to 3, then the mix.
-// The top row (tracks 0, 2, 1) spans the mix's width, like the rest of the window.
 inline constexpr std::array<Twips, 4> kPicturePistes{{
-    {120, 2160, 2415, 1200},
-    {9420, 2160, 2520, 1200},
+    {0, 2160, 2535, 1200},
+    {9420, 2160, 2595, 1200},
     {2580, 2160, 6795, 1200},
     {2580, 3420, 6795, 1200},
 }};

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "core/blank_text.h"
 #include "musicstory/ms_cache_names.h"
 #include "musicstory/ms_text_filters.h"
 
@@ -29,8 +30,9 @@ constexpr ArtistOutlet kShops[] = {
     {"/sevendigital", "SevenDigital"},
 };
 
+// Only spaces are blanks: a text of tabs or line breaks is not empty once trimmed.
 bool Blank(const QString& text) {
-    return text.trimmed().isEmpty();
+    return BlankText::IsBlank(text);
 }
 
 bool EveryItem(const MusicStoryItem&) {

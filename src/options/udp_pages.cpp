@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/error_reporter.h"
 #include "core/settings_files.h"
 #include "options/box_values.h"
 
@@ -124,7 +125,24 @@ QTabWidget* UdpPages::BuildReception() {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(listeUL_, 1);
+    // Two buttons the page has always carried, hidden: a click only traces its entry.
+    for (int i = 0; i < int(commandTest_.size()); ++i) {
+        auto* button = new QPushButton(QStringLiteral("Test"), page);
+        button->setObjectName(QStringLiteral("CommandTest_%1").arg(i));
+        button->setAutoDefault(false);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] { CommandTest_Click(int16_t(i)); });
+        commandTest_[size_t(i)] = button;
+    }
     return strip;
+}
+
+void UdpPages::CommandTest_Click(int16_t) {
+    Lib_Public::EntryTrace(QStringLiteral("FrmSetup:CommandTest_Click"));
+}
+
+QPushButton* UdpPages::CommandTest(int index) const {
+    return index >= 0 && index < int(commandTest_.size()) ? commandTest_[size_t(index)] : nullptr;
 }
 
 QTabWidget* UdpPages::BuildEmission() {

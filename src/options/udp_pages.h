@@ -53,6 +53,9 @@ public:
     QLineEdit* TexteUDPDonneeEnvoyees(int index) const;
     QCheckBox* CheckUDPOutActif(int index) const;
     QPushButton* BtnUDPSend(int index) const;
+    // The reception page's two hidden "Test" buttons; null beyond them.
+    QPushButton* CommandTest(int index) const;
+    void CommandTest_Click(int16_t Index);
 
     Receive ReceiveRow(int index) const override;
     Send SendRow(int index) const override;
@@ -90,6 +93,7 @@ private:
     std::array<SendBoxes, UdpHub::kRowCount> out_{};
     // The commands waiting for their turn, oldest first.
     QListWidget* listeUL_ = nullptr;
+    std::array<QPushButton*, 2> commandTest_{};
     std::array<std::optional<QString>, UdpHub::kRowCount> toShow_{};
     QTimer* showTimer_ = nullptr;
 };

@@ -145,8 +145,9 @@ private:
     void ConnectByaFilter();
     void ConnectByaGrids();
     void ConnectByaExport();
-    // The tick's handling of the current title's detail, cover and news.
-    void ByaDetailStep();
+    // The tick's handling of the current title's detail, cover and news; false when a file that
+    // cannot be shown ends the tick.
+    bool ByaDetailStep();
     void ByaCoverFetch();
     bool ByaShowCover();
     void ByaNewsFetch();
@@ -198,4 +199,8 @@ private:
     // The result grid's sheet of the list request last sent: its answer goes there.
     int byaListSheet_ = 1;
     bool byaTickRunning_ = false;
+    // The cover and news files of the title were in the work folder before this tick asked for
+    // them: their grid cells are left as they are.
+    bool coverFileThere_ = false;
+    bool newsFileThere_ = false;
 };

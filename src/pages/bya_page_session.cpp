@@ -36,6 +36,7 @@
 #include "platform/rtf/rich_text_box.h"
 #include "shell/frm_msg.h"
 #include "shell/please_wait.h"
+#include "shell/window_helpers.h"
 #include "state/bya_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
@@ -87,6 +88,14 @@ constexpr std::array<ProgressCell, 4> kProgressCells{{
 
 MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
     return Lib_Public::ShowMessageBox(text, buttons, icon, Program.Caption);
+}
+
+// The offer of a new download after a file that cannot be shown has its own title.
+const QString kRetryTitle = QStringLiteral("Installation des composants Ondivox");
+
+bool RetryAsked(const QString& question) {
+    return Lib_Public::ShowMessageBox(question, MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                                      kRetryTitle) == MsgBox::Answer::Yes;
 }
 
 QString PageName(int32_t page) {
@@ -455,6 +464,10 @@ void ByaPage::TimerBya_Timer() {
     // A tick that runs inside another tick's wait leaves the answers to that tick.
     if (!ByaState.ByaConnected || byaTickRunning_) return;
     byaTickRunning_ = true;
+    // What this tick found already in the work folder; the next tick looks again.
+    coverFileThere_ = false;
+    newsFileThere_ = false;
+    bool tickGoesOn = true;
     step([this] {
         if (!ByaState.ByaListReady) return;
         ByaState.ByaListReady = false;
@@ -467,26 +480,27 @@ void ByaPage::TimerBya_Timer() {
                                   Lib_Bya::ByaWorkFolder());
         results.SetSheet(results.ActiveSheet());
     });
-    step([this] {
+    step([this, &tickGoesOn] {
         if (!ByaState.ByaDetailReady) return;
         ByaState.ByaDetailReady = false;
-        ByaDetailStep();
+        tickGoesOn = ByaDetailStep();
     });
-    step([this] { Lib_Bya::ExportStep(*PropertyGridBya[0]); });
+    // A cover or news file that could not be shown ends the tick, export step included.
+    if (tickGoesOn) step([this] { Lib_Bya::ExportStep(*PropertyGridBya[0]); });
     byaTickRunning_ = false;
 }
 
-void ByaPage::ByaDetailStep() {
+bool ByaPage::ByaDetailStep() {
     Lib_Bya::FileXMLParse(ByaState.ByaDetailFile, *PropertyGridBya[0]);
     ImageByaMorceau->clear();
     ImageByaMorceau->setToolTip(QString());
     ByaCoverFetch();
-    if (!ByaShowCover()) return;
+    if (!ByaShowCover()) return false;
     FrmNote::Unload();
     RTFData->clear();
     SftTabsBya->setTabEnabled(1, false);
     ByaNewsFetch();
-    ByaShowNews();
+    return ByaShowNews();
 }
 
 // The cover: at once when the file is there, else asked for and waited for.
@@ -497,8 +511,8 @@ void ByaPage::ByaCoverFetch() {
     ByaState.ByaCoverReady = false;
     ByaState.ByaCoverArrived = false;
     ByaState.ByaCoverFile = next.cover->file;
-    ImageByaMorceau->setProperty("FileThere", next.cover->present);
     if (next.cover->present) {
+        coverFileThere_ = true;
         ByaState.ByaCoverReady = true;
         return;
     }
@@ -519,8 +533,8 @@ bool ByaPage::ByaShowCover() {
     if (picture.isNull()) {
         Box(QStringLiteral("Image non valide pour le fichier:\r\n\r\n") + ByaState.ByaCoverFile,
             MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
-        if (Box(QStringLiteral("Voulez-vous tenter de télécharger à nouveau cette image ?"),
-                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+        if (RetryAsked(
+                QStringLiteral("Voulez-vous tenter de télécharger à nouveau cette image ?"))) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaCoverPending = true;
             if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::Cover, ByaState.ByaCoverId,
@@ -534,7 +548,7 @@ bool ByaPage::ByaShowCover() {
     ImageByaMorceau->setPixmap(QPixmap::fromImage(picture));
     ImageByaMorceau->setToolTip(ByaState.ByaCoverFile);
     ImageByaMorceau->raise();
-    if (!ImageByaMorceau->property("FileThere").toBool()) {
+    if (!coverFileThere_) {
         fpSpreadBya[0]->SetCellText(22, ByaState.ByaCoverRow, ByaState.ByaCoverFile);
     }
     return true;
@@ -547,8 +561,8 @@ void ByaPage::ByaNewsFetch() {
     ByaState.ByaNewsReady = false;
     ByaState.ByaNewsArrived = false;
     ByaState.ByaNewsFile = next.news->file;
-    RTFData->setProperty("FileThere", next.news->present);
     if (next.news->present) {
+        newsFileThere_ = true;
         ByaState.ByaNewsReady = true;
         return;
     }
@@ -578,9 +592,14 @@ bool ByaPage::ByaShowNews() {
             note->setWindowTitle(QString());
             showText(note, QByteArray());
         } else {
-            Lib_Systeme::PumpPending();
+            // The busy pointer lets the message loop run once before the file is read.
+            Lib_Public::SablierOn(window());
+            struct PointerBack {
+                QWidget* window;
+                ~PointerBack() { Lib_Public::SablierOff(window); }
+            } pointerBack{window()};
             if (Program.ProgramClosing) return true;
-            // The pump may have let the user close the editor.
+            // The message loop may have let the user close the editor.
             note = FrmNote::Load(window());
             note->LabelFichierRTF->setText(ByaState.ByaNewsFile);
             if (!file.open(QIODevice::ReadOnly)) return false;
@@ -596,8 +615,8 @@ bool ByaPage::ByaShowNews() {
     if (!show()) {
         Box(QStringLiteral("Fichier News non valide:\r\n\r\n") + ByaState.ByaNewsFile,
             MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
-        if (Box(QStringLiteral("Voulez-vous tenter de télécharger à nouveau ce fichier ?"),
-                MsgBox::Buttons::YesNo, MsgBox::Icon::Question) == MsgBox::Answer::Yes) {
+        if (RetryAsked(
+                QStringLiteral("Voulez-vous tenter de télécharger à nouveau ce fichier ?"))) {
             Lib_Main::AfficherFrmMsg(-1, kTimerLabel);
             ByaState.ByaNewsPending = true;
             if (Lib_Bya::GetRead(*clHttpBya, ByaAnswer::News, ByaState.ByaNewsId,
@@ -613,7 +632,7 @@ bool ByaPage::ByaShowNews() {
         }
         return false;
     }
-    if (!RTFData->property("FileThere").toBool()) {
+    if (!newsFileThere_) {
         fpSpreadBya[0]->SetCellText(28, ByaState.ByaNewsRow, ByaState.ByaNewsFile);
     }
     return true;

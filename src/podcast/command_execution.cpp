@@ -117,8 +117,14 @@ QDateTime PublicationMoment(const QString& date, const QString& time) {
     return QDateTime(day, QTime(0, 0)).addSecs(seconds);
 }
 
-QString RegionalText(const QDateTime& moment) {
-    return QLocale::system().toString(moment, QLocale::ShortFormat);
+// The computer's short time form with its seconds: after the minutes, behind the separator that
+// stands before them ("HH:mm" gives "HH:mm:ss", "h:mm AP" gives "h:mm:ss AP").
+QString TimeWithSeconds(const QLocale& regional) {
+    QString format = regional.timeFormat(QLocale::ShortFormat);
+    if (format.contains(u's')) return format;
+    const qsizetype minutes = format.indexOf(QStringLiteral("mm"));
+    if (minutes < 1) return format + QStringLiteral(":ss");
+    return format.insert(minutes + 2, format.at(minutes - 1) + QStringLiteral("ss"));
 }
 
 // A ready sound named by a datagram is taken only from the station's own folders.
@@ -376,8 +382,8 @@ private:
         if (details.DateModified <= moment) {
             Refuse(emission,
                    QStringLiteral("Date Modification Fichier Son < Date 1ère Diffusion: ") +
-                       RegionalText(details.DateModified) + QStringLiteral(" < ") +
-                       RegionalText(moment));
+                       RegionalDateTime(details.DateModified) + QStringLiteral(" < ") +
+                       RegionalDateTime(moment));
         }
     }
 
@@ -453,6 +459,12 @@ Command ReadCommand(const QString& message) {
 }
 
 }  // namespace
+
+QString RegionalDateTime(const QDateTime& moment) {
+    const QLocale regional = QLocale::system();
+    return regional.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+           regional.toString(moment.time(), TimeWithSeconds(regional));
+}
 
 void UDPArrival(const QString& message) {
     Lib_Public::EntryTrace(kLabel);

@@ -3,6 +3,7 @@
 // station database are checked against their emission's and their own rules and published.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace Podcast {
@@ -13,5 +14,9 @@ void UDPArrival(const QString& message);
 // Whether UDPArrival carries the text out: a podcast command ("<Do:Podcast>" anywhere, in any
 // letter case) or a podcast notice ("<POD:" first).
 bool IsCommand(const QString& message);
+
+// A moment as the computer's regional settings write a date and a time, seconds included: the
+// form of the moments a refusal compares.
+QString RegionalDateTime(const QDateTime& moment);
 
 }  // namespace Podcast

@@ -153,12 +153,12 @@ QString Fixed(const QString& text, int width) {
 int16_t Int16(const QVariant& value) {
     return int16_t(std::clamp(value.toInt(), int(INT16_MIN), int(INT16_MAX)));
 }
-// The leading number of a play count, to the nearest whole number (halves to even), within what
-// the station's count field holds.
+// The leading number of a play count, to the nearest whole number (halves to even), no higher
+// than the station's 16-bit count field holds.
 int32_t PlayCountOf(const QString& text) {
     const double number = Lib_Public::Val(text);
     if (!std::isfinite(number)) return 0;
-    return int32_t(std::nearbyint(std::clamp(number, 0.0, 32767.0)));
+    return int32_t(std::nearbyint(std::clamp(number, double(INT32_MIN), 32767.0)));
 }
 
 void OpenAddress(const QString& address) {
@@ -305,8 +305,11 @@ void ExclusionButton(const Sheet& sheet, int16_t button, ArtistEditData& artist)
         dialog->InitExclusion(idLine ? idLine->Value() : QString());
         dialog->ShowModal(MainWindow(sheet));
         if (dialog->PbIUserResponse != 1) return;
-        Show(sheet, kExclusionId, dialog->PbSIdSelectionne);
-        artist.ExclusionCode = Fixed(dialog->PbSIdSelectionne, 5);
+        // The code goes with its line: the hidden id line is what a later "..." opens on.
+        if (Item* line = Line(sheet, kExclusionId)) {
+            line->SetValue(dialog->PbSIdSelectionne);
+            artist.ExclusionCode = Fixed(dialog->PbSIdSelectionne, 5);
+        }
         Show(sheet, kExclusion, dialog->PbSLibSelectionne);
         artist.ExclusionLabel = dialog->PbSLibSelectionne;
         artist.Changed = true;

@@ -56,16 +56,8 @@ const QString kBreak = QStringLiteral("\r\n\r\n");
 const QString kInUseStart = QStringLiteral("Vous ne pouvez pas supprimer l'artiste '");
 const QString kTracksReason = QStringLiteral("' car il reste des morceaux qui y sont affectés:");
 const QString kClocksReason = QStringLiteral("' car il appartient à des horloges:");
-// The track's delete takes its running-order events from today on with it (Lib_MusicStory::
-// SupprimeMorceau): the user is told before saying yes.
-const QString kTrackEventsGo = QStringLiteral(
-    "Les événements de ce morceau dans le conducteur, à partir d'aujourd'hui, seront également "
-    "supprimés.");
-
-QString DeleteQuestion(int16_t kind, const QString& lib) {
-    const QString question =
-        QStringLiteral("Voulez-vous supprimer la fiche '") + lib + QStringLiteral("' ?");
-    return kind == kTrack ? question + kBreak + kTrackEventsGo : question;
+QString DeleteQuestion(const QString& lib) {
+    return QStringLiteral("Voulez-vous supprimer la fiche '") + lib + QStringLiteral("' ?");
 }
 
 MsgBox::Answer Box(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon) {
@@ -255,7 +247,7 @@ void CommandButton_01_Supprimer(Lib_Records::RecordView& view, int16_t NoBase, i
     }
     MsgBox::Answer answer = MsgBox::Answer::No;
     Lib_Public::TrapStep(kDeleteLabel, [&] {
-        answer = Box(DeleteQuestion(Kind, lib), MsgBox::Buttons::YesNo, MsgBox::Icon::Question);
+        answer = Box(DeleteQuestion(lib), MsgBox::Buttons::YesNo, MsgBox::Icon::Question);
     });
     if (answer != MsgBox::Answer::Yes) {
         Cancel = true;

@@ -255,6 +255,8 @@ void Opened(int16_t pipe, Audio::Player& player, int32_t result) {
         player.SetBufferLength(Lib_Public::Val(text));
         Log(pipe, QStringLiteral("Buffer Length set to ") + text + QStringLiteral(" ms"));
     });
+    // The suite's player control was also given one more value (0) here, through a member of its
+    // own that nothing reads back and whose effect nobody knows: our player has no such member.
     step([&] { CreateMeters(pipe, player); });
     Log(pipe, kRuler);
 }

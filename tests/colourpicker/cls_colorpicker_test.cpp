@@ -193,6 +193,24 @@ TEST_F(SurfaceTest, DotBrushIsMadeOnceAndOutlivesABrushChange) {
     EXPECT_EQ(At(surface, 1, 1), 0xFFFFFF);
 }
 
+TEST_F(SurfaceTest, DotBrushPaintsInTheColoursTheSurfaceHasAtEachFill) {
+    const auto dots = surface.DotBrush();
+    ASSERT_TRUE(dots.has_value());
+    const struct {
+        int32_t text, back;
+    } cases[] = {{0, 0xFFFFFF}, {kRed, kBlue}, {kMagenta, 0x808080}};
+    for (const auto& c : cases) {
+        surface.SetForeColor(c.text);
+        surface.SetBackColor(c.back);
+        surface.FillRect(0, 0, 2, 2, NoColor, surface.DotBrush());
+        // Row 0 is 0xAA: its first pixel is a 1 bit; row 1 is 0x55.
+        EXPECT_EQ(At(surface, 0, 0), c.back) << c.text;
+        EXPECT_EQ(At(surface, 1, 0), c.text) << c.text;
+        EXPECT_EQ(At(surface, 0, 1), c.text) << c.text;
+        EXPECT_EQ(At(surface, 1, 1), c.back) << c.text;
+    }
+}
+
 TEST(SurfaceColours, TranslateColorReadsSystemColoursFromTheDesktopPalette) {
     Cls_ColorPicker surface;
     const struct {

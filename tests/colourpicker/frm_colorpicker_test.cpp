@@ -17,6 +17,7 @@
 
 #include "colourpicker/colour_models.h"
 #include "state/program_state.h"
+#include "support/entry_traces.h"
 #include "support/screenshot.h"
 #include "system/ticks.h"
 
@@ -130,6 +131,32 @@ TEST_F(FrmColorPickerTest, SmallRoutinesClampPadAndConvert) {
     EXPECT_DOUBLE_EQ(FrmColorPicker::PvHM2Pix(2540), 96.0);
     EXPECT_EQ(FrmColorPicker::PvMin(3, 7), 3);
     EXPECT_EQ(FrmColorPicker::PvMin(7, 3), 3);
+}
+
+TEST(ColourPickerRoutines, SmallRoutinesWriteTheirEntryTraces) {
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"FrmColorPicker:PvLimit", [] { FrmColorPicker::PvLimit(1, 0, 2); }},
+        {"FrmColorPicker:PvMin", [] { FrmColorPicker::PvMin(1, 2); }},
+        {"FrmColorPicker:PvPadScanline", [] { FrmColorPicker::PvPadScanline(3); }},
+        {"FrmColorPicker:PvDWord", [] { FrmColorPicker::PvDWord(3); }},
+        {"FrmColorPicker:PvHM2Pix", [] { FrmColorPicker::PvHM2Pix(2540); }},
+    };
+    for (const auto& [label, call] : routines) {
+        const Traces traces = TracesOf(QString::fromLatin1(label), call);
+        EXPECT_TRUE(traces.log) << label;
+        EXPECT_TRUE(traces.screen) << label;
+    }
+}
+
+TEST(ColourBoxes, ReadTheirTextAsANumberWithBlanksLeftOutAndHexOrOctalPrefixes) {
+    const std::pair<const char*, double> cases[] = {
+        {"", 0},       {"abc", 0},    {"12,5", 12},      {"1e2", 100},   {"1D2", 100},
+        {"-5", -5},    {"2 55", 255}, {" 1\t2\n3", 123}, {"- 5", -5},    {"1 e 2", 100},
+        {"&HFF", 255}, {"&hff", 255}, {" & H 1 0", 16},  {"&HFG", 15},   {"&O17", 15},
+        {"&o18", 1},   {"&H", 0},     {"&X1", 0},        {"1.5.2", 1.5}, {"+7x", 7},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ(ColourPicker::BoxNumber(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST_F(FrmColorPickerTest, LayoutPlacesFieldAndBarInPixels) {
@@ -291,6 +318,8 @@ TEST_F(FrmColorPickerTest, TypedValuesApplyOncePendingAndNormaliseTheirBox) {
         {&FrmColorPicker::txtRed, "300", "255", 255, -1},
         {&FrmColorPicker::txtRed, "254.5", "254", 254, -1},
         {&FrmColorPicker::txtRed, "255.5", "255", 255, -1},
+        {&FrmColorPicker::txtRed, "&H7F", "127", 127, -1},
+        {&FrmColorPicker::txtRed, "1 2", "12", 12, -1},
         {&FrmColorPicker::txtHue, "12.5", "12", -1, 12.5},
         {&FrmColorPicker::txtHue, "400", "359", -1, 359},
         {&FrmColorPicker::txtHue, "", "0", -1, 0},

@@ -416,7 +416,7 @@ TEST(SiteModel, ChosenBaseIsUsedAfterwards) {
     }
 }
 
-TEST(SiteModel, LeavingTheBaseDialogEndsTheProgramWithItsLogKept) {
+TEST(SiteModel, LeavingTheBaseDialogEndsTheProgramWithoutWritingAnything) {
     for (int way : {-1, -2}) {
         SiteRun run;
         UseLogFolder(run.site);
@@ -428,9 +428,7 @@ TEST(SiteModel, LeavingTheBaseDialogEndsTheProgramWithItsLogKept) {
         EXPECT_EQ(SiteRun::EndedWith(), 0) << way;
         EXPECT_TRUE(Site.Bases[0].DataFolder.isEmpty()) << way;
         EXPECT_EQ(IniValue(kConfig, "Site", "NoBase"), QStringLiteral("<absent>"));
-        const QString log = TodaysLog(run.site);
-        EXPECT_TRUE(log.contains(QStringLiteral("Open Modal Form: FrmSelectBase"))) << way;
-        EXPECT_TRUE(log.contains(QStringLiteral("Exit: no base chosen"))) << way;
+        EXPECT_TRUE(TodaysLog(run.site).isEmpty()) << way;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "database/record_image.h"
 #include "database/records_settings.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
 #include "state/settings_state.h"
@@ -480,6 +481,54 @@ TEST_F(RecordLayoutsTest, AContractHeaderIsRead150BytesLong) {
     ASSERT_EQ(Db.DbRecordBuffer[5].size(), 150);
     EXPECT_EQ(Db.DbRecordBuffer[5].mid(146, 4), QByteArray(4, '\0'));
     EXPECT_EQ(contract.Text(ContractHeaderRecord::At2), QStringLiteral("00000001"));
+}
+
+// Another program of the suite may have left other bytes in a record's padding: a read brings them,
+// a write puts zeros there again.
+TEST_F(RecordLayoutsTest, PaddingIsWrittenAsZerosWhateverARecordReadBrought) {
+    ASSERT_TRUE(CreateAndOpen(4));
+    constexpr int kPadding[] = {41, 55, 78, 79};
+    const QString key = QStringLiteral("P000000001");
+    RecordImage product(ProductRecord::Layout, Db.DbRecordBuffer[4]);
+    product.Clear();
+    product.SetText(ProductRecord::Code, key);
+    product.SetText(ProductRecord::At10, QStringLiteral("before"));
+    {
+        // Stored as another writer would: the padding bytes are not zero.
+        RecordManagerCallScope foreignWriter;
+        foreignWriter.Set([&](int16_t op, char* position, void* data, uint32_t* length, char* keys,
+                              uint8_t keyLength, int16_t keyNo) {
+            for (int at : kPadding) static_cast<char*>(data)[at] = '\xEE';
+            return RecordManager::BTRCALL(op, position, data, length, keys, keyLength, keyNo);
+        });
+        DbCall(2, 4, key);
+        ASSERT_EQ(Db.DbStatus, 0);
+    }
+    // The padding bytes of the stored record, read into a buffer full of other bytes.
+    const auto storedPadding = [&](const QString& code) {
+        Db.DbRecordBuffer[4].fill('\x55');
+        DbCall(5, 4, code);
+        EXPECT_EQ(Db.DbStatus, 0);
+        QByteArray bytes;
+        for (int at : kPadding) bytes += Db.DbRecordBuffer[4].at(at);
+        return bytes;
+    };
+    const QByteArray zeros(std::size(kPadding), '\0');
+    ASSERT_EQ(storedPadding(key), QByteArray(std::size(kPadding), '\xEE'));
+
+    product.SetText(ProductRecord::At10, QStringLiteral("after"));
+    DbCall(3, 4, key);
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(storedPadding(key), zeros);
+    EXPECT_EQ(product.Text(ProductRecord::At10), QStringLiteral("after").leftJustified(30));
+
+    // A new record too, whatever its buffer held there.
+    const QString other = QStringLiteral("P000000002");
+    product.SetText(ProductRecord::Code, other);
+    for (int at : kPadding) Db.DbRecordBuffer[4][at] = '\x7F';
+    DbCall(2, 4, other);
+    ASSERT_EQ(Db.DbStatus, 0);
+    EXPECT_EQ(storedPadding(other), zeros);
 }
 
 TEST_F(RecordLayoutsTest, OpenAndCloseLeaveTheImageTailAsItWas) {

@@ -1,6 +1,6 @@
-// The picture window: a picture shown with its proportions kept within 465 pixels and the window
-// sized to it; a missing, empty or unreadable file clearing the picture and keeping the size; a
-// maximised window keeping its size; the loaded flag and the saved place.
+// The picture window: a picture stretched to a square of its longer side, at most 465 pixels, and
+// the window sized to it; a missing, empty or unreadable file clearing the picture and keeping the
+// size; a maximised window keeping its size; the loaded flag and the saved place.
 #include "dialogs/frm_picture.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ protected:
     TempSite site;
 };
 
-TEST_F(FrmPictureTest, ShowsAPictureWithItsProportionsWithinTheLimitAndSizesTheWindowToIt) {
+TEST_F(FrmPictureTest, StretchesAPictureToASquareWithinTheLimitAndSizesTheWindowToIt) {
     struct Case {
         const char* name;
         QSize picture;
@@ -69,10 +69,9 @@ TEST_F(FrmPictureTest, ShowsAPictureWithItsProportionsWithinTheLimitAndSizesTheW
         QSize shown;
     };
     const Case cases[] = {
-        {"small.png", {200, 100}, "PNG", {200, 100}},
-        {"wide.jpg", {1000, 400}, "JPG", {465, 186}},
-        {"tall.png", {300, 900}, "PNG", {155, 465}},
-        {"limit.png", {465, 465}, "PNG", {465, 465}},
+        {"small.png", {200, 100}, "PNG", {200, 200}}, {"wide.jpg", {1000, 400}, "JPG", {465, 465}},
+        {"tall.png", {300, 900}, "PNG", {465, 465}},  {"limit.png", {465, 465}, "PNG", {465, 465}},
+        {"narrow.png", {40, 120}, "PNG", {120, 120}},
     };
     FrmPicture* window = FrmPicture::Load(nullptr);
     for (const Case& c : cases) {
@@ -110,7 +109,7 @@ TEST_F(FrmPictureTest, AFileWithoutAPictureClearsThePictureAndKeepsTheWindowsSiz
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->ChargerImage(before);
-        ASSERT_EQ(PictureSize(window), QSize(300, 150));
+        ASSERT_EQ(PictureSize(window), QSize(300, 300));
         EXPECT_TRUE(window->Img->text().isEmpty());
         const int reports = site.LogLinesWith(QStringLiteral("Err: 481")).size();
 
@@ -121,7 +120,7 @@ TEST_F(FrmPictureTest, AFileWithoutAPictureClearsThePictureAndKeepsTheWindowsSiz
         // The empty window says why, over the whole window.
         EXPECT_EQ(window->Img->text(), QStringLiteral("Image absente"));
         EXPECT_EQ(window->Img->geometry(), window->rect());
-        EXPECT_EQ(window->size(), QSize(300, 150));
+        EXPECT_EQ(window->size(), QSize(300, 300));
         EXPECT_EQ(window->windowTitle(), path);
         EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: 481")).size(),
                   reports + (c.reported ? 1 : 0));
@@ -139,7 +138,7 @@ TEST_F(FrmPictureTest, AMaximisedWindowChangesPictureAndCaptionButNotItsSize) {
     const QString path = WritePicture(QStringLiteral("small.png"), {200, 100}, "PNG");
     window->ChargerImage(path);
     EXPECT_EQ(window->size(), maximised);
-    EXPECT_EQ(PictureSize(window), QSize(200, 100));
+    EXPECT_EQ(PictureSize(window), QSize(200, 200));
     EXPECT_EQ(window->windowTitle(), path);
 }
 
@@ -175,7 +174,7 @@ TEST_F(FrmPictureTest, PictureOfTheWindow) {
     const QString folder = QStringLiteral(KX7_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(465, 186));
+    EXPECT_EQ(picture.size(), QSize(465, 465));
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/FrmPicture.png"), "PNG"));
 }
 

@@ -121,7 +121,22 @@ TEST_P(LevelTest, IsReadWithAPointWhateverTheLocale) {
 INSTANTIATE_TEST_SUITE_P(Texts, LevelTest,
                          ::testing::Values(LevelCase{"-3.5", -3.5f}, LevelCase{"-3,5", -3.0f},
                                            LevelCase{" 12", 12.0f}, LevelCase{"dB", 0.0f},
-                                           LevelCase{"", 0.0f}));
+                                           LevelCase{"", 0.0f}, LevelCase{"-1e1", -1.0f}));
+
+// Whole numbers: sign, digits, "." and decimals, the nearest integer; whatever follows is ignored,
+// an exponent too.
+TEST(DialogueFields, WholeNumbersAreASignDigitsAndDecimalsAndNothingMore) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2", 2},     {"2e3", 2}, {"2E3", 2},  {" -7", -7}, {"+4", 4},
+        {"2.5", 2},   {"3.5", 4}, {"1.9x", 2}, {"x1", 0},   {"", 0},
+        {"12 3", 12}, {"-", 0},   {".6", 1},   {"2d1", 2},  {"99999999999", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        const DialogueFields f = Lib_Zunder_Montage::ReadFields(QStringLiteral("<Do:Load><Track:") +
+                                                                QString::fromUtf8(text) + u'>');
+        EXPECT_EQ(f.Track, expected) << text;
+    }
+}
 
 TEST(DialogueFields, ASaveAsWithoutFormatExportsAt44100Hz128000BitsAndTwoChannels) {
     const DialogueFields missing = Lib_Zunder_Montage::ReadFields(

@@ -34,6 +34,21 @@ TEST_F(ProgramChannelTest, AnnouncesTheAddressAndPortItListensOnAndAnswersChecks
     EXPECT_FALSE(montage.LogWith(QStringLiteral(" : : : :UDP: Send to: 127.0.0.1:")).isEmpty());
 }
 
+// A driver may name its computer rather than its address: the announce and the replies go there,
+// and its commands are taken.
+TEST_F(ProgramChannelTest, AHostNameOfTheDriverIsLookedUpForTheAnnounceAndTheCommands) {
+    Peer driver;
+    MontageProcess montage(site_, QStringLiteral("<IP:localhost><Port:%1><Show:0><Folder:%2>")
+                                      .arg(driver.Port())
+                                      .arg(MontageTest::kWorkFolder));
+    ASSERT_TRUE(montage.TakeAnnounce(driver));
+    EXPECT_EQ(montage.Address(), QStringLiteral("127.0.0.1"));
+    montage.Send(driver, QStringLiteral("<Do:Unload>"));
+    EXPECT_EQ(driver.Receive(), QStringLiteral("<UnLoad:True>"));
+    EXPECT_TRUE(montage.Exited());
+    EXPECT_TRUE(montage.LogWith(QStringLiteral("UDP: Dropped:")).isEmpty());
+}
+
 TEST_F(ProgramChannelTest, AnUnknownCommandGetsNoReplyAndOneLogLine) {
     Peer driver;
     MontageProcess montage(site_, MontageTest::DriverCommandLine(driver));

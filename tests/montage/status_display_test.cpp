@@ -144,30 +144,16 @@ TEST_F(StatusDisplayTest, ALoadedTrackIsAnalysedShowsItsDurationAndEnablesTheMix
         EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
 }
 
-TEST_F(StatusDisplayTest, AFailedLoadStaysOnTheStatusUntilTheNextLoadStarts) {
-    struct Case {
-        const char* name;
-        const char* content;  // nullptr: no file
-        const char* status;
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "Chargement: fichier introuvable"},
-        {"not sound", "This is no sound at all, only text.", "Chargement: échec"},
-    };
+// A failed load is the log's to tell: the refresh shows the idle text, as after any job.
+TEST_F(StatusDisplayTest, AFailedLoadLeavesTheIdleTextAtTheNextRefresh) {
     const QString file = QStringLiteral("C:\\Sons\\Track.wav");
-    for (const Case& c : cases) {
+    for (const char* content : {static_cast<const char*>(nullptr), "No sound, only text."}) {
         QFile::remove(site_.Native(file));
-        if (c.content != nullptr) WriteBytes(site_.Native(file), QByteArray(c.content));
-        EXPECT_FALSE(window_.ChargerSonSurPiste(1, file, 0, 0, 0, 0, 0, 0, 0)) << c.name;
-        // It outlasts more than one tick.
-        for (int tick = 0; tick < 2; ++tick) {
-            AwaitTick();
-            EXPECT_EQ(Status().text().toStdString(), c.status) << c.name;
-        }
+        if (content != nullptr) WriteBytes(site_.Native(file), QByteArray(content));
+        EXPECT_FALSE(window_.ChargerSonSurPiste(1, file, 0, 0, 0, 0, 0, 0, 0));
+        AwaitTick();
+        EXPECT_EQ(Status().text(), QStringLiteral("Repos"));
     }
-    ASSERT_NO_FATAL_FAILURE(LoadTone(Track(0), Find<QLabel>("LabelDuration_0")));
-    AwaitTick();
-    EXPECT_EQ(Status().text(), QStringLiteral("Repos"));
 }
 
 TEST_F(StatusDisplayTest, AFailedMixOrExportIsReportedUnderItsOwnCaller) {

@@ -1,5 +1,5 @@
-// The montage window's geometry as it is drawn offscreen: the waveform panes line up with the
-// rest of the window, and each duration label stays in its place without straddling a pane.
+// The montage window's geometry as it is drawn offscreen: the waveform panes where the window
+// was drawn, and each duration label stays in its place without straddling a pane.
 #include "montage/window_layout.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +40,28 @@ std::vector<QRect> Panes() {
     return panes;
 }
 
-TEST(WindowLayout, TheTopRowOfPanesSpansTheMixsWidthAndTheBedsRowStaysWithin) {
+// Each pane is black over its whole rectangle, in window pixels (15 twips each): the top row's
+// first track from the window's left edge, its second track to 800.
+TEST(WindowLayout, TheWaveformPanesStandWhereTheWindowWasDrawn) {
     TempSite site;
     Frm_Main_Montage window;
     const QImage image = window.grab().toImage();
-    const QRect mix = Pixels(MontageLayout::kPictureMix);
-    const std::pair<int, int> mixSpan = BlackSpan(image, mix.top() + 2);
-    EXPECT_EQ(mixSpan, std::make_pair(mix.left(), mix.right()));
-    // Tracks 0, 2 and 1 side by side; the bed under the song.
-    EXPECT_EQ(BlackSpan(image, Pixels(MontageLayout::kPicturePistes[0]).top() + 2), mixSpan);
-    const std::pair<int, int> bed =
-        BlackSpan(image, Pixels(MontageLayout::kPicturePistes[3]).top() + 2);
-    EXPECT_GE(bed.first, mixSpan.first);
-    EXPECT_LE(bed.second, mixSpan.second);
+    const QRect expected[] = {{0, 144, 169, 80},
+                              {628, 144, 173, 80},
+                              {172, 144, 453, 80},
+                              {172, 228, 453, 80},
+                              {8, 312, 788, 165}};
+    const std::vector<QRect> panes = Panes();
+    ASSERT_EQ(panes.size(), std::size(expected));
+    for (size_t i = 0; i < panes.size(); ++i) {
+        EXPECT_EQ(panes[i], expected[i]) << i;
+        const QRect& pane = expected[i];
+        for (const QPoint corner :
+             {pane.topLeft(), pane.topRight(), pane.bottomLeft(), pane.bottomRight()}) {
+            EXPECT_EQ(image.pixel(corner), qRgb(0, 0, 0)) << i << " " << corner.x();
+        }
+    }
+    EXPECT_EQ(BlackSpan(image, expected[0].top() + 2), std::make_pair(0, 800));
 }
 
 TEST(WindowLayout, EachDurationLabelStaysInItsPlaceAndNeverStraddlesAPane) {

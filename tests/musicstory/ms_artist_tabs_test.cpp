@@ -67,6 +67,13 @@ TEST(MsArtistTabs, PressWithoutContentAndOutletsWithoutUrlGiveNoRow) {
     blank.Content = QStringLiteral("  ");
     blank.Url = QStringLiteral(" ");
     for (int tab : {4, 7, 8}) EXPECT_FALSE(ArtistTabOf(tab)->keeps(blank)) << tab;
+    // Blanks are spaces only: a tab or a line break is content.
+    for (const QString& text : {QStringLiteral("\t"), QStringLiteral(" \r\n ")}) {
+        MusicStoryItem other;
+        other.Content = text;
+        other.Url = text;
+        for (int tab : {4, 7, 8}) EXPECT_TRUE(ArtistTabOf(tab)->keeps(other)) << tab;
+    }
     MusicStoryItem item;
     item.Url = QStringLiteral("http://127.0.0.1/x");
     EXPECT_EQ(Row(7, item, 2).value(0), QStringLiteral("Twitter"));

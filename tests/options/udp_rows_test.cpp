@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QUdpSocket>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "core/settings_files.h"
+#include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/site_run.h"
@@ -38,6 +41,32 @@ TEST(UdpRows, WithoutStoredRowsNothingListensAndTheDefaultsShow) {
         EXPECT_EQ(rows.TexteUDPPortCible(i)->text(), QString::number(96 + i));
         EXPECT_TRUE(rows.TexteUDPPortBCible(i)->text().isEmpty());
         EXPECT_FALSE(rows.CheckUDPOutActif(i)->isChecked());
+    }
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
+}
+
+TEST(UdpRows, TheTwoHiddenTestButtonsOnlyTraceTheirClick) {
+    SetupRun setup;
+    FrmSetup& dialog = setup.Load();
+    const UdpPages& rows = dialog.Reseau();
+    EXPECT_EQ(rows.CommandTest(2), nullptr);
+    const QString label = QStringLiteral("FrmSetup:CommandTest_Click");
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* button = rows.CommandTest(i);
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->text(), QStringLiteral("Test"));
+        EXPECT_EQ(button->objectName(), QStringLiteral("CommandTest_%1").arg(i));
+        EXPECT_TRUE(button->isHidden());
+        const qsizetype before = setup.LogLinesWith(label).size();
+        QSignalSpy screen(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine);
+        Settings.TraceLogActive = true;
+        Settings.DebugScreenActive = true;
+        button->click();
+        Settings.TraceLogActive = false;
+        Settings.DebugScreenActive = false;
+        EXPECT_EQ(setup.LogLinesWith(label).size(), before + 1) << i;
+        ASSERT_EQ(screen.size(), 1) << i;
+        EXPECT_TRUE(screen.at(0).at(0).toString().contains(label)) << i;
     }
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }

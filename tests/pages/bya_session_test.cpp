@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <optional>
 
 #include "platform/paths/path_mapper.h"
 #include "platform/rtf/rich_text_box.h"
 #include "support/bya_window.h"
 #include "support/hook_scope.h"
+#include "support/temp_site.h"
 #include "system/files.h"
 
 namespace {
@@ -31,6 +33,7 @@ const std::string kDetail =
     "<duration>245000</duration></file></r>";
 
 constexpr int kBoundMs = kByaBoundMs;
+const QString kRetryTitle = QStringLiteral("Installation des composants Ondivox");
 
 class ByaSessionTest : public ByaWindowTest {
 protected:
@@ -251,8 +254,98 @@ TEST_F(ByaSessionTest, InvalidCoverOffersOneNewDownload) {
     ASSERT_TRUE(Until([] { return !ByaState.ByaCoverPending; }));
     EXPECT_TRUE(demo.BoxTexts().contains(text));
     for (const MsgBox::Request& box : demo.boxes) {
-        EXPECT_EQ(box.title, Program.Caption) << box.text.toStdString();
+        EXPECT_EQ(box.title, box.text.startsWith(QStringLiteral("Voulez-vous tenter"))
+                                 ? kRetryTitle
+                                 : Program.Caption)
+            << box.text.toStdString();
     }
+}
+
+// The ticks below run straight from the test, on files already in the work folder: nothing else
+// runs between their steps.
+class ByaTickTest : public ByaSessionTest {
+protected:
+    void SetUp() override {
+        ByaSessionTest::SetUp();
+        LogIn();
+        ByaState.ByaDetailFile = Write(QStringLiteral("d_7_Detail.xml"), kDetail.c_str());
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        WriteBytes(demo.base.site.Native(WorkFile(name)), bytes);
+        return WorkFile(name);
+    }
+    void Tick() {
+        ByaState.ByaDetailReady = true;
+        Page().TimerBya_Timer();
+    }
+    std::vector<MsgBox::Request> Asked() const {
+        std::vector<MsgBox::Request> asked;
+        for (const MsgBox::Request& box : demo.boxes) {
+            if (box.buttons == MsgBox::Buttons::YesNo) asked.push_back(box);
+        }
+        return asked;
+    }
+};
+
+TEST_F(ByaTickTest, AnInvalidCoverAsksUnderItsOwnTitleAndEndsTheTickBeforeTheExport) {
+    demo.answer = MsgBox::Answer::No;
+    Write(QStringLiteral("cv_7_Cover.jpg"), "not a picture");
+    ByaState.ByaCoverId = QStringLiteral("cv:7");
+    ByaState.ByaExportCoverFile =
+        Write(QStringLiteral("e_7_Cover.jpg"), QByteArray::fromStdString(PngBytes()));
+    ByaState.ByaExportCoverReady = true;
+    Tick();
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].text,
+              QStringLiteral("Voulez-vous tenter de télécharger à nouveau cette image ?"));
+    EXPECT_EQ(Asked()[0].title, kRetryTitle);
+    EXPECT_TRUE(ByaState.ByaExportCoverReady) << "the export step waits for the next tick";
+    ByaState.ByaExportCoverReady = false;
+}
+
+TEST_F(ByaTickTest, AnInvalidNewsFileIsReadUnderTheBusyPointerAndAsksUnderItsOwnTitle) {
+    demo.answer = MsgBox::Answer::No;
+    Write(QStringLiteral("nw_7_News.rtf"), QByteArray());
+    ByaState.ByaNewsId = QStringLiteral("nw:7");
+    ByaState.ByaExportNewsFile = Write(QStringLiteral("e_7_News.rtf"), "{\\rtf1 x}");
+    ByaState.ByaExportNewsReady = true;
+    // The first turn of the message loop inside the tick is the busy pointer's.
+    std::optional<Qt::CursorShape> pointer;
+    QTimer::singleShot(0, [&] { pointer = window->cursor().shape(); });
+    Tick();
+    EXPECT_EQ(pointer, Qt::WaitCursor);
+    EXPECT_NE(window->cursor().shape(), Qt::WaitCursor) << "the pointer is back";
+    EXPECT_TRUE(demo.BoxTexts().contains(QStringLiteral("Fichier News non valide:\r\n\r\n") +
+                                         WorkFile(QStringLiteral("nw_7_News.rtf"))));
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].text,
+              QStringLiteral("Voulez-vous tenter de télécharger à nouveau ce fichier ?"));
+    EXPECT_EQ(Asked()[0].title, kRetryTitle);
+    EXPECT_TRUE(ByaState.ByaExportNewsReady) << "the export step waits for the next tick";
+    ByaState.ByaExportNewsReady = false;
+}
+
+// A cover found in the work folder leaves its grid cell alone in that tick only: a cover that a
+// later tick is handed ready (by the export's download) is written into its cell.
+TEST_F(ByaTickTest, ACoverFileFoundThereSparesItsCellInItsOwnTickOnly) {
+    Button(1)->click();
+    WaitListShown();
+    Grid::SpreadGrid& results = Results();
+    const QString cover =
+        Write(QStringLiteral("cv_8_Cover.jpg"), QByteArray::fromStdString(PngBytes()));
+    results.SetCellText(22, 1, QStringLiteral("before"));
+    ByaState.ByaCoverRow = 1;
+    ByaState.ByaCoverId = QStringLiteral("cv:8");
+    Tick();
+    EXPECT_EQ(Find<QLabel>("ImageByaMorceau")->toolTip(), cover);
+    EXPECT_EQ(results.CellText(22, 1), QStringLiteral("before"));
+
+    ByaState.ByaCoverId.clear();
+    ByaState.ByaCoverFile = cover;
+    ByaState.ByaCoverReady = true;
+    Tick();
+    EXPECT_EQ(results.CellText(22, 1), cover);
+    EXPECT_EQ(server.Count("/BROWSER/GET"), 0u);
 }
 
 TEST_F(ByaSessionTest, QuitWhileACoverIsAwaited) {

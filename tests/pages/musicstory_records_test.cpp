@@ -316,10 +316,7 @@ TEST_F(MusicStoryRecords, FailedStationKeepsTheEditsAndFreesThePanel) {
 TEST_F(MusicStoryRecords, ClickWhileADeleteAsksIsDropped) {
     TrackEditBuffer.Code = QStringLiteral("JIN00001");
     TrackEditBuffer.MainArtistCode.clear();  // a save that ran would say so
-    const QString question = QStringLiteral(
-        "Voulez-vous supprimer la fiche 'Song' ?\r\n\r\nLes événements de ce "
-        "morceau dans le conducteur, à partir d'aujourd'hui, seront également "
-        "supprimés.");
+    const QString question = QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?");
     onBox = [&](const MsgBox::Request& request) {
         if (request.text != question) return;
         EXPECT_TRUE(MusicRecordDeleteRunning);

@@ -235,14 +235,10 @@ QString Refused(const char* emission, const QString& reason) {
            reason;
 }
 
-// A date and time as the computer's regional settings write them.
-QString Regional(const QDateTime& moment) {
-    return QLocale::system().toString(moment, QLocale::ShortFormat);
-}
-
 QString SoundNotNewer(const QDateTime& modified, const QDateTime& published) {
     return QStringLiteral("Date Modification Fichier Son < Date 1ère Diffusion: ") +
-           Regional(modified) + QStringLiteral(" < ") + Regional(published);
+           Podcast::RegionalDateTime(modified) + QStringLiteral(" < ") +
+           Podcast::RegionalDateTime(published);
 }
 
 QString Article(const char* article, const char* song, int count) {
@@ -461,6 +457,22 @@ protected:
         return site;
     }
 };
+
+// A refusal that compares two moments a few seconds apart shows that they differ.
+TEST(PublicationRefusal, MomentsAreWrittenInTheRegionalFormWithTheirSeconds) {
+    const std::pair<QDateTime, const char*> cases[] = {
+        {QDateTime(QDate(2023, 6, 15), QTime(8, 0, 7)), "00:07"},
+        {kLastCentury, "59:59"},
+        {kPublished, "00:00"},
+    };
+    for (const auto& [moment, seconds] : cases) {
+        const QString text = Podcast::RegionalDateTime(moment);
+        EXPECT_TRUE(
+            text.startsWith(QLocale::system().toString(moment.date(), QLocale::ShortFormat)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(seconds))) << text.toStdString();
+    }
+}
 
 TEST_P(PublicationRuleTest, HandsOverWhatTheRulesAllowAndLogsEachRefusal) {
     const RuleCase& c = GetParam();

@@ -174,7 +174,7 @@ TEST_F(ArtistSheetHandlers, WritesEachChangedValueBack) {
         {2010, "12.5 fois", [](auto& a) { return a.PlayCount; }, 12, true},
         {2010, "13.5", [](auto& a) { return a.PlayCount; }, 14, true},
         {2010, "99999", [](auto& a) { return a.PlayCount; }, 32767, true},
-        {2010, "-4", [](auto& a) { return a.PlayCount; }, 0, true},
+        {2010, "-4", [](auto& a) { return a.PlayCount; }, -4, true},
         {2010, "3", [](auto& a) { return a.PlayCountValid; }, "O", true},
         {2024, 3, [](auto& a) { return a.ProtectDays; }, 3, true},
         {2025, 4, [](auto& a) { return a.ProtectHours; }, 4, true},
@@ -311,6 +311,19 @@ TEST_F(ArtistSheetHandlers, AttachesAndDetachesTheMusicStoryArtist) {
     EXPECT_TRUE(ArtistEditBuffer.Changed);
 }
 
+// Once the exclusion picker shows, selects the row of code and validates it, or abandons.
+void PickExclusionOnceShown(const QString& code, bool validate) {
+    QTimer::singleShot(0, [code, validate] {
+        FrmSelectData* picker = FrmSelectData::Loaded();
+        if (picker == nullptr) return;
+        const Grid::SpreadGrid& rows = *picker->fpSpreadSelection;
+        for (int row = 1; row <= rows.RowCount(); ++row) {
+            if (rows.CellText(2, row) == code) picker->fpSpreadSelection_Click(1, row);
+        }
+        picker->CommandFermer_Click(validate ? 0 : 1);
+    });
+}
+
 TEST_F(ArtistSheetHandlers, RemovesOrChoosesTheExclusion) {
     StationRecords::StoreCode(QStringLiteral("EXCLU"), QStringLiteral("EX001"),
                               QStringLiteral("Une"));
@@ -335,16 +348,7 @@ TEST_F(ArtistSheetHandlers, RemovesOrChoosesTheExclusion) {
     // "..." abandoned, then validated on another row.
     for (const bool validate : {false, true}) {
         ArtistEditBuffer.Changed = false;
-        QTimer::singleShot(0, [validate] {
-            FrmSelectData* picker = FrmSelectData::Loaded();
-            if (picker == nullptr) return;
-            const Grid::SpreadGrid& rows = *picker->fpSpreadSelection;
-            for (int row = 1; row <= rows.RowCount(); ++row) {
-                if (rows.CellText(2, row) == QStringLiteral("EX002"))
-                    picker->fpSpreadSelection_Click(1, row);
-            }
-            picker->CommandFermer_Click(validate ? 0 : 1);
-        });
+        PickExclusionOnceShown(QStringLiteral("EX002"), validate);
         Press(2022, 2);
         EXPECT_EQ(ArtistEditBuffer.Changed, validate);
         EXPECT_EQ(Line(2021)->Value(),
@@ -353,6 +357,19 @@ TEST_F(ArtistSheetHandlers, RemovesOrChoosesTheExclusion) {
     EXPECT_EQ(ArtistEditBuffer.ExclusionCode, QStringLiteral("EX002"));
     EXPECT_EQ(ArtistEditBuffer.ExclusionLabel, QStringLiteral("Deux"));
     EXPECT_EQ(Line(2022)->Value(), QStringLiteral("Deux"));
+}
+
+// The code chosen goes with the hidden id line: a sheet without it keeps the code it had.
+TEST_F(ArtistSheetHandlers, AChosenExclusionCodeIsWrittenOnlyWithItsIdLine) {
+    StationRecords::StoreCode(QStringLiteral("EXCLU"), QStringLiteral("EX002"),
+                              QStringLiteral("Deux"));
+    Load([](ArtistEditData& a) { a.ExclusionCode = QStringLiteral("EX001"); });
+    delete Line(2021);
+    ASSERT_EQ(grid_.FindItem(2021), nullptr);
+    PickExclusionOnceShown(QStringLiteral("EX002"), true);
+    Press(2022, 2);
+    EXPECT_EQ(ArtistEditBuffer.ExclusionCode, QStringLiteral("EX001"));
+    EXPECT_EQ(ArtistEditBuffer.ExclusionLabel, QStringLiteral("Deux"));
 }
 
 TEST_F(ArtistSheetHandlers, ChoosesCodesInTheCodeDialog) {

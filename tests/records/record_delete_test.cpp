@@ -21,6 +21,7 @@
 #include "records/artist_edit_buffer.h"
 #include "records/track_edit_buffer.h"
 #include "state/db_state.h"
+#include "state/program_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
@@ -40,11 +41,8 @@ const QString kInUseTracks = QStringLiteral(
 const QString kInUseClocks = QStringLiteral(
     "Vous ne pouvez pas supprimer l'artiste 'Alpha' car il appartient à des horloges:\r\n\r\n"
     "Station: %1\r\n\r\nTitre: %2");
-// The question before a track's delete, which says what goes with the track.
-const QString kTrackQuestion = QStringLiteral(
-    "Voulez-vous supprimer la fiche 'Song' ?\r\n\r\nLes événements de ce "
-    "morceau dans le conducteur, à partir d'aujourd'hui, seront également "
-    "supprimés.");
+// The question before a track's delete, word for word.
+const QString kTrackQuestion = QStringLiteral("Voulez-vous supprimer la fiche 'Song' ?");
 
 void Store(int16_t station, const RecordLayout& layout, const Fields& fields) {
     RecordImage image(layout, Db.DbRecordBuffer[size_t(layout.fileNo)]);
@@ -172,9 +170,14 @@ TEST_F(RecordDelete, NoLeavesTheTrackAndItsSheet) {
     TrackEditBuffer.Code = kTrack;
     TrackEditBuffer.Label = QStringLiteral("Song");
     StoreTrack(1, kTrack, QStringLiteral("Song"), QString(), kArtist);
+    Program.Caption = QStringLiteral("KX7 Zunder - Base 1");
     answer = MsgBox::Answer::No;
     EXPECT_TRUE(Delete(1));
     EXPECT_EQ(Texts(), QStringList{kTrackQuestion});
+    ASSERT_EQ(base.boxes.size(), 1u);
+    EXPECT_EQ(base.boxes.front().title, Program.Caption);
+    EXPECT_EQ(base.boxes.front().buttons, MsgBox::Buttons::YesNo);
+    EXPECT_EQ(base.boxes.front().icon, MsgBox::Icon::Question);
     EXPECT_TRUE(Holds(1, DbFile::Tracks, kTrack));
     EXPECT_EQ(TrackEditBuffer.Code, kTrack);
 }
