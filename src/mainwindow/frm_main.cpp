@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/library_failures.h"
@@ -34,6 +36,7 @@
 #include "shell/window_key_filter.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "system/ini_damage.h"
 #include "system/stop_signals.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
@@ -99,6 +102,15 @@ void Frm_Main::ConnectNews() {
     MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
     // A library loaded at its first use that cannot be used: the user is told what to install.
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
+    // A damaged settings file found by a read: told once the read's event is over, not from
+    // inside it.
+    Lib_Systeme::IniDamage::SetNotice([](const QString& text) {
+        QTimer::singleShot(0, qApp, [text] {
+            if (Program.ProgramClosing) return;
+            Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                       Program.Caption, Lib_Public::BoxLog::NotLogged);
+        });
+    });
     new Lib_Systeme::StopSignals(this);
 }
 
