@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QTabBar>
@@ -102,16 +102,23 @@ void Frm_Main::ConnectNews() {
     MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
     // A library loaded at its first use that cannot be used: the user is told what to install.
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
-    // A damaged settings file found by a read: told once the read's event is over, not from
-    // inside it.
-    Lib_Systeme::IniDamage::SetNotice([](const QString& text) {
-        QTimer::singleShot(0, qApp, [text] {
-            if (Program.ProgramClosing) return;
-            Lib_Public::ShowMessageBox(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                                       Program.Caption, Lib_Public::BoxLog::NotLogged);
-        });
+    // A damaged settings file found by a read: told once the start is over and the read's
+    // event too, not from inside it.
+    Lib_Systeme::IniDamage::SetNotice([window = QPointer<Frm_Main>(this)](const QString& text) {
+        if (window == nullptr) return;
+        window->IniNoticesWaiting.append(text);
+        if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
     });
     new Lib_Systeme::StopSignals(this);
+}
+
+void Frm_Main::ShowIniNoticesLater() {
+    QTimer::singleShot(0, this, [this] {
+        while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
+            Lib_Public::ShowMessageBox(IniNoticesWaiting.takeFirst(), MsgBox::Buttons::Ok,
+                                       MsgBox::Icon::Exclamation, Program.Caption);
+        }
+    });
 }
 
 Frm_Main* Frm_Main::Instance() {

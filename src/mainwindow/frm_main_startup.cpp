@@ -172,7 +172,7 @@ bool Frm_Main::Form_Load() {
     // A start that ends here has loaded nothing: nothing is saved or closed on the way out.
     if (unload) return false;
 
-    const std::array<std::function<void()>, 18> steps{
+    const std::array<std::function<void()>, 19> steps{
         [] { Program.ProgramStartTick = GetTickCountMs(); },
         [] {
             if (Program.CommandLine.trimmed().isEmpty()) {
@@ -223,6 +223,9 @@ bool Frm_Main::Form_Load() {
             if (!CheckIncidentsFeuilleNonChargee) return;
             CheckIncidentsFeuilleNonChargee = false;
             CheckIncidents_Click(0);
+        },
+        [this] {
+            if (!IniNoticesWaiting.isEmpty()) ShowIniNoticesLater();
         },
         [this] { ResizeCurrentOngletMain(); },
     };
