@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/log_writer.h"
 #include "core/settings_files.h"
@@ -29,24 +30,31 @@ bool Sizable(const QWidget* window) {
     return window->minimumSize() != window->maximumSize();
 }
 
-class WholeOnFirstShow : public QObject {
+class FirstShowWatch : public QObject {
 public:
-    explicit WholeOnFirstShow(QWidget* window) : QObject(window) {
+    FirstShowWatch(QWidget* window, std::function<void(QWidget*)> action, bool afterTheEvent)
+        : QObject(window), action_(std::move(action)), afterTheEvent_(afterTheEvent) {
         window->installEventFilter(this);
     }
 
 protected:
-    // At its show event the window's frame is not settled yet (the system may still place it
-    // and give it its borders): the check comes once that event is over.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
             watched->removeEventFilter(this);
             auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, window, [window] { ShellWindows::KeepWholeOnScreen(window); });
+            if (afterTheEvent_) {
+                QTimer::singleShot(0, window, [window, action = action_] { action(window); });
+            } else {
+                action_(window);
+            }
             deleteLater();
         }
         return false;
     }
+
+private:
+    std::function<void(QWidget*)> action_;
+    bool afterTheEvent_;
 };
 
 }  // namespace
@@ -112,10 +120,17 @@ bool KeepWholeOnScreen(QWidget* window) {
     return true;
 }
 
+void OnFirstShow(QWidget* window, std::function<void(QWidget*)> action, bool afterTheEvent) {
+    new FirstShowWatch(window, std::move(action), afterTheEvent);
+}
+
 void KeepWholeOnFirstShow(QWidget* window) {
     if (window->property(kWholeOnShow).toBool()) return;
     window->setProperty(kWholeOnShow, true);
-    new WholeOnFirstShow(window);
+    // At its show event the window's frame is not settled yet (the system may still place it
+    // and give it its borders): the check comes once that event is over.
+    OnFirstShow(
+        window, [](QWidget* shown) { KeepWholeOnScreen(shown); }, true);
 }
 
 QSize StoredSize(const QWidget* window, const QSize& stored, const QSize& byDefault,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSize>
+#include <functional>
 
 class QRect;
 class QScreen;
@@ -22,7 +23,9 @@ QScreen* ScreenOf(const QRect& frame);
 // stand: moved, and a window that can be sized made no larger than the area (one that cannot
 // keeps its top-left corner on it). True when anything changed.
 bool KeepWholeOnScreen(QWidget* window);
-// The same once more when the window is first shown, when its size and frame are final (a
+// Runs action when the window is first shown: at its show event, or once that event is over.
+void OnFirstShow(QWidget* window, std::function<void(QWidget*)> action, bool afterTheEvent);
+// KeepWholeOnScreen once more when the window is first shown, when its size and frame are final (a
 // picture window takes the picture's size after its place was restored).
 void KeepWholeOnFirstShow(QWidget* window);
 

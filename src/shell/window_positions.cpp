@@ -6,7 +6,6 @@
 #include "shell/window_positions.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -83,25 +82,6 @@ void CentreOnReference(QWidget* window) {
     window->move(topLeft);
 }
 
-// Centres the window again when it is first shown: its size and its owner's place are only final
-// then (a picture window takes the picture's size, the main window may open maximised).
-class CentreOnFirstShow : public QObject {
-public:
-    explicit CentreOnFirstShow(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            CentreOnReference(static_cast<QWidget*>(watched));
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 namespace Lib_Public {
@@ -124,7 +104,9 @@ void PositionFeuille(QWidget* window, QString& suffix) {
         if (left == 0 && top == 0) {
             if (!window->property(kCentredOnShow).toBool()) {
                 window->setProperty(kCentredOnShow, true);
-                new CentreOnFirstShow(window);
+                // Again once shown: its size and its owner's place are only final then (a picture
+                // window takes the picture's size, the main window may open maximised).
+                ShellWindows::OnFirstShow(window, &CentreOnReference, false);
             }
             if (CentringReference(window) != nullptr) {
                 CentreOnReference(window);

@@ -12,6 +12,7 @@
 
 #include "database/empty_base.h"
 #include "program_copy.h"
+#include "support/garbage_bytes.h"
 #include "support/site_run.h"
 #include "support/temp_site.h"
 
@@ -24,21 +25,10 @@ constexpr int kEndBoundMs = 60000;
 const QString kSettings =
     QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\KX7_Zunder.Ini");
 
-QByteArray Garbage() {
-    QByteArray bytes;
-    uint32_t x = 777;
-    for (int i = 0; i < 3000; ++i) {
-        x = x * 1664525U + 1013904223U;
-        bytes += char(x >> 24);
-        if (i == 1500) bytes += "\r\n[UDP_IN]\r\n";
-    }
-    return bytes;
-}
-
 TEST(DamagedSettings, TheUserIsToldOnceStartedAndNothingIsBuried) {
     TempSite site;
     ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
-    const QByteArray garbage = Garbage();
+    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", 777U);
     const QString native = site.Native(kSettings);
     WriteBytes(native, garbage);
     QTemporaryDir runtime;

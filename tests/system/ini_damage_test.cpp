@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "state/program_state.h"
+#include "support/garbage_bytes.h"
 #include "support/hook_scope.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
@@ -24,19 +25,6 @@ using Lib_Systeme::LectureIni;
 const QString kIni = QStringLiteral("C:\\Data\\Zones.ini");
 const QDateTime kNow(QDate(2026, 1, 5), QTime(9, 30, 0));
 const QString kAside = kIni + QStringLiteral(".endommage-20260105-093000");
-
-// 3,000 bytes of a fixed pseudo-random run with a "[UDP_IN]" line in their middle, as a file
-// overwritten by another program's garbage.
-QByteArray RandomBytesWithASection() {
-    QByteArray bytes;
-    uint32_t x = 12345;
-    for (int i = 0; i < 3000; ++i) {
-        x = x * 1664525U + 1013904223U;
-        bytes += char(x >> 24);
-        if (i == 1500) bytes += "\r\n[UDP_IN]\r\n";
-    }
-    return bytes;
-}
 
 const QByteArray kOneNul("[Zones]\r\nVolume=5\r\nGa\0in=3\r\nLevel=7\r\n", 37);
 
@@ -74,7 +62,7 @@ TEST_F(IniDamage, ADamagedFileIsReadForWhatItHoldsToldOnceAndKeptAside) {
         const char* told;    // what the notice says of it
     };
     const Case cases[] = {
-        {"random bytes with a section line", RandomBytesWithASection(), "d",
+        {"random bytes with a section line", GarbageBytesAround("[UDP_IN]", 12345U), "d",
          "Err: INI file damaged: C:\\\\Data\\\\Zones\\.ini: \\d+ of its \\d+ lines hold bytes "
          "that are not text \\(the first: line \\d+\\), read without them; what it no longer "
          "holds takes its default; kept aside as C:\\\\Data\\\\Zones\\.ini\\.endommage-"
