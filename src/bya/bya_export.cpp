@@ -35,6 +35,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace Lib_Bya {
 
@@ -266,11 +267,15 @@ std::optional<Trouble> ExportTitle(const RowTitle& t, int row) {
     Lib_Public::EclateRepFicExt(soundFile);
     const QString soundExtension = Program.PathParts.Ext;
     // Only a title whose sound was copied is listed.
+    if (!CopyOut(soundFile, soundExtension)) return Trouble::NotExported;
+    Lib_Systeme::IniWrites writes;
     const bool listed =
-        CopyOut(soundFile, soundExtension) &&
-        Lib_Systeme::EcritureIni(run.iniFile, kSection, QStringLiteral("File_Nb"), Row3(row)) &&
-        Lib_Systeme::EcritureIni(run.iniFile, kSection, QStringLiteral("File_") + Row3(row), name);
-    if (!listed) return Trouble::NotExported;
+        writes.Write(run.iniFile, kSection, QStringLiteral("File_Nb"), Row3(row)) &&
+        writes.Write(run.iniFile, kSection, QStringLiteral("File_") + Row3(row), name);
+    if (!listed) {
+        writes.Log();
+        return Trouble::NotExported;
+    }
 
     Trouble trouble = Trouble::None;
     run.stepTrouble = Trouble::None;

@@ -7,6 +7,7 @@
 #include "state/program_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace Lib_Bya {
 
@@ -42,7 +43,9 @@ QStringList ReadExportFolders() {
 void SaveExportFolders(const QStringList& folders) {
     const QString file = SettingsIni();
     const int count = std::min(int(folders.size()), kExportFolderCount);
-    for (int i = 0; i < count; ++i) Lib_Systeme::EcritureIni(file, kSection, KeyOf(i), folders[i]);
+    Lib_Systeme::IniWrites writes;
+    for (int i = 0; i < count; ++i) writes.Write(file, kSection, KeyOf(i), folders[i]);
+    writes.Log();
 }
 
 }  // namespace Lib_Bya

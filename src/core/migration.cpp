@@ -21,6 +21,7 @@
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 #include "system/registry.h"
 #include "system/versions.h"
 
@@ -99,8 +100,9 @@ std::optional<int16_t> WholeInt16(const QString& text) {
 // Everything read from one base's old files and written into its new one.
 class BaseMigration {
 public:
-    BaseMigration(const QString& winIni, const QString& config, int16_t count)
-        : winIni_(winIni), config_(config), count_(count) {}
+    BaseMigration(const QString& winIni, const QString& config, int16_t count,
+                  Lib_Systeme::IniWrites& writes)
+        : winIni_(winIni), config_(config), count_(count), writes_(writes) {}
 
     void Run(int16_t number, const QString& folder, int16_t& stations) {
         const QString nn = Digits(number, 2);
@@ -144,9 +146,8 @@ private:
                         const QString& defaultValue = {}) {
         return Lib_Systeme::LectureIni(file, section, QLatin1String(key), defaultValue);
     }
-    static void Write(const QString& file, const QString& section, const char* key,
-                      const QString& value) {
-        Lib_Systeme::EcritureIni(file, section, QLatin1String(key), value);
+    void Write(const QString& file, const QString& section, const char* key, const QString& value) {
+        writes_.Write(file, section, QLatin1String(key), value);
     }
 
     void WriteBaseSection(const QString& nn, int16_t stations) {
@@ -191,7 +192,7 @@ private:
         const QString value = Lib_Systeme::LectureIni(oldSys_, section, key);
         if (BlankText::IsBlank(value)) return;
         // The state character and its separator go; the folder stays as it was written.
-        Lib_Systeme::EcritureIni(sys_, QLatin1String(row.newSection), Digits(k, 2), value.mid(2));
+        writes_.Write(sys_, QLatin1String(row.newSection), Digits(k, 2), value.mid(2));
     }
 
     QString winIni_;
@@ -201,6 +202,7 @@ private:
     QString sys_;
     QString section_;
     QString bbb_;
+    Lib_Systeme::IniWrites& writes_;
 };
 
 void MigrateSite(const QString& config) {
@@ -223,25 +225,27 @@ void MigrateSite(const QString& config) {
         if (count < 1) count = 1;
         count = Lib_Site::ClampToTable(count, Lib_Site::MaxBases, QStringLiteral("Nb_Base"));
     });
+    // What could not be written is told once the whole site is done.
+    Lib_Systeme::IniWrites writes;
     Lib_Public::TrapStep(kLabel, [&] {
         const QString site = QStringLiteral("Site");
-        Lib_Systeme::EcritureIni(
-            config, site, QStringLiteral("Lib"),
-            Lib_Systeme::LectureIni(firstFolder + QStringLiteral("Qz_sys.ini"),
-                                    QStringLiteral("Div_radio"), QStringLiteral("Nom_Radio"),
-                                    kDefaultSiteLabel));
-        Lib_Systeme::EcritureIni(config, site, QStringLiteral("Actif"), QStringLiteral("1"));
-        Lib_Systeme::EcritureIni(config, site, QStringLiteral("NbBase"), QString::number(count));
-        Lib_Systeme::EcritureIni(config, site, QStringLiteral("NoBase"), QStringLiteral("1"));
+        writes.Write(config, site, QStringLiteral("Lib"),
+                     Lib_Systeme::LectureIni(firstFolder + QStringLiteral("Qz_sys.ini"),
+                                             QStringLiteral("Div_radio"),
+                                             QStringLiteral("Nom_Radio"), kDefaultSiteLabel));
+        writes.Write(config, site, QStringLiteral("Actif"), QStringLiteral("1"));
+        writes.Write(config, site, QStringLiteral("NbBase"), QString::number(count));
+        writes.Write(config, site, QStringLiteral("NoBase"), QStringLiteral("1"));
     });
 
-    BaseMigration migration(winIni, config, count);
+    BaseMigration migration(winIni, config, count, writes);
     int16_t stations = 0;
     for (int16_t n = 1; n <= count; ++n) {
         QString folder = firstFolder;
         if (count > 1) folder = readOld(QStringLiteral("Ini_Base_") + Digits(n, 2), QString());
         migration.Run(n, folder, stations);
     }
+    writes.Log();
 }
 
 void AdviseThemedStyle(const QString& config) {
@@ -256,7 +260,9 @@ void AdviseThemedStyle(const QString& config) {
     }
     Lib_Public::ShowMessageBox(kStyleAdvice, MsgBox::Buttons::Ok, MsgBox::Icon::Information,
                                Program.Caption);
-    Lib_Systeme::EcritureIni(config, section, QStringLiteral("Msg"), QStringLiteral("1"));
+    Lib_Systeme::IniWrites writes;
+    writes.Write(config, section, QStringLiteral("Msg"), QStringLiteral("1"));
+    writes.Log();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 #include "system/processes.h"
 #include "system/ticks.h"
 
@@ -91,7 +92,10 @@ public:
         return Lib_Systeme::LectureIni(path_, prefix_ + suffix, key, defaultValue);
     }
     void Write(const QString& key, const QString& value) const {
-        if (usable_) Lib_Systeme::EcritureIni(path_, prefix_, key, value);
+        if (!usable_) return;
+        Lib_Systeme::IniWrites writes;
+        writes.Write(path_, prefix_, key, value);
+        writes.Log();
     }
 
 private:
@@ -132,10 +136,12 @@ bool SettleBase() {
     Lib_Public::TrapStep(kLabel, [&] {
         const QString folder =
             Lib_Public::DetermineDossierConfig_Bases_Dossier(Site.ConfigIniPath, int16_t(base + 1));
-        Lib_Systeme::EcritureIni(Site.ConfigIniPath, kSite, QStringLiteral("Dossier_Config_Global"),
-                                 folder);
-        Lib_Systeme::EcritureIni(Site.ConfigIniPath, kSite, QStringLiteral("NoBase"),
-                                 QString::number(base + 1));
+        // A restart ("/Base=Current") takes the base these name.
+        Lib_Systeme::IniWrites writes;
+        writes.Write(Site.ConfigIniPath, kSite, QStringLiteral("Dossier_Config_Global"), folder);
+        writes.Write(Site.ConfigIniPath, kSite, QStringLiteral("NoBase"),
+                     QString::number(base + 1));
+        writes.Log();
         // The dialog filled the entry when the base was selected; a list filled without it
         // still has the folder just read.
         const QString chosen = Site.BaseConfigFolders[size_t(base)];

@@ -20,10 +20,12 @@
 #include "core/settings_files.h"
 #include "platform/rtf/rich_text_box.h"
 #include "shell/control_places.h"
+#include "shell/on_screen.h"
 #include "shell/window_key_filter.h"
 #include "shell/window_positions.h"
 #include "state/program_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 // The holder and the open note windows need no reset: a window gone reads as null.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
@@ -319,10 +321,16 @@ void FrmNote::Form_Load() {
             file, kPositionsSection, name + QStringLiteral("_Width"), kDefaultWidth));
         const double height = Lib_Public::Val(Lib_Systeme::LectureIni(
             file, kPositionsSection, name + QStringLiteral("_Height"), kDefaultHeight));
-        // A size no screen has is a damaged entry.
+        // A size no screen has is a damaged entry; one of zero or less takes the default, and
+        // none is below the design size. The window then stands whole on its screen.
         constexpr double kLargest = 100000.0 * TwipsPerPixel;
-        resize(qRound(qBound(0.0, width, kLargest) / TwipsPerPixel),
-               qRound(qBound(0.0, height, kLargest) / TwipsPerPixel));
+        resize(ShellWindows::StoredSize(
+            this,
+            QSize(ShellWindows::StoredPixels(qMin(width, kLargest)),
+                  ShellWindows::StoredPixels(qMin(height, kLargest))),
+            QSize(TwipsToPixels(kDefaultWidth.toInt()), TwipsToPixels(kDefaultHeight.toInt())),
+            QSize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight))));
+        ShellWindows::KeepWholeOnScreen(this);
     });
     Lib_Public::TrapStep(kLoadLabel, [this] {
         for (const char* size : kFontSizes) ComboFontSize->addItem(QString::fromLatin1(size));
@@ -344,10 +352,12 @@ void FrmNote::Form_Unload() {
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         const QString file = PositionsFile();
         const QString name = objectName();
-        Lib_Systeme::EcritureIni(file, kPositionsSection, name + QStringLiteral("_Width"),
-                                 QString::number(width() * TwipsPerPixel));
-        Lib_Systeme::EcritureIni(file, kPositionsSection, name + QStringLiteral("_Height"),
-                                 QString::number(height() * TwipsPerPixel));
+        Lib_Systeme::IniWrites writes;
+        writes.Write(file, kPositionsSection, name + QStringLiteral("_Width"),
+                     QString::number(width() * TwipsPerPixel));
+        writes.Write(file, kPositionsSection, name + QStringLiteral("_Height"),
+                     QString::number(height() * TwipsPerPixel));
+        writes.Log();
     });
     holder_.Release(this);
     noteWindows_.removeAll(this);

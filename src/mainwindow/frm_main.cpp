@@ -14,11 +14,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/library_failures.h"
@@ -34,6 +36,7 @@
 #include "shell/window_key_filter.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "system/ini_damage.h"
 #include "system/stop_signals.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
@@ -99,7 +102,23 @@ void Frm_Main::ConnectNews() {
     MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
     // A library loaded at its first use that cannot be used: the user is told what to install.
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
+    // A damaged settings file found by a read: told once the start is over and the read's
+    // event too, not from inside it.
+    Lib_Systeme::IniDamage::SetNotice([window = QPointer<Frm_Main>(this)](const QString& text) {
+        if (window == nullptr) return;
+        window->IniNoticesWaiting.append(text);
+        if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
+    });
     new Lib_Systeme::StopSignals(this);
+}
+
+void Frm_Main::ShowIniNoticesLater() {
+    QTimer::singleShot(0, this, [this] {
+        while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
+            Lib_Public::ShowMessageBox(IniNoticesWaiting.takeFirst(), MsgBox::Buttons::Ok,
+                                       MsgBox::Icon::Exclamation, Program.Caption);
+        }
+    });
 }
 
 Frm_Main* Frm_Main::Instance() {

@@ -129,6 +129,11 @@ public:
     bool FlashState = false;
     // An incident arrived before the window finished loading; the end of the load replays it.
     bool CheckIncidentsFeuilleNonChargee = false;
+    // What the user is to be told of damaged settings files: shown once the load is over (a box
+    // in the middle of it would hold the start, the listening rows among it, until answered),
+    // each after the event that found it.
+    QStringList IniNoticesWaiting;
+    void ShowIniNoticesLater();
 
     // --- Layout ---
     // Fits the tab control to the window and lays out the current page; nothing when minimised.

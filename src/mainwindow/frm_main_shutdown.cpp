@@ -46,6 +46,7 @@
 #include "state/settings_state.h"
 #include "state/site_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 #include "system/ticks.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
@@ -393,16 +394,17 @@ void Frm_Main::SavePlacement() {
         Lib_Public::NomFichierSettings(QStringLiteral("_Positions"), QStringLiteral(".Ini"));
     const QString section = QStringLiteral("FrmPos");
     const int state = isMinimized() ? 1 : (isMaximized() || isFullScreen()) ? 2 : 0;
+    Lib_Systeme::IniWrites writes;
     if (state == 0) {
         QString noSuffix;
         Lib_Public::PositionFeuilleSauvegarde(this, noSuffix);
-        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_Width"),
-                                 QString::number(width() * TwipsPerPixel));
-        Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_Height"),
-                                 QString::number(height() * TwipsPerPixel));
+        writes.Write(file, section, QStringLiteral("Frm_Main_Width"),
+                     QString::number(width() * TwipsPerPixel));
+        writes.Write(file, section, QStringLiteral("Frm_Main_Height"),
+                     QString::number(height() * TwipsPerPixel));
     }
-    Lib_Systeme::EcritureIni(file, section, QStringLiteral("Frm_Main_WindowState"),
-                             QString::number(state));
+    writes.Write(file, section, QStringLiteral("Frm_Main_WindowState"), QString::number(state));
+    writes.Log();
 }
 
 // Every window still loaded but this one and the options dialog (those the stand-by hid too), the

@@ -71,6 +71,11 @@ const QString kInitLabel = QStringLiteral("Frm_Main:InitGeneral");
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 constexpr int32_t kObjectNotSet = 91;
 
+// The window's design size in twips (720 x 540 pixels): the smallest at which its pages show
+// their grids and button bars whole. A saved size below it is taken up to it.
+constexpr int kDesignWidth = 10800;
+constexpr int kDesignHeight = 8100;
+
 // What the program cannot work without, beyond what Qt itself refuses to start without: the
 // picture formats of the covers and artist pictures. Only the first missing one is named.
 struct RequiredComponent {
@@ -167,7 +172,7 @@ bool Frm_Main::Form_Load() {
     // A start that ends here has loaded nothing: nothing is saved or closed on the way out.
     if (unload) return false;
 
-    const std::array<std::function<void()>, 18> steps{
+    const std::array<std::function<void()>, 19> steps{
         [] { Program.ProgramStartTick = GetTickCountMs(); },
         [] {
             if (Program.CommandLine.trimmed().isEmpty()) {
@@ -219,6 +224,9 @@ bool Frm_Main::Form_Load() {
             CheckIncidentsFeuilleNonChargee = false;
             CheckIncidents_Click(0);
         },
+        [this] {
+            if (!IniNoticesWaiting.isEmpty()) ShowIniNoticesLater();
+        },
         [this] { ResizeCurrentOngletMain(); },
     };
     for (const std::function<void()>& step : steps) {
@@ -242,8 +250,6 @@ void Frm_Main::WaitWindowStep(const QString& text, bool runEvents, bool logIt) {
 }
 
 void Frm_Main::RestorePlacement() {
-    QString noSuffix;
-    Lib_Public::PositionFeuille(this, noSuffix);
     const QString file = PositionsIni();
     const QString section = QStringLiteral("FrmPos");
     const QSize screenSize = screen() != nullptr ? screen()->size() : QSize(1024, 768);
@@ -256,13 +262,17 @@ void Frm_Main::RestorePlacement() {
     if (height > screenHeight) height = screenHeight;
     const double state = std::nearbyint(Lib_Public::Val(Lib_Systeme::LectureIni(
         file, section, QStringLiteral("Frm_Main_WindowState"), QStringLiteral("2"))));
-    // A size no screen has is a damaged entry: it is kept within what a window can take, and
-    // what a window can be used at; the size may take the window off every screen.
+    // A size no screen has is a damaged entry: it is kept within what a window can take; one of
+    // zero or less is the default's, and none is below the design size.
     constexpr double kLargest = 100000.0 * TwipsPerPixel;
-    resize(ShellWindows::NotBelowMinimum(
-        this, QSize(ShellWindows::StoredPixels(qBound(0.0, width, kLargest)),
-                    ShellWindows::StoredPixels(qBound(0.0, height, kLargest)))));
-    ShellWindows::BringBackOnScreen(this);
+    resize(ShellWindows::StoredSize(
+        this,
+        QSize(ShellWindows::StoredPixels(qMin(width, kLargest)),
+              ShellWindows::StoredPixels(qMin(height, kLargest))),
+        screenSize, QSize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight))));
+    // The place once the size is known: it is kept whole on the screen with that size.
+    QString noSuffix;
+    Lib_Public::PositionFeuille(this, noSuffix);
     setWindowState(state == 1   ? Qt::WindowMinimized
                    : state == 2 ? Qt::WindowMaximized
                                 : Qt::WindowNoState);

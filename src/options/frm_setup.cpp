@@ -36,6 +36,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "system/ini_writes.h"
 #include "system/ticks.h"
 #include "system/versions.h"
 
@@ -52,6 +53,14 @@ const QString kTraceBoxesLabel = QStringLiteral("FrmSetup:ShowTraceSwitches");
 
 const QString kCaption = QStringLiteral("Options: Ondivox: Zunder - ");
 const QString kSaveQuestion = QStringLiteral("Voulez-vous enregistrer les options ?");
+// A save that could not write everything: the files and their reasons go between these.
+const QString kNotSaved =
+    QStringLiteral("Les options n'ont pas toutes pu être enregistrées :\r\n\r\n");
+const QString kSavedLater = QStringLiteral(
+    "Elles restent à enregistrer : un nouvel « Enregistrer », ou la fermeture du programme, les "
+    "enregistrera.");
+const QString kLostAtTheEnd =
+    QStringLiteral("Les modifications qui n'ont pas pu être enregistrées sont perdues.");
 constexpr int kLogRefreshMs = 1000;
 
 // Reset by the fresh run of this file.
@@ -227,8 +236,10 @@ void FrmSetup::Form_Unload() {
             QWidget* owner = owner_;
             if (owner != nullptr) Lib_Public::SablierOn(owner);
             Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Systeme::PumpPending(); });
-            SaveChangedGroups();
+            Lib_Systeme::IniWrites writes;
+            SaveChangedGroups(writes);
             if (owner != nullptr) Lib_Public::SablierOff(owner);
+            TellFailedWrites(writes, kLostAtTheEnd);
         }
         Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
     }
@@ -264,18 +275,20 @@ void FrmSetup::CommandSave_Click() {
     QWidget* owner = owner_;
     if (owner != nullptr) Lib_Public::SablierOn(owner);
     Lib_Public::TrapStep(kSaveLabel, [] { Lib_Systeme::PumpPending(); });
-    SaveChangedGroups();
+    Lib_Systeme::IniWrites writes;
+    SaveChangedGroups(writes);
     if (owner != nullptr) Lib_Public::SablierOff(owner);
+    TellFailedWrites(writes, kSavedLater);
 }
 
 void FrmSetup::CommandFermer_Click() {
     hide();
 }
 
-void FrmSetup::SaveChangedGroups() {
+void FrmSetup::SaveChangedGroups(Lib_Systeme::IniWrites& writes) {
     struct Group {
         bool SettingsDirtyFlagsRecord::*changed;
-        void (FrmSetup::*save)();
+        void (FrmSetup::*save)(Lib_Systeme::IniWrites&);
     };
     const std::array<Group, 5> groups{{
         {&SettingsDirtyFlagsRecord::General, &FrmSetup::SaveSettings},
@@ -286,8 +299,18 @@ void FrmSetup::SaveChangedGroups() {
     }};
     for (const Group& group : groups) {
         if (!(Settings.SettingsDirtyFlags.*group.changed)) continue;
-        Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(); });
+        Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(writes); });
     }
+}
+
+void FrmSetup::TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards) {
+    if (!writes.Failed()) return;
+    Lib_Public::TrapStep(kSaveLabel, [&] {
+        writes.Log();
+        Lib_Public::ShowMessageBox(
+            kNotSaved + writes.UserText() + QStringLiteral("\r\n\r\n") + afterwards,
+            MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, windowTitle());
+    });
 }
 
 void FrmSetup::closeEvent(QCloseEvent* event) {
@@ -450,8 +473,8 @@ void FrmSetup::InitSettingsPeripheriques() {
     reseau_->InitSettingsPeripheriques();
 }
 // Writes the UDP receive and send rows.
-void FrmSetup::SaveSettingsPeripheriques() {
-    reseau_->SaveSettingsPeripheriques();
+void FrmSetup::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
+    reseau_->SaveSettingsPeripheriques(writes);
 }
 UdpHub& FrmSetup::Udp() const {
     return *udp_;
@@ -501,8 +524,8 @@ void FrmSetup::InitSettingsConvert() {
     sound_->InitSettingsConvert();
 }
 // Writes the silence-cut and normalisation settings.
-void FrmSetup::SaveSettingsConvert() {
-    sound_->SaveSettingsConvert();
+void FrmSetup::SaveSettingsConvert(Lib_Systeme::IniWrites& writes) {
+    sound_->SaveSettingsConvert(writes);
 }
 // Loads the podcast and GIE settings of the current base.
 void FrmSetup::InitSettingsPodcast() {
@@ -510,9 +533,9 @@ void FrmSetup::InitSettingsPodcast() {
         ProgramSettingsFile(QStringLiteral("FrmSetup:InitSettingsPodcast")));
 }
 // Writes the podcast and GIE settings of the current base.
-void FrmSetup::SaveSettingsPodcast() {
+void FrmSetup::SaveSettingsPodcast(Lib_Systeme::IniWrites& writes) {
     podcast_->SaveSettingsPodcast(
-        ProgramSettingsFile(QStringLiteral("FrmSetup:SaveSettingsPodcast")));
+        ProgramSettingsFile(QStringLiteral("FrmSetup:SaveSettingsPodcast")), writes);
 }
 // Finds out which outside converter is installed.
 void FrmSetup::InitRegisterConvert() {

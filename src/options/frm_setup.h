@@ -12,6 +12,7 @@
 
 #include "shell/window_holder.h"
 
+class CheckedBox;
 class MusicLabels;
 class PodcastSettings;
 class QCheckBox;
@@ -24,6 +25,9 @@ class SoundSettings;
 class UdpHub;
 class UdpPages;
 class WorkFolders;
+namespace Lib_Systeme {
+class IniWrites;
+}
 
 class FrmSetup : public QDialog {
 public:
@@ -175,7 +179,12 @@ private:
     void ConnectHandlers();
     void Form_Load();
     void Form_Unload();
-    void SaveChangedGroups();
+    // Saves the changed groups in their order through writes; a group whose values did not all
+    // reach their files stays changed.
+    void SaveChangedGroups(Lib_Systeme::IniWrites& writes);
+    // Tells what a save could not write: the incident lines, and a box in French ending with
+    // what becomes of the changes (afterwards).
+    void TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards);
     void SftTabsOptions_Switched();
     void ShowTraceSwitches();
     void RefreshListeLog();
@@ -186,15 +195,15 @@ private:
     // General settings: the computer settings file, the base's Music Story keys and shared
     // folder; the fifth group's save.
     void InitSettings();
-    void SaveSettings();
-    void SaveSettingsParametres();
+    void SaveSettings(Lib_Systeme::IniWrites& writes);
+    void SaveSettingsParametres(Lib_Systeme::IniWrites& writes);
     // The groups of the "Réseau", "Son" and "Podcast" pages.
     void InitUDP();
     void InitSettingsPeripheriques();
-    void SaveSettingsPeripheriques();
+    void SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes);
     void InitSettingsConvert();
-    void SaveSettingsConvert();
-    void SaveSettingsPodcast();
+    void SaveSettingsConvert(Lib_Systeme::IniWrites& writes);
+    void SaveSettingsPodcast(Lib_Systeme::IniWrites& writes);
     void InitRegisterConvert();
     // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
     // shared by every instance; empty, after a report under label, when the base has no folder.
@@ -216,6 +225,9 @@ private:
     std::array<QCheckBox*, 2> checkReboot_{};
     QLineEdit* texteRebootTemporisation_ = nullptr;
     QLineEdit* texteNbJoursHistorique_ = nullptr;
+    // The delay and the days refuse what is out of their range.
+    CheckedBox* checkedDelay_ = nullptr;
+    CheckedBox* checkedDays_ = nullptr;
     std::array<QLineEdit*, 3> texteDossier_{};
     QLineEdit* texteMSDossier_ = nullptr;
     // "Bya"

@@ -16,6 +16,7 @@
 #include "options/frm_setup.h"
 #include "state/settings_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace {
 
@@ -177,21 +178,22 @@ void PodcastSettings::InitSettingsPodcast(const QString& file) {
     Settings.SettingsDirtyFlags.Podcast = false;
 }
 
-void PodcastSettings::SaveSettingsPodcast(const QString& file) {
+void PodcastSettings::SaveSettingsPodcast(const QString& file, Lib_Systeme::IniWrites& writes) {
     Lib_Public::EntryTrace(kSaveLabel);
-    if (!file.isEmpty()) {
-        for (const PodcastKey& key : kKeys) {
-            Lib_Public::TrapStep(kSaveLabel, [&] {
-                const QString value =
-                    key.kind == Kind::Text
-                        ? texts_[size_t(key.control)]->text()
-                        : QString::number(lists_[size_t(key.control)]->currentIndex());
-                Lib_Systeme::EcritureIni(file, QLatin1String(key.section), QLatin1String(key.key),
-                                         value);
-            });
-        }
+    // Without the base's file (reported by whoever named it) nothing is saved: the group stays
+    // changed.
+    if (file.isEmpty()) return;
+    const int failedBefore = writes.FailureCount();
+    for (const PodcastKey& key : kKeys) {
+        Lib_Public::TrapStep(kSaveLabel, [&] {
+            const QString value =
+                key.kind == Kind::Text
+                    ? texts_[size_t(key.control)]->text()
+                    : QString::number(lists_[size_t(key.control)]->currentIndex());
+            writes.Write(file, QLatin1String(key.section), QLatin1String(key.key), value);
+        });
     }
-    Settings.SettingsDirtyFlags.Podcast = false;
+    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Podcast = false;
 }
 
 // The settings.

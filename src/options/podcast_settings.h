@@ -9,6 +9,9 @@
 #include <array>
 
 class FrmSetup;
+namespace Lib_Systeme {
+class IniWrites;
+}
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -21,8 +24,9 @@ public:
     // Fills the lists, then loads every control from the base's program settings file (file
     // empty: every default) and clears the group's change mark.
     void InitSettingsPodcast(const QString& file);
-    // Writes the thirteen values to file, then clears the group's change mark.
-    void SaveSettingsPodcast(const QString& file);
+    // Writes the thirteen values to file through writes, then clears the group's change mark
+    // when every one was written.
+    void SaveSettingsPodcast(const QString& file, Lib_Systeme::IniWrites& writes);
 
     // The settings. A Set... changes the control as the user would, so the group is marked
     // changed (unless the dialog is loading). Lists read the chosen entry's index, -1 for none.

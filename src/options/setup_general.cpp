@@ -18,6 +18,7 @@
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
 #include "options/box_values.h"
+#include "options/checked_box.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
 #include "options/sound_settings.h"
@@ -28,6 +29,7 @@
 #include "state/sound_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 #include "system/processes.h"
 
 namespace {
@@ -50,6 +52,7 @@ const QString kRebootTempoKey = QStringLiteral("RebootTempo");
 const QString kRebootVeilleKey = QStringLiteral("RebootVeille");
 const QString kHistorySection = QStringLiteral("Historique");
 const QString kHistoryKey = QStringLiteral("NbJours");
+const QString kDefaultDays = QStringLiteral("30");
 const QString kFolderKey = QStringLiteral("Dossier");
 // Keys of the base's files.
 const QString kMsSection = QStringLiteral("MS");
@@ -113,18 +116,9 @@ QString Read(const QString& file, const QString& section, const QString& key,
     return Lib_Systeme::LectureIni(file, section, key, fallback);
 }
 
-void Write(const QString& file, const QString& section, const QString& key, const QString& value) {
-    Lib_Systeme::EcritureIni(file, section, key, value);
-}
-
 void ReadBox(QCheckBox* box, const QString& file, const QString& section, const QString& key,
              const QString& fallback) {
     BoxValues::SetValue(box, Lib_Site::NumericInt16(Read(file, section, key, fallback)));
-}
-
-void WriteBox(const QCheckBox* box, const QString& file, const QString& section,
-              const QString& key) {
-    Write(file, section, key, QString::number(BoxValues::Value(box)));
 }
 
 }  // namespace
@@ -199,8 +193,15 @@ void FrmSetup::InitSettings() {
             BlankText::Trim(Read(file, QStringLiteral("MiseAJour"), QStringLiteral("URL"), {}));
     });
     step([&] {
-        texteNbJoursHistorique_->setText(
-            Read(file, kHistorySection, kHistoryKey, QStringLiteral("30")));
+        // A count that is not a number would have the purge take ten days: it never gets there.
+        QString days = Read(file, kHistorySection, kHistoryKey, kDefaultDays);
+        if (!CheckedBox::IsNumber(days)) {
+            Lib_Public::TraceLog(QStringLiteral("Settings: [Historique] NbJours=\"") + days +
+                                 QStringLiteral("\" is not a number: the default ") + kDefaultDays +
+                                 QStringLiteral(" is used"));
+            days = kDefaultDays;
+        }
+        texteNbJoursHistorique_->setText(days);
     });
     for (size_t i = 0; i < kWorkFolders.size(); ++i) {
         step([&] {
@@ -241,13 +242,25 @@ void FrmSetup::InitSettings() {
     Settings.SettingsDirtyFlags.General = false;
 }
 
-void FrmSetup::SaveSettings() {
+void FrmSetup::SaveSettings(Lib_Systeme::IniWrites& writes) {
     Lib_Public::EntryTrace(kSaveLabel);
     auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
         Lib_Public::TrapStep(kSaveLabel, body, where);
     };
-
+    const int failedBefore = writes.FailureCount();
+    // A value out of its range that reached a box without being typed is put back, not stored.
     step([this] {
+        checkedDelay_->Check();
+        checkedDays_->Check();
+    });
+    auto write = [&writes](const QString& file, const QString& section, const QString& key,
+                           const QString& value) { writes.Write(file, section, key, value); };
+    auto writeBox = [&writes](const QCheckBox* box, const QString& file, const QString& section,
+                              const QString& key) {
+        writes.Write(file, section, key, QString::number(BoxValues::Value(box)));
+    };
+
+    step([&] {
         // A blank shared folder is never written: the base keeps the one it has.
         if (BlankText::IsBlank(texteMSDossier_->text())) return;
         const QString systemFile = BaseSystemFile();
@@ -256,51 +269,52 @@ void FrmSetup::SaveSettings() {
                                     QStringLiteral("Path not found: KX7_Systeme.ini"));
             return;
         }
-        Write(systemFile, kSharedSection, kSharedKey, texteMSDossier_->text());
+        write(systemFile, kSharedSection, kSharedKey, texteMSDossier_->text());
     });
-    step([this] {
+    step([&] {
         const QString programFile = ProgramSettingsFile(kSaveLabel);
         if (programFile.isEmpty()) return;
         for (size_t i = 0; i < kMsKeys.size(); ++i) {
-            Write(programFile, kMsSection, QLatin1String(kMsKeys[i]), texteMS_[i]->text());
+            write(programFile, kMsSection, QLatin1String(kMsKeys[i]), texteMS_[i]->text());
         }
     });
     const QString file = ComputerSettingsFile();
-    step([&] { WriteBox(checkReboot_[0], file, kWindowsSection, kRebootKey); });
-    step([&] { Write(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text()); });
-    step([&] { WriteBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey); });
-    step([&] { Write(file, kHistorySection, kHistoryKey, texteNbJoursHistorique_->text()); });
-    step([&] { WriteBox(checkSoundCard_, file, kSoundCardSection, kActiveKey); });
+    step([&] { writeBox(checkReboot_[0], file, kWindowsSection, kRebootKey); });
+    step([&] { write(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text()); });
+    step([&] { writeBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey); });
+    step([&] { write(file, kHistorySection, kHistoryKey, texteNbJoursHistorique_->text()); });
+    step([&] { writeBox(checkSoundCard_, file, kSoundCardSection, kActiveKey); });
     for (size_t i = 0; i < kWorkFolders.size(); ++i) {
         step([&] {
-            Write(file, QLatin1String(kWorkFolders[i].section), kFolderKey,
+            write(file, QLatin1String(kWorkFolders[i].section), kFolderKey,
                   texteDossier_[i]->text());
         });
     }
     for (size_t i = 0; i < kByaSettings.size(); ++i) {
         step([&] {
-            Write(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
+            write(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
         });
     }
     for (size_t i = 0; i < kRelaySettings.size(); ++i) {
         step([&] {
-            Write(file, kRelaySection, QLatin1String(kRelaySettings[i].key),
+            write(file, kRelaySection, QLatin1String(kRelaySettings[i].key),
                   texteMSRelais_[i]->text());
         });
     }
     if (BoxValues::Value(checkSoundCard_) == 1) {
         step([&] {
-            Write(file, kOutSection, kPipeNatureKey, QString::number(comboNature_->currentIndex()));
+            write(file, kOutSection, kPipeNatureKey, QString::number(comboNature_->currentIndex()));
         });
         step([&] {
-            Write(file, kPlayerSection, kDeviceKey,
+            write(file, kPlayerSection, kDeviceKey,
                   QString::number(Sound.OutputPipeTable[0].Device));
         });
     }
-    Settings.SettingsDirtyFlags.General = false;
+    // A value that did not reach its file keeps the group changed: the next save tries again.
+    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.General = false;
 }
 
-void FrmSetup::SaveSettingsParametres() {
+void FrmSetup::SaveSettingsParametres(Lib_Systeme::IniWrites& /*writes*/) {
     Lib_Public::EntryTrace(kParametersLabel);
     Settings.SettingsDirtyFlags.Parameter = false;
 }

@@ -17,6 +17,7 @@
 
 #include "core/log_secrets.h"
 #include "core/settings_files.h"
+#include "options/checked_box.h"
 #include "options/frm_setup.h"
 #include "options/music_labels.h"
 #include "options/path_box.h"
@@ -309,6 +310,9 @@ void FrmSetup::BuildLog(QWidget* page) {
 
 void FrmSetup::ConnectHandlers() {
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { SftTabsOptions_Switched(); });
+    auto title = [this] { return windowTitle(); };
+    checkedDelay_ = new CheckedBox(texteRebootTemporisation_, CheckedBox::kStartDelay, title);
+    checkedDays_ = new CheckedBox(texteNbJoursHistorique_, CheckedBox::kKeptDays, title);
     for (size_t i = 0; i < checkReboot_.size(); ++i) {
         connect(checkReboot_[i], &QCheckBox::stateChanged, this,
                 [this, i] { CheckReboot_Click(int(i)); });

@@ -29,6 +29,7 @@
 #include "state/sound_state.h"
 #include "system/converter_lookup.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace {
 
@@ -340,16 +341,18 @@ void SoundSettings::LoadKey(const QString& file, size_t index) {
     }
 }
 
-void SoundSettings::SaveSettingsConvert() {
+void SoundSettings::SaveSettingsConvert(Lib_Systeme::IniWrites& writes) {
     Lib_Public::EntryTrace(kSaveLabel);
+    const int failedBefore = writes.FailureCount();
     const QString file = SettingsFile();
     for (size_t i = 0; i < kEffectKeys.size(); ++i) {
-        Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(file, i); });
+        Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(writes, file, i); });
     }
-    Settings.SettingsDirtyFlags.Effect = false;
+    // A value that did not reach the file keeps the group changed: the next save tries again.
+    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Effect = false;
 }
 
-void SoundSettings::SaveKey(const QString& file, size_t index) {
+void SoundSettings::SaveKey(Lib_Systeme::IniWrites& writes, const QString& file, size_t index) {
     const EffectKey& key = kEffectKeys[index];
     QString value;
     switch (key.kind) {
@@ -364,7 +367,7 @@ void SoundSettings::SaveKey(const QString& file, size_t index) {
         }
         case Kind::Slider: value = QString::number(sliders_[key.control]->value()); break;
     }
-    Lib_Systeme::EcritureIni(file, QLatin1String(key.section), QLatin1String(key.key), value);
+    writes.Write(file, QLatin1String(key.section), QLatin1String(key.key), value);
 }
 
 void SoundSettings::SelectOption(size_t group, int index) {

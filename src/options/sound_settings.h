@@ -10,6 +10,9 @@
 #include <memory>
 
 class FrmSetup;
+namespace Lib_Systeme {
+class IniWrites;
+}
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -25,9 +28,10 @@ public:
     ~SoundSettings() override;
 
     // [Effet_Cut] and [Effet_Normalisation] of the computer settings file into the effect
-    // controls, and back (the save clears the effect settings' change mark).
+    // controls, and back through writes (the save clears the effect settings' change mark once
+    // every value is written).
     void InitSettingsConvert();
-    void SaveSettingsConvert();
+    void SaveSettingsConvert(Lib_Systeme::IniWrites& writes);
     // Looks for the outside converter ("ffmpeg" on the PATH), logs what was found and, when it
     // is there, opens the "Cut" and "Normalisation" panels for editing.
     void InitRegisterConvert();
@@ -77,7 +81,7 @@ private:
     void BuildEffects();
     void ConnectHandlers();
     void LoadKey(const QString& file, size_t key);
-    void SaveKey(const QString& file, size_t key);
+    void SaveKey(Lib_Systeme::IniWrites& writes, const QString& file, size_t key);
     void SelectOption(size_t group, int index);
     // The effect panels and every control in them, together.
     void SetEffectPanelsEnabled(bool enabled);

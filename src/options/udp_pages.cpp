@@ -18,6 +18,7 @@
 #include "core/error_reporter.h"
 #include "core/settings_files.h"
 #include "options/box_values.h"
+#include "options/checked_box.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ UdpPages::UdpPages(QWidget& dialog, QWidget* page) : QObject(&dialog), dialog_(d
     layout->addLayout(computer);
     layout->addWidget(rows, 1);
     MarkChangedOnEdit();
+    CheckPorts();
     showTimer_ = new QTimer(this);
     showTimer_->setSingleShot(true);
     showTimer_->setInterval(kShownEveryMs);
@@ -183,6 +185,17 @@ void UdpPages::MarkChangedOnEdit() {
             connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
         }
         connect(out.active, &QCheckBox::stateChanged, this, [] { UdpHub::MarkChanged(); });
+    }
+}
+
+void UdpPages::CheckPorts() {
+    auto title = [this] { return dialog_.windowTitle(); };
+    for (const ReceiveBoxes& in : in_) {
+        portChecks_.push_back(new CheckedBox(in.port, CheckedBox::kListenPort, title));
+    }
+    for (const SendBoxes& out : out_) {
+        portChecks_.push_back(new CheckedBox(out.port, CheckedBox::kSendPort, title));
+        portChecks_.push_back(new CheckedBox(out.portB, CheckedBox::kSecondSendPort, title));
     }
 }
 

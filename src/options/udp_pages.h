@@ -8,9 +8,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "options/udp_hub.h"
 
+class CheckedBox;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +20,9 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
+namespace Lib_Systeme {
+class IniWrites;
+}
 
 class UdpPages : public QObject, public UdpRowSettings {
 public:
@@ -38,7 +43,8 @@ public:
     void InitUDP();
     // The rows from the computer settings file; a row stored active starts listening.
     void InitSettingsPeripheriques();
-    void SaveSettingsPeripheriques();
+    // The rows into the file through writes; the group stays changed unless every value went.
+    void SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes);
 
     // The receive rows: listen address, port, "Activer" and the last datagram received. Null
     // beyond the rows.
@@ -85,12 +91,16 @@ private:
     QTabWidget* BuildReception();
     QTabWidget* BuildEmission();
     void MarkChangedOnEdit();
+    // Every port box refuses a port out of range where it is typed.
+    void CheckPorts();
 
     QWidget& dialog_;
     // The computer's name (0) and address (1).
     std::array<QLineEdit*, 2> computer_{};
     std::array<ReceiveBoxes, UdpHub::kRowCount> in_{};
     std::array<SendBoxes, UdpHub::kRowCount> out_{};
+    // The port boxes' checks, receive rows first, then each send row's two ports.
+    std::vector<CheckedBox*> portChecks_;
     // The commands waiting for their turn, oldest first.
     QListWidget* listeUL_ = nullptr;
     std::array<QPushButton*, 2> commandTest_{};

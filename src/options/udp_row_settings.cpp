@@ -10,11 +10,13 @@
 #include "core/settings_files.h"
 #include "core/text_cleaning.h"
 #include "options/box_values.h"
+#include "options/checked_box.h"
 #include "options/udp_pages.h"
 #include "options/udp_values.h"
 #include "state/settings_state.h"
 #include "system/host.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace {
 
@@ -148,16 +150,18 @@ void UdpPages::InitSettingsPeripheriques() {
     Settings.SettingsDirtyFlags.Udp = false;
 }
 
-void UdpPages::SaveSettingsPeripheriques() {
+void UdpPages::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
     Lib_Public::EntryTrace(kSaveLabel);
+    const int failedBefore = writes.FailureCount();
     QString file;
     Lib_Public::TrapStep(kSaveLabel, [&] { file = SettingsFile(); });
-    auto write = [&file](const QString& section, const QString& key, int index,
-                         const QString& value) {
-        Lib_Public::TrapStep(
-            kSaveLabel, [&] { Lib_Systeme::EcritureIni(file, section, Key(key, index), value); });
+    auto write = [&](const QString& section, const QString& key, int index, const QString& value) {
+        Lib_Public::TrapStep(kSaveLabel,
+                             [&] { writes.Write(file, section, Key(key, index), value); });
     };
     auto boxText = [](const QCheckBox* box) { return QString::number(BoxValues::Value(box)); };
+    // A port out of range that reached a box without being typed is put back, not stored.
+    for (CheckedBox* check : portChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const ReceiveBoxes& row = in_[size_t(i)];
         write(kInSection, kAddressKey, i, row.address->text());
@@ -171,5 +175,6 @@ void UdpPages::SaveSettingsPeripheriques() {
         write(kOutSection, kPortBKey, i, row.portB->text());
         write(kOutSection, kActiveKey, i, boxText(row.active));
     }
-    Settings.SettingsDirtyFlags.Udp = false;
+    // A row that did not reach the file keeps the group changed: the next save tries again.
+    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Udp = false;
 }

@@ -23,6 +23,7 @@
 #include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
+#include "options/checked_box.h"
 #include "options/frm_setup.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
@@ -237,7 +238,15 @@ void WorkFolders::Timer60s_Timer() {
 
     QDateTime limit;
     Lib_Public::TrapStep(kPurgeLabel, [&] {
-        limit = QDateTime::currentDateTime().addDays(-KeptDays(dialog_.TexteNbJoursHistorique()));
+        // A count that is not a number purges nothing: taken as none, it would delete all but
+        // the last ten days' files.
+        const QString days = dialog_.TexteNbJoursHistorique();
+        if (!CheckedBox::IsNumber(days)) {
+            Lib_Public::TraceLog(QStringLiteral("Purge: the number of days \"") + days +
+                                 QStringLiteral("\" is not a number: nothing purged today"));
+            return;
+        }
+        limit = QDateTime::currentDateTime().addDays(-KeptDays(days));
     });
     if (limit.isValid()) {
         const QString nothing = QStringLiteral("nothing purged");

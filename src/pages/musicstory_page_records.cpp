@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/error_reporter.h"
+#include "core/message_box.h"
 #include "core/settings_files.h"
 #include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
@@ -18,6 +19,7 @@
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace {
 
@@ -33,9 +35,18 @@ void ToggleAndStore(QAction* item, const QString& key, const QString& label) {
     Lib_Public::TrapStep(label, [&] {
         if (item == nullptr) return;
         item->setChecked(!item->isChecked());
-        Lib_Systeme::EcritureIni(Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini")),
-                                 QStringLiteral("StationsAll"), key,
-                                 item->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        // The choice holds for this run whatever becomes of its write.
+        Lib_Systeme::IniWrites writes;
+        writes.Write(Lib_Public::NomFichierSettings(QString(), QStringLiteral(".Ini")),
+                     QStringLiteral("StationsAll"), key,
+                     item->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!writes.Failed()) return;
+        writes.Log();
+        Lib_Public::ShowMessageBox(
+            QStringLiteral("Ce choix vaut jusqu'à la fermeture du programme : il n'a pas pu être "
+                           "enregistré.\r\n\r\n") +
+                writes.UserText(),
+            MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "shell/window_positions.h"
 #include "state/program_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 // The window's holder needs no reset: a window gone reads as not loaded.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -106,7 +107,9 @@ void FrmChrono::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
     // or the session): it was in use, so it comes back.
     Lib_Public::TrapStep(kQueryUnloadLabel, [&] {
         const QString show = unloadMode == ControlMenu ? QStringLiteral("0") : QStringLiteral("1");
-        Lib_Systeme::EcritureIni(SettingsFile(), kTimingSection, kShowKey, show);
+        Lib_Systeme::IniWrites writes;
+        writes.Write(SettingsFile(), kTimingSection, kShowKey, show);
+        writes.Log();
     });
     cancel = false;
 }

@@ -1,12 +1,11 @@
 // The window positions of window_positions.h. A stored place is brought back on screen as the
 // suite has always done it (the top edge against the screen's height, the left edge only when it
-// lies far off to the left), and then, should the window still lie outside every screen, onto the
-// screen. A window with no place of its own opens centred on the window it belongs to, not in the
-// corner over the main window's menu.
+// lies far off to the left), and then, should any part of the window still lie off its screen,
+// whole onto it. A window with no place of its own opens centred on the window it belongs to, not
+// in the corner over the main window's menu.
 #include "shell/window_positions.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -21,6 +20,7 @@
 #include "shell/on_screen.h"
 #include "shell/window_helpers.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 
 namespace {
 
@@ -82,25 +82,6 @@ void CentreOnReference(QWidget* window) {
     window->move(topLeft);
 }
 
-// Centres the window again when it is first shown: its size and its owner's place are only final
-// then (a picture window takes the picture's size, the main window may open maximised).
-class CentreOnFirstShow : public QObject {
-public:
-    explicit CentreOnFirstShow(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            CentreOnReference(static_cast<QWidget*>(watched));
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 namespace Lib_Public {
@@ -123,7 +104,9 @@ void PositionFeuille(QWidget* window, QString& suffix) {
         if (left == 0 && top == 0) {
             if (!window->property(kCentredOnShow).toBool()) {
                 window->setProperty(kCentredOnShow, true);
-                new CentreOnFirstShow(window);
+                // Again once shown: its size and its owner's place are only final then (a picture
+                // window takes the picture's size, the main window may open maximised).
+                ShellWindows::OnFirstShow(window, &CentreOnReference, false);
             }
             if (CentringReference(window) != nullptr) {
                 CentreOnReference(window);
@@ -137,11 +120,13 @@ void PositionFeuille(QWidget* window, QString& suffix) {
         } else if (top + height < kMinVisibleBottom) {
             top = 0;
         }
-        // Only the left edge far off to the left is brought back here; a window may rightly
-        // stand on a second screen beyond the first one's width, but not beyond every screen.
         if (left < kLowestLeft) left = 0;
         window->move(ShellWindows::StoredPixels(left), ShellWindows::StoredPixels(top));
-        ShellWindows::BringBackOnScreen(window);
+        // Then whole on the screen it stands on (a second screen beyond the first one's width
+        // included): the suite's rules leave a window partly below or beside the screen, its
+        // buttons or its caption out of reach.
+        ShellWindows::KeepWholeOnScreen(window);
+        ShellWindows::KeepWholeOnFirstShow(window);
     });
 }
 
@@ -157,10 +142,12 @@ void PositionFeuilleSauvegarde(QWidget* window, QString& suffix) {
         PrefixSuffix(suffix);
         const QString file = PositionsFile();
         const QString name = window->objectName();
-        Lib_Systeme::EcritureIni(file, kPositionsSection, name + QStringLiteral("_Left") + suffix,
-                                 QString::number(window->x() * TwipsPerPixel));
-        Lib_Systeme::EcritureIni(file, kPositionsSection, name + QStringLiteral("_Top") + suffix,
-                                 QString::number(window->y() * TwipsPerPixel));
+        Lib_Systeme::IniWrites writes;
+        writes.Write(file, kPositionsSection, name + QStringLiteral("_Left") + suffix,
+                     QString::number(window->x() * TwipsPerPixel));
+        writes.Write(file, kPositionsSection, name + QStringLiteral("_Top") + suffix,
+                     QString::number(window->y() * TwipsPerPixel));
+        writes.Log();
     });
 }
 

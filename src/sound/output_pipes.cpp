@@ -22,6 +22,7 @@
 #include "state/program_state.h"
 #include "state/sound_state.h"
 #include "system/ini.h"
+#include "system/ini_writes.h"
 #include "system/ticks.h"
 
 namespace {
@@ -189,11 +190,18 @@ void DriverAdvice(int16_t pipe) {
             "Voulez-vous changer le paramétrage pour utiliser les drivers NP de Digigram ?"),
         MsgBox::Buttons::YesNo, MsgBox::Icon::Question, Program.Caption);
     if (answer != MsgBox::Answer::Yes) return;
-    Lib_Systeme::EcritureIni(
-        Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")), kOutSection,
-        QStringLiteral("Pipe_") + Lib_Public::N2S(pipe, 2, 0, QStringLiteral("0")) +
-            QStringLiteral("_Nature"),
-        kNaturePcxTools);
+    Lib_Systeme::IniWrites writes;
+    writes.Write(Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")), kOutSection,
+                 QStringLiteral("Pipe_") + Lib_Public::N2S(pipe, 2, 0, QStringLiteral("0")) +
+                     QStringLiteral("_Nature"),
+                 kNaturePcxTools);
+    if (writes.Failed()) {
+        writes.Log();
+        Lib_Public::ShowMessageBox(
+            QStringLiteral("Le paramétrage n'a pas pu être changé :\r\n\r\n") + writes.UserText(),
+            MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+        return;
+    }
     Lib_Public::ShowMessageBox(
         QStringLiteral("Le paramétrage a été changé\r\n\r\nVeuillez relancer le programme"),
         MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);

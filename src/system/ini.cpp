@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <cerrno>
 #include <memory>
 
 #include "core/blank_text.h"
@@ -24,6 +25,7 @@
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini_cache.h"
+#include "system/ini_damage.h"
 #include "system/whole_file.h"
 
 namespace Lib_Systeme {
@@ -125,33 +127,26 @@ KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QStr
     return place;
 }
 
-// A file that is there but gives nothing a profile read could use: each such finding is logged
-// once (the same file is read again and again), since every value then falls back to its default
-// without a word.
-QString GarbleOf(const QByteArray& bytes, const QList<IniLine>& lines, bool sectionFound) {
-    if (bytes.contains('\0')) return QStringLiteral("not a text file");
-    if (sectionFound) return {};
+// What makes a file damaged, found over its lines: lines holding bytes that are not text, and text
+// without any [section] line (comments and blank lines aside), from which nothing can be read.
+IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
+    IniDamage::Finding finding;
+    finding.lineCount = int(lines.size());
+    bool section = false;
     bool content = false;
-    for (const IniLine& line : lines) {
-        if (IsSectionLine(line.text)) return {};
-        const QString t = line.text.trimmed();
-        if (!t.isEmpty() && !t.startsWith(u';')) content = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IniDamage::HoldsNotText(lines[i].text) && finding.notTextLines++ == 0) {
+            finding.firstNotText = int(i + 1);
+        }
+        const QString text = IniDamage::Cleaned(lines[i].text).trimmed();
+        if (IsSectionLine(text)) {
+            section = true;
+        } else if (!text.isEmpty() && !text.startsWith(u';')) {
+            content = true;
+        }
     }
-    return content ? QStringLiteral("no [section] line") : QString();
-}
-
-void NoteIniProblem(const QString& fileName, const QString& problem) {
-    QHash<QString, QString>& problems = Program.IniProblems;
-    if (problem.isEmpty() && problems.isEmpty()) return;
-    const QString name = fileName.toCaseFolded();
-    if (problem.isEmpty()) {
-        problems.remove(name);
-        return;
-    }
-    if (problems.value(name) == problem) return;
-    problems.insert(name, problem);
-    Lib_Public::TraceLog(QStringLiteral("Err: INI file unreadable, defaults used: ") + fileName +
-                         QStringLiteral(" (") + problem + u')');
+    finding.noSection = !section && content;
+    return finding;
 }
 
 }  // namespace
@@ -168,7 +163,7 @@ struct ParsedIni {
         QList<Key> keys;
     };
     QList<Section> sections;
-    QString garble;  // what makes the file useless to every read, as GarbleOf finds it
+    IniDamage::Finding damage;
 };
 
 namespace {
@@ -179,15 +174,15 @@ std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
     QString name;
     QString value;
     for (const IniLine& line : lines) {
-        if (IsSectionLine(line.text, &name)) {
+        // A damaged line is read without what is not text in it.
+        const QString text = IniDamage::Cleaned(line.text);
+        if (IsSectionLine(text, &name)) {
             parsed->sections.append({name, {}});
-        } else if (!parsed->sections.isEmpty() && IsKeyLine(line.text, &name, &value)) {
+        } else if (!parsed->sections.isEmpty() && IsKeyLine(text, &name, &value)) {
             parsed->sections.last().keys.append({name, value});
         }
     }
-    // Whether a section is found or not, a file with a section line is fine; so the garble found
-    // with the section asked or without it is the same.
-    parsed->garble = GarbleOf(bytes, lines, !parsed->sections.isEmpty());
+    parsed->damage = FindDamage(lines);
     return parsed;
 }
 
@@ -220,17 +215,39 @@ bool IsReadOnly(const QString& nativePath) {
 
 // One write of one value, as the system's profile call makes it: the whole file is rewritten.
 // Fails on a missing folder and on a read-only file; the permission bit is checked here since a
-// rename over the file would not see it (nor would any write made by root).
+// rename over the file would not see it (nor would any write made by root). A damaged file is
+// kept aside first, and written without what is not text in it; one that cannot be kept aside is
+// not written. *error says why a write failed.
 bool WriteValue(const QString& fileName, const QString& section, const QString& key,
-                const QString& value) {
+                const QString& value, QString* error) {
     const QString native = Paths::ToNative(fileName);
     const QFileInfo info(native);
     QList<IniLine> lines;
     if (info.exists()) {
-        if (!info.isFile() || IsReadOnly(native)) return false;
+        if (!info.isFile()) {
+            *error = SystemErrorText(EISDIR);
+            return false;
+        }
+        if (IsReadOnly(native)) {
+            *error = SystemErrorText(EACCES) + QStringLiteral(" (read-only file)");
+            return false;
+        }
         QFile in(native);
-        if (!in.open(QIODevice::ReadOnly)) return false;
-        lines = SplitLines(in.readAll());
+        if (!in.open(QIODevice::ReadOnly)) {
+            *error = in.errorString();
+            return false;
+        }
+        const QByteArray bytes = in.readAll();
+        lines = SplitLines(bytes);
+        if (const IniDamage::Finding damage = FindDamage(lines); damage.Damaged()) {
+            IniDamage::Note(fileName, native, damage);
+            QString reason;
+            if (!IniDamage::KeepAside(fileName, native, bytes, &reason)) {
+                *error = QStringLiteral("the damaged file could not be kept aside: ") + reason;
+                return false;
+            }
+            for (IniLine& line : lines) line.text = IniDamage::Cleaned(line.text);
+        }
     }
 
     const KeyPlace place = FindKey(lines, section, key);
@@ -247,7 +264,7 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
     }
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
-    const bool saved = SaveWholeFile(native, JoinLines(lines));
+    const bool saved = SaveWholeFile(native, JoinLines(lines), error);
     // Whatever came of it, the next read takes the file as it is now.
     IniCache::Forget(native);
     return saved;
@@ -267,10 +284,10 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
         const IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
         if (read.parsed == nullptr) {
             // A missing file is the usual way to say "all defaults"; one that is there is not.
-            if (read.exists) NoteIniProblem(fileName, read.error);
+            if (read.exists) IniDamage::NoteUnreadable(fileName, read.error);
             return;
         }
-        NoteIniProblem(fileName, read.parsed->garble);
+        IniDamage::Note(fileName, native, read.parsed->damage);
         const QString* value = FindValue(*read.parsed, section, key);
         if (value != nullptr) result = Unquoted(*value).left(kValueMax);
     });
@@ -278,24 +295,32 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
 }
 
 bool EcritureIni(const QString& fileName, const QString& section, const QString& key,
-                 const QString& value) {
+                 const QString& value, QString* error) {
     bool written = false;
+    QString reason = QStringLiteral("unexpected failure");
     Lib_Public::TrapStep(kWriteLabel, [&] {
-        if (BlankText::IsBlank(section) || BlankText::IsBlank(key)) return;
-        if (!Lib_Public::NomFichierCorrect(fileName)) return;
-        written = WriteValue(fileName, section, key, value);
+        if (BlankText::IsBlank(section) || BlankText::IsBlank(key)) {
+            reason = QStringLiteral("blank section or key");
+            return;
+        }
+        if (!Lib_Public::NomFichierCorrect(fileName)) {
+            reason = QStringLiteral("invalid file name");
+            return;
+        }
+        written = WriteValue(fileName, section, key, value, &reason);
         if (written) return;
 
         // The two usual causes of a failed write: a missing folder, then a read-only file.
         const qsizetype lastBackslash = fileName.lastIndexOf(u'\\');
         if (lastBackslash >= 0) {
             VerificationEtCreationRepertoire(fileName.left(lastBackslash + 1), true);
-            written = WriteValue(fileName, section, key, value);
+            written = WriteValue(fileName, section, key, value, &reason);
             if (written) return;
         }
         File_RemoveFlag(fileName, kReadOnly);
-        written = WriteValue(fileName, section, key, value);
+        written = WriteValue(fileName, section, key, value, &reason);
     });
+    if (!written && error != nullptr) *error = reason;
     return written;
 }
 

@@ -2,8 +2,9 @@
 // the suite's Windows programs: sections and keys without case, values read back as at most 254
 // characters, Windows-1252 bytes on disk, other lines and comments kept. A write creates the
 // missing folders and clears a read-only flag when it has to, and replaces the file atomically.
-// A file that is there but cannot be read, or holds nothing a read could use (binary bytes, no
-// section at all), gives its defaults like a missing one, and a log line naming it, once.
+// A file that is there but cannot be read gives its defaults like a missing one; a damaged one
+// (bytes that are not text, no section at all) is read for what it still holds. Either is told
+// once, and a damaged file is kept aside before it is written (ini_damage.h).
 #pragma once
 
 #include <QString>
@@ -13,8 +14,10 @@ namespace Lib_Systeme {
 
 QString LectureIni(const QString& fileName, const QString& section, const QString& key,
                    const QString& defaultValue = {});
+// True when the value was written; otherwise *error (when given) says why, in the system's own
+// words where the system refused ("No space left on device").
 bool EcritureIni(const QString& fileName, const QString& section, const QString& key,
-                 const QString& value);
+                 const QString& value, QString* error = nullptr);
 
 // Whether a file holds a section, for a reader that gets only defaults from LectureIni and must
 // say why: no such file, a file that cannot be read (error says why), or one without the section.

@@ -251,7 +251,9 @@ TEST_F(FrmSelectDataTest, PlaceIsReadAtLoadAndWrittenAtUnloadInTwips) {
                              QStringLiteral("3000"));
 
     FrmSelectData* picker = FrmSelectData::Load();
-    EXPECT_EQ(picker->pos(), QPoint(100, 200));
+    // Wider than the offscreen screen (800 pixels): its left edge goes to the screen's, so that
+    // as much of it as can be shows.
+    EXPECT_EQ(picker->pos(), QPoint(0, 200));
     EXPECT_EQ(picker->size(), QSize(806, 532));  // 12090 x 7980 twips
     picker->move(40, 60);
     FrmSelectData::Unload();

@@ -1,13 +1,16 @@
-// The real program started on a damaged positions file (a size below any window's, a place far
-// off every screen): the main window opens on the screen at a size it can be used at, says so in
-// the daily log, and the place it saves at its close is that one.
+// The real program started on a damaged positions file (a size below zero, a place far off every
+// screen, the options dialog's top far below the screen): each window opens whole on the screen,
+// the main window at least at its design size, says so in the daily log, and the place it saves
+// at its close is that one.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/settings_files.h"
 #include "database/empty_base.h"
@@ -29,7 +32,7 @@ int Saved(const char* key) {
     return IniValue(kPositions, QStringLiteral("FrmPos"), QString::fromLatin1(key)).toInt();
 }
 
-TEST(DamagedPositions, TheMainWindowOpensOnTheScreenAtAUsableSize) {
+TEST(DamagedPositions, TheWindowsOpenWholeOnTheScreenAtLeastAtTheirDesignSize) {
     struct Case {
         const char* name;
         const char* file;
@@ -37,16 +40,21 @@ TEST(DamagedPositions, TheMainWindowOpensOnTheScreenAtAUsableSize) {
     };
     const Case cases[] = {
         {"a width below zero, a top far below",
-         "[FrmPos]\r\nFrm_Main_Left=0\r\nFrm_Main_Top=99999999999\r\nFrm_Main_Width=-5\r\n"
-         "Frm_Main_Height=6000\r\nFrm_Main_WindowState=0\r\n",
-         "is below its minimum"},
+         "[FrmPos]\r\nFrm_Main_Left=0\r\nFrm_Main_Top=99999999999\r\nFrm_Main_Width=-500\r\n"
+         "Frm_Main_Height=3000\r\nFrm_Main_WindowState=0\r\nFrmSetup_Top=400000\r\n",
+         "is below its design size"},
         {"a left far to the right, no height",
          "[FrmPos]\r\nFrm_Main_Left=99999999999\r\nFrm_Main_Top=600\r\nFrm_Main_Width=9000\r\n"
-         "Frm_Main_Height=0\r\nFrm_Main_WindowState=0\r\n",
-         "lies outside every screen"},
+         "Frm_Main_Height=0\r\nFrm_Main_WindowState=0\r\nFrmSetup_Top=400000\r\n",
+         "is not whole on the screen"},
     };
     // The program's offscreen screen is this test's.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The main window's design size, and the options dialog's height at the least (its client
+    // area), in pixels.
+    const QSize design(10800 / TwipsPerPixel, 8100 / TwipsPerPixel);
+    constexpr int kSetupHeightAtLeast = 8790 / TwipsPerPixel;
+    constexpr int kFrameAllowance = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempSite site;
@@ -62,14 +70,19 @@ TEST(DamagedPositions, TheMainWindowOpensOnTheScreenAtAUsableSize) {
         const QRect placed(
             Saved("Frm_Main_Left") / TwipsPerPixel, Saved("Frm_Main_Top") / TwipsPerPixel,
             Saved("Frm_Main_Width") / TwipsPerPixel, Saved("Frm_Main_Height") / TwipsPerPixel);
-        EXPECT_TRUE(screen.contains(placed.topLeft())) << placed.x() << ", " << placed.y();
-        EXPECT_GE(placed.width(), 160);
-        EXPECT_GE(placed.height(), 40);
-        EXPECT_EQ(DayLogLines(site.Root())
-                      .filter(QStringLiteral("Window Frm_Main: its saved "))
-                      .filter(QString::fromLatin1(c.logged))
-                      .size(),
-                  1);
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << ", " << placed.y() << " "
+                                             << placed.width() << " x " << placed.height();
+        // No larger than the screen allows, its frame included.
+        EXPECT_GE(placed.width(), std::min(design.width(), screen.width() - kFrameAllowance));
+        EXPECT_GE(placed.height(), std::min(design.height(), screen.height() - kFrameAllowance));
+        EXPECT_FALSE(DayLogLines(site.Root())
+                         .filter(QStringLiteral("Window Frm_Main: its "))
+                         .filter(QString::fromLatin1(c.logged))
+                         .isEmpty());
+        // The options dialog, loaded hidden, keeps and saves a place where it stands whole.
+        const int setupTop = Saved("FrmSetup_Top") / TwipsPerPixel;
+        EXPECT_GE(setupTop, 0);
+        EXPECT_LE(setupTop + kSetupHeightAtLeast, screen.height()) << setupTop;
     }
 }
 

@@ -71,7 +71,7 @@ TEST(StartUp, AnInstanceNumberUsesThatInstancesSettingsFiles) {
         QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder_3_Positions.Ini");
     WriteBytes(demo.base.site.Native(settings), "[Timing]\r\nAffiche=1\r\n");
     WriteBytes(demo.base.site.Native(positions),
-               "[FrmPos]\r\nFrm_Main_Width=9000\r\nFrm_Main_Height=6000\r\n"
+               "[FrmPos]\r\nFrm_Main_Width=11250\r\nFrm_Main_Height=8250\r\n"
                "Frm_Main_WindowState=0\r\n");
 
     Frm_Main* window = demo.Start();
@@ -79,7 +79,7 @@ TEST(StartUp, AnInstanceNumberUsesThatInstancesSettingsFiles) {
     EXPECT_EQ(Program.InstanceNo, 3);
     EXPECT_NE(FrmChrono::Loaded(), nullptr);
     EXPECT_FALSE(window->isMaximized());
-    EXPECT_EQ(window->size(), QSize(600, 400));
+    EXPECT_EQ(window->size(), QSize(750, 550));
 
     window->resize(640, 480);
     window->MnuQuitter->trigger();

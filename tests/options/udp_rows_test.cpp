@@ -257,7 +257,8 @@ TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {
                     "Actif_2=oui\x07\r\n[UDP_OUT]\r\nPort_3=x9\r\nPortB_3=70000\r\nPortB_4=-1\r\n"),
          {QStringLiteral("[UDP_IN] Port_0=\"0\" is not a port from 1 to 65535"),
           QStringLiteral("[UDP_IN] Port_1=\"abc\" is not a port from 1 to 65535"),
-          QStringLiteral("[UDP_IN] Actif_2=\"oui\\x07\" is not 0 or 1"),
+          // The INI layer reads a line without what is not text in it (and says so).
+          QStringLiteral("[UDP_IN] Actif_2=\"oui\" is not 0 or 1"),
           QStringLiteral("[UDP_OUT] Port_3=\"x9\" is not a port (or blank)"),
           QStringLiteral("[UDP_OUT] PortB_3=\"70000\" is not a port (or blank)")}},
     };

@@ -135,13 +135,15 @@ TEST(WorkFolders, ThePurgeDeletesOnlyOldFilesOfTheByaFolderAndThePodcastSubFolde
     }
 }
 
+// A history text that is not a number purges nothing (keptDays 0): taken as none, it would
+// delete all but the last ten days' files.
 TEST(WorkFolders, TheKeptDaysComeFromTheHistoryTextWithTenAtLeast) {
     struct Case {
         const char* history;
         int keptDays;
     };
     const Case cases[] = {{"30", 30}, {"5", 10},    {"0", 10},   {"-3", 10},
-                          {"", 10},   {"12.5", 12}, {"-40", 40}, {"abc", 10}};
+                          {"", 0},    {"12.5", 12}, {"-40", 40}, {"abc", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.history);
         SetupRun setup;
@@ -150,13 +152,14 @@ TEST(WorkFolders, TheKeptDaysComeFromTheHistoryTextWithTenAtLeast) {
         dialog.SetTexteNbJoursHistorique(QLatin1String(c.history));
         const QString younger = kBya + QStringLiteral("younger.mp3");
         const QString older = kBya + QStringLiteral("older.mp3");
-        MakeFile(setup.run.site, younger, c.keptDays - 0.5);
-        MakeFile(setup.run.site, older, c.keptDays + 0.5);
+        const int days = c.keptDays > 0 ? c.keptDays : 10;
+        MakeFile(setup.run.site, younger, days - 0.5);
+        MakeFile(setup.run.site, older, days + 0.5);
 
         dialog.Dossiers().Timer60s_Timer();
 
         EXPECT_TRUE(Exists(setup.run.site, younger));
-        EXPECT_FALSE(Exists(setup.run.site, older));
+        EXPECT_EQ(Exists(setup.run.site, older), c.keptDays == 0);
     }
 }
 

@@ -1,13 +1,16 @@
 // Window positions saved and restored in twips in the positions file, on offscreen windows; a
-// place that would leave a window outside every screen is brought back on screen and logged.
+// place that would leave any part of a window off the screen is brought whole onto it, logged.
 #include "shell/window_positions.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -47,18 +50,23 @@ struct RestoreCase {
     const char* top;
     int heightPx;
     int expectedLeft;  // twips; kRightEdge: against the screen's right edge
-    int expectedTop;   // twips; kHalfScreen: half the screen's height
+    int expectedTop;   // twips; kHalfScreen: half the screen's height; kBottomEdge: against it
     int widthPx = 300;
-    bool broughtOnScreen = false;  // by the rule for a window outside every screen, logged
+    bool keptWhole = false;  // moved (or narrowed) by the rule that keeps it whole, and logged
 };
 constexpr int kHalfScreen = INT32_MIN;
 constexpr int kRightEdge = INT32_MIN + 1;
+constexpr int kBottomEdge = INT32_MIN + 2;
 
 class PositionRestore : public WindowPositions,
                         public ::testing::WithParamInterface<RestoreCase> {};
 
-TEST_P(PositionRestore, BringsStoredEdgesBackOnScreen) {
+// The suite's rules first (a top below the screen goes to its middle, one far above to 0, a left
+// far off to the left to 0), then the window is kept whole on the screen: on the offscreen
+// platform's screen, 800 pixels wide and high.
+TEST_P(PositionRestore, BringsTheWindowWholeOnScreen) {
     const RestoreCase& c = GetParam();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ASSERT_LT(ScreenTwips(), 20000) << "the cases assume a screen less than 20000 twips high";
     if (c.left != nullptr) Store(QStringLiteral("FrmSetup_Left"), QString::fromLatin1(c.left));
     if (c.top != nullptr) Store(QStringLiteral("FrmSetup_Top"), QString::fromLatin1(c.top));
@@ -70,14 +78,19 @@ TEST_P(PositionRestore, BringsStoredEdgesBackOnScreen) {
 
     Lib_Public::PositionFeuille(&window, suffix);
 
+    const int widthPx = std::min(c.widthPx, screen.width());
     const int expectedLeft =
-        c.expectedLeft == kRightEdge ? RightEdgeTwips(c.widthPx) : c.expectedLeft;
-    const int expectedTop = c.expectedTop == kHalfScreen ? ScreenTwips() / 2 : c.expectedTop;
+        c.expectedLeft == kRightEdge ? RightEdgeTwips(widthPx) : c.expectedLeft;
+    const int expectedTop = c.expectedTop == kHalfScreen ? ScreenTwips() / 2
+                            : c.expectedTop == kBottomEdge
+                                ? ScreenTwips() - c.heightPx * TwipsPerPixel
+                                : c.expectedTop;
     EXPECT_EQ(window.x() * TwipsPerPixel, expectedLeft);
     EXPECT_EQ(window.y() * TwipsPerPixel, expectedTop);
-    EXPECT_EQ(window.size(), QSize(c.widthPx, c.heightPx)) << "the size is not touched";
-    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Window FrmSetup: its saved place")).size(),
-              c.broughtOnScreen ? 1 : 0);
+    EXPECT_EQ(window.size(), QSize(widthPx, c.heightPx));
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
+    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("Window FrmSetup: its place (")).size(),
+              c.keptWhole ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,13 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"NotANumber", "abc", "", 200, 0, 0},
         RestoreCase{"NumberThenText", "1500px", "450 twips", 200, 1500, 450},
         RestoreCase{"BelowTheScreen", "0", "20000", 200, 0, kHalfScreen},
-        RestoreCase{"AboveTheScreenOutOfReach", "0", "-3000", 133, 0, 0},         // 1995 twips high
-        RestoreCase{"AboveTheScreenPartlyVisible", "0", "-3000", 267, 0, -3000},  // 4005 twips
-        // 1000 pixels off to the left: kept while the window still reaches the screen.
-        RestoreCase{"FarLeftKept", "-15000", "0", 200, -15000, 0, 1100},
+        // The options dialog's case: its middle is the screen's, its buttons far below it.
+        RestoreCase{"FarBelowATallWindow", "0", "400000", 650, 0, kBottomEdge, 300, true},
+        RestoreCase{"AcrossTheBottomEdge", "0", "10500", 200, 0, kBottomEdge, 300, true},
+        RestoreCase{"AboveTheScreenOutOfReach", "0", "-3000", 133, 0, 0},  // 1995 twips high
+        RestoreCase{"AboveTheScreenPartlyVisible", "0", "-3000", 267, 0, 0, 300, true},
+        RestoreCase{"LeftPartlyOff", "-1500", "0", 200, 0, 0, 300, true},
         RestoreCase{"FarLeftOffEveryScreen", "-15000", "0", 200, 0, 0, 300, true},
         RestoreCase{"BeyondFarLeft", "-25000", "0", 200, 0, 0},
         RestoreCase{"FarRight", "99999999999", "1500", 200, kRightEdge, 1500, 300, true},
+        RestoreCase{"WiderThanTheScreen", "1500", "1500", 200, 0, 1500, 1100, true},
         RestoreCase{"BeyondAnyNumber", "1e400", "-1e400", 200, kRightEdge, 0, 300, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,6 +181,51 @@ TEST_F(WindowPositions, CentringIsDoneAgainWhenTheWindowFirstShows) {
     window.move(10, 20);
     window.show();
     EXPECT_EQ(window.pos(), QPoint(10, 20));
+}
+
+// A window that takes its size after its place was restored (the picture window) is kept whole
+// once shown; one that cannot be sized and is taller than the screen keeps its top-left corner
+// on it.
+TEST_F(WindowPositions, AWindowIsKeptWholeOnceShownWithItsFinalSize) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QSize finalSize;
+        bool fixed;
+        QPoint expected;  // the frame's top-left corner once shown
+    };
+    const Case cases[] = {
+        {"grown after its place was restored", {300, 500}, false, {1500 / TwipsPerPixel, -1}},
+        {"fixed and taller than the screen", {300, screen.height() + 100}, true, {100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(QStringLiteral("FrmPicture_Left"), QStringLiteral("1500"));
+        Store(QStringLiteral("FrmPicture_Top"),
+              QString::number((screen.height() - 250) * TwipsPerPixel));
+        QWidget window;
+        window.setObjectName(QStringLiteral("FrmPicture"));
+        window.resize(200, 200);
+        QString suffix;
+        Lib_Public::PositionFeuille(&window, suffix);
+        if (c.fixed) {
+            window.setFixedSize(c.finalSize);
+        } else {
+            window.resize(c.finalSize);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        const QRect frame = window.frameGeometry();
+        const int expectedY =
+            c.expected.y() < 0 ? screen.bottom() + 1 - frame.height() : c.expected.y();
+        EXPECT_EQ(frame.y(), expectedY);
+        if (c.fixed) {
+            EXPECT_EQ(window.size(), c.finalSize) << "a window that cannot be sized keeps its size";
+        } else {
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_EQ(frame.x(), c.expected.x());
+        }
+    }
 }
 
 TEST_F(WindowPositions, SavedPositionIsRestoredUnderTheWindowsName) {

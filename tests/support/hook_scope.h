@@ -25,6 +25,7 @@
 #include "podcast/sound_preparation.h"
 #include "shell/systray.h"
 #include "system/ini_cache.h"
+#include "system/ini_damage.h"
 #include "system/processes.h"
 #include "system/ticks.h"
 #include "transfer/montage_driver.h"
@@ -104,6 +105,7 @@ using CommandHandlerScope = HookScope<&FrmSetup::SetCommandHandler>;
 using MontageTimingsScope = HookScope<&Lib_Montage::SetMontageTimings>;
 using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
 using IniSettleScope = HookScope<&Lib_Systeme::IniCache::SetSettleMs>;
+using IniDamageNoticeScope = HookScope<&Lib_Systeme::IniDamage::SetNotice>;
 using SelectBaseModalScope = VariableScope<std::function<void(FrmSelectBase&)>>;
 using SelectSvfcnModalScope = VariableScope<std::function<void(FrmSelectSVFCN&)>>;
 

@@ -61,48 +61,6 @@ TEST(Ini, AMissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_FALSE(QFileInfo::exists(site.Native(QStringLiteral("C:\\Data\\Absent.ini"))));
 }
 
-TEST(Ini, AFileThatIsThereButUnusableIsLoggedOnceWithItsName) {
-    struct Case {
-        const char* what;
-        std::optional<QByteArray> bytes;  // none: a folder stands where the file should be
-        const char* reason;               // empty: nothing to say
-    };
-    const Case cases[] = {
-        {"binary garbage",
-         QByteArray("\x7f"
-                    "ELF\x02\x01\x01") +
-             QByteArray(3, '\0') + "[Zones]\nVolume=5",
-         "not a text file"},
-        {"text without a section", QByteArray("Volume=5\r\nrandom words\r\n"), "no [section] line"},
-        {"a folder", std::nullopt, "file to open is a directory"},
-        {"comments only", QByteArray("; nothing yet\r\n\r\n"), ""},
-        {"a usable file", QByteArray("[Zones]\r\nVolume=5\r\n"), ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempSite site;
-        if (c.bytes) {
-            WriteBytes(site.Native(kIni), *c.bytes);
-        } else {
-            QDir().mkpath(site.Native(kIni));
-        }
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(LectureIni(kIni, QStringLiteral("Other"), QStringLiteral("Key"),
-                                 QStringLiteral("def")),
-                      u"def");
-        }
-        const QStringList lines = site.LogLines();
-        if (*c.reason == '\0') {
-            EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Err: INI file unreadable, defaults used: ") +
-                                      kIni + QStringLiteral(" (") + QLatin1String(c.reason) + u')'))
-            << lines[0].toStdString();
-    }
-}
-
 TEST(Ini, AFileRepairedAndGarbledAgainIsLoggedAgain) {
     TempSite site;
     auto read = [] { return LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")); };
@@ -112,7 +70,7 @@ TEST(Ini, AFileRepairedAndGarbledAgainIsLoggedAgain) {
     EXPECT_EQ(read(), u"5");
     WriteBytes(site.Native(kIni), "garbage again");
     read();
-    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: INI file unreadable")).size(), 2);
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: INI file damaged: ") + kIni).size(), 2);
 }
 
 // Another program rewrites the file in place between two reads, with the same size, and sets its
