@@ -137,9 +137,11 @@ TEST_F(ErrorReportTest, ConflictLeftAfterTheRetriesIsShownLikeAnyOtherFailedWrit
         boxes[0].text.endsWith("Err: 80\n\n 0>S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]\n"))
         << boxes[0].text.toStdString();
     EXPECT_FALSE(Ended());
-    // The box is the report: its text is the one line logged.
-    ASSERT_EQ(site.LogLines().size(), 1);
+    // The box is the report: its text and its answer are the lines logged.
+    ASSERT_EQ(site.LogLines().size(), 2);
     EXPECT_TRUE(site.LogLines()[0].contains("Box: ")) << site.LogLines()[0].toStdString();
+    EXPECT_TRUE(site.LogLines()[1].contains("Box answered Abort: "))
+        << site.LogLines()[1].toStdString();
 }
 
 TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
@@ -162,9 +164,9 @@ TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
         u'$');
     EXPECT_TRUE(expected.match(box.text).hasMatch()) << box.text.toStdString();
     // The report writes nothing of its own to the log for such a status: only the box, on one
-    // line, as every box.
+    // line, and its answer, as every box.
     const QStringList lines = site.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral(":Box: Fichier :  (")));
     EXPECT_TRUE(lines[0].contains(QStringLiteral(
         ") | Err: 2: The application encountered an I/O error |  0>S:00002 File:22 ")))
@@ -240,12 +242,13 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
 
         const QString entry =
             QStringLiteral("Err: Network Pervasive errors: ") + QString::number(status);
-        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 4);
-        ASSERT_EQ(lines.size(), 4);
+        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 5);
+        ASSERT_EQ(lines.size(), 5);
         EXPECT_TRUE(lines[0].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[1].endsWith(u':' + entry));
         EXPECT_TRUE(lines[2].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[3].contains(QStringLiteral(":Box: Le programme a rencontré")));
+        EXPECT_TRUE(lines[4].contains(QStringLiteral(":Box answered Abort: Le programme")));
         EXPECT_EQ(Program.ListeIncidents[0].filter(entry).size(), 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kNetworkText);
