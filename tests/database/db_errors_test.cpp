@@ -185,6 +185,59 @@ TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
     EXPECT_FALSE(boxes[0].text.contains("another base"));
 }
 
+// A call that reports its own status while it waits has calls refused meanwhile above its line:
+// the report names it, with the calls made before it, as if they had not been made.
+TEST_F(ErrorReportTest, ACallReportingWhileItWaitsIsTheOneNamed) {
+    const QString own = QStringLiteral("File:43 Station:1 OP:03 K:00 [P1] [Lib_Podcast:Save]");
+    const QString refused =
+        QStringLiteral("S:00085 File:20 Station:1 OP:05 K:00 [00002] [Lib_MusicStory:Save]");
+    const QString older = QStringLiteral("S:00000 File:43 Station:1 OP:05 K:00 [P1] [X:Y]");
+    struct Case {
+        const char* name;
+        std::vector<QString> history;
+        QString listed;  // the report's history part
+        int ownSlot;     // where its line is, -1: gone
+    };
+    const std::vector<Case> cases{
+        {"below two refused calls",
+         {refused, refused, own, older},
+         " 0>S:00085 " + own + "\n 1>" + older + "\n",
+         2},
+        {"the newest line", {own, older}, " 0>S:00085 " + own + "\n 1>" + older + "\n", 0},
+        // A report at each attempt: the line got its status at the first.
+        {"already reported once",
+         {refused, "S:00085 " + own, older},
+         " 0>S:00085 " + own + "\n 1>" + older + "\n",
+         1},
+        {"pushed out by refused calls", std::vector<QString>(6, refused),
+         " 0>S:00085 " + own + "\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        Db.DbCallHistory[0].fill(QString());
+        for (size_t slot = 0; slot < c.history.size(); ++slot) {
+            Db.DbCallHistory[0][slot] = c.history[slot];
+        }
+        Db.DbStatus = 85;
+        Lib_Data_BTrieve_2::ReportOwnCall(0, 43, QStringLiteral("P1"), own);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.endsWith("Err: 85\n\n" + c.listed))
+            << boxes[0].text.toStdString();
+        if (c.ownSlot >= 0) {
+            EXPECT_EQ(Db.DbCallHistory[0][c.ownSlot], "S:00085 " + own);
+        }
+    }
+    // Any other report names the newest call, a refused one included.
+    Again();
+    Db.DbCallHistory[0].fill(QString());
+    Db.DbCallHistory[0][0] = refused;
+    Db.DbCallHistory[0][1] = own;
+    Report(85);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.endsWith(" 0>" + refused + "\n 1>" + own + "\n"));
+}
+
 TEST_F(ErrorReportTest, LicenceStatusListsNoCalls) {
     Db.DbCallHistory[0][0] = QStringLiteral("File:22 Station:1 OP:05 K:00 [A] [X:Y]");
     Report(161);
