@@ -1,9 +1,9 @@
 // The logged message boxes of message_box.h. An unattended run may put the same question again
 // and again in a loop (each answered at once with its default button): a box whose text was
-// logged a moment ago is not logged again, so such a loop leaves one line, not one per box. A
-// box that waits for its answer before the options dialog holds the log (a question of the start)
-// has the log written first: the answer may be long in coming, and the program may be ended
-// meanwhile.
+// logged a moment ago is not logged again, nor its answer when it is the same, so such a loop
+// leaves one pair of lines, not one per box. A box that waits for its answer before the options
+// dialog holds the log (a question of the start) has the log written first: the answer may be
+// long in coming, and the program may be ended meanwhile.
 #include "core/message_box.h"
 
 #include "core/daily_log.h"
@@ -21,16 +21,33 @@ const QString kLabel = QStringLiteral("Lib_Public:ShowMessageBox");
 // The same box within this many milliseconds of its last log line is not logged again.
 constexpr int64_t kRepeatMs = 5000;
 
-void LogLineOnce(const QString& line) {
+// True when the line was written, false for a repeat.
+bool LogLineOnce(const QString& line) {
     const int64_t now = GetTickCountMs();
-    if (line == LogState.LastBoxLine && now - LogState.LastBoxTick < kRepeatMs) return;
+    if (line == LogState.LastBoxLine && now - LogState.LastBoxTick < kRepeatMs) return false;
     LogState.LastBoxLine = line;
     LogState.LastBoxTick = now;
+    LogState.LastBoxAnswer.clear();
     TraceLog(line);
+    return true;
 }
 
-void LogBox(const QString& text) {
-    LogLineOnce(BoxLogLine(text));
+bool LogBox(const QString& text) {
+    return LogLineOnce(BoxLogLine(text));
+}
+
+// The answer the box got, after its own line, with the start of its text to tell which box it
+// was: a repeat that got the same answer as the box before it says nothing new.
+constexpr qsizetype kAnswerTextChars = 80;
+
+void LogAnswer(const QString& text, MsgBox::Answer answer, bool boxLogged) {
+    const QString name = MsgBox::AnswerName(answer);
+    if (!boxLogged && name == LogState.LastBoxAnswer) return;
+    LogState.LastBoxAnswer = name;
+    QString shown = BoxLogLine(text).mid(5);
+    if (shown.size() > kAnswerTextChars)
+        shown = shown.left(kAnswerTextChars) + QStringLiteral("...");
+    TraceLog(QStringLiteral("Box answered ") + name + QStringLiteral(": ") + shown);
 }
 
 }  // namespace
@@ -57,13 +74,20 @@ QString BoxLogLine(const QString& text) {
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
                               const QString& title, BoxLog log,
                               std::optional<MsgBox::Answer> byStop) {
-    // Once the program stops, the box is not shown: the stop's own line says so.
-    if (log == BoxLog::Logged && !MsgBox::StopBegun()) TrapStep(kLabel, [&] { LogBox(text); });
+    // Once the program stops, the box is not shown: the stop's own line says so, and says what it
+    // answered.
+    const bool logged = log == BoxLog::Logged && !MsgBox::StopBegun();
+    bool boxLogged = false;
+    if (logged) TrapStep(kLabel, [&] { boxLogged = LogBox(text); });
     // Without a log folder yet, the lines go to the terminal.
     if (!Settings.FrmSetupLoaded && !LogState.ListeLogTemp.isEmpty() && MsgBox::WaitsForAnswer()) {
         TrapStep(kLabel, [] { TraceLogForce(LogState.ListeLogTemp); });
     }
-    return MsgBox::Show(text, buttons, icon, title, byStop);
+    const MsgBox::Answer answer = MsgBox::Show(text, buttons, icon, title, byStop);
+    if (logged && !MsgBox::StopBegun()) {
+        TrapStep(kLabel, [&] { LogAnswer(text, answer, boxLogged); });
+    }
+    return answer;
 }
 
 void LogStoppedBox(const MsgBox::StopReport& report) {

@@ -14,7 +14,8 @@ namespace Lib_Public {
 // same words itself.
 enum class BoxLog { Logged, NotLogged };
 
-// Logs the box (see BoxLogLine) and shows it through the message-box wrapper; byStop as there.
+// Logs the box (see BoxLogLine), shows it through the message-box wrapper (byStop as there), and
+// logs the answer it got: "Box answered Yes: " and the box's text as its own line has it.
 MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgBox::Icon icon,
                               const QString& title, BoxLog log = BoxLog::Logged,
                               std::optional<MsgBox::Answer> byStop = std::nullopt);

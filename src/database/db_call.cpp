@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
+#include "database/failed_calls.h"
 #include "database/file_numbers.h"
 #include "database/key_checks.h"
 #include "database/record_image.h"
@@ -55,11 +56,13 @@ Pause pause;
 ErrorReport errorReport;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-// A call is running. Its pauses and reports let events run, and an event may want the database
-// too; see BTRieve for what such a call gets.
+// A call is running, and its history line. Its pauses and reports let events run, and an event
+// may want the database too; see BTRieve for what such a call gets.
 // Reset by the fresh run below.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 bool callRunning = false;
+QString runningLine;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A fresh run calls the real record manager, pauses with the events running and reports.
 const FreshRun::Registration kFreshRun([] {
@@ -67,12 +70,19 @@ const FreshRun::Registration kFreshRun([] {
     pause = nullptr;
     errorReport = nullptr;
     callRunning = false;
+    runningLine.clear();
 });
 
 class Running {
 public:
-    Running() { callRunning = true; }
-    ~Running() { callRunning = false; }
+    explicit Running(const QString& line) {
+        callRunning = true;
+        runningLine = line;
+    }
+    ~Running() {
+        callRunning = false;
+        runningLine.clear();
+    }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 };
@@ -94,11 +104,14 @@ void PauseFor(int milliseconds) {
     }
 }
 
-void Report(int16_t base, int16_t fileNo, const QString& key) {
+// ownLine: the history line of the call reporting its own status before it ends, or empty.
+void Report(int16_t base, int16_t fileNo, const QString& key, const QString& ownLine = QString()) {
     if (errorReport) {
         errorReport(base, fileNo, key, kLabel);
-    } else {
+    } else if (ownLine.isEmpty()) {
         Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, key, kLabel);
+    } else {
+        Lib_Data_BTrieve_2::ReportOwnCall(base, fileNo, key, ownLine);
     }
 }
 
@@ -177,6 +190,7 @@ struct Call {
     int16_t fileNo;
     int32_t station;
     const QString& callerLabel;
+    const QString& ownLine;  // its line in the history, empty when it pushed none
     QByteArray position;
     int32_t length = 0;
     int retries = 0;
@@ -208,7 +222,7 @@ void Wait(const Call& call, int milliseconds) {
 }
 
 void Report(const Call& call) {
-    LettingEventsRun(call, [&call] { Report(call.base, call.fileNo, call.key); });
+    LettingEventsRun(call, [&call] { Report(call.base, call.fileNo, call.key, call.ownLine); });
 }
 
 // A direct get equal on the call's key, which reads the stored record into the record buffer.
@@ -357,16 +371,19 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     // record manager most likely has for it anyway (the waiting call waits for a lock), so its
     // caller handles it as it handles any lock. Its history line stays, marked with that status,
     // and the log says why.
+    const QString line =
+        ownLine.isEmpty() ? HistoryLine(op, key, keyNo, fileNo, station, callerLabel) : ownLine;
     if (callRunning) {
         Db.DbStatus = Status::FileInUse;
         if (!ownLine.isEmpty()) Db.DbCallHistory[base][0] = WithStatus(ownLine);
         Lib_Public::TraceLog(
             base, -1, -1,
-            QStringLiteral("Err: Database call refused while another call waits: ") +
-                HistoryLine(op, key, keyNo, fileNo, station, callerLabel));
+            QStringLiteral("Err: Database call refused while another call waits: ") + line +
+                QStringLiteral(" (waiting: ") + runningLine + u')');
+        NoteCallEnd(op, Db.DbStatus, [&] { return WithStatus(line); });
         return;
     }
-    const Running running;
+    const Running running(line);
     BTrieveTestCle(op, key, keyNo, fileNo, callerLabel);
 
     if (station > kDbStations) {
@@ -388,8 +405,9 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
             return;
         }
     } else {
-        Call call{base, op, key, keyNo, fileNo, station, callerLabel, {}};
+        Call call{base, op, key, keyNo, fileNo, station, callerLabel, ownLine, {}};
         RunAttempts(call);
+        NoteCallEnd(op, Db.DbStatus, [&] { return WithStatus(line); });
         // Events ran only if the call waited or reported: then calls refused meanwhile may have
         // pushed their lines above its own.
         if (!ownLine.isEmpty()) {
@@ -402,6 +420,10 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
 
 bool CallInProgress() {
     return callRunning;
+}
+
+QString CallInProgressLine() {
+    return runningLine;
 }
 
 int16_t BTRieveStatus(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t fileNo,

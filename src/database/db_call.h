@@ -33,6 +33,9 @@ bool HasRecordBuffer(int16_t fileNo);
 // one of them is refused with status 85 (file in use) without reaching the record manager. Code
 // that runs from events and needs the database can ask first and come back later.
 bool CallInProgress();
+// The history line of the call in progress (without its status), or empty: what such code tells
+// its user it waits for.
+QString CallInProgressLine();
 
 // Replaceable parts, so that tests can script statuses and need not wait; nullptr restores the
 // real one; each setter returns the one it replaces. The record-manager call has the shape of

@@ -73,31 +73,48 @@ QString Heading(int16_t fileNo) {
            u'\n';
 }
 
-// The base's last calls, newest first; the newest gets the status in front when its call did not
-// finish with one (it failed before the call could write it).
-QString HistoryLines(int16_t base, int16_t status) {
+// The failing call's history: its line and the calls made before it, newest first. Its line gets
+// the status in front when the call did not finish with one (it is reporting now, or failed
+// before the call could write it). The failing call is the newest one unless it reports while
+// it waits (callLine): calls refused meanwhile have pushed their lines above its own, and they are
+// not what failed.
+QString HistoryLines(int16_t base, int16_t status, const QString& callLine) {
     if (base < 0 || base >= kDbBases) {
         Lib_Public::ReportError(kLabel, ErrNo::OutOfRange,
                                 QStringLiteral("Subscript out of range"));
         return {};
     }
     auto& history = Db.DbCallHistory[base];
-    if (!history[0].startsWith(QStringLiteral("S:"))) {
-        history[0] = QStringLiteral("S:") + Lib_Public::N2S(status, 5, 0, QStringLiteral("0")) +
-                     u' ' + history[0];
+    const QString prefix =
+        QStringLiteral("S:") + Lib_Public::N2S(status, 5, 0, QStringLiteral("0")) + u' ';
+    int first = 0;
+    if (!callLine.isEmpty()) {
+        first = -1;
+        for (int slot = 0; slot < kDbHistorySlots && first < 0; ++slot) {
+            const QString& line = history[slot];
+            if (line == callLine ||
+                (line.startsWith(QStringLiteral("S:")) && line.mid(prefix.size()) == callLine)) {
+                first = slot;
+            }
+        }
+        // So many calls were refused that its own line left the history, and what came before
+        // it went first.
+        if (first < 0) return QStringLiteral(" 0>") + prefix + callLine + u'\n';
     }
+    if (!history[first].startsWith(QStringLiteral("S:"))) history[first] = prefix + history[first];
     QString lines;
-    for (int slot = 0; slot < kDbHistorySlots; ++slot) {
+    for (int slot = first; slot < kDbHistorySlots; ++slot) {
         if (BlankText::IsBlank(history[slot])) continue;
-        lines += u' ' + QString::number(slot) + u'>' + history[slot] + u'\n';
+        lines += u' ' + QString::number(slot - first) + u'>' + history[slot] + u'\n';
     }
     return lines;
 }
 
-QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t status) {
+QString ReportText(int16_t base, int16_t fileNo, const QString& key, int16_t status,
+                   const QString& callLine) {
     QString text = Heading(fileNo);
     text += ErreurBTrieveLibelle(status, key) + u'\n';
-    if (status != Status::LicenceLimit) text += HistoryLines(base, status);
+    if (status != Status::LicenceLimit) text += HistoryLines(base, status, callLine);
     if (AdvisesRestore(status, Db.DbOp)) {
         text += u'\n' + LibelleLangue(QStringLiteral("Divers00"), 34, 0) + u'\n';
     }
@@ -125,6 +142,9 @@ QString LauncherPath() {
 void FramedIncident(int16_t base, const QString& text) {
     Lib_Public::TraceLogEncadre(base, -1, -1, text, QStringLiteral("="), true);
 }
+
+// The report of both entry points; callLine as HistoryLines takes it.
+void Report(int16_t base, int16_t fileNo, const QString& key, const QString& callLine);
 
 }  // namespace
 
@@ -156,13 +176,24 @@ void ReportUnexpectedRead(int16_t status, int16_t base, int16_t fileNo, const QS
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& /*callerLabel*/,
                    int16_t /*flag1*/, int16_t /*flag2*/) {
     Lib_Public::EntryTraceScreen(kLabel);
+    Report(base, fileNo, key, QString());
+}
+
+void ReportOwnCall(int16_t base, int16_t fileNo, const QString& key, const QString& callLine) {
+    Lib_Public::EntryTraceScreen(kLabel);
+    Report(base, fileNo, key, callLine);
+}
+
+namespace {
+
+void Report(int16_t base, int16_t fileNo, const QString& key, const QString& callLine) {
     const int16_t status = Db.DbStatus;
     if (status == Status::Ok) return;
 
     QString text;
     // A conflict reaches the report only once the call's retries are spent: the caller's change
     // was not written, which the user must learn like any other failed write.
-    Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status); });
+    Lib_Public::TrapStep(kLabel, [&] { text = ReportText(base, fileNo, key, status, callLine); });
 
     // A file on a server whose engine's library cannot be loaded: no network is at fault, and
     // neither a restart nor a box at each file would bring the library. The user is told once
@@ -204,5 +235,7 @@ void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QStri
     // Abort is the answer that keeps the program running.
     if (ShowReport(text) != MsgBox::Answer::Abort) EndProgram();
 }
+
+}  // namespace
 
 }  // namespace Lib_Data_BTrieve_2

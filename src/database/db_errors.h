@@ -14,6 +14,11 @@ namespace Lib_Data_BTrieve_2 {
 // flag2 are accepted for callers that pass more; they change nothing.
 void ErreurBTrieve(int16_t base, int16_t fileNo, const QString& key, const QString& callerLabel,
                    int16_t flag1 = 0, int16_t flag2 = 0);
+// The same report, made by the database call for its own call while that call has not ended (a
+// lock waited for too long, a repeat after a report): its history line callLine (as pushed,
+// without a status) is the one named as failing, whatever calls refused meanwhile pushed above
+// it. An empty callLine: the call pushed none, and the newest line is named.
+void ReportOwnCall(int16_t base, int16_t fileNo, const QString& key, const QString& callLine);
 
 // Whether a change (insert, update, delete) that ended on status went through. The database call
 // has reported every failed change but a duplicate key, which it leaves to its caller: that one is

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -272,8 +274,15 @@ QList<QPointer<FrmNote>> FrmNote::OpenWindows() {
     return windows;
 }
 
+// A word still being composed through an input method is shown in the box but not yet part of
+// its text: it goes into the text before anything reads it.
+void FrmNote::CommitComposedText() {
+    if (QInputMethod* method = QGuiApplication::inputMethod()) method->commit();
+}
+
 bool FrmNote::QueryCloseForQuit() {
     Lib_Public::EntryTrace(kQuitLabel);
+    CommitComposedText();
     // Each question lets events run, which may unload a window further down the list.
     for (const QPointer<FrmNote>& window : OpenWindows()) {
         if (window == nullptr || window->unloaded_ || !window->HoldsUserEdits()) continue;
@@ -286,6 +295,7 @@ bool FrmNote::QueryCloseForQuit() {
 
 void FrmNote::SaveEditsForStop() {
     Lib_Public::EntryTrace(kStopLabel);
+    CommitComposedText();
     for (const QPointer<FrmNote>& window : OpenWindows()) {
         Lib_Public::TrapStep(kStopLabel, [&window] {
             if (window == nullptr || window->unloaded_ || !window->HoldsUserEdits()) return;

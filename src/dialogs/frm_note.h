@@ -122,6 +122,7 @@ private:
     static QList<QPointer<FrmNote>> OpenWindows();
     // Unloads without any question.
     void UnloadByCode();
+    static void CommitComposedText();
     void FocusBackToBox();
 
     bool unloaded_ = false;

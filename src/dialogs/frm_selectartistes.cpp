@@ -20,6 +20,7 @@
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "platform/msgbox/msgbox.h"
 #include "shell/control_places.h"
 #include "shell/frm_mainbis.h"
 #include "shell/look.h"
@@ -179,9 +180,13 @@ int32_t FrmSelectArtistes::ShowAndWait(QWidget* owner, int16_t NoBase, int16_t N
     const bool answered =
         Lib_Systeme::PumpUntil([] { return !FrmSelectArtistesPending; }, timeoutMs);
     if (!answered) {
-        Lib_Public::TraceLog(
-            QStringLiteral("FrmSelectArtistes: no answer after %1 ms, taken as \"Abandonner\"")
-                .arg(timeoutMs));
+        // The wait ends early when the program closes: that is what the line must say.
+        const QString ended = MsgBox::StopBegun() ? QStringLiteral("closed by the stop")
+                              : Program.ProgramClosing
+                                  ? QStringLiteral("closed by the program's close")
+                                  : QStringLiteral("no answer after %1 ms").arg(timeoutMs);
+        Lib_Public::TraceLog(QStringLiteral("FrmSelectArtistes: ") + ended +
+                             QStringLiteral(", taken as \"Abandonner\""));
         if (!dialog.isNull()) dialog->CommandFermer_Click(1);
         FrmSelectArtistesPending = false;
     }

@@ -11,6 +11,9 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
+#include "database/db_call.h"
+#include "database/failed_calls.h"
+#include "platform/propertygrid/property_grid.h"
 #include "records/artist_edit_buffer.h"
 #include "records/artist_save.h"
 #include "records/artist_sheet.h"
@@ -99,8 +102,18 @@ void ChooseStations(RecordView& view, int16_t kind, int16_t base, const QString&
     WidenToPending(kind, code, first, last);
 }
 
-// The steps after a save depend on its outcome, so each answers whether the save went through.
-bool SaveArtist(RecordView& view, int16_t base, int16_t station) {
+// Why a save that did not go through failed, for the log: the first database call that failed
+// (also where it showed no report, the program closing), or the save's own reason.
+QString FailureOf(const Lib_Data_BTrieve::FailedCallWatch& watch, const QString& code) {
+    if (!watch.First().isEmpty()) return QStringLiteral("its save failed (") + watch.First() + u')';
+    if (BlankText::IsBlank(code)) return QStringLiteral("no free code could be given to it");
+    return QStringLiteral("its save failed (the error logged before this line)");
+}
+
+// The steps after a save depend on its outcome, so each answers whether the save went through;
+// why gets the reason of a failure.
+bool SaveArtist(RecordView& view, int16_t base, int16_t station, QString& why) {
+    const Lib_Data_BTrieve::FailedCallWatch watch;
     QString code = ArtistEditBuffer.Code;
     QString label = ArtistEditBuffer.Label;
     int16_t first = station;
@@ -111,7 +124,10 @@ bool SaveArtist(RecordView& view, int16_t base, int16_t station) {
     // The stations already written hold the code given: a new save must reuse it.
     if (!BlankText::IsBlank(code)) ArtistEditBuffer.Code = code;
     KeepPending(kArtist, result == Lib_MusicStory::ArtistSaveResult::Ok, code, first, last);
-    if (result != Lib_MusicStory::ArtistSaveResult::Ok) return false;
+    if (result != Lib_MusicStory::ArtistSaveResult::Ok) {
+        why = FailureOf(watch, code);
+        return false;
+    }
     Lib_Public::TrapStep(kSaveActionLabel, [&] {
         Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_02_Artiste_Duplication(
             base, station, kArtist, code, label, first, last);
@@ -123,7 +139,8 @@ bool SaveArtist(RecordView& view, int16_t base, int16_t station) {
     return true;
 }
 
-bool SaveTrack(RecordView& view, int16_t base, int16_t station) {
+bool SaveTrack(RecordView& view, int16_t base, int16_t station, QString& why) {
+    const Lib_Data_BTrieve::FailedCallWatch watch;
     QString code = TrackEditBuffer.Code;
     QString label = TrackEditBuffer.Label;
     int16_t first = station;
@@ -133,7 +150,10 @@ bool SaveTrack(RecordView& view, int16_t base, int16_t station) {
         base, station, kTrack, code, label, TrackEditBuffer.Version, first, last);
     if (!BlankText::IsBlank(code)) TrackEditBuffer.Code = code;
     KeepPending(kTrack, result == Lib_MusicStory::TrackSaveResult::Ok, code, first, last);
-    if (result != Lib_MusicStory::TrackSaveResult::Ok) return false;
+    if (result != Lib_MusicStory::TrackSaveResult::Ok) {
+        why = FailureOf(watch, code);
+        return false;
+    }
     Lib_Public::TrapStep(kSaveActionLabel, [&] {
         Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action_01_Morceau_Duplication(
             base, station, kTrack, code, label, first, last);
@@ -153,6 +173,20 @@ struct Refusal {
     MsgBox::Icon icon = MsgBox::Icon::Exclamation;
 };
 
+// A save asked while a database call waits (for a lock, on its report's box) runs inside that
+// wait, and every call it made would be refused: it writes nothing rather than some stations,
+// and says so.
+std::optional<Refusal> BusyRefusal() {
+    if (!Lib_Data_BTrieve::CallInProgress()) return std::nullopt;
+    return Refusal{
+        QStringLiteral("La fiche n'a pas été enregistrée : une autre opération attend la base de "
+                       "données (") +
+            Lib_Data_BTrieve::CallInProgressLine() +
+            QStringLiteral(").\n\nVos modifications sont conservées : enregistrez-les de "
+                           "nouveau une fois cette opération terminée."),
+        MsgBox::Icon::Exclamation};
+}
+
 std::optional<Refusal> RefusalOf(int16_t kind) {
     QString id;
     QString label;
@@ -160,7 +194,7 @@ std::optional<Refusal> RefusalOf(int16_t kind) {
     if (BlankText::IsBlank(label)) {
         return Refusal{QStringLiteral("Vous devez saisir un libellé"), MsgBox::Icon::Exclamation};
     }
-    if (kind != kTrack) return std::nullopt;
+    if (kind != kTrack) return BusyRefusal();
     if (BlankText::IsBlank(TrackEditBuffer.MainArtistCode)) {
         return Refusal{QStringLiteral("Vous devez sélectionner au moins 1 artiste"),
                        MsgBox::Icon::Critical};
@@ -169,15 +203,15 @@ std::optional<Refusal> RefusalOf(int16_t kind) {
         return Refusal{QStringLiteral("Vous devez sélectionner une catégorie"),
                        MsgBox::Icon::Critical};
     }
-    return std::nullopt;
+    return BusyRefusal();
 }
 
-// The reasons a record cannot be saved, told one at a time; true when one was told.
-bool SaveRefused(int16_t kind) {
+// The reasons a record cannot be saved, told one at a time; the one told, or none.
+std::optional<QString> SaveRefused(int16_t kind) {
     const std::optional<Refusal> refusal = RefusalOf(kind);
-    if (!refusal) return false;
+    if (!refusal) return std::nullopt;
     Box(refusal->text, MsgBox::Buttons::Ok, refusal->icon);
-    return true;
+    return refusal->text;
 }
 
 }  // namespace
@@ -186,6 +220,7 @@ namespace Lib_MusicStory {
 
 bool CommandButton_01_Creer(RecordView& view, int16_t base, int16_t station, int16_t kind) {
     Lib_Public::EntryTrace(kCreateLabel);
+    Lib_Public::TrapStep(kCreateLabel, [&] { CommitSheetEditor(view, kind); });
     bool cancel = false;
     const bool asked = Lib_Public::TrapStep(kCreateLabel, [&] {
         bool changed = false;
@@ -220,29 +255,45 @@ bool CommandButton_01_Sauvegarder(RecordView& view, int16_t base, int16_t statio
 }
 
 bool CommandButton_01_Sauvegarder_01_Action(RecordView& view, int16_t base, int16_t station,
-                                            int16_t kind) {
+                                            int16_t kind, QString* why) {
     Lib_Public::EntryTrace(kSaveActionLabel);
+    QString failure = QStringLiteral("its save was trapped (the error logged before this line)");
+    const auto failed = [&] {
+        if (why != nullptr) *why = failure;
+        return true;
+    };
+    Lib_Public::TrapStep(kSaveActionLabel, [&] { CommitSheetEditor(view, kind); });
     bool refused = true;
-    Lib_Public::TrapStep(kSaveActionLabel, [&] { refused = SaveRefused(kind); });
-    if (refused) return true;
+    Lib_Public::TrapStep(kSaveActionLabel, [&] {
+        const std::optional<QString> refusal = SaveRefused(kind);
+        if (refusal) failure = *refusal;
+        refused = refusal.has_value();
+    });
+    if (refused) return failed();
     if (kind != kArtist && kind != kTrack) return false;
     bool& busy =
         kind == kArtist ? MusicStoryBusyFlags.ArtistSaveBusy : MusicStoryBusyFlags.TrackSaveBusy;
     // A save of the same kind already runs (this one came through its events): this one did
     // not save, which a create waiting on it must know.
-    if (busy) return true;
+    if (busy) {
+        failure = QStringLiteral("a save of it was already under way");
+        return failed();
+    }
     busy = true;
     Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(-1, kSaveActionLabel); });
     const bool saved = Lib_Public::TrapStepAnswer(kSaveActionLabel, [&] {
-        return kind == kArtist ? SaveArtist(view, base, station) : SaveTrack(view, base, station);
+        return kind == kArtist ? SaveArtist(view, base, station, failure)
+                               : SaveTrack(view, base, station, failure);
     });
     Lib_Public::TrapStep(kSaveActionLabel, [] { Lib_Main::AfficherFrmMsg(0, kSaveActionLabel); });
     busy = false;
-    return !saved;
+    return saved ? false : failed();
 }
 
 bool CommandButton_01_Dupliquer(RecordView& view, int16_t base, int16_t station, int16_t kind) {
     Lib_Public::EntryTrace(kDuplicateLabel);
+    // The copy takes the record as the user sees it.
+    Lib_Public::TrapStep(kDuplicateLabel, [&] { CommitSheetEditor(view, kind); });
     QString id;
     QString label;
     DetermineIdLib(kind, id, label);
@@ -295,6 +346,10 @@ void CommandButton_01_Dupliquer_01_Action(RecordView& view, int16_t /*base*/, in
 QString SaveRefusal(int16_t kind) {
     const std::optional<Refusal> refusal = RefusalOf(kind);
     return refusal ? refusal->text : QString();
+}
+
+void CommitSheetEditor(RecordView& view, int16_t kind) {
+    if (PropertyGrid::Grid* sheet = view.RecordSheet(kind)) sheet->CommitEditor();
 }
 
 void DetermineIdLib(int16_t kind, QString& id, QString& label) {

@@ -23,9 +23,10 @@ bool CommandButton_01_Sauvegarder(Lib_Records::RecordView& view, int16_t base, i
                                   int16_t kind);
 // Checks the record, shows the please-wait window and saves it on the chosen stations: the
 // panel's one, or every station when the view's item of the kind is ticked. A record whose save
-// fails keeps its edits, its change flag and its sheet as they are.
+// fails keeps its edits, its change flag and its sheet as they are; why, when given, gets the
+// reason for the log (the check that refused it, the database call that failed).
 bool CommandButton_01_Sauvegarder_01_Action(Lib_Records::RecordView& view, int16_t base,
-                                            int16_t station, int16_t kind);
+                                            int16_t station, int16_t kind, QString* why = nullptr);
 // Turns the record into an unsaved copy of itself once the user agrees.
 bool CommandButton_01_Dupliquer(Lib_Records::RecordView& view, int16_t base, int16_t station,
                                 int16_t kind);
@@ -33,8 +34,13 @@ void CommandButton_01_Dupliquer_01_Action(Lib_Records::RecordView& view, int16_t
                                           int16_t station, int16_t kind);
 
 // The message of the first check that refuses a save of the record of the kind as it stands
-// ("Vous devez saisir un libellé" ...), or an empty text when a save may go ahead.
+// ("Vous devez saisir un libellé" ..., or a database call that waits and would refuse every call
+// of the save), or an empty text when a save may go ahead.
 QString SaveRefusal(int16_t kind);
+
+// What the user is still typing in the sheet of the kind goes to the edit record, as Enter would:
+// whatever reads the edit record on the user's behalf calls it first.
+void CommitSheetEditor(Lib_Records::RecordView& view, int16_t kind);
 
 // The code (untrimmed) and the name of the record of the kind; another kind leaves both.
 void DetermineIdLib(int16_t kind, QString& id, QString& label);

@@ -32,6 +32,7 @@ QString Named(int16_t kind) {
 }  // namespace
 
 bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind) {
+    Lib_MusicStory::CommitSheetEditor(view, kind);
     bool changed = false;
     Lib_MusicStory::DetermineChanged(kind, changed);
     if (!changed) return true;
@@ -50,6 +51,7 @@ bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t 
 void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
     for (int16_t kind = 0; kind < int16_t(kKindNames.size()); ++kind) {
         Lib_Public::TrapStep(kStopLabel, [&] {
+            Lib_MusicStory::CommitSheetEditor(view, kind);
             bool changed = false;
             Lib_MusicStory::DetermineChanged(kind, changed);
             if (!changed) return;
@@ -60,13 +62,14 @@ void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
                                      QStringLiteral(": ") + Named(kind));
                 return;
             }
-            const bool failed =
-                Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(view, base, station, kind);
-            Lib_Public::TraceLog(what +
-                                 (failed
-                                      ? QStringLiteral(" not saved by the stop, its save failed: ")
-                                      : QStringLiteral(" saved by the stop: ")) +
-                                 Named(kind));
+            QString why;
+            const bool failed = Lib_MusicStory::CommandButton_01_Sauvegarder_01_Action(
+                view, base, station, kind, &why);
+            Lib_Public::TraceLog(
+                what +
+                (failed ? QStringLiteral(" not saved by the stop, ") + why + QStringLiteral(": ")
+                        : QStringLiteral(" saved by the stop: ")) +
+                Named(kind));
         });
     }
 }

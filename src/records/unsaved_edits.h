@@ -1,6 +1,7 @@
 // Unsaved edits of the artist and the track being edited, when something would drop them: a pick
 // of another record and the user's quit ask first; a stop of the program, which nobody answers,
-// saves those whose checks let them be saved and says in the log what became of each.
+// saves those whose checks let them be saved and says in the log what became of each, and why.
+// What is still typed in a sheet's editor is an edit too.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,9 @@ struct LogStateRecord {
     // Log lines are not reaching a file (it cannot be written, or there is no log folder): each
     // line goes to stderr as it is logged, until a write of the day's file succeeds again.
     bool LogOnStderr = false;
-    QString LastBoxLine;  // the last message box logged, and when
+    QString LastBoxLine;  // the last message box logged, when, and the answer logged for it
     int64_t LastBoxTick = 0;
+    QString LastBoxAnswer;
     // Log lines written before the options dialog was loaded, in the order written.
     QStringList ListeLogTemp;
     // The options dialog's unload has written the log's last lines: once the program closes,

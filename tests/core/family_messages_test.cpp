@@ -381,8 +381,9 @@ TEST(FamilyMessages, NothingIsLoggedButTheBoxShown) {
                   QStringLiteral("Sub1"));
     GestErrLangue(12345, QStringLiteral("F"), QString(), true, QString());
     const QStringList lines = site.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral(":Box: (Source:L:P) | ")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(":Box answered OK: (Source:L:P) | ")));
 }
 
 TEST(FamilyMessages, AFailingBoxIsReportedUnderTheLabel) {

@@ -1,6 +1,6 @@
 // The program's message boxes: each box's text goes to the log on one line, cut when long, before
-// the box is shown; a box put again at once (an unattended loop) is logged once; a caller that
-// logged the same words itself can leave the box out of the log.
+// the box is shown, and its answer after it; a box put again at once (an unattended loop) is
+// logged once; a caller that logged the same words itself can leave the box out of the log.
 #include "core/message_box.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +31,27 @@ struct Boxes {
     BoxAnswererScope answerer_;
 };
 
-TEST(MessageBox, TheBoxIsLoggedOnOneLineBeforeItIsShown) {
+TEST(MessageBox, TheBoxIsLoggedOnOneLineBeforeItIsShownAndItsAnswerAfter) {
     const QString longText = QString(500, u'x');
     struct Case {
         const char* what;
         QString text;
         QString logged;
+        QString answered;
     };
     const Case cases[] = {
-        {"one line", "Fichier absent.", "Box: Fichier absent."},
-        {"CR LF and a blank line", "Ligne 1\r\n\r\nLigne 2", "Box: Ligne 1 | Ligne 2"},
-        {"line feeds at the ends", "\nErr: 2\n 0>S:00002\n", "Box: Err: 2 |  0>S:00002"},
+        {"one line", "Fichier absent.", "Box: Fichier absent.", "Box answered No: Fichier absent."},
+        {"CR LF and a blank line", "Ligne 1\r\n\r\nLigne 2", "Box: Ligne 1 | Ligne 2",
+         "Box answered No: Ligne 1 | Ligne 2"},
+        {"line feeds at the ends", "\nErr: 2\n 0>S:00002\n", "Box: Err: 2 |  0>S:00002",
+         "Box answered No: Err: 2 |  0>S:00002"},
         {"control characters",
          "a\tb\x01"
          "c",
-         "Box: a b c"},
-        {"long text", longText, "Box: " + QString(Lib_Public::MaxBoxLogChars, u'x') + "..."},
+         "Box: a b c", "Box answered No: a b c"},
+        // The answer's line names the box by the start of its text.
+        {"long text", longText, "Box: " + QString(Lib_Public::MaxBoxLogChars, u'x') + "...",
+         "Box answered No: " + QString(80, u'x') + "..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,8 +64,9 @@ TEST(MessageBox, TheBoxIsLoggedOnOneLineBeforeItIsShown) {
         EXPECT_EQ(boxes.shown[0].text, c.text);
         EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Titre"));
         EXPECT_EQ(boxes.logBefore[0], 1) << "logged before the box is shown";
-        ASSERT_EQ(site.LogLines().size(), 1);
+        ASSERT_EQ(site.LogLines().size(), 2);
         EXPECT_TRUE(site.LogLines()[0].endsWith(c.logged)) << site.LogLines()[0].toStdString();
+        EXPECT_TRUE(site.LogLines()[1].endsWith(c.answered)) << site.LogLines()[1].toStdString();
     }
 }
 
@@ -85,6 +91,30 @@ TEST(MessageBox, ABoxPutAgainAtOnceIsLoggedOnce) {
     clock.Advance(5000);
     show("again");
     EXPECT_EQ(site.LogLinesWith("Box: again").size(), 3) << "a while later it is news again";
+    // Each box logged has its answer after it.
+    EXPECT_EQ(site.LogLinesWith("Box answered OK: again").size(), 3);
+}
+
+// A repeat that is not logged again still says an answer that differs from the last one.
+TEST(MessageBox, ARepeatedBoxLogsOnlyAnAnswerThatDiffers) {
+    TempSite site;
+    FakeClock clock;
+    MsgBox::Answer answer = MsgBox::Answer::Yes;
+    BoxAnswererScope answerer([&](const MsgBox::Request&) { return answer; });
+    auto ask = [] {
+        ShowMessageBox(QStringLiteral("Encore ?"), MsgBox::Buttons::YesNo, MsgBox::Icon::Question,
+                       {});
+    };
+    ask();
+    ask();
+    answer = MsgBox::Answer::No;
+    ask();
+    ask();
+    const QStringList lines = site.LogLinesWith("Encore ?");
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith("Box: Encore ?"));
+    EXPECT_TRUE(lines[1].endsWith("Box answered Yes: Encore ?"));
+    EXPECT_TRUE(lines[2].endsWith("Box answered No: Encore ?"));
 }
 
 TEST(MessageBox, ABoxWhoseWordsTheCallerLoggedIsNotLoggedAgain) {

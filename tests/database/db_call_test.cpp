@@ -16,6 +16,7 @@
 #include "core/log_writer.h"
 #include "database/db_errors.h"
 #include "database/db_files.h"
+#include "database/failed_calls.h"
 #include "database/file_table.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
@@ -752,6 +753,95 @@ TEST(DatabaseCall, ACallFromAnEventWhileAnotherWaitsIsRefusedAndTheWaitingOneKee
                       .size(),
                   row.events);
     }
+}
+
+// The lock wait's own report, once the quiet waits are spent, names the waiting call: the calls
+// refused during its pauses are not what failed. The log says of each refused call which one it
+// waited behind.
+TEST(DatabaseCall, AWaitingCallsReportNamesItRatherThanTheCallsRefusedMeanwhile) {
+    CallBench bench;
+    Db.DbFileOpen[0][1][22] = true;
+    Db.DbCallHistory[0][0] = kEarlierLine;
+    bench.statuses[3].assign(11, 85);
+    bench.errorReport.Set(nullptr);
+    // Two calls during the first pauses: the waiting call's line is still in the history.
+    int pauses = 0;
+    bench.pause.Set([&pauses](int) {
+        if (++pauses > 2) return;
+        QString key = QStringLiteral("00000099");
+        Lib_Data_BTrieve::BTRieveStatus(0, 5, key, 0, 22, 1, "Test:Event");
+    });
+    QString key = QStringLiteral("00000001");
+    Call(3, key);
+
+    EXPECT_EQ(Db.DbStatus, 0);
+    const QString own = QStringLiteral("File:22 Station:1 OP:03 K:00 [00000001] [Test:Caller]");
+    ASSERT_EQ(bench.boxes.size(), 1u);
+    EXPECT_TRUE(bench.boxes[0].text.endsWith("Err: 85\n\n 0>S:00085 " + own + "\n 1>" +
+                                             kEarlierLine + "\n"))
+        << bench.boxes[0].text.toStdString();
+    EXPECT_EQ(bench.site
+                  .LogLinesWith("Err: Database call refused while another call waits: File:22 "
+                                "Station:1 OP:05 K:00 [00000099] [Test:Event] (waiting: " +
+                                own + ")")
+                  .size(),
+              2);
+}
+
+// A watch sees the first call that failed for its caller while it lives, refused ones included;
+// "not found" and "end of file" answer a read.
+TEST(DatabaseCall, AFailedCallWatchKeepsTheFirstCallThatFailed) {
+    // A delete that fails after the call of the row: the first failure unless the row's is.
+    const QString later =
+        QStringLiteral("S:00002 File:22 Station:1 OP:04 K:00 [00000001] [Test:Caller]");
+    struct Row {
+        const char* name;
+        int16_t op;
+        int16_t status;
+        QString first;
+    };
+    const std::vector<Row> rows{
+        {"a read not found", 5, 4, later},
+        {"a read at the end", 6, 9, later},
+        {"done", 3, 0, later},
+        {"a read's I/O error", 5, 2,
+         "S:00002 File:22 Station:1 OP:05 K:00 [00000001] [Test:Caller]"},
+        {"an update of a missing record", 3, 4,
+         "S:00004 File:22 Station:1 OP:03 K:00 [00000001] [Test:Caller]"},
+        {"a duplicate insert", 2, 5,
+         "S:00005 File:22 Station:1 OP:02 K:00 [00000001] [Test:Caller]"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CallBench bench;
+        Db.DbFileOpen[0][1][22] = true;
+        bench.statuses[row.op] = {row.status};
+        bench.statuses[4].push_back(2);
+        const Lib_Data_BTrieve::FailedCallWatch outer;
+        const Lib_Data_BTrieve::FailedCallWatch inner;
+        QString key = QStringLiteral("00000001");
+        Call(row.op, key);
+        Call(4, key);
+        EXPECT_EQ(inner.First(), row.first);
+        EXPECT_EQ(outer.First(), row.first);
+    }
+    // A call refused while another waits.
+    CallBench bench;
+    Db.DbFileOpen[0][1][22] = true;
+    bench.statuses[5] = {84, 0};
+    QString refused;
+    bench.pause.Set([&refused](int) {
+        const Lib_Data_BTrieve::FailedCallWatch watch;
+        QString key = QStringLiteral("00000099");
+        Lib_Data_BTrieve::BTRieveStatus(0, 3, key, 0, 22, 1, "Test:Event");
+        refused = watch.First();
+    });
+    QString key = QStringLiteral("00000001");
+    const Lib_Data_BTrieve::FailedCallWatch waiting;
+    Call(5, key);
+    EXPECT_EQ(refused, "S:00085 File:22 Station:1 OP:03 K:00 [00000099] [Test:Event]");
+    // The waiting call's watch saw the refusal made inside it, and its own call succeeded.
+    EXPECT_EQ(waiting.First(), refused);
 }
 
 TEST(DatabaseCall, BaseOrFileOutsideTheTablesIsAFaultNotACall) {

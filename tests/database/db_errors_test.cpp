@@ -137,9 +137,11 @@ TEST_F(ErrorReportTest, ConflictLeftAfterTheRetriesIsShownLikeAnyOtherFailedWrit
         boxes[0].text.endsWith("Err: 80\n\n 0>S:00080 File:22 Station:1 OP:03 K:00 [A] [X:Y]\n"))
         << boxes[0].text.toStdString();
     EXPECT_FALSE(Ended());
-    // The box is the report: its text is the one line logged.
-    ASSERT_EQ(site.LogLines().size(), 1);
+    // The box is the report: its text and its answer are the lines logged.
+    ASSERT_EQ(site.LogLines().size(), 2);
     EXPECT_TRUE(site.LogLines()[0].contains("Box: ")) << site.LogLines()[0].toStdString();
+    EXPECT_TRUE(site.LogLines()[1].contains("Box answered Abort: "))
+        << site.LogLines()[1].toStdString();
 }
 
 TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
@@ -162,9 +164,9 @@ TEST_F(ErrorReportTest, IoErrorOnGetNextShowsTheWholeReport) {
         u'$');
     EXPECT_TRUE(expected.match(box.text).hasMatch()) << box.text.toStdString();
     // The report writes nothing of its own to the log for such a status: only the box, on one
-    // line, as every box.
+    // line, and its answer, as every box.
     const QStringList lines = site.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral(":Box: Fichier :  (")));
     EXPECT_TRUE(lines[0].contains(QStringLiteral(
         ") | Err: 2: The application encountered an I/O error |  0>S:00002 File:22 ")))
@@ -181,6 +183,59 @@ TEST_F(ErrorReportTest, HistoryLinesAreListedNewestFirstAndBlankOnesLeftOut) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.endsWith(" 0>S:00004 newest\n 2>S:00000 older\n 5>S:00000 oldest\n"));
     EXPECT_FALSE(boxes[0].text.contains("another base"));
+}
+
+// A call that reports its own status while it waits has calls refused meanwhile above its line:
+// the report names it, with the calls made before it, as if they had not been made.
+TEST_F(ErrorReportTest, ACallReportingWhileItWaitsIsTheOneNamed) {
+    const QString own = QStringLiteral("File:43 Station:1 OP:03 K:00 [P1] [Lib_Podcast:Save]");
+    const QString refused =
+        QStringLiteral("S:00085 File:20 Station:1 OP:05 K:00 [00002] [Lib_MusicStory:Save]");
+    const QString older = QStringLiteral("S:00000 File:43 Station:1 OP:05 K:00 [P1] [X:Y]");
+    struct Case {
+        const char* name;
+        std::vector<QString> history;
+        QString listed;  // the report's history part
+        int ownSlot;     // where its line is, -1: gone
+    };
+    const std::vector<Case> cases{
+        {"below two refused calls",
+         {refused, refused, own, older},
+         " 0>S:00085 " + own + "\n 1>" + older + "\n",
+         2},
+        {"the newest line", {own, older}, " 0>S:00085 " + own + "\n 1>" + older + "\n", 0},
+        // A report at each attempt: the line got its status at the first.
+        {"already reported once",
+         {refused, "S:00085 " + own, older},
+         " 0>S:00085 " + own + "\n 1>" + older + "\n",
+         1},
+        {"pushed out by refused calls", std::vector<QString>(6, refused),
+         " 0>S:00085 " + own + "\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        Db.DbCallHistory[0].fill(QString());
+        for (size_t slot = 0; slot < c.history.size(); ++slot) {
+            Db.DbCallHistory[0][slot] = c.history[slot];
+        }
+        Db.DbStatus = 85;
+        Lib_Data_BTrieve_2::ReportOwnCall(0, 43, QStringLiteral("P1"), own);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.endsWith("Err: 85\n\n" + c.listed))
+            << boxes[0].text.toStdString();
+        if (c.ownSlot >= 0) {
+            EXPECT_EQ(Db.DbCallHistory[0][c.ownSlot], "S:00085 " + own);
+        }
+    }
+    // Any other report names the newest call, a refused one included.
+    Again();
+    Db.DbCallHistory[0].fill(QString());
+    Db.DbCallHistory[0][0] = refused;
+    Db.DbCallHistory[0][1] = own;
+    Report(85);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.endsWith(" 0>" + refused + "\n 1>" + own + "\n"));
 }
 
 TEST_F(ErrorReportTest, LicenceStatusListsNoCalls) {
@@ -240,12 +295,13 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
 
         const QString entry =
             QStringLiteral("Err: Network Pervasive errors: ") + QString::number(status);
-        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 4);
-        ASSERT_EQ(lines.size(), 4);
+        const QStringList lines = site.LogLines().mid(site.LogLines().size() - 5);
+        ASSERT_EQ(lines.size(), 5);
         EXPECT_TRUE(lines[0].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[1].endsWith(u':' + entry));
         EXPECT_TRUE(lines[2].endsWith(u':' + QString(entry.size(), u'=')));
         EXPECT_TRUE(lines[3].contains(QStringLiteral(":Box: Le programme a rencontré")));
+        EXPECT_TRUE(lines[4].contains(QStringLiteral(":Box answered Abort: Le programme")));
         EXPECT_EQ(Program.ListeIncidents[0].filter(entry).size(), 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kNetworkText);

@@ -1,7 +1,8 @@
 // A station-database file removed or replaced under the running program, as the database layer
 // meets it through the real record manager: the next save of the record read before comes back
-// failed, so that no caller takes it for written, and is reported once (one box, whose line is
-// the one "Err:" of the log); a file put in the place of the old one is used from then on.
+// failed, so that no caller takes it for written, and is reported once (one box, whose line and
+// the line of its answer are the only ones of the log with "Err:"); a file put in the place of
+// the old one is used from then on.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -83,8 +84,11 @@ TEST(StationFileGone, ASaveIntoAFileRemovedOrReplacedUnderTheProgramFailsAndIsRe
         EXPECT_EQ(base.boxes[0].text.contains(QStringLiteral("Faîtes une restauration")),
                   c.restoreAdvice);
         const QStringList errors = base.site.LogLinesWith(QStringLiteral("Err:"));
-        EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        ASSERT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral(":Box: "))) << errors[0].toStdString();
         // The box was answered Abort: the program runs on.
+        EXPECT_TRUE(errors[1].contains(QStringLiteral(":Box answered Abort: ")))
+            << errors[1].toStdString();
         EXPECT_EQ(EmptyBaseSite::EndedWith(), -1);
 
         base.boxes.clear();

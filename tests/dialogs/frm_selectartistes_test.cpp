@@ -13,12 +13,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "database/db_call.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "platform/msgbox/msgbox.h"
 #include "state/db_state.h"
+#include "state/program_state.h"
 #include "support/empty_base_site.h"
 
 namespace {
@@ -45,6 +48,20 @@ void Store(const Artist& a) {
     QString key = QString::fromLatin1(a.code);
     Lib_Data_BTrieve::BTRieve(0, 2, key, 0, 20, a.station, QStringLiteral("Test:Store"));
     ASSERT_EQ(Db.DbStatus, 0) << a.code;
+}
+
+// The caller's wait on the dialog of station 1 (A0004 ticked), what happens once the dialog is up
+// and waited on (the fill runs the event loop first) done by act, if any.
+int32_t ShowAndWaitWith(const std::function<void()>& act, int64_t timeoutMs) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &act] {
+        FrmSelectArtistes* dialog = FrmSelectArtistes::Loaded();
+        if (!FrmSelectArtistesPending || dialog == nullptr || !dialog->isVisible()) return;
+        poll.stop();
+        if (act) act();
+    });
+    poll.start(5);
+    return FrmSelectArtistes::ShowAndWait(nullptr, 0, 1, QStringLiteral("A0004"), 5, timeoutMs);
 }
 
 class FrmSelectArtistesTest : public ::testing::Test {
@@ -171,17 +188,7 @@ TEST_F(FrmSelectArtistesTest, TheCallersWaitEndsWithTheAnswerAnUnloadOrTheCloseB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The fill runs the event loop: the answer waits until the dialog is up and waited on.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&poll, &c] {
-            FrmSelectArtistes* dialog = FrmSelectArtistes::Loaded();
-            if (!FrmSelectArtistesPending || dialog == nullptr || !dialog->isVisible()) return;
-            poll.stop();
-            c.answer();
-        });
-        poll.start(5);
-        const int32_t response =
-            FrmSelectArtistes::ShowAndWait(nullptr, 0, 1, QStringLiteral("A0004"), 5, 10000);
+        const int32_t response = ShowAndWaitWith(c.answer, 10000);
         EXPECT_EQ(response, c.response);
         EXPECT_FALSE(FrmSelectArtistesPending);
         EXPECT_EQ(FrmSelectArtistesLoaded, c.loaded);
@@ -193,6 +200,40 @@ TEST_F(FrmSelectArtistesTest, TheCallersWaitEndsWithTheAnswerAnUnloadOrTheCloseB
             }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A wait that ends without an answer is an abandon, and the log says what ended it.
+TEST_F(FrmSelectArtistesTest, AWaitEndedWithoutAnAnswerSaysWhatEndedIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;  // none: the wait runs out
+        QString logged;
+    };
+    const std::vector<Case> cases = {
+        {"the stop",
+         [] {
+             MsgBox::BeginStop();
+             Program.ProgramClosing = true;
+         },
+         QStringLiteral("FrmSelectArtistes: closed by the stop, taken as \"Abandonner\"")},
+        {"the user's quit", [] { Program.ProgramClosing = true; },
+         QStringLiteral("FrmSelectArtistes: closed by the program's close, taken as "
+                        "\"Abandonner\"")},
+        {"the time limit",
+         {},
+         QStringLiteral("FrmSelectArtistes: no answer after 200 ms, taken as \"Abandonner\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t response = ShowAndWaitWith(c.end, 200);
+        MsgBox::ResetStop();
+        Program.ProgramClosing = false;
+        EXPECT_EQ(response, 2);
+        EXPECT_FALSE(FrmSelectArtistesPending);
+        const QStringList lines = base.site.LogLinesWith(QStringLiteral("FrmSelectArtistes: "));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().endsWith(c.logged)) << lines.last().toStdString();
     }
 }
 

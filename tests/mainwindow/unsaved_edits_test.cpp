@@ -1,12 +1,15 @@
 // What the user typed and did not save, when the program ends: a stop from the system (SIGTERM)
-// with no box open saves each edit whose save needs no question and logs each one saved or left;
-// the user's own quit asks for each as its own close would, and Cancel keeps the program running.
+// with no box open saves each edit whose save needs no question and logs each one saved or left,
+// and why; the user's own quit asks for each as its own close would, and Cancel keeps the program
+// running. Text still in a sheet's editor is an edit like the others.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -19,13 +22,17 @@
 #include "dialogs/frm_note.h"
 #include "options/frm_setup.h"
 #include "pages/musicstory_page.h"
+#include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/rtf/rich_text_box.h"
 #include "records/artist_edit_buffer.h"
+#include "records/artist_sheet.h"
 #include "records/track_edit_buffer.h"
+#include "records/track_sheet.h"
 #include "state/program_state.h"
 #include "support/artist_labels.h"
 #include "support/demo_site.h"
+#include "support/failing_calls.h"
 #include "support/hook_scope.h"
 
 namespace {
@@ -94,6 +101,56 @@ void EditTrack(const char* label) {
     TrackEditBuffer.Changed = true;
 }
 
+// The stored record of the kind (0 the artist 00002, 1 its track 00000002) loaded into its edit
+// record and its sheet as a pick in a tree loads it, then typed key by key into the editor of the
+// line of id, and left there, not confirmed with Enter.
+void TypeIntoSheet(EditsRun& run, int16_t kind, int16_t id, const QString& typed) {
+    MusicStoryPage* page = run.window->MusicStory();
+    ASSERT_NE(page, nullptr);
+    const int16_t file = kind == 0 ? DbFile::Artists : DbFile::Tracks;
+    QString key = kind == 0 ? QStringLiteral("00002") : QStringLiteral("00000002");
+    ASSERT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, file, 1,
+                                              QStringLiteral("Test:Load")),
+              0);
+    if (kind == 0) {
+        Lib_Records::ArtistFromRecord(Db.DbRecordBuffer[size_t(file)], 0, 1, ArtistEditBuffer);
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_02_Artiste(*page);
+    } else {
+        Lib_Records::TrackFromRecord(Db.DbRecordBuffer[size_t(file)], 0, 1, TrackEditBuffer);
+        Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(*page);
+    }
+    PropertyGrid::Grid* sheet = page->RecordSheet(kind);
+    ASSERT_NE(sheet, nullptr);
+    PropertyGrid::Item* line = sheet->FindItem(id);
+    ASSERT_NE(line, nullptr);
+    if (line->parent() != nullptr) line->parent()->setExpanded(true);
+    auto* tree = sheet->findChild<QTreeWidget*>();
+    tree->setCurrentItem(line, 1);
+    tree->edit(tree->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    ASSERT_FALSE(kind == 0 ? ArtistEditBuffer.Changed : TrackEditBuffer.Changed);
+}
+
+// A text field of the stored artist or track, read back from the base once the program ended.
+QString StoredText(EmptyBaseSite& base, int16_t kind, const FieldDef& field) {
+    const int16_t file = kind == 0 ? DbFile::Artists : DbFile::Tracks;
+    base.Open({file});
+    QString key = kind == 0 ? QStringLiteral("00002") : QStringLiteral("00000002");
+    QString text;
+    if (Lib_Data_BTrieve::BTRieveStatus(0, RecordManager::Op::GetEqual, key, 0, file, 1,
+                                        QStringLiteral("Test:Read")) == 0) {
+        text = RecordImage(kind == 0 ? ArtistRecord::Layout : TrackRecord::Layout,
+                           Db.DbRecordBuffer[size_t(file)])
+                   .Text(field)
+                   .trimmed();
+    }
+    base.CloseAll();
+    return text;
+}
+
 TEST(StopWithUnsavedEdits, SavesWhatNeedsNoQuestionAndLogsEachEdit) {
     struct Edit {
         const char* name;
@@ -160,6 +217,51 @@ TEST(StopWithUnsavedEdits, SavesWhatNeedsNoQuestionAndLogsEachEdit) {
             }
             edit.after(run);
         }
+    }
+}
+
+// A save the stop tried and the base refused: the log says which call failed, and with what.
+TEST(StopWithUnsavedEdits, ASaveThatFailsSaysWhy) {
+    struct Case {
+        const char* name;
+        bool stored;  // the artist 00002 of the base, else a new one
+        int16_t op;   // the write that fails, and its status
+        int16_t status;
+        QString logged;
+    };
+    const QString save =
+        QStringLiteral("[Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_02_Artiste]): ");
+    const std::vector<Case> cases{
+        {"a full disk", false, RecordManager::Op::Insert, RecordManager::Status::DiskFull,
+         "Artist not saved by the stop, its save failed (S:00018 File:20 Station:1 OP:02 K:00 "
+         "[     ] " +
+             save + "Edited Artist |Code: "},
+        {"a lock another program holds", true, RecordManager::Op::Update,
+         RecordManager::Status::FileInUse,
+         "Artist not saved by the stop, its save failed (S:00085 File:20 Station:1 OP:03 K:00 "
+         "[00002] " +
+             save + "Marie Laval |Code: 00002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditsRun run;
+        ASSERT_TRUE(run.demo.loaded);
+        if (c.stored) {
+            TypeIntoSheet(run, 0, 2001, QStringLiteral("XYZ"));
+        } else {
+            EditArtist("Edited Artist");
+        }
+        const auto failing = FailingCalls::Install([&c](const FailingCalls::Call& call) {
+            return call.op == c.op && call.dataLength == ArtistRecord::Layout.recordLength
+                       ? c.status
+                       : int16_t(0);
+        });
+
+        std::raise(SIGTERM);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.Ended(); }, kBoundMs));
+
+        const QStringList log = run.demo.DailyLogLines();
+        EXPECT_EQ(CountWith(log, c.logged), 1) << log.join(u'\n').toStdString();
     }
 }
 
@@ -264,6 +366,54 @@ TEST(QuitWithUnsavedEdits, AsksEachAsItsOwnCloseDoesAndCancelKeepsTheProgram) {
             EXPECT_EQ(asked.value(0), c.asked.value(0));
         }
         c.after(run);
+    }
+}
+
+// What is typed in a sheet's editor and not yet confirmed is an edit like any other: a stop saves
+// it and says so, and the user's quit asks for it and saves it.
+TEST(EditorOpenAtTheEnd, TheTextInASheetEditorIsSavedByAStopAndByAQuit) {
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int16_t line;  // "Tri / Libellé" of the artist, "Libellé" of the track
+        const FieldDef& field;
+        QString logged;
+    };
+    const std::vector<Case> cases{
+        {"artist sheet", 0, 2001, ArtistRecord::SortLabel,
+         QStringLiteral("Artist saved by the stop: Marie Laval |Code: 00002")},
+        {"track sheet", 1, 1005, TrackRecord::Title,
+         QStringLiteral("Track saved by the stop: XYZ |Code: 00000002")},
+    };
+    for (const Case& c : cases) {
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stop ? ", stop" : ", quit"));
+            EditsRun run;
+            ASSERT_TRUE(run.demo.loaded);
+            TypeIntoSheet(run, c.kind, c.line, QStringLiteral("XYZ"));
+            QStringList asked;
+            const BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+                asked << request.text;
+                return request.buttons == MsgBox::Buttons::Ok ? MsgBox::Answer::Ok
+                                                              : MsgBox::Answer::Yes;
+            });
+
+            if (stop) {
+                std::raise(SIGTERM);
+            } else {
+                run.window->MnuQuitter->trigger();
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return run.Ended(); }, kBoundMs));
+
+            EXPECT_EQ(StoredText(run.demo.base, c.kind, c.field), "XYZ");
+            const QStringList log = run.demo.DailyLogLines();
+            if (stop) {
+                EXPECT_EQ(CountWith(log, c.logged), 1) << log.join(u'\n').toStdString();
+            } else {
+                EXPECT_EQ(asked.count(kSaveRecord), 1) << asked.join(u'\n').toStdString();
+                EXPECT_EQ(CountWith(log, QStringLiteral("Box answered Yes: ") + kSaveRecord), 1);
+            }
+        }
     }
 }
 

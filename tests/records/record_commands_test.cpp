@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/blank_text.h"
 #include "database/db_call.h"
 #include "database/file_numbers.h"
 #include "database/record_image.h"
@@ -25,6 +28,7 @@
 #include "support/failing_calls.h"
 #include "support/fake_record_view.h"
 #include "support/hook_scope.h"
+#include "support/peer_process.h"
 #include "support/station_records.h"
 
 namespace {
@@ -213,6 +217,73 @@ TEST_F(RecordCommands, FailedArtistSaveKeepsTheEditsAndTheSheet) {
     EXPECT_EQ(ArtistEditBuffer.Label, QStringLiteral("Alpha"));
     EXPECT_FALSE(SheetRebuilt());
     ExpectSaveOver();
+}
+
+// A save asked while another call of the program waits for a lock that another program holds (a
+// publication's write) runs inside that wait, where every call it made would be refused: it
+// writes nothing, says so in French and why, and keeps the edits, which a save after the wait
+// writes. Both kinds, with the sheet's editor still open on what was typed last.
+TEST_F(RecordCommands, ASaveAskedWhileAnotherCallWaitsWritesNothingAndSaysWhy) {
+    PropertyGrid::Grid trackSheet;
+    trackSheet.AddCategory(QStringLiteral("Avant"));
+    view.sheets[kTrack] = &trackSheet;
+    // The other program holds its write on the tracks of station 1, then of station 2.
+    for (const int16_t kind : {kArtist, kTrack}) {
+        SCOPED_TRACE(kind == kArtist ? "artist" : "track");
+        const int16_t held = kind + 1;
+        base.boxes.clear();
+        Lib_Records::ClearArtist(ArtistEditBuffer);
+        ArtistEditBuffer.Label = QStringLiteral("Marie Laval");
+        ArtistEditBuffer.Changed = true;
+        FreshTrack();
+
+        const QString tracks = base.site.Native(base.dataFolder + QStringLiteral("FQDB") +
+                                                QChar(u'A' + kind) + QStringLiteral("22.bt6"));
+        PeerProcess holder(QStringLiteral(RECORDMANAGER_PEER),
+                           {QStringLiteral("hold-write"), tracks});
+        ASSERT_EQ(holder.ReadLine(), "holding");
+
+        // The command comes as an event during the waiting call's pauses; the other program lets
+        // go once it is over.
+        std::optional<bool> cancelled;
+        QTimer::singleShot(0, [&] {
+            cancelled = CommandButton_01_Sauvegarder(view, 0, 1, kind);
+            holder.Tell("release");
+        });
+        RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks]).Clear();
+        QString key = QStringLiteral("00000009");
+        EXPECT_EQ(Lib_Data_BTrieve::BTRieveStatus(0, Op::Insert, key, 0, DbFile::Tracks, held,
+                                                  QStringLiteral("Lib_Podcast:Waiting")),
+                  0);
+        ASSERT_TRUE(cancelled.has_value());
+        EXPECT_TRUE(*cancelled);
+        ASSERT_TRUE(holder.Finished());
+
+        ASSERT_EQ(base.boxes.size(), 1u) << Texts().join(u'\n').toStdString();
+        EXPECT_EQ(
+            base.boxes[0].text,
+            QStringLiteral("La fiche n'a pas été enregistrée : une autre opération attend la "
+                           "base de données (File:22 Station:") +
+                QString::number(held) +
+                QStringLiteral(" OP:02 K:00 [00000009] "
+                               "[Lib_Podcast:Waiting]).\n\nVos modifications sont conservées : "
+                               "enregistrez-les de nouveau une fois cette opération terminée."));
+        EXPECT_TRUE(kind == kArtist ? ArtistEditBuffer.Changed : TrackEditBuffer.Changed);
+        EXPECT_TRUE(
+            BlankText::IsBlank(kind == kArtist ? ArtistEditBuffer.Code : TrackEditBuffer.Code));
+        PropertyGrid::Grid& shown = kind == kArtist ? sheet : trackSheet;
+        EXPECT_EQ(shown.Categories().value(0)->Caption(), QStringLiteral("Avant"));
+        ExpectSaveOver();
+
+        // Nothing was lost: once the wait is over, the save goes through.
+        base.boxes.clear();
+        EXPECT_FALSE(CommandButton_01_Sauvegarder(view, 0, 1, kind));
+        EXPECT_TRUE(base.boxes.empty()) << Texts().join(u'\n').toStdString();
+        const int16_t file = kind == kArtist ? DbFile::Artists : DbFile::Tracks;
+        const QString code = kind == kArtist ? ArtistEditBuffer.Code : TrackEditBuffer.Code;
+        EXPECT_EQ(StationRecords::StoredLabel(1, file, code),
+                  kind == kArtist ? QStringLiteral("Marie Laval") : QStringLiteral("Song"));
+    }
 }
 
 // A save of the same kind that runs already (this one came through its events) is left alone.

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -58,6 +59,9 @@ public:
     using QTreeWidget::QTreeWidget;
     // Rows are measured again and the buttons placed again on the next turn of the event loop.
     using QTreeWidget::scheduleDelayedItemsLayout;
+    // What the delegate does at Enter, for an editor the program commits.
+    using QTreeWidget::closeEditor;
+    using QTreeWidget::commitData;
 
     // Called when the tree's width changes, which happens without the grid's own resize when
     // the grid is first laid out.
@@ -655,8 +659,25 @@ Item* Grid::AddCategory(const QString& caption) {
 }
 
 void Grid::Clear() {
+    ++clears_;
     tree_->clear();
     ShowHelpOf(nullptr);
+}
+
+void Grid::CommitEditor() {
+    auto* tree = static_cast<Tree*>(tree_);
+    const QModelIndex current = tree->currentIndex();
+    if (!current.isValid()) return;
+    // Editors open on the value column of the current line only; the caption column's widget is
+    // the row's button strip.
+    const QPointer<QWidget> editor = tree->indexWidget(current.siblingAtColumn(kValueColumn));
+    if (editor == nullptr || editor->property(kStripProperty).toBool()) return;
+    const int clears = clears_;
+    tree->commitData(editor);
+    // The line's handler may have rebuilt the sheet, which took its editors away.
+    if (editor != nullptr && clears == clears_) {
+        tree->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 QList<Item*> Grid::Categories() const {
@@ -738,6 +759,12 @@ void Grid::ShowHelpOf(QTreeWidgetItem* row) {
 // The built-in button of a list or picture line opens its chooser; every other button is the
 // handlers' business.
 void Grid::Press(Button* button) {
+    // The button's handler reads what the lines were written to, and may rebuild the sheet: a
+    // value still in its editor goes to its line first. Should that line's own handler rebuild
+    // the sheet, the button went with its row.
+    const int clears = clears_;
+    CommitEditor();
+    if (clears != clears_) return;
     Item* line = button->Line();
     if (button->Id() == 0 && line->parent() != nullptr &&
         (line->Kind() == ItemKind::List || line->Kind() == ItemKind::Picture)) {

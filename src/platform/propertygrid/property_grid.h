@@ -190,6 +190,10 @@ public:
     // Removes every category and its lines: the sheet is empty.
     void Clear();
     QList<Item*> Categories() const;
+    // Hands what the open in-place editor holds to its line as the user's value, as Enter would
+    // (ValueChanged when it differs), and closes the editor; nothing when no editor is open. Code
+    // that reads what the user entered calls it first: text still being typed was entered too.
+    void CommitEditor();
     // The line with this id at any depth, or none.
     Item* FindItem(int16_t id) const;
 
@@ -237,6 +241,7 @@ private:
     QLabel* helpText_;
     double splitter_ = 0.5;
     PictureChooser chooser_;
+    int clears_ = 0;  // how many times the sheet was emptied
 };
 
 }  // namespace PropertyGrid

@@ -276,6 +276,85 @@ TEST_F(PropertyGridEditingTest, ButtonsRaiseTheirIdAndLine) {
     EXPECT_EQ(exclusion->Buttons().size(), 2);
 }
 
+// What is typed in an editor still open is the user's value as much as what Enter confirmed: the
+// program commits it before reading, and a button of the sheet does the same before its handler.
+TEST_F(PropertyGridEditingTest, AnOpenEditorIsCommittedAsEnterWouldCommitIt) {
+    struct Case {
+        const char* name;
+        ItemKind kind;
+        QVariant before;
+        std::function<void(Item*)> setUp;
+        std::function<void(QWidget*)> type;  // none: opened, nothing typed
+        QString after;
+    };
+    const auto typed = [](const char* text) {
+        return [text](QWidget* editor) {
+            if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+            if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->selectAll();
+            QTest::keyClicks(editor, QString::fromUtf8(text));
+        };
+    };
+    const std::vector<Case> cases{
+        {"text", ItemKind::Text, "LAVAL", {}, typed("XYZ"), "XYZ"},
+        {"masked text", ItemKind::Text, "", [](Item* l) { l->SetMask("000:00", "___:__"); },
+         typed("00345"), "003:45"},
+        {"number", ItemKind::Number, 5, [](Item* l) { l->SetRange(0, 99); }, typed("42"), "42"},
+        {"date",
+         ItemKind::Date,
+         QDate(2001, 2, 3),
+         {},
+         [](QWidget* editor) { static_cast<QDateEdit*>(editor)->setDate(QDate(2024, 5, 6)); },
+         "06/05/2024"},
+        {"opened only", ItemKind::Text, "LAVAL", {}, {}, "LAVAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changed(&grid, &Grid::ValueChanged);
+        Item* line = category->AddLine(c.kind, QStringLiteral("Tri / Libellé"), c.before);
+        if (c.setUp) c.setUp(line);
+        QWidget* editor = OpenEditor(line);
+        ASSERT_NE(editor, nullptr);
+        if (c.type) c.type(editor);
+        EXPECT_EQ(changed.count(), 0) << "nothing confirmed yet";
+
+        grid.CommitEditor();
+
+        EXPECT_EQ(line->Value(), c.after);
+        EXPECT_EQ(changed.count(), c.type ? 1 : 0);
+        EXPECT_EQ(Tree()->indexWidget(Tree()->currentIndex()), nullptr) << "the editor is closed";
+        grid.CommitEditor();  // nothing open: nothing happens
+        EXPECT_EQ(changed.count(), c.type ? 1 : 0);
+    }
+
+    // A button of the sheet: its handler sees the value typed.
+    Item* label = category->AddLine(ItemKind::Text, QStringLiteral("Libellé"), "Marie");
+    Item* withButton = category->AddLine(ItemKind::Text, QStringLiteral("Note"), QString());
+    withButton->SetFlags(0);
+    withButton->AddButton(1)->SetCaption(QStringLiteral("Note"));
+    QString seen;
+    QObject::connect(&grid, &Grid::InplaceButtonDown, &grid,
+                     [&](Button*) { seen = label->Value(); });
+    typed("Marie Laval")(OpenEditor(label));
+    for (QToolButton* button : grid.findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("Note")) button->click();
+    }
+    EXPECT_EQ(seen, "Marie Laval");
+
+    // A line whose handler rebuilds the sheet takes the button's row with it: the press ends
+    // there.
+    QObject::connect(&grid, &Grid::ValueChanged, &grid, [this] { grid.Clear(); });
+    seen.clear();
+    typed("Autre")(OpenEditor(label));
+    QToolButton* note = nullptr;
+    for (QToolButton* button : grid.findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("Note")) note = button;
+    }
+    ASSERT_NE(note, nullptr);
+    note->click();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(grid.Categories().isEmpty());
+}
+
 TEST_F(PropertyGridEditingTest, PictureButtonLoadsTheChosenFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
