@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/repeated_reports.h"
+#include "options/datagram_log.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "support/fake_clock.h"
@@ -395,6 +396,7 @@ TEST_F(ReceptionTest, BlankDatagramsLeaveNoTrace) {
 }
 
 TEST_F(ReceptionTest, ARowsBoxShowsTheLastOfManyDatagramsOnceEachOneLogged) {
+    FakeClock clock;
     FrmSetup& dialog = LoadListening(setup, {{0, port}, {1, FreeUdpPort()}});
     QLineEdit* box0 = dialog.Reseau().TexteUDPDonneeRecues(0);
     QLineEdit* box1 = dialog.Reseau().TexteUDPDonneeRecues(1);
@@ -406,6 +408,8 @@ TEST_F(ReceptionTest, ARowsBoxShowsTheLastOfManyDatagramsOnceEachOneLogged) {
         dialog.Udp().TakeDatagram(
             int16_t(i % 2),
             QNetworkDatagram(QStringLiteral("<Do:Flood><Seq:%1>").arg(i).toLatin1()));
+        // At the pace of a station's programs, which a row logs whole.
+        if (i % 20 == 19) clock.Advance(DatagramLog::kSecondMs);
     }
     // A blank datagram changes nothing, not even the text waiting to be shown.
     dialog.Udp().TakeDatagram(0, QNetworkDatagram(QByteArray("   ")));
