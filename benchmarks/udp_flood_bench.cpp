@@ -74,7 +74,7 @@ std::map<QString, qint64> LogFiles(const QString& root) {
 struct LogGrowth {
     qint64 arrivals = 0;  // "UDP: Data arrival:"
     qint64 replies = 0;   // "UDP: Send to:", the checks' replies
-    qint64 counts = 0;    // what the rows only counted, "UDP: ... more datagrams of this kind"
+    qint64 counts = 0;    // what the rows only counted, "UDP: ... more datagrams of this kind ..."
     qint64 reports = 0;   // error reports (their frames too) and the counts of their repeats
     qint64 other = 0;
     qint64 Total() const { return arrivals + replies + counts + reports + other; }
@@ -96,7 +96,7 @@ LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& ro
                 growth.arrivals += bytes;
             } else if (line.contains("UDP: Send to: ")) {
                 growth.replies += bytes;
-            } else if (line.contains(" more datagrams of this kind in the last second: ")) {
+            } else if (line.contains(" of this kind in the last second: ")) {
                 growth.counts += bytes;
             } else if (text.startsWith("Err: ") ||
                        (!text.isEmpty() && text.count('=') == text.size())) {

@@ -58,9 +58,11 @@ void DatagramLog::WriteCounts(int row, Row& r) {
     for (int kind = 0; kind < kKinds; ++kind) {
         const Count& count = counts[size_t(kind)];
         if (count.datagrams == 0) continue;
-        Lib_Public::TraceLog(QStringLiteral("UDP: %1 more datagrams of this kind in the last "
-                                            "second: row %2, %3, the first: %4")
+        Lib_Public::TraceLog(QStringLiteral("UDP: %1 more %2 of this kind in the last second: row "
+                                            "%3, %4, the first: %5")
                                  .arg(english.toString(qlonglong(count.datagrams)))
+                                 .arg(count.datagrams == 1 ? QStringLiteral("datagram")
+                                                           : QStringLiteral("datagrams"))
                                  .arg(row)
                                  .arg(QLatin1String(kKindTexts[size_t(kind)]))
                                  .arg(count.first));

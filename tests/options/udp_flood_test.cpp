@@ -222,11 +222,12 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
 
     // Past the row's rate, the drops are counted instead, in one line a second.
     const QRegularExpression count(
-        QStringLiteral("UDP: ([0-9,]+) more datagrams of this kind in the last second: row 0, "
+        QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row 0, "
                        "commands dropped, the queue being full, "));
     int countedDrops = 0;
     setup.Unload();
-    for (const QString& line : setup.LogLinesWith(QStringLiteral(" more datagrams of this kind"))) {
+    for (const QString& line :
+         setup.LogLinesWith(QStringLiteral(" of this kind in the last second: "))) {
         const QRegularExpressionMatch match = count.match(line);
         if (match.hasMatch()) countedDrops += match.captured(1).remove(u',').toInt();
     }

@@ -18,7 +18,7 @@ namespace {
 using namespace UdpTest;
 
 const QString kArrival = QStringLiteral("UDP: Data arrival: ");
-const QString kCounted = QStringLiteral(" more datagrams of this kind in the last second: ");
+const QString kCounted = QStringLiteral(" of this kind in the last second: ");
 
 struct LogRateTest : ::testing::Test {
     LogRateTest() {
@@ -41,7 +41,7 @@ struct LogRateTest : ::testing::Test {
     // Count lines by row and by what became of the datagrams: how many each counted.
     std::map<std::pair<int, QString>, int> Counts() const {
         static const QRegularExpression line(
-            QStringLiteral("UDP: ([0-9,]+) more datagrams of this kind in the last second: "
+            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
                            "row (\\d+), (.+), the first: "));
         std::map<std::pair<int, QString>, int> counts;
         for (const QString& text : setup.LogLinesWith(kCounted)) {
