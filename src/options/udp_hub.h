@@ -155,8 +155,8 @@ private:
     void DropDatagram(const QString& text, const QString& refusal,
                       const DatagramLog::Datagram& log);
     // A datagram whose lines were not written is counted (the first of its kind in the second
-    // named by what); its row's counts are written when the second is over, by the timer if no
-    // datagram comes on the row before.
+    // named by its text and the refusal); its row's counts are written when the second is over, by
+    // the timer if no datagram comes on the row before.
     void CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
                        const QString& text, const QString& refusal = {});
     void WriteDatagramCounts();
