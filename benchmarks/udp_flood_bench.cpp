@@ -1,11 +1,14 @@
-// A mixed flood on one receive row of the main program (demo site, 127.0.0.1): liveness checks
-// among podcast commands, junk, long and overlong datagrams and checks whose reply cannot leave,
-// at a steady rate, beside the same rate of checks alone as the reference. For each phase: the
-// checks sent and answered, the round trip of the answers, the datagrams the kernel dropped on the
-// row before the program read them, the program's memory before and after, and how much the day's
-// log grew, by kind of line.
-// Usage: udp_flood_bench [seconds a phase] [datagrams a second ...]
-//        (defaults 20 s, at 200 and at 2000 a second; run by hand, never by the tests)
+// A mixed flood on one receive row of the main program (demo site, 127.0.0.1), beside the same
+// rate of liveness checks alone as the reference: in every 20 datagrams, 5 checks, 4 podcast
+// commands naming an emission that does not exist, 4 datagrams of junk, one of 60 KB and 6 checks
+// whose reply cannot leave, their "<NoPort:" taking the values "abc", "0" and "99999" in turn (so
+// the faults carry values of the datagram and take turns); then checks alone at a high rate. For
+// each phase: the checks answered and lost, the round trip of the answers, the datagrams the
+// kernel dropped on the row before the program read them, and how fast the day's log grew, by
+// kind of line, each beside its target.
+// Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
+//        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second; run by hand, never by
+//        the tests)
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -32,19 +35,24 @@ using UdpBench::Socket;
 
 // Replies still on their way when a phase's sending ends get this long.
 constexpr int kGraceMs = 3000;
-// Between two phases: the program reads what is left and logs it.
-constexpr int kRestMs = 3000;
+// Then the log gets this long to write what it only counted during the phase (the rows' counts at
+// the end of each second, the repeated reports' at the end of their 5 s window).
+constexpr int kSettleMs = 7000;
 
-// What the mix sends, slot by slot of a cycle of 20: three checks in ten, the rest podcast
-// commands, checks whose reply cannot leave (always the same fault), junk bytes, texts that are
-// no command, blank datagrams, texts past the log's cut and, once in 200, one of 65,000 bytes.
-enum class Kind { Check, Podcast, FailingCheck, Junk, NoCommand, Blank, Long, Overlong };
+// Targets on this machine: no check of the mix lost, the round trip's p99 within this, and the
+// day's log growing no faster than this under any phase.
+constexpr double kTargetP99Ms = 20;
+constexpr double kTargetLogMbPerMinute = 2;
+
+// What the mix sends, slot by slot of a cycle of 20.
+enum class Kind { Check, Podcast, Junk, Big, BadPort };
 constexpr Kind kMix[20] = {
-    Kind::Check,     Kind::Podcast, Kind::Junk,         Kind::FailingCheck, Kind::Check,
-    Kind::NoCommand, Kind::Long,    Kind::Check,        Kind::Junk,         Kind::Podcast,
-    Kind::Check,     Kind::Junk,    Kind::FailingCheck, Kind::Check,        Kind::NoCommand,
-    Kind::Long,      Kind::Check,   Kind::Blank,        Kind::Junk,         Kind::Overlong,
+    Kind::Check,   Kind::BadPort, Kind::Podcast, Kind::Junk,  Kind::BadPort,
+    Kind::Check,   Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
+    Kind::BadPort, Kind::Podcast, Kind::Junk,    Kind::Check, Kind::BadPort,
+    Kind::Big,     Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
 };
+const char* const kBadPorts[] = {"abc", "0", "99999"};
 
 std::string Check(int replyPort, long id) {
     return "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(replyPort) +
@@ -66,9 +74,10 @@ std::map<QString, qint64> LogFiles(const QString& root) {
 struct LogGrowth {
     qint64 arrivals = 0;  // "UDP: Data arrival:"
     qint64 replies = 0;   // "UDP: Send to:", the checks' replies
+    qint64 counts = 0;    // what the rows only counted, "UDP: ... more datagrams of this kind ..."
     qint64 reports = 0;   // error reports (their frames too) and the counts of their repeats
     qint64 other = 0;
-    qint64 Total() const { return arrivals + replies + reports + other; }
+    qint64 Total() const { return arrivals + replies + counts + reports + other; }
 };
 
 LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& root) {
@@ -87,6 +96,8 @@ LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& ro
                 growth.arrivals += bytes;
             } else if (line.contains("UDP: Send to: ")) {
                 growth.replies += bytes;
+            } else if (line.contains(" of this kind in the last second: ")) {
+                growth.counts += bytes;
             } else if (text.startsWith("Err: ") ||
                        (!text.isEmpty() && text.count('=') == text.size())) {
                 growth.reports += bytes;
@@ -110,11 +121,11 @@ struct Figures {
     std::vector<double> ms;  // round trips of the answered checks, sorted
     long drops = 0;
     LogGrowth log;
-    long rssBeforeKb = 0;
-    long rssAfterKb = 0;
+    int seconds = 0;
+    QByteArray load;  // /proc/loadavg at the phase's end
 };
 
-// A field of /proc/<pid>/status in kB ("VmRSS").
+// A field of /proc/<pid>/status in kB ("VmHWM").
 long StatusKb(qint64 pid, const char* field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -136,8 +147,9 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString& root) {
+Figures Run(const Phase& phase, int seconds, int row, const QString& root) {
     Figures figures;
+    figures.seconds = seconds;
     const long count = long(seconds) * phase.perSecond;
     std::vector<Clock::time_point> sentAt{size_t(count)};
     std::vector<Clock::time_point> answeredAt{size_t(count)};
@@ -146,7 +158,6 @@ Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString&
 
     const long dropsBefore = UdpBench::SocketDrops({row});
     const std::map<QString, qint64> logBefore = LogFiles(root);
-    figures.rssBeforeKb = StatusKb(pid, "VmRSS");
 
     Socket collector(200);
     collector.HoldMore(8 << 20);
@@ -169,6 +180,7 @@ Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString&
         for (char& c : text) c = char(random());
         return text;
     };
+    long badPorts = 0;
     // Paced against the clock, so that the rate asked is the rate sent on a loaded machine.
     const Clock::time_point start = Clock::now();
     for (long seq = 0; seq < count; ++seq) {
@@ -177,17 +189,14 @@ Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString&
         switch (kind) {
             case Kind::Check: datagram = Check(collector.Port(), seq); break;
             case Kind::Podcast:
-                datagram = "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + seq % 90000) +
+                datagram = "<Do:Podcast><EmissionId:NOSUCH" + std::to_string(seq % 100000) +
                            "><NoStation:1>";
                 break;
-            case Kind::FailingCheck: datagram = "<Do:Check><Address:127.0.0.1><Id:x>"; break;
             case Kind::Junk: datagram = junk(200); break;
-            case Kind::NoCommand: datagram = "<Do:Flood><Seq:" + std::to_string(seq) + ">"; break;
-            case Kind::Blank: break;
-            case Kind::Long: datagram = "<Do:Flood>" + std::string(5000, 'x'); break;
-            case Kind::Overlong:
-                datagram =
-                    (seq / 20) % 10 == 0 ? junk(65000) : "<Do:Flood>" + std::string(5000, 'y');
+            case Kind::Big: datagram = junk(60000); break;
+            case Kind::BadPort:
+                datagram = std::string("<Do:Check><Address:127.0.0.1><NoPort:") +
+                           kBadPorts[badPorts++ % 3] + "><Id:bad" + std::to_string(seq) + ">";
                 break;
         }
         if (kind == Kind::Check) {
@@ -205,6 +214,7 @@ Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString&
     std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMs));
     stop = true;
     collect.join();
+    figures.load = LoadAverage();
 
     for (long seq = 0; seq < count; ++seq) {
         if (!isCheck[size_t(seq)] || !answered[size_t(seq)]) continue;
@@ -214,69 +224,84 @@ Figures Run(const Phase& phase, int seconds, int row, qint64 pid, const QString&
     }
     std::sort(figures.ms.begin(), figures.ms.end());
     figures.drops = UdpBench::SocketDrops({row}) - dropsBefore;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     figures.log = GrowthSince(logBefore, root);
-    figures.rssAfterKb = StatusKb(pid, "VmRSS");
     return figures;
 }
 
-double Kb(qint64 bytes) {
-    return double(bytes) / 1024;
+double MbPerMinute(qint64 bytes, int seconds) {
+    return double(bytes) / (1024.0 * 1024.0) * 60.0 / double(seconds);
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
 }
 
 void Print(const Phase& phase, const Figures& f) {
     const long answered = long(f.ms.size());
-    std::printf("%-24s %6d %8ld %8ld %8ld %6ld %9.2f %9.2f %8ld %7.1f %7.1f\n", phase.name,
-                phase.perSecond, f.datagrams, f.checks, answered, f.checks - answered,
-                Percentile(f.ms, 0.5), Percentile(f.ms, 0.99), f.drops, Kb(f.rssBeforeKb),
-                Kb(f.rssAfterKb));
+    const long lost = f.checks - answered;
+    const double p99 = Percentile(f.ms, 0.99);
+    const double log = MbPerMinute(f.log.Total(), f.seconds);
+    // The mix is held to the check targets; every phase to the log's.
+    const bool checksMet = !phase.mixed || (lost == 0 && p99 >= 0 && p99 <= kTargetP99Ms);
+    std::printf("%-12s %6d %9ld %8ld %8ld %6ld %9.2f %9.2f %8ld %9.3f  %-6s %-6s  %s\n", phase.name,
+                phase.perSecond, f.datagrams, f.checks, answered, lost, Percentile(f.ms, 0.5), p99,
+                f.drops, log, phase.mixed ? Verdict(checksMet) : "-",
+                Verdict(log <= kTargetLogMbPerMinute), f.load.constData());
 }
 
 void PrintLog(const Phase& phase, const Figures& f) {
-    std::printf("%-24s %6d %10.1f %10.1f %10.1f %10.1f %10.1f\n", phase.name, phase.perSecond,
-                Kb(f.log.Total()), Kb(f.log.arrivals), Kb(f.log.replies), Kb(f.log.reports),
-                Kb(f.log.other));
+    const auto perMinute = [&f](qint64 bytes) { return MbPerMinute(bytes, f.seconds); };
+    std::printf("%-12s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
+                phase.perSecond, perMinute(f.log.Total()), perMinute(f.log.arrivals),
+                perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.reports),
+                perMinute(f.log.other));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+    const int checksOnly = argc > 2 ? std::max(10, atoi(argv[2])) : 30000;
     std::vector<int> rates;
-    for (int i = 2; i < argc; ++i) rates.push_back(std::max(10, atoi(argv[i])));
-    if (rates.empty()) rates = {200, 2000};
+    for (int i = 3; i < argc; ++i) rates.push_back(std::max(10, atoi(argv[i])));
+    if (rates.empty()) rates = {2000, 5000};
 
     QTemporaryDir root;
     if (!root.isValid()) return 1;
     const int row = UdpBench::FreePort();
     QProcess zunder;
     if (!UdpBench::StartOnDemoSite(zunder, root.path(), {row})) return 1;
-    const qint64 pid = zunder.processId();
+
+    std::vector<Phase> phases;
+    for (int rate : rates) {
+        phases.push_back(Phase{"checks only", false, rate});
+        phases.push_back(Phase{"mix", true, rate});
+    }
+    phases.push_back(Phase{"checks only", false, checksOnly});
 
     const QByteArray loadBefore = LoadAverage();
     std::vector<std::pair<Phase, Figures>> results;
-    for (int rate : rates) {
-        for (const Phase& phase :
-             {Phase{"checks only (reference)", false, rate}, Phase{"mixed", true, rate}}) {
-            std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, rate);
-            results.emplace_back(phase, Run(phase, seconds, row, pid, root.path()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
-        }
+    for (const Phase& phase : phases) {
+        std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, phase.perSecond);
+        results.emplace_back(phase, Run(phase, seconds, row, root.path()));
     }
-    const QByteArray loadAfter = LoadAverage();
-    const long peakKb = StatusKb(pid, "VmHWM");
+    const long peakKb = StatusKb(zunder.processId(), "VmHWM");
     AskToClose(root.path() + QStringLiteral("/run"));
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
 
     std::printf(
-        "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before, "
-        "%s after\n",
-        seconds, loadBefore.constData(), loadAfter.constData());
-    std::printf("%-24s %6s %8s %8s %8s %6s %9s %9s %8s %7s %7s\n", "phase", "rate/s", "sent",
-                "checks", "answered", "lost", "median ms", "p99 ms", "k.drops", "RSS MB", "after");
+        "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before\n"
+        "targets: the mix loses no check and answers 99 %% within %.0f ms; the day's log grows "
+        "by %.0f MB a minute at most under any phase\n",
+        seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
+    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
+                "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
+                "log MB/min", "checks", "log", "load average at the end");
     for (const auto& [phase, figures] : results) Print(phase, figures);
-    std::printf("\nthe day's log grew by, KB:\n%-24s %6s %10s %10s %10s %10s %10s\n", "phase",
-                "rate/s", "all", "arrivals", "replies", "reports", "other");
+    std::printf("\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s\n",
+                "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
     return 0;

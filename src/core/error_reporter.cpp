@@ -65,14 +65,14 @@ void GestionDesErreurs(const QString& label) {
     if (LogState.ReportBusy) return;
     LogState.ReportBusy = true;
     // A repeat of outside input that is only counted costs nothing more: a flood of them must not
-    // cost a write of the day's file and a turn of the event loop each.
+    // cost a write of the day's file each.
     bool counted = false;
     try {
         bool remapped = false;
         const int32_t number = RemappedNumber(Program.LastError.ErrNumber, remapped);
         if (number != 0) {
             const QString line = ReportLine(number, label, remapped);
-            counted = CountedAsRepeat(line);
+            counted = CountedAsRepeat(label, number, line);
             if (!counted) {
                 TraceLogEncadre(-1, -1, -1, line, QStringLiteral("="), true);
                 if (number == ErrNo::AutomationError) ReportAutomationError();
@@ -82,8 +82,13 @@ void GestionDesErreurs(const QString& label) {
         // A report that cannot be made is lost; the caller goes on all the same.
     }
     Program.LastError = ErrObject();
+    // Outside input is read in slices that give the event loop its turn between them: a turn here
+    // as well would cost one for each fault a datagram causes, and would have the reports of the
+    // datagrams read during it dropped, this one still being made.
     try {
-        if (!counted && QCoreApplication::instance() != nullptr) Lib_Systeme::PumpPending();
+        if (!counted && !InOutsideInput() && QCoreApplication::instance() != nullptr) {
+            Lib_Systeme::PumpPending();
+        }
     } catch (...) {
     }
     LogState.ReportBusy = false;

@@ -28,7 +28,8 @@ namespace Lib_Public {
 
 // Reports the failure held in LastError under the caller's label, as one framed log line that is
 // also an incident. The automation error restarts the program through the launcher. Made under an
-// OutsideInputScope, a repeat of the report last written is counted instead (repeated_reports.h).
+// OutsideInputScope, a repeat of a kind of report written whole a moment ago is counted instead
+// (repeated_reports.h).
 void GestionDesErreurs(const QString& label);
 
 // Fills LastError (source: the program's name) and reports it under label.

@@ -232,7 +232,7 @@ private:
     void BuildMenus();
     void ConnectEvents();
     void ConnectNews();
-    void RefreshIncidentsList();
+    void FollowIncidentsList();
     void StopFlashing();
     // Unloads the window from code: a close request of reason 1, then the shutdown sequence.
     void UnloadByCode();

@@ -28,7 +28,7 @@ const QString kIncidents = QStringLiteral("Incidents");
 // Runs inside the log writer's call that added the line: it writes no log line of its own.
 void Frm_Main::CheckIncidents_Click(int /*index*/) {
     auto step = [](auto&& work) { Lib_Public::TrapStep(kSignalLabel, work); };
-    step([this] { RefreshIncidentsList(); });
+    step([this] { FollowIncidentsList(); });
     step([this] { SetCaption(QStringLiteral("Err: ") + NormalCaption()); });
     step([this] {
         TimerFlash.start();
@@ -75,7 +75,7 @@ void Frm_Main::CommandIncidentsPurge_Click(int index) {
     Lib_Public::TrapStep(kPurgeLabel, [this, index] {
         auto& lists = Program.ListeIncidents;
         if (index >= 0 && size_t(index) < lists.size()) lists[size_t(index)].clear();
-        RefreshIncidentsList();
+        FollowIncidentsList();
     });
     Lib_Public::TrapStep(kPurgeLabel, [this] { StopFlashing(); });
     Lib_Public::TrapStep(kPurgeLabel, [this] {
@@ -84,11 +84,22 @@ void Frm_Main::CommandIncidentsPurge_Click(int index) {
     });
 }
 
-// The list shown on the Incidents tab mirrors zone 0's incidents.
-void Frm_Main::RefreshIncidentsList() {
+// The list shown on the Incidents tab follows zone 0's incidents: it takes the lines added since it
+// last looked, at its end, so that an incident costs one line however long the list is. A list
+// that the log emptied at its bound, or the purge, is emptied here as well first.
+void Frm_Main::FollowIncidentsList() {
     const auto& lists = Program.ListeIncidents;
-    ListeIncidents->clear();
-    if (lists.empty()) return;
-    ListeIncidents->addItems(lists.front());
+    const QStringList none;
+    const QStringList& lines = lists.empty() ? none : lists.front();
+    qsizetype shown = ListeIncidents->count();
+    // Its last line is not the one at that place of the list any more: the list was emptied and
+    // filled again meanwhile (while no window followed it).
+    if (shown > lines.size() ||
+        (shown > 0 && ListeIncidents->item(int(shown - 1))->text() != lines[shown - 1])) {
+        ListeIncidents->clear();
+        shown = 0;
+    }
+    if (shown == lines.size()) return;
+    ListeIncidents->addItems(lines.mid(shown));
     ListeIncidents->scrollToBottom();
 }

@@ -51,6 +51,8 @@ void Frm_Main::BuildPodcastPage() {
 void Frm_Main::BuildIncidentsPage() {
     const int incidents = SftTabsMain->IndexOfKey(QStringLiteral("Incidents"));
     ListeIncidents = new QListWidget();
+    // One line each: the list lays out a new line without measuring the others again.
+    ListeIncidents->setUniformItemSizes(true);
     SftTabsMain->Hold(ListeIncidents, incidents);
     PageControls::Placed(ListeIncidents, PageControls::Element("ListeIncidents", 0),
                          kIncidentsList);

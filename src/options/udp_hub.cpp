@@ -89,6 +89,9 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> r
     // A coarse timer may end the pause early.
     pauseTimer_->setTimerType(Qt::PreciseTimer);
     connect(pauseTimer_, &QTimer::timeout, this, [this] { CommandPauseOver(); });
+    countTimer_ = new QTimer(this);
+    countTimer_->setSingleShot(true);
+    connect(countTimer_, &QTimer::timeout, this, [this] { WriteDatagramCounts(); });
 }
 
 UdpHub::Running::~Running() {
@@ -102,7 +105,11 @@ void UdpHub::Retire() {
     setParent(nullptr);
     timerUDP_->stop();
     pauseTimer_->stop();
-    // No datagram comes any more: the repeats of a fault they caused are counted in the log now.
+    countTimer_->stop();
+    // No datagram comes any more: what was only counted of them, and the repeats of the faults
+    // they caused, go into the log now.
+    Lib_Public::TrapStep(QStringLiteral("FrmSetup:SocketUDP_DataArrival"),
+                         [this] { datagramLog_.WriteAll(); });
     Lib_Public::EndRepeatedReports();
     LogCommandsLeft();
     if (running_ == 0) Close();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@
 #include <functional>
 #include <utility>
 
-class QHostAddress;
+#include "options/datagram_log.h"
+
 class QNetworkDatagram;
 class QTimer;
 class QUdpSocket;
@@ -141,11 +143,23 @@ private:
     };
 
     // Reception (udp_reception.cpp).
+    struct Sender {
+        QHostAddress address;
+        quint16 port = 0;
+    };
     void ReadPendingDatagrams(int16_t index);
-    bool ReadDatagram(QUdpSocket& socket, QNetworkDatagram& datagram);
-    void SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram);
-    void AnswerCheck(const QString& text, const QHostAddress& sender);
-    void AppendCommand(const QString& text);
+    bool ReadDatagram(QUdpSocket& socket, QString& text, Sender& sender);
+    void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
+    void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
+    void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
+    void DropDatagram(const QString& text, const QString& refusal,
+                      const DatagramLog::Datagram& log);
+    // A datagram whose lines were not written is counted (the first of its kind in the second
+    // named by its text and the refusal); its row's counts are written when the second is over, by
+    // the timer if no datagram comes on the row before.
+    void CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
+                       const QString& text, const QString& refusal = {});
+    void WriteDatagramCounts();
 
     // The queue (udp_queue.cpp).
     void TimerUDP_Timer();
@@ -193,6 +207,10 @@ private:
     std::array<bool, kRowCount> reading_{};
     // One datagram of any size, read into the same place each time.
     QByteArray readBuffer_;
+    // The rate bound of the rows' datagram lines, and the timer that writes a second's counts
+    // once the second is over.
+    DatagramLog datagramLog_{kRowCount};
+    QTimer* countTimer_ = nullptr;
     SendLayer sendLayer_;
     // The hub's handlers on the stack, and Retire asked.
     int running_ = 0;

@@ -3,11 +3,13 @@
 // driver (from that program alone), a liveness check is answered at once, a command the program
 // carries out joins the command queue, and anything else is dropped. A row reads until its socket
 // is empty, in slices, so that a flood on one row leaves the others, the timers and the windows
-// running.
+// running: the end of a slice is the event loop's turn, and nothing on the way of a datagram
+// takes one of its own. What a row logs of its datagrams is held to a rate (datagram_log.h).
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <array>
 
 #include "core/blank_text.h"
@@ -61,8 +63,9 @@ QString AddressText(const QHostAddress& address) {
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
-QString SenderText(const QNetworkDatagram& datagram) {
-    return AddressText(datagram.senderAddress()) + u':' + QString::number(datagram.senderPort());
+template <class Sender>
+QString SenderText(const Sender& sender) {
+    return AddressText(sender.address) + u':' + QString::number(sender.port);
 }
 
 bool SameAddress(const QString& address, const QHostAddress& sender) {
@@ -75,24 +78,24 @@ bool SameAddress(const QString& address, const QHostAddress& sender) {
 // from this computer (from loopback when it reached a row listening there, as the driver then
 // named a loopback address), from a socket of the process the driver started, and name that very
 // socket, which the program's own announce does.
-QString AnnounceRefusal(const QString& text, const QNetworkDatagram& datagram, bool rowOnLoopback) {
+template <class Sender>
+QString AnnounceRefusal(const QString& text, const Sender& from, bool rowOnLoopback) {
     if (!MontageLink.MontageWaiting) return QStringLiteral("no montage program awaited");
-    const QHostAddress sender = datagram.senderAddress();
+    const QHostAddress& sender = from.address;
     if (rowOnLoopback ? !sender.isLoopback() : !Lib_Systeme::IsLocalAddress(sender)) {
-        return QStringLiteral("sender ") + SenderText(datagram) +
+        return QStringLiteral("sender ") + SenderText(from) +
                (rowOnLoopback ? QStringLiteral(" is not on loopback")
                               : QStringLiteral(" is not this computer"));
     }
     const QString address = Lib_Public::ExtraireBalise(text, QStringLiteral("<IP:"));
     const int32_t port =
         UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<Port:")));
-    if (!SameAddress(address, sender) || port != datagram.senderPort()) {
+    if (!SameAddress(address, sender) || port != from.port) {
         return QStringLiteral("it names ") + UdpHub::Named(address) + u':' + QString::number(port) +
-               QStringLiteral(", not its sender ") + SenderText(datagram);
+               QStringLiteral(", not its sender ") + SenderText(from);
     }
-    if (!Lib_Systeme::UdpSocketOwnedBy(sender, quint16(datagram.senderPort()),
-                                       MontageLink.MontageProcessId)) {
-        return QStringLiteral("sender ") + SenderText(datagram) +
+    if (!Lib_Systeme::UdpSocketOwnedBy(sender, from.port, MontageLink.MontageProcessId)) {
+        return QStringLiteral("sender ") + SenderText(from) +
                QStringLiteral(" is not a socket of the montage program started (process ") +
                QString::number(MontageLink.MontageProcessId) + u')';
     }
@@ -101,24 +104,16 @@ QString AnnounceRefusal(const QString& text, const QNetworkDatagram& datagram, b
 
 // Why a reply is not the montage program's, or empty when it is: it comes from the address and
 // port that the program announced.
-QString ReplyRefusal(const QNetworkDatagram& datagram) {
+template <class Sender>
+QString ReplyRefusal(const Sender& sender) {
     if (!MontageLink.MontageWaiting) return QStringLiteral("no montage reply awaited");
-    if (!SameAddress(MontageLink.MontageAddress, datagram.senderAddress()) ||
-        datagram.senderPort() != MontageLink.MontagePort) {
-        return QStringLiteral("sender ") + SenderText(datagram) +
+    if (!SameAddress(MontageLink.MontageAddress, sender.address) ||
+        sender.port != MontageLink.MontagePort) {
+        return QStringLiteral("sender ") + SenderText(sender) +
                QStringLiteral(" is not the montage program ") + MontageLink.MontageAddress + u':' +
                QString::number(MontageLink.MontagePort);
     }
     return {};
-}
-
-// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
-// showed it whole; a flood of junk must not have the log take each one twice.
-void DropDatagram(const QString& text, const QString& refusal) {
-    Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Dropped: ") + UdpHub::Named(text) +
-                             QStringLiteral(" |") + refusal);
-    });
 }
 
 class Depth {
@@ -148,9 +143,10 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
     for (; n < kDatagramsPerSlice; ++n) {
         // Closed (unticked, a socket error, the dialog gone) while a datagram was handled.
         if (retired_ || socket->state() != QAbstractSocket::BoundState) break;
-        QNetworkDatagram datagram;
-        if (!ReadDatagram(*socket, datagram)) break;
-        SocketUDP_DataArrival(index, datagram);
+        QString text;
+        Sender sender;
+        if (!ReadDatagram(*socket, text, sender)) break;
+        SocketUDP_DataArrival(index, text, sender);
     }
     reading_[size_t(index)] = false;
     // Before the next slice: a command held back by this one starts first.
@@ -160,37 +156,45 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
     }
 }
 
-bool UdpHub::ReadDatagram(QUdpSocket& socket, QNetworkDatagram& datagram) {
-    // A read that finds nothing is reported as an error, which is ours to pass over.
-    const UdpErrors::OwnSocketCall own(ownCall_);
-    QHostAddress sender;
-    quint16 senderPort = 0;
-    const qint64 size =
-        socket.readDatagram(readBuffer_.data(), readBuffer_.size(), &sender, &senderPort);
+// The text is decoded straight from the read buffer: the bytes are read once, into the one place,
+// and the buffer is free again before anything else may read into it.
+bool UdpHub::ReadDatagram(QUdpSocket& socket, QString& text, Sender& sender) {
+    qint64 size = -1;
+    {
+        // A read that finds nothing is reported as an error, which is ours to pass over.
+        const UdpErrors::OwnSocketCall own(ownCall_);
+        size = socket.readDatagram(readBuffer_.data(), readBuffer_.size(), &sender.address,
+                                   &sender.port);
+    }
     if (size < 0) return false;
-    datagram = QNetworkDatagram(QByteArray(readBuffer_.constData(), size));
-    datagram.setSender(sender, senderPort);
+    Lib_Public::TrapStep(kLabel, [&] {
+        text = Cp1252::Decode(QByteArray::fromRawData(readBuffer_.constData(), size));
+    });
     return true;
 }
 
 void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
     if (retired_ || index < 0 || index >= kRowCount) return;
     const Running running(*this);
-    SocketUDP_DataArrival(index, datagram);
+    QString text;
+    Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
+    SocketUDP_DataArrival(index, text,
+                          Sender{datagram.senderAddress(), quint16(datagram.senderPort())});
     PostHeldStep();
 }
 
-void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagram) {
+void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender) {
     const Depth receiving(receiving_);
     // Anyone may send a datagram, as often as they like: a fault one causes is reported whole
     // once, and its repeats are counted.
     const Lib_Public::OutsideInputScope outside;
-    QString text;
-    Lib_Public::TrapStep(kLabel, [&] { text = Cp1252::Decode(datagram.data()); });
     if (BlankText::IsBlank(text)) return;
 
+    const DatagramLog::Datagram log = datagramLog_.Begin(index, GetTickCountMs());
     Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Data arrival: ") + Logged(text));
+        if (log.writes) {
+            datagramLog_.Line(log, QStringLiteral("UDP: Data arrival: ") + Logged(text));
+        }
     });
     Lib_Public::TrapStep(kLabel, [&] { emit DatagramShown(index, text); });
     // A failed step's report lets events run: the dialog may have gone meanwhile.
@@ -201,10 +205,10 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
         QString refusal = QStringLiteral("not checked");
         Lib_Public::TrapStep(kLabel, [&] {
             const bool rowOnLoopback = sockets_[size_t(index)]->localAddress().isLoopback();
-            refusal = AnnounceRefusal(text, datagram, rowOnLoopback);
+            refusal = AnnounceRefusal(text, sender, rowOnLoopback);
         });
         if (!refusal.isEmpty()) {
-            DropDatagram(text, refusal);
+            DropDatagram(text, refusal, log);
             return;
         }
         // The port before the address: the driver takes both once the address is there.
@@ -215,29 +219,63 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QNetworkDatagram& datagr
         Lib_Public::TrapStep(kLabel, [&] {
             MontageLink.MontageAddress = Lib_Public::ExtraireBalise(text, QStringLiteral("<IP:"));
         });
+        CountDatagram(log, DatagramLog::Kind::Montage, text);
     } else if (IsMontageReply(text)) {
-        const QString refusal = ReplyRefusal(datagram);
+        const QString refusal = ReplyRefusal(sender);
         if (refusal.isEmpty()) {
             MontageLink.MontageAnswer = text;
+            CountDatagram(log, DatagramLog::Kind::Montage, text);
         } else {
-            DropDatagram(text, refusal);
+            DropDatagram(text, refusal, log);
         }
     } else if (Begins(text, kCheck)) {
-        AnswerCheck(text, datagram.senderAddress());
+        AnswerCheck(text, sender, log);
     } else {
         // Queued, a text that no command handles would still hold the queue for a command's
         // pause, and a flood of them would put the real commands off for half an hour.
         bool command = true;
         Lib_Public::TrapStep(kLabel, [&] { command = !isCommand_ || isCommand_(text); });
         if (!command) {
-            DropDatagram(text, QStringLiteral("not a command of this program"));
+            DropDatagram(text, QStringLiteral("not a command of this program"), log);
             return;
         }
-        Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text); });
+        Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text, log); });
     }
 }
 
-void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
+// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
+// showed it whole; a flood of junk must not have the log take each one twice.
+void UdpHub::DropDatagram(const QString& text, const QString& refusal,
+                          const DatagramLog::Datagram& log) {
+    Lib_Public::TrapStep(kLabel, [&] {
+        if (log.writes) {
+            datagramLog_.Line(log, QStringLiteral("UDP: Dropped: ") + Named(text) +
+                                       QStringLiteral(" |") + refusal);
+        }
+        CountDatagram(log, DatagramLog::Kind::Dropped, text, refusal);
+    });
+}
+
+void UdpHub::CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
+                           const QString& text, const QString& refusal) {
+    if (log.writes) return;
+    datagramLog_.Counted(log, kind, [&] {
+        return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
+    });
+    if (!countTimer_->isActive()) countTimer_->start(int(DatagramLog::kSecondMs));
+}
+
+// The counts of the seconds over are written; the timer looks again when the next one ends.
+void UdpHub::WriteDatagramCounts() {
+    if (retired_) return;
+    const Running running(*this);
+    int64_t next = -1;
+    Lib_Public::TrapStep(kLabel, [&] { next = datagramLog_.WriteOver(GetTickCountMs()); });
+    if (next >= 0) countTimer_->start(int(std::max<int64_t>(next, 1)));
+}
+
+void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
+                         const DatagramLog::Datagram& log) {
     QString address;
     int32_t port = 0;
     QString id;
@@ -253,10 +291,12 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
 
     QString target = address;
     Lib_Public::TrapStep(kLabel, [&] {
-        if (BlankText::IsBlank(address) || MayReplyTo(address, sender)) return;
-        target = AddressText(sender);
-        Lib_Public::TraceLog(QStringLiteral("UDP: Check: ") + Named(address) +
-                             QStringLiteral(" is not the sender's address: reply to ") + target);
+        if (BlankText::IsBlank(address) || MayReplyTo(address, sender.address)) return;
+        target = AddressText(sender.address);
+        if (!log.writes) return;
+        datagramLog_.Line(log, QStringLiteral("UDP: Check: ") + Named(address) +
+                                   QStringLiteral(" is not the sender's address: reply to ") +
+                                   target);
     });
     try {
         SendFromSocket0(target, port, reply);
@@ -267,28 +307,39 @@ void UdpHub::AnswerCheck(const QString& text, const QHostAddress& sender) {
     } catch (const std::exception& e) {
         Lib_Public::ReportException(kLabel, &e);
     }
-    Lib_Public::TrapStep(kLabel, [] { Lib_Systeme::PumpPending(); });
-    // Only locals from here: the hub stays alive until its last handler returns, retired or not.
+    // The reply has left (the send is the system's at once): no event need run for it, and the
+    // slice's end gives the loop its turn. A report above may still have had the dialog unload
+    // (an incident's handler): the hub lives on until its last handler returns.
     Lib_Public::TrapStep(kLabel, [&] {
-        Lib_Public::TraceLog(QStringLiteral("UDP: Send to: ") + Named(target) + u':' +
-                             QString::number(port) + u' ' + Named(reply));
+        if (log.writes) {
+            datagramLog_.Line(log, QStringLiteral("UDP: Send to: ") + Named(target) + u':' +
+                                       QString::number(port) + u' ' + Named(reply));
+        }
+        CountDatagram(log, DatagramLog::Kind::Check, text);
     });
 }
 
-void UdpHub::AppendCommand(const QString& text) {
+void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log) {
     if (retired_) return;
     if (queue_.size() >= kQueueBound) {
-        // Every drop is logged; only the first of a run is an incident, so that a flood neither
-        // buries the incidents list nor has the main window redraw it at each datagram.
-        Lib_Public::TraceLog(
-            -1, -1, -1,
-            QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
-                Named(text),
-            !dropping_);
+        // Every drop is logged, up to the row's rate; only the first of a run is an incident, and
+        // it is written whatever the rate, so that a flood neither buries the incidents list nor
+        // has the main window redraw it at each datagram.
+        const auto line = [&] {
+            return QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
+                   Named(text);
+        };
+        if (!dropping_) {
+            datagramLog_.Line(log, line(), true);
+        } else {
+            if (log.writes) datagramLog_.Line(log, line());
+            CountDatagram(log, DatagramLog::Kind::QueueFull, text);
+        }
         dropping_ = true;
         return;
     }
     dropping_ = false;
+    CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever

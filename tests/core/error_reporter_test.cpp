@@ -1,5 +1,5 @@
-// The error reporter: the framed report line, what is and is not reported, and the automation
-// error's restart through the launcher.
+// The error reporter: the framed report line, what is and is not reported, the repeats of outside
+// input counted by kind, and the automation error's restart through the launcher.
 #include "core/error_reporter.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +7,13 @@
 #include <QSignalSpy>
 
 #include "core/log_writer.h"
+#include "core/repeated_reports.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/temp_site.h"
 
@@ -83,6 +85,56 @@ TEST(ErrorReporter, RepeatedErrorsAreAllReported) {
     Fail(5, "Same", "", 1, "L:P");
     Fail(5, "Same", "", 1, "L:P");
     EXPECT_EQ(site.LogLinesWith("Err: 5 (Same)").size(), 2);
+}
+
+// Outside input (a flood of datagrams) reports its faults by kind, the label and the number: the
+// first of a kind is written whole, the rest of its window counted in one line, whatever values the
+// text carries and however the kinds take turns.
+TEST(ErrorReporter, RepeatsOfOutsideInputAreCountedByKindWhateverTheirValues) {
+    TempSite site;
+    FakeClock clock;
+    const auto outside = [](int32_t number, const QString& description, const QString& label) {
+        const Lib_Public::OutsideInputScope scope;
+        Fail(number, description, "", 1, label);
+    };
+    const auto whole = [&](const QString& text) {
+        return site.LogLinesWith(text).size() -
+               site.LogLinesWith(QStringLiteral("Err: Repeated ")).filter(text).size();
+    };
+    // Two kinds taking turns, each with a value of its own at every report.
+    for (int i = 0; i < 6; ++i) {
+        outside(10014, QStringLiteral("Bad port: %1").arg(i), "FrmSetup:SocketUDP_DataArrival");
+        outside(6, QStringLiteral("Overflow %1").arg(i), "FrmSetup:SocketUDP_DataArrival");
+        clock.Advance(100);
+    }
+    // The same number under another label is a kind of its own.
+    outside(10014, QStringLiteral("Bad port: 7"), "FrmSetup:SendMessageUDP");
+    EXPECT_EQ(whole("Err: 10014 (Bad port: 0)"), 1);
+    EXPECT_EQ(whole("Err: 6 (Overflow 0)"), 1);
+    EXPECT_EQ(whole("Err: 10014 (Bad port: 7)"), 1);
+    EXPECT_EQ(whole("(Bad port: 1)") + whole("(Overflow 5)"), 0);
+    EXPECT_TRUE(site.LogLinesWith("Err: Repeated ").isEmpty()) << "counts wait for the window";
+    EXPECT_EQ(Program.ListeIncidents[0].size(), 3) << "one incident a kind";
+
+    // The window over, the next report of a kind writes its count first, then is written whole.
+    clock.Advance(Lib_Public::kRepeatWindowMs);
+    outside(10014, QStringLiteral("Bad port: 8"), "FrmSetup:SocketUDP_DataArrival");
+    EXPECT_EQ(whole("Err: 10014 (Bad port: 8)"), 1);
+    Lib_Public::EndRepeatedReports();
+    const QStringList counts = site.LogLinesWith("Err: Repeated ");
+    ASSERT_EQ(counts.size(), 2) << counts.join('\n').toStdString();
+    EXPECT_EQ(
+        counts.filter("Err: Repeated 5 times more within 500 ms: Err: 10014 (Bad port: 0)").size(),
+        1);
+    EXPECT_EQ(counts.filter("Err: Repeated 5 times more within 500 ms: Err: 6 (Overflow 0)").size(),
+              1);
+    // A report of outside input is no incident when counted, and a count line never is one.
+    EXPECT_EQ(Program.ListeIncidents[0].size(), 4);
+
+    // The same fault again and again, outside any outside input, is written whole every time.
+    Fail(10014, "Bad port: 0", "", 1, "FrmSetup:SocketUDP_DataArrival");
+    Fail(10014, "Bad port: 0", "", 1, "FrmSetup:SocketUDP_DataArrival");
+    EXPECT_EQ(whole("Err: 10014 (Bad port: 0)"), 3);
 }
 
 TEST(ErrorReporter, NothingIsReportedOnceTheProgramCloses) {

@@ -81,6 +81,50 @@ TEST(Incidents, InStandByOnlyTheTrayIconChanges) {
     EXPECT_EQ(TrayIconData.Tip, Lib_SysTray::kTipIncidents);
 }
 
+// However long the list, an incident adds its one line to the list shown: the lines there are
+// never laid out again; the list the log empties at its bound is emptied there too.
+TEST(Incidents, AnIncidentAddsOneLineToTheListShownWhichEmptiesAtTheLogsBound) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    QAbstractItemModel* model = window->ListeIncidents->model();
+    int inserted = 0;
+    int removed = 0;
+    int resets = 0;
+    QObject::connect(
+        model, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    if (Program.ListeIncidents.size() < 3) Program.ListeIncidents.resize(3);
+    const QStringList& lines = Program.ListeIncidents[0];
+
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: first"), true);
+    const QListWidgetItem* first =
+        window->ListeIncidents->item(window->ListeIncidents->count() - 1);
+    // Up to the bound: the log's list holds 1,001 lines.
+    const int toBound = int(1001 - lines.size());
+    for (int i = 0; i < toBound; ++i) {
+        Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: number %1").arg(i), true);
+    }
+    // Another zone's incident leaves the list shown as it is.
+    Lib_Public::TraceLog(2, -1, -1, QStringLiteral("Err: zone 2"), true);
+    ASSERT_EQ(window->ListeIncidents->count(), 1001);
+    EXPECT_EQ(inserted, toBound + 1);
+    EXPECT_EQ(removed + resets, 0);
+    EXPECT_EQ(window->ListeIncidents->item(int(window->ListeIncidents->count()) - toBound - 1),
+              first)
+        << "the lines shown stay where they are";
+    EXPECT_EQ(window->ListeIncidents->item(1000)->text(), lines[1000]);
+
+    Lib_Public::TraceLog(-1, -1, -1, QStringLiteral("Err: past the bound"), true);
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(window->ListeIncidents->count(), 1);
+    EXPECT_EQ(window->ListeIncidents->item(0)->text(), lines[0]);
+    EXPECT_EQ(removed + resets, 1);
+}
+
 TEST(Incidents, FlashTicksStandDownOnceTheExitIsConfirmed) {
     DemoSite demo;
     Frm_Main* window = demo.Start();

@@ -1,8 +1,8 @@
 // Floods of ten thousand datagrams on 127.0.0.1 (commands, malformed tags, empty and 64 KiB
 // datagrams, bytes of every value) from a program of the suite running beside the options dialog:
 // the dialog keeps answering checks throughout, every command either runs or, past the queue's
-// bound, is logged as dropped, no row is left deaf, and no log line outgrows the cut of outside
-// text.
+// bound, is logged or counted as dropped, no row is left deaf, and no log line outgrows the cut of
+// outside text.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -214,24 +214,35 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
         auto& counts = match.captured(1) == QLatin1String("Processing") ? processed : dropped;
         ++counts[match.captured(2).toInt()];
     }
-    int runs = 0;
-    int drops = 0;
-    for (const int seq : flood.commands) {
-        const int p = processed.value(seq);
-        const int d = dropped.value(seq);
-        EXPECT_TRUE((p == 2 && d == 0) || (p == 0 && d == 1))
-            << "command " << seq << ": " << p << " processing lines, " << d << " dropped lines";
-        runs += p / 2;
-        drops += d;
-    }
-    EXPECT_EQ(runs + drops, int(flood.commands.size()));
-    EXPECT_GE(drops, flood.commandsWhileHeld - int(UdpHub::kQueueBound));
-
     // Still listening and answering afterwards.
     Peer peer;
     peer.Send(port,
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
+
+    // Past the row's rate, the drops are counted instead, in one line a second.
+    const QRegularExpression count(
+        QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row 0, "
+                       "commands dropped, the queue being full, "));
+    int countedDrops = 0;
+    setup.Unload();
+    for (const QString& line :
+         setup.LogLinesWith(QStringLiteral(" of this kind in the last second: "))) {
+        const QRegularExpressionMatch match = count.match(line);
+        if (match.hasMatch()) countedDrops += match.captured(1).remove(u',').toInt();
+    }
+    int runs = 0;
+    int drops = 0;
+    for (const int seq : flood.commands) {
+        const int p = processed.value(seq);
+        const int d = dropped.value(seq);
+        EXPECT_TRUE((p == 2 && d == 0) || (p == 0 && d <= 1))
+            << "command " << seq << ": " << p << " processing lines, " << d << " dropped lines";
+        runs += p / 2;
+        drops += d;
+    }
+    EXPECT_EQ(runs + drops + countedDrops, int(flood.commands.size()));
+    EXPECT_GE(drops + countedDrops, flood.commandsWhileHeld - int(UdpHub::kQueueBound));
 }
 
 // The longest a log line may be: its stamp, the longest text before outside text, and outside

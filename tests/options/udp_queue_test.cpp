@@ -108,17 +108,27 @@ TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     EXPECT_TRUE(Listed().isEmpty());
 }
 
-TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedAsDroppedButOnlyTheFirstIsAnIncident) {
+// A burst far past the row's rate: the drops that follow the first are counted in one line.
+TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFirstIsAnIncident) {
     // Handed over as read: a burst this long would overflow the socket's buffer first.
     for (int n = 0; n < UdpHub::kQueueBound + 3; ++n) {
         udp.TakeDatagram(0, QNetworkDatagram(QStringLiteral("<Do:Test><N:%1>").arg(n).toLatin1()));
     }
     EXPECT_EQ(udp.UdpCommandQueue().size(), UdpHub::kQueueBound);
     const QStringList dropped = setup.LogLinesWith(QStringLiteral("UDP: Queue full"));
-    ASSERT_EQ(dropped.size(), 3);
+    ASSERT_EQ(dropped.size(), 1);
     EXPECT_TRUE(
         dropped[0].endsWith(QStringLiteral("dropped: <Do:Test><N:%1>").arg(UdpHub::kQueueBound)));
     EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(), 1);
+    setup.Unload();
+    EXPECT_EQ(setup
+                  .LogLinesWith(
+                      QStringLiteral(
+                          "UDP: 2 more datagrams of this kind in the last second: row 0, commands "
+                          "dropped, the queue being full, the first: <Do:Test><N:%1>")
+                          .arg(UdpHub::kQueueBound + 1))
+                  .size(),
+              1);
 }
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {

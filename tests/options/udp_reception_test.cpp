@@ -2,7 +2,7 @@
 // at once (and only to its sender or this computer), montage replies handed over only while the
 // driver waits and only from the montage program, blank datagrams ignored, everything else queued
 // as Windows-1252 text and logged escaped; a row stays listening whatever notice its socket gives;
-// checks that fail alike are reported once, then counted.
+// the faults of checks are reported once a kind, then counted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/repeated_reports.h"
+#include "options/datagram_log.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "support/fake_clock.h"
@@ -213,61 +214,74 @@ TEST_F(ReceptionTest, ACheckWithoutAReplyPortIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:6>"));
 }
 
-// Checks that fail alike, as a flood of them would: the first fault is reported whole (an
-// incident), the ones that follow within the repeat window are counted in one line, written when a
-// different fault comes (itself reported whole at once) or at the unload. Past the window the same
-// fault is reported whole again.
-TEST_F(ReceptionTest, RepeatedFaultsOfChecksAreReportedOnceThenCountedInOneLine) {
+// Checks whose reply cannot leave, as a flood of them would send, each with a port of its own and
+// two faults taking turns: each fault is reported whole once (an incident), and the rest of its
+// kind counted in one line once its window has passed.
+TEST_F(ReceptionTest, FaultsOfChecksAreReportedOnceAKindThenCountedWhateverTheirValues) {
     FakeClock clock;  // time stands still unless the test moves it
     LoadListening(setup, {{0, port}});
     const QStringList& incidents = Program.ListeIncidents[0];
     const qsizetype incidentsBefore = incidents.size();
+    // "abc" and a missing port give port 0; the last does not fit a port number at all.
+    const QStringList noPorts = {QStringLiteral("<NoPort:abc>"), QStringLiteral("<NoPort:0>"),
+                                 QStringLiteral("<NoPort:99999>"), QString(),
+                                 QStringLiteral("<NoPort:99999999999>")};
+    constexpr int kRounds = 8;
     int checks = 0;
-    // Checks whose reply cannot leave (noPort: their port token), each logged as sent once done.
-    const auto failingChecks = [&](int count, const QString& noPort) {
-        for (int i = 0; i < count; ++i) {
+    for (int round = 0; round < kRounds; ++round) {
+        for (const QString& noPort : noPorts) {
             peer.Send(
                 port,
                 QStringLiteral("<Do:Check><Address:127.0.0.1>%1<Id:%2>").arg(noPort).arg(++checks));
         }
-        return WaitFor(
-            [&] { return setup.LogLinesWith(QStringLiteral("UDP: Send to: ")).size() == checks; },
-            10000);
-    };
+    }
+    // The row handles its datagrams in order: this one's reply comes after all the faults.
+    peer.Send(port,
+              QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:last>").arg(peer.Port()));
+    ASSERT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:last>"));
+
     const QString counted = QStringLiteral("Err: Repeated ");
+    const QString badPort = QStringLiteral("Err: 10014 (Bad port: ");
+    const QString overflow = QStringLiteral("Err: 6 (Overflow)");
     const auto whole = [&](const QString& fault) {
         return setup.LogLinesWith(fault).size() - setup.LogLinesWith(counted).filter(fault).size();
     };
-    const QString noPort = QStringLiteral("Err: 10014 (Bad port: 0)  Source:");
-    const QString badPort = QStringLiteral("Err: 10014 (Bad port: 70000)  Source:");
-
-    constexpr int kAlike = 40;
-    ASSERT_TRUE(failingChecks(kAlike, QString()));
-    EXPECT_EQ(whole(noPort), 1);
-    EXPECT_TRUE(setup.LogLinesWith(counted).isEmpty());
-    ASSERT_EQ(incidents.size(), incidentsBefore + 1);
-    EXPECT_TRUE(incidents.last().contains(noPort));
-
-    ASSERT_TRUE(failingChecks(1, QStringLiteral("<NoPort:70000>")));
     EXPECT_EQ(whole(badPort), 1);
-    const QStringList counts = setup.LogLinesWith(counted);
-    ASSERT_EQ(counts.size(), 1);
-    EXPECT_TRUE(counts[0].contains(
-        QStringLiteral("Err: Repeated %1 times more within 0 ms: ").arg(kAlike - 1) + noPort))
-        << counts[0].toStdString();
-    const QStringList lines = setup.LogLinesWith(QString());
-    EXPECT_LT(lines.indexOf(counts[0]), lines.indexOf(setup.LogLinesWith(badPort).first()))
-        << "the count comes before the next fault";
+    EXPECT_EQ(whole(overflow), 1);
+    EXPECT_TRUE(setup.LogLinesWith(counted).isEmpty());
     EXPECT_EQ(incidents.size(), incidentsBefore + 2);
 
+    // Once the window has passed, its counts are written, one line a kind, with no datagram
+    // coming.
     clock.Advance(Lib_Public::kRepeatWindowMs);
-    ASSERT_TRUE(failingChecks(3, QStringLiteral("<NoPort:70000>")));
+    ASSERT_TRUE(WaitFor([&] { return setup.LogLinesWith(counted).size() == 2; }, 10000));
+    // Every check fails to send (the overflow leaves its port at 0); one in five overflows too.
+    EXPECT_EQ(
+        setup
+            .LogLinesWith(
+                counted +
+                QStringLiteral("%1 times more within 0 ms: ").arg(kRounds * noPorts.size() - 1) +
+                QStringLiteral("Err: 10014 (Bad port: 0)"))
+            .size(),
+        1);
+    EXPECT_EQ(
+        setup
+            .LogLinesWith(counted + QStringLiteral("%1 times more within 0 ms: ").arg(kRounds - 1) +
+                          overflow)
+            .size(),
+        1);
+
+    // A new window: the fault is written whole again, and counted until the unload.
+    for (const QString& noPort : noPorts.mid(0, 3)) {
+        peer.Send(port, QStringLiteral("<Do:Check><Address:127.0.0.1>%1<Id:x>").arg(noPort));
+    }
+    peer.Send(port,
+              QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
+    ASSERT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
     EXPECT_EQ(whole(badPort), 2);
     setup.Unload();
-    EXPECT_EQ(setup.LogLinesWith(counted).size(), 2);
     EXPECT_EQ(
-        setup.LogLinesWith(QStringLiteral("Err: Repeated 2 times more within 0 ms: ") + badPort)
-            .size(),
+        setup.LogLinesWith(counted + QStringLiteral("2 times more within 0 ms: ") + badPort).size(),
         1);
 }
 
@@ -382,6 +396,7 @@ TEST_F(ReceptionTest, BlankDatagramsLeaveNoTrace) {
 }
 
 TEST_F(ReceptionTest, ARowsBoxShowsTheLastOfManyDatagramsOnceEachOneLogged) {
+    FakeClock clock;
     FrmSetup& dialog = LoadListening(setup, {{0, port}, {1, FreeUdpPort()}});
     QLineEdit* box0 = dialog.Reseau().TexteUDPDonneeRecues(0);
     QLineEdit* box1 = dialog.Reseau().TexteUDPDonneeRecues(1);
@@ -393,6 +408,8 @@ TEST_F(ReceptionTest, ARowsBoxShowsTheLastOfManyDatagramsOnceEachOneLogged) {
         dialog.Udp().TakeDatagram(
             int16_t(i % 2),
             QNetworkDatagram(QStringLiteral("<Do:Flood><Seq:%1>").arg(i).toLatin1()));
+        // At the pace of a station's programs, which a row logs whole.
+        if (i % 20 == 19) clock.Advance(DatagramLog::kSecondMs);
     }
     // A blank datagram changes nothing, not even the text waiting to be shown.
     dialog.Udp().TakeDatagram(0, QNetworkDatagram(QByteArray("   ")));
