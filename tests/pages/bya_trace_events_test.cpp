@@ -1,6 +1,6 @@
 // The Bya tab's traced events on the real main window against a fake Bya service: a log-in that
 // is redirected and sets the session cookie, then a log-out, leave each trace-only event's handler
-// name in the log; the client's other events trace their entry.
+// name in the log; the client's other events and the grids' mouse events trace their entry.
 #include <QSignalSpy>
 #include <functional>
 
@@ -30,7 +30,7 @@ TEST_F(ByaTraceEvents, TheClientsTracedEventsLogTheirHandlersNames) {
     EXPECT_EQ(CountWith(log, QStringLiteral("clHttpBya_OnChanged")), 2) << "opened, then closed";
 }
 
-TEST_F(ByaTraceEvents, TheClientsHandlersTraceTheirEntry) {
+TEST_F(ByaTraceEvents, TheClientsAndTheGridsHandlersTraceTheirEntry) {
     struct Case {
         const char* label;
         std::function<void(ByaPage&)> call;
@@ -50,6 +50,8 @@ TEST_F(ByaTraceEvents, TheClientsHandlersTraceTheirEntry) {
                                               QStringLiteral("http://127.0.0.1/BROWSER/NEWS"),
                                               {QStringLiteral("HTTP/1.1 200 OK")});
          }},
+        {"Frm_Main:fpSpreadBya_MouseDown", [](ByaPage& page) { page.fpSpreadBya_MouseDown(0); }},
+        {"Frm_Main:fpSpreadBya_MouseUp", [](ByaPage& page) { page.fpSpreadBya_MouseUp(0); }},
     };
     for (const Case& c : cases) {
         QSignalSpy screen(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine);
