@@ -26,7 +26,9 @@ enum class ByaAnswer {
 };
 
 // The status of a status line ("HTTP/1.0 200 OK", "HTTP/2 404"): the number after the version,
-// 0 when the line holds none.
+// 0 when the line holds none. Any version counts: an HTTP/1.0 server answers with its own, and
+// the client speaks HTTP/2 to an https service, so reading only "HTTP/1.1" would take a 200 of
+// either for a failure and refuse the log-in.
 int32_t HttpStatusOf(const QString& statusLine);
 
 // The "name=value" of a "Set-Cookie:" header line (letter case ignored): what stands before the

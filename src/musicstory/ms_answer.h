@@ -140,6 +140,8 @@ struct MusicStoryAnswers {
     MusicStoryAnswer MsAlbumReviewsAnswer{kMsAlbumPageItems};
     // The ISRCs (upper case) of the tracks kept during the current run of the artist detail
     // driver, which empties it before its first page: a track already shown is not shown again.
+    // Whole ISRCs are compared: a search inside one text of them all would drop a track whose
+    // ISRC stands within a longer one, or an empty ISRC as soon as any is kept.
     QSet<QString> MsIsrcList;
 };
 // The records, made at their first use: their item slots take about 2 MB that a start of the

@@ -21,6 +21,8 @@
 
 namespace {
 
+const QString kMouseDownLabel = QStringLiteral("Frm_Main:fpSpreadBya_MouseDown");
+const QString kMouseUpLabel = QStringLiteral("Frm_Main:fpSpreadBya_MouseUp");
 const QString kLeaveRowLabel = QStringLiteral("Frm_Main:fpSpreadBya_LeaveRow");
 const QString kClickLabel = QStringLiteral("Frm_Main:fpSpreadBya_Click");
 const QString kSheetLabel = QStringLiteral("Frm_Main:fpSpreadBya_SheetChanged");
@@ -61,10 +63,12 @@ void ByaPage::ConnectByaGrids() {
 }
 
 void ByaPage::fpSpreadBya_MouseDown(int /*index*/) {
+    Lib_Public::EntryTrace(kMouseDownLabel);
     ByaGridMouseDown = true;
 }
 
 void ByaPage::fpSpreadBya_MouseUp(int /*index*/) {
+    Lib_Public::EntryTrace(kMouseUpLabel);
     ByaGridMouseDown = false;
 }
 
@@ -76,6 +80,8 @@ void ByaPage::fpSpreadBya_LeaveRow(int index, int newRow) {
     Grid::SpreadGrid& results = *fpSpreadBya[kResults];
     step([&] { results.SetSelection(1, newRow, results.ColCount(), newRow); });
     if (!clHttpBya->ConnectionOpen()) return;
+    // The shown sheet is made the working one before the title is taken, so the title's release
+    // block is read on the page the user moves on, whatever sheet another step last worked on.
     step([&] { results.SetSheet(results.ActiveSheet()); });
     step([&] { Lib_Bya::CurrentTitle(results, newRow); });
     step([&] { LabelTitrePreEcoute[0]->setText(Lib_Bya::PreListenFields(results, newRow)); });

@@ -47,6 +47,8 @@ namespace {
 using Lib_Bya::ByaAnswer;
 
 const QString kClickLabel = QStringLiteral("Frm_Main:CommandButtonCnxBya_Click");
+const QString kSendLabel = QStringLiteral("Frm_Main:clHttpBya_OnSendRequest");
+const QString kProgressLabel = QStringLiteral("Frm_Main:clHttpBya_OnReceiveProgress");
 const QString kResponseLabel = QStringLiteral("Frm_Main:clHttpBya_OnReceiveResponse");
 const QString kFailedLabel = QStringLiteral("Frm_Main:clHttpBya_OnRequestFailed");
 const QString kTimerLabel = QStringLiteral("Frm_Main:TimerBya_Timer");
@@ -321,6 +323,7 @@ void ByaPage::CommandButtonCnxBya_Click(int index) {
 }
 
 void ByaPage::clHttpBya_OnSendRequest(quint64 /*id*/, const QString& method, const QString& url) {
+    Lib_Public::EntryTrace(kSendLabel);
     ByaState.ByaRequestRunning = true;
     Lib_Public::TraceLog(QStringLiteral("Bya: SendRequest: Method: ") + method +
                          QStringLiteral(" |URL: ") + Lib_Bya::MaskedUrl(url));
@@ -328,7 +331,8 @@ void ByaPage::clHttpBya_OnSendRequest(quint64 /*id*/, const QString& method, con
 }
 
 void ByaPage::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint64 total) {
-    Lib_Public::TrapStep(QStringLiteral("Frm_Main:clHttpBya_OnReceiveProgress"), [&] {
+    Lib_Public::EntryTrace(kProgressLabel);
+    Lib_Public::TrapStep(kProgressLabel, [&] {
         FrmMsg* wait = FrmMsg::Loaded();
         if (wait == nullptr) return;
         if (total < 1) {
@@ -350,6 +354,7 @@ void ByaPage::clHttpBya_OnReceiveProgress(quint64 /*id*/, qint64 received, qint6
 
 void ByaPage::clHttpBya_OnReceiveResponse(quint64 id, const QString& method, const QString& url,
                                           const QStringList& headerLines) {
+    Lib_Public::EntryTrace(kResponseLabel);
     auto step = [](auto&& work) { Lib_Public::TrapStep(kResponseLabel, work); };
     step([&] {
         Lib_Public::TraceLog(QStringLiteral("clHttpBya_OnReceiveResponse"));

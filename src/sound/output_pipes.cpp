@@ -29,7 +29,8 @@ namespace {
 
 const QString kInitLabel = QStringLiteral("Lib_DirectX:InitDirectXOut");
 const QString kLevelLabel = QStringLiteral("Lib_DirectX:DirectXPipeSetLevelOut");
-const QString kStatusLabel = QStringLiteral("Lib_DirectX:CheckStreamStatus");
+// The main window's procedure by its name, though the output layer holds it for its own end event.
+const QString kStatusLabel = QStringLiteral("Frm_Main:CheckStreamStatus");
 const QString kSoundLabel = QStringLiteral("Lib_Public:CloseSoundRessource");
 const QString kOutSection = QStringLiteral("General_Out");
 constexpr int16_t kSoundPipe = 0;
@@ -404,6 +405,7 @@ void ResetSoundSystem(int16_t pipe, int16_t /*players*/) {
 }
 
 void CheckStreamStatus(int16_t pipe, int16_t stream, int16_t status, const QString& caller) {
+    Lib_Public::EntryTrace(kStatusLabel);
     Lib_Public::TrapStep(caller + u':' + kStatusLabel, [&] {
         const char* text = nullptr;
         switch (status) {

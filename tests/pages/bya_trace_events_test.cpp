@@ -1,6 +1,11 @@
-// The Bya tab's trace-only events on the real main window against a fake Bya service: a log-in
-// that is redirected and sets the session cookie, then a log-out, leave each event's handler name
-// in the log.
+// The Bya tab's traced events on the real main window against a fake Bya service: a log-in that
+// is redirected and sets the session cookie, then a log-out, leave each trace-only event's handler
+// name in the log; the client's other events and the grids' mouse events trace their entry.
+#include <QSignalSpy>
+#include <functional>
+
+#include "state/program_news.h"
+#include "state/settings_state.h"
 #include "support/bya_window.h"
 
 namespace {
@@ -23,6 +28,40 @@ TEST_F(ByaTraceEvents, TheClientsTracedEventsLogTheirHandlersNames) {
         EXPECT_GE(CountWith(log, QLatin1String(name)), 1) << name;
     }
     EXPECT_EQ(CountWith(log, QStringLiteral("clHttpBya_OnChanged")), 2) << "opened, then closed";
+}
+
+TEST_F(ByaTraceEvents, TheClientsAndTheGridsHandlersTraceTheirEntry) {
+    struct Case {
+        const char* label;
+        std::function<void(ByaPage&)> call;
+    };
+    const Case cases[] = {
+        {"Frm_Main:clHttpBya_OnSendRequest",
+         [](ByaPage& page) {
+             page.clHttpBya_OnSendRequest(0, QStringLiteral("GET"),
+                                          QStringLiteral("http://127.0.0.1/BROWSER/NEWS"));
+         }},
+        {"Frm_Main:clHttpBya_OnReceiveProgress",
+         [](ByaPage& page) { page.clHttpBya_OnReceiveProgress(0, 0, 0); }},
+        // An answer of no request under way marks nothing.
+        {"Frm_Main:clHttpBya_OnReceiveResponse",
+         [](ByaPage& page) {
+             page.clHttpBya_OnReceiveResponse(0, QStringLiteral("GET"),
+                                              QStringLiteral("http://127.0.0.1/BROWSER/NEWS"),
+                                              {QStringLiteral("HTTP/1.1 200 OK")});
+         }},
+        {"Frm_Main:fpSpreadBya_MouseDown", [](ByaPage& page) { page.fpSpreadBya_MouseDown(0); }},
+        {"Frm_Main:fpSpreadBya_MouseUp", [](ByaPage& page) { page.fpSpreadBya_MouseUp(0); }},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy screen(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine);
+        Settings.DebugScreenActive = true;
+        c.call(Page());
+        Settings.DebugScreenActive = false;
+        QStringList lines;
+        for (const QList<QVariant>& line : screen) lines << line.at(0).toString();
+        EXPECT_EQ(CountWith(lines, QLatin1String(c.label)), 1) << c.label;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/sound_state.h"
+#include "support/entry_traces.h"
 #include "support/fake_clock.h"
 
 namespace {
@@ -188,6 +189,14 @@ TEST(StreamStatus, OnlyTheKnownStatusesAreLogged) {
     }
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("|Sub: Caller")).size(), 5);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Sound done |Sub: Caller")).size(), 1);
+}
+
+TEST(StreamStatus, TracesItsEntryUnderTheMainWindowsLabel) {
+    const Traces traces = TracesOf(QStringLiteral("Frm_Main:CheckStreamStatus"), [] {
+        Lib_DirectX::CheckStreamStatus(0, 0, 12, QStringLiteral("Caller"));
+    });
+    EXPECT_TRUE(traces.log);
+    EXPECT_TRUE(traces.screen);
 }
 
 }  // namespace
