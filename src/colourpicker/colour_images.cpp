@@ -215,6 +215,8 @@ QImage PvExtractBar(const ColourDialogState& state, const QByteArray& rows) {
 bool PvCheckDimensions(const QImage& picture, int32_t width, int32_t height) {
     Lib_Public::EntryTrace(Label("PvCheckDimensions"));
     if (picture.isNull()) return false;
+    // In pixels, exactly: a size read back from HIMETRIC within a pixel would take a picture one
+    // pixel short (300 for 301) for the size wanted.
     return picture.width() == width && picture.height() == height;
 }
 

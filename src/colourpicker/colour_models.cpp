@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "colourpicker/frm_colorpicker.h"
 #include "core/error_reporter.h"
 
 namespace ColourPicker {
@@ -165,12 +166,13 @@ CmykColor PvRGBToCMYK(int32_t color) {
     const int c = (255 - bytes.Red) * 100 / 255;
     const int m = (255 - bytes.Green) * 100 / 255;
     const int y = (255 - bytes.Blue) * 100 / 255;
-    const int black = std::min(std::min(c, m), y);
+    const int black = FrmColorPicker::PvMin(FrmColorPicker::PvMin(c, m), y);
     // The colour components are deliberately not rescaled by (100 - black).
     return {uint8_t(c - black), uint8_t(m - black), uint8_t(y - black), uint8_t(black)};
 }
 
 double PvRGBToXYZHelper(const double& fraction) {
+    Lib_Public::EntryTrace(QStringLiteral("FrmColorPicker:PvRGBToXYZHelper"));
     return std::pow(fraction, 1.0 / 0.45);
 }
 
@@ -185,6 +187,7 @@ XyzColor PvRGBToXYZ(int32_t color) {
 }
 
 double PvRGBToLABHelper(const double& ratio) {
+    Lib_Public::EntryTrace(QStringLiteral("FrmColorPicker:PvRGBToLABHelper"));
     return std::pow(ratio, 1.0 / 3.0);
 }
 

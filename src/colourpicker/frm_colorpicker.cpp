@@ -45,7 +45,9 @@ QRect PxRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
-// The client area and the place of the design.
+// The client area and the place of the design. The design's 10290 x 4905 twips are taken as the
+// client area: its buttons stand at 4500 + 375 twips, which an outer size holding the caption
+// too would cut off.
 constexpr int kClientWidthTwips = 10290;
 constexpr int kClientHeightTwips = 4905;
 constexpr int kLeftTwips = 3825;
@@ -58,6 +60,7 @@ constexpr int kValueBoxWidthTwips = 432;
 // The six modes and their editable values, in the order every mode test follows.
 struct OptionRow {
     QRadioButton* FrmColorPicker::*option;
+    const char* handler;
     const char* caption;
     int left, top, width;
     QLineEdit* FrmColorPicker::*box;
@@ -67,18 +70,18 @@ struct OptionRow {
     int unitLeft;
 };
 constexpr OptionRow kOptionRows[] = {
-    {&FrmColorPicker::optHue, "&Teinte", 0, 0, 1080, &FrmColorPicker::txtHue, 1080,
+    {&FrmColorPicker::optHue, "optHue_Click", "&Teinte", 0, 0, 1080, &FrmColorPicker::txtHue, 1080,
      &FrmColorPicker::txtHue_Change, "\u00B0", 1560},
-    {&FrmColorPicker::optSat, "&Saturation", 0, 360, 1080, &FrmColorPicker::txtSat, 1080,
-     &FrmColorPicker::txtSat_Change, "%", 1530},
-    {&FrmColorPicker::optBri, "&Luminosit\u00E9", 0, 720, 1080, &FrmColorPicker::txtBri, 1080,
-     &FrmColorPicker::txtBri_Change, "%", 1530},
-    {&FrmColorPicker::optRed, "&Rouge", 1920, 0, 855, &FrmColorPicker::txtRed, 2820,
+    {&FrmColorPicker::optSat, "optSat_Click", "&Saturation", 0, 360, 1080, &FrmColorPicker::txtSat,
+     1080, &FrmColorPicker::txtSat_Change, "%", 1530},
+    {&FrmColorPicker::optBri, "optBri_Click", "&Luminosit\u00E9", 0, 720, 1080,
+     &FrmColorPicker::txtBri, 1080, &FrmColorPicker::txtBri_Change, "%", 1530},
+    {&FrmColorPicker::optRed, "optRed_Click", "&Rouge", 1920, 0, 855, &FrmColorPicker::txtRed, 2820,
      &FrmColorPicker::txtRed_Change, nullptr, 0},
-    {&FrmColorPicker::optGreen, "&Vert", 1920, 360, 855, &FrmColorPicker::txtGreen, 2820,
-     &FrmColorPicker::txtGreen_Change, nullptr, 0},
-    {&FrmColorPicker::optBlue, "&Bleu", 1920, 720, 855, &FrmColorPicker::txtBlue, 2820,
-     &FrmColorPicker::txtBlue_Change, nullptr, 0},
+    {&FrmColorPicker::optGreen, "optGreen_Click", "&Vert", 1920, 360, 855,
+     &FrmColorPicker::txtGreen, 2820, &FrmColorPicker::txtGreen_Change, nullptr, 0},
+    {&FrmColorPicker::optBlue, "optBlue_Click", "&Bleu", 1920, 720, 855, &FrmColorPicker::txtBlue,
+     2820, &FrmColorPicker::txtBlue_Change, nullptr, 0},
 };
 
 // The display-only boxes and their labels.
@@ -273,8 +276,8 @@ void FrmColorPicker::BuildControls() {
         FitCaption(option, option->text(), option->width(), kMarkWidth);
         // The design selects the hue before any event may run.
         if (row.option == &FrmColorPicker::optHue) option->setChecked(true);
-        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked) opt_Click();
+        connect(option, &QRadioButton::toggled, this, [this, handler = row.handler](bool checked) {
+            if (checked) opt_Click(handler);
         });
         this->*row.option = option;
         QLineEdit* box = WhiteBox(
@@ -433,12 +436,12 @@ void FrmColorPicker::cmdCancel_Click() {
 }
 
 void FrmColorPicker::closeEvent(QCloseEvent* event) {
+    Lib_Public::EntryTrace(Label("Form_QueryUnload"));
     StopKeyboardTimer();
     if (Program.ProgramClosing) {
         event->accept();
         return;
     }
-    Lib_Public::EntryTrace(Label("Form_QueryUnload"));
     event->ignore();
     EndShow();
 }
@@ -469,8 +472,8 @@ void FrmColorPicker::chkWebSafe_Click() {
     RefreshObjects();
 }
 
-void FrmColorPicker::opt_Click() {
-    Lib_Public::EntryTrace(Label("opt_Click"));
+void FrmColorPicker::opt_Click(const char* handler) {
+    Lib_Public::EntryTrace(Label(handler));
     RefreshObjects();
 }
 
@@ -485,16 +488,19 @@ int FrmColorPicker::CurrentMode() const {
 // --- Field and bar ---
 
 void FrmColorPicker::ImgRect_MouseDown(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("ImgRect_MouseDown"));
     DraggingRect = true;
     ImgRect_MouseMove(position);
 }
 
 void FrmColorPicker::ImgRect_MouseUp(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("ImgRect_MouseUp"));
     ImgRect_MouseMove(position);
     DraggingRect = false;
 }
 
 void FrmColorPicker::ImgRect_MouseMove(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("ImgRect_MouseMove"));
     if (!DraggingRect) return;
     PvRectDrag(position);
 }
@@ -505,23 +511,25 @@ void FrmColorPicker::ImgRect_DblClick() {
 }
 
 void FrmColorPicker::imgBar_MouseDown(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("imgBar_MouseDown"));
     DraggingBar = true;
     imgBar_MouseMove(position);
 }
 
 void FrmColorPicker::imgBar_MouseUp(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("imgBar_MouseUp"));
     imgBar_MouseMove(position);
     DraggingBar = false;
 }
 
 void FrmColorPicker::imgBar_MouseMove(const QPointF& position) {
+    Lib_Public::EntryTrace(Label("imgBar_MouseMove"));
     if (!DraggingBar) return;
     PvBarDrag(position);
 }
 
 void FrmColorPicker::PvRectDrag(const QPointF& position) {
     const QString label = Label("ImgRect_MouseMove");
-    Lib_Public::EntryTrace(label);
     Lib_Public::TrapStep(label, [&] {
         const double x = position.x();
         const double y = position.y();
@@ -570,7 +578,6 @@ void FrmColorPicker::PvRectDrag(const QPointF& position) {
 
 void FrmColorPicker::PvBarDrag(const QPointF& position) {
     const QString label = Label("imgBar_MouseMove");
-    Lib_Public::EntryTrace(label);
     Lib_Public::TrapStep(label, [&] {
         const double y = position.y();
         const auto value = [&](double m) { return m - PvLimit(y * m / (BarHeight - 1), 0, m); };

@@ -114,7 +114,8 @@ public:
     void cmdCancel_Click();
     void labOld_Click();
     void chkWebSafe_Click();
-    void opt_Click();
+    // A mode chosen: handler names the option's own handler ("optHue_Click" ... "optBlue_Click").
+    void opt_Click(const char* handler);
     void ImgRect_MouseDown(const QPointF& position);
     void ImgRect_MouseMove(const QPointF& position);
     void ImgRect_MouseUp(const QPointF& position);

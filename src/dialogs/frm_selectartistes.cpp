@@ -326,8 +326,8 @@ void FrmSelectArtistes::TexteRecherche_Change() {
 }
 
 void FrmSelectArtistes::TimerSelectData_Timer() {
-    if (!isVisible()) return;
     Lib_Public::EntryTrace(kTimerLabel);
+    if (!isVisible()) return;
     Lib_Public::TrapStep(kTimerLabel, [this] {
         TimerSelectData->stop();
         TexteRecherche->setFocus();

@@ -249,11 +249,6 @@ void FrmSelectBase::ComboBase_Click() {
         file = Lib_Site::DetermineFichierSysteme(base);
         section = Lib_Site::BaseSection(file, number);
     });
-    Lib_Public::TrapStep(kClickLabel, [&] {
-        Site.Bases[size_t(base)].Label =
-            Lib_Systeme::LectureIni(file, section, QStringLiteral("Lib"),
-                                    QStringLiteral("Base ") + QString::number(number));
-    });
     int16_t stations = 0;
     Lib_Public::TrapStep(kClickLabel, [&] {
         stations = Lib_Site::ClampToTable(

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "core/number_text.h"
@@ -347,7 +348,7 @@ void FrmSelectData::InitList(const ListShape& shape, const QString& id) {
         Lib_Data_BTrieve::WalkKeyRange(range, [&](const QString&) {
             const RecordImage record(*shape.layout, buffer);
             const QString code = record.Text(*shape.code);
-            QString name = record.Text(*shape.name).trimmed();
+            QString name = BlankText::Trim(record.Text(*shape.name));
             if (name.isEmpty()) name = QString::fromLatin1(shape.blankName) + code;
             const int row = grid.RowCount() + 1;
             grid.SetRowCount(row);
@@ -371,9 +372,9 @@ void FrmSelectData::SortAndSelect(int idCol, const QString& id, const QString& l
     });
     Lib_Public::TrapStep(label, [&] {
         grid.SetCol(idCol);
-        const QString wanted = id.trimmed();
+        const QString wanted = BlankText::Trim(id);
         for (int row = 1; row <= grid.RowCount(); ++row) {
-            if (grid.CellText(idCol, row).trimmed() == wanted) {
+            if (BlankText::Trim(grid.CellText(idCol, row)) == wanted) {
                 grid.SetSelection(1, row, grid.ColCount(), row);
                 selectedRow_ = row;
                 break;
@@ -397,8 +398,8 @@ void FrmSelectData::InitMorceau(const QString& SongId, const QString& CodeCatego
         station = Program.CurrentStation;
     });
     Lib_Public::TrapStep(kMorceauLabel, [&] {
-        if (!category.trimmed().isEmpty()) return;
-        if (!SongId.trimmed().isEmpty()) {
+        if (!BlankText::IsBlank(category)) return;
+        if (!BlankText::IsBlank(SongId)) {
             // The track of that code, or the next one in code order.
             QString key = SongId;
             if (Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetGreaterOrEqual, key, 0,
@@ -413,7 +414,7 @@ void FrmSelectData::InitMorceau(const QString& SongId, const QString& CodeCatego
         }
     });
     Lib_Public::TrapStep(kMorceauLabel, [&] {
-        if (category.trimmed().isEmpty()) {
+        if (BlankText::IsBlank(category)) {
             const int chosen = ComboCategorie[0]->currentIndex();
             if (chosen >= 0) {
                 category = ComboCategorie[1]->itemText(chosen);
@@ -425,7 +426,7 @@ void FrmSelectData::InitMorceau(const QString& SongId, const QString& CodeCatego
             PlaceChoosers(category, kMorceauLabel);
         }
     });
-    if (category.trimmed().isEmpty()) return;
+    if (BlankText::IsBlank(category)) return;
 
     const QString code = Fitted(category, QStringLiteral(" "), kCategoryLength);
     Lib_Public::TrapStep(kMorceauLabel, [&] {
@@ -445,13 +446,13 @@ void FrmSelectData::InitMorceau(const QString& SongId, const QString& CodeCatego
             {base, station, DbFile::Tracks, 4, code, code, kMorceauLabel}, [&](const QString&) {
                 const RecordImage record(TrackRecord::Layout, buffer);
                 const QString trackCode = record.Text(TrackRecord::Code);
-                QString title = record.Text(TrackRecord::Title).trimmed();
+                QString title = BlankText::Trim(record.Text(TrackRecord::Title));
                 if (title.isEmpty()) title = QStringLiteral("Morceau: ") + trackCode;
                 const int row = grid.RowCount() + 1;
                 grid.SetRowCount(row);
                 grid.SetRow(row);
                 grid.SetCellText(1, row, title);
-                grid.SetCellText(2, row, record.Text(TrackRecord::Version).trimmed());
+                grid.SetCellText(2, row, BlankText::Trim(record.Text(TrackRecord::Version)));
                 grid.SetCellText(3, row, trackCode);
                 return true;
             });
@@ -517,7 +518,7 @@ void FrmSelectData::ComboNature_Click() {
             const RecordImage record(CodeRecord::Layout, buffer);
             const QString code = record.Text(CodeRecord::Code);
             if (NatureOf(code) == nature) {
-                ComboCategorie[0]->addItem(record.Text(CodeRecord::Label).trimmed());
+                ComboCategorie[0]->addItem(BlankText::Trim(record.Text(CodeRecord::Label)));
                 ComboCategorie[1]->addItem(code);
             }
             return true;
@@ -567,7 +568,7 @@ void FrmSelectData::CommandFermer_Click(int index) {
 void FrmSelectData::TexteRecherche_Change() {
     Lib_Public::EntryTrace(kSearchLabel);
     Lib_Public::TrapStep(kSearchLabel, [&] {
-        const QString text = TexteRecherche->text().trimmed();
+        const QString text = BlankText::Trim(TexteRecherche->text());
         if (text.isEmpty()) return;
         Grid::SpreadGrid& grid = *fpSpreadSelection;
         const int row = grid.SearchCol(1, 1, grid.RowCount(), text);
@@ -590,11 +591,11 @@ void FrmSelectData::ShowModal(QWidget* owner) {
 void FrmSelectData::closeEvent(QCloseEvent* event) {
     // The program's own shutdown closes it; any other close is the user's "Abandonner", which
     // keeps the picker loaded.
+    Lib_Public::EntryTrace(kQueryUnloadLabel);
     if (Program.ProgramClosing) {
         event->accept();
         return;
     }
-    Lib_Public::EntryTrace(kQueryUnloadLabel);
     CommandFermer_Click(1);
     event->ignore();
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include "support/entry_traces.h"
 #include "support/palette_scope.h"
 
 namespace {
@@ -158,6 +161,20 @@ TEST(ColourModels, ASystemColourConvertsAsItsColour) {
     EXPECT_EQ(hsb.Saturation, 0);
     EXPECT_DOUBLE_EQ(hsb.Brightness, 200 * 100 / 255.0);
     EXPECT_EQ(PvRGBToCMYK(int32_t(0x800000FF)).Black, 100);  // unknown: black
+}
+
+TEST(ColourModels, HelpersAndTheBlackOfCmykWriteTheirEntryTraces) {
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"FrmColorPicker:PvRGBToXYZHelper", [] { PvRGBToXYZHelper(0.5); }},
+        {"FrmColorPicker:PvRGBToLABHelper", [] { PvRGBToLABHelper(0.5); }},
+        // The black of CMYK is the smallest of c, m and y, taken through PvMin.
+        {"FrmColorPicker:PvMin", [] { PvRGBToCMYK(0x336699); }},
+    };
+    for (const auto& [label, call] : routines) {
+        const Traces traces = TracesOf(QString::fromLatin1(label), call);
+        EXPECT_TRUE(traces.log) << label;
+        EXPECT_TRUE(traces.screen) << label;
+    }
 }
 
 }  // namespace

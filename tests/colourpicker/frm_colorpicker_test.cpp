@@ -148,6 +148,35 @@ TEST(ColourPickerRoutines, SmallRoutinesWriteTheirEntryTraces) {
     }
 }
 
+// Each handler traces under its own name, a move without a drag and a close at the program's end
+// included.
+TEST(ColourPickerHandlers, MouseModeAndCloseHandlersWriteTheirEntryTraces) {
+    const std::pair<const char*, std::function<void(FrmColorPicker&)>> handlers[] = {
+        {"FrmColorPicker:ImgRect_MouseMove", [](FrmColorPicker& d) { d.ImgRect_MouseMove({}); }},
+        {"FrmColorPicker:ImgRect_MouseDown", [](FrmColorPicker& d) { d.ImgRect_MouseDown({}); }},
+        {"FrmColorPicker:ImgRect_MouseUp", [](FrmColorPicker& d) { d.ImgRect_MouseUp({}); }},
+        {"FrmColorPicker:imgBar_MouseMove", [](FrmColorPicker& d) { d.imgBar_MouseMove({}); }},
+        {"FrmColorPicker:imgBar_MouseDown", [](FrmColorPicker& d) { d.imgBar_MouseDown({}); }},
+        {"FrmColorPicker:imgBar_MouseUp", [](FrmColorPicker& d) { d.imgBar_MouseUp({}); }},
+        {"FrmColorPicker:optSat_Click", [](FrmColorPicker& d) { d.optSat->setChecked(true); }},
+        {"FrmColorPicker:optBlue_Click", [](FrmColorPicker& d) { d.optBlue->setChecked(true); }},
+        {"FrmColorPicker:Form_QueryUnload",
+         [](FrmColorPicker& d) {
+             Program.ProgramClosing = true;
+             d.close();
+             Program.ProgramClosing = false;
+         }},
+    };
+    for (const auto& [label, act] : handlers) {
+        const Traces traces = TracesOf(QString::fromLatin1(label), [&act] {
+            act(*FrmColorPicker::Load());
+            FrmColorPicker::Unload();
+        });
+        EXPECT_TRUE(traces.log) << label;
+        EXPECT_TRUE(traces.screen) << label;
+    }
+}
+
 TEST(ColourBoxes, ReadTheirTextAsANumberWithBlanksLeftOutAndHexOrOctalPrefixes) {
     const std::pair<const char*, double> cases[] = {
         {"", 0},       {"abc", 0},    {"12,5", 12},      {"1e2", 100},   {"1D2", 100},

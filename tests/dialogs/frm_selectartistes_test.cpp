@@ -23,6 +23,7 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "support/empty_base_site.h"
+#include "support/entry_traces.h"
 
 namespace {
 
@@ -279,6 +280,21 @@ TEST_F(FrmSelectArtistesTest, PictureOfTheDialog) {
 }
 
 // A station without artists opens a picker that says so rather than an empty white list.
+// The focus timer traces each tick, also the ticks that find the dialog hidden and wait on.
+TEST(FrmSelectArtistesTimer, EveryTickWritesItsEntryTraces) {
+    bool stillWaiting = false;
+    const Traces traces =
+        TracesOf(QStringLiteral("FrmSelectArtistes:TimerSelectData_Timer"), [&stillWaiting] {
+            FrmSelectArtistes* dialog = FrmSelectArtistes::Load();
+            dialog->TimerSelectData_Timer();
+            stillWaiting = dialog->TimerSelectData->isActive();
+            FrmSelectArtistes::Unload();
+        });
+    EXPECT_TRUE(traces.log);
+    EXPECT_TRUE(traces.screen);
+    EXPECT_TRUE(stillWaiting);
+}
+
 TEST(FrmSelectArtistesEmptyStation, SaysTheBaseHasNoArtists) {
     EmptyBaseSite base{1};
     ASSERT_TRUE(base.outcome.Ok) << base.outcome.Error.toStdString();

@@ -62,12 +62,11 @@ TEST(FrmSelectBase, StationListFollowsTheBaseSelected) {
     struct Case {
         int position;
         QStringList stations;
-        const char* baseLabel;
     };
     const Case cases[] = {
-        {0, {"Azur FM"}, "Azur"},
-        {1, {"Station 1", "D2"}, "Deux"},
-        {2, {"T1", "Station 2", "T3"}, "Trois"},
+        {0, {"Azur FM"}},
+        {1, {"Station 1", "D2"}},
+        {2, {"T1", "Station 2", "T3"}},
     };
     for (const Case& c : cases) {
         SiteRun run;
@@ -77,7 +76,6 @@ TEST(FrmSelectBase, StationListFollowsTheBaseSelected) {
         dialog.ComboBase->setCurrentIndex(c.position);
         EXPECT_EQ(Stations(dialog), c.stations) << c.position;
         EXPECT_EQ(dialog.ComboStation->currentIndex(), 0);
-        EXPECT_EQ(Site.Bases[size_t(c.position)].Label, QString::fromLatin1(c.baseLabel));
         EXPECT_EQ(Site.BaseConfigFolders[size_t(c.position)],
                   QStringLiteral("D:\\B%1\\").arg(c.position + 1));
     }

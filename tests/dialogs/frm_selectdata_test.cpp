@@ -219,12 +219,14 @@ TEST_F(FrmSelectDataTest, TracksFollowTheNatureAndCategoryChoosers) {
     EXPECT_EQ(picker->PbSLibSelectionne, QStringLiteral("Morceau: T0000003"));
 }
 
-TEST_F(FrmSelectDataTest, ClientsWithAccentedCapitalsAreListed) {
+TEST_F(FrmSelectDataTest, ClientsWithAccentedCapitalsOrATabAreListed) {
     StoreClient(QStringLiteral("C0000001"), QStringLiteral("Zoé"));
     StoreClient(QStringLiteral("C0000002"), QStringLiteral("Émile"));
     StoreClient(QStringLiteral("C0000003"), QStringLiteral("albert"));
     StoreClient(QStringLiteral("C0000004"), QStringLiteral("ÉLODIE"));
     StoreClient(QStringLiteral("C0000005"), QString());
+    // Only spaces are blanks: a tab is part of the name.
+    StoreClient(QStringLiteral("C0000006"), QStringLiteral("\tTabulé"));
 
     FrmSelectData* picker = FrmSelectData::Load();
     picker->InitClient(QStringLiteral("C0000002"));
@@ -232,7 +234,8 @@ TEST_F(FrmSelectDataTest, ClientsWithAccentedCapitalsAreListed) {
     EXPECT_EQ(picker->windowTitle(), QStringLiteral("Liste des clients"));
     EXPECT_EQ(grid.CellText(2, 0), QStringLiteral("IdClient"));
     const QStringList names = Column(grid, 1);
-    EXPECT_EQ(names.size(), 5) << names.join(u',').toStdString();
+    EXPECT_EQ(names.size(), 6) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("\tTabulé")));
     EXPECT_TRUE(names.contains(QStringLiteral("Émile")));
     EXPECT_TRUE(names.contains(QStringLiteral("ÉLODIE")));
     EXPECT_TRUE(names.contains(QStringLiteral("Client: C0000005")));
