@@ -160,8 +160,7 @@ void MusicStoryPage::MusicStoryConnect() {
     std::optional<Lib_MusicStory::TokenPair> tokens;
     step([&] { tokens = Lib_MusicStory::TokenPairOf(answer); });
     if (!tokens) {
-        HoldTokens({}, {});
-        MusicStoryState.MsConnecting = false;
+        // Told first: the attempt is still under way while its box is open.
         step([&] {
             if (answer.outcome == RelayOutcome::Refused) {
                 Box(RefusedText(answer), MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
@@ -171,6 +170,8 @@ void MusicStoryPage::MusicStoryConnect() {
                                "par Music Story."),
                 MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
         });
+        HoldTokens({}, {});
+        MusicStoryState.MsConnecting = false;
         return;
     }
     HoldTokens(tokens->token, tokens->secret);
@@ -217,6 +218,14 @@ void MusicStoryPage::MusicStorySearch() {
         return Lib_Systeme::File_Exist(path, kClickLabel, false);
     };
 
+    // A failed page leaves no artist's details beside the results.
+    auto clearDetails = [&] {
+        step([this] {
+            for (Grid::SpreadGrid* grid : fpSpreadMSDetail) grid->SetRowCount(0);
+            for (Grid::SpreadGrid* grid : fpSpreadMSDetailAlbum) grid->SetRowCount(0);
+        });
+    };
+
     bool openFirstRow = true;
     {
         const LoadScope running;
@@ -232,13 +241,14 @@ void MusicStoryPage::MusicStorySearch() {
                 });
                 if (MusicStoryLost(answer)) return;
                 if (answer.outcome != RelayOutcome::Answered) {
-                    // Nothing was cached: the next search asks again.
+                    // A failed page, but nothing was cached: the next search asks again.
                     if (answer.outcome == RelayOutcome::Refused) {
                         step([&] {
                             Box(RefusedText(answer), MsgBox::Buttons::Ok,
                                 MsgBox::Icon::Exclamation);
                         });
                     }
+                    clearDetails();
                     break;
                 }
             }
@@ -258,10 +268,7 @@ void MusicStoryPage::MusicStorySearch() {
                 });
             }
             if (failed) {
-                step([this] {
-                    for (Grid::SpreadGrid* grid : fpSpreadMSDetail) grid->SetRowCount(0);
-                    for (Grid::SpreadGrid* grid : fpSpreadMSDetailAlbum) grid->SetRowCount(0);
-                });
+                clearDetails();
                 step([&] {
                     if (exists(path)) Lib_Systeme::File_Delete(path, kClickLabel, 0, 0);
                 });

@@ -137,7 +137,17 @@ TEST_F(MusicStoryConnect, ATokenAnswerCountsOnlyAs2xxWithTwoParts) {
         Connect();
         relay.SetTokens(c.answer);
         demo.boxes.clear();
-        Button(0)->click();
+        // While the refusal is told, the attempt is still under way: the bar's clicks wait.
+        bool connectingWhileTold = false;
+        {
+            const BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+                demo.boxes.push_back(request);
+                connectingWhileTold = MusicStoryState.MsConnecting;
+                return MsgBox::DefaultAnswer(request.buttons);
+            });
+            Button(0)->click();
+        }
+        EXPECT_TRUE(connectingWhileTold);
         EXPECT_FALSE(MusicStoryState.MsConnected);
         EXPECT_FALSE(MusicStoryState.MsConnecting);
         EXPECT_FALSE(Enabled(1));
