@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_secrets.h"
@@ -192,8 +193,9 @@ void MusicStoryPage::MusicStoryConnect() {
 void MusicStoryPage::MusicStorySearch() {
     using namespace Lib_MusicStory;
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
-    const QString artist = TexteMS[0]->text().trimmed();
-    const QString title = TexteMS[1]->text().trimmed();
+    // Only spaces are blanks: a tab is part of the text searched.
+    const QString artist = BlankText::Trim(TexteMS[0]->text());
+    const QString title = BlankText::Trim(TexteMS[1]->text());
     if (artist.isEmpty() && title.isEmpty()) {
         step([] {
             Box(QStringLiteral("Vous devez saisir un critère de recherche"), MsgBox::Buttons::Ok,
