@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "core/error_reporter.h"
+
 namespace Lib_MusicStory {
 namespace {
 
@@ -37,6 +39,7 @@ constexpr std::array<const char*, 20> kHead{
 }  // namespace
 
 QStringList CreerEnteteHTML() {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_MusicStory:CreerEnteteHTML"));
     QStringList lines;
     for (const char* line : kHead) lines.append(QString::fromLatin1(line));
     return lines;

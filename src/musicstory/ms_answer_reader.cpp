@@ -55,7 +55,7 @@ const QString kBreaks = QStringLiteral("\r\n\r\n");
 template <class Whole>
 Whole NearestWhole(const QString& text) {
     // nearbyint rounds in the default mode: to nearest, halves to even.
-    const double rounded = std::nearbyint(Lib_Public::Val(text.trimmed()));
+    const double rounded = std::nearbyint(Lib_Public::Val(text));
     if (!(rounded >= double(std::numeric_limits<Whole>::min()) &&
           rounded <= double(std::numeric_limits<Whole>::max()))) {
         throw std::overflow_error("Overflow");
@@ -240,7 +240,7 @@ void ReadItems(const AnswerTable& table, const pugi::xml_document& doc, MusicSto
 }  // namespace
 
 float AnswerSingle(const QString& text) {
-    return float(Lib_Public::Val(text.trimmed()));
+    return float(Lib_Public::Val(text));
 }
 
 int16_t AnswerInt16(const QString& text) {

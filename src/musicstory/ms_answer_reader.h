@@ -82,9 +82,10 @@ void StoreMain(MusicStoryItem& item, const QString& text);  // reported when bey
 void StoreRoles(MusicStoryItem& item, const QString& text);
 void StoreLinks(MusicStoryItem& item, const QString& text);  // as the roles, into Link1-Link4
 
-// The numbers of the answers, read from the start of the text: a single, and the nearest whole
-// number, halves to the even neighbour. The whole forms throw std::overflow_error beyond their
-// range, so the reading step reports the failure and leaves the field at 0.
+// The numbers of the answers, read from the start of the text as Lib_Public::Val reads it (only
+// its leading blanks skipped): a single, and the nearest whole number, halves to the even
+// neighbour. The whole forms throw std::overflow_error beyond their range, so the reading step
+// reports the failure and leaves the field at 0.
 float AnswerSingle(const QString& text);
 int16_t AnswerInt16(const QString& text);
 int32_t AnswerInt32(const QString& text);

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <array>
 
+#include "core/blank_text.h"
 #include "core/log_secrets.h"
 #include "core/message_tags.h"
 #include "core/number_text.h"
@@ -50,7 +51,7 @@ QString CacheNamePart(const QString& text) {
     QString part = Lib_Public::NettoieNomDeDossier(Lib_Public::MaskSecrets(text));
     // A backslash would make a folder of the name, a colon a drive.
     part.replace(u'\\', u' ').replace(u':', u' ');
-    part = part.trimmed().toUpper();
+    part = BlankText::Trim(part).toUpper();
     const QByteArray bytes = part.toUtf8();
     if (bytes.size() <= kMaxPartBytes) return part;
     QString cut;

@@ -11,7 +11,6 @@
 #include "core/text_cleaning.h"
 #include "musicstory/html_head.h"
 #include "musicstory/ms_answer.h"
-#include "musicstory/ms_data_copy.h"
 #include "platform/paths/path_mapper.h"
 #include "system/files.h"
 
@@ -323,7 +322,6 @@ QString WriteMsPage(const MsPageSource& source, const QString& workFolder, bool 
                                     QStringLiteral("Cannot write the file: ") + path);
         }
     });
-    Lib_Public::TrapStep(label, [&] { CopierFichier2KXData(path); });
     return path;
 }
 

@@ -1,7 +1,7 @@
 // The small HTML pages of the Music Story detail panes (biography, news item, information item,
-// album review): the page built in memory from an answer item, its file in the Music Story work
-// folder, and the copy into the station data folder. Answer text is escaped; only a few harmless
-// tags of the linked content are kept, and links are http/https only.
+// album review): the page built in memory from an answer item and its file in the Music Story
+// work folder (ms_html_pane.h shows it and copies it into the station data folder). Answer text is
+// escaped; only a few harmless tags of the linked content are kept, and links are http/https only.
 #pragma once
 
 #include <QByteArray>
@@ -49,9 +49,9 @@ QString AllowedMarkup(const QString& linkedContent);
 QByteArray MsPageBytes(const QStringList& lines);
 
 // Writes the page into workFolder (Windows form, with or without its final "\") when it is not
-// there yet or regenerate is set, put in place only once written whole, then copies it into
-// MsDataFolder. Returns the page's path to show; empty when it has no path (an id that cannot
-// name a file, no work folder), which is reported under the writer's label.
+// there yet or regenerate is set, put in place only once written whole. Returns the page's path
+// to show; empty when it has no path (an id that cannot name a file, no work folder), which is
+// reported under the writer's label.
 QString WriteMsPage(const MsPageSource& source, const QString& workFolder, bool regenerate);
 
 // The sources of the selected items of the artist's records (MsAnswers) and of an album review

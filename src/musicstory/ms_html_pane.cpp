@@ -2,6 +2,7 @@
 #include "musicstory/ms_html_pane.h"
 
 #include "core/error_reporter.h"
+#include "musicstory/ms_data_copy.h"
 #include "musicstory/ms_relay.h"
 #include "platform/paths/path_mapper.h"
 
@@ -16,8 +17,10 @@ void ShowMsPageFrom(MsPagePane* pane, const MsPageSource& source, const QString&
     errOut = false;
     const QString label = MsPageLabel(source.page);
     const QString path = WriteMsPage(source, workFolder, regenerate);
-    if (path.isEmpty() || pane == nullptr) return;
-    Lib_Public::TrapStep(label, [&] { pane->Navigate(Paths::ToNative(path)); });
+    if (path.isEmpty()) return;
+    if (pane != nullptr)
+        Lib_Public::TrapStep(label, [&] { pane->Navigate(Paths::ToNative(path)); });
+    Lib_Public::TrapStep(label, [&] { CopierFichier2KXData(path); });
 }
 
 }  // namespace Lib_MusicStory

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_secrets.h"
@@ -160,8 +161,7 @@ void MusicStoryPage::MusicStoryConnect() {
     std::optional<Lib_MusicStory::TokenPair> tokens;
     step([&] { tokens = Lib_MusicStory::TokenPairOf(answer); });
     if (!tokens) {
-        HoldTokens({}, {});
-        MusicStoryState.MsConnecting = false;
+        // Told first: the attempt is still under way while its box is open.
         step([&] {
             if (answer.outcome == RelayOutcome::Refused) {
                 Box(RefusedText(answer), MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
@@ -171,6 +171,8 @@ void MusicStoryPage::MusicStoryConnect() {
                                "par Music Story."),
                 MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
         });
+        HoldTokens({}, {});
+        MusicStoryState.MsConnecting = false;
         return;
     }
     HoldTokens(tokens->token, tokens->secret);
@@ -191,8 +193,9 @@ void MusicStoryPage::MusicStoryConnect() {
 void MusicStoryPage::MusicStorySearch() {
     using namespace Lib_MusicStory;
     auto step = [](auto&& work) { return Lib_Public::TrapStep(kClickLabel, work); };
-    const QString artist = TexteMS[0]->text().trimmed();
-    const QString title = TexteMS[1]->text().trimmed();
+    // Only spaces are blanks: a tab is part of the text searched.
+    const QString artist = BlankText::Trim(TexteMS[0]->text());
+    const QString title = BlankText::Trim(TexteMS[1]->text());
     if (artist.isEmpty() && title.isEmpty()) {
         step([] {
             Box(QStringLiteral("Vous devez saisir un critère de recherche"), MsgBox::Buttons::Ok,
@@ -217,6 +220,14 @@ void MusicStoryPage::MusicStorySearch() {
         return Lib_Systeme::File_Exist(path, kClickLabel, false);
     };
 
+    // A failed page leaves no artist's details beside the results.
+    auto clearDetails = [&] {
+        step([this] {
+            for (Grid::SpreadGrid* grid : fpSpreadMSDetail) grid->SetRowCount(0);
+            for (Grid::SpreadGrid* grid : fpSpreadMSDetailAlbum) grid->SetRowCount(0);
+        });
+    };
+
     bool openFirstRow = true;
     {
         const LoadScope running;
@@ -232,13 +243,14 @@ void MusicStoryPage::MusicStorySearch() {
                 });
                 if (MusicStoryLost(answer)) return;
                 if (answer.outcome != RelayOutcome::Answered) {
-                    // Nothing was cached: the next search asks again.
+                    // A failed page, but nothing was cached: the next search asks again.
                     if (answer.outcome == RelayOutcome::Refused) {
                         step([&] {
                             Box(RefusedText(answer), MsgBox::Buttons::Ok,
                                 MsgBox::Icon::Exclamation);
                         });
                     }
+                    clearDetails();
                     break;
                 }
             }
@@ -258,10 +270,7 @@ void MusicStoryPage::MusicStorySearch() {
                 });
             }
             if (failed) {
-                step([this] {
-                    for (Grid::SpreadGrid* grid : fpSpreadMSDetail) grid->SetRowCount(0);
-                    for (Grid::SpreadGrid* grid : fpSpreadMSDetailAlbum) grid->SetRowCount(0);
-                });
+                clearDetails();
                 step([&] {
                     if (exists(path)) Lib_Systeme::File_Delete(path, kClickLabel, 0, 0);
                 });

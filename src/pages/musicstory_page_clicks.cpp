@@ -328,6 +328,7 @@ void MusicStoryPage::fpSpreadMSDetailAlbum_Click(int index, int col, int row) {
 }
 
 void MusicStoryPage::MsPageNavigateError(const QString& label, int32_t status) {
+    Lib_Public::EntryTrace(label);
     Lib_Public::TrapStep(label, [&] {
         const QString text = Lib_MusicStory::NavigateErrorMessage(status);
         if (!text.isEmpty()) {

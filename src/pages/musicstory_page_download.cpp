@@ -37,6 +37,7 @@ void MusicStoryPage::ConnectDownloader() {
 }
 
 void MusicStoryPage::clDownLoader_OnStatusChanged(int32_t status) {
+    Lib_Public::EntryTrace(kStatusLabel);
     Lib_Public::TrapStep(kStatusLabel, [&] {
         // One failure, one box: a time-out has had its own.
         if (std::exchange(downloadTimeOutTold_, false) && status == Net::DownloadStatus::Failed)
@@ -48,11 +49,13 @@ void MusicStoryPage::clDownLoader_OnStatusChanged(int32_t status) {
 }
 
 void MusicStoryPage::clDownLoader_OnDataItemProceed() {
+    Lib_Public::EntryTrace(kProceedLabel);
     Lib_Public::TrapStep(kProceedLabel,
                          [this] { DownloadUpdateStatus(clDownLoader->CurrentItem()); });
 }
 
 void MusicStoryPage::clDownLoader_OnError(const QString& text, int32_t code) {
+    Lib_Public::EntryTrace(kErrorLabel);
     Lib_Public::TrapStep(kErrorLabel, [&] {
         const QString timeOut = Lib_MusicStory::DownloadTimeOutMessage(code, clDownLoader->TimeOut);
         if (!timeOut.isEmpty()) {
@@ -65,6 +68,7 @@ void MusicStoryPage::clDownLoader_OnError(const QString& text, int32_t code) {
 }
 
 void MusicStoryPage::DownloadUpdateStatus(const Net::DownloadItem& item) {
+    Lib_Public::EntryTrace(kUpdateLabel);
     Lib_Public::TrapStep(kUpdateLabel, [&] {
         if (ProgressBarMS != nullptr) Lib_MusicStory::ShowDownloadProgress(*ProgressBarMS, item);
     });

@@ -198,6 +198,11 @@ TEST_F(AnswerReaderTest, HeaderNumbersAreReadFromTheFirstElementOfTheirExactName
     const std::vector<HeaderCase> cases = {
         {"<version>1.5</version>", version, 1.5},
         {"<count>12abc</count>", count, 12},
+        {"<count>  12</count>", count, 12},
+        // A no-break space is no blank: the text does not begin with a number.
+        {"<count>\xC2\xA0"
+         "12</count>",
+         count, 0},
         {"<currentPage>2.5</currentPage>", current, 2},
         {"<currentPage>3.5</currentPage>", current, 4},
         {"<count>40000</count><pageCount>3</pageCount>", count, 0},

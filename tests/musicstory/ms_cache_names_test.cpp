@@ -38,6 +38,9 @@ TEST(MsCacheNames, SearchPagesHaveTheirFileAndTheirQuery) {
         // Neither a folder, a drive nor a way out of the work folder; no new query field.
         {0, SearchMode::Name, "..\\AC:DC&x=1#", "", 1, "MS_00_Artist_AC DC&X=1#_Page_01.xml",
          "artist/search?name=..%5CAC%3ADC%26x%3D1%23&page=1&pageCount=100"},
+        // Only spaces are blanks: a tab stays in the name and the query.
+        {0, SearchMode::Name, "\\Sky\t", "", 1, "MS_00_Artist_SKY\t_Page_01.xml",
+         "artist/search?name=%5CSky%09&page=1&pageCount=100"},
         {2, SearchMode::Id, "Sting", "Roxanne", 12, "MS_00_Artist_STING_Title_ROXANNE_Page_12.xml",
          "artist_title/search?name=Sting&title=Roxanne&page=12&pageCount=100"},
     };

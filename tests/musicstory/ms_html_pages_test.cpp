@@ -1,6 +1,7 @@
 // The Music Story detail pages: the biography page's file and lines, the headings and labelled
 // lines of each page, the escaping and reduced markup of answer text, the bytes of the file,
-// the page kept while "Regénérer les requêtes" is off, and the ids or folders that name no file.
+// the page kept while "Regénérer les requêtes" is off, the ids or folders that name no file, and
+// the head's entry trace.
 #include "musicstory/ms_html_pages.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "musicstory/html_head.h"
 #include "musicstory/ms_answer.h"
 #include "state/program_state.h"
+#include "support/entry_traces.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -48,7 +50,7 @@ protected:
     TempSite site;
 };
 
-TEST_F(MsHtmlPagesTest, BiographyPageIsWrittenWithTheHeadAndCopied) {
+TEST_F(MsHtmlPagesTest, BiographyPageIsWrittenWithTheHead) {
     MusicStoryAnswer& bio = MsAnswers().MsBiographyAnswer;
     bio.SelId = QStringLiteral("77");
     bio.SelIndex = 2;
@@ -66,7 +68,13 @@ TEST_F(MsHtmlPagesTest, BiographyPageIsWrittenWithTheHeadAndCopied) {
     EXPECT_EQ(lines[20], Heading(QStringLiteral("Une vie")));
     EXPECT_EQ(lines[21], QStringLiteral("<br></br>"));
     EXPECT_EQ(lines[22], QStringLiteral("Née à Paris"));
-    EXPECT_EQ(ReadBytes(site.Native(kDataFolder + QStringLiteral("MS_01_Bio_123_77.html"))), bytes);
+}
+
+TEST(MsHtmlHead, WritesItsEntryTrace) {
+    const QString label = QStringLiteral("Lib_MusicStory:CreerEnteteHTML");
+    const Traces traces = TracesOf(label, [] { CreerEnteteHTML(); });
+    EXPECT_TRUE(traces.log);
+    EXPECT_TRUE(traces.screen);
 }
 
 struct HeadingCase {
@@ -194,10 +202,8 @@ TEST_F(MsHtmlPagesTest, ExistingPageIsKeptUnlessRegenerating) {
     ASSERT_TRUE(first.contains("first"));
 
     news.Items[0].Content = QStringLiteral("second");
-    QFile::remove(site.Native(kDataFolder + name));
     WriteMsPage(ArtistPageSource(MsPage::News), kFolder, false);
     EXPECT_EQ(Page(name), first);
-    EXPECT_EQ(ReadBytes(site.Native(kDataFolder + name)), first);  // the copy is made again
 
     WriteMsPage(ArtistPageSource(MsPage::News), kFolder, true);
     EXPECT_TRUE(Page(name).contains("second"));

@@ -1,7 +1,7 @@
 // The Music Story bar on the real main window against a fake relay: the connection and its token
-// pair, refused and failed token answers, the fields of a search query and its cache file, failed
-// answers that are not cached, clicks while a request runs, "Stopper" between two pages, and a
-// quit while a request is held back.
+// pair, refused and failed token answers, a search without a text, the fields of a search query
+// and its cache file, failed answers that are not cached, clicks while a request runs, "Stopper"
+// between two pages, and a quit while a request is held back.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -137,7 +137,17 @@ TEST_F(MusicStoryConnect, ATokenAnswerCountsOnlyAs2xxWithTwoParts) {
         Connect();
         relay.SetTokens(c.answer);
         demo.boxes.clear();
-        Button(0)->click();
+        // While the refusal is told, the attempt is still under way: the bar's clicks wait.
+        bool connectingWhileTold = false;
+        {
+            const BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+                demo.boxes.push_back(request);
+                connectingWhileTold = MusicStoryState.MsConnecting;
+                return MsgBox::DefaultAnswer(request.buttons);
+            });
+            Button(0)->click();
+        }
+        EXPECT_TRUE(connectingWhileTold);
         EXPECT_FALSE(MusicStoryState.MsConnected);
         EXPECT_FALSE(MusicStoryState.MsConnecting);
         EXPECT_FALSE(Enabled(1));
@@ -149,6 +159,32 @@ TEST_F(MusicStoryConnect, ATokenAnswerCountsOnlyAs2xxWithTwoParts) {
             EXPECT_TRUE(MusicStoryState.MsToken.isEmpty());
             EXPECT_TRUE(MusicStoryState.MsTokenSecret.isEmpty());
         }
+    }
+}
+
+TEST_F(MusicStoryConnect, ASearchWithoutATextSaysSoAndTouchesNothing) {
+    Connect();
+    Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
+    found.SetRowCount(2);
+    struct Case {
+        const char* artist;
+        const char* title;
+        bool searched;
+    };
+    // Only spaces are blanks; a tab is a text to search (the last case, since it clears the grid).
+    const Case cases[] = {{"", "", false}, {"   ", " ", false}, {"\t", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.artist);
+        demo.boxes.clear();
+        const size_t before = relay.Requests(MsRelay::kExecutePath).size();
+        PageOf(window).TexteMS[0]->setText(QString::fromUtf8(c.artist));
+        PageOf(window).TexteMS[1]->setText(QString::fromUtf8(c.title));
+        Button(1)->click();
+        EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).size(), before + (c.searched ? 1 : 0));
+        if (c.searched) continue;
+        EXPECT_EQ(demo.BoxTexts(),
+                  QStringList{QStringLiteral("Vous devez saisir un critère de recherche")});
+        EXPECT_EQ(found.RowCount(), 2);
     }
 }
 

@@ -1,7 +1,7 @@
 // The main window's picture downloader against a picture host on 127.0.0.1: the window will not
 // close while it runs, a silent transfer is told as a time-out in seconds in one box, an error
 // answer becomes an incident line and a bad ending, and the Music Story bar follows a transfer to
-// its end.
+// its end; each of the downloader's and of the page panes' handlers writes its entry trace.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -13,8 +13,10 @@
 #include "pages/musicstory_page.h"
 #include "platform/net/downloader.h"
 #include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/demo_site.h"
 #include "support/local_http_server.h"
+#include "support/ms_page_controls.h"
 
 namespace {
 
@@ -89,6 +91,31 @@ TEST_F(MusicStoryDownload, AnErrorAnswerIsAnIncidentLineAndABadEnding) {
     ASSERT_EQ(boxes.filter("Download incomplet: ").size(), 1);
     EXPECT_EQ(boxes.filter("Download incomplet: ").first(),
               QStringLiteral("Download incomplet: \r\n\r\n404 Not Found"));
+}
+
+TEST_F(MusicStoryDownload, EachHandlerOfTheDownloaderAndOfThePanesWritesItsEntryTrace) {
+    Settings.TraceLogActive = true;
+    host_.Release();
+    Fetch("/held.jpg");
+    ASSERT_TRUE(Ended());
+    Fetch("/missing.jpg");
+    ASSERT_TRUE(Ended());
+    const MsPageControls page(window_);
+    // A page that is not there says nothing, but its handler runs.
+    for (Lib_MusicStory::MsPagePane* pane :
+         {page.WebBrowserMSBio, page.WebBrowserMSNws, page.WebBrowserMSInformations,
+          page.WebBrowserMSAlbumPresse}) {
+        emit pane->NavigateError(QStringLiteral("file:///x.html"), int32_t(0x800C0005));
+    }
+    Settings.TraceLogActive = false;
+    const QStringList traces = demo_.DailyLogLines().filter(QStringLiteral("Debug:"));
+    for (const char* handler :
+         {"clDownLoader_OnStatusChanged", "clDownLoader_OnDataItemProceed", "clDownLoader_OnError",
+          "DownloadUpdateStatus", "WebBrowserMSBio_NavigateError", "WebBrowserMSNws_NavigateError",
+          "WebBrowserMSInformations_NavigateError", "WebBrowserMSAlbumPresse_NavigateError"}) {
+        EXPECT_FALSE(traces.filter(QStringLiteral("Frm_Main:") + QLatin1String(handler)).isEmpty())
+            << handler;
+    }
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(MusicStorySearch, EveryPageOfASearchIsAskedOnceKeptAsReceivedAndListedInO
     EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
-TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAnAnswerWithoutItemsClearsTheDetails) {
+TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAFailedPageClearsTheDetails) {
     relay.SetQuery(kApi + "track/search?id=12345&page=1&pageCount=100",
                    {200, Answer(1,
                                 "<item><id>12345</id><title>Song</title>"
@@ -165,15 +165,26 @@ TEST_F(MusicStorySearch, ATitleIdSearchAsksByIdAndAnAnswerWithoutItemsClearsTheD
               kApi + "track/search?id=12345&page=1&pageCount=100");
     ASSERT_GT(Detail(0).RowCount(), 0);
 
-    relay.SetQuery(kApi + "track/search?id=777&page=1&pageCount=100", {200, Answer(1, "")});
-    PageOf(window).TexteMS[1]->setText(QStringLiteral("777"));
-    Button(1)->click();
-    EXPECT_EQ(demo.BoxTexts(),
-              QStringList{QStringLiteral("Il n'y a aucun élément correspondant à vos critères de "
-                                         "recherche.")});
-    EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_00_TitleId_777_Page_01.xml"))));
-    for (int tab = 0; tab < 9; ++tab) EXPECT_EQ(Detail(tab).RowCount(), 0) << tab;
-    EXPECT_TRUE(BarEnabled());
+    // An answer without items, and one the relay refuses: either way the page failed.
+    const std::pair<MsRelay::Answer, const char*> failures[] = {
+        {{200, Answer(1, "")}, "Il n'y a aucun élément correspondant à vos critères de recherche."},
+        {{503, "<html>Busy</html>", "text/html"}, "La requête Music Story a échoué: HTTP 503"},
+    };
+    for (const auto& [answer, box] : failures) {
+        SCOPED_TRACE(box);
+        PageOf(window).TexteMS[1]->setText(QStringLiteral("12345"));
+        Button(1)->click();
+        ASSERT_GT(Detail(0).RowCount(), 0);
+        relay.SetQuery(kApi + "track/search?id=777&page=1&pageCount=100", answer);
+        demo.boxes.clear();
+        PageOf(window).TexteMS[1]->setText(QStringLiteral("777"));
+        Button(1)->click();
+        ASSERT_EQ(demo.BoxTexts().size(), 1);
+        EXPECT_TRUE(demo.BoxTexts().first().startsWith(QString::fromUtf8(box)));
+        EXPECT_FALSE(QFile::exists(WorkFile(QStringLiteral("MS_00_TitleId_777_Page_01.xml"))));
+        for (int tab = 0; tab < 9; ++tab) EXPECT_EQ(Detail(tab).RowCount(), 0) << tab;
+        EXPECT_TRUE(BarEnabled());
+    }
 }
 
 TEST_F(MusicStorySearch, AFailedSecondPageKeepsTheFirstPagesRowsAndOpensNothing) {
