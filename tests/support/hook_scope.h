@@ -95,6 +95,7 @@ using LabelsNowSourceScope = HookScope<&Labels::SetNowSource>;
 using LogSinkScope = HookScope<&Lib_Public::SetLogSink>;
 using TickSourceScope = HookScope<&SetTickSource>;
 using UrlOpenerScope = HookScope<&Lib_Systeme::SetUrlOpener>;
+using OpenerWaitLimitScope = HookScope<&Lib_Systeme::SetOpenerWaitLimit>;
 using TrayAvailabilityScope = HookScope<&Lib_SysTray::SetTrayAvailability>;
 using ExportWaitScope = HookScope<&Lib_Bya::SetExportWaitMs>;
 using SearchPageReaderScope = HookScope<&Lib_MusicStory::SetSearchPageReader>;
@@ -114,7 +115,7 @@ inline std::vector<QUrl>& OpenedUrlsRecorded() {
     static std::vector<QUrl> opened;
     return opened;
 }
-inline bool RecordUrlOpening(const QUrl& url) {
+inline Lib_Systeme::DesktopOpening RecordUrlOpening(const QUrl& url) {
     OpenedUrlsRecorded().push_back(url);
-    return true;
+    return {Lib_Systeme::kDesktopOpened, {}};
 }
