@@ -24,6 +24,7 @@
 #include "podcast/article_publication.h"
 #include "podcast/sound_preparation.h"
 #include "shell/systray.h"
+#include "system/files.h"
 #include "system/ini_cache.h"
 #include "system/ini_damage.h"
 #include "system/processes.h"
@@ -105,6 +106,7 @@ using SoundPreparationScope = HookScope<&FrmSetupPodcast::SetSoundPreparationCal
 using CommandHandlerScope = HookScope<&FrmSetup::SetCommandHandler>;
 using MontageTimingsScope = HookScope<&Lib_Montage::SetMontageTimings>;
 using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
+using FreeSpaceReaderScope = HookScope<&Lib_Systeme::SetFreeSpaceReader>;
 using IniSettleScope = HookScope<&Lib_Systeme::IniCache::SetSettleMs>;
 using IniDamageNoticeScope = HookScope<&Lib_Systeme::IniDamage::SetNotice>;
 using SelectBaseModalScope = VariableScope<std::function<void(FrmSelectBase&)>>;
