@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -26,6 +27,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/files.h"
+#include "system/folders.h"
 #include "system/host.h"
 #include "system/registry.h"
 #include "system/ticks.h"
@@ -50,8 +52,18 @@ constexpr int kKeptDays = 45;
 // Reset by the fresh run below.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool writing = false;
+// Set by the program's main window (SetStartLogFolder).
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+StartLogFolder startLogFolder = nullptr;
+// What it gave: asked once, since working it out reads (and logs) the site files.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+QString startFolder;
 
-const FreshRun::Registration kFreshRun([] { writing = false; });
+const FreshRun::Registration kFreshRun([] {
+    writing = false;
+    startLogFolder = nullptr;
+    startFolder.clear();
+});
 
 class WritingGuard {
 public:
@@ -218,16 +230,32 @@ void KeepForLater(QStringList& list, const QString& fileName, const QString& rea
     BoundKeptLines(list);
 }
 
+// The log folder, or before the options dialog has set it the one it will set (made when
+// missing); empty when none is known yet.
+QString LogFolderNow() {
+    if (!BlankText::IsBlank(Settings.TechLogFolder)) return Settings.TechLogFolder;
+    if (startFolder.isEmpty() && startLogFolder != nullptr) {
+        const QString folder = startLogFolder();
+        if (BlankText::IsBlank(folder)) return {};
+        startFolder = folder;
+        if (!Lib_Systeme::FolderFound(folder)) {
+            Lib_Systeme::VerificationEtCreationRepertoire(folder, true);
+        }
+    }
+    return startFolder;
+}
+
 void AppendToDailyFile(QStringList& list, const QDate& today, const QString& dayText) {
-    // Without a log folder (not set yet) there is no file to write, and nothing has failed; a
+    // Without a log folder (not known yet) there is no file to write, and nothing has failed; a
     // flush asked for now (the program is about to end, as a rule) has no other way out.
-    if (BlankText::IsBlank(Settings.TechLogFolder)) {
+    const QString folder = LogFolderNow();
+    if (folder.isEmpty()) {
         if (!list.isEmpty() || !LogState.ListeLogTemp.isEmpty())
             SwitchToStderr(list, QStringLiteral("no log folder yet"));
         BoundKeptLines(list);
         return;
     }
-    const QString fileName = Settings.TechLogFolder + D2S(today) + QStringLiteral(".Log");
+    const QString fileName = folder + D2S(today) + QStringLiteral(".Log");
     QFile file(Paths::ToNative(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         KeepForLater(list, fileName, file.errorString());
@@ -293,6 +321,11 @@ void TraceLogForce(QStringList& list) {
         TrapStep(kLabel, [&] { PurgeOldLogs(now.date()); });
         LogState.PurgeDay = dayText;
     }
+}
+
+StartLogFolder SetStartLogFolder(StartLogFolder folder) {
+    startFolder.clear();
+    return std::exchange(startLogFolder, folder);
 }
 
 void LogLineToStderr(const QString& line) {

@@ -25,6 +25,14 @@ void TraceLogForce(QStringList& list);
 
 inline constexpr qsizetype MaxStderrBacklog = 1000;
 
+// Where the log goes while TechLogFolder is still empty (until the options dialog has loaded):
+// the folder the options dialog will take, which the layer that reads its settings works out.
+// A start that ends before (a stop or a cancel while a question of the site check is open)
+// thereby leaves its lines in the day's file too. The folder is created when a write needs it.
+// nullptr: none, the lines go to stderr. Returns the one replaced.
+using StartLogFolder = QString (*)();
+StartLogFolder SetStartLogFolder(StartLogFolder folder);
+
 // One log line on stderr (the log writer's way out while LogState.LogOnStderr is set).
 void LogLineToStderr(const QString& line);
 

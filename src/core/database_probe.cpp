@@ -40,6 +40,19 @@ int16_t OpenStatus(const QString& path) {
 
 }  // namespace
 
+DatabaseFile::Kind KindOfOpenStatus(int16_t status) {
+    switch (status) {
+        case Status::FileNotFound: return DatabaseFile::Missing;
+        case Status::RecordManagerInactive: return DatabaseFile::EngineMissing;
+        case Status::DiskFull: return DatabaseFile::DiskFull;
+        case Status::RecordInUse:
+        case Status::FileInUse:
+        case Status::LockError: return DatabaseFile::Locked;
+        case Status::AccessDenied: return DatabaseFile::AccessDenied;
+        default: return DatabaseFile::Damaged;
+    }
+}
+
 bool MaybeOnServer(const QString& path) {
     QByteArray name = KeyBufferOf(path);
     return !name.isEmpty() && RecordManager::ServerFileStatus(name.data(), uint8_t(name.size())) !=
@@ -53,10 +66,7 @@ DatabaseFile ProbeDatabaseFile(const QString& path, const QString& callerLabel) 
     }
     const int16_t status = OpenStatus(path);
     if (status == Status::Ok) return {DatabaseFile::Usable, {}};
-    const QString reason = QStringLiteral("status %1").arg(status);
-    if (status == Status::FileNotFound) return {DatabaseFile::Missing, reason};
-    if (status == Status::RecordManagerInactive) return {DatabaseFile::EngineMissing, reason};
-    return {DatabaseFile::Damaged, reason};
+    return {KindOfOpenStatus(status), QStringLiteral("status %1").arg(status)};
 }
 
 }  // namespace Lib_Site

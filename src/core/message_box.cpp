@@ -79,7 +79,8 @@ MsgBox::Answer ShowMessageBox(const QString& text, MsgBox::Buttons buttons, MsgB
     const bool logged = log == BoxLog::Logged && !MsgBox::StopBegun();
     bool boxLogged = false;
     if (logged) TrapStep(kLabel, [&] { boxLogged = LogBox(text); });
-    // Without a log folder yet, the lines go to the terminal.
+    // Until the options dialog has loaded the lines wait in memory; the program may end while
+    // the box waits, so they are written first.
     if (!Settings.FrmSetupLoaded && !LogState.ListeLogTemp.isEmpty() && MsgBox::WaitsForAnswer()) {
         TrapStep(kLabel, [] { TraceLogForce(LogState.ListeLogTemp); });
     }

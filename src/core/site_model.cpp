@@ -18,6 +18,7 @@
 #include "core/site_files.h"
 #include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
+#include "state/db_state.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
@@ -153,26 +154,45 @@ bool SettleBase() {
     return true;
 }
 
+// What the check found wrong with the database file, in the log's words and in the user's.
+struct Finding {
+    DatabaseFile::Kind kind;
+    const char* logged;  // after "Err: Database file "
+    const char* told;    // after the file's name, in the question (UTF-8)
+};
+constexpr std::array kFindings{
+    Finding{DatabaseFile::Missing, "not found", "' non trouvé"},
+    Finding{DatabaseFile::Damaged, "damaged/unreadable", "' endommagé ou illisible"},
+    Finding{DatabaseFile::DiskFull, "on a full disk", "' : le disque qui le contient est plein"},
+    Finding{DatabaseFile::Locked, "locked by another program",
+            "' verrouillé par un autre programme"},
+    Finding{DatabaseFile::AccessDenied, "access denied", "' : accès refusé"},
+};
+
+const Finding& FindingOf(DatabaseFile::Kind kind) {
+    for (const Finding& finding : kFindings) {
+        if (finding.kind == kind) return finding;
+    }
+    return kFindings[1];
+}
+
 QString ProblemLine(const QString& path, const DatabaseFile& found) {
-    QString line = found.kind == DatabaseFile::Damaged
-                       ? QStringLiteral("Err: Database file damaged/unreadable: ")
-                       : QStringLiteral("Err: Database file not found: ");
-    line += path;
+    QString line = QStringLiteral("Err: Database file ") +
+                   QLatin1String(FindingOf(found.kind).logged) + QStringLiteral(": ") + path;
     if (!found.reason.isEmpty()) line += QStringLiteral(" (") + found.reason + u')';
     return line;
 }
 
 QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found) {
     const QString file = QStringLiteral("\r\n\r\nFichier '") + base.DataFolder + kDatabaseFile;
-    QString text;
-    if (found.kind == DatabaseFile::Damaged) {
+    QString text = found.kind == DatabaseFile::Missing
+                       ? QStringLiteral("Impossible de trouver la base de données pour la base: ")
+                       : QStringLiteral("Impossible d'ouvrir la base de données pour la base: ");
+    text += base.Label + file + QString::fromUtf8(FindingOf(found.kind).told);
+    if (found.kind != DatabaseFile::Missing) {
         QString reason = found.reason;
         reason.replace(QStringLiteral("status"), QStringLiteral("statut"));
-        text = QStringLiteral("Impossible d'ouvrir la base de données pour la base: ") +
-               base.Label + file + QStringLiteral("' endommagé ou illisible (") + reason + u')';
-    } else {
-        text = QStringLiteral("Impossible de trouver la base de données pour la base: ") +
-               base.Label + file + QStringLiteral("' non trouvé");
+        text += QStringLiteral(" (") + reason + u')';
     }
     return text + QStringLiteral("\r\n\r\n") +
            QStringLiteral(
@@ -200,17 +220,16 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
             lastLogged = problem;
         }
         if (asked == kMaxDatabaseQuestions) {
-            Lib_Public::TraceLog(
-                (found.kind == DatabaseFile::Damaged
-                     ? QStringLiteral("Err: Database file damaged/unreadable, asked %1 times: ")
-                     : QStringLiteral("Err: Database file not found, asked %1 times: "))
-                    .arg(asked) +
-                path);
+            Lib_Public::TraceLog(QStringLiteral("Err: Database file ") +
+                                 QLatin1String(FindingOf(found.kind).logged) +
+                                 QStringLiteral(", asked %1 times: ").arg(asked) + path);
             return true;
         }
         const MsgBox::Answer answer =
             Lib_Public::ShowMessageBox(DatabaseQuestion(base, found), MsgBox::Buttons::YesNoCancel,
                                        MsgBox::Icon::Question, Program.Caption);
+        // Said once: the base's opening does not ask again for each file on that disk.
+        if (found.kind == DatabaseFile::DiskFull) Db.DiskFullToldFolder = base.DataFolder;
         if (answer == MsgBox::Answer::No) return true;
         if (answer != MsgBox::Answer::Yes) {
             EndStartUp(QStringLiteral("Exit: database check cancelled"));

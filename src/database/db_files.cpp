@@ -131,6 +131,11 @@ QString FailedOpenLine(int16_t fileNo, const QString& fullName, int32_t station)
            QStringLiteral(" OP:00 K:00 [") + Lib_Public::ClearChaine(cleaned) + u']';
 }
 
+// The folder of a full name, with its backslash.
+QString FolderOf(const QString& fullName) {
+    return fullName.left(fullName.lastIndexOf(u'\\') + 1);
+}
+
 // The stations of a range that the tables can hold; an outside one is a caller's fault.
 bool ClampStations(const QString& label, int16_t& first, int16_t& last) {
     if (last < first) return false;
@@ -235,6 +240,20 @@ bool OpenStationFile(int16_t base, int16_t fileNo, const QString& fullName, int3
         return true;
     }
     PushHistory(base, FailedOpenLine(fileNo, fullName, station));
+    // A full disk keeps every file of its folder closed: the user hears of it once, the log
+    // names each file.
+    if (Db.DbStatus == RecordManager::Status::DiskFull) {
+        const QString folder = FolderOf(fullName);
+        if (Db.DiskFullToldFolder.compare(folder, Qt::CaseInsensitive) == 0) {
+            Lib_Public::TraceLog(
+                base, -1, -1,
+                QStringLiteral("Err: Database file not opened, its disk is full: ") + fullName);
+            return false;
+        }
+        Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kOpenLabel);
+        Db.DiskFullToldFolder = folder;
+        return false;
+    }
     Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kOpenLabel);
     return false;
 }

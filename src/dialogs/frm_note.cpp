@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <cmath>
 #include <utility>
@@ -159,6 +161,8 @@ void FrmNote::BuildControls() {
     ComboFontSize = new QComboBox(this);
     PlaceControl(ComboFontSize, kFontSizePlace, -1);
     ComboFontSize->setEditable(false);
+    FitTopRow(
+        {PushButtonCouleur, PushButtonMiseEnForme, PushButtonStyle, sizeLabel, ComboFontSize});
     connect(ComboFontSize, &QComboBox::activated, this, [this] { ComboFontSize_Click(); });
 
     RTFData = new RichTextBox(this);
@@ -190,6 +194,43 @@ void FrmNote::BuildControls() {
         label->setPalette(labelPalette);
         label->hide();
         *hidden[i] = label;
+    }
+}
+
+namespace {
+
+// The width at which a menu button's caption stands whole beside its arrow: the style draws the
+// caption in its contents less the arrow's room.
+int CaptionWidthNeeded(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.features = QStyleOptionButton::HasMenu;
+    const QStyle* style = button.style();
+    const int frame =
+        option.rect.width() -
+        style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+    const int arrow = style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+    // A few pixels either side of the caption, as the design's own captions have.
+    constexpr int kBreathingRoom = 12;
+    return button.fontMetrics().horizontalAdvance(button.text()) + arrow + frame + kBreathingRoom;
+}
+
+}  // namespace
+
+// The design's widths are those of its own font: a menu button whose caption needs more room
+// beside its arrow is widened to what it needs, and the controls to its right move over by as
+// much, so that no caption runs into its arrow.
+void FrmNote::FitTopRow(std::initializer_list<QWidget*> row) {
+    int shift = 0;
+    for (QWidget* control : row) {
+        control->move(control->x() + shift, control->y());
+        const auto* button = qobject_cast<QPushButton*>(control);
+        if (button == nullptr) continue;
+        const int needed = CaptionWidthNeeded(*button);
+        if (needed <= button->width()) continue;
+        shift += needed - button->width();
+        control->resize(needed, control->height());
     }
 }
 

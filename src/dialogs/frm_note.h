@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 
 #include "platform/msgbox/msgbox.h"
 #include "platform/rtf/rtf_reader.h"
@@ -106,6 +107,7 @@ protected:
 private:
     explicit FrmNote(QWidget* owner);
     void BuildControls();
+    static void FitTopRow(std::initializer_list<QWidget*> row);
     void Form_Load();
     void Form_Resize();
     void Form_Unload();

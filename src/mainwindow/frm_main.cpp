@@ -23,9 +23,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/daily_log.h"
 #include "core/library_failures.h"
 #include "core/message_box.h"
 #include "dialogs/frm_selectbase.h"
+#include "mainwindow/command_line.h"
+#include "options/frm_setup.h"
 #include "pages/bya_page.h"
 #include "pages/musicstory_page.h"
 #include "pages/tab_control.h"
@@ -100,6 +103,12 @@ void Frm_Main::ConnectNews() {
     connect(&news, &ProgramNews::StopAsked, this,
             [this](int reason) { CloseForReason(int16_t(reason)); });
     MsgBox::SetStopReporter(&Lib_Public::LogStoppedBox);
+    // A start that ends before the options dialog has set the log folder (a stop or a cancel at
+    // a question of the site check) still leaves its lines where the options dialog puts them.
+    Lib_Public::SetStartLogFolder([] {
+        return FrmSetup::TechLogFolderBeforeLoad(
+            Lib_CommandLine::Parse(Program.CommandLine).InstanceNo);
+    });
     // A library loaded at its first use that cannot be used: the user is told what to install.
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
     // A damaged settings file found by a read: told once the start is over and the read's

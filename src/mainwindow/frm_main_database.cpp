@@ -8,6 +8,7 @@
 #include "database/db_files.h"
 #include "database/file_table.h"
 #include "mainwindow/frm_main.h"
+#include "state/db_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -71,6 +72,7 @@ void Frm_Main::PervasiveOuvertureFichiers(int16_t noBase, int16_t firstStation, 
             Lib_Public::TraceLog(noBase, -1, -1, QStringLiteral("Pervasive Files: Opened"));
         });
         baseFilesOpen_[size_t(noBase)] = true;
+        Db.DiskFullToldFolder.clear();
         return;
     }
     Lib_Public::TrapStep(kOpenLabel, [&] {
@@ -83,6 +85,7 @@ void Frm_Main::PervasiveOuvertureFichiers(int16_t noBase, int16_t firstStation, 
                              QStringLiteral("Pervasive File: ") + QString::number(fileNo) +
                                  QStringLiteral(": Opened"));
     });
+    Db.DiskFullToldFolder.clear();
 }
 
 void Frm_Main::PervasiveFermetureFichiers(int16_t noBase, int16_t firstStation, int16_t lastStation,

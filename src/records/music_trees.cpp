@@ -402,7 +402,11 @@ bool StartPick(RecordView& view, const QTreeWidgetItem* node, int16_t kind, int1
     const QString code = NodeKey(node);
     const QString searchText = SearchText(node);
     if (!LeaveEditedRecord(view, base, station, kind)) return false;
-    if (QLineEdit* text = view.SearchText(kind)) text->setText(searchText);
+    if (QLineEdit* text = view.SearchText(kind)) {
+        text->setText(searchText);
+        // A name longer than the box shows its start, as the user reads it.
+        text->setCursorPosition(0);
+    }
     if (QLabel* picked = view.PickedArtistId(); picked && kind == kArtistKind) {
         picked->setText(code);
     }

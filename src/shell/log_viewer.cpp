@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
+#include "shell/log_window.h"
 #include "shell/window_helpers.h"
 #include "state/settings_state.h"
 #include "system/processes.h"
@@ -27,10 +28,12 @@ void LectureLog(const QString& folder, const QString& prefix) {
                                                       QStringLiteral("Logs (*.log *.Log *.LOG)"));
         AfficherMessageBoxOuInputBox(0);
         if (chosen.isEmpty()) return;
-        Lib_Systeme::ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
-                                              Paths::ToWindows(chosen), QString(), QString(), 1);
+        // Where the desktop cannot show it, the program does: the user asked to read the log.
+        const Lib_Systeme::OpenOutcome outcome =
+            Lib_Systeme::OpenWithDesktopProgram(QStringLiteral("Open"), Paths::ToWindows(chosen));
+        if (!outcome.Opened()) LogWindow::Open(chosen, outcome.reason);
     } catch (...) {
-        // Nothing is reported: the user simply sees no log opened.
+        // A cancelled dialog, or a failure of the dialog itself: nothing is opened.
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -22,6 +23,51 @@ constexpr char ObjectNotSetText[] = "Object variable or With block variable not 
 // Room kept between a caption and its field, and the least width a field is left with.
 constexpr int kCaptionGap = 4;
 constexpr int kLeastFieldWidth = 40;
+
+// Places a caption before its field from their design places, again at each change of the
+// caption's font: sized to its text, the field's left edge moved past it when the caption would
+// run under the field (the field keeps its right edge), and the caption moved back where the
+// field would be left too narrow.
+class CaptionPlacer : public QObject {
+public:
+    CaptionPlacer(QLabel* caption, QWidget* field)
+        : QObject(caption),
+          caption_(caption),
+          field_(field),
+          captionPlace_(caption->pos()),
+          fieldPlace_(field->geometry()) {
+        caption->installEventFilter(this);
+        Place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the caption has taken the change in: its size follows its new font then.
+        if (watched == caption_ && event->type() == QEvent::FontChange) {
+            QMetaObject::invokeMethod(
+                this, [this] { Place(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Place() {
+        if (field_ == nullptr) return;
+        caption_->ensurePolished();
+        caption_->adjustSize();
+        caption_->move(captionPlace_);
+        field_->setGeometry(fieldPlace_);
+        const int needed = caption_->geometry().right() + 1 + kCaptionGap;
+        if (needed <= fieldPlace_.left()) return;
+        const int left = std::min(needed, fieldPlace_.right() + 1 - kLeastFieldWidth);
+        field_->setGeometry(QRect(QPoint(left, fieldPlace_.top()), fieldPlace_.bottomRight()));
+        if (needed > left) caption_->move(left - kCaptionGap - caption_->width(), caption_->y());
+    }
+
+    QLabel* caption_;
+    QPointer<QWidget> field_;
+    QPoint captionPlace_;
+    QRect fieldPlace_;
+};
 
 // Keeps the empty-list notice over the whole viewport as the view changes size.
 class FollowViewport : public QObject {
@@ -86,13 +132,11 @@ QLabel* ShowWhenEmpty(QAbstractItemView* view, const QString& text) {
 }
 
 void PlaceCaptionBefore(QLabel* caption, QWidget* field) {
-    caption->ensurePolished();
-    caption->adjustSize();
-    const int needed = caption->geometry().right() + 1 + kCaptionGap;
-    const QRect place = field->geometry();
-    if (needed <= place.left()) return;
-    const int left = std::min(needed, place.right() + 1 - kLeastFieldWidth);
-    field->setGeometry(QRect(QPoint(left, place.top()), place.bottomRight()));
+    // Once placed, a caption is placed again whenever its font changes: the look's sheet, set at
+    // the window's first show, gives its controls their font anew.
+    if (caption->findChild<CaptionPlacer*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new CaptionPlacer(caption, field);
+    }
 }
 
 }  // namespace ShellWindows

@@ -33,7 +33,8 @@ QLabel* ShowWhenEmpty(QAbstractItemView* view, const QString& text);
 
 // Makes a caption placed before its field wholly visible: sized to its text, and the field's left
 // edge moved past it when a larger font makes the caption run under the field (the field keeps
-// its right edge).
+// its right edge); a field that would be left too narrow keeps a least width and the caption
+// moves back instead. Done again whenever the caption's font changes.
 void PlaceCaptionBefore(QLabel* caption, QWidget* field);
 
 }  // namespace ShellWindows

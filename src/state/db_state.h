@@ -74,6 +74,11 @@ struct DbState {
     std::array<int32_t, kDbFiles> DbDataLength{};
     // Every full name opened during the run, each followed by "::".
     QString DbOpenedFileList;
+    // The database folder whose full disk the user has been told of during the start-up (by the
+    // site's database check or by the first file of the base's opening that it kept closed): the
+    // other files that the same full disk keeps closed are logged, not asked about one by one.
+    // Empty once the base's opening is over.
+    QString DiskFullToldFolder;
 
     // The record buffer of each file that has one: the byte image of the file's current record,
     // RecordBufferLength(file) bytes long (the longer of its record and image lengths; only the

@@ -17,6 +17,8 @@
 #include <QStorageInfo>
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -137,13 +139,24 @@ const Entry& TextOf(const Table& table, const Entry& other, int32_t code) {
 const char* const kSizeUnits[] = {" Octets", " Ko", " Mo", " Go", " To",
                                   " Po",     " Eo", " Zo", " Yo"};
 
+// The free bytes of the file system that holds a native folder, as the system reports them to
+// this program's user.
+std::optional<double> StorageFreeBytes(const QString& nativeFolder) {
+    const QStorageInfo storage(nativeFolder);
+    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
+    return static_cast<double>(storage.bytesAvailable());
+}
+
 // Reset by the fresh run below.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 int32_t lastResult = Result::Ok;
+FreeSpaceReader freeSpaceReader = &StorageFreeBytes;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const FreshRun::Registration kFreshRun([] {
     lastResult = Result::Ok;
     lastSystemError = 0;
+    freeSpaceReader = &StorageFreeBytes;
 });
 
 bool HasWildcard(const QString& name) {
@@ -521,9 +534,11 @@ std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder) {
     while (level.size() > volume.size() && !QFileInfo(Paths::ToNative(level)).isDir()) {
         level = FolderPart(level.chopped(1));
     }
-    const QStorageInfo storage(Paths::ToNative(level));
-    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
-    return static_cast<double>(storage.bytesAvailable());
+    return freeSpaceReader(Paths::ToNative(level));
+}
+
+FreeSpaceReader SetFreeSpaceReader(FreeSpaceReader reader) {
+    return std::exchange(freeSpaceReader, reader != nullptr ? reader : &StorageFreeBytes);
 }
 
 }  // namespace Lib_Systeme

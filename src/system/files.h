@@ -43,6 +43,13 @@ QString SystemErrorText(int err);
 // nearest level of it that exists. Nothing when no level on its drive or share can be read.
 std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder);
 
+// Where FreeSpaceOfFolder reads the free bytes of the level it settled on (native path): the
+// system's count for this program's user, which a file system's reserve for root can make 0
+// while a program run as root still writes. Tests put their own; nullptr restores the system's.
+// Returns the one replaced.
+using FreeSpaceReader = std::optional<double> (*)(const QString& nativeFolder);
+FreeSpaceReader SetFreeSpaceReader(FreeSpaceReader reader);
+
 }  // namespace Lib_Systeme
 
 // Free bytes on the drive whose root ("C:\") is given; 0 when it cannot be read.

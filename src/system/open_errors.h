@@ -41,6 +41,29 @@ inline constexpr std::array kTable{
 inline constexpr OpenError kOther{0, 0,
                                   "Erreur à l'ouverture ou l'impression du fichier sélectionné"};
 
+// The desktop opener's exit statuses (xdg-open's), by the result code each stands for. A status
+// not listed (a signal, a status of its own) is an "any other" failure.
+struct OpenerStatus {
+    int status;
+    int32_t code;
+};
+inline constexpr int32_t kOtherFailure = 1;
+inline constexpr std::array kOpenerStatuses{
+    OpenerStatus{1, kOtherFailure},  // its arguments were refused
+    OpenerStatus{2, 2},              // the file does not exist
+    OpenerStatus{3, 31},             // no program to open it with
+    OpenerStatus{4, 27},             // the program it chose failed, or found none
+    OpenerStatus{5, 5},              // the file may not be read
+    OpenerStatus{6, 5},              // a file may not be written
+};
+
+constexpr int32_t CodeOfOpenerStatus(int status) {
+    for (const OpenerStatus& known : kOpenerStatuses) {
+        if (known.status == status) return known.code;
+    }
+    return kOtherFailure;
+}
+
 constexpr const OpenError& Of(int32_t code) {
     for (const OpenError& error : kTable) {
         if (error.code == code) return error;

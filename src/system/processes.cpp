@@ -10,11 +10,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <array>
@@ -27,7 +28,6 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "core/message_box.h"
 #include "core/text_cleaning.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/paths/path_mapper.h"
@@ -48,7 +48,7 @@ const QString kShutdownLabel = QStringLiteral("Lib_Systeme:ShutdownWindows");
 const QString kFolderLabel = QStringLiteral("Lib_Systeme:FolderSelect");
 
 // Result codes of an opening.
-constexpr int32_t kOpened = 42;
+constexpr int32_t kOpened = kDesktopOpened;
 constexpr int32_t kFileNotFound = 2;
 constexpr int32_t kAccessDenied = 5;
 constexpr int32_t kNoAssociation = 31;
@@ -79,19 +79,73 @@ constexpr std::array kProgramKinds{
     "application/x-iso9660-appimage",
 };
 
-bool OpenWithDesktop(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-}
+constexpr int32_t kDefaultOpenerWaitMs = 10000;
+// How much of what the opener says is kept for the report.
+constexpr qsizetype kOpenerWordsMax = 300;
 
-// A test hook (SetUrlOpener) and the folder choice, reset by the fresh run below.
+// A test hook (SetUrlOpener), the opener's wait (SetOpenerWaitLimit) and the folder choice, reset
+// by the fresh run below.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-UrlOpener urlOpener = &OpenWithDesktop;
-
+int32_t openerWaitMs = kDefaultOpenerWaitMs;
 QString folderSelectStart;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+// The last line the opener wrote on its error output, as it wrote it.
+QString LastWords(QProcess& process) {
+    const QStringList lines =
+        QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed().left(kOpenerWordsMax);
+}
+
+// The desktop's opener, run on the address or the file and waited for: its exit status says
+// whether it found a program and whether that program opened it. QDesktopServices only starts it
+// and reads any start as a success, so a desktop without a program for the file said nothing.
+DesktopOpening OpenWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return {kNoAssociation, QStringLiteral("no xdg-open on the PATH")};
+    // It lives as long as the opener runs, which may be after this returns.
+    auto* process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(opener,
+                   {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (!process->waitForStarted()) {
+        const QString why = process->errorString();
+        delete process;
+        return {kNoAssociation, QStringLiteral("xdg-open did not start: ") + why};
+    }
+    const bool ended =
+        PumpUntil([process] { return process->state() == QProcess::NotRunning; }, openerWaitMs);
+    if (!ended) {
+        const QString target = url.toString();
+        QObject::connect(
+            process, &QProcess::finished, [process, target](int status, QProcess::ExitStatus how) {
+                if (how != QProcess::NormalExit || status != 0) {
+                    Lib_Public::TraceLog(
+                        QStringLiteral("Err: The desktop's opener ended with status ") +
+                        QString::number(status) + QStringLiteral(" after showing: ") + target);
+                }
+                process->deleteLater();
+            });
+        return {kOpened, {}};
+    }
+    const int status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    const QString words = LastWords(*process);
+    delete process;
+    if (status == 0) return {kOpened, {}};
+    QString detail = status < 0 ? QStringLiteral("xdg-open stopped by a signal")
+                                : QStringLiteral("xdg-open, status %1").arg(status);
+    if (!words.isEmpty()) detail += QStringLiteral(": ") + words;
+    return {status < 0 ? OpenErrors::kOtherFailure : OpenErrors::CodeOfOpenerStatus(status),
+            detail};
+}
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a test hook
+UrlOpener urlOpener = &OpenWithDesktop;
+
 const FreshRun::Registration kFreshRun([] {
     urlOpener = &OpenWithDesktop;
+    openerWaitMs = kDefaultOpenerWaitMs;
     folderSelectStart.clear();
 });
 
@@ -118,56 +172,50 @@ bool IsProgramKind(const QString& native) {
     return false;
 }
 
-// The result code of opening file, which is opened only when it is a web address or an existing
-// plain document.
-int32_t Open(const QString& verb, const QString& file) {
+// How opening file went; it is opened only when it is a web address or an existing plain
+// document.
+DesktopOpening Open(const QString& verb, const QString& file) {
     if (!verb.isEmpty() && verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0) {
-        return kNoAssociation;
+        return {kNoAssociation, {}};
     }
     QUrl url;
-    if (IsWebAddress(file, &url)) return urlOpener(url) ? kOpened : kNoAssociation;
-    if (HasScheme(file)) return kNoAssociation;
-    if (BlankText::IsBlank(file)) return kFileNotFound;
+    if (IsWebAddress(file, &url)) return urlOpener(url);
+    if (HasScheme(file)) return {kNoAssociation, {}};
+    if (BlankText::IsBlank(file)) return {kFileNotFound, {}};
 
     const QString native = Paths::ToNative(file);
     struct stat st;
     if (::stat(QFile::encodeName(native).constData(), &st) != 0) {
-        return errno == EACCES ? kAccessDenied : kFileNotFound;
+        return {errno == EACCES ? kAccessDenied : kFileNotFound, {}};
     }
     if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 ||
         IsProgramKind(native)) {
-        return kNoAssociation;
+        return {kNoAssociation, {}};
     }
-    return urlOpener(QUrl::fromLocalFile(native)) ? kOpened : kNoAssociation;
+    return urlOpener(QUrl::fromLocalFile(native));
 }
 
-// The user asked for the opening and would otherwise see nothing happen: the box says why, in the
-// words of the error table. The path or address comes from answers and records, so it stays off
-// the first line, where a box would take markup for rich text.
-void ShowOpenFailure(const QString& file, const QString& reason) {
-    Lib_Public::ShowMessageBox(
-        QStringLiteral("Impossible d'ouvrir :\n") + file + QStringLiteral("\n\n") + reason + u'.',
-        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
-}
-
-void ReportOpenFailure(int32_t code, const QString& file,
-                       std::source_location where = std::source_location::current()) {
-    const OpenErrors::OpenError& error = OpenErrors::Of(code);
-    const QString text = QString::fromUtf8(error.text);
+// The failure logged (a missing file) or reported (any other), with the table's French text and
+// the opener's own words; that reason is returned for the caller that tells the user.
+QString ReportOpenFailure(const DesktopOpening& opening, const QString& file,
+                          std::source_location where = std::source_location::current()) {
+    const OpenErrors::OpenError& error = OpenErrors::Of(opening.code);
+    QString text = QString::fromUtf8(error.text);
+    if (!opening.detail.isEmpty()) text += QStringLiteral(" (") + opening.detail + u')';
     if (error.number == OpenErrors::kPathNotFoundNumber) {
         Lib_Public::TraceLog(QStringLiteral("Err: 53: ") + text + QStringLiteral(": ") + file +
                              QStringLiteral(" |Source: ") + kOpenLabel + u':' +
                              QString::number(where.line()));
     } else {
         Program.LastError.ErrNumber =
-            error.number != 0 ? error.number : kApplicationErrorBase + code;
+            error.number != 0 ? error.number : kApplicationErrorBase + opening.code;
         Program.LastError.ErrSource =
             QCoreApplication::applicationName() + QStringLiteral(".ExecuterProgrammeExterne");
         Program.LastError.ErrDescription = text;
         Program.LastError.ErrLine = int32_t(where.line());
         Lib_Public::GestionDesErreurs(kOpenLabel);
     }
-    ShowOpenFailure(file, text);
+    return text;
 }
 
 // The state of a process: its exit code once it has ended, kStillActive while it runs. A child
@@ -203,15 +251,24 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
     return std::exchange(urlOpener, opener != nullptr ? opener : &OpenWithDesktop);
 }
 
+int32_t SetOpenerWaitLimit(int32_t limitMs) {
+    return std::exchange(openerWaitMs, limitMs > 0 ? limitMs : kDefaultOpenerWaitMs);
+}
+
+OpenOutcome OpenWithDesktopProgram(const QString& verb, const QString& file) {
+    OpenOutcome outcome{kNoAssociation, {}};
+    Lib_Public::TrapStep(kOpenLabel, [&] {
+        const DesktopOpening opening = Open(verb, file);
+        outcome.code = opening.code;
+        if (opening.code <= 32) outcome.reason = ReportOpenFailure(opening, file);
+    });
+    return outcome;
+}
+
 int32_t ExecuterProgrammeExterne(QObject* /*owner*/, const QString& verb, const QString& file,
                                  const QString& /*parameters*/, const QString& /*folder*/,
                                  int32_t /*showCommand*/) {
-    int32_t code = kNoAssociation;
-    Lib_Public::TrapStep(kOpenLabel, [&] {
-        code = Open(verb, file);
-        if (code <= 32) ReportOpenFailure(code, file);
-    });
-    return code;
+    return OpenWithDesktopProgram(verb, file).code;
 }
 
 int32_t AttenteFinProcessusExterne(int64_t processId, int32_t timeOut) {

@@ -11,17 +11,45 @@ class QUrl;
 
 namespace Lib_Systeme {
 
-// What hands an address or a file to the desktop (QDesktopServices::openUrl); tests put their
-// own so that nothing is really opened. nullptr restores the desktop's; the one replaced is
-// returned.
-using UrlOpener = bool (*)(const QUrl& url);
+// What the desktop's opener made of an address or a file: a code above 32 when it opened it, else
+// the failure's code (2 not found, 5 refused, 27 or 31 no program for it...), with the opener's
+// own words (its exit status and what it said) when it gave any.
+struct DesktopOpening {
+    int32_t code = 0;
+    QString detail;
+};
+inline constexpr int32_t kDesktopOpened = 42;
+
+// What hands an address or a file to the desktop: the desktop's opener program (xdg-open, found on
+// the PATH) run with an argument list, its answer awaited; tests put their own so that nothing is
+// really opened. nullptr restores the desktop's; the one replaced is returned.
+using UrlOpener = DesktopOpening (*)(const QUrl& url);
 UrlOpener SetUrlOpener(UrlOpener opener);
 
+// How long the desktop's opener is waited for, the event loop running (default 10000 ms). One that
+// runs longer shows the file itself, in the foreground, until its user closes it: it counts as
+// opened and is left running; should it end with a failure after all, the log says so. For tests;
+// returns the one replaced (0 or below: the default).
+int32_t SetOpenerWaitLimit(int32_t limitMs);
+
+// What an opening came to: the code ExecuterProgrammeExterne returns, and for a failure the reason
+// in French as the error report gives it (the error table's text, the opener's own words after).
+struct OpenOutcome {
+    int32_t code = 0;
+    QString reason;
+    bool Opened() const { return code > 32; }
+};
+
+// ExecuterProgrammeExterne, its outcome with the reason: for a caller that tells the user itself.
+OpenOutcome OpenWithDesktopProgram(const QString& verb, const QString& file);
+
 // Opens file (an http/https address, or an existing file that is not a program) with the
-// desktop's program for it. Returns a code above 32 on success, else the failure's code; a failure
-// is logged and said to the user in a box, since the user asked for the opening. The
-// owner is the window that asks; the desktop's program opens a window of its own, so nothing is
-// parented to it, and the services need no window type to take it.
+// desktop's program for it. Returns a code above 32 on success, else the failure's code: a missing
+// file is logged, any other failure reported through the error reporter (an incident, in the
+// error table's French words). Nothing is shown: the caller that has a better way to tell the
+// user uses OpenWithDesktopProgram. The owner is the window that asks; the desktop's program
+// opens a window of its own, so nothing is parented to it, and the services need no window type
+// to take it.
 int32_t ExecuterProgrammeExterne(QObject* owner, const QString& verb, const QString& file,
                                  const QString& parameters, const QString& folder,
                                  int32_t showCommand);

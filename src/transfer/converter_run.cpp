@@ -148,6 +148,7 @@ void Discard(const RunOutcome& outcome, const TargetFiles& files) {
 // decodes to no sound (ffmpeg given nothing to encode writes a valid, empty MP3), or a file cut
 // short on its way to the disk, which a full disk does while the converter still ends well. Only
 // the whole decode tells the last apart: a cut MP3 may keep a header announcing its whole length.
+// What the converter or the disk said explains a short file; it never makes a whole one short.
 bool IsWhole(const RunOutcome& run, const TargetFiles& files) {
     if (!QFile::exists(files.native)) {
         Fail(files, QStringLiteral("Err: Convert: Target file not found: "));
@@ -170,18 +171,21 @@ bool IsWhole(const RunOutcome& run, const TargetFiles& files) {
         return false;
     }
 
-    QString reason = SystemReason(files);
-    if (reason.isEmpty()) {
-        const std::optional<double> encoded = EncodedLengthS(run.progress);
-        if (!encoded) {
-            reason = QStringLiteral("the converter reported no length");
-        } else if (decode.LengthMs() < std::llround(*encoded * 1000) - kLostFramesMs) {
-            reason = QStringLiteral("%1 s of %2 s decoded")
-                         .arg(QString::number(decode.LengthMs() / 1000.0, 'f', 2),
-                              QString::number(*encoded, 'f', 2));
-        }
+    // The decode against the encoder's own length decides. The free space only explains a
+    // short file: a file system's reserve for root reads as no room to a program that, run as
+    // root, still writes there.
+    QString reason;
+    const std::optional<double> encoded = EncodedLengthS(run.progress);
+    if (!encoded) {
+        reason = QStringLiteral("the converter reported no length");
+    } else if (decode.LengthMs() < std::llround(*encoded * 1000) - kLostFramesMs) {
+        reason = QStringLiteral("%1 s of %2 s decoded")
+                     .arg(QString::number(decode.LengthMs() / 1000.0, 'f', 2),
+                          QString::number(*encoded, 'f', 2));
     }
     if (reason.isEmpty()) return true;
+    const QString why = SystemReason(files);
+    if (!why.isEmpty()) reason += QStringLiteral(": ") + why;
     Fail(files,
          QStringLiteral("Err: Convert: Target file not whole (") + reason + QStringLiteral("): "));
     return false;

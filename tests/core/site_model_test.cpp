@@ -18,14 +18,18 @@
 #include "dialogs/frm_selectbase.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/recordmanager_fixture.h"
+#include "state/db_state.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
 #include "support/entry_traces.h"
 #include "support/hook_scope.h"
+#include "support/other_program_lock.h"
 #include "support/pg_server.h"
+#include "support/refused_read.h"
 #include "support/site_run.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -299,6 +303,63 @@ TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
         EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(":Box: ")).size(), 1);
         EXPECT_EQ(run.site.LogLinesWith(QStringLiteral(", asked 50 times: ") + file).size(), 1);
         EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty()) << "the start-up went on";
+    }
+}
+
+// A file that is there but kept closed is not called damaged: a full disk, another program's lock
+// and a refused access each say so, in the question and in the log; a full disk said at the
+// question is not said again for the base's files.
+TEST(SiteModel, TheDatabaseCheckSaysWhatKeepsAnIntactFileClosed) {
+    const QString folder = QStringLiteral("C:\\BTRieve\\Data\\");
+    const QString file = folder + kDatabase;
+    struct Case {
+        const char* what;
+        enum { FullDisk, Locked, Refused } keep;  // what keeps the file closed
+        const char* logged;                       // after "Err: Database file "
+        const char* told;                         // after the file's name in the question
+    };
+    const Case cases[] = {
+        {"a full disk", Case::FullDisk,
+         "on a full disk: ", "' : le disque qui le contient est plein (statut 18)"},
+        {"another program's lock", Case::Locked,
+         "locked by another program: ", "' verrouillé par un autre programme (statut 85)"},
+        {"a refused access", Case::Refused, "access denied: ", "' : accès refusé (statut 46)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SiteRun run;
+        const QString native = run.site.Native(folder);
+        std::optional<SmallDisk> disk;
+        if (c.keep == Case::FullDisk) {
+            disk.emplace(native, 512);
+            if (!disk->Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
+        }
+        PutDatabase(run.site, folder);
+        std::optional<OtherProgramLock> lock;
+        std::optional<RefusedRead> refused;
+        switch (c.keep) {
+            case Case::FullDisk: ASSERT_TRUE(disk->Fill()); break;
+            case Case::Locked: ASSERT_TRUE(lock.emplace(run.site.Native(file)).Held()); break;
+            case Case::Refused: ASSERT_TRUE(refused.emplace(run.site.Native(file)).Active()); break;
+        }
+        Boxes boxes({MsgBox::Answer::No});
+        Lib_Site::InitGeneralSite();
+        refused.reset();
+
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+                  QStringLiteral("Impossible d'ouvrir la base de données pour la base: Nom de la "
+                                 "radio\r\n\r\nFichier '") +
+                      file + QString::fromUtf8(c.told) +
+                      QStringLiteral("\r\n\r\nVoulez-vous rechercher manuellement la "
+                                     "localisation de la base de données Ondivox ?"));
+        EXPECT_EQ(run.site
+                      .LogLinesWith(QStringLiteral(":Err: Database file ") +
+                                    QLatin1String(c.logged) + file)
+                      .size(),
+                  1);
+        EXPECT_EQ(Db.DiskFullToldFolder, c.keep == Case::FullDisk ? folder : QString());
+        EXPECT_FALSE(Site.Bases[0].BackupFolder.isEmpty()) << "No: the start-up went on";
     }
 }
 

@@ -57,6 +57,7 @@ void ClearDatabaseState() {
     }
     Db.DbDataLength.fill(0);
     Db.DbOpenedFileList.clear();
+    Db.DiskFullToldFolder.clear();
     for (auto& buffer : Db.DbRecordBuffer) buffer.clear();
     Db.DbCreateSpec.clear();
 }
@@ -280,6 +281,52 @@ TEST_F(FilesTest, RefusedOpenNamesTheFileOnlyInBrackets) {
     EXPECT_TRUE(Db.DbOpenedFileList.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Err: 46: Access to the requested file is denied"));
+}
+
+// A full disk keeps every file of its folder closed: the user hears of it once, from the site's
+// question or the first file, and the log names every file; another folder's disk is another one.
+TEST_F(FilesTest, AFullDiskIsSaidOnceForAllTheFilesItKeepsClosed) {
+    struct Case {
+        const char* what;
+        const char* toldFolder;  // the full disk the user was told of before
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"told by the site's question", "c:\\btrieve\\data\\", 0},
+        {"not told yet", "", 1},
+        {"told of another folder's disk", "D:\\Autre\\", 1},
+    };
+    const std::array<int16_t, 3> files{20, 21, 22};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearDatabaseState();
+        Lib_Data_BTrieve_2::InitGeneralData();
+        boxes.clear();
+        for (int16_t file : files) {
+            for (const char* station : {"A", "B"}) {
+                MakeFile(QStringLiteral("FQDB%1%2.bt6").arg(QLatin1String(station)).arg(file));
+            }
+        }
+        const qsizetype loggedBefore = site.LogLinesWith("its disk is full").size();
+        Db.DiskFullToldFolder = QString::fromLatin1(c.toldFolder);
+        openStatus = RecordManager::Status::DiskFull;
+        for (int16_t file : files) FichierPervasiveOuvrir(0, 1, 2, file, 0);
+
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes == 1) {
+            EXPECT_TRUE(boxes[0].text.contains("Err: 18: The disk is full"));
+        }
+        const QStringList logged =
+            site.LogLinesWith("Err: Database file not opened, its disk is full: ");
+        EXPECT_EQ(logged.size() - loggedBefore, qsizetype(2 * files.size() - c.boxes));
+        EXPECT_TRUE(logged.last().endsWith(kFolder + "FQDBB22.bt6"));
+        for (int16_t file : files) EXPECT_FALSE(Db.DbFileOpen[0][1][size_t(file)]);
+    }
+    // Any other refusal is still said for its own file.
+    boxes.clear();
+    openStatus = RecordManager::Status::AccessDenied;
+    FichierPervasiveOuvrir(0, 1, 1, 20, 0);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(FilesTest, ClosingStopsEachOpenStationAndBlanksItsPositionBlock) {

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -117,6 +119,38 @@ TEST_F(FrmNoteTest, LoadsHiddenAtTheDefaultSizeWithThirtySixPointsAndKeepsItsSiz
     EXPECT_EQ(Positions(QStringLiteral("FrmNote_Height")), QString::number(400 * TwipsPerPixel));
 
     EXPECT_EQ(FrmNote::Load(nullptr)->size(), QSize(600, 400));
+}
+
+// Each menu button's caption has its room beside its arrow, whatever the font, and the top row
+// keeps its order without one control over the next.
+TEST_F(FrmNoteTest, TheTopRowsCaptionsStandClearOfTheirArrows) {
+    FrmNote* note = FrmNote::Load(nullptr);
+    ASSERT_NE(note, nullptr);
+    const QList<QWidget*> row{note->PushButtonCouleur, note->PushButtonMiseEnForme,
+                              note->PushButtonStyle, note->findChild<QLabel*>("LabelTaille"),
+                              note->ComboFontSize};
+    ASSERT_FALSE(row.contains(nullptr));
+    for (int i = 0; i < 3; ++i) {
+        const auto* button = static_cast<QPushButton*>(row[i]);
+        SCOPED_TRACE(button->text().toStdString());
+        // The room the style gives the caption: the button's contents less the arrow's.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = QStyleOptionButton::HasMenu;
+        const QStyle* style = button->style();
+        const int room =
+            style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+            style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+        const int clear = (room - button->fontMetrics().horizontalAdvance(button->text())) / 2;
+        EXPECT_GE(clear, 4) << "pixels either side of the caption";
+    }
+    // The design lets each button overlap the next by its border.
+    constexpr int kDesignOverlap = 30 / TwipsPerPixel;
+    for (int i = 0; i + 1 < row.size(); ++i) {
+        EXPECT_LE(row[i]->geometry().right() - kDesignOverlap, row[i + 1]->x())
+            << row[i]->objectName().toStdString();
+    }
+    EXPECT_EQ(note->PushButtonCouleur->x(), 60 / TwipsPerPixel) << "the design's place";
 }
 
 TEST_F(FrmNoteTest, OpenShowsAndHideKeepsItLoaded) {
@@ -389,10 +423,12 @@ TEST_F(FrmNoteTest, TheButtonsFollowTheBottomRightCornerAndTheBoxNeverGoesNegati
               (width - 1095 - 150 - 60) / TwipsPerPixel);
     EXPECT_EQ(note->RTFData->y(), 420 / TwipsPerPixel);
 
+    const QRect sizeList = note->ComboFontSize->geometry();
     note->resize(60, 40);
     QCoreApplication::processEvents();
     EXPECT_EQ(note->RTFData->height(), 0);
-    EXPECT_EQ(note->ComboFontSize->geometry(), QRect(4080 / 15, 60 / 15, 855 / 15, 315 / 15));
+    EXPECT_EQ(note->ComboFontSize->geometry(), sizeList) << "the top row keeps its place";
+    EXPECT_EQ(sizeList.top(), 60 / TwipsPerPixel);
 }
 
 TEST_F(FrmNoteTest, AMaximisedWindowKeepsItsSizeButNotItsPlace) {

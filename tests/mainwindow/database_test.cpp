@@ -3,8 +3,15 @@
 // station opens nothing yet counts as open; a file alone keeps the base's flag as it was.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "database/db_files.h"
 #include "state/db_state.h"
 #include "support/demo_site.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -56,6 +63,52 @@ TEST(BaseDatabase, OneFileAloneLeavesTheBaseFlag) {
     window.PervasiveFermetureFichiers(0, 1, 1, 22);
     EXPECT_FALSE(Db.DbFileOpen[0][1][22]);
     EXPECT_EQ(demo.base.site.LogLinesWith("Pervasive File: 22: Closed").size(), 1);
+}
+
+// A full disk under the base at start: the user is asked once, and the files of the base that it
+// keeps closed are each logged, not asked about one by one.
+TEST(BaseDatabase, AFullDiskAtStartIsSaidOnce) {
+    DemoSite demo;
+    const QString native = demo.base.site.Native(EmptyBaseSite::kDataFolder);
+    QTemporaryDir aside;
+    const QStringList names = QDir(native).entryList(QDir::Files);
+    for (const QString& name : names) {
+        ASSERT_TRUE(QFile::copy(native + u'/' + name, aside.filePath(name)));
+    }
+    SmallDisk disk(native, 4096);
+    if (!disk.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
+    for (const QString& name : names) {
+        ASSERT_TRUE(QFile::copy(aside.filePath(name), native + u'/' + name));
+    }
+    ASSERT_TRUE(disk.Fill());
+    std::vector<MsgBox::Request> boxes;
+    BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+        boxes.push_back(request);
+        return request.buttons == MsgBox::Buttons::YesNoCancel
+                   ? MsgBox::Answer::No
+                   : MsgBox::DefaultAnswer(request.buttons);
+    });
+    demo.Start();
+
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back().text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(
+        QStringLiteral("FQDB000.bt6' : le disque qui le contient est plein (statut 18)")))
+        << boxes[0].text.toStdString();
+    const QStringList log = demo.DailyLogLines();
+    int onDisk = 0;
+    for (int16_t file : Frm_Main::BaseFileList()) {
+        const QString name = Lib_Data_BTrieve::NomFichierBTR(file, 0);
+        if (!names.contains(name, Qt::CaseInsensitive)) continue;
+        ++onDisk;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(log.filter(QStringLiteral("Err: Database file not opened, its disk is full: ") +
+                             EmptyBaseSite::kDataFolder + name)
+                      .size(),
+                  1);
+    }
+    EXPECT_GT(onDisk, 10);
+    EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
+    EXPECT_TRUE(Db.DiskFullToldFolder.isEmpty()) << "the start's rule ends with the start";
 }
 
 }  // namespace

@@ -711,7 +711,7 @@ TEST(PodcastPublication, AConversionWithoutAWholeSoundSendsNothingAndLeavesTheAr
     struct Case {
         const char* name;
         QString end;
-        QString line;  // the line that says why, up to the target's folder
+        QString line;  // the end of the line that says why, up to the target's folder
     };
     const Case cases[] = {
         {"a few bytes", QStringLiteral("printf partial > \"$out\""), noSound},
@@ -730,7 +730,8 @@ TEST(PodcastPublication, AConversionWithoutAWholeSoundSendsNothingAndLeavesTheAr
              "echo \"Error writing trailer of $last: No space left on device\" >&2; "
              "exit 0")
              .arg(ffmpeg),
-         QStringLiteral("Err: Convert: Target file not whole (No space left on device): ")},
+         // The decode finds it short, and the converter's words say why.
+         QStringLiteral("s decoded: No space left on device): ")},
     };
     const QString bin = station.demo.base.site.Root() + QStringLiteral("/bin");
     const QString program = bin + QStringLiteral("/ffmpeg");

@@ -79,6 +79,7 @@ TEST_F(RestartedCopy, IsRefusedWhenThePreviousCopyOutlastsTheWaitAndNoBoxWaits) 
     EXPECT_EQ(log.filter(kRefused).size(), 1);
     EXPECT_TRUE(log.filter(kAskedToEnd).isEmpty()) << "a copy that runs is never ended";
     EXPECT_FALSE(restarted.Output().contains(QStringLiteral("Box: ")));
+    EXPECT_TRUE(log.filter(QStringLiteral("Box: Application encore charg")).isEmpty());
     EXPECT_EQ(first_->Process().state(), QProcess::Running);
 }
 

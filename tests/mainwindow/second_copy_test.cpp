@@ -60,8 +60,14 @@ TEST(SecondCopy, StoppedWhileItsRefusalWaitsItLeavesTheFirstCopysPlacement) {
     QProcessEnvironment waiting = environment;
     waiting.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
     ProgramCopy second(waiting, {});
-    ASSERT_TRUE(second.Says("Box: Application encore charg", kStartBoundMs))
-        << second.Output().toStdString();
+    // Its lines reach the day's log before the box waits.
+    ASSERT_TRUE(Lib_Systeme::PumpUntil(
+        [&] {
+            return !DayLogLines(site.Root()).filter("Box: Application encore charg").isEmpty() ||
+                   second.Process().state() == QProcess::NotRunning;
+        },
+        kStartBoundMs));
+    ASSERT_EQ(second.Process().state(), QProcess::Running) << second.Output().toStdString();
     second.Process().terminate();
 
     ASSERT_TRUE(second.Ended(kEndBoundMs)) << second.Output().toStdString();

@@ -56,9 +56,9 @@ std::vector<QUrl>& OpenedUrls() {
     static std::vector<QUrl> urls;
     return urls;
 }
-bool RecordUrl(const QUrl& url) {
+Lib_Systeme::DesktopOpening RecordUrl(const QUrl& url) {
     OpenedUrls().push_back(url);
-    return true;
+    return {Lib_Systeme::kDesktopOpened, {}};
 }
 
 class ArtistSheetHandlers : public ::testing::Test {

@@ -353,6 +353,8 @@ TEST_F(MusicTreesTest, PicksAnArtistIntoTheEditRecordTheSheetAndTheSearch) {
     ASSERT_NE(sheet_.FindItem(2002), nullptr);
     EXPECT_EQ(sheet_.FindItem(2002)->Value(), QStringLiteral("Simon & Garfunkel"));
     EXPECT_EQ(texts_[0].text(), QStringLiteral("Simon   Garfunkel"));
+    // A name longer than the box shows its start, not its end.
+    EXPECT_EQ(texts_[0].cursorPosition(), 0);
     EXPECT_EQ(artistId_.text(), QStringLiteral("S0001"));
     EXPECT_TRUE(checks_[0].isChecked());
     EXPECT_FALSE(checks_[1].isChecked());

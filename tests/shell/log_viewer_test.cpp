@@ -1,22 +1,28 @@
 // The log viewer: the log flushed before the file dialog, the day file proposed, the chosen file
-// handed to the desktop, and a cancelled dialog that opens and logs nothing.
+// handed to the desktop or shown in the program's own window where the desktop cannot, and a
+// cancelled dialog that opens and logs nothing.
 #include "shell/log_viewer.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 #include "core/number_text.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/text/cp1252.h"
+#include "shell/log_window.h"
 #include "state/log_state.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/entry_traces.h"
 #include "support/hook_scope.h"
+#include "support/stand_in_opener.h"
 #include "support/temp_site.h"
 #include "system/processes.h"
 
@@ -33,9 +39,9 @@ QList<QUrl>& OpenedUrls() {
     static QList<QUrl> urls;
     return urls;
 }
-bool RecordOpen(const QUrl& url) {
+Lib_Systeme::DesktopOpening RecordOpen(const QUrl& url) {
     OpenedUrls() << url;
-    return true;
+    return {Lib_Systeme::kDesktopOpened, {}};
 }
 
 class LogViewer : public testing::Test {
@@ -81,6 +87,34 @@ TEST_F(LogViewer, FlushesTheLogThenOpensTheChosenFile) {
     ASSERT_EQ(OpenedUrls().size(), 1);
     EXPECT_EQ(QFileInfo(OpenedUrls()[0].toLocalFile()).canonicalFilePath(),
               QFileInfo(chosen).canonicalFilePath());
+}
+
+// A desktop whose opener has no program for the log (xdg-open's status 4): the program shows the
+// day's file in its own window, with the reason in French, and the failure is reported.
+TEST_F(LogViewer, WhereTheDesktopCannotShowTheLogTheProgramShowsIt) {
+    StandInOpener opener("echo 'xdg-open: no application for text/plain' >&2\nexit 4\n");
+    Settings.FrmSetupLoaded = true;
+    Settings.ListeLog << QStringLiteral("line of the day");
+    const QString today = site.Native(DayFile(QDate::currentDate()));
+    DialogAnswererScope dialogAnswerer([&](const MsgBox::DialogRequest&) { return today; });
+    Lib_Public::LectureLog(kLogFolder, QString());
+
+    EXPECT_EQ(QFileInfo(opener.Asked()).canonicalFilePath(), QFileInfo(today).canonicalFilePath());
+    LogWindow* window = LogWindow::Loaded();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->txtLog->toPlainText().contains(QStringLiteral("line of the day")));
+    EXPECT_TRUE(window->txtLog->isReadOnly());
+    const QString why = QStringLiteral(
+        "Il n'y a aucune application associée à ce type de fichier (xdg-open, status 4: "
+        "xdg-open: no application for text/plain)");
+    EXPECT_EQ(window->lblReason->text(), QStringLiteral("Le bureau n'a pas affiché ce fichier : ") +
+                                             why + QStringLiteral(". Il est affiché ici."));
+    EXPECT_EQ(TodayLines().filter(QStringLiteral("Err: 1075 (") + why).size(), 1);
+    window->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(LogWindow::Loaded(), nullptr);
 }
 
 TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {

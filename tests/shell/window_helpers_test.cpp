@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,24 +141,30 @@ TEST_F(WindowTest, RaiseWithoutStepBackChangesNothing) {
 }
 
 // A caption shown whole before its field: a field that leaves room keeps its place; one that
-// would hide the caption's end moves past it, keeping its right edge.
+// would hide the caption's end moves past it, keeping its right edge; one too narrow for that
+// keeps some width, and the caption moves back.
 TEST(CaptionBeforeField, IsShownWholeAndTheFieldKeepsItsRightEdge) {
     struct Case {
         const char* caption;
-        int fieldLeft;
+        int fieldLeft;  // -1: right at the caption's end
+        int fieldWidth;
         bool fieldMoves;
+        bool captionMoves;
     };
     const Case cases[] = {
-        {"Recherche", 200, false},
-        {"Recherche dans la liste", 60, true},
+        {"Recherche", 200, 100, false, false},
+        {"Recherche dans la liste", 60, 240, true, false},
+        {"Recherche dans la liste", -1, 40, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         QWidget window;
         auto* caption = new QLabel(QString::fromUtf8(c.caption), &window);
         caption->move(8, 10);
+        caption->adjustSize();
         auto* field = new QLineEdit(&window);
-        field->setGeometry(c.fieldLeft, 6, 300 - c.fieldLeft, 22);
+        const int fieldLeft = c.fieldLeft >= 0 ? c.fieldLeft : caption->geometry().right() + 1;
+        field->setGeometry(fieldLeft, 6, c.fieldWidth, 22);
         const int right = field->geometry().right();
 
         ShellWindows::PlaceCaptionBefore(caption, field);
@@ -165,7 +172,16 @@ TEST(CaptionBeforeField, IsShownWholeAndTheFieldKeepsItsRightEdge) {
         EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
         EXPECT_LT(caption->geometry().right(), field->geometry().left());
         EXPECT_EQ(field->geometry().right(), right);
-        EXPECT_EQ(field->x() != c.fieldLeft, c.fieldMoves);
+        EXPECT_EQ(field->x() != fieldLeft, c.fieldMoves);
+        EXPECT_EQ(caption->x() != 8, c.captionMoves);
+
+        // A sheet that gives the caption another font: placed again, from the design places.
+        caption->setStyleSheet(QStringLiteral("font-size: 20pt"));
+        caption->ensurePolished();
+        QCoreApplication::processEvents();
+        EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+        EXPECT_LT(caption->geometry().right(), field->geometry().left());
+        EXPECT_EQ(field->geometry().right(), right);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "podcast/article_publication.h"
 #include "podcast/sound_preparation.h"
 #include "shell/systray.h"
+#include "system/files.h"
 #include "system/ini_cache.h"
 #include "system/ini_damage.h"
 #include "system/processes.h"
@@ -95,6 +96,7 @@ using LabelsNowSourceScope = HookScope<&Labels::SetNowSource>;
 using LogSinkScope = HookScope<&Lib_Public::SetLogSink>;
 using TickSourceScope = HookScope<&SetTickSource>;
 using UrlOpenerScope = HookScope<&Lib_Systeme::SetUrlOpener>;
+using OpenerWaitLimitScope = HookScope<&Lib_Systeme::SetOpenerWaitLimit>;
 using TrayAvailabilityScope = HookScope<&Lib_SysTray::SetTrayAvailability>;
 using ExportWaitScope = HookScope<&Lib_Bya::SetExportWaitMs>;
 using SearchPageReaderScope = HookScope<&Lib_MusicStory::SetSearchPageReader>;
@@ -104,6 +106,7 @@ using SoundPreparationScope = HookScope<&FrmSetupPodcast::SetSoundPreparationCal
 using CommandHandlerScope = HookScope<&FrmSetup::SetCommandHandler>;
 using MontageTimingsScope = HookScope<&Lib_Montage::SetMontageTimings>;
 using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
+using FreeSpaceReaderScope = HookScope<&Lib_Systeme::SetFreeSpaceReader>;
 using IniSettleScope = HookScope<&Lib_Systeme::IniCache::SetSettleMs>;
 using IniDamageNoticeScope = HookScope<&Lib_Systeme::IniDamage::SetNotice>;
 using SelectBaseModalScope = VariableScope<std::function<void(FrmSelectBase&)>>;
@@ -114,7 +117,7 @@ inline std::vector<QUrl>& OpenedUrlsRecorded() {
     static std::vector<QUrl> opened;
     return opened;
 }
-inline bool RecordUrlOpening(const QUrl& url) {
+inline Lib_Systeme::DesktopOpening RecordUrlOpening(const QUrl& url) {
     OpenedUrlsRecorded().push_back(url);
-    return true;
+    return {Lib_Systeme::kDesktopOpened, {}};
 }

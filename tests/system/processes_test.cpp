@@ -24,6 +24,7 @@
 #include "state/program_news.h"
 #include "state/program_state.h"
 #include "support/hook_scope.h"
+#include "support/stand_in_opener.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -46,9 +47,9 @@ bool& OpenerSucceeds() {
     return succeeds;
 }
 
-bool RecordOpening(const QUrl& url) {
+Lib_Systeme::DesktopOpening RecordOpening(const QUrl& url) {
     OpenedUrls().append(url);
-    return OpenerSucceeds();
+    return {OpenerSucceeds() ? Lib_Systeme::kDesktopOpened : 31, {}};
 }
 
 void MakeFile(const QString& native, const QByteArray& bytes, QFile::Permissions permissions) {
@@ -146,20 +147,16 @@ TEST_F(Processes, OnlyWebAddressesAndPlainDocumentsAreOpened) {
             const QUrl expected =
                 file.contains(u"://") ? QUrl(file) : QUrl::fromLocalFile(site_.Native(file));
             EXPECT_EQ(OpenedUrls()[0], expected);
-            EXPECT_TRUE(shownBoxes_.isEmpty());
         } else {
             EXPECT_TRUE(OpenedUrls().isEmpty());
             EXPECT_EQ(site_.LogLinesWith(kNoAssociation).size(), reportsBefore + 1);
-            // The user who asked is told, in French, what the log says.
-            ASSERT_EQ(shownBoxes_.size(), 1);
-            EXPECT_EQ(shownBoxes_[0], QStringLiteral("Impossible d'ouvrir :\n") + file +
-                                          QStringLiteral("\n\nIl n'y a aucune application "
-                                                         "associée à ce type de fichier."));
         }
+        // The failure is an incident in French; nothing pops up.
+        EXPECT_TRUE(shownBoxes_.isEmpty());
     }
 }
 
-TEST_F(Processes, AMissingFileIsLoggedNotReportedAndSaidInABox) {
+TEST_F(Processes, AMissingFileIsLoggedNotReported) {
     const QString file = QStringLiteral("C:\\Docs\\absent.pdf");
     EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), file, {}, {}, 1), 2);
     EXPECT_TRUE(OpenedUrls().isEmpty());
@@ -168,21 +165,96 @@ TEST_F(Processes, AMissingFileIsLoggedNotReportedAndSaidInABox) {
                            QStringLiteral(" |Source: Lib_Systeme:ExecuterProgrammeExterne:"));
     EXPECT_EQ(lines.size(), 1);
     EXPECT_TRUE(Program.ListeIncidents[0].isEmpty()) << "nothing reported";
-    ASSERT_EQ(shownBoxes_.size(), 1);
-    EXPECT_EQ(shownBoxes_[0], QStringLiteral("Impossible d'ouvrir :\n") + file +
-                                  QStringLiteral("\n\nChemin d'accès non trouvé."));
+    EXPECT_TRUE(shownBoxes_.isEmpty());
 }
 
-TEST_F(Processes, ADesktopThatCannotOpenIsReportedAsNoAssociation) {
-    MakeFile(site_.Native(QStringLiteral("C:\\Docs\\notes.txt")), "Notes\n", kReadWrite);
-    OpenerSucceeds() = false;
-    EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"),
-                                       QStringLiteral("C:\\Docs\\notes.txt"), {}, {}, 1),
-              31);
-    const QStringList reports = site_.LogLinesWith(kNoAssociation);
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("KX7_Zunder.ExecuterProgrammeExterne")));
-    EXPECT_EQ(shownBoxes_.size(), 1);
+// The desktop's own opener, a stand-in on the PATH that answers as xdg-open does: its exit
+// status, not its start, says whether the file was opened, and its failure is told in French
+// with its own words.
+class DesktopOpener : public Processes {
+protected:
+    void SetUp() override {
+        Processes::SetUp();
+        urlOpener_.Set(nullptr);
+        MakeFile(site_.Native(kNotes), "Notes\n", kReadWrite);
+    }
+
+    const QString kNotes = QStringLiteral("C:\\Docs\\notes.txt");
+    StandInOpener opener_;
+};
+
+TEST_F(DesktopOpener, TheOpenersStatusSaysWhetherTheFileWasOpened) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int32_t code;
+        const char* number;  // of the error report; none when opened
+        const char* text;    // the error table's
+        const char* words;   // the opener's own, after the table's text
+    };
+    const char* const noProgram = "Il n'y a aucune application associée à ce type de fichier";
+    const Case cases[] = {
+        {"opened", "exit 0\n", 42, nullptr, nullptr, nullptr},
+        {"no program for the file",
+         "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n", 31, "1079",
+         noProgram, "xdg-open, status 3: xdg-open: no method available for opening '"},
+        {"the program chosen failed", "exit 4\n", 27, "1075", noProgram, "xdg-open, status 4)"},
+        {"no right to read it", "exit 5\n", 5, "75",
+         "Violation de partage: Erreur d'accès au Dossier/Fichier", "xdg-open, status 5)"},
+        {"a status of its own", "exit 9\n", 1, "1049",
+         "Erreur à l'ouverture ou l'impression du fichier sélectionné", "xdg-open, status 9)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opener_.Answer(c.script);
+        const Lib_Systeme::OpenOutcome outcome =
+            Lib_Systeme::OpenWithDesktopProgram(QStringLiteral("Open"), kNotes);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(opener_.Asked(), site_.Native(kNotes)) << "the file itself, as one argument";
+        if (c.number == nullptr) {
+            EXPECT_TRUE(outcome.Opened());
+            EXPECT_TRUE(outcome.reason.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(outcome.Opened());
+        const QString told =
+            QString::fromUtf8(c.text) + QStringLiteral(" (") + QString::fromUtf8(c.words);
+        EXPECT_TRUE(outcome.reason.startsWith(told)) << outcome.reason.toStdString();
+        EXPECT_EQ(site_
+                      .LogLinesWith(QStringLiteral("Err: ") + QLatin1String(c.number) +
+                                    QStringLiteral(" (") + told)
+                      .size(),
+                  1)
+            << site_.LogLines().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(shownBoxes_.isEmpty());
+}
+
+// Without a desktop that hands the file over, xdg-open runs the viewer itself until its user
+// closes it: still running at the end of the wait, the viewer is up, and it is left so.
+TEST_F(DesktopOpener, AnOpenerStillShowingTheFileCountsAsOpenedAndIsLeftRunning) {
+    OpenerWaitLimitScope wait(200);
+    opener_.Answer("echo $$ > \"$0.pid\"\nexec sleep 30\n");
+    EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), kNotes, {}, {}, 1), 42);
+    const QString pidFile = opener_.Path(QStringLiteral("xdg-open.pid"));
+    pid_t pid = 0;
+    ASSERT_TRUE(Lib_Systeme::PumpUntil(
+        [&] { return (pid = ReadBytes(pidFile).trimmed().toInt()) > 0; }, 30000));
+    EXPECT_EQ(::kill(pid, 0), 0) << "still showing the file";
+    ::kill(pid, SIGTERM);
+    // Its end, a failure now, is logged once it comes.
+    EXPECT_TRUE(Lib_Systeme::PumpUntil(
+        [&] {
+            return !site_.LogLinesWith(QStringLiteral("Err: The desktop's opener ended")).isEmpty();
+        },
+        30000));
+}
+
+TEST_F(DesktopOpener, NoOpenerOnThePathIsNoProgramForTheFile) {
+    QFile::remove(opener_.Path(QStringLiteral("xdg-open")));
+    opener_.AloneOnThePath();
+    EXPECT_EQ(ExecuterProgrammeExterne(nullptr, QStringLiteral("Open"), kNotes, {}, {}, 1), 31);
+    EXPECT_EQ(site_.LogLinesWith(QStringLiteral("(no xdg-open on the PATH)")).size(), 1);
 }
 
 // --- Waiting ---

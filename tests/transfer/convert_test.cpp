@@ -277,7 +277,7 @@ TEST_F(ConvertTest, AConverterThatEndsWellWithoutAWholeMp3LeavesNoMp3AndSaysWhy)
          convert + cut +
              QStringLiteral("; echo \"Error writing trailer of $last: No space left "
                             "on device\" >&2"),
-         QStringLiteral("No space left on device")},
+         QStringLiteral("\\d\\.\\d\\d s of 2\\.0\\d s decoded: No space left on device")},
         {"cut without a word", convert + cut,
          QStringLiteral("\\d\\.\\d\\d s of 2\\.0\\d s decoded")},
         {"whole, without its report", convert + QStringLiteral(" > /dev/null"),
@@ -322,17 +322,35 @@ TEST_F(ConvertTest, AFullWorkFolderLeavesNoMp3AndSaysTheSystemsReason) {
     EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
 
     EXPECT_TRUE(WorkFiles().isEmpty()) << WorkFiles().join(u' ').toStdString();
-    EXPECT_EQ(
-        setup.LogLinesWith(QStringLiteral("Err: Convert")),
-        QStringList(setup.LogLinesWith(
-            QStringLiteral("Err: Convert: Target file not whole (No space left on device): ") +
-            TargetAt(0, 13))));
+    const QRegularExpression line(
+        QRegularExpression::escape(QStringLiteral("Err: Convert: Target file not whole (")) +
+        QStringLiteral("\\d\\.\\d\\d s of 4\\.0\\d s decoded: ") +
+        QRegularExpression::escape(QStringLiteral("No space left on device): ") + TargetAt(0, 13)) +
+        u'$');
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).filter(line).size(), 1)
+        << setup.LogLinesWith(QStringLiteral("Err: Convert")).join(u'\n').toStdString();
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), 1);
     EXPECT_EQ(setup
                   .LogLinesWith(QStringLiteral("Free space for ") + kConvertFolder +
                                 QStringLiteral(": 0.00 Octets"))
                   .size(),
               1);
+}
+
+// A file system's reserve for root reads as no free space to the user, while the program, run as
+// root, still writes its whole MP3 there: the decode decides, and the MP3 is kept.
+TEST_F(ConvertTest, AWholeMp3IsKeptWhereTheFreeSpaceReadsNothing) {
+    WriteSound(2000, 0, 2000, 0.5);
+    FreeSpaceReaderScope noRoom([](const QString&) { return std::optional<double>(0); });
+    NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(14, 0, 0)); });
+
+    const QString target = TargetAt(0, 14);
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), target);
+
+    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("Convert_2024-05-01-14-00-00.mp3")});
+    EXPECT_NEAR(Probe(Native(target), QStringLiteral("format=duration")), 2.0, 0.1);
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("Err: Convert")).isEmpty())
+        << setup.LogLinesWith(QStringLiteral("Err: Convert")).join(u'\n').toStdString();
 }
 
 TEST_F(ConvertTest, SilencesAtTheEndsAreCutAndThePeakIsBroughtToTheDesiredLevel) {
