@@ -399,7 +399,9 @@ void FrmNote::Form_Unload() {
         QString suffix;
         Lib_Public::PositionFeuilleSauvegarde(this, suffix);
     });
-    // The size is kept whatever the window's state.
+    // The size is kept whatever the window's state. It is the inner one, as the load gives it
+    // back: a window manager's frame is known only once the window is shown, so an outer size
+    // read back as the inner one would grow the window by its frame at each opening.
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         const QString file = PositionsFile();
         const QString name = objectName();
@@ -486,6 +488,7 @@ void FrmNote::resizeEvent(QResizeEvent* event) {
 // The buttons keep to the bottom right corner and the box fills what is left under the top row.
 // The window's size is its outer one, as the caption height it takes off assumes.
 void FrmNote::Form_Resize() {
+    Lib_Public::EntryTrace(kResizeLabel);
     Lib_Public::TrapStep(kResizeLabel, [this] {
         const double windowWidth = double(frameGeometry().width()) * TwipsPerPixel;
         const double windowHeight = double(frameGeometry().height()) * TwipsPerPixel;

@@ -101,7 +101,7 @@ void FrmNote::MnuStyle_Click(int index) {
 // An empty note deletes its file; any other note replaces it. What could not be done is said,
 // and the note stays to be saved.
 bool FrmNote::SaveNote() {
-    Lib_Public::EntryTrace(kSaveLabel);
+    // The click, the quit or the stop that saves has traced its own entry.
     bool saved = false;
     Lib_Public::TrapStep(kSaveLabel, [&] {
         const QString path = LabelFichierRTF->text();

@@ -27,6 +27,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/rtf/rich_text_box.h"
 #include "state/program_state.h"
+#include "support/entry_traces.h"
 #include "support/hook_scope.h"
 #include "support/no_file_may_grow.h"
 #include "support/temp_site.h"
@@ -447,6 +448,25 @@ TEST_F(FrmNoteTest, ModifierKeysAreSharedWithTheProgram) {
     EXPECT_TRUE(Program.CtrlKeyDown);
     QTest::keyRelease(note->RTFData, Qt::Key_Control);
     EXPECT_FALSE(Program.CtrlKeyDown);
+}
+
+TEST(FrmNoteTraces, AResizeAndASaveEachTraceTheirEntryOnce) {
+    const QString path = QStringLiteral("C:\\Notes\\T.rtf");
+    const Traces resize = TracesOf(QStringLiteral("FrmNote:Form_Resize"), [&] {
+        FrmNote* note = FrmNote::ForNoteFile(nullptr, path);
+        note->show();
+        note->resize(note->width() + 40, note->height());
+        FrmNote::Unload();
+    });
+    EXPECT_TRUE(resize.log);
+    EXPECT_TRUE(resize.screen);
+    const Traces save = TracesOf(QStringLiteral("FrmNote:CommandFermer_Click"), [&] {
+        FrmNote* note = FrmNote::ForNoteFile(nullptr, path);
+        note->RTFData->insertPlainText(QStringLiteral("x"));
+        note->CommandFermer_Click(0);
+        FrmNote::Unload();
+    });
+    EXPECT_EQ(save.screenLines, 1);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ Traces TracesOf(const QString& label, const std::function<void()>& call) {
     call();
     Settings.TraceLogActive = false;
     Settings.DebugScreenActive = false;
-    bool onScreen = false;
-    for (const QList<QVariant>& line : screen) onScreen |= line.at(0).toString().contains(label);
-    return {!site.LogLinesWith(label).isEmpty(), onScreen};
+    int onScreen = 0;
+    for (const QList<QVariant>& line : screen) onScreen += line.at(0).toString().contains(label);
+    return {!site.LogLinesWith(label).isEmpty(), onScreen > 0, onScreen};
 }

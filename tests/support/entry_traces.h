@@ -8,6 +8,7 @@
 struct Traces {
     bool log;
     bool screen;
+    int screenLines = 0;  // the debug screen's lines that name the label
 };
 
 Traces TracesOf(const QString& label, const std::function<void()>& call);
