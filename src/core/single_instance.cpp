@@ -156,10 +156,16 @@ LockOutcome LockTheFile(InstanceLock& lock) {
             continue;
         }
         // A failed write leaves the lock held: only an older copy's view of the holder suffers.
+        // The contents are written over the last holder's and the file is cut after them. Cut to
+        // nothing first, as before, a file with data in it had the file system free its block
+        // and flush the file again at once: milliseconds of the start on a busy disk. A cut
+        // after the new contents frees nothing, and a file already of their length is not cut.
         const QByteArray contents = LockFileContents();
-        if (::ftruncate(fd, 0) == 0) {
-            [[maybe_unused]] const ssize_t written =
-                ::pwrite(fd, contents.constData(), size_t(contents.size()), 0);
+        const ssize_t written = ::pwrite(fd, contents.constData(), size_t(contents.size()), 0);
+        struct stat st {};
+        const off_t kept = written > 0 ? off_t(written) : 0;
+        if (::fstat(fd, &st) != 0 || st.st_size != kept) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, kept);
         }
         lock.fd = fd;
         lock.contentsSize = contents.size();

@@ -7,8 +7,6 @@
 #include <QDateTimeEdit>
 #include <QImageReader>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTranslator>
@@ -37,6 +35,7 @@
 #include "pages/musicstory_page.h"
 #include "pages/page_controls.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/msgbox/qt_translation.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "podcast/command_execution.h"
@@ -131,17 +130,13 @@ void Frm_Main::Form_Initialize() {
                                    kComponentsTitle);
     });
     if (ComponentsMissing) return;
-    static bool translated = false;
-    if (translated) return;
-    translated = true;
+    // The program installs Qt's French texts before it makes any window; loaded again here, the
+    // translation would send every control of the window a language change. A window made
+    // without it (a test's) installs it here, once.
     Lib_Public::TrapStep(kInitializeLabel, [] {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"),
-                             QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(translator);
-        } else {
-            delete translator;
+        if (MsgBox::QtFrenchInstalled()) return;
+        if (std::unique_ptr<QTranslator> translator = MsgBox::InstallQtFrench()) {
+            translator.release()->setParent(qApp);
         }
     });
 }

@@ -1,9 +1,11 @@
 // The start-up on a demo site: the main window is shown with the base's database files open, its
 // caption names the station and the start-up duration reaches the daily log; its grids keep their
 // own colours; an instance number moves every settings file to that instance's names; an incident
-// during the start-up is shown once the window is loaded.
+// during the start-up is shown once the window is loaded; Qt's French texts, installed before the
+// window as the program does, are not loaded a second time by the window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QTabWidget>
@@ -12,6 +14,7 @@
 #include "core/log_writer.h"
 #include "core/settings_files.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/msgbox/qt_translation.h"
 #include "shell/frm_chrono.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
@@ -107,6 +110,29 @@ TEST(StartUp, AnIncidentBeforeTheEndOfTheLoadIsShownOnceLoaded) {
     EXPECT_TRUE(Program.Caption.startsWith(QStringLiteral("Err: Ondivox: Zunder - ")));
     EXPECT_EQ(window->ListeIncidents->count(), 1);
     EXPECT_TRUE(window->ListeIncidents->item(0)->text().endsWith("Err: early trouble"));
+}
+
+// Counts the language changes the application object is told of: each translation installed.
+class LanguageChanges : public QObject {
+public:
+    LanguageChanges() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::LanguageChange) ++count;
+        return false;
+    }
+};
+
+TEST(StartUp, TheWindowLoadsNoSecondFrenchTranslation) {
+    const auto french = MsgBox::InstallQtFrench();
+    ASSERT_NE(french, nullptr) << "Qt's French translation is not installed";
+    const LanguageChanges changes;
+    DemoSite demo;
+    demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_EQ(changes.count, 0);
 }
 
 }  // namespace

@@ -5,8 +5,17 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 
 namespace MsgBox {
+
+namespace {
+
+// The translation installed last; it reads null once its owner has deleted it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+QPointer<QTranslator> installed;
+
+}  // namespace
 
 FrenchLocale::FrenchLocale() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -25,7 +34,12 @@ std::unique_ptr<QTranslator> InstallQtFrench() {
         !QCoreApplication::installTranslator(translator.get())) {
         return nullptr;
     }
+    installed = translator.get();
     return translator;
+}
+
+bool QtFrenchInstalled() {
+    return !installed.isNull();
 }
 
 }  // namespace MsgBox

@@ -28,5 +28,7 @@ private:
 // running application. The translation stays installed as long as the returned object lives;
 // none is returned when the translation files are missing (the standard texts stay English).
 std::unique_ptr<QTranslator> InstallQtFrench();
+// Whether the translation InstallQtFrench installed last still lives.
+bool QtFrenchInstalled();
 
 }  // namespace MsgBox
