@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/propertygrid/property_grid.h"
+#include "records/record_commands.h"
 #include "records/sheet_look.h"
 #include "support/entry_traces.h"
 
@@ -22,6 +23,17 @@ TEST(RecordsEntryTraces, EachProcedureTracesItsEntryInTheLogAndOnTheScreen) {
         {"Lib_PropertyGrid:InitPropertyGridGeneral",
          [&] { Lib_PropertyGrid::InitPropertyGridGeneral(grid); }},
         {"Lib_PropertyGrid:ReadOnly2Grey", [&] { Lib_PropertyGrid::ReadOnly2Grey(grid); }},
+        {"Lib_MusicStory:DetermineIdLib",
+         [&] {
+             QString id;
+             QString label;
+             Lib_MusicStory::DetermineIdLib(0, id, label);
+         }},
+        {"Lib_MusicStory:DetermineChanged",
+         [&] {
+             bool changed = false;
+             Lib_MusicStory::DetermineChanged(0, changed);
+         }},
     };
     for (const TraceCase& c : cases) {
         const Traces traces = TracesOf(QString::fromLatin1(c.label), c.call);
