@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/propertygrid/property_grid.h"
+#include "records/label_lookups.h"
 #include "records/record_commands.h"
 #include "records/sheet_look.h"
 #include "support/entry_traces.h"
@@ -29,6 +30,8 @@ TEST(RecordsEntryTraces, EachProcedureTracesItsEntryInTheLogAndOnTheScreen) {
              QString label;
              Lib_MusicStory::DetermineIdLib(0, id, label);
          }},
+        {"Lib_MusicStory:LibMorceau", [] { Lib_MusicStory::LibMorceau(0, 1, QString()); }},
+        {"Lib_Web:LibExclusion", [] { Lib_Web::LibExclusion(0, 1, QString()); }},
         {"Lib_MusicStory:DetermineChanged",
          [&] {
              bool changed = false;
