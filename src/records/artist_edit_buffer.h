@@ -6,8 +6,9 @@
 #include <QString>
 #include <cstdint>
 
+// A fresh record is the cleared artist: its fixed-width codes all blanks.
 struct ArtistEditData {
-    QString Code;  // 5 characters; blank for an artist never saved
+    QString Code = QString(5, u' ');  // blank for an artist never saved
     QString SortLabel;
     QString Label;
     QString ExportLabel;
@@ -24,7 +25,7 @@ struct ArtistEditData {
     int32_t PlayCount = 0;
     QString MusicStoryId;
     bool ExcludeFromReport = false;
-    QString ExclusionCode;
+    QString ExclusionCode = QString(5, u' ');
     QString ExclusionLabel;
     QString ImageFile;
     QString NoteFile;
@@ -32,16 +33,16 @@ struct ArtistEditData {
     int16_t ForbiddenDays = 0;
     int16_t ForbiddenHours = 0;
     int16_t ForbiddenMinutes = 0;
-    QString ForbiddenArtists;  // five 5-character codes
+    QString ForbiddenArtists = QString(25, u' ');  // five 5-character codes
     // The index of the sheet's quota choice, "0" to "3"; "N" (no choice) for a cleared artist.
     QString Quota = QStringLiteral("N");
-    QString DefaultSonorities;  // five 1-character codes
-    QString DefaultVoices;      // five 1-character codes
-    QString Groups;             // five 5-character codes
+    QString DefaultSonorities = QString(5, u' ');  // five 1-character codes
+    QString DefaultVoices = QString(5, u' ');      // five 1-character codes
+    QString Groups = QString(25, u' ');            // five 5-character codes
     bool DuplicateMode = false;
     bool DuplicateImage = false;
     bool DuplicateNote = false;
-    QString DuplicateSource;
+    QString DuplicateSource = QString(5, u' ');
     bool Changed = false;
 };
 

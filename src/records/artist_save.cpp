@@ -44,8 +44,6 @@ const QString kPictureNotReplaced = QStringLiteral("Impossible de remplacer le f
 const QString kNoteNotReplaced = QStringLiteral("Impossible de remplacer le fichier: ");
 
 constexpr int kCodeWidth = 5;
-// The stored play count is a signed 16-bit integer.
-constexpr int32_t kMaxPlayCount = 32767;
 QString Pad(const QString& text, int width) {
     QString fill = QStringLiteral(" ");
     return Lib_Public::Calibre(text, fill, width);
@@ -67,7 +65,15 @@ StationWrite SaveOnStation(int16_t base, int16_t station, const QString& code,
     QByteArray& record = Db.DbRecordBuffer[file];
     // A new record owes nothing to the record that an earlier read left in the buffer.
     if (created) RecordImage(ArtistRecord::Layout, record).Clear();
+    const int16_t heldCount =
+        RecordImage(ArtistRecord::Layout, record).Int16(ArtistRecord::PlayCount);
     Lib_Records::ArtistToRecord(stored, record);
+    // The stored count is a signed 16-bit integer: a count beyond it is a failure of its own, and
+    // the station keeps the count its record held.
+    if (stored.PlayCount < INT16_MIN || stored.PlayCount > INT16_MAX) {
+        RecordImage(ArtistRecord::Layout, record).SetInt16(ArtistRecord::PlayCount, heldCount);
+        Lib_Public::ReportError(kLabel, ErrNo::Overflow, QStringLiteral("Overflow"));
+    }
     QString key = created ? QString(kCodeWidth, u' ') : code;
     const int16_t written = Lib_Data_BTrieve::BTRieveStatus(base, created ? Op::Insert : Op::Update,
                                                             key, 0, file, station, kLabel);
@@ -150,12 +156,10 @@ Lib_MusicStory::ArtistSaveResult Save(Lib_Records::RecordView& view, int16_t bas
     saved = Pad(saved, kCodeWidth);
     code = saved;
 
-    // What the stations get: the code and label of this save, and a play count that a 16-bit
-    // field can hold.
+    // What the stations get: the code and label of this save.
     ArtistEditData stored = edit;
     stored.Code = saved;
     stored.Label = label;
-    stored.PlayCount = std::clamp<int32_t>(edit.PlayCount, 0, kMaxPlayCount);
 
     bool allSaved = true;
     bool anyWritten = false;

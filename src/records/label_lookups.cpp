@@ -27,6 +27,7 @@ namespace Lib_MusicStory {
 
 QString LibMorceau(int16_t base, int16_t station, const QString& trackCode) {
     const QString label = QStringLiteral("Lib_MusicStory:LibMorceau");
+    Lib_Public::EntryTrace(label);
     QString result;
     Lib_Public::TrapStep(label, [&] {
         if (BlankText::IsBlank(trackCode)) return;
@@ -71,6 +72,7 @@ const FreshRun::Registration kFreshRun([] { Cache() = ExclusionCache(); });
 
 QString LibExclusion(int16_t base, int16_t station, const QString& code) {
     const QString procedure = QStringLiteral("Lib_Web:LibExclusion");
+    Lib_Public::EntryTrace(procedure);
     ExclusionCache& cache = Cache();
     if (cache.filled && cache.base == base && cache.station == station && cache.code == code) {
         return cache.label;

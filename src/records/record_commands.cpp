@@ -324,7 +324,7 @@ void CommandButton_01_Dupliquer_01_Action(RecordView& view, int16_t /*base*/, in
         ArtistEditData& artist = ArtistEditBuffer;
         artist.DuplicateSource = artist.Code;
         artist.DuplicateMode = true;
-        artist.Code = QString();
+        artist.Code = QString(5, u' ');
         artist.HasTracks = QStringLiteral("N");
         artist.TrackCount = 0;
         artist.TotalDuration = 0;
@@ -337,7 +337,7 @@ void CommandButton_01_Dupliquer_01_Action(RecordView& view, int16_t /*base*/, in
         track.CreatedOn = QDate::currentDate();
         track.ModifiedOn = QDate::currentDate();
         track.DuplicateMode = true;
-        track.Code = QString();
+        track.Code = QString(8, u' ');
         step([&] { Lib_PropertyGrid::InitGeneralPropertyGridMuSique_01_Morceau(view); });
         track.Changed = false;
     }
@@ -353,7 +353,7 @@ void CommitSheetEditor(RecordView& view, int16_t kind) {
 }
 
 void DetermineIdLib(int16_t kind, QString& id, QString& label) {
-    Lib_Public::EntryTraceScreen(kIdLibLabel);
+    Lib_Public::EntryTrace(kIdLibLabel);
     if (kind == kArtist) {
         id = ArtistEditBuffer.Code;
         label = ArtistEditBuffer.Label;
@@ -364,7 +364,7 @@ void DetermineIdLib(int16_t kind, QString& id, QString& label) {
 }
 
 void DetermineChanged(int16_t kind, bool& changed) {
-    Lib_Public::EntryTraceScreen(kChangedLabel);
+    Lib_Public::EntryTrace(kChangedLabel);
     if (kind == kArtist) changed = ArtistEditBuffer.Changed;
     if (kind == kTrack) changed = TrackEditBuffer.Changed;
 }

@@ -8,10 +8,11 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "database/db_call.h"
 #include "database/file_numbers.h"
-#include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
+#include "platform/recordmanager/btrcall.h"
 #include "records/label_lookups.h"
 #include "state/db_state.h"
 
@@ -41,17 +42,12 @@ const QString kOneCharacterFill = QStringLiteral("    ");
 // The label of one code (not trimmed), or nothing when the code is not found.
 using Lookup = std::function<std::optional<QString>(const QString& piece)>;
 
-// Reads the record of key 0 equal to key into the file's record buffer: a walk over the range
-// that holds that one key.
+// Reads the record of key 0 equal to key into the file's record buffer.
 bool ReadEqual(int16_t base, int16_t station, int16_t fileNo, const QString& key,
                const QString& label) {
-    const Lib_Data_BTrieve::KeyRange range{base, station, fileNo, 0, key, key, label};
-    bool found = false;
-    Lib_Data_BTrieve::WalkKeyRange(range, [&found](const QString&) {
-        found = true;
-        return false;
-    });
-    return found;
+    QString found = key;
+    return Lib_Data_BTrieve::BTRieveStatus(base, RecordManager::Op::GetEqual, found, 0, fileNo,
+                                           station, label) == 0;
 }
 
 QString BufferText(int16_t fileNo, const RecordLayout& layout, const FieldDef& field) {

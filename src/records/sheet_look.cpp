@@ -16,6 +16,7 @@ namespace {
 const QColor kPanelBlue(115, 150, 190);
 const QColor kReadOnlyGrey(200, 200, 200);
 const QString kLookLabel = QStringLiteral("Lib_PropertyGrid:InitPropertyGrid");
+const QString kGridLookLabel = QStringLiteral("Lib_PropertyGrid:InitPropertyGridGeneral");
 const QString kGreyLabel = QStringLiteral("Lib_PropertyGrid:ReadOnly2Grey");
 
 void PaintIfReadOnly(PropertyGrid::Item* line) {
@@ -35,9 +36,10 @@ void PaintBackground(QWidget* widget) {
 }  // namespace
 
 void InitPropertyGridGeneral(PropertyGrid::Grid& grid) {
-    Lib_Public::TrapStep(kLookLabel, [&] { grid.ApplyCommonLook(); });
+    Lib_Public::EntryTrace(kGridLookLabel);
+    Lib_Public::TrapStep(kGridLookLabel, [&] { grid.ApplyCommonLook(); });
     // The description pane under the lines: the switch every rebuild turns on again.
-    Lib_Public::TrapStep(kLookLabel, [&] { grid.SetHelpVisible(true); });
+    Lib_Public::TrapStep(kGridLookLabel, [&] { grid.SetHelpVisible(true); });
 }
 
 void InitPropertyGrid(int16_t /*unused*/, int16_t index, const SheetLookTargets& targets) {
@@ -63,6 +65,7 @@ void InitPropertyGrid(int16_t /*unused*/, int16_t index, const SheetLookTargets&
 }
 
 void ReadOnly2Grey(PropertyGrid::Grid& grid) {
+    Lib_Public::EntryTrace(kGreyLabel);
     for (PropertyGrid::Item* category : grid.Categories()) {
         for (PropertyGrid::Item* first : category->Childs()) {
             Lib_Public::TrapStep(kGreyLabel, [&] { PaintIfReadOnly(first); });

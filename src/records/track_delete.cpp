@@ -293,6 +293,7 @@ TrackDeleteResult SupprimeMorceau(int16_t NoBase, const QString& trackCode, bool
     // Records under a blank code would be every track's.
     if (BlankText::IsBlank(trackCode)) return result;
     Lib_Public::TrapStep(kLabel, [&] { result = Delete(NoBase, trackCode); });
+    // Left false whatever happened, it would tell a caller that a delete that went through failed.
     Result = result == TrackDeleteResult::Ok;
     return result;
 }

@@ -140,7 +140,7 @@ TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
     edit.SortLabel = QStringLiteral("ALPHA");
     edit.TrackCount = 3;
     edit.Protected = true;
-    edit.PlayCount = 40000;  // beyond what the stored field holds
+    edit.PlayCount = 40000;  // beyond what the stored field holds: reported, the count kept
     edit.Quota = QStringLiteral("N");
     edit.MusicStoryId = QStringLiteral("123");
     edit.Groups = QStringLiteral("G0001G0002");
@@ -158,6 +158,13 @@ TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
     EXPECT_EQ(last, 3);
     EXPECT_EQ(code, QStringLiteral("00001"));
     EXPECT_TRUE(base.boxes.empty());
+    EXPECT_EQ(base.site
+                  .LogLinesWith(QStringLiteral(
+                      "Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_02_Artiste"))
+                  .filter(QStringLiteral("Overflow"))
+                  .size(),
+              3)
+        << "one report for each station written";
 
     struct Field {
         const char* what;
@@ -173,7 +180,7 @@ TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
         {"protected", 59, 1, "O"},
         {"unused mark", 146, 1, " "},
         {"play count valid", 191, 1, "O"},
-        {"play count held to 32767", 193, 2, QByteArray("\xFF\x7F", 2)},
+        {"play count kept as the new record held it", 193, 2, QByteArray("\0\0", 2)},
         {"Music Story id", 195, 12, "123         "},
         {"unknown quota left blank", 265, 1, " "},
         {"groups", 276, 25, QByteArray("G0001G0002").leftJustified(25, ' ')},
@@ -185,6 +192,31 @@ TEST_F(ArtistSave, NewArtistGoesToEveryStationUnderOneCode) {
             EXPECT_EQ(At(record, field.position, field.width), field.bytes)
                 << field.what << " on station " << station;
         }
+    }
+}
+
+TEST_F(ArtistSave, APlayCountTheStoredFieldCannotHoldIsReportedAndTheStationKeepsItsOwn) {
+    ArtistEditBuffer.Label = QStringLiteral("Compteur");
+    ArtistEditBuffer.PlayCount = 12;
+    ASSERT_EQ(Save(1, 1), ArtistSaveResult::Ok);
+    const struct {
+        int32_t count;
+        QByteArray stored;
+        bool reported;
+    } cases[] = {{-5, QByteArray("\xFB\xFF", 2), false},
+                 {70000, QByteArray("\xFB\xFF", 2), true},
+                 {-40000, QByteArray("\xFB\xFF", 2), true},
+                 {32767, QByteArray("\xFF\x7F", 2), false}};
+    const QString label =
+        QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_02_Artiste");
+    for (const auto& c : cases) {
+        const qsizetype before = base.site.LogLinesWith(QStringLiteral("Overflow")).size();
+        ArtistEditBuffer.PlayCount = c.count;
+        EXPECT_EQ(Save(1, 1), ArtistSaveResult::Ok) << c.count;
+        EXPECT_EQ(At(Stored(1, ArtistEditBuffer.Code), 193, 2), c.stored) << c.count;
+        const QStringList reports = base.site.LogLinesWith(QStringLiteral("Overflow")).mid(before);
+        EXPECT_EQ(reports.size(), c.reported ? 1 : 0) << c.count;
+        for (const QString& report : reports) EXPECT_TRUE(report.contains(label)) << c.count;
     }
 }
 

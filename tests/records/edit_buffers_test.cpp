@@ -115,8 +115,15 @@ TEST(ArtistEditBufferTest, ClearKeepsTheDuplicateOptionsAndLeavesNoQuotaChoice) 
     edit.Code = QStringLiteral("00001");
     edit.TrackCount = 4;
     edit.DuplicateImage = true;
+    edit.Groups = QStringLiteral("00012");
+    edit.DuplicateSource = QStringLiteral("00002");
     Lib_Records::ClearArtist(edit);
-    EXPECT_TRUE(edit.Code.isEmpty());
+    // The fixed-width codes are blanks of their width, as a cleared stored field reads.
+    for (const QString* blank : {&edit.Code, &edit.ExclusionCode, &edit.DefaultSonorities,
+                                 &edit.DefaultVoices, &edit.DuplicateSource})
+        EXPECT_EQ(*blank, QString(5, u' '));
+    EXPECT_EQ(edit.ForbiddenArtists, QString(25, u' '));
+    EXPECT_EQ(edit.Groups, QString(25, u' '));
     EXPECT_EQ(edit.TrackCount, 0);
     EXPECT_EQ(edit.HasTracks, QStringLiteral("N"));
     EXPECT_EQ(edit.Quota, QStringLiteral("N"));

@@ -407,8 +407,13 @@ TEST_F(RecordCommands, DuplicateMakesAnUnsavedCopy) {
             c.kind == kTrack ? TrackEditBuffer.DuplicateSource : ArtistEditBuffer.DuplicateSource;
         const bool changed = c.kind == kTrack ? TrackEditBuffer.Changed : ArtistEditBuffer.Changed;
         EXPECT_EQ(mode, c.copied) << c.what;
-        EXPECT_EQ(source, c.copied ? c.code : QString()) << c.what;
+        // No copy keeps the source blank, as the record was cleared.
+        EXPECT_EQ(source, c.copied ? c.code : QString(source.size(), u' ')) << c.what;
         EXPECT_EQ(code.trimmed().isEmpty(), c.copied || c.code.trimmed().isEmpty()) << c.what;
+        // The copy's code is blank at the code's width, as a record never saved holds it.
+        if (c.copied) {
+            EXPECT_EQ(code, QString(c.kind == kTrack ? 8 : 5, u' ')) << c.what;
+        }
         EXPECT_EQ(changed, !c.copied) << c.what;
         EXPECT_FALSE(MusicStoryBusyFlags.DuplicateBusy) << c.what;
         // The artist copy counts no track yet.

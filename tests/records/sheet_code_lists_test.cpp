@@ -1,5 +1,6 @@
 // The code lists of the sheets on a real empty base: which codes of a packed field are listed,
-// how their labels are joined, and which keys are read (a blank place is never read).
+// how their labels are joined, and which keys are read, each by an equal read (a blank place is
+// never read).
 #include "records/sheet_code_lists.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ protected:
                                   uint8_t keyLength, int16_t keyNo) {
             if (op == RecordManager::Op::GetGreaterOrEqual || op == RecordManager::Op::GetEqual) {
                 reads_ << Cp1252::Decode(QByteArray(key, keyLength));
+                readOps_ << op;
             }
             return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
         });
@@ -94,6 +96,7 @@ protected:
 
     EmptyBaseSite base_{1};
     QStringList reads_;
+    QList<int16_t> readOps_;
     RecordManagerCallScope recordManager_;
 };
 
@@ -158,6 +161,7 @@ TEST_F(SheetCodeLists, ListsTheCodesFoundWithTheirLabels) {
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         reads_.clear();
+        readOps_.clear();
         QString ids = QStringLiteral("old");
         QString labels = QStringLiteral("old");
         c.member(c.codes, ids, labels);
@@ -169,6 +173,8 @@ TEST_F(SheetCodeLists, ListsTheCodesFoundWithTheirLabels) {
             keys << read.left(length);
         }
         EXPECT_EQ(keys.join(u'|').toStdString(), c.keysRead.join(u'|').toStdString());
+        // Each code is one read of its own key: a code that is not there reads no neighbour.
+        for (const int16_t op : readOps_) EXPECT_EQ(op, RecordManager::Op::GetEqual);
     }
     EXPECT_TRUE(base_.boxes.empty()) << "a code that is not found is dropped silently";
 }
