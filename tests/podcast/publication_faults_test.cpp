@@ -67,6 +67,8 @@ TEST_P(UnwritableFeedTest, LeavesTheArticleUnpublishedAndTheServersFeedAsItWas) 
         Publish(kSecondArticle);
         ExpectUnpublished(kSecondArticle);
         EXPECT_EQ(SentBytes(kServerFeed), serverFeed);
+        // The sound sent for the feed that was not written never took its place.
+        EXPECT_EQ(Sent(), (QStringList{QStringLiteral("Article_ART00001.mp3"), kServerFeed}));
         EXPECT_EQ(LogLinesWith(QString::fromLatin1(c.reason)).size(), run);
         ExpectSlotIdle();
         if (c.afterTheConnection) {
