@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 
 #include "platform/net/ftp_client.h"
 #include "support/ftp_server.h"
+#include "support/temp_site.h"
 
 namespace {
 
@@ -39,11 +39,7 @@ TEST(FtpJournal, AWriteItCannotMakeIsToldWithTheSystemsReason) {
     FtpServer server;
     ASSERT_TRUE(server.Start());
     const QString local = folder.filePath(QStringLiteral("a.mp3"));
-    {
-        QFile file(local);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a sound");
-    }
+    WriteBytes(local, "a sound");
     Net::FtpClient ftp;
     QStringList faults;
     QObject::connect(&ftp, &Net::FtpClient::OnJournalFault,
@@ -71,19 +67,14 @@ TEST(FtpJournal, AFileItCannotReadIsKeptAsideAndTold) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\"version\":1,\"entries\":[{\"server\":");
-    }
+    const QByteArray damaged = "{\"version\":1,\"entries\":[{\"server\":";
+    WriteBytes(path, damaged);
     QString fault;
     const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
 
     EXPECT_TRUE(fault.contains(QStringLiteral("could not be read"))) << fault.toStdString();
     EXPECT_TRUE(journal->Entries().empty());
-    QFile kept(path + QStringLiteral(".unreadable"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "{\"version\":1,\"entries\":[{\"server\":");
+    EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), damaged);
 }
 
 // The server greets no one: a try that is not stopped waits for the whole time-out, far above

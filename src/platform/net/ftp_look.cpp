@@ -147,7 +147,7 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
                           FtpOutcome* failure) {
     std::vector<FtpSeen> seen(size_t(paths.size()));
     bool failed = false;
-    if (s.OffersMlst()) {
+    if (s.OffersMlst(folder)) {
         AskMlst(s, folder, paths, seen, failed, failure);
         if (failed || !Undecided(seen)) return seen;
     }
@@ -160,7 +160,7 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
 bool IsFolder(FtpSession& s, const QString& path) {
     std::vector<FtpSeen> seen(1);
     bool failed = false;
-    if (s.OffersMlst()) {
+    if (s.OffersMlst(FolderOf(path))) {
         AskMlst(s, FolderOf(path), {path}, seen, failed, nullptr);
         if (seen.front().kind != FtpSeen::Unknown) return seen.front().kind == FtpSeen::Folder;
     }

@@ -117,7 +117,11 @@ private:
         answer_ = Rename(s_, e_.temporary, e_.final, renamed);
         reply_ = QString::fromUtf8(s_.lastReply);
         if (answer_ == Answer::Done) return Done();
-        if (answer_ == Answer::Unknown && RenameWasDone()) return Done();
+        if (answer_ == Answer::Unknown) {
+            if (RenameWasDone()) return Done();
+            // Done or not, no look could tell: the entry says it may have been.
+            return Fail(renamed);
+        }
         // Not done: the entry keeps no earlier file, which the look that follows may find.
         e_.earlierSize = kNoEarlierFile;
         e_.step = FtpStep::Sending;

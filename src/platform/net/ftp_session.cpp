@@ -497,9 +497,9 @@ FtpOutcome FtpSession::LogIn(QString& entry) {
     return result;
 }
 
-bool FtpSession::OffersMlst() {
+bool FtpSession::OffersMlst(const QString& folder) {
     if (featuresAsked) return mlst;
-    const FtpOutcome asked = Quote(QStringLiteral("/"), {QStringLiteral("*FEAT")}, false);
+    const FtpOutcome asked = Quote(folder, {QStringLiteral("*FEAT")}, false);
     const FtpExchange* feat = ExchangeOf("FEAT");
     // Only an answer on the connection counts: a lost one is asked again on the next.
     if (feat == nullptr || feat->codes.isEmpty()) return false;

@@ -139,8 +139,9 @@ struct FtpSession {
     // What the last request's exchange for command shows, searched from its end: nullptr when the
     // command was never sent.
     const FtpExchange* ExchangeOf(const QByteArray& command) const;
-    // Whether the server offers MLST, asked with FEAT on this connection the first time.
-    bool OffersMlst();
+    // Whether the server offers MLST, asked with FEAT (from folder, absolute) on this connection
+    // the first time.
+    bool OffersMlst(const QString& folder);
 
     // Writes down entries put and dropped in the journal; a failed write is told through the
     // component's journal event (the memory keeps the change).
