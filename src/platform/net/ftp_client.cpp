@@ -323,7 +323,11 @@ int32_t FtpClient::Disconnect() {
     }
     // Files sent for a set that never took its place are no use on the server; while the program
     // closes, the journal keeps them for the next run.
-    if (connected_ && !staged_.empty() && !session_->held) DiscardStaged();
+    if (connected_ && !staged_.empty() && !session_->held) {
+        const QPointer<FtpClient> self(this);
+        DiscardStaged();
+        if (self.isNull()) return FtpResult::Cancelled;
+    }
     staged_.clear();
     const int quitWaitMs = session_->held ? kHeldQuitWaitMs : kQuitWaitMs;
     session_->held = false;
@@ -394,8 +398,11 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
     // A file of its own: a set being sent keeps its files.
     std::vector<StagedFile> pending = std::exchange(staged_, {});
     const qint64 pendingSet = set_;
+    const QPointer<FtpClient> self(this);
     int32_t result = StageFile(localPath, remotePath);
-    if (result == FtpResult::Ok) result = PlaceStaged();
+    if (result == FtpResult::Ok && !self.isNull()) result = PlaceStaged();
+    // Destroyed meanwhile: nothing of it may be touched.
+    if (self.isNull()) return FtpResult::Cancelled;
     staged_ = std::move(pending);
     set_ = pendingSet;
     return result;
