@@ -183,10 +183,6 @@ void FtpClient::SetJournal(const QString& path) {
     if (!fault.isEmpty()) emit OnJournalFault(fault);
 }
 
-QString FtpClient::JournalPath() const {
-    return journal_->Path();
-}
-
 FtpLogin FtpClient::Login() const {
     return {ServerName, Port, UserName, Password, Passive, TimeoutSeconds()};
 }

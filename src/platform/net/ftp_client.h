@@ -135,7 +135,6 @@ public:
     // The journal's file (a path in the suite's Windows form; empty: in memory only), read now:
     // its entries are put right at the next connection to their servers.
     void SetJournal(const QString& path);
-    QString JournalPath() const;
     // Finds the login of a server the journal names (its name, port and user), for the repairs
     // at the start of a run; false when none is known.
     using LoginFinder = std::function<bool(const QString& server, int32_t port, const QString& user,

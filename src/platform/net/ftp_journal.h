@@ -53,7 +53,6 @@ public:
     // it, and fault tells why; the journal starts empty then.
     static std::shared_ptr<FtpJournal> Open(const QString& nativePath, QString& fault);
 
-    QString Path() const { return path_; }
     // The entries of server (all of them for an empty server), in the order written.
     std::vector<FtpJournalEntry> Entries(const QString& server = {}) const;
     QStringList Servers() const;
