@@ -39,6 +39,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "podcast/command_execution.h"
+#include "podcast/ftp_publication.h"
 #include "records/records_setup.h"
 #include "shell/frm_chrono.h"
 #include "shell/frm_msg.h"
@@ -376,6 +377,8 @@ void Frm_Main::InitGeneral() {
     step([this] { byaPage_->EtatBouton(false); });
     step([this] { byaPage_->FillExportFolders(); });
     step([] { Lib_Production::InitGeneralUL(); });
+    // What an earlier run left half done on the emissions' servers is put right from now on.
+    step([] { Podcast::StartFtpRepairs(0); });
     step([] { Lib_Public::TraceLog(QStringLiteral("FrmMain: Init General: End")); });
     step([this] { SetCaption(NormalCaption()); });
     step([] {

@@ -309,13 +309,16 @@ private:
         FtpPublication ftp(in_.base, kUploadSlot, title_, kLabel);
         ftp.Connect(in_.emission);
         SendSoundAndPicture(ftp, in_.emission, sound, names);
-        bool feedMade = true;
+        // The feed is written beside the local one, which it replaces only once the server has
+        // taken it: a failure leaves the local feed as the server's is.
+        QString sentFeed = feed.local;
         if (in_.feedKind == kOwnFeed && !ftp.Failed()) {
-            feedMade =
-                !WriteRssFeed({in_.base, in_.station, in_.zone, in_.emission, article_,
-                               in_.emissionId, in_.emissionLabel, in_.articleId, in_.articleLabel,
-                               guid_, names.soundRemote, names.pictureRemote, feed.name})
-                     .isEmpty();
+            RssPublication publication{
+                in_.base,          in_.station,         in_.zone,      in_.emission,     article_,
+                in_.emissionId,    in_.emissionLabel,   in_.articleId, in_.articleLabel, guid_,
+                names.soundRemote, names.pictureRemote, feed.name};
+            publication.staged = true;
+            sentFeed = WriteRssFeed(publication);
         } else if (in_.feedKind == kOutsideFeed) {
             Lib_Public::TraceLog(QStringLiteral("Podcast: XML: DossierFichierExtLocal:C: ") +
                                  feed.local);
@@ -324,11 +327,14 @@ private:
                              QStringLiteral(" |FTP File: ") + feed.name +
                              QStringLiteral(" (Type XML: ") + QString::number(in_.feedKind) + u')');
         lastNamePart_ = NamePart(feedFinal);
-        if (feedMade) {
-            ftp.Send(feed.local, RemotePath(in_.emission, feedFinal), !feed.local.isEmpty());
-        } else {
+        if (in_.feedKind == kOwnFeed && sentFeed.isEmpty()) {
             ftp.Fail(QStringLiteral("Echec de la publication: flux non écrit: ") + feed.local);
+        } else {
+            ftp.Send(sentFeed, RemotePath(in_.emission, feedFinal), !feed.local.isEmpty());
         }
+        const bool placed = ftp.Place();
+        if (in_.feedKind == kOwnFeed)
+            KeepStagedFeed(feed.local, placed && !sentFeed.isEmpty(), kLabel);
         if (!ftp.Finish()) published_ = false;
     }
 

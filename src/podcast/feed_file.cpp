@@ -1,8 +1,14 @@
 // The feed file of feed_file.h.
 #include "podcast/feed_file.h"
 
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "platform/paths/path_mapper.h"
 #include "podcast/one_file_name.h"
 #include "state/site_state.h"
 #include "system/folders.h"
@@ -42,6 +48,29 @@ bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString&
         bytes += "\r\n";
     }
     return Lib_Systeme::SaveWholeFile(nativePath, bytes, &error);
+}
+
+QString StagedFeedPath(const QString& feed) {
+    return feed + QStringLiteral(".new");
+}
+
+void KeepStagedFeed(const QString& feed, bool placed, const QString& label) {
+    const QString staged = Paths::ToNative(StagedFeedPath(feed));
+    if (!placed) {
+        QFile::remove(staged);
+        return;
+    }
+    // The system's rename replaces the old feed in one step.
+    if (std::rename(QFile::encodeName(staged).constData(),
+                    QFile::encodeName(Paths::ToNative(feed)).constData()) == 0) {
+        return;
+    }
+    // The server announces the article, the local feed does not: the next publication would
+    // rebuild the server's feed without it.
+    Lib_Public::ReportError(label, ErrNo::PathAccess,
+                            QStringLiteral("Feed sent, but not renamed over the local one: ") +
+                                StagedFeedPath(feed) + QStringLiteral(": ") +
+                                QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 }  // namespace Podcast

@@ -23,4 +23,12 @@ QString LocalFeedPath(int16_t base, const QString& emissionId, const QString& la
 // then untouched.
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error);
 
+// A publication writes its feed beside the local one (the feed's name and ".new"; Windows form),
+// sends that file, and renames it over the local feed only once the server has taken it: a
+// publication that fails leaves the local feed as it was, and the next one adds its item once.
+QString StagedFeedPath(const QString& feed);
+// The staged feed of feed takes its place once the server holds it (placed), or goes; a rename
+// that fails is reported under label with the system's reason.
+void KeepStagedFeed(const QString& feed, bool placed, const QString& label);
+
 }  // namespace Podcast

@@ -1,6 +1,7 @@
 // The FTP publication of ftp_publication.h. Any file that did not reach the server fails the
 // publication: an article is never marked published while its sound or its feed is missing on
-// the server. The publication stops at its first failed file, so that a picture never replaces
+// the server. The publication stops at its first failed file, and its files take their places
+// only once all of them are whole on the server, the feed last, so that a picture never replaces
 // the server's own for a sound that did not arrive, and the server's feed never announces it.
 #include "podcast/ftp_publication.h"
 
@@ -11,6 +12,7 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/file_properties.h"
+#include "core/log_secrets.h"
 #include "core/log_writer.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -108,6 +110,52 @@ void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const 
     ftp.Send(names.picture, RemotePath(emission, names.pictureFinal), false);
 }
 
+bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net::FtpLogin& login) {
+    const QString label = QStringLiteral("Lib_UL:EmissionLogin");
+    bool found = false;
+    Lib_Public::TrapStep(label, [&] {
+        QString key;
+        int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+            Program.CurrentBase, RecordManager::Op::GetFirst, key, 0, DbFile::PodcastEmissions,
+            Program.CurrentStation, label);
+        while (status == RecordManager::Status::Ok) {
+            QByteArray bytes = Db.DbRecordBuffer[size_t(DbFile::PodcastEmissions)];
+            const RecordImage record(E::Layout, bytes);
+            // As the publication's connection reads them.
+            const Net::FtpLogin candidate{BlankText::Trim(record.Text(E::FtpServer)),
+                                          Whole(record.Text(E::FtpPort)),
+                                          BlankText::Trim(record.Text(E::FtpUserName)),
+                                          BlankText::Trim(record.Text(E::FtpPassword)),
+                                          record.Text(E::FtpPassiveMode) == QLatin1String("O"),
+                                          Whole(record.Text(E::SecondFtpNumber))};
+            if (candidate.server == server && candidate.port == port && candidate.user == user) {
+                login = candidate;
+                if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
+                Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key(),
+                                         login.password);
+                found = true;
+                return;
+            }
+            status = Lib_Data_BTrieve::BTRieveStatus(
+                Program.CurrentBase, RecordManager::Op::GetNext, key, 0, DbFile::PodcastEmissions,
+                Program.CurrentStation, label);
+        }
+        if (status != RecordManager::Status::EndOfFile) {
+            Lib_Data_BTrieve_2::ReportUnexpectedRead(status, Program.CurrentBase,
+                                                     DbFile::PodcastEmissions, key, label);
+        }
+    });
+    return found;
+}
+
+void StartFtpRepairs(int16_t slot) {
+    Lib_Public::TrapStep(QStringLiteral("Lib_UL:StartFtpRepairs"), [&] {
+        Net::FtpClient& ftp = *Lib_UL::Panel(slot).FileTransferUL;
+        ftp.SetLoginFinder(&EmissionLogin);
+        ftp.RepairAtStart();
+    });
+}
+
 QString RemotePath(const QByteArray& emission, const QString& name) {
     QByteArray bytes = emission;
     const QString folder = BlankText::Trim(RecordImage(E::Layout, bytes).Text(E::FtpRemoteFolder));
@@ -187,27 +235,15 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     log(kIndent + QStringLiteral("FTP: FileType: ") + N(kBinaryFileType));
 
     const int64_t start = GetTickCountMs();
-    const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.UploadFile(local, remotePath);
+    const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.StageFile(local, remotePath);
     const int64_t duration = GetTickCountMs() - start;
     if (result > 0) {
-        const QString status = QStringLiteral("Echec de l'envoi de ") +
-                               remotePath.section(QLatin1Char('/'), -1) +
-                               QStringLiteral(": Err: ") + Lib_UL::FailureText(result);
-        Fail(status);
-        log(QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") +
-            ftp.LastErrorDescription());
-        if (result == Net::FtpResult::LiveFileDamaged) {
-            // The server's file under this name is cut, and what announces it points at it:
-            // someone has to see it before the next publication mends it.
-            Lib_Public::TraceLog(base_, -1, -1,
-                                 QStringLiteral("Err: UL: FTP: The live file on the server is "
-                                                "damaged, publish it again: ") +
-                                     remotePath,
-                                 true);
-        }
-        Lib_UL::Panel(slot_).LabelULStatus->setText(status);
+        TransferFailed(result,
+                       QStringLiteral("l'envoi de ") + remotePath.section(QLatin1Char('/'), -1),
+                       remotePath);
         return;
     }
+    sent_ << remotePath;
     FileShellDetails details;
     Lib_Public::InformationsFichier(local, details, false, false);
     if (duration < 1) {
@@ -228,7 +264,60 @@ void FtpPublication::Fail(const QString& status) {
     if (failure_.isEmpty()) failure_ = status;
 }
 
+void FtpPublication::TransferFailed(int32_t result, const QString& what,
+                                    const QString& remotePath) {
+    const Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
+    Lib_Public::TraceLog(
+        base_, -1, -1,
+        QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") + ftp.LastErrorDescription());
+    if (result == Net::FtpResult::LiveFileDamaged) {
+        // The server's file under this name is cut, and what announces it points at it:
+        // someone has to see it before the next publication mends it.
+        Lib_Public::TraceLog(base_, -1, -1,
+                             QStringLiteral("Err: UL: FTP: The live file on the server is "
+                                            "damaged, publish it again: ") +
+                                 remotePath,
+                             true);
+    }
+    const QString status = QStringLiteral("Echec de ") + what + QStringLiteral(": Err: ") +
+                           Lib_UL::FailureText(result, ftp.LastServerReply());
+    Fail(status);
+    Lib_UL::Panel(slot_).LabelULStatus->setText(status);
+}
+
+bool FtpPublication::Place() {
+    Lib_Public::TrapStep(label_, [&] {
+        if (failed_ || Program.ProgramClosing || sent_.isEmpty()) {
+            Fail(Program.ProgramClosing ? kStoppedByTheClose : QString());
+            return;
+        }
+        if (Program.DevEnvironmentRun) {
+            placed_ = true;
+            return;
+        }
+        Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
+        const int32_t result = ftp.PlaceStaged();
+        if (result > 0) {
+            // The server put back what the set had replaced, or says in the log what stays.
+            TransferFailed(result, QStringLiteral("la mise en place des fichiers"),
+                           sent_.join(QStringLiteral(", ")));
+            Lib_Public::TraceLog(base_, -1, -1,
+                                 QStringLiteral("Err: UL: FTP: Not put in place, the server "
+                                                "keeps its earlier files: ") +
+                                     sent_.join(QStringLiteral(", ")));
+            return;
+        }
+        placed_ = true;
+        Lib_Public::TraceLog(
+            base_, -1, -1,
+            QStringLiteral("UL: FTP: In place on the server: ") + sent_.join(QStringLiteral(", ")));
+    });
+    if (!placed_) Fail(QString());
+    return placed_;
+}
+
 bool FtpPublication::Finish() {
+    if (!placed_) Fail(QString());
     Lib_Public::TrapStep(label_, [&] {
         Lib_UL::LaunchUploadPopup(
             failed_ ? QStringLiteral("Echec de l'upload") : QStringLiteral("Upload terminé"),
@@ -237,6 +326,9 @@ bool FtpPublication::Finish() {
     Lib_Public::TrapStep(label_, [&] {
         UploadPanel& panel = Lib_UL::Panel(slot_);
         Net::FtpClient& ftp = *panel.FileTransferUL;
+        // What was sent for a publication that does not take its place goes: the server's live
+        // files never saw it.
+        if (ftp.HasStaged()) ftp.DiscardStaged();
         Lib_Public::TraceLog(QStringLiteral("UL: Disconnect |NoUL: ") + N(slot_));
         const int32_t code = ftp.Disconnect();
         if (code != 0) {
@@ -244,7 +336,7 @@ bool FtpPublication::Finish() {
                                  QStringLiteral(": ") + ftp.LastErrorDescription() +
                                  QStringLiteral(" |Server: ") + ftp.ServerName);
             panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                         Lib_UL::FailureText(code));
+                                         Lib_UL::FailureText(code, ftp.LastServerReply()));
         } else {
             Lib_Public::TraceLog(QStringLiteral("UL: FTP: Disconnect: Server: ") + ftp.ServerName);
         }

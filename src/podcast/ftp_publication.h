@@ -1,13 +1,16 @@
 // The FTP side of a podcast publication on an upload slot of the main window: the connection with
-// the emission's account, the files sent one by one with their log lines, and the end that
-// disconnects and gives the slot's panel back in its idle state. Both the standard and the iTunes
-// publications send their three files through it.
+// the emission's account, the files sent one by one with their log lines under their temporary
+// names, their placing together once all are whole on the server, and the end that disconnects and
+// gives the slot's panel back in its idle state. Both the standard and the iTunes publications
+// send their three files through it.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
+#include "platform/net/ftp_client.h"
 #include "podcast/name_parts.h"
 
 namespace Podcast {
@@ -25,24 +28,33 @@ public:
     // and so does a program that is closing, which connects no more.
     void Connect(const QByteArray& emission);
 
-    // Sends local (Windows form) to remotePath when the file exists. A blank local is skipped
-    // without a line; a missing one is logged, and fails the publication when required. Once a
-    // file has failed, or while the program closes, nothing more is sent.
+    // Sends local (Windows form) towards remotePath when the file exists: under its temporary
+    // name, the server's live file untouched until Place. A blank local is skipped without a
+    // line; a missing one is logged, and fails the publication when required. Once a file has
+    // failed, or while the program closes, nothing more is sent.
     void Send(const QString& local, const QString& remotePath, bool required);
+
+    // Every file sent takes its place on the server, in the order sent, or none does: a failure
+    // leaves the server's live files as they were. False when the files are not in place.
+    bool Place();
 
     // Fails the publication for a file that could not be made; whoever found it has logged why.
     // status: what the slot's panel says of it, in French.
     void Fail(const QString& status);
 
-    // Shows the end notice, disconnects and resets the slot's panel. Returns whether every file
-    // reached the server. A failed publication's notice and panel say that it failed, and the
-    // panel says why, until the next transfer.
+    // Shows the end notice, removes from the server what was sent but not placed, disconnects and
+    // resets the slot's panel. Returns whether every file reached its place on the server. A
+    // failed publication's notice and panel say that it failed, and the panel says why, until the
+    // next transfer.
     bool Finish();
 
     bool Failed() const { return failed_; }
 
 private:
     void Transfer(const QString& local, const QString& remotePath);
+    // The failure of the component's result for what was done (in French, "l'envoi de a.mp3"),
+    // in the log and the panel; remotePath: the files concerned.
+    void TransferFailed(int32_t result, const QString& what, const QString& remotePath);
 
     const int16_t base_;
     const int16_t slot_;
@@ -51,10 +63,20 @@ private:
     bool failed_ = false;
     // The panel's word for the first failure: the later ones follow from it.
     QString failure_;
+    bool placed_ = false;
+    // The remote paths sent, in order.
+    QStringList sent_;
 };
 
 // The remote path of name in the emission's FTP folder.
 QString RemotePath(const QByteArray& emission, const QString& name);
+
+// The login a publication connects with for the first emission of the current base and station
+// whose FTP server, port and user are those given; false when no emission has them.
+bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net::FtpLogin& login);
+// Lets the slot's component find the emissions' logins, and has it put right at once what an
+// earlier run left on their servers (its journal, set up with the slot).
+void StartFtpRepairs(int16_t slot);
 
 // What the placeholders of a remote name are filled with.
 struct NameValues {

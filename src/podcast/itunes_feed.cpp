@@ -3,6 +3,7 @@
 // one in place. The file is UTF-8, as it declares, with CR LF line ends.
 #include "podcast/itunes_feed.h"
 
+#include <QFileInfo>
 #include <optional>
 
 #include "core/error_reporter.h"
@@ -26,11 +27,18 @@ namespace {
 
 constexpr int kItunesPodcastType = 5;
 
-// Replaces the feed at path (Windows form) with lines; false when it could not. An old feed that
-// cannot be replaced stays as it was and the user is told.
-bool ReplaceFeedFile(const QString& path, const QStringList& lines) {
+// Replaces the feed at path (Windows form) with lines, or writes them beside it (staged); false
+// when it could not. An old feed that cannot be replaced stays as it was and the user is told.
+bool ReplaceFeedFile(const QString& path, const QStringList& lines, bool staged) {
     QString reason;
-    if (SaveFeedLines(Paths::ToNative(path), lines, reason)) return true;
+    const QFileInfo old(Paths::ToNative(path));
+    if (staged && old.exists() && !old.isFile()) {
+        // The staged feed could never be renamed over it.
+        reason = QStringLiteral("not a file");
+    } else if (SaveFeedLines(Paths::ToNative(staged ? StagedFeedPath(path) : path), lines,
+                             reason)) {
+        return true;
+    }
     if (Lib_Systeme::File_Exist(path, kITunesFeedLabel, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Podcast: iTunes feed not replaced: ") + path +
                              QStringLiteral(" (") + reason + u')');
@@ -81,7 +89,7 @@ QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
                                                 const QString& emissionId,
                                                 const QString& localFeedPath,
                                                 const QString& mainSongId,
-                                                const ItemPublication& publishing) {
+                                                const ItemPublication& publishing, bool staged) {
     Lib_Public::EntryTrace(kITunesFeedLabel);
     if (Program.ProgramClosing) return {};
     // mainSongId names the article being published. Its GUID is kept as it is (see
@@ -107,7 +115,7 @@ QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
         const QStringList lines =
             itunes ? FeedLines(base, station, *emission, articleIds, publishing, written)
                    : QStringList();
-        if (ReplaceFeedFile(localFeedPath, lines)) items = written;
+        if (ReplaceFeedFile(localFeedPath, lines, staged)) items = written;
     });
     return items;
 }

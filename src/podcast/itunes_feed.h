@@ -22,15 +22,15 @@ struct ItemPublication {
     PublicationStamp stamp;
 };
 
-// Writes the feed of emissionId (8 characters, as stored) to localFeedPath (Windows form).
+// Writes the feed of emissionId (8 characters, as stored) to localFeedPath (Windows form), or,
+// staged, beside it (StagedFeedPath of feed_file.h) for the publication to rename over it once
+// the server holds it: a feed that could not replace the old one is not written at all then.
 // mainSongId is the song of the article being published now; publishing dates its item, the other
 // items keep the date of their last publication. Returns the article ids (as stored) whose items
 // the new feed holds; none when no new feed replaced the old one (the reason is logged or
 // reported), so that a publication never uploads a feed without its article.
-QStringList UDPArrivalPodcasterITunesGenererXML(int16_t base, int16_t station,
-                                                const QString& emissionId,
-                                                const QString& localFeedPath,
-                                                const QString& mainSongId,
-                                                const ItemPublication& publishing);
+QStringList UDPArrivalPodcasterITunesGenererXML(
+    int16_t base, int16_t station, const QString& emissionId, const QString& localFeedPath,
+    const QString& mainSongId, const ItemPublication& publishing, bool staged = false);
 
 }  // namespace Podcast

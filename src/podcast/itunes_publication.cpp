@@ -92,12 +92,14 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         ftp.Connect(emission);
         Podcast::SendSoundAndPicture(ftp, emission, sound, names);
         // The feed announces the article's sound: it is made only once the sound is there, and
-        // sent only when it holds the article.
+        // sent only when it holds the article. It is written beside the local feed, which it
+        // replaces once the server has taken it.
+        const QString staged = Podcast::StagedFeedPath(feed);
         bool feedMade = true;
         if (!ftp.Failed()) {
             publishedAt = Podcast::PublicationStampOf(Lib_Public::Now());
             const QStringList items = Podcast::UDPArrivalPodcasterITunesGenererXML(
-                base, station, emissionId, feed, mainSong, {articleId, *publishedAt});
+                base, station, emissionId, feed, mainSong, {articleId, *publishedAt}, true);
             feedMade = items.contains(articleId);
             if (!feedMade && !items.isEmpty()) {
                 Lib_Public::TraceLog(
@@ -105,12 +107,13 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
             }
         }
         if (feedMade) {
-            ftp.Send(feed, Podcast::RemotePath(emission, feedFinal), true);
+            ftp.Send(ftp.Failed() ? feed : staged, Podcast::RemotePath(emission, feedFinal), true);
         } else {
             ftp.Fail(QStringLiteral(
                          "Echec de la publication: flux iTunes non écrit ou sans l'article: ") +
                      feed);
         }
+        Podcast::KeepStagedFeed(feed, ftp.Place(), kLabel);
         if (!ftp.Finish()) published = false;
     });
     if (!done) published = false;

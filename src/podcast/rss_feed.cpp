@@ -60,13 +60,14 @@ QString WriteFeed(const RssPublication& publication) {
                                   ? Rss::NewFeed(texts, Rss::ReadItemPicture(publication))
                                   : Rss::UpdatedFeed(oldLines, texts);
     QString error;
-    if (!SaveFeedLines(path, lines, error)) {
+    const QString written = publication.staged ? StagedFeedPath(feed) : feed;
+    if (!SaveFeedLines(Paths::ToNative(written), lines, error)) {
         Lib_Public::ReportError(kLabel, ErrNo::PathAccess,
                                 QStringLiteral("Feed not written, the old one kept: ") + feed +
                                     QStringLiteral(": ") + error);
         return {};
     }
-    return feed;
+    return written;
 }
 
 }  // namespace

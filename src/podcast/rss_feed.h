@@ -27,6 +27,9 @@ struct RssPublication {
     QString soundRemoteName;
     QString pictureRemoteName;
     QString feedRemoteName;
+    // Written beside the feed (StagedFeedPath of feed_file.h), which it replaces only once the
+    // caller commits it, rather than over it.
+    bool staged = false;
 };
 
 // Whether the local feed (Windows form) may take the publication's item: absent, or a whole feed
@@ -35,7 +38,8 @@ struct RssPublication {
 bool RssFeedUpdatable(const QString& feed);
 
 // Writes the feed of the publication's emission and returns its local path (Windows form), the
-// file to upload; the old feed stays in place until the new one is complete. Empty when the feed
+// file to upload (the staged file, for a staged publication); the old feed stays in place until
+// the new one is complete. Empty when the feed
 // holding the article could not be written: the reason is reported, and the old feed, if any,
 // is not the one to upload.
 QString WriteRssFeed(const RssPublication& publication);

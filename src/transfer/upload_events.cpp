@@ -116,6 +116,12 @@ void UploadPanel::FileTransferUL_OnRecovery(int16_t noUL, const QString& text) {
     Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |") + text);
 }
 
+void UploadPanel::FileTransferUL_OnJournalFault(int16_t noUL, const QString& text) {
+    // What the journal would have kept may be forgotten by the next run: someone has to know.
+    Lib_Public::TraceLog(
+        -1, -1, -1, QStringLiteral("Err: ") + SlotLine(noUL) + QStringLiteral(" |") + text, true);
+}
+
 void UploadPanel::FileTransferUL_OnProgress(int16_t noUL, const QVariant& name,
                                             const QVariant& total, const QVariant& transferred,
                                             const QVariant& position) {

@@ -12,7 +12,7 @@ namespace {
 
 using F = Net::FtpFailure;
 
-constexpr std::array<std::pair<F, const char16_t*>, 18> kTexts{{
+constexpr std::array<std::pair<F, const char16_t*>, 20> kTexts{{
     {F::HostUnknown, u"Serveur inconnu (son nom ne correspond à aucune adresse)."},
     {F::ServerUnreachable, u"Serveur injoignable (rien ne répond à cette adresse et à ce port)."},
     {F::LoginRefused, u"Identifiant ou mot de passe refusé par le serveur."},
@@ -33,14 +33,24 @@ constexpr std::array<std::pair<F, const char16_t*>, 18> kTexts{{
     {F::LiveFileDamaged,
      u"Le fichier en ligne est endommagé : le serveur refuse les renommages et l'envoi qui "
      u"le remplaçait a échoué."},
+    {F::ServerClosed, u"Le serveur a fermé la connexion."},
+    {F::EarlierFileAside,
+     u"Le fichier précédent attend encore d'être remis à sa place sur le serveur : rien ne le "
+     u"remplace avant."},
 }};
 
 }  // namespace
 
-QString FailureText(int32_t result) {
+QString FailureText(int32_t result, const QString& reply) {
     const F failure = Net::FailureOf(result);
     for (const auto& [kind, text] : kTexts) {
-        if (kind == failure) return QString::fromUtf16(text);
+        if (kind != failure) continue;
+        QString sentence = QString::fromUtf16(text);
+        if (failure == F::ServerClosed && !reply.isEmpty()) {
+            sentence.chop(1);
+            sentence += QStringLiteral(" (") + reply + QStringLiteral(").");
+        }
+        return sentence;
     }
     return QStringLiteral("Echec du transfert (erreur %1).").arg(result);
 }

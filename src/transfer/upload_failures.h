@@ -8,7 +8,8 @@
 
 namespace Lib_UL {
 
-// The sentence for a failed result of the slot's FTP component.
-QString FailureText(int32_t result);
+// The sentence for a failed result of the slot's FTP component; reply: the server's last reply,
+// told where it is the reason (a server that closed the connection).
+QString FailureText(int32_t result, const QString& reply = {});
 
 }  // namespace Lib_UL

@@ -138,6 +138,8 @@ void UploadPanel::ConnectEvents() {
             [this](const QString& reply) { FileTransferUL_OnRenameRefused(noUL_, reply); });
     connect(ftp, &Net::FtpClient::OnRecovery, this,
             [this](const QString& text) { FileTransferUL_OnRecovery(noUL_, text); });
+    connect(ftp, &Net::FtpClient::OnJournalFault, this,
+            [this](const QString& text) { FileTransferUL_OnJournalFault(noUL_, text); });
     connect(ftp, &Net::FtpClient::OnProgress, this,
             [this](const QString& name, qint64 total, qint64 sent, double position) {
                 FileTransferUL_OnProgress(noUL_, name, total, sent, position);

@@ -46,6 +46,8 @@ public:
     void FileTransferUL_OnRenameRefused(int16_t noUL, const QString& reply);
     // The server's files were put right after a failure or at the start of a session.
     void FileTransferUL_OnRecovery(int16_t noUL, const QString& text);
+    // The journal of what the component leaves on servers could not be read or written.
+    void FileTransferUL_OnJournalFault(int16_t noUL, const QString& text);
 
     // --- Controls of the slot ---
     Net::FtpClient* FileTransferUL = nullptr;

@@ -1,11 +1,12 @@
 // The upload slots' set-up at start: each slot's remote file list gets its columns, which then
-// widen to what they show.
+// widen to what they show; each slot's component gets its journal.
 #include "transfer/upload_setup.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 #include "core/error_reporter.h"
+#include "core/settings_files.h"
 #include "system/ticks.h"
 #include "transfer/upload_columns.h"
 #include "transfer/upload_panel.h"
@@ -36,6 +37,10 @@ void InitGeneralUL() {
                 list->headerItem()->setTextAlignment(int(c), Lib_UL::kListColumns[c].Alignment);
             }
             Lib_UL::FitListColumns(*list);
+        });
+        Lib_Public::TrapStep(label, [&] {
+            Lib_UL::Panel(noUL).FileTransferUL->SetJournal(Lib_Public::NomFichierSettings(
+                QStringLiteral("_FtpJournal"), QStringLiteral(".json")));
         });
     }
     Lib_Systeme::PumpPending();

@@ -4,7 +4,9 @@
 
 namespace Lib_Production {
 
-// Prepares the upload slots: the columns of each slot's remote file list.
+// Prepares the upload slots: the columns of each slot's remote file list, and the journal of what
+// each slot's component leaves on servers, in the settings folder (one file for the program's
+// instance).
 void InitGeneralUL();
 
 }  // namespace Lib_Production

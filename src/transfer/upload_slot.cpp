@@ -198,7 +198,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la connexion: Err: ") +
-                                             FailureText(result));
+                                             FailureText(result, ftp.LastServerReply()));
                 failureShown = true;
                 SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("B"));
                 panel.CommandULFTPConnect->setEnabled(true);
@@ -222,7 +222,7 @@ int32_t ConnexionUL(int16_t noUL, bool showMessage, const QString& server, int32
                                      N(result) + QStringLiteral(": ") + description +
                                      QStringLiteral(" |Server: ") + ftp.ServerName);
                 panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                             FailureText(result));
+                                             FailureText(result, ftp.LastServerReply()));
                 failureShown = true;
             }
             SetCaption(panel, kCaptionConnect, noUL, QStringLiteral("D"));

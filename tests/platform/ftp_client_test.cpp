@@ -18,10 +18,11 @@ namespace {
 constexpr int64_t kThrottleBytesPerSecond = 256 * 1024;
 // Half a minute at the throttled server's pace.
 constexpr int kLargeFileBytes = 8 * 1024 * 1024;
-// What the destruction's stop is seen by, whatever the machine's load: a connect it did not stop
-// would end only with this time-out, after the test program's time limit, so the test ending at
-// all shows it; an upload it did not stop would have reached the server whole.
-constexpr int32_t kTimeoutSeconds = 3600;
+// What the destruction's stop is seen by, whatever the machine's load: an operation it did not
+// stop ends on its own, with a result of its own that fails the case by name: a connect by this
+// time-out, far above the moments a stop takes and far below the test program's time limit; an
+// upload by reaching the server whole, in half a minute.
+constexpr int32_t kTimeoutSeconds = 120;
 
 TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
     enum class During { Upload, Connect };

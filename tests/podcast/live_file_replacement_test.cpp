@@ -1,16 +1,21 @@
-// Publishing POD00001's ART00001 over an earlier publication, against FTP servers that fail as
-// real ones do, then once more against an ordinary server in their place: after each publication
-// Article_ART00001.mp3 holds the earlier sound or the new one, whole (or, where the server refuses
-// renames and the upload in place was cut, the publication says the live file is damaged), the
-// article is published only with the new one, and once the next session has run the server
-// holds nothing under an aside or temporary name.
+// Publishing POD00001's ART00001 over an earlier publication, against FTP servers that fail and
+// behave as real ones do, then once more against an ordinary server in their place: after each
+// publication Article_ART00001.mp3 holds the earlier sound or the new one, whole (or, where the
+// server refuses renames and the upload in place was cut, the publication says the live file is
+// damaged), the picture and the feed change only together with it, the article is published only
+// with the new one, and once the next session has run the server holds nothing under an aside or
+// temporary name but what others left there. Where the earlier sound is left aside, it comes back
+// on its own: by the component's own tries, after a restart of the program, or at the next
+// connection to that server, whatever is published then.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <algorithm>
 
 #include "database/record_image.h"
 #include "platform/net/ftp_client.h"
+#include "podcast/ftp_publication.h"
 #include "state/program_state.h"
 #include "support/publication_site.h"
 
@@ -24,16 +29,27 @@ const QString kJpg = QStringLiteral("Article_ART00001.jpg");
 const QString kFeed = QStringLiteral("Emission_POD00001.xml");
 const QString kTemporary = QStringLiteral(".Article_ART00001.mp3.part");
 const QString kAside = QStringLiteral(".Article_ART00001.mp3.old");
-// Some thirteen seconds at the slow uplink's pace, over its time-out.
+// Another emission on the same server, published in the next session of some cases.
+const QString kOtherEmission = QStringLiteral("POD00002");
+const QString kOtherArticle = QStringLiteral("ART00002");
 constexpr int kSoundSize = 16 * 1024;
+// Over a minute at the slow uplink's pace: longer than the usual time-out, and than the minute
+// the transfer library gives the server's answer to the end of an upload by default.
+constexpr int kSmallSlowSound = 65245;
 constexpr int kQuotaBytes = 6000;
 constexpr int64_t kSlowUplink = 1024;
 // Where a case needs the time-out to fire, or to be outlasted: well above the longest silence of
-// a sound exchange here (a reply on a loaded machine, a greeting held a second, or the two
-// seconds at most that the slow server pauses between its reads, which the system's scheduling
-// on a loaded machine lengthens by far less than a second), and below what a case makes the
-// server do (a reply held an hour, an upload of some thirteen seconds).
+// a sound exchange here (a reply on a loaded machine, a greeting held a second, or the tenth of a
+// second at most that the slow server pauses between its reads), and below what a case makes the
+// server do (a reply held an hour, an upload of over a minute).
 constexpr int kShortTimeoutSeconds = 6;
+// The server refuses every connection this long after it dropped one; the component tries again
+// at this pace.
+constexpr int kRefusedSeconds = 3;
+constexpr int kRetryMs = 1000;
+// How long a case waits for the earlier sound to come back on its own: far above the refusal and
+// a few tries on a loaded machine, far below the test program's time limit.
+constexpr int kPutBackBoundMs = 90000;
 
 // What Article_ART00001.mp3 holds once the hostile server's session is over.
 enum class Holds {
@@ -43,36 +59,78 @@ enum class Holds {
     Cut,      // the new sound's first bytes: written in place, and cut
 };
 
+// What happens between the hostile session and the next one.
+enum class Then {
+    Nothing,
+    // The earlier sound comes back by the component's own tries, nothing else asked of it.
+    TriesOfItsOwn,
+    // The program stops while the server refuses, and starts again: its start puts it back.
+    Restart,
+};
+
 struct HostileServer {
     const char* name;
     QStringList options;  // ftp_server.py's
-    int64_t readLimit;
-    int timeoutSeconds;  // 0: the usual one
-    Holds holds;
-    QStringList lines;      // log lines of the hostile session
-    QStringList nextLines;  // log lines of the next session
-    bool staleAside = false;
+    int64_t readLimit = 0;
+    int timeoutSeconds = 0;  // 0: the usual one
+    Holds holds = Holds::New;
+    QStringList lines = {};      // log lines of the hostile session (and of what follows it)
+    QStringList nextLines = {};  // log lines of the next session, each written once
+    Then then = Then::Nothing;
+    // Where the earlier sound stands: under its name, or under another case.
+    QString earlierAs = kMp3;
+    // Files someone else left in the folder (written with "left by others"), which stay.
+    QStringList others = {};
+    int soundSize = kSoundSize;
+    // The upload's temporary file stays on the server until the next session.
+    bool temporaryStays = false;
+    // The next session publishes another emission's article on that server.
+    bool otherNext = false;
+    // Log lines the whole case never writes.
+    QStringList never = {};
 };
 
-QByteArray Sound() {
-    QByteArray bytes(kSoundSize, '\0');
-    for (int i = 0; i < kSoundSize; ++i) bytes[i] = char((i * 13 + i / 97) & 0xff);
+QByteArray Sound(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 13 + i / 97) & 0xff);
     return bytes;
 }
 
-class LiveFileTest : public PublicationTest, public ::testing::WithParamInterface<HostileServer> {};
+QByteArray Earlier(const QString& name) {
+    return "earlier " + name.toLatin1();
+}
+
+QByteArray LeftByOthers(const QString& name) {
+    return "left by others " + name.toLatin1() + QByteArray(3000, 'x');
+}
+
+// A failing case names itself.
+void PrintTo(const HostileServer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LiveFileTest : public PublicationTest, public ::testing::WithParamInterface<HostileServer> {
+protected:
+    // A new run of the program on the same site: the slot's panel and component made again, which
+    // read the journal the last run left in the settings folder and start putting things right.
+    void RestartTheProgram() {
+        panel.reset();
+        panel = std::make_unique<UploadPanel>(0);
+        Lib_Production::InitGeneralUL();
+        panel->FileTransferUL->RetryIntervalMs = kRetryMs;
+        Podcast::StartFtpRepairs(0);
+    }
+};
 
 TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSession) {
     const HostileServer& c = GetParam();
-    const QByteArray sound = Sound();
+    const QByteArray sound = Sound(c.soundSize);
     WriteBytes(site.Native(kSound), sound);
     FtpServer hostile(c.readLimit, c.options);
     const QString folder = hostile.Home() + QStringLiteral("/podcast/");
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    for (const QString& name : {kMp3, kJpg, kFeed}) {
-        WriteBytes(folder + name, "earlier " + name.toLatin1());
-    }
-    if (c.staleAside) WriteBytes(folder + kAside, "a stale aside copy");
+    for (const QString& name : {c.earlierAs, kJpg, kFeed}) WriteBytes(folder + name, Earlier(name));
+    for (const QString& name : c.others) WriteBytes(folder + name, LeftByOthers(name));
     ASSERT_TRUE(hostile.Start());
     Emission([&](RecordImage& r) {
         r.SetText(E::FtpPort, QString::number(hostile.Port()));
@@ -80,36 +138,51 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     });
     Article(kArticle);
     Picture(kEmission);
+    panel->FileTransferUL->RetryIntervalMs = kRetryMs;
     QList<qint64> shown;
     QObject::connect(panel->FileTransferUL, &Net::FtpClient::OnProgress, panel.get(),
                      [&](const QString& name, qint64, qint64 sent, double) {
                          if (name == kMp3) shown << sent;
                      });
-    const QByteArray earlier = "earlier " + kMp3.toLatin1();
 
     Publish();
 
     const bool fresh = c.holds == Holds::New;
+    // A server that refuses names starting with a dot keeps the aside copy without its dot.
+    const QString aside = QFile::exists(folder + kAside) ? kAside : kAside.mid(1);
     switch (c.holds) {
-        case Holds::Earlier: EXPECT_EQ(ReadBytes(folder + kMp3), earlier); break;
+        case Holds::Earlier: EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3)); break;
         case Holds::New: EXPECT_EQ(ReadBytes(folder + kMp3), sound); break;
         case Holds::Aside:
             EXPECT_FALSE(QFile::exists(folder + kMp3));
-            EXPECT_EQ(ReadBytes(folder + kAside), earlier);
+            EXPECT_EQ(ReadBytes(folder + aside), Earlier(kMp3));
             break;
         case Holds::Cut: EXPECT_EQ(ReadBytes(folder + kMp3), sound.left(kQuotaBytes)); break;
     }
+    if (c.then == Then::Restart) RestartTheProgram();
+    if (c.then != Then::Nothing) {
+        // Aside for now; back with no other command, within the bound.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(folder + kMp3) == Earlier(kMp3); },
+                                    kPutBackBoundMs));
+    }
     EXPECT_EQ(Field(kArticle, A::SonPublie), fresh ? QStringLiteral("O") : QStringLiteral("N"));
-    // The server's feed announces the new sound only once it is there.
+    // The picture and the server's feed take the new ones only with the new sound, the feed
+    // announcing it.
+    EXPECT_EQ(ReadBytes(folder + kJpg), fresh ? kPictureBytes : Earlier(kJpg));
     if (fresh) {
         EXPECT_TRUE(ReadBytes(folder + kFeed).contains("Article_ART00001.mp3"));
     } else {
-        EXPECT_EQ(ReadBytes(folder + kFeed), "earlier " + kFeed.toLatin1());
+        EXPECT_EQ(ReadBytes(folder + kFeed), Earlier(kFeed));
     }
+    // The local feed took the article only where the server did.
+    const QString localFeed = site.Native(kFeedFolder + kEmission + QStringLiteral(".xml"));
+    EXPECT_EQ(QFile::exists(localFeed), fresh);
+    EXPECT_FALSE(QFile::exists(localFeed + QStringLiteral(".new")));
     // A server that answers nothing more keeps the upload's temporary file too, till next time.
-    EXPECT_EQ(QFile::exists(folder + kTemporary), c.holds == Holds::Aside);
+    EXPECT_EQ(QFile::exists(folder + kTemporary),
+              (c.holds == Holds::Aside && c.then == Then::Nothing) || c.temporaryStays);
     for (const QString& line : c.lines)
-        EXPECT_EQ(LogLinesWith(line).size(), 1) << line.toStdString();
+        EXPECT_GE(LogLinesWith(line).size(), 1) << line.toStdString();
     EXPECT_EQ(LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).isEmpty(),
               !c.lines.contains(QStringLiteral("UL: TimeOut |NoUL: 0")));
     EXPECT_EQ(Program.ListeIncidents[0]
@@ -119,118 +192,248 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     if (c.readLimit > 0) {
         // The panel followed the bytes as they left, not as the system took them in.
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_LE(shown.last(), kSoundSize);
+        EXPECT_LE(shown.last(), c.soundSize);
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                [](qint64 sent) { return sent > 0 && sent < kSoundSize / 2; }));
+                                [&](qint64 sent) { return sent > 0 && sent < c.soundSize / 2; }));
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     }
     ExpectSlotIdle();
 
     // The next session, with the same server behaving.
     ASSERT_TRUE(hostile.Restart());
-    Publish();
-
-    EXPECT_EQ(ReadBytes(folder + kMp3), sound);
-    EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+    QStringList expected{kJpg, kMp3, kFeed};
+    if (c.otherNext) {
+        // Whatever the first connection to the server publishes, the server is put right first.
+        emissionId = kOtherEmission;
+        Emission([&](RecordImage& r) { r.SetText(E::FtpPort, QString::number(hostile.Port())); });
+        Article(kOtherArticle);
+        Publish(kOtherArticle);
+        EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3));
+        EXPECT_EQ(Field(kOtherArticle, A::SonPublie), QStringLiteral("O"));
+        expected << QStringLiteral("Article_ART00002.mp3")
+                 << QStringLiteral("Emission_POD00002.xml");
+    } else {
+        Publish();
+        EXPECT_EQ(ReadBytes(folder + kMp3), sound);
+        EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+        // Published after a failure, the article has one item in the feed, here and there.
+        EXPECT_EQ(ReadBytes(folder + kFeed).count("<item>"), 1);
+        EXPECT_EQ(ReadBytes(localFeed).count("<item>"), 1);
+    }
+    for (const QString& name : c.others) {
+        EXPECT_EQ(ReadBytes(folder + name), LeftByOthers(name)) << name.toStdString();
+        expected << name;
+    }
+    // On a server where case counts, the earlier sound under another case is another file.
+    if (c.earlierAs != kMp3 && !c.options.contains(QStringLiteral("--case-insensitive"))) {
+        EXPECT_EQ(ReadBytes(folder + c.earlierAs), Earlier(c.earlierAs));
+        expected << c.earlierAs;
+    }
+    expected.sort();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                      QDir::Name),
-              (QStringList{kJpg, kMp3, kFeed}));
+              expected);
     for (const QString& line : c.nextLines) {
         EXPECT_EQ(LogLinesWith(line).size(), 1) << line.toStdString();
     }
+    for (const QString& line : c.never)
+        EXPECT_TRUE(LogLinesWith(line).isEmpty()) << line.toStdString();
     ExpectSlotIdle();
 }
 
 const QString kWindowsLike = QStringLiteral("--refuse-rnto-existing");
 const QString kPutBackNow = QStringLiteral("The earlier file is back under its name: ");
 const QString kPutBackLater = QStringLiteral("Put back at the start of this session: ");
+const QString kStaysAside = QStringLiteral("The earlier file stays under /podcast/") + kAside;
+const QString kNotPlaced =
+    QStringLiteral("Err: UL: FTP: Not put in place, the server keeps its earlier files: ");
+const QString kClosed = QStringLiteral(
+    "The server closed the connection: 421 Service not available, closing control connection.");
+const QString kDoneUnanswered = QStringLiteral("was done, though its answer never came");
+const QString kLeftOver = QStringLiteral("Removed a leftover of an earlier session: /podcast/");
+
+QStringList DropAfterTheSetAside(const QStringList& more = {}) {
+    return QStringList{QStringLiteral("--drop-after"), QStringLiteral("RNTO:") + kAside,
+                       QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)} +
+           more;
+}
+
+// Real servers' ways: names starting with a dot left out of a plain listing, neither MLST nor
+// SIZE answered.
+const QStringList kHidingWithoutSizes{QStringLiteral("--hide-dot-names"),
+                                      QStringLiteral("--refuse"), QStringLiteral("SIZE"),
+                                      QStringLiteral("--refuse"), QStringLiteral("MLST")};
+
+const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, LiveFileTest,
     ::testing::Values(
         // The set-aside is judged on its own reply: the rename onto the final name follows, on a
         // new connection.
-        HostileServer{"DropRightAfterTheSetAside",
-                      {kWindowsLike, QStringLiteral("--drop-after"),
-                       QStringLiteral("RNTO:.Article_ART00001.mp3.old")},
-                      0,
-                      0,
-                      Holds::New,
-                      {},
-                      {}},
+        HostileServer{.name = "DropRightAfterTheSetAside",
+                      .options = {kWindowsLike, QStringLiteral("--drop-after"),
+                                  QStringLiteral("RNTO:") + kAside}},
         // The connection goes once the live file is aside: it is put back on a new one.
-        HostileServer{"DropOnceTheLiveFileIsAside",
-                      {kWindowsLike, QStringLiteral("--drop-after"),
-                       QStringLiteral("RNFR:.Article_ART00001.mp3.part:2")},
-                      0,
-                      0,
-                      Holds::Earlier,
-                      {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
-                      {}},
-        // Nothing answers once the live file is aside: it goes back first thing next session.
+        HostileServer{.name = "DropOnceTheLiveFileIsAside",
+                      .options = {kWindowsLike, QStringLiteral("--drop-after"),
+                                  QStringLiteral("RNFR:") + kTemporary + QStringLiteral(":1")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced}},
+        // The connection goes once the live file is aside, and the server refuses every new one
+        // (421) for a while: the component puts it back on its own as soon as it can, saying at
+        // each try what stays aside until when.
+        HostileServer{.name = "RefusedForAWhileOnceTheLiveFileIsAside",
+                      .options = DropAfterTheSetAside(),
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside + QStringLiteral(" until the next try, at "), kClosed,
+                                QStringLiteral("Try 1 to put right what this program left on "),
+                                kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::TriesOfItsOwn},
+        // The same, with the program stopped and started again meanwhile: the journal in the
+        // settings folder brings the put-back to the new run, which does it from its start.
+        HostileServer{.name = "RefusedForAWhileAndTheProgramRestarted",
+                      .options = DropAfterTheSetAside(),
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside, kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart},
+        // The same on a server that refuses names starting with a dot: the temporary and aside
+        // names go without it.
         HostileServer{
-            "ServerGoneOnceTheLiveFileIsAside",
-            {kWindowsLike, QStringLiteral("--die-after"),
-             QStringLiteral("RNTO:.Article_ART00001.mp3.old")},
-            0,
-            0,
-            Holds::Aside,
-            {QStringLiteral("The earlier file stays under /podcast/") + kAside},
-            {kPutBackLater + QStringLiteral("/podcast/") + kAside,
-             QStringLiteral("Removed a leftover of an earlier session: /podcast/") + kTemporary}},
+            .name = "DotNamesRefusedAndRefusedForAWhileOnceTheLiveFileIsAside",
+            .options = {QStringLiteral("--refuse-dot-names"), QStringLiteral("--drop-after"),
+                        QStringLiteral("RNTO:") + kAside.mid(1),
+                        QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)},
+            .holds = Holds::Aside,
+            .lines = {QStringLiteral("The server refuses names starting with a dot (553 "
+                                     "Prohibited file name: ") +
+                          kTemporary + u')',
+                      kPutBackLater + QStringLiteral("/podcast/") + kAside.mid(1) +
+                          QStringLiteral(" is again /podcast/") + kMp3},
+            .then = Then::TriesOfItsOwn},
+        // Nothing answers once the live file is aside: it goes back at the next connection to the
+        // server, whatever that connection publishes.
+        HostileServer{.name = "ServerGoneOnceTheLiveFileIsAside",
+                      .options = {kWindowsLike, QStringLiteral("--die-after"),
+                                  QStringLiteral("RNTO:") + kAside},
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside},
+                      .nextLines = {kPutBackLater + QStringLiteral("/podcast/") + kAside,
+                                    kLeftOver + kTemporary},
+                      .otherNext = true},
         // The rename onto the final name is done at once and answered after the time-out, on a
         // server that greets late: a look on a new connection finds it done.
-        HostileServer{"LateAnswerToTheRenameOntoTheFinalName",
-                      {kWindowsLike, QStringLiteral("--late-reply"),
-                       QStringLiteral("RNTO:Article_ART00001.mp3"),
-                       QStringLiteral("--slow-greeting"), QStringLiteral("1")},
-                      0,
-                      kShortTimeoutSeconds,
-                      Holds::New,
-                      {QStringLiteral("UL: TimeOut |NoUL: 0"),
-                       QStringLiteral("was done, though its answer never came")},
-                      {}},
-        // A stale aside copy the server will not delete, and no SIZE or MDTM: another aside
-        // name, and a look through the listing.
+        HostileServer{.name = "LateAnswerToTheRenameOntoTheFinalName",
+                      .options = {kWindowsLike, QStringLiteral("--late-reply"),
+                                  QStringLiteral("RNTO:") + kMp3, QStringLiteral("--slow-greeting"),
+                                  QStringLiteral("1")},
+                      .timeoutSeconds = kShortTimeoutSeconds,
+                      .lines = {QStringLiteral("UL: TimeOut |NoUL: 0"), kDoneUnanswered}},
+        // A rename onto the final name dropped unanswered, and not done, on a server that hides
+        // names starting with a dot and answers neither MLST nor SIZE: its listing with the
+        // hidden names shows the upload still under its temporary name, and the earlier sound
+        // goes back.
+        HostileServer{.name = "UnansweredRenameNotDoneOnAServerHidingDotNames",
+                      .options = kHidingWithoutSizes +
+                                 QStringList{QStringLiteral("--drop-at"),
+                                             QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
+                      .never = {kDoneUnanswered}},
+        // The same where no listing shows the hidden names: what a look cannot see is not taken
+        // as absent. No aside name can be told free, so the sound takes its name at once, and
+        // the rename that was not done left the earlier one there.
         HostileServer{
-            "StaleAsideUndeletableAndNoSize",
-            {kWindowsLike, QStringLiteral("--refuse-dele"), QStringLiteral("*.old"),
-             QStringLiteral("--refuse"), QStringLiteral("SIZE"), QStringLiteral("--refuse"),
-             QStringLiteral("MDTM")},
-            0,
-            0,
-            Holds::New,
-            {},
-            {QStringLiteral("Removed a leftover of an earlier session: /podcast/") + kAside},
-            true},
-        HostileServer{"QuotaCutsTheUpload",
-                      {kWindowsLike, QStringLiteral("--quota-cut"),
-                       kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
-                      0,
-                      0,
-                      Holds::Earlier,
-                      {},
-                      {}},
+            .name = "UnansweredRenameNotDoneOnAServerHidingDotNamesEvenFromListA",
+            .options = kHidingWithoutSizes +
+                       QStringList{QStringLiteral("--ignore-list-a"), QStringLiteral("--drop-at"),
+                                   QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
+            .holds = Holds::Earlier,
+            .never = {kDoneUnanswered}},
+        // Case counts on this server: the earlier sound stands under another case, beside a stale
+        // aside copy left by others. Neither is touched, and the copy is never put live.
+        HostileServer{.name = "CaseSensitiveServerWithAStaleAsideCopyOfOthers",
+                      .options = {},
+                      .earlierAs = kOtherCase,
+                      .others = {kAside},
+                      .never = {kPutBackLater, kPutBackNow}},
+        // A server that finds names whatever their case, and lists them as they were made: the
+        // earlier sound under another case is replaced, the stale copy passed over, told, and
+        // never put live.
+        HostileServer{
+            .name = "CaseInsensitiveServerWithAStaleAsideCopyOfOthers",
+            .options = {QStringLiteral("--case-insensitive")},
+            .lines = {QStringLiteral("Left as it is, not set aside by this program: /podcast/") +
+                      kAside},
+            .earlierAs = kOtherCase,
+            .others = {kAside},
+            .never = {kPutBackLater, kPutBackNow}},
+        // A stale aside copy of others, no MLST and no SIZE: another aside name, a look through
+        // the listing; the copy stays.
+        HostileServer{
+            .name = "StaleAsideOfOthersAndNoSize",
+            .options = {kWindowsLike, QStringLiteral("--refuse"), QStringLiteral("SIZE"),
+                        QStringLiteral("--refuse"), QStringLiteral("MLST"),
+                        QStringLiteral("--refuse"), QStringLiteral("MDTM")},
+            .lines = {QStringLiteral("Left as it is, not set aside by this program: /podcast/") +
+                      kAside},
+            .others = {kAside}},
+        // A quota at the sound's temporary file, whose removal the server refuses: told, and
+        // removed at the next session.
+        HostileServer{.name = "QuotaCutsTheUploadAndItsRemovalIsRefused",
+                      .options = {kWindowsLike, QStringLiteral("--quota-cut"),
+                                  kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes),
+                                  QStringLiteral("--refuse-dele"), QStringLiteral("*.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("The temporary file could not be removed: "
+                                               "/podcast/") +
+                                kTemporary + QStringLiteral(" (550 Permission denied.)")},
+                      .nextLines = {kLeftOver + kTemporary},
+                      .temporaryStays = true},
+        // The feed fails on its way, the sound and the picture whole on the server: neither takes
+        // its place, whether the feed's STOR is cut by a quota, by a drop, by the server closing
+        // the connection (421) or by an end never answered.
+        HostileServer{.name = "QuotaAtTheFeed",
+                      .options = {QStringLiteral("--quota-cut"),
+                                  QStringLiteral(".Emission_POD00001.xml.part:100")},
+                      .holds = Holds::Earlier},
+        HostileServer{.name = "DropAtTheFeed",
+                      .options = {QStringLiteral("--drop-mid-stor"),
+                                  QStringLiteral(".Emission_POD00001.xml.part")},
+                      .holds = Holds::Earlier},
+        HostileServer{.name = "ServerClosesAtTheFeed",
+                      .options = {QStringLiteral("--reply-421"),
+                                  QStringLiteral("STOR:.Emission_POD00001.xml.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {kClosed}},
+        HostileServer{
+            .name = "NoEndOfTransferForTheFeed",
+            .options = {QStringLiteral("--no-226"), QStringLiteral(".Emission_POD00001.xml.part")},
+            .timeoutSeconds = kShortTimeoutSeconds,
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("UL: TimeOut |NoUL: 0")}},
+        HostileServer{.name = "QuotaCutsTheUpload",
+                      .options = {kWindowsLike, QStringLiteral("--quota-cut"),
+                                  kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
+                      .holds = Holds::Earlier},
         // Only where renames really are refused does the file go in place; cut there, the
         // publication says so, and the feed is left as it was.
         HostileServer{
-            "RenamesRefusedAndQuotaCutsTheUploadInPlace",
-            {QStringLiteral("--perm"), QStringLiteral("elradmwMT"), QStringLiteral("--quota-cut"),
-             kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
-            0,
-            0,
-            Holds::Cut,
-            {QStringLiteral("|Rename refused, files are sent under their final names: "),
-             QStringLiteral("live file on the server is damaged")},
-            {}},
-        // The time-out bounds silence, not work.
-        HostileServer{"SlowUplinkLongerThanTheTimeOut",
-                      {},
-                      kSlowUplink,
-                      kShortTimeoutSeconds,
-                      Holds::New,
-                      {},
-                      {}}),
+            .name = "RenamesRefusedAndQuotaCutsTheUploadInPlace",
+            .options = {QStringLiteral("--perm"), QStringLiteral("elradmwMT"),
+                        QStringLiteral("--quota-cut"),
+                        kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
+            .holds = Holds::Cut,
+            .lines = {QStringLiteral("|Rename refused, files are sent under their final names: "),
+                      QStringLiteral("live file on the server is damaged")}},
+        // The time-out bounds silence, not work: a small sound on an uplink slower than it, and
+        // than the minute the transfer library gives the end of an upload, the system holding
+        // the whole sound from the first second.
+        HostileServer{.name = "SmallSoundOnASlowUplinkLongerThanTheTimeOut",
+                      .options = {},
+                      .readLimit = kSlowUplink,
+                      .timeoutSeconds = kShortTimeoutSeconds,
+                      .soundSize = kSmallSlowSound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST_P(UnwritableFeedTest, LeavesTheArticleUnpublishedAndTheServersFeedAsItWas) 
         Publish(kSecondArticle);
         ExpectUnpublished(kSecondArticle);
         EXPECT_EQ(SentBytes(kServerFeed), serverFeed);
+        // The sound sent for the feed that was not written never took its place.
+        EXPECT_EQ(Sent(), (QStringList{QStringLiteral("Article_ART00001.mp3"), kServerFeed}));
         EXPECT_EQ(LogLinesWith(QString::fromLatin1(c.reason)).size(), run);
         ExpectSlotIdle();
         if (c.afterTheConnection) {
@@ -164,9 +166,10 @@ TEST_F(PublicationTest, AFailedFileStopsThePublicationThere) {
     const QString picture = QStringLiteral("Article_ART00001.jpg");
     QMetaObject::Connection closing;
     const Case cases[] = {
+        // Sent whole under its temporary name, the sound cannot take its place: nothing does.
         {"the server refuses the sound",
          [&] { ASSERT_TRUE(QDir().mkpath(refused)); },
-         {QStringLiteral("UL: Not sent, a file before it did not reach the server: ") + kPicture}},
+         {QStringLiteral("Err: UL: FTP: Not put in place, the server keeps its earlier files: ")}},
         {"the program closes while the sound is sent",
          [&] {
              // The binary type is asked just before a file is stored.
@@ -217,8 +220,8 @@ QStringList SentNamesOf(const QString& emission, const QString& article) {
 
 // A server that dies while a file of the publication reaches it: whichever file it was, and
 // whether the connection went before the file's first byte or during it, the server's files are
-// whole (the files sent before it new, that one and the rest as an earlier publication left them)
-// and the article waits for the next publication.
+// as an earlier publication left them, every one (the files sent before it never took their
+// places), and the article waits for the next publication.
 TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpublished) {
     // The files in the order they are sent.
     enum File { SoundFile, PictureFile, FeedFile };
@@ -232,8 +235,7 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
         {FeedFile, "--drop-at-stor"},    {FeedFile, "--drop-mid-stor"},
     };
     // Large enough for the connection to go while the sound is on its way.
-    const QByteArray sound(2 * 1024 * 1024, 'S');
-    WriteBytes(site.Native(kSound), sound);
+    WriteBytes(site.Native(kSound), QByteArray(2 * 1024 * 1024, 'S'));
     int n = 0;
     for (const Case& c : cases) {
         // An emission and an article of their own, on this case's server.
@@ -255,19 +257,17 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
             QStringList expected = names;
             expected.sort();
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-            EXPECT_EQ(ReadBytes(folder + names[SoundFile]),
-                      c.dyingAt > SoundFile ? sound : "earlier " + names[SoundFile].toLatin1());
-            EXPECT_EQ(ReadBytes(folder + names[PictureFile]),
-                      c.dyingAt > PictureFile ? kPictureBytes
-                                              : "earlier " + names[PictureFile].toLatin1());
-            EXPECT_EQ(ReadBytes(folder + names[FeedFile]), "earlier " + names[FeedFile].toLatin1());
+            for (const QString& name : names) {
+                EXPECT_EQ(ReadBytes(folder + name), "earlier " + name.toLatin1());
+            }
         }
     }
 }
 
 // An account that may store files but not rename them: every file of the publication reaches the
 // server under its final name, the fallback is logged once for the connection, and the temporary
-// file of the first one is removed where the server lets the account delete it.
+// files sent before the refusal was known are removed where the server lets the account delete
+// them.
 TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName) {
     struct Case {
         const char* perm;  // pyftpdlib's rights, without "f" (rename)
@@ -294,13 +294,16 @@ TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName)
         EXPECT_EQ(ReadBytes(folder + names[1]), kPictureBytes);
         EXPECT_TRUE(ReadBytes(folder + names[2]).contains(article.toUtf8()));
         QStringList expected = names;
-        const QString leftOver = Net::FtpClient::TemporaryName(names[0]);
-        if (!c.deletes) expected << leftOver;
+        for (const QString& name : names) {
+            const QString leftOver = Net::FtpClient::TemporaryName(name);
+            if (!c.deletes) expected << leftOver;
+            EXPECT_EQ(
+                LogLinesWith(QStringLiteral("could not be removed: /podcast/") + leftOver).size(),
+                c.deletes ? 0 : 1);
+        }
         expected.sort();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         EXPECT_EQ(LogLinesWith(fallback).size() - fallbacksBefore, 1);
-        EXPECT_EQ(LogLinesWith(QStringLiteral("could not be removed: /podcast/") + leftOver).size(),
-                  c.deletes ? 0 : 1);
         ExpectSlotIdle();
     }
 }
@@ -334,6 +337,13 @@ TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
          false,
          FtpServer::kPassword,
          send + QStringLiteral("Fichier refusé par le serveur.")},
+        // The transfer library takes a 421 for a time-out of its own: the server's word counts.
+        {"connection closed by the server",
+         {QStringLiteral("--reply-421"), QStringLiteral("USER")},
+         false,
+         FtpServer::kPassword,
+         connect + QStringLiteral("Le serveur a fermé la connexion (421 Service not available, "
+                                  "closing control connection.).")},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -358,6 +368,12 @@ TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
         ExpectUnpublished(article);
         ExpectSlotIdle();
     }
+    // Only the server down made the library wait, and none is told as a time-out.
+    EXPECT_TRUE(LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).isEmpty());
+    EXPECT_TRUE(LogLinesWith(QStringLiteral("Timeout was reached")).isEmpty());
+    EXPECT_FALSE(LogLinesWith(QStringLiteral("Err: UL: FTP: Fail to connect: 12307: The server "
+                                             "closed the connection: 421 Service not available"))
+                     .isEmpty());
 }
 
 // A server whose renames fail for now (after an earlier publication): the live sound is never

@@ -1,8 +1,9 @@
 # A local FTP server for the tests: one user with full rights on a home folder (--perm narrows
 # them), listening on 127.0.0.1 only; --read-limit slows the uploads it receives (bytes per
 # second); the hostile options, each off by default, make it fail the way dying, silent, late,
-# full or picky servers do. With --port 0 the system picks a free port; the port listened on is
-# printed as the first line. A rule "VERB:PATTERN[:N]" names a command and the base names of its
+# full or picky servers do, and the options of real servers' ways make it list, name and refuse as
+# they do. With --port 0 the system picks a free port; the port listened on is printed as the first
+# line. A rule "VERB:PATTERN[:N]" names a command and the base names of its
 # argument (fnmatch's patterns, case counts), and with N only the N-th such command the server
 # receives, whatever the connection.
 import argparse
@@ -11,8 +12,10 @@ import logging
 import os
 import socket
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -68,6 +71,14 @@ def main():
                         help="refuse every log-in, quoting the user and the password sent")
     parser.add_argument("--drop-after", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
                         default=[], help="drop the connection right after answering the command")
+    parser.add_argument("--drop-at", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
+                        default=[], help="drop the connection at the command, neither carrying "
+                                         "it out nor answering it")
+    parser.add_argument("--reply-421", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
+                        default=[], help="answer the command 421 and close the connection, "
+                                         "without carrying it out")
+    parser.add_argument("--no-226", metavar="PATTERN",
+                        help="never send the end-of-transfer reply of a STOR whose name matches")
     parser.add_argument("--die-after", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
                         default=[], help="end the server right after answering the command")
     parser.add_argument("--late-reply", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
@@ -83,6 +94,20 @@ def main():
     parser.add_argument("--quota-cut", metavar="PATTERN:BYTES", type=quota,
                         help="end the STOR of a name matching PATTERN with 552 (quota exceeded) "
                              "once BYTES have arrived, keeping them")
+    parser.add_argument("--refuse-after-drop", type=float, default=0, metavar="SECONDS",
+                        help="once a --drop-after rule has dropped a connection, greet every new "
+                             "one with 421 and close it, for this long")
+    parser.add_argument("--hide-dot-names", action="store_true",
+                        help="leave names starting with a dot out of a plain LIST or NLST, as "
+                             "vsftpd, ProFTPD and Pure-FTPd do; LIST -a shows them")
+    parser.add_argument("--ignore-list-a", action="store_true",
+                        help="with --hide-dot-names, hide them from LIST -a too")
+    parser.add_argument("--refuse-dot-names", action="store_true",
+                        help="refuse (553) to store or rename onto a name starting with a dot, as "
+                             "Pure-FTPd's -X does")
+    parser.add_argument("--case-insensitive", action="store_true",
+                        help="find names whatever their case, as servers on Windows do; a "
+                             "listing shows each name in the case it was made with")
     parser.add_argument("--journal", metavar="FILE",
                         help="append a line for each upload as it ends: its file's name and the "
                              "bytes received")
@@ -91,13 +116,50 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(opts.user, opts.password, opts.home, perm=opts.perm)
+    # When the server stops greeting new connections (monotonic seconds).
+    refusing = {"until": 0.0}
+
+    def same_name(folder, name):
+        """The entry of folder whose name is name whatever the case, or name itself."""
+        try:
+            entries = os.listdir(folder)
+        except OSError:
+            return name
+        if name in entries:
+            return name
+        return next((e for e in entries if e.lower() == name.lower()), name)
+
+    class FileSystem(AbstractedFS):
+        def listdir(self, path):
+            names = super().listdir(path)
+            if opts.hide_dot_names and not (self.cmd_channel.list_all and not opts.ignore_list_a):
+                names = [n for n in names if not n.startswith(".")]
+            return names
+
+        def ftp2fs(self, ftppath):
+            real = super().ftp2fs(ftppath)
+            if not opts.case_insensitive:
+                return real
+            root = os.path.normpath(self.root)
+            found = root
+            for part in os.path.relpath(real, root).split(os.sep):
+                if part and part != ".":
+                    found = os.path.join(found, same_name(found, part))
+            return found
 
     class Handler(FTPHandler):
         drop_mid = False
         quota_left = None
         held = None
+        list_all = False
+        swallow_226 = False
+        abstracted_fs = FileSystem
 
         def handle(self):
+            if time.monotonic() < refusing["until"]:
+                self.respond("421 Service not available, closing control connection.")
+                self.close_when_done()
+                return
             if opts.slow_greeting > 0:
                 self.ioloop.call_later(opts.slow_greeting, self.greet, _errback=self.handle_error)
             else:
@@ -108,11 +170,18 @@ def main():
                 super().handle()
 
         def respond(self, resp, logfun=logging.debug):
+            if self.swallow_226 and resp.startswith("226"):
+                self.swallow_226 = False
+                return
             if self.held is not None:
                 self._last_response = resp
                 self.held.append(resp)
                 return
             super().respond(resp, logfun)
+
+        def pre_process_command(self, line, cmd, arg):
+            self.list_all = cmd in ("LIST", "NLST") and arg.strip().lower() in ("-a", "-al", "-la")
+            return super().pre_process_command(line, cmd, arg)
 
         def process_command(self, cmd, *args, **kwargs):
             name = os.path.basename(args[0]) if args and isinstance(args[0], str) else ""
@@ -121,6 +190,14 @@ def main():
                 return
             if cmd == "DELE" and opts.refuse_dele and fnmatch.fnmatchcase(name, opts.refuse_dele):
                 self.respond("550 Permission denied.")
+                return
+            if matches(opts.drop_at, cmd, name):
+                self.close()
+                self.refuse_for_a_while()
+                return
+            if matches(opts.reply_421, cmd, name):
+                self.respond("421 Service not available, closing control connection.")
+                self.close_when_done()
                 return
             late = matches(opts.late_reply, cmd, name)
             if late:
@@ -141,6 +218,11 @@ def main():
                 os._exit(0)
             if matches(opts.drop_after, cmd, name):
                 self.close_when_done()
+                self.refuse_for_a_while()
+
+        def refuse_for_a_while(self):
+            if opts.refuse_after_drop > 0:
+                refusing["until"] = time.monotonic() + opts.refuse_after_drop
 
         def release(self, lines):
             if not self._closed:
@@ -154,7 +236,11 @@ def main():
             if name == opts.drop_at_stor:
                 self.close()
                 return None
+            if opts.refuse_dot_names and name.startswith("."):
+                self.respond("553 Prohibited file name: %s" % name)
+                return None
             self.drop_mid = name == opts.drop_mid_stor
+            self.swallow_226 = bool(opts.no_226) and fnmatch.fnmatchcase(name, opts.no_226)
             self.quota_left = None
             if opts.quota_cut and fnmatch.fnmatchcase(name, opts.quota_cut[0]):
                 self.quota_left = opts.quota_cut[1]
@@ -172,6 +258,10 @@ def main():
 
         def ftp_RNTO(self, path):
             source = os.path.basename(self._rnfr or "")
+            if opts.refuse_dot_names and os.path.basename(path).startswith("."):
+                self._rnfr = None
+                self.respond("553 Prohibited file name: %s" % os.path.basename(path))
+                return None
             if opts.fail_rnto_from and fnmatch.fnmatchcase(source, opts.fail_rnto_from):
                 self._rnfr = None
                 self.respond("451 Rename failed, try again later.")
@@ -184,8 +274,35 @@ def main():
 
     base = DTPHandler
     if opts.read_limit > 0:
+        # Paced within a tenth of a second, in reads of a tenth of a second's bytes: the server
+        # never pauses long between two reads, as a slow uplink never does (pyftpdlib's own
+        # throttle reads a second's worth at once and then sleeps up to two).
         class Throttled(ThrottledDTPHandler):
             read_limit = opts.read_limit
+
+            def __init__(self, sock, cmd_channel):
+                super().__init__(sock, cmd_channel)
+                self.ac_in_buffer_size = max(64, opts.read_limit // 10)
+                self.paced_from = None
+                self.paced = 0
+
+            def _throttle_bandwidth(self, len_chunk, max_speed):
+                now = time.monotonic()
+                if self.paced_from is None:
+                    self.paced_from = now
+                self.paced += len_chunk
+                sleepfor = self.paced_from + self.paced / max_speed - now
+                if sleepfor <= 0:
+                    return
+
+                def unsleep():
+                    self.add_channel(events=self.ioloop.READ if self.receive
+                                     else self.ioloop.WRITE)
+
+                self.del_channel()
+                self._cancel_throttler()
+                self._throttler = self.ioloop.call_later(sleepfor, unsleep,
+                                                         _errback=self.handle_error)
         base = Throttled
 
         # A small receive buffer keeps the client's view of the transfer close to the server's

@@ -328,8 +328,11 @@ TEST_F(FtpUploadTest, TheCloseEndsAnUnansweredUploadAndHoldsTheSlotUntilItsDisco
 }
 
 // Whether the program runs or closes, the disconnect cuts off a server that does not answer its
-// QUIT: the library would wait for that answer for weeks, so returning at all shows it.
+// QUIT, within seconds: the library would wait for that answer for weeks. Past a bound of the
+// test's own, far above those seconds and far below the test program's time limit, the server is
+// stopped, which ends any wait on it, and the case fails by name.
 TEST_F(FtpUploadTest, ADisconnectDoesNotWaitForAnUnansweredQuit) {
+    constexpr int kDisconnectBoundMs = 60000;
     struct Case {
         const char* name;
         bool closing;
@@ -345,8 +348,15 @@ TEST_F(FtpUploadTest, ADisconnectDoesNotWaitForAnUnansweredQuit) {
                           Local(QStringLiteral("a.mp3"), Pattern(1024)), QStringLiteral("/a.mp3")),
                       0);
             if (c.closing) Lib_UL::CancelTransfers();
+            bool overran = false;
+            QObject bound;
+            QTimer::singleShot(kDisconnectBoundMs, &bound, [&] {
+                overran = true;
+                silent.Stop();
+            });
 
             EXPECT_EQ(Disconnect(), 0);
+            EXPECT_FALSE(overran) << "the disconnect waited for the answer to its QUIT";
             ExpectSlotBackToConnect();
         }
     }

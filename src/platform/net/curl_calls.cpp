@@ -14,6 +14,7 @@ void ResolveAll(Libraries::Library& curl, CurlCalls& calls) {
     curl.Resolve("curl_global_init", calls.curl_global_init);
     curl.Resolve("curl_easy_init", calls.curl_easy_init);
     curl.Resolve("curl_easy_reset", calls.curl_easy_reset);
+    curl.Resolve("curl_easy_pause", calls.curl_easy_pause);
     curl.Resolve("curl_easy_setopt", calls.curl_easy_setopt);
     curl.Resolve("curl_easy_perform", calls.curl_easy_perform);
     curl.Resolve("curl_easy_getinfo", calls.curl_easy_getinfo);

@@ -13,6 +13,7 @@ struct CurlCalls {
     decltype(&::curl_global_init) curl_global_init = nullptr;
     decltype(&::curl_easy_init) curl_easy_init = nullptr;
     decltype(&::curl_easy_reset) curl_easy_reset = nullptr;
+    decltype(&::curl_easy_pause) curl_easy_pause = nullptr;
     decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
     decltype(&::curl_easy_perform) curl_easy_perform = nullptr;
     decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;

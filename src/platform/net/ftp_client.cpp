@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "platform/net/curl_options.h"
+#include "platform/net/ftp_repair.h"
 #include "platform/net/ftp_replacement.h"
 #include "platform/net/ftp_session.h"
 #include "platform/paths/path_mapper.h"
@@ -52,6 +54,54 @@ bool HasControlCharacter(const QString& text) {
                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
+// The store of a local file to a remote path, the whole file from its first byte each time.
+std::function<FtpOutcome(const QString&)> StoreOf(FtpSession& s, std::FILE* source, qint64 size,
+                                                  const QString& name) {
+    return [&s, source, size, name](const QString& remote) {
+        std::fseek(source, 0, SEEK_SET);
+        s.source = source;
+        s.transferName = name;
+        s.transferTotal = size;
+        s.lastReported = -1;
+        s.lastProgressMs = 0;
+        s.Post([name, size](FtpClient* owner) { emit owner->OnTransferStart(name, size); });
+        FtpOutcome result = s.Perform(
+            s.Url(remote, false),
+            [&s, size](CurlOptions& options) {
+                options.Set(CURLOPT_UPLOAD, 1L)
+                    .Set(CURLOPT_READFUNCTION, &FtpSession::OnRead)
+                    .Set(CURLOPT_READDATA, &s)
+                    .Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+            },
+            false);
+        s.source = nullptr;
+        return result;
+    };
+}
+
+// A local file opened for an upload, and its size; closed with this.
+class LocalFile {
+public:
+    explicit LocalFile(const QString& windowsPath)
+        : file_(std::fopen(Paths::ToNative(windowsPath).toLocal8Bit().constData(), "rb")) {
+        if (file_ == nullptr) return;
+        std::fseek(file_, 0, SEEK_END);
+        size_ = std::ftell(file_);
+        std::fseek(file_, 0, SEEK_SET);
+    }
+    ~LocalFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+    std::FILE* Get() const { return file_; }
+    qint64 Size() const { return size_; }
+
+private:
+    std::FILE* file_;
+    qint64 size_ = 0;
+};
+
 }  // namespace
 
 static_assert(FtpResult::Cancelled == FtpResult::LibraryBase + CURLE_ABORTED_BY_CALLBACK);
@@ -64,6 +114,8 @@ FtpFailure FailureOf(int32_t result) {
         case FtpResult::LocalFileUnreadable: return FtpFailure::LocalFileUnreadable;
         case FtpResult::BadRemotePath: return FtpFailure::BadRemotePath;
         case FtpResult::LiveFileDamaged: return FtpFailure::LiveFileDamaged;
+        case FtpResult::ServerClosed: return FtpFailure::ServerClosed;
+        case FtpResult::EarlierFileAside: return FtpFailure::EarlierFileAside;
         default: break;
     }
     switch (CURLcode(result - FtpResult::LibraryBase)) {
@@ -97,8 +149,17 @@ FtpFailure FailureOf(int32_t result) {
     }
 }
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent), session_(std::make_shared<FtpSession>()) {
+QString FtpLogin::Key() const {
+    return user + QLatin1Char('@') + server + QLatin1Char(':') + QString::number(port);
+}
+
+FtpClient::FtpClient(QObject* parent)
+    : QObject(parent), session_(std::make_shared<FtpSession>()), retryTimer_(new QTimer(this)) {
     session_->owner = this;
+    QString fault;
+    journal_ = FtpJournal::Open(QString(), fault);
+    connect(retryTimer_, &QTimer::timeout, this, &FtpClient::RetryTick);
+    connect(this, &FtpClient::OnEarlierFileAside, this, &FtpClient::Aside);
 }
 
 FtpClient::~FtpClient() {
@@ -106,12 +167,37 @@ FtpClient::~FtpClient() {
     // still uses the session: the worker is stopped (connections cut, none opened any more) and
     // the session left to that call, which frees it once its worker has ended. An idle
     // connection closes with the session, without waiting for the server's answer to QUIT:
-    // nobody is left to wait for it.
+    // nobody is left to wait for it. A try of the component's own stops as quickly, and is
+    // waited for: nothing up the stack waits for it.
     session_->Abandon();
+    if (retryWorker_.joinable()) retryWorker_.join();
 }
 
 QString FtpClient::TemporaryName(const QString& finalName) {
     return QLatin1Char('.') + finalName + QStringLiteral(".part");
+}
+
+void FtpClient::SetJournal(const QString& path) {
+    QString fault;
+    journal_ = FtpJournal::Open(path.isEmpty() ? QString() : Paths::ToNative(path), fault);
+    if (!fault.isEmpty()) emit OnJournalFault(fault);
+}
+
+FtpLogin FtpClient::Login() const {
+    return {ServerName, Port, UserName, Password, Passive, TimeoutSeconds()};
+}
+
+void FtpClient::Prepare(FtpSession& s, const FtpLogin& login) {
+    s.server = login.server;
+    s.port = login.port;
+    s.timeout = login.timeout;
+    s.user = login.user.toUtf8();
+    s.password = login.password.toUtf8();
+    s.passive = login.passive;
+    s.journal = journal_;
+    s.serverKey = login.Key();
+    s.cancel = false;
+    lastLogin_ = login;
 }
 
 std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(FtpSession&)>& job,
@@ -120,14 +206,8 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
     const std::shared_ptr<FtpSession> session = session_;
     const QPointer<FtpClient> self(this);
     FtpSession& s = *session;
-    s.server = ServerName;
-    s.port = Port;
-    s.timeout = TimeoutSeconds();
-    s.user = UserName.toUtf8();
-    s.password = Password.toUtf8();
-    s.passive = Passive;
+    Prepare(s, Login());
     busy_ = true;
-    s.cancel = false;
     Outcome outcome;
     QEventLoop loop;
     runLoop_ = &loop;
@@ -147,15 +227,12 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
     if (self.isNull()) return std::nullopt;
     runLoop_ = nullptr;
     busy_ = false;
+    if (outcome.code != FtpResult::Ok) lastReply_ = QString::fromUtf8(s.lastReply);
     return outcome;
 }
 
 int32_t FtpClient::TimeoutSeconds() const {
     return Timeout > 0 ? Timeout : kDefaultTimeoutSeconds;
-}
-
-QString FtpClient::ServerKey() const {
-    return UserName + QLatin1Char('@') + ServerName + QLatin1Char(':') + QString::number(Port);
 }
 
 int32_t FtpClient::Finish(const Outcome& outcome) {
@@ -165,6 +242,13 @@ int32_t FtpClient::Finish(const Outcome& outcome) {
 
 int32_t FtpClient::Refused() {
     return Finish({FtpResult::Cancelled, QStringLiteral("Operation cancelled")});
+}
+
+int32_t FtpClient::Refusal() {
+    if (session_->held) return Refused();
+    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
+    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    return FtpResult::Ok;
 }
 
 bool FtpClient::WaitIdle() {
@@ -185,19 +269,13 @@ QString FtpClient::Resolve(const QString& folder) const {
 
 int32_t FtpClient::Connect() {
     if (session_->held) return Refused();
+    if (!StopRetry()) return FtpResult::Cancelled;
     if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
     QString entry;
-    std::vector<FtpLeftover> leftovers = leftovers_[ServerKey()];
-    const std::optional<Outcome> outcome = Run([&entry, &leftovers](FtpSession& s) {
-        const QByteArray url = "ftp://" + QUrl::toPercentEncoding(s.server, ":[]") + ':' +
-                               QByteArray::number(s.port) + '/';
-        Outcome result =
-            s.Perform(url, [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
+    const std::optional<Outcome> outcome = Run([&entry](FtpSession& s) {
+        Outcome result = s.LogIn(entry);
         if (result.code == FtpResult::Ok) {
-            const char* path = nullptr;
-            Curl().curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &path);
-            entry = path != nullptr ? QString::fromUtf8(path) : QStringLiteral("/");
-            TidyLeftovers(s, leftovers);
+            RepairServer(s, RepairTime::Later);
         } else {
             s.Close();
         }
@@ -205,8 +283,8 @@ int32_t FtpClient::Connect() {
     });
     if (!outcome) return FtpResult::Cancelled;
     connected_ = outcome->code == FtpResult::Ok;
-    if (connected_) leftovers_[ServerKey()] = leftovers;
     plainUploads_ = false;
+    staged_.clear();
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
     return Finish(*outcome);
@@ -214,9 +292,10 @@ int32_t FtpClient::Connect() {
 
 void FtpClient::Cancel() {
     session_->cancel = true;
-    if (runLoop_ != nullptr) {
+    if (busy_) {
         // A tidying step by then has a bound of its own.
-        QTimer::singleShot(kCancelCutMs, runLoop_, [session = session_] {
+        QObject* context = runLoop_ != nullptr ? static_cast<QObject*>(runLoop_) : this;
+        QTimer::singleShot(kCancelCutMs, context, [session = session_] {
             if (!session->tidying) session->Cut();
         });
     }
@@ -238,6 +317,14 @@ int32_t FtpClient::Disconnect() {
             return Finish({FtpResult::Busy, QStringLiteral("The operation under way did not end")});
         }
     }
+    // Files sent for a set that never took its place are no use on the server; while the program
+    // closes, the journal keeps them for the next run.
+    if (connected_ && !staged_.empty() && !session_->held) {
+        const QPointer<FtpClient> self(this);
+        DiscardStaged();
+        if (self.isNull()) return FtpResult::Cancelled;
+    }
+    staged_.clear();
     const int quitWaitMs = session_->held ? kHeldQuitWaitMs : kQuitWaitMs;
     session_->held = false;
     const bool wasConnected = connected_;
@@ -258,9 +345,7 @@ int32_t FtpClient::Disconnect() {
 }
 
 int32_t FtpClient::OpenDirectory(const QString& folder, bool) {
-    if (session_->held) return Refused();
-    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
-    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     CloseDirectory();
     const QString path = folder.isEmpty() ? remoteFolder_ : Resolve(folder);
     QByteArray answer;
@@ -292,9 +377,7 @@ void FtpClient::CloseDirectory() {
 }
 
 int32_t FtpClient::ChangeDirectory(const QString& folder) {
-    if (session_->held) return Refused();
-    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
-    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const QString path = Resolve(folder);
     // A request without a body on the folder makes the library walk into it, which the server
     // refuses for a folder that is missing or not one.
@@ -308,63 +391,107 @@ int32_t FtpClient::ChangeDirectory(const QString& folder) {
 }
 
 int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePath) {
-    if (session_->held) return Refused();
-    if (!connected_) return Finish({FtpResult::NotConnected, QStringLiteral("Not connected")});
-    if (busy_) return Finish({FtpResult::Busy, QStringLiteral("Another operation is under way")});
+    // A file of its own: a set being sent keeps its files.
+    std::vector<StagedFile> pending = std::exchange(staged_, {});
+    const qint64 pendingSet = set_;
+    const QPointer<FtpClient> self(this);
+    int32_t result = StageFile(localPath, remotePath);
+    if (result == FtpResult::Ok && !self.isNull()) result = PlaceStaged();
+    // Destroyed meanwhile: nothing of it may be touched.
+    if (self.isNull()) return FtpResult::Cancelled;
+    staged_ = std::move(pending);
+    set_ = pendingSet;
+    return result;
+}
+
+int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath) {
+    if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const QString path = ResolveFrom(loginFolder_, remotePath);
     if (HasControlCharacter(path)) {
         return Finish({FtpResult::BadRemotePath,
                        QStringLiteral("The remote path holds a control character")});
     }
-    const QString native = Paths::ToNative(localPath);
-    std::FILE* source = std::fopen(native.toLocal8Bit().constData(), "rb");
-    if (source == nullptr) {
+    const QString key = ServerKey();
+    for (const FtpJournalEntry& e : journal_->Entries(key)) {
+        if (e.final == path && e.PutsBack()) {
+            return Finish({FtpResult::EarlierFileAside,
+                           QStringLiteral("The earlier file of ") + path +
+                               QStringLiteral(" still waits under ") + e.aside +
+                               QStringLiteral(" to be put back: nothing takes its name before")});
+        }
+    }
+    const LocalFile source(localPath);
+    if (source.Get() == nullptr) {
         const QString text = QStringLiteral("Cannot read the local file: ") + localPath;
         emit OnError(FtpResult::LocalFileUnreadable, text);
         return Finish({FtpResult::LocalFileUnreadable, text});
     }
-    std::fseek(source, 0, SEEK_END);
-    const qint64 size = std::ftell(source);
-    std::fseek(source, 0, SEEK_SET);
     const QString name = path.section(QLatin1Char('/'), -1);
-    const bool plain = plainUploads_;
-    QString refusal;
-    std::vector<FtpLeftover> leftovers;
+    if (staged_.empty()) set_ = journal_->NewSet();
+    FtpJournalEntry entry;
+    entry.server = key;
+    entry.set = set_;
+    FtpManners manners{plainNames_[key], plainUploads_};
+    const bool inPlace = plainUploads_;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
-        s.transferName = name;
-        s.transferTotal = size;
-        // The whole file, from its first byte, to a remote path.
-        const auto store = [&s, source, size, name](const QString& remote) {
-            std::fseek(source, 0, SEEK_SET);
-            s.source = source;
-            s.lastReported = -1;
-            s.lastProgressMs = 0;
-            s.Post([name, size](FtpClient* owner) { emit owner->OnTransferStart(name, size); });
-            Outcome result = s.Perform(
-                s.Url(remote, false),
-                [&s, size](CurlOptions& options) {
-                    options.Set(CURLOPT_UPLOAD, 1L)
-                        .Set(CURLOPT_READFUNCTION, &FtpSession::OnRead)
-                        .Set(CURLOPT_READDATA, &s)
-                        .Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-                },
-                false);
-            s.source = nullptr;
-            return result;
-        };
-        const FtpUpload upload{path, FolderOf(path) + QLatin1Char('/') + TemporaryName(name), size,
-                               store};
+        const FtpUpload upload{path, source.Size(), StoreOf(s, source.Get(), source.Size(), name)};
         const Outcome result =
-            plain ? UploadInPlace(s, upload) : UploadReplacing(s, upload, refusal, leftovers);
+            inPlace ? UploadInPlace(s, upload) : Stage(s, upload, manners, entry);
         s.Report(result);
         return result;
     });
-    std::fclose(source);
     if (!outcome) return FtpResult::Cancelled;
-    if (!refusal.isEmpty()) plainUploads_ = true;
-    std::vector<FtpLeftover>& kept = leftovers_[ServerKey()];
-    kept.insert(kept.end(), leftovers.begin(), leftovers.end());
+    plainNames_[key] = manners.plainNames;
+    if (outcome->code == FtpResult::Ok && !inPlace) staged_.push_back({localPath, entry});
     return Finish(*outcome);
+}
+
+int32_t FtpClient::PlaceStaged() {
+    if (staged_.empty()) return FtpResult::Ok;
+    if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
+    const std::vector<StagedFile> files = std::exchange(staged_, {});
+    // Opened again: a server that turns out to refuse renames gets each file again in place.
+    std::vector<std::unique_ptr<LocalFile>> sources;
+    std::vector<FtpJournalEntry> entries;
+    for (const StagedFile& file : files) {
+        sources.push_back(std::make_unique<LocalFile>(file.local));
+        entries.push_back(file.entry);
+    }
+    const QString key = ServerKey();
+    FtpManners manners{plainNames_[key], plainUploads_};
+    const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
+        std::vector<FtpUpload> uploads;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const QString name = entries[i].final.section(QLatin1Char('/'), -1);
+            const LocalFile& source = *sources[i];
+            FtpUpload upload{entries[i].final, source.Size(), [](const QString&) {
+                                 return Outcome{FtpResult::LocalFileUnreadable,
+                                                QStringLiteral("Cannot read the local file again")};
+                             }};
+            if (source.Get() != nullptr)
+                upload.store = StoreOf(s, source.Get(), source.Size(), name);
+            uploads.push_back(upload);
+        }
+        const Outcome result = PlaceSet(s, entries, uploads, manners);
+        s.Report(result);
+        return result;
+    });
+    if (!outcome) return FtpResult::Cancelled;
+    plainNames_[key] = manners.plainNames;
+    if (manners.renamesRefused) plainUploads_ = true;
+    return Finish(*outcome);
+}
+
+int32_t FtpClient::DiscardStaged() {
+    if (staged_.empty()) return FtpResult::Ok;
+    if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
+    std::vector<FtpJournalEntry> entries;
+    for (const StagedFile& file : std::exchange(staged_, {})) entries.push_back(file.entry);
+    const std::optional<Outcome> outcome = Run([&entries](FtpSession& s) {
+        Discard(s, entries);
+        return Outcome{};
+    });
+    return outcome ? Finish(*outcome) : FtpResult::Cancelled;
 }
 
 }  // namespace Net

@@ -2,10 +2,13 @@
 // listing of the current remote folder, the change of folder and the upload of a file. Each
 // operation returns once it has ended, with 0 or an error code, while the caller's thread keeps
 // handling its events; the transfer itself runs on a worker thread, and the component's events
-// (progress, server replies, errors, cancel, time-out) arrive on the caller's thread. An upload
-// replaces the server's file only once the new one is whole there, and a failure leaves the
-// server's file as it was (ftp_replacement.h), unless the server refuses renames: then files go
-// up under their final names, and a failure says that the live file is damaged.
+// (progress, server replies, errors, cancel, time-out) arrive on the caller's thread. Uploads
+// replace the server's files only once the new ones are whole there, all of a set together, and a
+// failure leaves the server's files as they were (ftp_replacement.h), unless the server refuses
+// renames: then files go up under their final names, and a failure says that the live file is
+// damaged. What a failure leaves half done on a server is written down in a journal
+// (ftp_journal.h) and put right at once, or later by tries of the component's own in this run, at
+// the start of the next and at each connection to that server.
 #pragma once
 
 #include <QObject>
@@ -16,16 +19,30 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "platform/net/ftp_journal.h"
 #include "platform/net/ftp_listing.h"
 
 class QEventLoop;
+class QTimer;
 
 namespace Net {
 
 struct FtpSession;
-struct FtpLeftover;
+
+// What a connection to a server needs.
+struct FtpLogin {
+    QString server;
+    int32_t port = 21;
+    QString user;
+    QString password;
+    bool passive = false;
+    int32_t timeout = 60;
+    // The server's name in the journal: "user@host:port".
+    QString Key() const;
+};
 
 // An operation's result and, for a failure, its description.
 struct FtpOutcome {
@@ -50,6 +67,11 @@ inline constexpr int32_t BadRemotePath = 12305;
 // The server refuses renames, so the file was written over the live one in place, and that
 // failed: the server's file under that name is no longer whole.
 inline constexpr int32_t LiveFileDamaged = 12306;
+// The server closed the connection (421), whatever it was doing.
+inline constexpr int32_t ServerClosed = 12307;
+// An earlier file of that name still waits under its aside name to be put back: nothing takes
+// its name before.
+inline constexpr int32_t EarlierFileAside = 12308;
 // The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
 // the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
@@ -76,7 +98,9 @@ enum class FtpFailure {
     NotConnected,
     Busy,
     BadRemotePath,
-    LiveFileDamaged,  // a failed upload in place cut the server's live file
+    LiveFileDamaged,   // a failed upload in place cut the server's live file
+    ServerClosed,      // the server said it closes the connection
+    EarlierFileAside,  // the earlier file of that name waits to be put back
     Other,
 };
 FtpFailure FailureOf(int32_t result);
@@ -103,22 +127,42 @@ public:
     bool Passive = false;
     // The time-out the component works with: Timeout, or the usual bound in its place.
     int32_t TimeoutSeconds() const;
+    // How often an earlier file that could not be put back is tried again on the component's own,
+    // and for how long after the failure; then at each connection to its server.
+    int RetryIntervalMs = 30 * 1000;
+    int RetryWindowMs = 15 * 60 * 1000;
+
+    // The journal's file (a path in the suite's Windows form; empty: in memory only), read now:
+    // its entries are put right at the next connection to their servers.
+    void SetJournal(const QString& path);
+    // Finds the login of a server the journal names (its name, port and user), for the repairs
+    // at the start of a run; false when none is known.
+    using LoginFinder = std::function<bool(const QString& server, int32_t port, const QString& user,
+                                           FtpLogin& login)>;
+    void SetLoginFinder(LoginFinder finder) { finder_ = std::move(finder); }
+    // Tries at once, and then as after a failure, to put right what the journal holds for every
+    // server whose login the finder knows; the others wait for a connection to their server.
+    void RepairAtStart();
 
     // The description of the last failed operation: the library's text, with the server's last
     // reply when it had one.
     QString LastErrorDescription() const { return lastError_; }
+    // The server's last reply line of the last failed operation (empty when none came).
+    QString LastServerReply() const { return lastReply_; }
     // The current remote folder ("/" separated, absolute), empty while not connected.
     QString RemoteFolder() const { return remoteFolder_; }
     bool Connected() const { return connected_; }
     bool Busy() const { return busy_; }
 
     // The name under which an upload reaches the server's folder until it is whole: hidden-looking,
-    // so that it never stands for a file a station publishes.
+    // so that it never stands for a file a station publishes (the server may refuse the dot: the
+    // name then goes without it).
     static QString TemporaryName(const QString& finalName);
 
-    // Logs in and goes to the login folder; then puts right what an earlier session with the same
-    // server (name, port and user) could not (OnRecovery tells each repair): an aside copy whose
-    // final name is free goes back under it, other leftovers are removed.
+    // Logs in and goes to the login folder; then puts right what the journal holds for the server
+    // (name, port and user), whatever session left it (OnRecovery tells each repair): an earlier
+    // file this program set aside goes back under its name, other leftovers are removed. A try of
+    // the component's own under way is stopped first.
     int32_t Connect();
     // Stops the operation under way (it then ends with Cancelled); raises OnCancel.
     void Cancel();
@@ -127,8 +171,9 @@ public:
     // it on a server. The upload under way still puts the server's live file back when it had set
     // it aside, and removes its temporary file, before it returns.
     void CancelAndHold();
-    // Leaves the server; an operation under way is cancelled and waited for first. A server that
-    // does not answer QUIT is cut off after a few seconds. 0 as well when there was no connection.
+    // Leaves the server; an operation under way is cancelled and waited for first, and files sent
+    // but not put in place are removed. A server that does not answer QUIT is cut off after a few
+    // seconds. 0 as well when there was no connection.
     int32_t Disconnect();
 
     // Reads the listing of folder (empty: the current folder; parse must be true, the entries are
@@ -142,9 +187,18 @@ public:
     // relative to the login folder, whatever folder the connection is in. The file goes under its
     // temporary name and takes the remote path once whole (ftp_replacement.h): the server's
     // previous file stays whole under its name until then, and is back under it after any
-    // failure, at once or at the next session. A server that refuses renames gets the file under
-    // its final name, and so every later file of the connection at once (OnRenameRefused).
+    // failure, at once or later. A server that refuses renames gets the file under its final
+    // name, and so every later file of the connection at once (OnRenameRefused).
     int32_t UploadFile(const QString& localPath, const QString& remotePath);
+    // A set of files that take their places together: each is sent under its temporary name
+    // (the server's live files untouched), then PlaceStaged puts them all in place in the order
+    // they were sent, or none: a failure puts back every live file already replaced. Discard
+    // removes the files sent of a set that is not to be placed. On a server known to refuse
+    // renames, StageFile sends the file under its final name at once.
+    int32_t StageFile(const QString& localPath, const QString& remotePath);
+    int32_t PlaceStaged();
+    int32_t DiscardStaged();
+    bool HasStaged() const { return !staged_.empty(); }
 
 signals:
     void OnCancel();
@@ -161,9 +215,16 @@ signals:
     // The server refused to rename an upload's temporary file (its reply): that file and the
     // connection's later ones go under their final names. Once per connection.
     void OnRenameRefused(const QString& reply);
-    // The server's files were put right after a failure or at the start of a session: what was
-    // done.
+    // The server's files were put right after a failure or at the start of a session, or tried
+    // again: what was done, or what stays.
     void OnRecovery(const QString& text);
+    // The journal could not be read or written (the system's reason): what it would have kept
+    // may be forgotten after the program's end.
+    void OnJournalFault(const QString& text);
+    // A repair left an earlier file of server under its aside name (reason: why); the component
+    // tries it again on its own.
+    void OnEarlierFileAside(const QString& server, const QString& aside, const QString& final,
+                            const QString& reason);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -174,9 +235,22 @@ private:
     // cutAfterMs, the connection is cut off once the job has run that long. Nothing when the
     // component was destroyed meanwhile: the caller returns at once, touching nothing of it.
     std::optional<Outcome> Run(const std::function<Outcome(FtpSession&)>& job, int cutAfterMs = 0);
+    // Hands the session the login and the journal of the operation to come.
+    void Prepare(FtpSession& s, const FtpLogin& login);
     int32_t Finish(const Outcome& outcome);
-    // The server, port and user a session is with.
-    QString ServerKey() const;
+    // The login of the connection settings, and the server, port and user a session is with.
+    FtpLogin Login() const;
+    QString ServerKey() const { return Login().Key(); }
+    // The checks every operation on a connection starts with: 0, or the refusal's result.
+    int32_t Refusal();
+    // The put-backs tried on the component's own (ftp_client_retries.cpp).
+    void Aside(const QString& server, const QString& aside, const QString& final,
+               const QString& reason);
+    void RetryTick();
+    void StartRetry(const QString& server);
+    void RetryEnded(const QString& server);
+    // A try of the component's own under way is stopped and waited for.
+    bool StopRetry();
     // The refusal of an operation asked while the component holds its cancel.
     int32_t Refused();
     // Waits (events running) for the operation under way to end; false when it did not.
@@ -191,13 +265,37 @@ private:
     bool connected_ = false;
     // The server refused a rename on this connection: uploads go under their final names.
     bool plainUploads_ = false;
+    // The servers known to refuse names starting with a dot, in this run.
+    std::map<QString, bool> plainNames_;
     QString lastError_;
+    QString lastReply_;
     QString remoteFolder_;
     QString loginFolder_;
     bool listingOpen_ = false;
     std::deque<FtpEntry> listing_;
-    // What each server still holds of failed replacements, for its next session to put right.
-    std::map<QString, std::vector<FtpLeftover>> leftovers_;
+    // The files of the set being sent, in order, with their journal entries.
+    struct StagedFile {
+        QString local;
+        FtpJournalEntry entry;
+    };
+    std::vector<StagedFile> staged_;
+    qint64 set_ = 0;
+    std::shared_ptr<FtpJournal> journal_;
+    LoginFinder finder_;
+    // The login of the last operation run.
+    FtpLogin lastLogin_;
+    // The servers whose earlier files are tried again, each with its login, the end of its tries
+    // (milliseconds since the epoch) and the count so far.
+    struct RetryPlan {
+        FtpLogin login;
+        qint64 untilMs = 0;
+        int tries = 0;
+    };
+    std::map<QString, RetryPlan> retries_;
+    QTimer* retryTimer_ = nullptr;
+    // The worker of a try of the component's own, which runs without a local loop.
+    std::thread retryWorker_;
+    bool retrying_ = false;
 };
 
 }  // namespace Net

@@ -1,17 +1,14 @@
-// The replacement of ftp_replacement.h. Each rename or removal is judged by the reply to its own
-// command: a reply that says it was done, one that refuses it for good (5xx), one that says not
-// now (4xx), or no reply at all, after which only a look at the server tells. A look asks the
-// size of each name (a file there, or none), and reads the folder's listing where the server will
-// not answer that. The server is taken to refuse renames only when it refuses to rename the
-// upload's own temporary file onto a name that is free; nothing else decides it.
+// The replacement of ftp_replacement.h. The server is taken to refuse renames only when it refuses
+// to rename the set's first temporary file onto a name that is free, or to set aside a live file
+// and to rename that temporary file as well; it is taken to refuse names starting with a dot only
+// when it refuses such a name itself. Nothing else decides either.
 #include "platform/net/ftp_replacement.h"
 
-#include <QDate>
-#include <QHash>
-#include <QMap>
 #include <algorithm>
 
-#include "platform/net/ftp_listing.h"
+#include "platform/net/ftp_look.h"
+#include "platform/net/ftp_repair.h"
+#include "platform/net/ftp_steps.h"
 
 namespace Net {
 
@@ -19,143 +16,23 @@ namespace {
 
 // How many aside names are tried when the earlier ones are taken by files the server keeps.
 constexpr int kAsideNames = 5;
-constexpr int kReplySize = 213;
-constexpr int kReplyUnavailable = 550;
-constexpr int kReplyRenamePending = 350;
-// A refusal to put a file in its place, as the library numbers a refused command.
-constexpr int32_t kPlacementRefused = FtpResult::LibraryBase + CURLE_QUOTE_ERROR;
 
-enum class Answer {
-    Done,
-    Refused,  // a permanent refusal (5xx)
-    NotDone,  // refused for now, or never sent
-    Unknown,  // sent, and never answered
-};
-
-// What a look found under a name.
-struct Seen {
-    enum Kind { Absent, File, Unknown } kind = Unknown;
-    qint64 size = -1;
-};
-
-// The steps that put right after a failure run to their end through a cancel or a hold.
-class TidyScope {
-public:
-    explicit TidyScope(FtpSession& s) : s_(s), was_(s.tidying) { s.tidying = true; }
-    ~TidyScope() { s_.tidying = was_; }
-    TidyScope(const TidyScope&) = delete;
-    TidyScope& operator=(const TidyScope&) = delete;
-
-private:
-    FtpSession& s_;
-    bool was_;
-};
-
-QByteArray Command(const char* verb, const QString& path) {
-    return QByteArray(verb) + ' ' + path.toUtf8();
+QString BareName(const QString& path) {
+    return path.section(QLatin1Char('/'), -1);
 }
 
-Answer AnswerTo(const FtpSession& s, const QByteArray& command) {
-    const FtpExchange* exchange = s.ExchangeOf(command);
-    if (exchange == nullptr) return Answer::NotDone;
-    if (exchange->codes.isEmpty()) return Answer::Unknown;
-    const int code = exchange->codes.last();
-    if (code >= 200 && code < 300) return Answer::Done;
-    if (code >= 500) return Answer::Refused;
-    if (code >= 400) return Answer::NotDone;
-    return Answer::Unknown;
+QString Prefixed(const QString& finalPath, const QString& suffix, bool plain) {
+    return FolderOf(finalPath) + QLatin1Char('/') + (plain ? QString() : QStringLiteral(".")) +
+           BareName(finalPath) + suffix;
 }
 
-Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome& outcome) {
-    outcome = s.Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
-                      false);
-    if (outcome.code == FtpResult::Ok) return Answer::Done;
-    const FtpExchange* first = s.ExchangeOf(Command("RNFR", from));
-    if (first == nullptr || first->codes.isEmpty()) return Answer::NotDone;
-    if (first->codes.last() >= 500) return Answer::Refused;
-    if (first->codes.last() != kReplyRenamePending) return Answer::NotDone;
-    return AnswerTo(s, Command("RNTO", to));
+void AnnounceRefusal(FtpSession& s, const QString& refusal) {
+    s.Post([refusal](FtpClient* owner) { emit owner->OnRenameRefused(refusal); });
 }
 
-Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome) {
-    outcome = s.Quote(FolderOf(path), {QStringLiteral("DELE ") + path}, false);
-    if (outcome.code == FtpResult::Ok) return Answer::Done;
-    return AnswerTo(s, Command("DELE", path));
-}
-
-// What stands under each path of folder.
-std::vector<Seen> Look(FtpSession& s, const QString& folder, const QStringList& paths) {
-    std::vector<Seen> seen(size_t(paths.size()));
-    QStringList commands{QStringLiteral("TYPE I")};
-    for (const QString& path : paths) commands << QStringLiteral("*SIZE ") + path;
-    const FtpOutcome asked = s.Quote(folder, commands, false);
-    bool undecided = false;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const FtpExchange* exchange = s.ExchangeOf(Command("SIZE", paths[i]));
-        const int code =
-            exchange != nullptr && !exchange->codes.isEmpty() ? exchange->codes.last() : 0;
-        bool number = false;
-        const qint64 size =
-            exchange != nullptr ? exchange->reply.mid(4).trimmed().toLongLong(&number) : -1;
-        if (code == kReplySize && number) {
-            seen[size_t(i)] = {Seen::File, size};
-        } else if (code == kReplyUnavailable) {
-            seen[size_t(i)] = {Seen::Absent, -1};
-        } else {
-            undecided = true;
-        }
-    }
-    // A server without SIZE (or refusing it) still lists its folder. A connection that failed
-    // would fail the listing too.
-    if (!undecided || (asked.code != FtpResult::Ok && asked.code != kPlacementRefused)) {
-        return seen;
-    }
-    if (s.List(folder, false).code != FtpResult::Ok) return seen;
-    const std::vector<FtpEntry> entries = ParseListing(s.body, QDate::currentDate());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (seen[size_t(i)].kind != Seen::Unknown) continue;
-        const QString name = paths[i].section(QLatin1Char('/'), -1);
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&name](const FtpEntry& e) { return e.Name == name; });
-        if (entry == entries.end()) {
-            seen[size_t(i)] = {Seen::Absent, -1};
-        } else if (!entry->IsDirectory) {
-            seen[size_t(i)] = {Seen::File, entry->Size};
-        }
-    }
-    return seen;
-}
-
-// SIZE answers a folder as it answers a missing file: the listing tells them apart.
-bool IsFolder(FtpSession& s, const QString& path) {
-    if (s.List(FolderOf(path), false).code != FtpResult::Ok) return false;
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const std::vector<FtpEntry> entries = ParseListing(s.body, QDate::currentDate());
-    return std::any_of(entries.begin(), entries.end(),
-                       [&name](const FtpEntry& e) { return e.Name == name && e.IsDirectory; });
-}
-
-void Recovered(FtpSession& s, const QString& text) {
-    s.Post([text](FtpClient* owner) { emit owner->OnRecovery(text); });
-}
-
-// Removes path, a file of the replacement's own; what stays is noted for the next session.
-void Remove(FtpSession& s, const QString& path, const QString& final, bool aside,
-            std::vector<FtpLeftover>& leftovers) {
-    const TidyScope tidy(s);
-    FtpOutcome removed;
-    const Answer answer = Delete(s, path, removed);
-    if (answer == Answer::Done) return;
-    const QString reply = QString::fromUtf8(s.lastReply);
-    // A removal refused because the file never came to be is no failure.
-    if (answer == Answer::Refused && Look(s, FolderOf(path), {path}).front().kind == Seen::Absent) {
-        return;
-    }
-    leftovers.push_back({path, final, aside});
-    if (answer == Answer::Refused) {
-        s.Report({kPlacementRefused, QStringLiteral("The file could not be removed: ") + path +
-                                         QStringLiteral(" (") + reply + QLatin1Char(')')});
-    }
+void AnnouncePlainNames(FtpSession& s, const QString& refusal) {
+    Recovered(s, QStringLiteral("The server refuses names starting with a dot (") + refusal +
+                     QStringLiteral("): temporary and aside names go without it"));
 }
 
 // The file goes under its final name. existed: a live file stood there, which a failed store
@@ -164,16 +41,16 @@ FtpOutcome StoreInPlace(FtpSession& s, const FtpUpload& upload, bool existed) {
     const FtpOutcome stored = upload.store(upload.final);
     if (stored.code == FtpResult::Ok) return stored;
     // The library stores from within the file's folder, under its bare name.
-    const FtpExchange* store =
-        s.ExchangeOf(Command("STOR", upload.final.section(QLatin1Char('/'), -1)));
+    const FtpExchange* store = s.ExchangeOf(Command("STOR", BareName(upload.final)));
     const bool opened = store != nullptr && (store->codes.isEmpty() ||
                                              std::any_of(store->codes.begin(), store->codes.end(),
                                                          [](int c) { return c < 200; }));
     if (!opened) return stored;
     if (!existed) {
         // A cut file under a name that was free: nothing had it, nothing keeps it.
-        std::vector<FtpLeftover> ignored;
-        Remove(s, upload.final, upload.final, false, ignored);
+        const TidyScope tidy(s);
+        FtpOutcome removed;
+        Delete(s, upload.final, removed);
         return stored;
     }
     return {FtpResult::LiveFileDamaged,
@@ -182,255 +59,323 @@ FtpOutcome StoreInPlace(FtpSession& s, const FtpUpload& upload, bool existed) {
                 upload.final + QStringLiteral(" (") + stored.description + QLatin1Char(')')};
 }
 
-void AnnounceRefusal(FtpSession& s, const QString& refusal) {
-    s.Post([refusal](FtpClient* owner) { emit owner->OnRenameRefused(refusal); });
+// Removes a temporary file that will not take its place; its entry goes once it is gone.
+void RemoveStaged(FtpSession& s, const FtpJournalEntry& entry) {
+    const TidyScope tidy(s);
+    RepairEntries(s, {entry}, RepairTime::AtOnce);
 }
 
-class Replacement {
+// One file of a set taking its place.
+class Placement {
 public:
-    Replacement(FtpSession& s, const FtpUpload& upload, std::vector<FtpLeftover>& leftovers)
-        : s_(s), u_(upload), leftovers_(leftovers), folder_(FolderOf(upload.final)) {}
+    enum Result { Placed, RenamesRefused, Failed };
 
-    FtpOutcome Run(QString& refusal) {
-        // What an earlier session left of this file comes first.
-        std::vector<FtpLeftover> earlier{{AsideName(u_.final, 0), u_.final, true}};
-        TidyLeftovers(s_, earlier);
+    Placement(FtpSession& s, FtpJournalEntry& e, FtpManners& manners)
+        : s_(s), e_(e), manners_(manners), folder_(FolderOf(e.final)) {}
 
-        const FtpOutcome stored = u_.store(u_.temporary);
-        if (stored.code != FtpResult::Ok) {
-            RemoveTemporary();
-            return stored;
+    // last: the last file of the set, which the server may replace at once. first: the first,
+    // whose refusals tell whether the server renames at all.
+    Result Run(bool last, bool first) {
+        if (last) {
+            const Result direct = Direct(kEarlierReplaced);
+            if (direct != Failed || answer_ != Answer::Refused) return direct;
         }
-        FtpOutcome renamed;
-        const Answer answer = Rename(s_, u_.temporary, u_.final, renamed);
-        if (answer == Answer::Done) return {};
-        if (answer == Answer::Unknown) return AfterUnansweredRename(renamed);
-        if (answer == Answer::NotDone) {
-            RemoveTemporary();
-            return renamed;
+        QStringList names{e_.final};
+        for (int i = 0; i < kAsideNames; ++i) names << AsidePath(e_.final, i, manners_.plainNames);
+        const std::vector<FtpSeen> seen = Look(s_, folder_, names);
+        const FtpSeen& final = seen.front();
+        if (final.kind == FtpSeen::Absent) return last ? RefusedOntoFreeName(first) : Free(first);
+        if (final.kind == FtpSeen::Folder) {
+            return Fail({kPlacementRefused,
+                         QStringLiteral("A folder stands under the final name: ") + e_.final});
         }
-        const QString reply = QString::fromUtf8(s_.lastReply);
-        QStringList names{u_.final};
-        for (int i = 0; i < kAsideNames; ++i) names << AsideName(u_.final, i);
-        const std::vector<Seen> seen = Look(s_, folder_, names);
-        if (seen.front().kind == Seen::Absent && !IsFolder(s_, u_.final)) {
-            refusal = reply;
-            AnnounceRefusal(s_, refusal);
-            RemoveTemporary();
-            return StoreInPlace(s_, u_, false);
+        if (final.kind == FtpSeen::Unknown) {
+            if (!last) return Direct(kEarlierReplaced);
+            return Fail({kPlacementRefused, QStringLiteral("The server refused the rename onto ") +
+                                                e_.final + QStringLiteral(" (") + reply_ +
+                                                QStringLiteral("), and what stands there cannot "
+                                                               "be told: nothing moved")});
         }
-        if (seen.front().kind != Seen::File) {
-            RemoveTemporary();
-            return {kPlacementRefused,
-                    QStringLiteral("The server refused the rename onto ") + u_.final +
-                        QStringLiteral(" (") + reply +
-                        QStringLiteral("), and what stands there cannot be told: nothing moved")};
-        }
-        if (!ChooseAside(seen)) {
-            RemoveTemporary();
-            return {kPlacementRefused,
-                    QStringLiteral("No free name to set the live file aside: ") + u_.final};
-        }
-        return SetAside(refusal);
+        return SetAside(seen, first);
     }
 
+    const FtpOutcome& Outcome() const { return outcome_; }
+    const QString& Refusal() const { return refusal_; }
+
 private:
-    // The first aside name that is free, or can be freed of an earlier aside copy (the live file
-    // stands under its final name, so that copy is stale).
-    bool ChooseAside(const std::vector<Seen>& seen) {
+    Result Fail(const FtpOutcome& outcome) {
+        outcome_ = outcome;
+        return Failed;
+    }
+
+    // The temporary file takes the final name at once. earlier: what the entry says stood there.
+    Result Direct(qint64 earlier) {
+        e_.earlierSize = earlier;
+        e_.step = FtpStep::Placing;
+        s_.Note({e_});
+        FtpOutcome renamed;
+        answer_ = Rename(s_, e_.temporary, e_.final, renamed);
+        reply_ = QString::fromUtf8(s_.lastReply);
+        if (answer_ == Answer::Done) return Done();
+        if (answer_ == Answer::Unknown) {
+            if (RenameWasDone()) return Done();
+            // Done or not, no look could tell: the entry says it may have been.
+            return Fail(renamed);
+        }
+        // Not done: the entry keeps no earlier file, which the look that follows may find.
+        e_.earlierSize = kNoEarlierFile;
+        e_.step = FtpStep::Sending;
+        s_.Note({e_});
+        return Fail(renamed);
+    }
+
+    Result Done() {
+        e_.step = FtpStep::Placed;
+        s_.Note({e_});
+        return Placed;
+    }
+
+    // The final name is free: the temporary file takes it.
+    Result Free(bool first) {
+        const Result direct = Direct(kNoEarlierFile);
+        if (direct != Failed || answer_ != Answer::Refused) return direct;
+        return RefusedOntoFreeName(first);
+    }
+
+    Result RefusedOntoFreeName(bool first) {
+        if (!first || IsFolder(s_, e_.final)) {
+            return Fail({kPlacementRefused, QStringLiteral("The server refused the rename onto ") +
+                                                e_.final + QStringLiteral(" (") + reply_ +
+                                                QLatin1Char(')')});
+        }
+        refusal_ = reply_;
+        return RenamesRefused;
+    }
+
+    // The first aside name that is free; one that a file takes is passed over, and told when no
+    // entry of the journal has it: this program did not set it aside.
+    bool ChooseAside(const std::vector<FtpSeen>& seen) {
+        std::vector<FtpJournalEntry> known;
+        if (s_.journal != nullptr) known = s_.journal->Entries(s_.serverKey);
         for (int i = 0; i < kAsideNames; ++i) {
-            const QString name = AsideName(u_.final, i);
-            const Seen& at = seen[size_t(i) + 1];
-            if (at.kind == Seen::Absent) {
-                aside_ = name;
+            const QString name = AsidePath(e_.final, i, manners_.plainNames);
+            const FtpSeen& at = seen[size_t(i) + 1];
+            if (at.kind == FtpSeen::Absent) {
+                e_.aside = name;
                 return true;
             }
-            if (at.kind != Seen::File) continue;
-            FtpOutcome removed;
-            if (Delete(s_, name, removed) == Answer::Done) {
-                Recovered(s_, QStringLiteral("Removed a stale aside copy: ") + name);
-                aside_ = name;
-                return true;
+            const bool ours = std::any_of(known.begin(), known.end(), [&name](const auto& k) {
+                return k.aside == name || k.temporary == name;
+            });
+            if (at.kind == FtpSeen::File && !ours) {
+                Recovered(s_, QStringLiteral("Left as it is, not set aside by this program: ") +
+                                  name + QStringLiteral(" (") + QString::number(at.size) +
+                                  QStringLiteral(" bytes)"));
             }
-            leftovers_.push_back({name, u_.final, true});
         }
         return false;
     }
 
-    FtpOutcome SetAside(QString& refusal) {
-        FtpOutcome moved;
-        const Answer answer = Rename(s_, u_.final, aside_, moved);
-        if (answer == Answer::Done) return PutInPlace();
-        if (answer == Answer::NotDone) {
-            RemoveTemporary();
-            return moved;
+    Result SetAside(const std::vector<FtpSeen>& seen, bool first) {
+        if (!ChooseAside(seen)) {
+            // A server that shows no aside name, nor answers for it, gets the file at once: what
+            // it replaces cannot be put back then, but nothing else is overwritten.
+            const bool unseen = std::any_of(seen.begin() + 1, seen.end(), [](const FtpSeen& at) {
+                return at.kind == FtpSeen::Unknown;
+            });
+            if (unseen) return Direct(kEarlierReplaced);
+            return Fail({kPlacementRefused,
+                         QStringLiteral("No free name to set the live file aside: ") + e_.final});
         }
+        e_.earlierSize = seen.front().size;
+        e_.step = FtpStep::SettingAside;
+        s_.Note({e_});
+        FtpOutcome moved;
+        const Answer answer = Rename(s_, e_.final, e_.aside, moved);
+        if (answer == Answer::Refused) return AsideRefused(moved, first);
+        if (answer == Answer::NotDone) return NotSetAside(moved);
         if (answer == Answer::Unknown) {
             const TidyScope tidy(s_);
             s_.Drop();
-            const std::vector<Seen> seen = Look(s_, folder_, {u_.final, aside_});
-            if (seen[0].kind == Seen::Absent && seen[1].kind == Seen::File) return PutInPlace();
-            if (seen[0].kind == Seen::File && seen[1].kind == Seen::Absent) {
-                RemoveTemporary();
-                return moved;
+            const std::vector<FtpSeen> after = Look(s_, folder_, {e_.final, e_.aside});
+            if (after[0].kind == FtpSeen::File && after[1].kind == FtpSeen::Absent) {
+                return NotSetAside(moved);
             }
-            leftovers_.push_back({aside_, u_.final, true});
-            leftovers_.push_back({u_.temporary, u_.final, false});
-            return moved;
+            // Aside, or not to be told: the rollback that follows a failure settles it.
+            if (after[0].kind != FtpSeen::Absent || !after[1].Holds(e_.earlierSize)) {
+                return Fail(moved);
+            }
         }
-        // The live file will not move: would the server rename the upload at all?
+        e_.step = FtpStep::Placing;
+        s_.Note({e_});
+        FtpOutcome renamed;
+        const Answer placed = Rename(s_, e_.temporary, e_.final, renamed);
+        if (placed == Answer::Done) return Done();
+        if (placed == Answer::Unknown && RenameWasDone()) return Done();
+        return Fail(renamed);
+    }
+
+    Result NotSetAside(const FtpOutcome& moved) {
+        e_.aside.clear();
+        e_.earlierSize = kNoEarlierFile;
+        e_.step = FtpStep::Sending;
+        s_.Note({e_});
+        return Fail(moved);
+    }
+
+    // The live file will not move under the aside name.
+    Result AsideRefused(const FtpOutcome& moved, bool first) {
         const QString reply = QString::fromUtf8(s_.lastReply);
+        const QString refused = NameRefusal(s_, Command("RNTO", e_.aside));
+        if (!manners_.plainNames && !refused.isEmpty()) {
+            // The aside name itself may be what the server refuses: one without a dot is tried.
+            manners_.plainNames = true;
+            NotSetAside(moved);
+            QStringList names{e_.final};
+            for (int i = 0; i < kAsideNames; ++i) names << AsidePath(e_.final, i, true);
+            const Result again = SetAside(Look(s_, folder_, names), first);
+            if (again == Placed) AnnouncePlainNames(s_, refused);
+            if (again != Placed && again != RenamesRefused) manners_.plainNames = false;
+            return again;
+        }
+        const QString aside = e_.aside;
+        NotSetAside(moved);
+        // Would the server rename the upload at all? Tried onto the free aside name.
         FtpOutcome probed;
-        switch (Rename(s_, u_.temporary, aside_, probed)) {
+        switch (Rename(s_, e_.temporary, aside, probed)) {
             case Answer::Refused:
-                refusal = QString::fromUtf8(s_.lastReply);
-                AnnounceRefusal(s_, refusal);
-                RemoveTemporary();
-                return StoreInPlace(s_, u_, true);
+                if (!first) return Fail(moved);
+                refusal_ = QString::fromUtf8(s_.lastReply);
+                return RenamesRefused;
             case Answer::Done:
-                // The aside name was free: what stands there is the upload.
-                Remove(s_, aside_, u_.final, true, leftovers_);
-                return {kPlacementRefused,
-                        QStringLiteral("The server refused to set the live file aside: ") +
-                            u_.final + QStringLiteral(" (") + reply + QLatin1Char(')')};
-            case Answer::NotDone: RemoveTemporary(); return probed;
+                // The upload now stands under the aside name, where it is removed.
+                e_.temporary = aside;
+                s_.Note({e_});
+                return Fail({kPlacementRefused,
+                             QStringLiteral("The server refused to set the live file aside: ") +
+                                 e_.final + QStringLiteral(" (") + reply + QLatin1Char(')')});
+            case Answer::NotDone:
             case Answer::Unknown: break;
         }
-        const TidyScope tidy(s_);
-        s_.Drop();
-        RemoveTemporary();
-        Remove(s_, aside_, u_.final, true, leftovers_);
-        return probed;
+        return Fail(probed);
     }
 
-    // The live file is aside: the upload takes its name, or the live file gets it back.
-    FtpOutcome PutInPlace() {
-        FtpOutcome renamed;
-        const Answer answer = Rename(s_, u_.temporary, u_.final, renamed);
-        const TidyScope tidy(s_);
-        if (answer == Answer::Done) {
-            RemoveAside();
-            return {};
-        }
-        if (answer == Answer::Unknown && RenameWasDone()) {
-            RemoveAside();
-            return {};
-        }
-        PutBack();
-        RemoveTemporary();
-        return renamed;
-    }
-
-    FtpOutcome AfterUnansweredRename(const FtpOutcome& renamed) {
-        const TidyScope tidy(s_);
-        if (RenameWasDone()) return {};
-        RemoveTemporary();
-        return renamed;
-    }
-
-    // After a rename of the upload onto its final name went unanswered: a look on a new
-    // connection tells whether the server did it.
+    // After a rename of the upload onto its final name went unanswered: a look on a new connection
+    // tells whether the server did it.
     bool RenameWasDone() {
+        const TidyScope tidy(s_);
         s_.Drop();
-        const std::vector<Seen> seen = Look(s_, folder_, {u_.final, u_.temporary});
-        if (seen[0].kind != Seen::File || seen[0].size != u_.size || seen[1].kind != Seen::Absent) {
-            return false;
-        }
-        Recovered(s_, QStringLiteral("The rename onto ") + u_.final +
+        const std::vector<FtpSeen> seen = Look(s_, folder_, {e_.final, e_.temporary});
+        if (!seen[0].Holds(e_.newSize) || seen[1].kind != FtpSeen::Absent) return false;
+        Recovered(s_, QStringLiteral("The rename onto ") + e_.final +
                           QStringLiteral(" was done, though its answer never came"));
         return true;
     }
 
-    void PutBack() {
-        FtpOutcome back;
-        Answer answer = Rename(s_, aside_, u_.final, back);
-        if (answer == Answer::Unknown) {
-            s_.Drop();
-            const std::vector<Seen> seen = Look(s_, folder_, {u_.final, aside_});
-            if (seen[0].kind == Seen::File && seen[1].kind == Seen::Absent) answer = Answer::Done;
-        }
-        if (answer == Answer::Done) {
-            Recovered(s_, QStringLiteral("The earlier file is back under its name: ") + u_.final);
-            return;
-        }
-        leftovers_.push_back({aside_, u_.final, true});
-        s_.Report({back.code != FtpResult::Ok ? back.code : kPlacementRefused,
-                   QStringLiteral("The earlier file stays under ") + aside_ +
-                       QStringLiteral(" until the next session with this server: ") +
-                       back.description});
-    }
-
-    void RemoveTemporary() { Remove(s_, u_.temporary, u_.final, false, leftovers_); }
-    void RemoveAside() { Remove(s_, aside_, u_.final, true, leftovers_); }
-
     FtpSession& s_;
-    const FtpUpload& u_;
-    std::vector<FtpLeftover>& leftovers_;
+    FtpJournalEntry& e_;
+    FtpManners& manners_;
     const QString folder_;
-    QString aside_;
+    FtpOutcome outcome_;
+    Answer answer_ = Answer::NotDone;
+    QString reply_;
+    QString refusal_;
 };
 
 }  // namespace
 
-QString AsideName(const QString& finalPath, int index) {
-    const QString name = QLatin1Char('.') + finalPath.section(QLatin1Char('/'), -1) +
-                         QStringLiteral(".old") +
-                         (index > 0 ? QLatin1Char('.') + QString::number(index) : QString());
-    return FolderOf(finalPath) + QLatin1Char('/') + name;
+QString TemporaryPath(const QString& finalPath, bool plain) {
+    return Prefixed(finalPath, QStringLiteral(".part"), plain);
 }
 
-FtpOutcome UploadReplacing(FtpSession& s, const FtpUpload& upload, QString& refusal,
-                           std::vector<FtpLeftover>& leftovers) {
-    return Replacement(s, upload, leftovers).Run(refusal);
+QString AsidePath(const QString& finalPath, int index, bool plain) {
+    return Prefixed(finalPath,
+                    QStringLiteral(".old") +
+                        (index > 0 ? QLatin1Char('.') + QString::number(index) : QString()),
+                    plain);
+}
+
+FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
+                 FtpJournalEntry& entry) {
+    entry.final = upload.final;
+    entry.newSize = upload.size;
+    entry.aside.clear();
+    entry.earlierSize = kNoEarlierFile;
+    entry.step = FtpStep::Sending;
+    entry.temporary = TemporaryPath(upload.final, manners.plainNames);
+    // What earlier sets left of this name, but an earlier file to put back or the aside copy of a
+    // set in place, is the name's no more: its temporary name is this upload's now.
+    std::vector<FtpJournalEntry> superseded;
+    if (s.journal != nullptr) {
+        for (const FtpJournalEntry& e : s.journal->Entries(s.serverKey)) {
+            if (e.final == entry.final && !e.PutsBack() && e.step != FtpStep::Kept) {
+                superseded.push_back(e);
+            }
+        }
+    }
+    s.Note({entry}, superseded);
+    const FtpOutcome stored = upload.store(entry.temporary);
+    if (stored.code == FtpResult::Ok) return stored;
+    // The library stores from within the file's folder, under its bare name.
+    const QString refused =
+        manners.plainNames ? QString() : NameRefusal(s, Command("STOR", BareName(entry.temporary)));
+    RemoveStaged(s, entry);
+    if (refused.isEmpty()) return stored;
+    // The temporary name itself may be what the server refuses: one without a dot is tried, and
+    // a refusal of that one too leaves the first refusal standing.
+    entry.temporary = TemporaryPath(upload.final, true);
+    s.Note({entry});
+    const FtpOutcome again = upload.store(entry.temporary);
+    if (again.code != FtpResult::Ok) {
+        RemoveStaged(s, entry);
+        return stored;
+    }
+    manners.plainNames = true;
+    AnnouncePlainNames(s, refused);
+    return again;
+}
+
+FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
+                    const std::vector<FtpUpload>& uploads, FtpManners& manners) {
+    for (size_t k = 0; k < staged.size(); ++k) {
+        Placement placement(s, staged[k], manners);
+        const Placement::Result result = placement.Run(k + 1 == staged.size(), k == 0);
+        if (result == Placement::Placed) continue;
+        if (result == Placement::RenamesRefused) {
+            manners.renamesRefused = true;
+            AnnounceRefusal(s, placement.Refusal());
+            Discard(s, staged);
+            for (const FtpUpload& upload : uploads) {
+                const std::vector<FtpSeen> seen = Look(s, FolderOf(upload.final), {upload.final});
+                const FtpOutcome stored =
+                    StoreInPlace(s, upload, seen.front().kind != FtpSeen::Absent);
+                if (stored.code != FtpResult::Ok) return stored;
+            }
+            return {};
+        }
+        // What the set replaced goes back, the last touched first; the rest is only removed.
+        const TidyScope tidy(s);
+        std::vector<FtpJournalEntry> back(staged.begin(), staged.begin() + qsizetype(k) + 1);
+        std::reverse(back.begin(), back.end());
+        back.insert(back.end(), staged.begin() + qsizetype(k) + 1, staged.end());
+        RepairEntries(s, back, RepairTime::AtOnce);
+        return placement.Outcome();
+    }
+    for (FtpJournalEntry& e : staged) e.step = FtpStep::Kept;
+    s.Note(staged);
+    const TidyScope tidy(s);
+    RepairEntries(s, staged, RepairTime::AtOnce);
+    return {};
+}
+
+void Discard(FtpSession& s, const std::vector<FtpJournalEntry>& staged) {
+    const TidyScope tidy(s);
+    RepairEntries(s, staged, RepairTime::AtOnce);
 }
 
 FtpOutcome UploadInPlace(FtpSession& s, const FtpUpload& upload) {
-    const std::vector<Seen> seen = Look(s, FolderOf(upload.final), {upload.final});
-    return StoreInPlace(s, upload, seen.front().kind != Seen::Absent);
-}
-
-void TidyLeftovers(FtpSession& s, std::vector<FtpLeftover>& leftovers) {
-    QMap<QString, std::vector<FtpLeftover>> byFolder;
-    for (const FtpLeftover& leftover : leftovers) {
-        byFolder[FolderOf(leftover.path)].push_back(leftover);
-    }
-    std::vector<FtpLeftover> kept;
-    for (auto folder = byFolder.cbegin(); folder != byFolder.cend(); ++folder) {
-        QStringList names;
-        for (const FtpLeftover& leftover : folder.value()) {
-            if (!names.contains(leftover.path)) names << leftover.path;
-            if (leftover.aside && !names.contains(leftover.final)) names << leftover.final;
-        }
-        const std::vector<Seen> seen = Look(s, folder.key(), names);
-        QHash<QString, Seen> at;
-        for (qsizetype i = 0; i < names.size(); ++i) at[names[i]] = seen[size_t(i)];
-        for (const FtpLeftover& leftover : folder.value()) {
-            const Seen::Kind kind = at[leftover.path].kind;
-            if (kind == Seen::Absent) continue;
-            const Seen::Kind final = leftover.aside ? at[leftover.final].kind : Seen::File;
-            if (kind == Seen::Unknown || final == Seen::Unknown) {
-                kept.push_back(leftover);
-                continue;
-            }
-            FtpOutcome outcome;
-            if (final == Seen::Absent) {
-                if (Rename(s, leftover.path, leftover.final, outcome) == Answer::Done) {
-                    Recovered(s, QStringLiteral("Put back at the start of this session: ") +
-                                     leftover.path + QStringLiteral(" is again ") + leftover.final);
-                } else {
-                    kept.push_back(leftover);
-                }
-                continue;
-            }
-            if (Delete(s, leftover.path, outcome) == Answer::Done) {
-                Recovered(s, QStringLiteral("Removed a leftover of an earlier session: ") +
-                                 leftover.path);
-            } else {
-                kept.push_back(leftover);
-            }
-        }
-    }
-    leftovers = kept;
+    const std::vector<FtpSeen> seen = Look(s, FolderOf(upload.final), {upload.final});
+    return StoreInPlace(s, upload, seen.front().kind != FtpSeen::Absent);
 }
 
 }  // namespace Net

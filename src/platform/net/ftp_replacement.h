@@ -1,48 +1,60 @@
-// How an upload takes the place of the server's live file without ever leaving its final name
-// empty or cut: the new file goes under a temporary name, the live one (when the server will not
-// rename onto it) under an aside name, each step judged on its own reply; a step that went
-// unanswered is judged by looking at the server afterwards, on a new connection. Whatever cannot
-// be put right at once is left as a note for the next session with the server, which puts an
-// aside file back under its free final name, or removes it and any temporary file.
+// How the uploads of a set take the places of the server's live files without ever leaving a
+// final name empty or cut for good: each file goes first under a temporary name; once every one is
+// whole there, each takes its final name in turn, the last one last: the live file (but the last
+// one's, which the server may replace at once) is renamed to an aside name first, so that a failure
+// of any later step can put every earlier file back. Each step is judged on its own reply, a step
+// that went unanswered by a look at the server, and each is written down in the journal before it
+// is taken (ftp_journal.h), so that what cannot be put right at once is put right later
+// (ftp_repair.h). A server that refuses names starting with a dot gets names without it; one that
+// refuses renames gets the files under their final names.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "platform/net/ftp_journal.h"
 #include "platform/net/ftp_session.h"
 
 namespace Net {
 
-// A file of the replacement's left on the server: an aside copy of final, or a temporary file.
-struct FtpLeftover {
-    QString path;  // absolute
-    QString final;
-    bool aside = false;
-};
-
-// One upload: its final and temporary names (absolute), its size, and the store of the local
-// file to a remote path.
+// One file to send: its final path (absolute), its size, and the store of the local file to a
+// remote path.
 struct FtpUpload {
     QString final;
-    QString temporary;
     qint64 size = 0;
     std::function<FtpOutcome(const QString& remote)> store;
 };
 
-// The aside names of a live file, in the order they are tried.
-QString AsideName(const QString& finalPath, int index);
+// How the connection's server takes names and renames, as its refusals have shown.
+struct FtpManners {
+    bool plainNames = false;      // it refuses names starting with a dot
+    bool renamesRefused = false;  // it refuses renames: files go under their final names
+};
 
-// Sends the file and puts it in the live file's place. When the server turns out to refuse
-// renames (a rename of the upload's own temporary file onto a free name refused), refusal
-// receives its reply and the file goes under its final name in place, as UploadInPlace does.
-FtpOutcome UploadReplacing(FtpSession& s, const FtpUpload& upload, QString& refusal,
-                           std::vector<FtpLeftover>& leftovers);
+// The earlier file's size in an entry when there is none to put back: nothing stood under the
+// final name, or the server replaced what stood there at once, as a rename onto it does.
+inline constexpr qint64 kNoEarlierFile = -1;
+inline constexpr qint64 kEarlierReplaced = -2;
+
+// The temporary and aside names of a final path, with a leading dot unless plain.
+QString TemporaryPath(const QString& finalPath, bool plain);
+QString AsidePath(const QString& finalPath, int index, bool plain);
+
+// Sends the upload under its temporary name; entry (its server and set given) becomes the file's
+// journal entry. A server that refuses the temporary name itself gets it without its dot.
+FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
+                 FtpJournalEntry& entry);
+// The staged files take their final names, in order; uploads are the same files, sent again in
+// place should the server turn out to refuse renames. Any failure puts back what the set had
+// replaced so far and removes its temporary files; what cannot be done at once stays in the
+// journal.
+FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
+                    const std::vector<FtpUpload>& uploads, FtpManners& manners);
+// Removes the temporary files of staged files that will not be placed.
+void Discard(FtpSession& s, const std::vector<FtpJournalEntry>& staged);
 // Sends the file straight under its final name, on a server that refuses renames. A failure that
 // cut a live file there ends with LiveFileDamaged; a file that was not there before is removed.
 FtpOutcome UploadInPlace(FtpSession& s, const FtpUpload& upload);
-// Puts right what earlier sessions left, keeping in leftovers what still cannot be; each repair
-// is told through the component's recovery event.
-void TidyLeftovers(FtpSession& s, std::vector<FtpLeftover>& leftovers);
 
 }  // namespace Net

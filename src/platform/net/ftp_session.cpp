@@ -29,6 +29,8 @@ constexpr int64_t kProgressSpacingMs = 100;
 constexpr int kStepMs = 10;
 // The library's own bound on a reply, which the silence watch makes useless: only a backstop.
 constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
+// "Service not available, closing control connection", which a server may answer to anything.
+constexpr int kReplyClosing = 421;
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -99,6 +101,18 @@ void FtpSession::Stir() {
     lastSignMs = NowMs();
 }
 
+qint64 FtpSession::Through() {
+    return std::max<qint64>(0, handedOver - Unsent());
+}
+
+void FtpSession::WatchSending() {
+    const qint64 moved = Through() + received;
+    if (moved != lastMoved) {
+        lastMoved = moved;
+        Stir();
+    }
+}
+
 bool FtpSession::SilenceOver() const {
     return NowMs() - lastSignMs >= int64_t(timeout) * 1000;
 }
@@ -116,6 +130,7 @@ size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
     while ((end = s->pendingLine.indexOf('\n')) >= 0) {
         const QByteArray line = s->pendingLine.left(end).trimmed();
         s->pendingLine.remove(0, end + 1);
+        if (!s->exchanges.isEmpty()) s->exchanges.last().lines << line;
         // A reply's last line is its code and a blank; "213-" lines continue it.
         if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) continue;
         bool ok = false;
@@ -140,10 +155,18 @@ size_t FtpSession::OnBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The end of the data is given to the library only once the system has sent what it holds: on a
+// slow uplink the system may hold minutes of a small file whole from the first second, and the
+// upload's connection itself, not a shadow of it kept after its close, is watched until every
+// byte is through; the library's wait for the server's answer starts only then.
 size_t FtpSession::OnRead(char* buffer, size_t size, size_t count, void* user) {
     auto* s = static_cast<FtpSession*>(user);
     const size_t n = std::fread(buffer, size, count, s->source);
     if (n == 0 && std::ferror(s->source)) return CURL_READFUNC_ABORT;
+    if (n == 0 && s->Unsent() > 0) {
+        s->holdingEnd = true;
+        return CURL_READFUNC_PAUSE;
+    }
     return n;
 }
 
@@ -154,7 +177,7 @@ int FtpSession::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void
     QByteArray command = QByteArray(data, qsizetype(size)).trimmed();
     // The password stays out of the session's memory.
     if (command.startsWith("PASS ")) command = "PASS";
-    s->exchanges << FtpExchange{command, {}, {}};
+    s->exchanges << FtpExchange{command, {}, {}, {}};
     return 0;
 }
 
@@ -166,13 +189,10 @@ int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off
         return 1;
     }
     s->CloseDrained(false);
-    // What has left: the library's count less what the system still holds.
-    const qint64 through = std::max<qint64>(0, qint64(sent) - s->Unsent());
-    const qint64 moved = through + qint64(received);
-    if (moved != s->lastMoved) {
-        s->lastMoved = moved;
-        s->Stir();
-    }
+    s->handedOver = qint64(sent);
+    s->received = qint64(received);
+    const qint64 through = s->Through();
+    s->WatchSending();
     if (s->SilenceOver()) {
         s->silent = true;
         s->discarding = true;
@@ -262,6 +282,9 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     lastReplyCode = 0;
     exchanges.clear();
     lastMoved = -1;
+    handedOver = 0;
+    received = 0;
+    holdingEnd = false;
     silent = false;
     discarding = false;
     Stir();
@@ -337,6 +360,13 @@ CURLcode FtpSession::Transfer() {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
+        // Bytes leaving the system's buffers are a sign of life even where the library calls
+        // nothing back, as while the end of an upload is held back.
+        WatchSending();
+        if (holdingEnd && Unsent() == 0) {
+            holdingEnd = false;
+            Curl().curl_easy_pause(curl, CURLPAUSE_CONT);
+        }
         if (SilenceOver()) {
             silent = true;
             discarding = true;
@@ -368,6 +398,12 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+    // The library reads a 421 (the server closes the connection, whatever the command) as a
+    // time-out of its own.
+    if (lastReplyCode == kReplyClosing) {
+        return {FtpResult::ServerClosed, QStringLiteral("The server closed the connection: ") +
+                                             QString::fromUtf8(lastReply)};
+    }
     QString text = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer)
                                           : QString::fromUtf8(Curl().curl_easy_strerror(code));
     if (lastReplyCode >= 400) text += QStringLiteral(" (") + QString::fromUtf8(lastReply) + ')';
@@ -430,11 +466,12 @@ bool FtpSession::LostUnanswered(const FtpOutcome& outcome) const {
                                      [](const FtpExchange& e) { return e.codes.isEmpty(); });
 }
 
-FtpOutcome FtpSession::List(const QString& folder, bool report) {
+FtpOutcome FtpSession::List(const QString& folder, bool report, bool hidden) {
     body.clear();
     return Perform(
         Url(folder, true),
-        [this](CurlOptions& options) {
+        [this, hidden](CurlOptions& options) {
+            if (hidden) options.Set(CURLOPT_CUSTOMREQUEST, "LIST -a");
             options.Set(CURLOPT_WRITEFUNCTION, &FtpSession::OnBody).Set(CURLOPT_WRITEDATA, this);
         },
         report);
@@ -447,7 +484,47 @@ const FtpExchange* FtpSession::ExchangeOf(const QByteArray& command) const {
     return nullptr;
 }
 
+FtpOutcome FtpSession::LogIn(QString& entry) {
+    const QByteArray url =
+        "ftp://" + QUrl::toPercentEncoding(server, ":[]") + ':' + QByteArray::number(port) + '/';
+    const FtpOutcome result =
+        Perform(url, [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
+    if (result.code == FtpResult::Ok) {
+        const char* path = nullptr;
+        Curl().curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &path);
+        entry = path != nullptr ? QString::fromUtf8(path) : QStringLiteral("/");
+    }
+    return result;
+}
+
+bool FtpSession::OffersMlst(const QString& folder) {
+    if (featuresAsked) return mlst;
+    const FtpOutcome asked = Quote(folder, {QStringLiteral("*FEAT")}, false);
+    const FtpExchange* feat = ExchangeOf("FEAT");
+    // Only an answer on the connection counts: a lost one is asked again on the next.
+    if (feat == nullptr || feat->codes.isEmpty()) return false;
+    featuresAsked = true;
+    mlst = false;
+    if (asked.code == FtpResult::Ok && feat->codes.last() < 300) {
+        for (const QByteArray& line : feat->lines) {
+            if (line.toUpper() == "MLST" || line.toUpper().startsWith("MLST ")) mlst = true;
+        }
+    }
+    return mlst;
+}
+
+void FtpSession::Note(const std::vector<FtpJournalEntry>& put,
+                      const std::vector<FtpJournalEntry>& drop) {
+    if (journal == nullptr) return;
+    QString fault;
+    if (!journal->Change(put, drop, fault)) {
+        Post([fault](FtpClient* owner) { emit owner->OnJournalFault(fault); });
+    }
+}
+
 void FtpSession::Close() {
+    featuresAsked = false;
+    mlst = false;
     if (multi != nullptr) Curl().curl_multi_cleanup(multi);
     multi = nullptr;
     if (curl != nullptr) Curl().curl_easy_cleanup(curl);

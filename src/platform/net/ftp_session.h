@@ -19,17 +19,20 @@
 #include <vector>
 
 #include "platform/net/ftp_client.h"
+#include "platform/net/ftp_journal.h"
 
 namespace Net {
 
 class CurlOptions;
 
 // A command sent on the control connection and the codes of the final replies that followed it
-// (none: no answer came); its last reply line whole.
+// (none: no answer came); its last reply line whole, and every line of its replies (a multi-line
+// reply's inner lines among them).
 struct FtpExchange {
     QByteArray command;
     QList<int> codes;
     QByteArray reply;
+    QList<QByteArray> lines;
 };
 
 struct FtpSession {
@@ -57,6 +60,14 @@ struct FtpSession {
     QByteArray user;
     QByteArray password;
     bool passive = false;
+    // Where the operation writes down each step that changes the server's files, and the server's
+    // key there ("user@host:port").
+    std::shared_ptr<FtpJournal> journal;
+    QString serverKey;
+
+    // What the connection's server offers (FEAT), asked once per connection.
+    bool featuresAsked = false;
+    bool mlst = false;
 
     // Worker-side state of one request.
     QByteArray pendingLine;
@@ -69,6 +80,11 @@ struct FtpSession {
     qint64 transferTotal = 0;
     qint64 lastReported = -1;
     int64_t lastProgressMs = 0;
+    // The upload's bytes handed to the system so far, and whether the end of its data is held
+    // back from the library while the system still sends what it holds.
+    qint64 handedOver = 0;
+    qint64 received = 0;
+    bool holdingEnd = false;
     // The last sign of life of the request (a reply line, a byte that reached the server or came
     // from it), the bytes moved until then, and whether the request ended for want of one.
     int64_t lastSignMs = 0;
@@ -106,6 +122,8 @@ struct FtpSession {
     // The URL of an absolute path on the server.
     QByteArray Url(const QString& absolutePath, bool folder) const;
 
+    // Logs in (a request without a body on the login folder); the login folder into entry.
+    FtpOutcome LogIn(QString& entry);
     // One request on the connection: setup adds what this operation needs to the common options.
     // A failure raises the component's error event unless report is false; a request that ended
     // for silence raises its time-out event in any case.
@@ -115,11 +133,21 @@ struct FtpSession {
     // it was lost (also when it is found lost before any of them is answered); the paths they
     // name are absolute. A command starting with "*" may fail without ending the list.
     FtpOutcome Quote(const QString& folder, const QStringList& commands, bool report);
-    // The LIST answer of folder (absolute) into body.
-    FtpOutcome List(const QString& folder, bool report);
+    // The LIST answer of folder (absolute) into body; with hidden, asked with "-a", which many
+    // servers take for the names they leave out of a plain listing.
+    FtpOutcome List(const QString& folder, bool report, bool hidden = false);
     // What the last request's exchange for command shows, searched from its end: nullptr when the
     // command was never sent.
     const FtpExchange* ExchangeOf(const QByteArray& command) const;
+    // Whether the server offers MLST, asked with FEAT (from folder, absolute) on this connection
+    // the first time.
+    bool OffersMlst(const QString& folder);
+
+    // Writes down entries put and dropped in the journal; a failed write is told through the
+    // component's journal event (the memory keeps the change).
+    void Note(const std::vector<FtpJournalEntry>& put,
+              const std::vector<FtpJournalEntry>& drop = {});
+    void Forget(const FtpJournalEntry& entry) { Note({}, {entry}); }
 
     // Raises the error event of a failed outcome.
     void Report(const FtpOutcome& outcome);
@@ -147,6 +175,10 @@ private:
     FtpOutcome Unloaded(bool report);
     // A sign of life of the request.
     void Stir();
+    // The bytes of the upload that have left this computer, and what moved (a change of that or of
+    // the bytes received is a sign of life).
+    qint64 Through();
+    void WatchSending();
     // The request has had no sign of life for the time-out.
     bool SilenceOver() const;
     // The request was stopped from this side (a cancel, or the component's end while tidying).

@@ -1,0 +1,79 @@
+// What the FTP components have set aside or left on servers, written down before each step that
+// changes a server's files, so that whatever a failure, a lost connection or the program's end
+// leaves half done is put right later, in this run or the next: the earlier file put back under
+// its name, or the files of the replacement removed. The file lives where the caller says (the
+// program's settings folder); each write replaces it whole through a temporary file. Only what an
+// entry records is ever touched on a server: an aside copy goes back only with the size it had
+// when this program set it aside.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Net {
+
+// Where one file of a replacement stands, as written down before its next step.
+enum class FtpStep {
+    Sending,       // its temporary file is being sent, or was: the live file is untouched
+    SettingAside,  // the live file is being renamed to the aside name
+    Placing,       // the live file is aside (or there was none): the temporary file takes its name
+    Placed,        // the new file holds the final name, the earlier one waits aside
+    Kept,          // the whole set is in place: the aside copy and the temporary file only go
+};
+
+struct FtpJournalEntry {
+    QString server;  // "user@host:port"
+    qint64 set = 0;  // the files that take their places together
+    // Absolute paths on the server; aside is empty while no earlier file was set aside.
+    QString final;
+    QString temporary;
+    QString aside;
+    qint64 earlierSize = -1;  // the live file's size when it was set aside
+    qint64 newSize = -1;      // the upload's
+    FtpStep step = FtpStep::Sending;
+
+    // An earlier file that a failure must put back under its name: nothing else replaces that
+    // name on the server until it has been.
+    bool PutsBack() const {
+        return !aside.isEmpty() && step != FtpStep::Sending && step != FtpStep::Kept;
+    }
+    bool SameFile(const FtpJournalEntry& other) const {
+        return server == other.server && set == other.set && final == other.final;
+    }
+};
+
+class FtpJournal {
+public:
+    // The journal of the file at nativePath (empty: kept in memory only), shared by every
+    // component of this process that names the same file; read at the first opening. A file that
+    // cannot be read is moved aside (its name and ".unreadable"), so that nothing is written over
+    // it, and fault tells why; the journal starts empty then.
+    static std::shared_ptr<FtpJournal> Open(const QString& nativePath, QString& fault);
+
+    // The entries of server (all of them for an empty server), in the order written.
+    std::vector<FtpJournalEntry> Entries(const QString& server = {}) const;
+    QStringList Servers() const;
+    // A set number that no entry holds.
+    qint64 NewSet();
+
+    // Adds or replaces the entries put (same server, set and final name), removes those dropped,
+    // and writes the file. False, with fault set, when the file could not be written: the journal
+    // in memory holds the change all the same.
+    bool Change(const std::vector<FtpJournalEntry>& put, const std::vector<FtpJournalEntry>& drop,
+                QString& fault);
+
+private:
+    explicit FtpJournal(const QString& nativePath) : path_(nativePath) {}
+    bool Load(QString& fault);
+    bool Save(QString& fault) const;
+
+    const QString path_;
+    mutable std::mutex mutex_;
+    std::vector<FtpJournalEntry> entries_;
+    qint64 lastSet_ = 0;
+};
+
+}  // namespace Net

@@ -1,0 +1,171 @@
+// The look of ftp_look.h. Each way is tried only for the names the ways before it left undecided,
+// and a connection that failed ends the look: what it would have told is unknown.
+#include "platform/net/ftp_look.h"
+
+#include <QDate>
+#include <algorithm>
+
+#include "platform/net/ftp_listing.h"
+#include "platform/net/ftp_steps.h"
+
+namespace Net {
+
+namespace {
+
+constexpr int kReplyMlst = 250;
+constexpr int kReplySize = 213;
+constexpr int kReplyUnavailable = 550;
+
+bool Failed(const FtpOutcome& outcome, FtpOutcome* failure) {
+    const bool failed = outcome.code != FtpResult::Ok && outcome.code != kPlacementRefused;
+    if (failed && failure != nullptr) *failure = outcome;
+    return failed;
+}
+
+bool Undecided(const std::vector<FtpSeen>& seen) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [](const FtpSeen& s) { return s.kind == FtpSeen::Unknown; });
+}
+
+// The facts line of an MLST answer ("type=file;size=3000;modify=...; /path"), the one line of
+// its reply that does not begin with the reply's code.
+bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
+    for (const QByteArray& line : exchange.lines) {
+        if (line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3,
+                                            [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        const qsizetype blank = line.indexOf(' ');
+        const QByteArray facts = blank >= 0 ? line.left(blank) : line;
+        QByteArray type;
+        qint64 size = -1;
+        for (const QByteArray& fact : facts.split(';')) {
+            const qsizetype equals = fact.indexOf('=');
+            if (equals <= 0) continue;
+            const QByteArray name = fact.left(equals).toLower();
+            const QByteArray value = fact.mid(equals + 1);
+            if (name == "type") type = value.toLower();
+            if (name == "size") {
+                bool number = false;
+                size = value.toLongLong(&number);
+                if (!number) size = -1;
+            }
+        }
+        if (type == "dir" || type == "cdir" || type == "pdir") {
+            seen = {FtpSeen::Folder, -1};
+            return true;
+        }
+        if (type == "file" && size >= 0) {
+            seen = {FtpSeen::File, size};
+            return true;
+        }
+    }
+    return false;
+}
+
+void AskMlst(FtpSession& s, const QString& folder, const QStringList& paths,
+             std::vector<FtpSeen>& seen, bool& failed, FtpOutcome* failure) {
+    QStringList commands;
+    for (const QString& path : paths) commands << QStringLiteral("*MLST ") + path;
+    failed = Failed(s.Quote(folder, commands, false), failure);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const FtpExchange* exchange = s.ExchangeOf(Command("MLST", paths[i]));
+        if (exchange == nullptr || exchange->codes.isEmpty()) continue;
+        const int code = exchange->codes.last();
+        if (code == kReplyMlst) {
+            ReadFacts(*exchange, seen[size_t(i)]);
+        } else if (code == kReplyUnavailable) {
+            seen[size_t(i)] = {FtpSeen::Absent, -1};
+        }
+    }
+}
+
+void AskSize(FtpSession& s, const QString& folder, const QStringList& paths,
+             std::vector<FtpSeen>& seen, bool& failed, FtpOutcome* failure) {
+    QStringList commands{QStringLiteral("TYPE I")};
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (seen[size_t(i)].kind == FtpSeen::Unknown)
+            commands << QStringLiteral("*SIZE ") + paths[i];
+    }
+    failed = Failed(s.Quote(folder, commands, false), failure);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (seen[size_t(i)].kind != FtpSeen::Unknown) continue;
+        const FtpExchange* exchange = s.ExchangeOf(Command("SIZE", paths[i]));
+        if (exchange == nullptr || exchange->codes.isEmpty()) continue;
+        bool number = false;
+        const qint64 size = exchange->reply.mid(4).trimmed().toLongLong(&number);
+        if (exchange->codes.last() == kReplySize && number) {
+            seen[size_t(i)] = {FtpSeen::File, size};
+        } else if (exchange->codes.last() == kReplyUnavailable) {
+            seen[size_t(i)] = {FtpSeen::Absent, -1};
+        }
+    }
+}
+
+// The listing of folder with its hidden names where the server shows them; false when no
+// listing came.
+bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body) {
+    if (s.List(folder, false, true).code == FtpResult::Ok) {
+        body = s.body;
+        return true;
+    }
+    // A server that takes "-a" for a folder's name refuses it; another answer is a failure.
+    if (AnswerTo(s, "LIST -a") != Answer::Refused) return false;
+    if (s.List(folder, false).code != FtpResult::Ok) return false;
+    body = s.body;
+    return true;
+}
+
+void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
+                std::vector<FtpSeen>& seen) {
+    QByteArray body;
+    if (!ListEverything(s, folder, body)) return;
+    const std::vector<FtpEntry> entries = ParseListing(body, QDate::currentDate());
+    const bool showsDots = ShowsDotNames(body);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (seen[size_t(i)].kind != FtpSeen::Unknown) continue;
+        const QString name = paths[i].section(QLatin1Char('/'), -1);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&name](const FtpEntry& e) { return e.Name == name; });
+        // A name listed under another case may be this one, on a server that finds names
+        // whatever their case.
+        const bool otherCase = std::any_of(
+            entries.begin(), entries.end(),
+            [&name](const FtpEntry& e) { return e.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (entry != entries.end()) {
+            seen[size_t(i)] = entry->IsDirectory ? FtpSeen{FtpSeen::Folder, -1}
+                                                 : FtpSeen{FtpSeen::File, entry->Size};
+        } else if (!otherCase && (showsDots || !name.startsWith(QLatin1Char('.')))) {
+            seen[size_t(i)] = {FtpSeen::Absent, -1};
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringList& paths,
+                          FtpOutcome* failure) {
+    std::vector<FtpSeen> seen(size_t(paths.size()));
+    bool failed = false;
+    if (s.OffersMlst(folder)) {
+        AskMlst(s, folder, paths, seen, failed, failure);
+        if (failed || !Undecided(seen)) return seen;
+    }
+    AskSize(s, folder, paths, seen, failed, failure);
+    if (failed || !Undecided(seen)) return seen;
+    AskListing(s, folder, paths, seen);
+    return seen;
+}
+
+bool IsFolder(FtpSession& s, const QString& path) {
+    std::vector<FtpSeen> seen(1);
+    bool failed = false;
+    if (s.OffersMlst(FolderOf(path))) {
+        AskMlst(s, FolderOf(path), {path}, seen, failed, nullptr);
+        if (seen.front().kind != FtpSeen::Unknown) return seen.front().kind == FtpSeen::Folder;
+    }
+    AskListing(s, FolderOf(path), {path}, seen);
+    return seen.front().kind == FtpSeen::Folder;
+}
+
+}  // namespace Net

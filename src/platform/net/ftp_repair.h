@@ -1,0 +1,27 @@
+// Putting right what the journal holds for a server (ftp_journal.h): an earlier file back under its
+// final name, but only an aside copy this program made, with the size it had then; the temporary
+// files and the aside copies of replacements that were done, removed. What a look cannot tell, or
+// the server does not do now, stays in the journal for the next try.
+#pragma once
+
+#include "platform/net/ftp_journal.h"
+#include "platform/net/ftp_session.h"
+
+namespace Net {
+
+// When a repair runs: at once after the failure of the operation under way, or later (a try of
+// its own, the start of a session).
+enum class RepairTime { AtOnce, Later };
+
+// Puts each entry right as far as the server lets it now, in order, and changes the journal to
+// match; a server that cannot be reached ends the repair. Every earlier file that stays aside is
+// told to the component, with the reason. With RepairTime::Later a cancel stops it between
+// entries.
+void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when);
+// Every entry of the session's server. False while an earlier file of that server is still
+// aside.
+bool RepairServer(FtpSession& s, RepairTime when);
+// Tells the component that the earlier files of entries stay aside, for reason.
+void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const QString& reason);
+
+}  // namespace Net

@@ -1,0 +1,58 @@
+// The steps of ftp_steps.h.
+#include "platform/net/ftp_steps.h"
+
+namespace Net {
+
+namespace {
+
+constexpr int kReplyRenamePending = 350;
+constexpr int kReplyUnavailable = 550;
+constexpr int kReplyNameNotAllowed = 553;
+
+}  // namespace
+
+QByteArray Command(const char* verb, const QString& path) {
+    return QByteArray(verb) + ' ' + path.toUtf8();
+}
+
+Answer AnswerTo(const FtpSession& s, const QByteArray& command) {
+    const FtpExchange* exchange = s.ExchangeOf(command);
+    if (exchange == nullptr) return Answer::NotDone;
+    if (exchange->codes.isEmpty()) return Answer::Unknown;
+    const int code = exchange->codes.last();
+    if (code >= 200 && code < 300) return Answer::Done;
+    if (code >= 500) return Answer::Refused;
+    if (code >= 400) return Answer::NotDone;
+    return Answer::Unknown;
+}
+
+Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome& outcome) {
+    outcome = s.Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
+                      false);
+    if (outcome.code == FtpResult::Ok) return Answer::Done;
+    const FtpExchange* first = s.ExchangeOf(Command("RNFR", from));
+    if (first == nullptr || first->codes.isEmpty()) return Answer::NotDone;
+    if (first->codes.last() >= 500) return Answer::Refused;
+    if (first->codes.last() != kReplyRenamePending) return Answer::NotDone;
+    return AnswerTo(s, Command("RNTO", to));
+}
+
+Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome) {
+    outcome = s.Quote(FolderOf(path), {QStringLiteral("DELE ") + path}, false);
+    if (outcome.code == FtpResult::Ok) return Answer::Done;
+    return AnswerTo(s, Command("DELE", path));
+}
+
+QString NameRefusal(const FtpSession& s, const QByteArray& command) {
+    const FtpExchange* exchange = s.ExchangeOf(command);
+    if (exchange == nullptr || exchange->codes.isEmpty()) return {};
+    const int code = exchange->codes.last();
+    if (code != kReplyNameNotAllowed && code != kReplyUnavailable) return {};
+    return QString::fromUtf8(exchange->reply);
+}
+
+void Recovered(FtpSession& s, const QString& text) {
+    s.Post([text](FtpClient* owner) { emit owner->OnRecovery(text); });
+}
+
+}  // namespace Net

@@ -1,0 +1,126 @@
+// The journal of what the FTP component leaves on servers: a write it cannot make, and a file it
+// cannot read, are told with the system's reason (the damaged file kept aside, never written
+// over); and a close of the program while the component tries a put-back of its own ends that try
+// at once and keeps the journal for the next run.
+#include "platform/net/ftp_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/net/ftp_client.h"
+#include "support/ftp_server.h"
+#include "support/temp_site.h"
+
+namespace {
+
+// A put-back that waits for a server: its earlier file under its aside name, the new one in its
+// place.
+Net::FtpJournalEntry WaitingPutBack(const QString& server) {
+    Net::FtpJournalEntry e;
+    e.server = server;
+    e.set = 1;
+    e.final = QStringLiteral("/podcast/a.mp3");
+    e.temporary = QStringLiteral("/podcast/.a.mp3.part");
+    e.aside = QStringLiteral("/podcast/.a.mp3.old");
+    e.earlierSize = 7;
+    e.newSize = 9;
+    e.step = Net::FtpStep::Placed;
+    return e;
+}
+
+TEST(FtpJournal, AWriteItCannotMakeIsToldWithTheSystemsReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FtpServer server;
+    ASSERT_TRUE(server.Start());
+    const QString local = folder.filePath(QStringLiteral("a.mp3"));
+    WriteBytes(local, "a sound");
+    Net::FtpClient ftp;
+    QStringList faults;
+    QObject::connect(&ftp, &Net::FtpClient::OnJournalFault,
+                     [&](const QString& text) { faults << text; });
+    // The settings folder is gone.
+    ftp.SetJournal(folder.filePath(QStringLiteral("gone/KX7_Zunder_FtpJournal.json")));
+    ftp.ServerName = QStringLiteral("127.0.0.1");
+    ftp.Port = server.Port();
+    ftp.UserName = FtpServer::kUser;
+    ftp.Password = FtpServer::kPassword;
+    ftp.Passive = true;
+    ASSERT_EQ(ftp.Connect(), 0);
+
+    // The upload itself goes through: the journal only keeps what a failure would leave.
+    EXPECT_EQ(ftp.UploadFile(local, QStringLiteral("/a.mp3")), 0);
+    ftp.Disconnect();
+
+    ASSERT_FALSE(faults.isEmpty());
+    EXPECT_TRUE(faults.front().contains(QStringLiteral("could not be written")));
+    EXPECT_TRUE(faults.front().contains(QStringLiteral("No such file or directory")))
+        << faults.front().toStdString();
+}
+
+TEST(FtpJournal, AFileItCannotReadIsKeptAsideAndTold) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
+    const QByteArray damaged = "{\"version\":1,\"entries\":[{\"server\":";
+    WriteBytes(path, damaged);
+    QString fault;
+    const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
+
+    EXPECT_TRUE(fault.contains(QStringLiteral("could not be read"))) << fault.toStdString();
+    EXPECT_TRUE(journal->Entries().empty());
+    EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), damaged);
+}
+
+// The server greets no one: a try that is not stopped waits for the whole time-out, far above
+// the moments a stop takes, far below the test program's time limit.
+TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
+    constexpr int32_t kTimeoutSeconds = 120;
+    constexpr int kTryStartBoundMs = 60000;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const Net::FtpLogin login{QStringLiteral("127.0.0.1"),
+                              silent.serverPort(),
+                              QStringLiteral("podcaster"),
+                              QStringLiteral("pw"),
+                              true,
+                              kTimeoutSeconds};
+    const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
+    {
+        QString fault;
+        const std::shared_ptr<Net::FtpJournal> earlier = Net::FtpJournal::Open(path, fault);
+        ASSERT_TRUE(earlier->Change({WaitingPutBack(login.Key())}, {}, fault))
+            << fault.toStdString();
+    }
+    auto* ftp = new Net::FtpClient;
+    const QPointer<Net::FtpClient> alive(ftp);
+    ftp->SetJournal(path);
+    ftp->SetLoginFinder([&login](const QString&, int32_t, const QString&, Net::FtpLogin& found) {
+        found = login;
+        return true;
+    });
+    ftp->RepairAtStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->Busy(); }, kTryStartBoundMs));
+
+    QElapsedTimer clock;
+    clock.start();
+    // What the program's close does: hold the component, then let it go with its window.
+    ftp->CancelAndHold();
+    delete alive.data();
+    EXPECT_LT(clock.elapsed(), kTimeoutSeconds * 1000 / 2);
+
+    QString fault;
+    const std::shared_ptr<Net::FtpJournal> next = Net::FtpJournal::Open(path, fault);
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    ASSERT_EQ(next->Entries().size(), 1U);
+    EXPECT_TRUE(next->Entries().front().PutsBack());
+}
+
+}  // namespace
