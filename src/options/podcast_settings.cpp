@@ -154,13 +154,18 @@ void PodcastSettings::InitSettingsPodcast(const QString& file) {
     Lib_Public::EntryTrace(kInitLabel);
     Lib_Public::TrapStep(kInitLabel, [&] { InitGeneralComboLangue(*lists_[kLangue]); });
     Lib_Public::TrapStep(kInitLabel, [&] { InitGeneralComboEncodage(*lists_[kEncodage]); });
-    Lib_Public::TrapStep(kInitLabel, [&] {
-        QComboBox& formats = *lists_[kGieFormatList];
-        formats.clear();
-        formats.addItem(QLatin1String(kGieFormat));
-        formats.setCurrentIndex(0);
-    });
+    bool formatsFilled = false;
     for (const PodcastKey& key : kKeys) {
+        // The GIE panel's audio-format list gets its one entry when the panel's turn comes.
+        if (key.panel == 1 && !formatsFilled) {
+            formatsFilled = true;
+            Lib_Public::TrapStep(kInitLabel, [&] {
+                QComboBox& formats = *lists_[kGieFormatList];
+                formats.clear();
+                formats.addItem(QLatin1String(kGieFormat));
+                formats.setCurrentIndex(0);
+            });
+        }
         Lib_Public::TrapStep(kInitLabel, [&] {
             // A missing file gives every default; no file at all (no base folder) as well.
             const QString fallback = Text(key.fallback);

@@ -21,8 +21,9 @@ public:
     // Fills the two panels of page and wires their change handlers; dialog owns the object.
     PodcastSettings(FrmSetup& dialog, QWidget* page);
 
-    // Fills the lists, then loads every control from the base's program settings file (file
-    // empty: every default) and clears the group's change mark.
+    // Fills the language and encoding lists, then loads every control from the base's program
+    // settings file (file empty: every default), the audio-format list getting its entry at the
+    // GIE panel's turn, and clears the group's change mark.
     void InitSettingsPodcast(const QString& file);
     // Writes the thirteen values to file through writes, then clears the group's change mark
     // when every one was written.

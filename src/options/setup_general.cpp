@@ -170,6 +170,9 @@ void FrmSetup::InitSettings() {
         select(comboNature_, Read(file, kOutSection, kPipeNatureKey, QStringLiteral("0")));
         select(comboDevice_, Read(file, kPlayerSection, kDeviceKey, QStringLiteral("0")));
     }
+    // The suite closes these two boxes on Windows 8 (version codes 8 to 11, the code this
+    // platform reports among them); the session's autostart entry that stands for the start-up
+    // shortcut here works on every system, so they are read, shown and stored whatever the code.
     step([&] { ReadBox(checkReboot_[0], file, kWindowsSection, kRebootKey, QStringLiteral("0")); });
     step([&] {
         texteRebootTemporisation_->setText(
@@ -279,6 +282,7 @@ void FrmSetup::SaveSettings(Lib_Systeme::IniWrites& writes) {
         }
     });
     const QString file = ComputerSettingsFile();
+    // Whatever the version code, as the load reads them.
     step([&] { writeBox(checkReboot_[0], file, kWindowsSection, kRebootKey); });
     step([&] { write(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text()); });
     step([&] { writeBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey); });

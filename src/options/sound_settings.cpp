@@ -378,7 +378,9 @@ void SoundSettings::SelectOption(size_t group, int index) {
 
 // The outside converter of this platform is the "ffmpeg" program, which applies every effect
 // control whenever it converts: once it is found, the effect panels open for editing. Without it
-// they stay shown but closed, since nothing would apply what they hold.
+// they stay shown but closed, since nothing would apply what they hold. The log names the program
+// found, in place of its version, or says that none is: a podcast that cannot be converted later
+// has its reason there.
 void SoundSettings::InitRegisterConvert() {
     Lib_Public::EntryTrace(kRegisterLabel);
     Lib_Public::TrapStep(kRegisterLabel, [this] {

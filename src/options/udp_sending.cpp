@@ -1,6 +1,7 @@
 // Sending from the options dialog: a text to a send row's first and second port, the rows' test
 // button, and the one way out of the hub, socket 0 (also the sender of the checks' replies).
 #include <QHostAddress>
+#include <QThread>
 #include <QUdpSocket>
 #include <array>
 #include <source_location>
@@ -21,8 +22,9 @@ namespace {
 const QString kSendLabel = QStringLiteral("FrmSetup:SendMessageUDP");
 const QString kButtonLabel = QStringLiteral("FrmSetup:BtnUDPSend_Click");
 
-// The pause between the two datagrams of a row.
-constexpr int32_t kBetweenPortsMs = 10;
+// The pause between the two datagrams of a row: the thread sleeps, so that no event runs between
+// them but the pass just before it.
+constexpr unsigned long kBetweenPortsMs = 10;
 
 constexpr int32_t kNoSuchRow = 340;
 
@@ -67,7 +69,7 @@ void UdpHub::SendMessageUDP(int16_t row, const QString& text) {
     const UdpRowSettings::Send first = rows_->SendRow(row);
     SendToPort(row, first.address, first.port, text);
     Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::PumpPending(); });
-    Lib_Public::TrapStep(kSendLabel, [] { Lib_Systeme::WaitOnDuration(kBetweenPortsMs); });
+    QThread::msleep(kBetweenPortsMs);
     // The dialog may have unloaded while events ran: nothing more leaves then.
     if (retired_) return;
     // Read again: the row may have changed while events ran.

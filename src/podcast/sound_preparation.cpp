@@ -85,7 +85,9 @@ QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, b
                                   const QString& thirdSong, const QString& fourthSong) {
     QString result;
     Lib_Public::TrapStep(kLabel, [&] {
-        const QString ready = readySoundFile.trimmed();
+        // Only spaces are blanks: a tab is part of the path, which the caller's test then finds
+        // missing.
+        const QString ready = BlankText::Trim(readySoundFile);
         if (!ready.isEmpty()) {
             result = ready;
             return;

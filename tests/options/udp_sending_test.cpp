@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 #include "support/udp_peer.h"
 
@@ -90,6 +93,37 @@ TEST_F(SendingTest, OnlyThePortsThatCountAreSentTo) {
             EXPECT_TRUE(line.contains(QStringLiteral("127.0.0.1:") + c.logged + u' ' + text));
         }
     }
+}
+
+// The thread sleeps between the two datagrams of a row: an event that keeps posting itself runs
+// once in the pass after the first send and once in the pass before the pause, never in it.
+TEST_F(SendingTest, BetweenTheTwoPortsTheThreadSleepsTenMilliseconds) {
+    Aim(P(first), P(second));
+    struct Sent {
+        int turns;
+        qint64 ms;
+    };
+    std::vector<Sent> sent;
+    int turns = 0;
+    QElapsedTimer clock;
+    clock.start();
+    dialog.Udp().SetSendLayer([&](const QByteArray&, const QHostAddress&, quint16) {
+        sent.push_back({turns, clock.elapsed()});
+    });
+    auto context = std::make_unique<QObject>();
+    std::function<void()> turn = [&] {
+        ++turns;
+        QMetaObject::invokeMethod(context.get(), turn, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(context.get(), turn, Qt::QueuedConnection);
+
+    dialog.SendMessageUDP(0, QStringLiteral("two ports"));
+    context.reset();  // the turn still posted goes with it
+    dialog.Udp().SetSendLayer({});
+
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].turns - sent[0].turns, 2);
+    EXPECT_GE(sent[1].ms - sent[0].ms, 10);
 }
 
 TEST(Sending, WhileRowZeroListensTheTextLeavesFromItsPort) {
