@@ -674,6 +674,52 @@ TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrack
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Action: True")).size(), 1) << "the unload's";
 }
 
+TEST_F(ScriptedMontageTest, AnUnloadLeftUnansweredIsNotWarnedOf) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.UnloadMs = 500;
+    timings.StopRoundMs = 500;
+    MontageTimingsScope montageTimings(timings);
+    Store(kSong);
+    ScriptedProgram program([this](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Unload>"))) return {};
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
+            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                       QByteArray("mix"));
+        }
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_FALSE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
+
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(program.Kinds().last(), QStringLiteral("<Do:Unload"));
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("waiting for too long time")).isEmpty());
+    EXPECT_TRUE(ProcessGone(FakePid()));
+}
+
+// A caller's flag already set: the loads stop after the first track sent, which a blank song
+// does not end, and no mix or save follows.
+TEST_F(ScriptedMontageTest, AFlagSetOnEntryStopsTheLoadsAfterTheFirstTrackSent) {
+    Store(kBed);
+    ScriptedProgram program([](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = true;
+    EXPECT_TRUE(Montage({}, {}, {}, Code(kBed), 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Unload")}));
+    EXPECT_TRUE(program.commands.first().contains(QStringLiteral("<Track:3>")));
+}
+
 TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
     struct Case {
         float level;
