@@ -491,6 +491,21 @@ while True:
 
 class ScriptedMontageTest : public MontageDriverTest {
 protected:
+    // The file a "<Do:SaveAs>" names, left with bytes as an export would leave it.
+    void LeaveSavedFile(const QString& command, const QByteArray& bytes) const {
+        WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                   bytes);
+    }
+    // A command's positive reply: "<Do:Mixe>" gives "<Mixe:True>".
+    static QStringList TrueReply(const QString& command) {
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    }
+    // Every command done: each says True, and a save leaves its file.
+    QStringList AllDone(const QString& command) const {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) LeaveSavedFile(command, "mix");
+        return TrueReply(command);
+    }
+
     // The montage program's file becomes the stand-in for program.
     void StandIn(const ScriptedProgram& program) {
         const QString relay = setup.run.site.Root() + QStringLiteral("/relay.py");
@@ -509,9 +524,7 @@ TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) 
         if (command.startsWith(QStringLiteral("<Do:Mixe>"))) return {QStringLiteral("<Mixe:True>")};
         if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
             // A file is there, but the export says it failed.
-            const QString target =
-                Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"));
-            WriteBytes(Native(target), QByteArray("half"));
+            LeaveSavedFile(command, "half");
             return {QStringLiteral("<SaveAs:False>")};
         }
         return {QStringLiteral("<UnLoad:True>")};
@@ -565,13 +578,7 @@ TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
 // stand-in's true announce: the commands still go to the stand-in alone.
 TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirectsNothing) {
     Store(kSong);
-    ScriptedProgram program([this](const QString& command) -> QStringList {
-        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
-            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
-                       QByteArray("mix"));
-        }
-        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
-    });
+    ScriptedProgram program([this](const QString& command) { return AllDone(command); });
     StandIn(program);
     Peer stranger;
     const QString strangers =
@@ -618,12 +625,11 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
     ScriptedProgram program([&](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
             // The file is there, and a stranger says the export is done; the program says nothing.
-            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
-                       QByteArray("half"));
+            LeaveSavedFile(command, "half");
             stranger.Send(rowPort, QStringLiteral("<SaveAs:True>"));
             return {};
         }
-        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+        return TrueReply(command);
     });
     StandIn(program);
     program.AnnounceWhenAwaited();
@@ -682,11 +688,7 @@ TEST_F(ScriptedMontageTest, AnUnloadLeftUnansweredIsNotWarnedOf) {
     Store(kSong);
     ScriptedProgram program([this](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Unload>"))) return {};
-        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
-            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
-                       QByteArray("mix"));
-        }
-        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+        return AllDone(command);
     });
     StandIn(program);
     program.AnnounceWhenAwaited();
