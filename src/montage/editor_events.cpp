@@ -1,8 +1,8 @@
 // The editors' events: the flags the engine waits for, the chain from a load to its analysis and
 // from an analysis to its waveform through one deferred request, and the status line, progress
 // bar, duration labels and buttons. A load the editor reports failed ends the engine's wait at
-// once, and so does an analysis that cannot start. A failed load stays on the status line until
-// the next job starts.
+// once, and so does an analysis that cannot start; the refresh then shows the idle text, and the
+// log tells the failure.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>

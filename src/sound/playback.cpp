@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/file_properties.h"
 #include "core/log_writer.h"
@@ -87,6 +88,7 @@ int32_t DurationFromFile(const QString& file) {
     Audio::Player& player = Lib_DirectX::PipePlayer(0);
     const int32_t result = player.GetSoundFileDuration(Paths::ToNative(file));
     if (result >= 0) return result;
+    // A failure the player kept no code for is reported by its own result, so none goes unsaid.
     Lib_DirectX::AfficherErreurDJStudio(player.LastError() != 0 ? player.LastError() : result, 0,
                                         -1, QStringLiteral("GetSoundFileDuration"), kDurationLabel,
                                         true);
@@ -100,8 +102,10 @@ namespace Lib_DirectX {
 bool DirectXOutLoadSound(int16_t pipe, int16_t stream, const QString& /*caller*/,
                          const QString& file, int32_t fadeInPosition, int32_t fadeInDuration,
                          float levelOffset, const int32_t& fadeOutDuration) {
-    if (file.trimmed().isEmpty()) return false;
     return Operation(kLoadLabel, [&] {
+        // Only spaces are blanks: a path of other characters goes to the player, which says why
+        // it cannot load it.
+        if (BlankText::IsBlank(file)) return false;
         Audio::Player& player = PipePlayer(pipe);
         TriggerRemove(pipe, stream, 0, 6, true, kLoadLabel);
         const int32_t loaded = player.LoadSoundFast(stream, Paths::ToNative(file));

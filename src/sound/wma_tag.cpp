@@ -11,6 +11,7 @@
 
 #include "core/error_reporter.h"
 #include "platform/paths/path_mapper.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -208,6 +209,8 @@ bool WalkHeader(QFile& file, const TagSink& addTag) {
             if (!ReadExtendedContent(file, pos, objectEnd, addTag)) return false;
         }
         pos = objectEnd;
+        // A long header must not hold the window: its events run between two objects.
+        Lib_Public::TrapStep(kReadLabel, [] { Lib_Systeme::PumpPending(); });
     }
     return true;
 }

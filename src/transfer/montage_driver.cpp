@@ -50,7 +50,8 @@ const QString kLoadReply = QStringLiteral("<Load:");
 const QString kMixeReply = QStringLiteral("<Mixe:");
 const QString kSaveAsReply = QStringLiteral("<SaveAs:");
 const QString kUnloadReply = QStringLiteral("<Unload:");
-// The track a load reply is for; a reply without it counts for the track awaited.
+// The track a load reply is for; a reply without it counts for the track awaited. A late reply for
+// another track is not this one's: taken, a late "<Load:True><Track:0>" could stand for the song.
 const QString kTrackToken = QStringLiteral("<Track:");
 // The words of a positive reply, compared without case and untrimmed.
 constexpr std::array<const char16_t*, 2> kTrueWords{u"True", u"Vrai"};
@@ -178,8 +179,10 @@ public:
     }
 
     // Sends text and judges the reply that begins with prefix, and for a load (track 0 to 3) is
-    // for that track.
-    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs, int track = -1) {
+    // for that track. warnAtLimit: whether a reply that never comes is warned of (the unload's is
+    // not: replied or not, the program is stopped next).
+    Verdict Exchange(const QString& text, const QString& prefix, int32_t limitMs, int track = -1,
+                     bool warnAtLimit = true) {
         MontageLink.MontageAnswer.clear();
         MontageLink.MontageExpected = prefix;
         MontageLink.MontageWaiting = true;
@@ -203,7 +206,7 @@ public:
             }
             const QString answer = MontageLink.MontageAnswer;
             if (answer.isEmpty()) {
-                Framed(kWarningLimit);
+                if (warnAtLimit) Framed(kWarningLimit);
                 return Verdict::None;
             }
             Log(QStringLiteral("UDP: Receipted string: ") + UdpHub::Logged(answer));
@@ -421,13 +424,15 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
         const std::array<const QString*, 4> codes{&song, &opening, &second, &bed};
         for (size_t track = 0; track < kTrackArgument.size() && !Closing(); ++track) {
             const QString& code = *codes[size_t(kTrackArgument[track])];
+            const bool failedBefore = failed;
             const bool sent = montage.LoadTrack(int(track), code, level, failed);
             if (montage.Ended()) {
                 failed = true;
                 break;
             }
-            // A song that could not even be sent ends the loop too.
-            if (failed && (sent || int(track) == kSongTrack)) break;
+            // A failure ends the loop after a track that was sent, and a song that could not even
+            // be sent ends it too; a flag already set on entry waits for the first track sent.
+            if (failed && (sent || !failedBefore)) break;
         }
 
         if (!failed && !Closing()) {
@@ -470,7 +475,8 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
 
         // The program ends by itself after this one: its end is no failure here.
         if (!Closing() && !montage.Ended()) {
-            montage.Exchange(QStringLiteral("<Do:Unload>"), kUnloadReply, timings.UnloadMs);
+            montage.Exchange(QStringLiteral("<Do:Unload>"), kUnloadReply, timings.UnloadMs, -1,
+                             false);
         }
         MontageLink.MontageWaiting = false;
     }

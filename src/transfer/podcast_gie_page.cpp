@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
 #include "core/log_writer.h"
@@ -73,10 +74,10 @@ constexpr int32_t kTimedOut = static_cast<int32_t>(0x800C000Bu);
 constexpr int32_t kTransferFailed = static_cast<int32_t>(0x800C0008u);
 constexpr int32_t kNoObject = 91;
 
-// The GIE settings of the options dialog (0: station id, 1: endpoint), trimmed.
+// The GIE settings of the options dialog (0: station id, 1: endpoint), without their blanks.
 QString GieSetting(int index) {
     FrmSetup* setup = FrmSetup::Instance();
-    return setup != nullptr ? setup->Podcast().TextePodcastGIE(index).trimmed() : QString();
+    return setup != nullptr ? BlankText::Trim(setup->Podcast().TextePodcastGIE(index)) : QString();
 }
 
 // Logs a trapped failure as the post's own line instead of a framed report, and clears it.
@@ -195,7 +196,7 @@ bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
         Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Type: ") +
                              QString::fromUtf16(entry.logWord));
     }
-    const QString trimmedLabel = label.trimmed();
+    const QString trimmedLabel = BlankText::Trim(label);
     if (!trimmedLabel.isEmpty()) {
         clHttpPodcastGIE.AddText(QStringLiteral("label"), trimmedLabel);
         Lib_Public::TraceLog(QStringLiteral("GIE: Podcast: Label: ") + trimmedLabel);
@@ -216,13 +217,18 @@ bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
         QStringLiteral("GIE: Podcast: Post: End: Duration: %1 ms").arg(GetTickCountMs() - start));
 
     if (result.Failure != Net::PostFailure::None) {
-        // No answer to read: logged once, as reading the missing answer always was.
+        // No answer to read: after a server that could not be reached that is only logged, after
+        // any other failure it is reported like every error of the post.
         const QString description =
             QStringLiteral("Object variable or With block variable not set");
         const int line = __LINE__;
-        LogHandled(
-            kNoObject, description, line,
-            QStringLiteral("Err: 91: %1 |Sub: %2:%3").arg(description, kSendLabel).arg(line));
+        if (result.Failure == Net::PostFailure::Unreachable) {
+            LogHandled(
+                kNoObject, description, line,
+                QStringLiteral("Err: 91: %1 |Sub: %2:%3").arg(description, kSendLabel).arg(line));
+        } else {
+            Lib_Public::ReportError(kSendLabel, kNoObject, description);
+        }
     } else {
         Lib_Public::TrapStep(kSendLabel, [&] {
             QString answer = Lib_Web::UTF82ASCII(Cp1252::Decode(result.Body));

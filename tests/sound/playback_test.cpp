@@ -56,6 +56,14 @@ TEST_F(Playback, ABlankPathLoadsNothing) {
     EXPECT_TRUE(site.LogLinesWith(QStringLiteral("LoadSoundFast")).isEmpty());
 }
 
+// Only spaces are blanks: a path of tabs is tried, and its failure logged.
+TEST_F(Playback, APathOfTabsIsTriedAndItsFailureLogged) {
+    site.OpenPipe();
+    const QString tabs = QStringLiteral("\t\t");
+    EXPECT_FALSE(Lib_DirectX::DirectXOutLoadSound(0, 0, {}, tabs, 0, 0, 0, noFade));
+    EXPECT_EQ(site.LogLinesWith(kLoadSub).size(), 1);
+}
+
 TEST_F(Playback, ASoundLoadsSeeksPlaysPausesResumesAndStops) {
     site.OpenPipe();
     const QString file = Tone(QStringLiteral("tone.wav"), 5000);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <functional>
 #include <span>
@@ -219,6 +220,21 @@ TEST(WmaTag, ReadsEveryObjectOfTheHeaderInOrderAndLooksUpWithoutCase) {
     EXPECT_EQ(tags.TagByDescriptor(QStringLiteral("wm/title")), QStringLiteral("Hello"));
     EXPECT_EQ(tags.TagByDescriptor(QStringLiteral("WM/ARTIST")), QStringLiteral("Bob"));
     EXPECT_EQ(tags.TagByDescriptor(QStringLiteral("WM/Composer")), QString());
+}
+
+// An event waiting when the read starts runs once the first object is read, before the second.
+TEST(WmaTag, TheWindowsEventsRunBetweenTwoObjects) {
+    TempSite site;
+    Cls_WMATag tags;
+    int16_t countSeen = -1;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { countSeen = tags.TagCount(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(Read(site, tags,
+                     AsfFile(Header({ContentDescription(Text(QStringLiteral("Hello")), {}),
+                                     ExtendedContent({{Text(QStringLiteral("WM/Genre")), kText,
+                                                       Text(QStringLiteral("Jazz"))}})}))));
+    EXPECT_EQ(countSeen, 1);
+    EXPECT_EQ(tags.TagCount(), 2);
 }
 
 TEST(WmaTag, ReadFindingNoTagsClearsThoseOfTheEarlierRead) {

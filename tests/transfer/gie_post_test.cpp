@@ -108,6 +108,13 @@ TEST_F(GiePost, SendsTheFieldsInOrderWithTheSoundFile) {
          {{"sj_radio_id", "R42"}},
          QString()},
         {"kind 0, empty id", QString(), 0, QString(), {{"sj_radio_id", ""}}, QString()},
+        // Only spaces are blanks: a tab stays with the text.
+        {"tabs kept",
+         QStringLiteral(" \tR42 "),
+         3,
+         QStringLiteral(" \tFlash\t "),
+         {{"sj_radio_id", "\tR42"}, {"label", "\tFlash\t"}},
+         QString()},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,26 +169,30 @@ struct FailureCase {
     const char* name;
     std::function<QString(GieServer&)> url;
     std::function<QString(const QString& url)> failureLine;
-    bool answered;  // an answer came back, shown in the answer box
-    int posts;      // posts that reached the server
+    // The line of the answer that could not be read: only logged after a server not reached,
+    // reported after any other failure; empty when an answer came back, shown in the answer box.
+    QString noAnswerLine;
+    int posts;  // posts that reached the server
 };
 
 TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
     const std::vector<FailureCase> cases = {
         {"unreachable server",
          [](GieServer&) { return QStringLiteral("http://127.0.0.1:%1/gie").arg(ClosedPort()); },
-         [](const QString& url) { return QStringLiteral("Unable to connect to ") + url; }, false,
-         0},
+         [](const QString& url) { return QStringLiteral("Unable to connect to ") + url; },
+         QStringLiteral("Err: 91: "), 0},
         {"server error", [](GieServer& server) { return server.Url(); },
-         [](const QString&) { return QStringLiteral("Err: 500 (Internal server error)"); }, true,
-         1},
+         [](const QString&) { return QStringLiteral("Err: 500 (Internal server error)"); },
+         QString(), 1},
         {"server that never answers", [](GieServer& server) { return server.Url(); },
-         [](const QString&) { return QStringLiteral("Err: -2146697205 ("); }, false, 1},
+         [](const QString&) { return QStringLiteral("Err: -2146697205 ("); },
+         QStringLiteral("Err: 91 ("), 1},
         {"not a web address",
          [](GieServer& server) {
              return QStringLiteral("ftp://127.0.0.1:%1/gie").arg(server.Port());
          },
-         [](const QString&) { return QStringLiteral("Only http and https addresses"); }, false, 0},
+         [](const QString&) { return QStringLiteral("Only http and https addresses"); },
+         QStringLiteral("Err: 91 ("), 0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,12 +201,16 @@ TEST_F(GiePost, FailuresAreLoggedAndTheRowStillEnds) {
         const QString url = c.url(server);
         Configure(QStringLiteral("R42"), url);
         page_.TextePodcastGIETimingEnd[0]->clear();
-        const qsizetype noAnswerBefore = Log(QStringLiteral("Err: 91: ")).size();
+        const qsizetype loggedBefore = Log(QStringLiteral("Err: 91: ")).size();
+        const qsizetype reportedBefore = Log(QStringLiteral("Err: 91 (")).size();
         Send(1, QString());
 
         EXPECT_EQ(Log(c.failureLine(url)).size(), 1);
-        EXPECT_EQ(Log(QStringLiteral("Err: 91: ")).size(), noAnswerBefore + (c.answered ? 0 : 1));
-        EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText().isEmpty(), !c.answered);
+        EXPECT_EQ(Log(QStringLiteral("Err: 91: ")).size(),
+                  loggedBefore + (c.noAnswerLine == QStringLiteral("Err: 91: ") ? 1 : 0));
+        EXPECT_EQ(Log(QStringLiteral("Err: 91 (")).size(),
+                  reportedBefore + (c.noAnswerLine == QStringLiteral("Err: 91 (") ? 1 : 0));
+        EXPECT_EQ(page_.TextePodcastGIERetour->toPlainText().isEmpty(), !c.noAnswerLine.isEmpty());
         EXPECT_EQ(page_.TextePodcastGIETimingEnd[0]->text(), QStringLiteral("2024-03-09 07:05:30"));
         EXPECT_EQ(int(server.Posts().size()), c.posts);
     }

@@ -491,6 +491,21 @@ while True:
 
 class ScriptedMontageTest : public MontageDriverTest {
 protected:
+    // The file a "<Do:SaveAs>" names, left with bytes as an export would leave it.
+    void LeaveSavedFile(const QString& command, const QByteArray& bytes) const {
+        WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
+                   bytes);
+    }
+    // A command's positive reply: "<Do:Mixe>" gives "<Mixe:True>".
+    static QStringList TrueReply(const QString& command) {
+        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+    }
+    // Every command done: each says True, and a save leaves its file.
+    QStringList AllDone(const QString& command) const {
+        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) LeaveSavedFile(command, "mix");
+        return TrueReply(command);
+    }
+
     // The montage program's file becomes the stand-in for program.
     void StandIn(const ScriptedProgram& program) {
         const QString relay = setup.run.site.Root() + QStringLiteral("/relay.py");
@@ -509,9 +524,7 @@ TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) 
         if (command.startsWith(QStringLiteral("<Do:Mixe>"))) return {QStringLiteral("<Mixe:True>")};
         if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
             // A file is there, but the export says it failed.
-            const QString target =
-                Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"));
-            WriteBytes(Native(target), QByteArray("half"));
+            LeaveSavedFile(command, "half");
             return {QStringLiteral("<SaveAs:False>")};
         }
         return {QStringLiteral("<UnLoad:True>")};
@@ -565,13 +578,7 @@ TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
 // stand-in's true announce: the commands still go to the stand-in alone.
 TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirectsNothing) {
     Store(kSong);
-    ScriptedProgram program([this](const QString& command) -> QStringList {
-        if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
-            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
-                       QByteArray("mix"));
-        }
-        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
-    });
+    ScriptedProgram program([this](const QString& command) { return AllDone(command); });
     StandIn(program);
     Peer stranger;
     const QString strangers =
@@ -618,12 +625,11 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
     ScriptedProgram program([&](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
             // The file is there, and a stranger says the export is done; the program says nothing.
-            WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
-                       QByteArray("half"));
+            LeaveSavedFile(command, "half");
             stranger.Send(rowPort, QStringLiteral("<SaveAs:True>"));
             return {};
         }
-        return {command.section(u'>', 0, 0).mid(4).prepend(u'<') + QStringLiteral(":True>")};
+        return TrueReply(command);
     });
     StandIn(program);
     program.AnnounceWhenAwaited();
@@ -672,6 +678,48 @@ TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrack
                    QStringLiteral("UDP: Receipted string: <Load:False><Track:2>"),
                    QStringLiteral("Err: UDP: Action: False")});
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Action: True")).size(), 1) << "the unload's";
+}
+
+TEST_F(ScriptedMontageTest, AnUnloadLeftUnansweredIsNotWarnedOf) {
+    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+    timings.UnloadMs = 500;
+    timings.StopRoundMs = 500;
+    MontageTimingsScope montageTimings(timings);
+    Store(kSong);
+    ScriptedProgram program([this](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Unload>"))) return {};
+        return AllDone(command);
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = false;
+    EXPECT_FALSE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
+
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(program.Kinds().last(), QStringLiteral("<Do:Unload"));
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("waiting for too long time")).isEmpty());
+    EXPECT_TRUE(ProcessGone(FakePid()));
+}
+
+// A caller's flag already set: the loads stop after the first track sent, which a blank song
+// does not end, and no mix or save follows.
+TEST_F(ScriptedMontageTest, AFlagSetOnEntryStopsTheLoadsAfterTheFirstTrackSent) {
+    Store(kBed);
+    ScriptedProgram program([](const QString& command) -> QStringList {
+        if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
+        return {QStringLiteral("<UnLoad:True>")};
+    });
+    StandIn(program);
+    program.AnnounceWhenAwaited();
+
+    bool failed = true;
+    EXPECT_TRUE(Montage({}, {}, {}, Code(kBed), 0, failed).isEmpty());
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(program.Kinds(),
+              (QStringList{QStringLiteral("<Do:Load"), QStringLiteral("<Do:Unload")}));
+    EXPECT_TRUE(program.commands.first().contains(QStringLiteral("<Track:3>")));
 }
 
 TEST(MontageLevelText, IsWrittenWithAPointAndNoDecimalsWhenWhole) {
