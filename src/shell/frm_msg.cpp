@@ -71,6 +71,8 @@ FrmMsg::FrmMsg() {
 
     QFont stepFont(QStringLiteral("Arial"));
     stepFont.setPointSizeF(8.25);
+    // The step text is centred across the banner rather than grown rightwards from a fixed
+    // left edge, which would cut a long step at the banner's right edge.
     LabelMsgInit = MakeLabel(this, DesignText, stepFont, Qt::white);
     LabelMsgInit->setGeometry(kCornerDiameter / 2, kStepTop, kWidth - kCornerDiameter,
                               kHeight - kStepTop);

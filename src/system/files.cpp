@@ -384,7 +384,8 @@ bool File_Copy(const QString& source, const QString& target, int32_t options, in
             Lib_Public::TraceLog(QStringLiteral("Warning: File_Copy: File name null"));
             return;
         }
-        // An empty file is a file like any other: the test does not look at the size.
+        // An empty file is a file like any other: the test does not look at the size, since an
+        // empty file said "not found" would be a false reason, and its copy is still owed.
         if (!File_Exist(source, kCopyLabel, false)) {
             if (!source.contains(QStringLiteral(".gpx"), Qt::CaseInsensitive)) {
                 Lib_Public::TraceLog(QStringLiteral("Warning: File_Copy: File not found: ") +

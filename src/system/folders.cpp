@@ -1,6 +1,8 @@
 // The folder checks of folders.h. Every answer is remembered for the whole run, so a folder that
 // the program uses again and again costs one probe of the disk (or the network) per run. The
-// remembered folders are compared as whole paths: a folder only gets the answer given for itself.
+// remembered folders are compared as whole paths: a folder only gets the answer given for itself,
+// since a search for its text inside the remembered ones would answer "C:\Wor" (another folder)
+// with what was found of "C:\Work\", without a test.
 #include "system/folders.h"
 
 #include <sys/stat.h>
@@ -157,8 +159,12 @@ bool MakeLevel(const QString& level, const QString& folder) {
             Lib_Public::ReportError(kCreateLabel, probe.error, probe.description);
         }
     }
-    // A drive or a share is mounted, never made by the program.
-    if (Paths::IsVolumeRoot(level)) return false;
+    // A drive or a share is mounted, never made by the program: one that is not there fails as
+    // the attempt to make it would, and says so.
+    if (Paths::IsVolumeRoot(level)) {
+        LogWalkError(kPathNotFound, folder, MakeFailure(level, ENOENT));
+        return false;
+    }
     if (::mkdir(QFile::encodeName(Paths::ToNative(level)).constData(), 0777) == 0) return true;
     const int err = errno;
     LogWalkError(err == ENOENT || err == ENOTDIR ? kPathNotFound : kPathAccess, folder,

@@ -61,6 +61,8 @@ QString ComputerName() {
 QString GetHostName() {
     QString address;
     Lib_Public::TrapStep(kHostLabel, [&] {
+        // Not the lookup of the computer's own name: Debian's hosts file names it 127.0.1.1, an
+        // address no other computer of the station can reach.
         for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
             const auto flags = face.flags();
             if (!flags.testFlag(QNetworkInterface::IsUp) ||

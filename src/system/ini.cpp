@@ -277,6 +277,8 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
     QString result = defaultValue;
     Lib_Public::TrapStep(kReadLabel, [&] {
         if (!Lib_Public::NomFichierCorrect(fileName)) return;
+        // A read fills the value's buffer, with the default when nothing is found.
+        result = defaultValue.left(kValueMax);
         // The mapping's own stat of the file serves the cache: one stat a read.
         const qint64 now = Paths::StampClockNs();
         Paths::MappedState state;

@@ -1,6 +1,6 @@
 // Reading and writing one registry value as text, of registry.h, with the statuses of the
-// registry's own calls. A read looks a key up and never creates it; only a write adds keys and
-// values to the store.
+// registry's own calls. Both open their key as the registry's own call does, making it (empty)
+// when it is missing; only a write adds values to the store.
 #include "system/registry.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "core/error_reporter.h"
 #include "core/number_text.h"
+#include "state/program_state.h"
 #include "system/registry_store.h"
 
 namespace Lib_Systeme {
@@ -23,6 +24,10 @@ constexpr int32_t kInvalidParameter = 87;
 constexpr int32_t kMoreData = 234;
 constexpr int32_t kBadKey = 1010;
 
+// The system families of the version record.
+constexpr int32_t kPlatformWindows95 = 1;
+constexpr int32_t kPlatformNt = 2;
+
 struct RootName {
     int32_t root;
     const char* name;
@@ -35,9 +40,16 @@ constexpr std::array kRoots{
     RootName{int32_t(0x80000005u), "HKEY_CURRENT_CONFIG"},
 };
 
-// The root's name, or empty for a root that names none.
+// The root's name, or empty for a root that names none. The default root is the machine's on
+// the oldest family of systems, the user's on the others, and none while the family is unknown.
 QString NameOf(int32_t root) {
-    if (root == RegRoot::Default) root = RegRoot::CurrentUser;
+    if (root == RegRoot::Default) {
+        switch (Program.OsVersionInfo.PlatformId) {
+            case kPlatformWindows95: root = RegRoot::LocalMachine; break;
+            case kPlatformNt: root = RegRoot::CurrentUser; break;
+            default: return {};
+        }
+    }
     for (const RootName& r : kRoots) {
         if (r.root == root) return QString::fromLatin1(r.name);
     }
@@ -65,11 +77,17 @@ int32_t Reg_GetValue(int32_t root, const QString& key, const QString& valueName,
         }
         const QString rootName = NameOf(root);
         if (rootName.isEmpty()) return;
+        const QString path = RegistryStore::PathOf(rootName);
         RegistryStore::File file;
-        status = RegistryStore::Load(RegistryStore::PathOf(rootName), file);
+        status = RegistryStore::Load(path, file);
         if (status != 0) return;
         RegistryStore::Key* found = RegistryStore::FindKey(file, key);
-        if (found == nullptr) return;
+        if (found == nullptr) {
+            // Opened as the registry opens a key for a read: made when missing, with no value.
+            file.keys.append(RegistryStore::Key{key, {}});
+            status = RegistryStore::Save(path, file);
+            return;
+        }
         const RegistryStore::Value* value = RegistryStore::FindValue(*found, valueName);
         if (value == nullptr || RegistryStore::SizeOf(*value) < 2) return;
         switch (value->type) {

@@ -170,22 +170,33 @@ TEST(Folders, ANetworkFolderIsMadeBelowItsShareOnly) {
     EXPECT_TRUE(IsDir(site.Root() + QStringLiteral("/unc/server/share/new/deeper")));
     EXPECT_TRUE(site.LogLines().isEmpty());
 
-    // A missing share is never made: it is the level reported.
+    // A missing share is never made: it fails as the attempt to make it would, with the reason,
+    // and it is the level reported.
     VerificationEtCreationRepertoire(QStringLiteral("\\\\server\\gone\\new\\"), true);
     EXPECT_FALSE(QFileInfo::exists(site.Root() + QStringLiteral("/unc/server/gone")));
     const QStringList lines = site.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(":Folder '\\\\server\\gone\\' not found")));
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(
+        QStringLiteral("Err: 76: Folder not found: \\\\server\\gone\\new\\ |Source: "
+                       "Lib_Systeme:VerificationEtCreationRepertoire:")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" (no folder ") + site.Root() +
+                                  QStringLiteral("/unc/server/gone for \\\\server\\gone\\)")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(":Folder '\\\\server\\gone\\' not found")));
 }
 
 TEST(Folders, AnAdministrativeShareNeverStopsTheWalkNorGetsAMissingLine) {
     TempSite site;
     QDir().mkpath(site.Root() + QStringLiteral("/unc/server"));
     VerificationEtCreationRepertoire(QStringLiteral("\\\\server\\D$\\new\\"), true);
+    // Each level fails to be made, the share and the folder below it, and the walk goes on.
     const QStringList lines = site.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        lines[0].contains(QStringLiteral("Err: 76: Folder not found: \\\\server\\D$\\new\\")));
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    for (const QString& line : lines) {
+        EXPECT_TRUE(
+            line.contains(QStringLiteral("Err: 76: Folder not found: \\\\server\\D$\\new\\")))
+            << line.toStdString();
+    }
 }
 
 TEST(Folders, ALevelThatCannotBeMadeSaysWhy) {

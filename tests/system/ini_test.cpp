@@ -221,6 +221,16 @@ TEST(Ini, ALongValueIsWrittenWholeButReadBackCutTo254Characters) {
     ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("S"), QStringLiteral("Long"), value));
     EXPECT_EQ(ReadBytes(site.Native(kIni)), "[S]\r\nLong=" + value.toLatin1() + "\r\n");
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("S"), QStringLiteral("Long")), value.left(254));
+
+    // A default comes back through the same buffer, unless the file name is refused.
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("S"), QStringLiteral("Missing"), value),
+              value.left(254));
+    EXPECT_EQ(
+        LectureIni(QStringLiteral("C:\\None.ini"), QStringLiteral("S"), QStringLiteral("k"), value),
+        value.left(254));
+    EXPECT_EQ(
+        LectureIni(QStringLiteral("C:\\Bad*.ini"), QStringLiteral("S"), QStringLiteral("k"), value),
+        value);
 }
 
 TEST(Ini, ARefusedFileNameIsNeitherReadNorWritten) {

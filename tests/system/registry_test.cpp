@@ -1,12 +1,14 @@
 // The registry's file store through its two procedures: each value type written and read back,
 // values the program never writes itself (expandable texts, raw bytes, default values) put in
-// the store's file by hand, the refused arguments, and reads that never create a key.
+// the store's file by hand, the refused arguments, the default root, and the missing key a read
+// makes.
 #include "system/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
+#include "state/program_state.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -86,15 +88,34 @@ TEST_F(Registry, KeysAndValueNamesAreMatchedWithoutCase) {
     EXPECT_TRUE(store.contains(u'[' + kLook + u']'));
 }
 
-TEST_F(Registry, EachRootHasItsOwnValuesAndRootZeroIsTheCurrentUser) {
-    ASSERT_EQ(Reg_SetValue(RegRoot::Default, kTheme, QStringLiteral("ThemeActive"),
-                           QStringLiteral("1"), RegType::Text),
-              0);
-    EXPECT_EQ(Get(RegRoot::CurrentUser, kTheme, QStringLiteral("ThemeActive")),
-              Answer(0, QStringLiteral("1")));
-    EXPECT_EQ(Get(RegRoot::LocalMachine, kTheme, QStringLiteral("ThemeActive")),
-              Answer(0, QString()));
-    EXPECT_TRUE(QFileInfo::exists(StoreOf("HKEY_CURRENT_USER")));
+TEST_F(Registry, EachRootHasItsOwnValuesAndRootZeroFollowsTheSystemFamily) {
+    struct Case {
+        int32_t platform;
+        int32_t root;  // the root that root 0 stands for
+    };
+    for (const Case& c : {Case{2, RegRoot::CurrentUser}, Case{1, RegRoot::LocalMachine}}) {
+        SCOPED_TRACE(c.platform);
+        Program.OsVersionInfo.PlatformId = c.platform;
+        const QString value = QStringLiteral("Family%1").arg(c.platform);
+        ASSERT_EQ(Reg_SetValue(RegRoot::Default, kTheme, value, QStringLiteral("1"), RegType::Text),
+                  0);
+        const int32_t other =
+            c.root == RegRoot::CurrentUser ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+        EXPECT_EQ(Get(c.root, kTheme, value), Answer(0, QStringLiteral("1")));
+        EXPECT_EQ(Get(other, kTheme, value), Answer(0, QString()));
+        EXPECT_EQ(Get(RegRoot::Default, kTheme, value), Answer(0, QStringLiteral("1")));
+    }
+
+    // A family not known yet names no root: nothing is read, nothing is written.
+    Program.OsVersionInfo.PlatformId = 0;
+    const QByteArray user = ReadBytes(StoreOf("HKEY_CURRENT_USER"));
+    const QByteArray machine = ReadBytes(StoreOf("HKEY_LOCAL_MACHINE"));
+    EXPECT_EQ(Get(RegRoot::Default, kLook, QStringLiteral("Style")), Answer(0, {}));
+    EXPECT_EQ(Reg_SetValue(RegRoot::Default, kLook, QStringLiteral("Style"), QStringLiteral("1"),
+                           RegType::Text),
+              6);
+    EXPECT_EQ(ReadBytes(StoreOf("HKEY_CURRENT_USER")), user);
+    EXPECT_EQ(ReadBytes(StoreOf("HKEY_LOCAL_MACHINE")), machine);
 }
 
 TEST_F(Registry, AnEmptyKeyNameIsRefused) {
@@ -144,15 +165,18 @@ TEST_F(Registry, ValuesOfOtherKindsAsTheStoreHoldsThem) {
     }
 }
 
-TEST_F(Registry, ReadingNeverCreatesAKey) {
+TEST_F(Registry, AReadMakesAMissingKeyWithoutAValue) {
     EXPECT_EQ(Get(RegRoot::CurrentUser, kTheme, QStringLiteral("ThemeActive")), Answer(0, {}));
-    EXPECT_FALSE(QFileInfo::exists(StoreOf("HKEY_CURRENT_USER")));
+    const QByteArray made = ReadBytes(StoreOf("HKEY_CURRENT_USER"));
+    EXPECT_EQ(made, u'[' + kTheme.toUtf8() + "]\n") << made.toStdString();
 
+    // Once there, the key is only read.
     ASSERT_EQ(Reg_SetValue(RegRoot::CurrentUser, kLook, QStringLiteral("Style"),
                            QStringLiteral("15"), RegType::Text),
               0);
     const QByteArray before = ReadBytes(StoreOf("HKEY_CURRENT_USER"));
     EXPECT_EQ(Get(RegRoot::CurrentUser, kTheme, QStringLiteral("ThemeActive")), Answer(0, {}));
+    EXPECT_EQ(Get(RegRoot::CurrentUser, kLook, QStringLiteral("Other")), Answer(0, {}));
     EXPECT_EQ(ReadBytes(StoreOf("HKEY_CURRENT_USER")), before);
 }
 
@@ -169,7 +193,8 @@ TEST_F(Registry, AStoreThatCannotBeWrittenGivesAStatus) {
     EXPECT_EQ(Reg_SetValue(RegRoot::CurrentUser, kLook, QStringLiteral("Style"),
                            QStringLiteral("15"), RegType::Text),
               5);
-    EXPECT_EQ(Get(RegRoot::CurrentUser, kLook, QStringLiteral("Style")), Answer(0, {}));
+    // The read cannot make its key either, and says so.
+    EXPECT_EQ(Get(RegRoot::CurrentUser, kLook, QStringLiteral("Style")), Answer(5, {}));
 }
 
 }  // namespace
