@@ -13,15 +13,17 @@
 #include "core/repeated_reports.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/log_state.h"
-#include "state/program_news.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
+#include "system/processes.h"
 #include "system/ticks.h"
 
 namespace Lib_Public {
 namespace {
 
 const QString kLabel = QStringLiteral("Lib_Public:GestionDesErreurs");
+// The shutdown mode that restarts the computer.
+constexpr int32_t kRestartComputer = 2;
 
 // Object-defined errors 0x80040001 to 0x8004FFFE are reported by their own number.
 int32_t RemappedNumber(int32_t number, bool& remapped) {
@@ -52,9 +54,11 @@ void ReportAutomationError() {
     }
     TraceLogEncadre(-1, -1, -1, QStringLiteral("Reboot the Computer because of Automation Error"),
                     QStringLiteral(" = "), true);
-    // The machine is never restarted: the program restarts itself through the launcher, which
-    // waits as long as the restarted computer would have.
-    emit ProgramNews::Instance().RestartAsked(0, kLabel);
+    // The machine is never restarted: the restart asked for is one of the program through the
+    // launcher, which waits as long as the restarted computer would have. So no start-up entry is
+    // written either: its only use was the start after that restart, and it would start the
+    // program at every session from then on, whatever the user chose in the options.
+    Lib_Systeme::ShutdownWindows(kRestartComputer);
 }
 
 }  // namespace

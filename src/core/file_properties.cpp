@@ -224,16 +224,18 @@ QString ParentOf(const QString& fullPath) {
 }
 
 // The exact size and the path and its parts.
-void StorePaths(const FileReport& report, const QFileInfo& info, const QString& folder,
-                const QString& name, FileShellDetails& details) {
+void StorePaths(const FileReport& report, const QFileInfo& info, const PathPartsRecord& parts,
+                FileShellDetails& details) {
+    const QString& folder = parts.Rep;
+    const QString name = parts.Fic + parts.Ext;
     StoreNumber(report, double(info.size()), details.Size);
     // A network path to a host given by its number stays as the caller wrote it.
     const bool numericHost =
         folder.startsWith(QStringLiteral("\\\\")) && folder.size() > 2 && folder[2].isDigit();
     details.FullPath = numericHost ? folder + name : AbsolutePath(folder + name);
     details.ParentFolder = ParentOf(details.FullPath);
-    details.BaseName = Program.PathParts.Fic;
-    details.ExtensionName = Program.PathParts.Ext.mid(1);
+    details.BaseName = parts.Fic;
+    details.ExtensionName = parts.Ext.mid(1);
     details.ShortPath = details.FullPath;
     details.ShortName = name;
 }
@@ -246,8 +248,11 @@ void InformationsFichier(const QString& file, FileShellDetails& details, bool da
     const FileReport report(file);
     report.Trap([&] {
         EclateRepFicExt(file);
-        const QString folder = Program.PathParts.Rep;
-        const QString name = Program.PathParts.Fic + Program.PathParts.Ext;
+        // Copied at once: a handler that runs while a failure below is reported (the incident
+        // handler, the events let run) may split another path.
+        const PathPartsRecord parts = Program.PathParts;
+        const QString folder = parts.Rep;
+        const QString name = parts.Fic + parts.Ext;
         if (!Lib_Systeme::File_Exist(folder + name, kLabel, false)) {
             ResetForMissingFile(details);
             return;
@@ -269,7 +274,7 @@ void InformationsFichier(const QString& file, FileShellDetails& details, bool da
         } else {
             report.Trap([&] { StoreColumns(report, info, name, details); });
         }
-        report.Trap([&] { StorePaths(report, info, folder, name, details); });
+        report.Trap([&] { StorePaths(report, info, parts, details); });
     });
 }
 

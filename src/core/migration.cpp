@@ -123,6 +123,8 @@ public:
             const auto read = WholeInt16(Read(oldSys_, "Stations", "Nb_Max", QStringLiteral("1")));
             if (read) stations = *read;
         });
+        // The new file holds what the site can use, the first stations of the base: two-digit
+        // section numbers could not tell more than 99 apart in any case.
         Step([&] {
             stations =
                 Lib_Site::ClampToTable(stations, Lib_Site::MaxStations, QStringLiteral("Nb_Max"));
@@ -223,6 +225,7 @@ void MigrateSite(const QString& config) {
     Lib_Public::TrapStep(kLabel, [&] {
         count = Lib_Site::NumericInt16(readOld(QStringLiteral("Nb_Base"), QStringLiteral("0")));
         if (count < 1) count = 1;
+        // The first bases only, as for the stations of a base.
         count = Lib_Site::ClampToTable(count, Lib_Site::MaxBases, QStringLiteral("Nb_Base"));
     });
     // What could not be written is told once the whole site is done.

@@ -294,6 +294,8 @@ QString Date2StringEx(const QDateTime& value, const QString& picture) {
             previous = Element::Second;
             i += 2;
         } else {
+            // The time and date separators stay ":" and "/" whatever the computer's regional
+            // settings: log lines, incident dates and stored day texts keep one form everywhere.
             result += format[i];
             ++i;
         }

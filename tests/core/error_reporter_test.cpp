@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "core/log_writer.h"
@@ -194,6 +195,8 @@ TEST(ErrorReporter, AutomationErrorAsksForARestartThroughTheLauncher) {
     EXPECT_EQ(texts[3], "Reboot the Computer because of Automation Error");
     EXPECT_EQ(site.LogLinesWith("Reboot the Computer").size(), 1) << "no rows of blanks";
     EXPECT_EQ(restarts.size(), 1);
+    // No machine restarts, so no start-up entry is left to start the program at every session.
+    EXPECT_FALSE(QFileInfo::exists(site.AutostartEntry()));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/error_reporter.h"
+#include "core/text_cleaning.h"
+#include "state/program_news.h"
 #include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/temp_site.h"
@@ -350,10 +352,16 @@ TEST(FileProperties, FullPathForms) {
 TEST(FileProperties, NumbersTooLargeForTheirFieldAreReportedWithTheFile) {
     TempSite site;
     WriteBytes(site.Native(kJingle), Wav(8000, 1, {{"ICRD", "40000"}}));
+    // The incident handler runs inside the report, and may split a path of its own.
+    QObject::connect(&ProgramNews::Instance(), &ProgramNews::IncidentLogged,
+                     [] { Lib_Public::EclateRepFicExt(QStringLiteral("D:\\Other\\Else.mp3")); });
     FileShellDetails d = Preset();
     InformationsFichier(kJingle, d, false, false);
     EXPECT_EQ(d.Year, 1900);
     EXPECT_EQ(site.LogLinesWith(QStringLiteral("Overflow (Fichier: ") + kJingle + ")").size(), 1);
+    EXPECT_EQ(d.BaseName, "Jingle") << "the parts of the path asked for, whatever ran meanwhile";
+    EXPECT_EQ(d.ExtensionName, "wav");
+    EXPECT_EQ(d.ShortName, "Jingle.wav");
 
     const QString big = QStringLiteral("C:\\Sons\\Big.wav");
     {
