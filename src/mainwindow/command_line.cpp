@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "state/program_state.h"
@@ -26,12 +27,13 @@ bool IsDigitOrDot(QChar c) {
 }
 
 // The characters after the switch's first occurrence, blanks around them removed, taken while
-// they qualify; nullopt when the switch is absent.
+// they qualify; nullopt when the switch is absent. Blanks are spaces: a tab qualifies for no
+// switch and ends the value there.
 template <class Qualifies>
 std::optional<QString> ValueOf(const QString& line, const QString& key, Qualifies qualifies) {
     const qsizetype at = line.indexOf(key, 0, Qt::CaseInsensitive);
     if (at < 0) return std::nullopt;
-    const QString rest = line.mid(at + key.size()).trimmed();
+    const QString rest = BlankText::Trim(line.mid(at + key.size()));
     qsizetype length = 0;
     while (length < rest.size() && qualifies(rest.at(length))) ++length;
     return rest.left(length);

@@ -49,7 +49,8 @@ void Frm_Main::CheckIncidents_Click(int /*index*/) {
     });
 }
 
-// The caption blinks between the incident caption and the normal one, every 100 ms.
+// The caption blinks between the incident caption and the normal one, every 100 ms. No entry
+// trace: ten a second, for as long as nobody looks, would bury the lines the trace is there for.
 void Frm_Main::TimerFlash_Timer() {
     if (Program.QuitConfirmed) return;
     Lib_Public::TrapStep(kFlashLabel, [this] {
@@ -65,6 +66,7 @@ void Frm_Main::StopFlashing() {
 }
 
 void Frm_Main::CommandIncidentsPurge_Click(int index) {
+    Lib_Public::EntryTrace(kPurgeLabel);
     MsgBox::Answer answer = MsgBox::Answer::No;
     const bool asked = Lib_Public::TrapStep(kPurgeLabel, [&] {
         answer = Lib_Public::ShowMessageBox(

@@ -134,11 +134,14 @@ bool Frm_Main::WaitForPreviousCopy() {
 
 void Frm_Main::RelancerApplication(int16_t /*flag*/, const QString& /*callerLabel*/) {
     const QString label = QStringLiteral("Frm_Main:RelancerApplication");
+    Lib_Public::EntryTrace(label);
     if (Program.RestartStarted) return;
     // A picture download would refuse the close: the restart waits for its end, so that the
     // launcher never starts a second copy while this one still runs.
     if (instance_ != nullptr && instance_->HeldByDownload(kRestartAfterDownload)) return;
     const QString launcher = Program.RootFolder + QStringLiteral("KX7_Zunder_Launcher");
+    // An empty launcher (a copy cut short) starts and does nothing: the program would end with
+    // nobody to start it again, so such a file counts as missing.
     if (!Lib_Systeme::File_Exist(launcher, label, true)) {
         Lib_Public::TraceLog(QStringLiteral("Err: Application not found: ") + launcher);
         return;

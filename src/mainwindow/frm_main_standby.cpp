@@ -56,6 +56,7 @@ void Frm_Main::Mnu01Veille_Click() {
 }
 
 void Frm_Main::TimerVeille_Timer() {
+    Lib_Public::EntryTrace(kVeilleTimerLabel);
     if (Program.QuitConfirmed) return;
     if (!isVisible()) return;
     if (StandbyRequested) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <span>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -171,7 +172,7 @@ bool Frm_Main::Form_Load() {
     const std::array<std::function<void()>, 19> steps{
         [] { Program.ProgramStartTick = GetTickCountMs(); },
         [] {
-            if (Program.CommandLine.trimmed().isEmpty()) {
+            if (BlankText::IsBlank(Program.CommandLine)) {
                 Program.InstanceNo = 0;
             } else {
                 Lib_CommandLine::AnalyseChaineCommand(Program.CommandLine);
@@ -308,7 +309,7 @@ void Frm_Main::InitGeneralSysteme() {
     Program.DateFormat = QStringLiteral("dd/MM/yyyy");
     Program.TimeFormat = QStringLiteral("HH:MM:SS");
     Lib_Public::TrapStep(kSystemLabel, [] {
-        if (Program.SettingsFolder.trimmed().isEmpty()) Lib_Public::NomDossierSettings();
+        if (BlankText::IsBlank(Program.SettingsFolder)) Lib_Public::NomDossierSettings();
     });
 }
 

@@ -3,6 +3,7 @@
 // and converted beside the copy, which is then deleted.
 #include <cmath>
 
+#include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/now.h"
@@ -55,9 +56,9 @@ QString ConvertirSonMP3(const QString& reference, int32_t frequency, int32_t bit
 
         const RecordImage record(RecorderTrackRecord::Layout,
                                  Db.DbRecordBuffer[DbFile::RecorderTracks]);
-        const QString source = Lib_Charger::SoundPath(Program.CurrentBase, reference.left(3),
-                                                      record.Text(RecorderTrackRecord::FolderIndex),
-                                                      reference, reference.trimmed(), QString());
+        const QString source = Lib_Charger::SoundPath(
+            Program.CurrentBase, reference.left(3), record.Text(RecorderTrackRecord::FolderIndex),
+            reference, BlankText::Trim(reference), QString());
         if (!Lib_Systeme::File_Exist(source, kLabel, false)) {
             Lib_Public::TraceLog(QStringLiteral("Err: Convert: Source file not found: ") + source);
             return;

@@ -1,6 +1,6 @@
-// The command line: the valued switches are found anywhere, in any letter case, blanks after "="
-// skipped, digits (and dots for the address) taken up to the first other character; the instance
-// number is kept within 1 to 10; and the start-up's reading logs what it found and waits.
+// The command line: the valued switches are found anywhere, in any letter case, blanks (spaces)
+// after "=" skipped, digits (and dots for the address) taken up to the first other character; the
+// instance number is kept within 1 to 10; and the start-up's reading logs what it found and waits.
 #include "mainwindow/command_line.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@ TEST(CommandLine, ReadsTheValuedSwitches) {
         {"/Base=Current", 0, -1, nullptr},
         {"/Instance=3 /Wait=2000", 3, 2000, nullptr},
         {"/instance= 7 /Wait=2000", 7, 2000, nullptr},
+        // Only spaces are blanks: a tab ends the value before its digits.
+        {"/Instance=\t7", 1, -1, nullptr},
         {"/Instance=", 1, -1, nullptr},
         {"/Instance=0", 1, -1, nullptr},
         {"/Instance=25", 10, -1, nullptr},

@@ -165,6 +165,18 @@ TEST_F(ConvertTest, ASoundThatCannotBeFoundGivesNoPath) {
     EXPECT_TRUE(WorkFiles().isEmpty());
 }
 
+TEST_F(ConvertTest, OnlySpacesAroundTheReferenceAreLeftOutOfTheSoundsName) {
+    WriteSound(500, 0, 500, 0.5);
+    // A tab is no blank: the sound's name keeps it, and no such file is there.
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference + u'\t', 44100, 128), QString());
+    EXPECT_EQ(setup
+                  .LogLinesWith(QStringLiteral("Err: Convert: Source file not found: ") + kMusic +
+                                kReference + QStringLiteral("\\t.wav"))
+                  .size(),
+              1);
+    EXPECT_TRUE(WorkFiles().isEmpty());
+}
+
 TEST_F(ConvertTest, WithoutConverterTheUserIsToldAndNoMp3IsMade) {
     WriteSound(500, 0, 500, 0.5);
     const QString empty = setup.run.site.Root() + QStringLiteral("/nobin");
