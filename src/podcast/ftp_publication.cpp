@@ -187,6 +187,7 @@ void FtpPublication::Connect(const QByteArray& emission) {
         if (result != 0) {
             // The slot has said why the connection failed.
             Fail(Lib_UL::Panel(slot_).LabelULStatus->text());
+            unconnected_ = true;
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to connect: ") + N(result) +
                                  QStringLiteral(": ") + ftp.LastErrorDescription() +
                                  QStringLiteral(" |Server: ") + ftp.ServerName);
@@ -201,10 +202,13 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
         // A file sent after a failed one could announce, or replace, what is not there.
         if (failed_ || Program.ProgramClosing) {
             if (!BlankText::IsBlank(local)) {
-                Lib_Public::TraceLog((Program.ProgramClosing
-                                          ? QStringLiteral("UL: Not sent, the program is closing: ")
-                                          : QStringLiteral("UL: Not sent, a file before it did "
-                                                           "not reach the server: ")) +
+                QString why = QStringLiteral("a file before it did not reach the server");
+                if (Program.ProgramClosing) {
+                    why = QStringLiteral("the program is closing");
+                } else if (unconnected_) {
+                    why = QStringLiteral("the connection to the server failed");
+                }
+                Lib_Public::TraceLog(QStringLiteral("UL: Not sent, ") + why + QStringLiteral(": ") +
                                      local);
             }
             Fail(Program.ProgramClosing ? kStoppedByTheClose : QString());

@@ -61,6 +61,8 @@ private:
     const QString noticeTitle_;
     const QString label_;
     bool failed_ = false;
+    // The connection failed: what the files after it are not sent for.
+    bool unconnected_ = false;
     // The panel's word for the first failure: the later ones follow from it.
     QString failure_;
     bool placed_ = false;

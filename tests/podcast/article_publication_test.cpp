@@ -169,6 +169,12 @@ TEST_F(PublicationTest, AStoppedServerMarksNothingAndTheSlotComesBackIdle) {
     ExpectUnpublished();
     EXPECT_FALSE(
         site.setup.LogLinesWith(QStringLiteral("Err: UL: FTP: Fail to connect: ")).isEmpty());
+    // Nothing goes after a failed connection, and the log says so for each file.
+    EXPECT_EQ(
+        LogLinesWith(QStringLiteral("UL: Not sent, the connection to the server failed: ") + kSound)
+            .size(),
+        1);
+    EXPECT_TRUE(LogLinesWith(QStringLiteral("a file before it did not reach")).isEmpty());
     ExpectSlotIdle();
 }
 
