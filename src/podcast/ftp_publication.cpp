@@ -6,6 +6,7 @@
 #include "podcast/ftp_publication.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -48,6 +49,13 @@ QString N(int64_t value) {
 }
 
 }  // namespace
+
+QString AverageSpeedText(float speed) {
+    // A number in the log takes "." whatever the locale; its thousands are grouped.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(double(speed), 'f', 2);
+}
 
 QString Expanded(const QString& name, const NameValues& values) {
     return ReplaceBalisePodcast(name, values.emissionId, values.emissionLabel, values.articleId,
@@ -255,9 +263,8 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     } else {
         const float speed = float(details.Size) / float(duration);
         Lib_UL::Slot(slot_).UploadProgress = speed;
-        // A number in the log takes "." whatever the locale.
-        log(QStringLiteral("Upload closed |Average speed: ") +
-            QString::number(double(speed), 'f', 2) + QStringLiteral(" Kbytes/s"));
+        log(QStringLiteral("Upload closed |Average speed: ") + AverageSpeedText(speed) +
+            QStringLiteral(" Kbytes/s"));
     }
     log(QStringLiteral("UL: Size Uploaded: ") + N(details.Size) + QStringLiteral(" |File: ") +
         local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));

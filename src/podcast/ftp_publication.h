@@ -117,6 +117,10 @@ bool CheckedRemoteNames(const SentNames& names, const QString& feedFinal);
 void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const QString& sound,
                          const SentNames& names);
 
+// The average speed of a transfer as its log line writes it: two decimals, "." before them and
+// "," between thousands ("1,866.67").
+QString AverageSpeedText(float speed);
+
 // name with its placeholders filled.
 QString Expanded(const QString& name, const NameValues& values);
 

@@ -13,6 +13,7 @@
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
+#include "podcast/ftp_publication.h"
 #include "support/publication_site.h"
 #include "support/time_zone_scope.h"
 #include "transfer/podcast_gie_page.h"
@@ -141,6 +142,22 @@ TEST_F(PublicationTest, AFeedMadeOutsideIsSentUnderThePicturesName) {
                                    "Article_ART00001.xml"}));
     EXPECT_EQ(SentBytes(QStringLiteral("Article_ART00001.xml")), "<rss version=\"2.0\"/>");
     EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
+}
+
+TEST(FtpPublicationTexts, TheAverageSpeedHasTwoDecimalsAndGroupedThousands) {
+    struct Case {
+        float speed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5f, "0.50"},
+        {150.0f, "150.00"},
+        {1866.666f, "1,866.67"},
+        {1234567.0f, "1,234,567.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Podcast::AverageSpeedText(c.speed), QString::fromLatin1(c.text)) << c.text;
+    }
 }
 
 TEST_F(PublicationTest, AnArticleWithoutGuidGetsOneThatItsNextPublicationKeeps) {
