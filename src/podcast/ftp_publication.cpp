@@ -15,12 +15,14 @@
 #include "core/file_properties.h"
 #include "core/log_secrets.h"
 #include "core/log_writer.h"
+#include "core/small_helpers.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "platform/net/ftp_client.h"
+#include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/one_file_name.h"
 #include "podcast/placeholders.h"
@@ -245,6 +247,16 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     log(kIndent + QStringLiteral("FTP: Passive mode: ") +
         (ftp.Passive ? QStringLiteral("True") : QStringLiteral("False")));
     log(kIndent + QStringLiteral("FTP: FileType: ") + N(kBinaryFileType));
+    // A file that cannot be opened here is reported; its upload is still tried, and fails with
+    // its own reason.
+    Lib_Public::TrapStep(label_, [&] {
+        NumberedFile file(Lib_Public::CheckFreeFile(label_, true));
+        file.File().setFileName(Paths::ToNative(local));
+        if (!file.File().open(QIODevice::ReadOnly)) {
+            Lib_Public::ReportError(label_, ErrNo::PathAccess,
+                                    file.File().errorString() + QStringLiteral(": ") + local);
+        }
+    });
 
     const int64_t start = GetTickCountMs();
     const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.StageFile(local, remotePath);
