@@ -6,6 +6,7 @@
 #include "podcast/ftp_publication.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -14,12 +15,14 @@
 #include "core/file_properties.h"
 #include "core/log_secrets.h"
 #include "core/log_writer.h"
+#include "core/small_helpers.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "platform/net/ftp_client.h"
+#include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/one_file_name.h"
 #include "podcast/placeholders.h"
@@ -48,6 +51,13 @@ QString N(int64_t value) {
 }
 
 }  // namespace
+
+QString AverageSpeedText(float speed) {
+    // A number in the log takes "." whatever the locale; its thousands are grouped.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(double(speed), 'f', 2);
+}
 
 QString Expanded(const QString& name, const NameValues& values) {
     return ReplaceBalisePodcast(name, values.emissionId, values.emissionLabel, values.articleId,
@@ -187,6 +197,7 @@ void FtpPublication::Connect(const QByteArray& emission) {
         if (result != 0) {
             // The slot has said why the connection failed.
             Fail(Lib_UL::Panel(slot_).LabelULStatus->text());
+            unconnected_ = true;
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to connect: ") + N(result) +
                                  QStringLiteral(": ") + ftp.LastErrorDescription() +
                                  QStringLiteral(" |Server: ") + ftp.ServerName);
@@ -201,10 +212,13 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
         // A file sent after a failed one could announce, or replace, what is not there.
         if (failed_ || Program.ProgramClosing) {
             if (!BlankText::IsBlank(local)) {
-                Lib_Public::TraceLog((Program.ProgramClosing
-                                          ? QStringLiteral("UL: Not sent, the program is closing: ")
-                                          : QStringLiteral("UL: Not sent, a file before it did "
-                                                           "not reach the server: ")) +
+                QString why = QStringLiteral("a file before it did not reach the server");
+                if (Program.ProgramClosing) {
+                    why = QStringLiteral("the program is closing");
+                } else if (unconnected_) {
+                    why = QStringLiteral("the connection to the server failed");
+                }
+                Lib_Public::TraceLog(QStringLiteral("UL: Not sent, ") + why + QStringLiteral(": ") +
                                      local);
             }
             Fail(Program.ProgramClosing ? kStoppedByTheClose : QString());
@@ -233,6 +247,16 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     log(kIndent + QStringLiteral("FTP: Passive mode: ") +
         (ftp.Passive ? QStringLiteral("True") : QStringLiteral("False")));
     log(kIndent + QStringLiteral("FTP: FileType: ") + N(kBinaryFileType));
+    // A file that cannot be opened here is reported; its upload is still tried, and fails with
+    // its own reason.
+    Lib_Public::TrapStep(label_, [&] {
+        NumberedFile file(Lib_Public::CheckFreeFile(label_, true));
+        file.File().setFileName(Paths::ToNative(local));
+        if (!file.File().open(QIODevice::ReadOnly)) {
+            Lib_Public::ReportError(label_, ErrNo::PathAccess,
+                                    file.File().errorString() + QStringLiteral(": ") + local);
+        }
+    });
 
     const int64_t start = GetTickCountMs();
     const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.StageFile(local, remotePath);
@@ -251,9 +275,8 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     } else {
         const float speed = float(details.Size) / float(duration);
         Lib_UL::Slot(slot_).UploadProgress = speed;
-        // A number in the log takes "." whatever the locale.
-        log(QStringLiteral("Upload closed |Average speed: ") +
-            QString::number(double(speed), 'f', 2) + QStringLiteral(" Kbytes/s"));
+        log(QStringLiteral("Upload closed |Average speed: ") + AverageSpeedText(speed) +
+            QStringLiteral(" Kbytes/s"));
     }
     log(QStringLiteral("UL: Size Uploaded: ") + N(details.Size) + QStringLiteral(" |File: ") +
         local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));

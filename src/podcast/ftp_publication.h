@@ -61,6 +61,8 @@ private:
     const QString noticeTitle_;
     const QString label_;
     bool failed_ = false;
+    // The connection failed: what the files after it are not sent for.
+    bool unconnected_ = false;
     // The panel's word for the first failure: the later ones follow from it.
     QString failure_;
     bool placed_ = false;
@@ -114,6 +116,10 @@ bool CheckedRemoteNames(const SentNames& names, const QString& feedFinal);
 // Sends the sound, then the picture, each after its line.
 void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const QString& sound,
                          const SentNames& names);
+
+// The average speed of a transfer as its log line writes it: two decimals, "." before them and
+// "," between thousands ("1,866.67").
+QString AverageSpeedText(float speed);
 
 // name with its placeholders filled.
 QString Expanded(const QString& name, const NameValues& values);

@@ -310,12 +310,14 @@ void ListDir(int16_t noUL) {
 }
 
 QString LeftPad(const int32_t& number, const int16_t& width) {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_UL:LeftPad"));
     QString text = QString::number(number);
     if (text.size() < width) text = QString(width - text.size(), QLatin1Char(' ')) + text;
     return text;
 }
 
 QString LibFilePerms(const int32_t& permissions, const bool& isDirectory) {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_UL:LibFilePerms"));
     QString text;
     if (permissions & kLinkBit) {
         text += QLatin1Char('l');
@@ -329,6 +331,7 @@ QString LibFilePerms(const int32_t& permissions, const bool& isDirectory) {
 }
 
 QString ConcateneDossierEtFichier(const QString& folder, const QString& file) {
+    Lib_Public::EntryTrace(QStringLiteral("Lib_UL:ConcateneDossierEtFichier"));
     QString path = folder;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');

@@ -501,8 +501,8 @@ TEST(PodcastPublication, AServerGoneLeavesTheArticleUnpublishedAndTheOldFeedInta
     const QStringList log = station.Log();
     EXPECT_GE(CountWith(log, QStringLiteral("Err: UL: FTP: Fail to connect: ")), 1);
     // Nothing goes to a connection that failed: the feed is neither written nor sent.
-    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Not sent, a file before it did not reach the "
-                                            "server: ") +
+    EXPECT_EQ(CountWith(log, QStringLiteral("UL: Not sent, the connection to the server "
+                                            "failed: ") +
                                  kFeedFolder + kFtpEmission + QStringLiteral(".xml")),
               1);
     EXPECT_EQ(CountWith(log, QStringLiteral("UL: Update Publication Date to: ")), 1);

@@ -13,6 +13,7 @@
 
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
+#include "podcast/ftp_publication.h"
 #include "support/publication_site.h"
 #include "support/time_zone_scope.h"
 #include "transfer/podcast_gie_page.h"
@@ -143,6 +144,22 @@ TEST_F(PublicationTest, AFeedMadeOutsideIsSentUnderThePicturesName) {
     EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
 }
 
+TEST(FtpPublicationTexts, TheAverageSpeedHasTwoDecimalsAndGroupedThousands) {
+    struct Case {
+        float speed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5f, "0.50"},
+        {150.0f, "150.00"},
+        {1866.666f, "1,866.67"},
+        {1234567.0f, "1,234,567.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Podcast::AverageSpeedText(c.speed), QString::fromLatin1(c.text)) << c.text;
+    }
+}
+
 TEST_F(PublicationTest, AnArticleWithoutGuidGetsOneThatItsNextPublicationKeeps) {
     Emission();
     Article(kArticle);
@@ -169,6 +186,12 @@ TEST_F(PublicationTest, AStoppedServerMarksNothingAndTheSlotComesBackIdle) {
     ExpectUnpublished();
     EXPECT_FALSE(
         site.setup.LogLinesWith(QStringLiteral("Err: UL: FTP: Fail to connect: ")).isEmpty());
+    // Nothing goes after a failed connection, and the log says so for each file.
+    EXPECT_EQ(
+        LogLinesWith(QStringLiteral("UL: Not sent, the connection to the server failed: ") + kSound)
+            .size(),
+        1);
+    EXPECT_TRUE(LogLinesWith(QStringLiteral("a file before it did not reach")).isEmpty());
     ExpectSlotIdle();
 }
 

@@ -244,6 +244,7 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
 const QString kWindowsLike = QStringLiteral("--refuse-rnto-existing");
 const QString kPutBackNow = QStringLiteral("The earlier file is back under its name: ");
 const QString kPutBackLater = QStringLiteral("Put back at the start of this session: ");
+const QString kPutBackByRetry = QStringLiteral("Put back by a retry: ");
 const QString kStaysAside = QStringLiteral("The earlier file stays under /podcast/") + kAside;
 const QString kNotPlaced =
     QStringLiteral("Err: UL: FTP: Not put in place, the server keeps its earlier files: ");
@@ -288,15 +289,17 @@ INSTANTIATE_TEST_SUITE_P(
                       .holds = Holds::Aside,
                       .lines = {kStaysAside + QStringLiteral(" until the next try, at "), kClosed,
                                 QStringLiteral("Try 1 to put right what this program left on "),
-                                kPutBackLater + QStringLiteral("/podcast/") + kAside},
-                      .then = Then::TriesOfItsOwn},
+                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::TriesOfItsOwn,
+                      .never = {kPutBackLater}},
         // The same, with the program stopped and started again meanwhile: the journal in the
         // settings folder brings the put-back to the new run, which does it from its start.
-        HostileServer{.name = "RefusedForAWhileAndTheProgramRestarted",
-                      .options = DropAfterTheSetAside(),
-                      .holds = Holds::Aside,
-                      .lines = {kStaysAside, kPutBackLater + QStringLiteral("/podcast/") + kAside},
-                      .then = Then::Restart},
+        HostileServer{
+            .name = "RefusedForAWhileAndTheProgramRestarted",
+            .options = DropAfterTheSetAside(),
+            .holds = Holds::Aside,
+            .lines = {kStaysAside, kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+            .then = Then::Restart},
         // The same on a server that refuses names starting with a dot: the temporary and aside
         // names go without it.
         HostileServer{
@@ -308,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
             .lines = {QStringLiteral("The server refuses names starting with a dot (553 "
                                      "Prohibited file name: ") +
                           kTemporary + u')',
-                      kPutBackLater + QStringLiteral("/podcast/") + kAside.mid(1) +
+                      kPutBackByRetry + QStringLiteral("/podcast/") + kAside.mid(1) +
                           QStringLiteral(" is again /podcast/") + kMp3},
             .then = Then::TriesOfItsOwn},
         // Nothing answers once the live file is aside: it goes back at the next connection to the
@@ -356,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {},
                       .earlierAs = kOtherCase,
                       .others = {kAside},
-                      .never = {kPutBackLater, kPutBackNow}},
+                      .never = {kPutBackLater, kPutBackNow, kPutBackByRetry}},
         // A server that finds names whatever their case, and lists them as they were made: the
         // earlier sound under another case is replaced, the stale copy passed over, told, and
         // never put live.
@@ -367,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kAside},
             .earlierAs = kOtherCase,
             .others = {kAside},
-            .never = {kPutBackLater, kPutBackNow}},
+            .never = {kPutBackLater, kPutBackNow, kPutBackByRetry}},
         // A stale aside copy of others, no MLST and no SIZE: another aside name, a look through
         // the listing; the copy stays.
         HostileServer{

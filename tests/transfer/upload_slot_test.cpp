@@ -9,12 +9,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 #include <limits>
 #include <memory>
 
 #include "platform/msgbox/msgbox.h"
 #include "platform/net/ftp_listing.h"
 #include "shell/popup_notice.h"
+#include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/temp_site.h"
@@ -303,6 +305,46 @@ TEST_F(UploadPanelTest, ASlotBeyondTheFifthIsATrappedError) {
               0);
     EXPECT_FALSE(site.LogLinesWith(QStringLiteral("Err: 9 (")).isEmpty());
     EXPECT_EQ(panel->CommandULFTPConnect->text(), QStringLiteral("Connecter"));
+}
+
+TEST_F(UploadPanelTest, EachProcedureTracesItsEntryInTheLogAndOnTheScreen) {
+    struct Case {
+        const char* label;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Lib_UL:InitGeneralUL", [] { Lib_Production::InitGeneralUL(); }},
+        // A slot beyond the fifth: traced, then trapped before any connection.
+        {"Lib_UL:ConnexionUL",
+         [] {
+             Lib_UL::ConnexionUL(5, false, QString(), 0, 0, QString(), QString(),
+                                 QStringLiteral("N"), QString());
+         }},
+        {"Lib_UL:ListDir", [] { Lib_UL::ListDir(0); }},
+        {"Lib_UL:LeftPad", [] { Lib_UL::LeftPad(1234, 9); }},
+        {"Lib_UL:LibFilePerms", [] { Lib_UL::LibFilePerms(0x755, true); }},
+        {"Lib_UL:ConcateneDossierEtFichier",
+         [] {
+             Lib_UL::ConcateneDossierEtFichier(QStringLiteral("/www"), QStringLiteral("a.mp3"));
+         }},
+        {"Lib_UL:LaunchUploadPopup",
+         [] { Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), QString(), false); }},
+        {"Frm_Main:ULDbleClick", [this] { panel->ULDbleClick(0); }},
+        {"Frm_Main:CommandULFTPConnect_Click", [this] { panel->CommandULFTPConnect_Click(0); }},
+        {"Frm_Main:FileTransferUL_OnCancel", [this] { panel->FileTransferUL_OnCancel(0); }},
+        {"Frm_Main:FileTransferUL_OnCommand",
+         [this] { panel->FileTransferUL_OnCommand(0, 150, QStringLiteral("Ok")); }},
+        {"Frm_Main:FileTransferUL_OnError",
+         [this] { panel->FileTransferUL_OnError(0, 12269, QString()); }},
+        {"Frm_Main:FileTransferUL_OnProgress",
+         [this] { panel->FileTransferUL_OnProgress(0, QStringLiteral("a.mp3"), 0, 0, 0.0); }},
+        {"Frm_Main:FileTransferUL_OnTimeout", [this] { panel->FileTransferUL_OnTimeout(0); }},
+    };
+    for (const Case& c : cases) {
+        const Traces traces = TracesOf(QString::fromLatin1(c.label), c.call);
+        EXPECT_TRUE(traces.log) << c.label;
+        EXPECT_TRUE(traces.screen) << c.label;
+    }
 }
 
 TEST_F(UploadPanelTest, UploadNoticeCarriesTheTitleAndTheFile) {

@@ -275,7 +275,7 @@ int32_t FtpClient::Connect() {
     const std::optional<Outcome> outcome = Run([&entry](FtpSession& s) {
         Outcome result = s.LogIn(entry);
         if (result.code == FtpResult::Ok) {
-            RepairServer(s, RepairTime::Later);
+            RepairServer(s, RepairTime::AtConnect);
         } else {
             s.Close();
         }

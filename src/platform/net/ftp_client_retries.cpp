@@ -130,7 +130,7 @@ void FtpClient::StartRetry(const QString& server) {
         QString entry;
         const FtpOutcome in = s.LogIn(entry);
         if (in.code == FtpResult::Ok) {
-            RepairServer(s, RepairTime::Later);
+            RepairServer(s, RepairTime::Retry);
         } else if (s.journal != nullptr) {
             TellAside(s, s.journal->Entries(s.serverKey), in.description);
         }

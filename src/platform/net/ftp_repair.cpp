@@ -17,6 +17,10 @@ QString Sized(const QString& path, qint64 size) {
     return path + QStringLiteral(" (") + QString::number(size) + QStringLiteral(" bytes)");
 }
 
+bool IsLater(RepairTime when) {
+    return when != RepairTime::AtOnce;
+}
+
 QString ReplyOf(const FtpSession& s, const FtpOutcome& outcome) {
     return outcome.description.isEmpty() ? QString::fromUtf8(s.lastReply) : outcome.description;
 }
@@ -100,10 +104,14 @@ bool PutBack(FtpSession& s, FtpJournalEntry& e, const FtpSeen& aside, const FtpS
         reason = ReplyOf(s, back);
         return false;
     }
-    Recovered(s, when == RepairTime::AtOnce
-                     ? QStringLiteral("The earlier file is back under its name: ") + e.final
-                     : QStringLiteral("Put back at the start of this session: ") + e.aside +
-                           QStringLiteral(" is again ") + e.final);
+    if (when == RepairTime::AtOnce) {
+        Recovered(s, QStringLiteral("The earlier file is back under its name: ") + e.final);
+    } else {
+        Recovered(s, (when == RepairTime::Retry ? QStringLiteral("Put back by a retry: ")
+                                                : QStringLiteral("Put back at the start of this "
+                                                                 "session: ")) +
+                         e.aside + QStringLiteral(" is again ") + e.final);
+    }
     return true;
 }
 
@@ -127,7 +135,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
 
     if (!e.temporary.isEmpty() &&
         RemoveFile(s, e.temporary, temporary, QStringLiteral("The temporary file"))) {
-        if (when == RepairTime::Later && temporary.kind == FtpSeen::File) {
+        if (IsLater(when) && temporary.kind == FtpSeen::File) {
             Recovered(s,
                       QStringLiteral("Removed a leftover of an earlier session: ") + e.temporary);
         }
@@ -141,7 +149,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
             e.aside.clear();
         } else if (!e.aside.isEmpty()) {
             settled = RemoveFile(s, e.aside, aside, QStringLiteral("The earlier file set aside"));
-            if (settled && when == RepairTime::Later && aside.kind == FtpSeen::File) {
+            if (settled && IsLater(when) && aside.kind == FtpSeen::File) {
                 Recovered(s,
                           QStringLiteral("Removed a leftover of an earlier session: ") + e.aside);
             }
@@ -188,7 +196,7 @@ void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const
 
 void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when) {
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (when == RepairTime::Later && s.cancel && !s.tidying) return;
+        if (IsLater(when) && s.cancel && !s.tidying) return;
         QString unreachable;
         if (RepairEntry(s, entries[i], when, unreachable) == Repair::Unreachable) {
             TellAside(s,

@@ -9,14 +9,13 @@
 
 namespace Net {
 
-// When a repair runs: at once after the failure of the operation under way, or later (a try of
-// its own, the start of a session).
-enum class RepairTime { AtOnce, Later };
+// When a repair runs: at once after the failure of the operation under way, or later: at the
+// start of a session the caller opened, or on a try of the component's own.
+enum class RepairTime { AtOnce, AtConnect, Retry };
 
 // Puts each entry right as far as the server lets it now, in order, and changes the journal to
 // match; a server that cannot be reached ends the repair. Every earlier file that stays aside is
-// told to the component, with the reason. With RepairTime::Later a cancel stops it between
-// entries.
+// told to the component, with the reason. A later repair is stopped by a cancel between entries.
 void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when);
 // Every entry of the session's server. False while an earlier file of that server is still
 // aside.
