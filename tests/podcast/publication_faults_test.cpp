@@ -36,18 +36,27 @@ struct UnwritableFeed {
     bool afterTheConnection;
 };
 
-class UnwritableFeedTest : public PublicationTest,
+// Two articles of the emission with their own GUIDs, the first one published: what the second
+// one's publication may change is what the first one left.
+class TwoArticlesTest : public PublicationTest {
+protected:
+    void PublishTheFirstOfTwoArticles() {
+        Article(kArticle, [](RecordImage& r) { r.SetText(A::Guid, QStringLiteral("GUID-1")); });
+        Article(kSecondArticle, [](RecordImage& r) {
+            r.SetText(A::ArticleSequence, QStringLiteral("00002"));
+            r.SetText(A::Guid, QStringLiteral("GUID-2"));
+        });
+        Publish(kArticle);
+    }
+};
+
+class UnwritableFeedTest : public TwoArticlesTest,
                            public ::testing::WithParamInterface<UnwritableFeed> {};
 
 TEST_P(UnwritableFeedTest, LeavesTheArticleUnpublishedAndTheServersFeedAsItWas) {
     const UnwritableFeed& c = GetParam();
     Emission([&](RecordImage& r) { r.SetText(E::EmissionType, QString::fromLatin1(c.type)); });
-    Article(kArticle, [](RecordImage& r) { r.SetText(A::Guid, QStringLiteral("GUID-1")); });
-    Article(kSecondArticle, [](RecordImage& r) {
-        r.SetText(A::ArticleSequence, QStringLiteral("00002"));
-        r.SetText(A::Guid, QStringLiteral("GUID-2"));
-    });
-    Publish(kArticle);
+    PublishTheFirstOfTwoArticles();
     ASSERT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
     const QByteArray serverFeed = SentBytes(kServerFeed);
     ASSERT_FALSE(serverFeed.isEmpty());
@@ -94,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A local feed that is not a whole feed would be extended where its end is missing and sent cut,
 // its items lost on the server: it is kept for the user to restore, and nothing is sent.
-TEST_F(PublicationTest, ADamagedLocalFeedIsKeptAndNothingIsSent) {
+TEST_F(TwoArticlesTest, ADamagedLocalFeedIsKeptAndNothingIsSent) {
     struct Case {
         const char* name;
         std::function<QByteArray(const QByteArray& whole)> damage;
@@ -114,12 +123,7 @@ TEST_F(PublicationTest, ADamagedLocalFeedIsKeptAndNothingIsSent) {
          "its rss element holds no channel"},
     };
     Emission();
-    Article(kArticle, [](RecordImage& r) { r.SetText(A::Guid, QStringLiteral("GUID-1")); });
-    Article(kSecondArticle, [](RecordImage& r) {
-        r.SetText(A::ArticleSequence, QStringLiteral("00002"));
-        r.SetText(A::Guid, QStringLiteral("GUID-2"));
-    });
-    Publish(kArticle);
+    PublishTheFirstOfTwoArticles();
     ASSERT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
     const QStringList sent = Sent();
     const QByteArray serverFeed = SentBytes(kServerFeed);
