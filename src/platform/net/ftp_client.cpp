@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/curl_options.h"
 #include "platform/net/ftp_replacement.h"
 #include "platform/net/ftp_session.h"
@@ -139,8 +140,7 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
             owner->busy_ = false;
             emit owner->Idle();
         });
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        EventLoop::PostTo(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();
     worker.join();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/ftp_client.h"
 
 namespace Net {
@@ -95,8 +96,7 @@ struct FtpSession {
     void Post(F&& f) {
         std::lock_guard lock(ownerMutex);
         if (owner == nullptr) return;
-        QMetaObject::invokeMethod(
-            owner, [owner = owner, f = std::forward<F>(f)] { f(owner); }, Qt::QueuedConnection);
+        EventLoop::PostTo(owner, [owner = owner, f = std::forward<F>(f)] { f(owner); });
     }
 
     // From the component's destructor: the operation under way, if any, stops at once and its
