@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,12 +56,16 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 using TagSink = std::function<void(const QString& name, const QString& value)>;
 
-uint16_t U16At(const QByteArray& bytes, qint64 at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
+// A fixed-length record of the header (an object's record, a descriptor's length fields), read
+// whole before any of its numbers: its numbers are read at offsets that the compiler checks
+// against its length, so no value a file holds can lead a read out of it.
+template <size_t N>
+using Record = std::array<char, N>;
 
-uint32_t U32At(const QByteArray& bytes, qint64 at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+template <class T, size_t At, size_t N>
+T NumberAt(const Record<N>& record) {
+    static_assert(At + sizeof(T) <= N, "the number lies outside its record");
+    return qFromLittleEndian<T>(record.data() + At);
 }
 
 // A string field of n bytes: its first n - 2 bytes as UTF-16, low byte first, without the
@@ -79,7 +84,10 @@ QString UnicodeStr(const QByteArray& bytes) {
             characters = half % 2 == 0 ? half : half - 1;
         }
         text.reserve(characters);
-        for (qint64 k = 0; k < characters; ++k) text.append(QChar(U16At(bytes, 2 * k)));
+        const char* data = bytes.constData();
+        for (qint64 k = 0; k < characters; ++k) {
+            text.append(QChar(qFromLittleEndian<quint16>(data + 2 * k)));
+        }
     });
     return text;
 }
@@ -115,12 +123,20 @@ bool ReadAt(QFile& file, qint64 pos, qint64 length, qint64 end, QByteArray& byte
     return bytes.size() == length;
 }
 
+// The record at pos, when it lies whole before end and the file gives all of it.
+template <size_t N>
+bool ReadRecordAt(QFile& file, qint64 pos, qint64 end, Record<N>& record) {
+    constexpr auto length = qint64(N);
+    if (pos < 0 || pos + length > end || !file.seek(pos)) return false;
+    return file.read(record.data(), length) == length;
+}
+
 // The title and author strings, which follow the object record. False when they run past the
 // object; a string read before that is kept.
-bool ReadContentDescription(QFile& file, qint64 start, qint64 end, const QByteArray& record,
-                            const TagSink& addTag) {
-    const uint16_t titleLength = U16At(record, kTitleLengthAt);
-    const uint16_t authorLength = U16At(record, kAuthorLengthAt);
+bool ReadContentDescription(QFile& file, qint64 start, qint64 end,
+                            const Record<kObjectRecord>& record, const TagSink& addTag) {
+    const uint16_t titleLength = NumberAt<quint16, kTitleLengthAt>(record);
+    const uint16_t authorLength = NumberAt<quint16, kAuthorLengthAt>(record);
     qint64 pos = start + kObjectRecord;
     QByteArray bytes;
     if (titleLength != 0) {
@@ -138,21 +154,22 @@ bool ReadContentDescription(QFile& file, qint64 start, qint64 end, const QByteAr
 // The descriptors after the extended record; a value that is not text is skipped unread. False
 // when a descriptor runs past the object; the descriptors before it are kept.
 bool ReadExtendedContent(QFile& file, qint64 start, qint64 end, const TagSink& addTag) {
-    QByteArray record;
-    if (!ReadAt(file, start, kExtendedRecord, end, record)) return false;
-    const uint16_t descriptorCount = U16At(record, kDescriptorCountAt);
+    Record<kExtendedRecord> record;
+    if (!ReadRecordAt(file, start, end, record)) return false;
+    const uint16_t descriptorCount = NumberAt<quint16, kDescriptorCountAt>(record);
     qint64 pos = start + kExtendedRecord;
-    QByteArray field;
+    Record<2> nameField;
+    Record<4> valueFields;  // type, length
     QByteArray name;
     for (uint32_t i = 0; i < descriptorCount; ++i) {
-        if (!ReadAt(file, pos, 2, end, field)) return false;
-        const uint16_t nameLength = U16At(field, 0);
+        if (!ReadRecordAt(file, pos, end, nameField)) return false;
+        const uint16_t nameLength = NumberAt<quint16, 0>(nameField);
         pos += 2;
         if (!ReadAt(file, pos, nameLength, end, name)) return false;
         pos += nameLength;
-        if (!ReadAt(file, pos, 4, end, field)) return false;
-        const uint16_t valueType = U16At(field, 0);
-        const uint16_t valueLength = U16At(field, 2);
+        if (!ReadRecordAt(file, pos, end, valueFields)) return false;
+        const uint16_t valueType = NumberAt<quint16, 0>(valueFields);
+        const uint16_t valueLength = NumberAt<quint16, 2>(valueFields);
         pos += 4;
         if (valueType == kTextValue) {
             QByteArray value;
@@ -168,12 +185,12 @@ bool ReadExtendedContent(QFile& file, qint64 start, qint64 end, const TagSink& a
 
 // The first offset below 2000 where the header record starts; -1 when there is none. The
 // records overlap, so the bytes they can cover are read once.
-qint64 FindHeader(QFile& file, QByteArray& headerRecord) {
+qint64 FindHeader(QFile& file, Record<kHeaderRecord>& headerRecord) {
     const QByteArray head = file.read(kHeaderSearchEnd - 1 + kHeaderRecord);
     for (qint64 offset = 0; offset < kHeaderSearchEnd && offset + kHeaderRecord <= head.size();
          ++offset) {
         if (ByteArrayToGUID(head.mid(offset, kGuidBytes)) == kHeaderObject) {
-            headerRecord = head.mid(offset, kHeaderRecord);
+            std::copy_n(head.constData() + offset, kHeaderRecord, headerRecord.begin());
             return offset;
         }
     }
@@ -184,11 +201,11 @@ qint64 FindHeader(QFile& file, QByteArray& headerRecord) {
 // cannot be (smaller than its own record, or reaching beyond the header or the file) ends the
 // walk: what lies after it cannot be located.
 bool WalkHeader(QFile& file, const TagSink& addTag) {
-    QByteArray headerRecord;
+    Record<kHeaderRecord> headerRecord;
     const qint64 headerStart = FindHeader(file, headerRecord);
     if (headerStart < 0) return false;
-    const quint64 headerSize = qFromLittleEndian<quint64>(headerRecord.constData() + kObjectSizeAt);
-    const uint32_t objectCount = U32At(headerRecord, kObjectCountAt);
+    const quint64 headerSize = NumberAt<quint64, kObjectSizeAt>(headerRecord);
+    const uint32_t objectCount = NumberAt<quint32, kObjectCountAt>(headerRecord);
     const qint64 fileSize = file.size();
     const qint64 headerEnd =
         headerSize >= quint64(fileSize - headerStart) ? fileSize : headerStart + qint64(headerSize);
@@ -196,13 +213,13 @@ bool WalkHeader(QFile& file, const TagSink& addTag) {
     // Each object moves the position on by at least its record, so the walk ends within the file
     // whatever the count says.
     qint64 pos = headerStart + kHeaderRecord;
-    QByteArray record;
+    Record<kObjectRecord> record;
     for (uint32_t i = 0; i < objectCount; ++i) {
-        if (!ReadAt(file, pos, kObjectRecord, headerEnd, record)) return false;
-        const qint64 objectSize = U32At(record, kObjectSizeAt);
+        if (!ReadRecordAt(file, pos, headerEnd, record)) return false;
+        const qint64 objectSize = NumberAt<quint32, kObjectSizeAt>(record);
         if (objectSize < kObjectRecord || pos + objectSize > headerEnd) return false;
         const qint64 objectEnd = pos + objectSize;
-        const QString identifier = ByteArrayToGUID(record.left(kGuidBytes));
+        const QString identifier = ByteArrayToGUID(QByteArray(record.data(), kGuidBytes));
         if (identifier == kContentDescriptionObject) {
             if (!ReadContentDescription(file, pos, objectEnd, record, addTag)) return false;
         } else if (identifier == kExtendedContentObject) {

@@ -37,6 +37,12 @@ const QString kKillLine =
 // well under a second, and a machine loaded twice over its cores stays far below it.
 constexpr int kCopyBoundMs = 60000;
 
+// A wait asked far longer than a copy ever takes, and the bound that shows it was not taken: a copy
+// that goes on at once does so in well under a second, however loaded the machine, while one that
+// took the wait would pass the bound by minutes, and still end under the program's time limit.
+constexpr int32_t kLongWaitMs = 240000;
+constexpr qint64 kNotWaitedBoundMs = 60000;
+
 // Whether the copy has ended, waiting for its end when it has not: a copy that ended while events
 // ran before has been reaped already, and waitForFinished would find nothing left to wait for.
 bool Ended(QProcess* copy) {
@@ -125,7 +131,11 @@ private:
 
 TEST_F(SingleInstance, NoOtherCopyGoesOnAtOnce) {
     int16_t result = 0;
-    EXPECT_EQ(LoopTurnsDuring([&] { result = Lib_Public::TesterPrevInstance(0, 5000); }), 0);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // No turn of the loop: no wait that lets events run. Under the bound: no wait of any kind.
+    EXPECT_EQ(LoopTurnsDuring([&] { result = Lib_Public::TesterPrevInstance(0, kLongWaitMs); }), 0);
+    EXPECT_LT(elapsed.elapsed(), kNotWaitedBoundMs);
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(boxes_.empty());
 }

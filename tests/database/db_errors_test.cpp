@@ -19,6 +19,7 @@
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
+#include "support/stand_in.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -314,13 +315,8 @@ TEST_F(ErrorReportTest, NetworkFailureSoonAfterTheStartShowsTheNetworkMessage) {
 }
 
 void WriteLauncher(const TempSite& site) {
-    const QString folder = site.Native(Program.RootFolder);
-    QDir().mkpath(folder);
-    QFile launcher(folder + "KX7_Zunder_Launcher");
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\n");
-    launcher.close();
-    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(
+        WriteStandIn(site.Native(Program.RootFolder) + "KX7_Zunder_Launcher", "#!/bin/sh\n"));
 }
 
 // A report met while the program closes (a lock given up as a restart or a service stop begins)

@@ -25,6 +25,7 @@
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/pg_server.h"
+#include "support/stand_in.h"
 #include "support/temp_site.h"
 #include "support/without_libraries.h"
 #include "system/ticks.h"
@@ -36,11 +37,8 @@ const QString kLabel = QStringLiteral("Test:Server");
 
 // A launcher in the program's folder, so that a network failure would restart the program.
 void PlaceLauncher(const TempSite& site) {
-    const QString launcherFolder = site.Native(Program.RootFolder);
-    QDir().mkpath(launcherFolder);
-    QFile launcher(launcherFolder + QStringLiteral("KX7_Zunder_Launcher"));
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\n");
+    ASSERT_TRUE(WriteStandIn(
+        site.Native(Program.RootFolder) + QStringLiteral("KX7_Zunder_Launcher"), "#!/bin/sh\n"));
 }
 
 TEST(DatabaseOnServer, AServerGoneUnderARunningProgramTakesTheNetworkPathNotNotFound) {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/stand_in.h"
+
 namespace {
 
 constexpr int BoundMs = 30000;
@@ -31,17 +33,14 @@ protected:
 
     // The stand-in writes its start time (ms since the epoch), its working folder, its argument
     // count and its arguments, one a line; the report appears whole, through a rename.
-    void WriteStandIn() {
+    void WriteReportingStandIn() {
         const QString tmp = report_ + QStringLiteral(".tmp");
         const QString script = QStringLiteral("#!/bin/sh\n{ date +%s%3N; pwd; echo \"$#\"; ") +
                                QStringLiteral("for a in \"$@\"; do echo \"$a\"; done; } > '") +
                                tmp + QStringLiteral("' && mv '") + tmp + QStringLiteral("' '") +
                                report_ + QStringLiteral("'\n");
-        QFile file(installDir_.filePath(QStringLiteral("KX7_Zunder")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        ASSERT_TRUE(
+            WriteStandIn(installDir_.filePath(QStringLiteral("KX7_Zunder")), script.toUtf8()));
     }
 
     // Runs the launcher from the other folder; fails the test when it does not end in time.
@@ -75,7 +74,7 @@ protected:
 };
 
 TEST_F(LauncherTest, StartsMainProgramBesideItTenSecondsLaterWithBaseCurrent) {
-    WriteStandIn();
+    WriteReportingStandIn();
     RunLauncher();
     EXPECT_EQ(launcherProcess_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcherProcess_.exitCode(), 0);

@@ -27,6 +27,7 @@
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
 #include "support/loopback_peer.h"
+#include "support/stand_in.h"
 #include "support/supervisor.h"
 #include "system/ticks.h"
 
@@ -91,8 +92,7 @@ TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain
             demo.base.site.Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
             ListeningRow(row));
         const QString launcher = demo.base.site.Native(Program.RootFolder) + "KX7_Zunder_Launcher";
-        WriteBytes(launcher, "#!/bin/sh\nexit 0\n");
-        QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteStandIn(launcher, "#!/bin/sh\nexit 0\n"));
         Frm_Main* window = demo.Start();
         ASSERT_TRUE(demo.loaded);
         ASSERT_NE(FrmSetup::Instance(), nullptr);

@@ -39,6 +39,7 @@
 #include "support/hook_scope.h"
 #include "support/loopback_peer.h"
 #include "support/path_scope.h"
+#include "support/stand_in.h"
 #include "support/supervisor.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
@@ -737,10 +738,7 @@ TEST(PodcastPublication, AConversionWithoutAWholeSoundSendsNothingAndLeavesTheAr
     const QString program = bin + QStringLiteral("/ffmpeg");
     const PathScope path(bin, false);
     for (const Case& c : cases) {
-        WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" +
-                                c.end.toUtf8() + '\n');
-        ASSERT_TRUE(
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(WriteStandIn(program, ConverterStandIn(c.end.toUtf8() + '\n')));
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
             const QStringList before = station.Log();
@@ -820,11 +818,10 @@ TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsN
     station.AddArticle(
         {montaged, kFtpEmission, QStringLiteral("00002"), kFirstSong, "1", "N", kSecondSong.id});
     const QString program = station.Native(Lib_Montage::MontageProgramPath());
-    WriteBytes(program, QString::fromLatin1(kSilentExport)
-                            .replace(QStringLiteral("WORK_FOLDER"), station.Native(kWork))
-                            .toUtf8());
     ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteStandIn(program, QString::fromLatin1(kSilentExport)
+                                  .replace(QStringLiteral("WORK_FOLDER"), station.Native(kWork))
+                                  .toUtf8()));
     // A stranger says the export is done, once for each montage program while it saves.
     UdpTest::Peer stranger;
     int64_t answered = 0;
@@ -917,9 +914,7 @@ TEST(PodcastPublication, AStopDuringItsMontageLogsThatThePublicationWasStopped) 
         station.AddArticle(
             {article, kFtpEmission, QStringLiteral("00001"), kFirstSong, "1", "N", kSecondSong.id});
         const QString program = station.Native(Lib_Montage::MontageProgramPath());
-        WriteBytes(program, QByteArray(kEndlessMix));
-        ASSERT_TRUE(
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(WriteStandIn(program, QByteArray(kEndlessMix)));
         // The stop comes once the driver waits for the mix.
         bool stopped = false;
         QTimer watch;

@@ -9,6 +9,7 @@
 #include "mainwindow/frm_main.h"
 #include "state/program_news.h"
 #include "state/program_state.h"
+#include "support/stand_in.h"
 #include "support/temp_site.h"
 #include "system/ticks.h"
 
@@ -20,11 +21,7 @@ TEST(Restart, StartsTheLauncherOnceQuitsAndEnds) {
     const QString folder = site.Native(Program.RootFolder);
     QDir().mkpath(folder);
     const QString marker = folder + "started";
-    QFile launcher(folder + "KX7_Zunder_Launcher");
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\npwd > started\n");
-    launcher.close();
-    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(WriteStandIn(folder + "KX7_Zunder_Launcher", "#!/bin/sh\npwd > started\n"));
 
     QSignalSpy quits(&ProgramNews::Instance(), &ProgramNews::QuitAsked);
     QSignalSpy ends(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked);

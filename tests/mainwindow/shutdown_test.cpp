@@ -28,6 +28,7 @@
 #include "support/gie_server.h"
 #include "support/local_http_server.h"
 #include "support/silent_download.h"
+#include "support/stand_in.h"
 #include "system/ini.h"
 #include "system/ticks.h"
 #include "transfer/podcast_gie_page.h"
@@ -237,11 +238,8 @@ TEST(Shutdown, ARestartStartsTheLauncherAndEndsAfterTheShutdown) {
     ASSERT_TRUE(demo.loaded);
     const QString folder = demo.base.site.Native(Program.RootFolder);
     const QString marker = folder + "launcher_started";
-    QFile launcher(folder + "KX7_Zunder_Launcher");
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\ntouch launcher_started\n");
-    launcher.close();
-    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(
+        WriteStandIn(folder + "KX7_Zunder_Launcher", "#!/bin/sh\ntouch launcher_started\n"));
 
     EndSeen endSeen;
     const QObject recording;  // the recording ends with the test
@@ -316,9 +314,8 @@ TEST(Shutdown, AStopOrRestartAskedDuringAPictureDownloadRunsTheShutdownOnceItHas
         ASSERT_TRUE(demo.loaded);
         const QString folder = demo.base.site.Native(Program.RootFolder);
         const QString marker = folder + "launcher_started";
-        WriteBytes(folder + "KX7_Zunder_Launcher", "#!/bin/sh\ntouch launcher_started\n");
-        QFile::setPermissions(folder + "KX7_Zunder_Launcher",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(
+            WriteStandIn(folder + "KX7_Zunder_Launcher", "#!/bin/sh\ntouch launcher_started\n"));
         HeldPictureHost host;
         const QString picture = host.Start(*window->MusicStory()->PictureDownloader());
         ASSERT_FALSE(picture.isEmpty());

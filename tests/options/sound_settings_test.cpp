@@ -17,6 +17,7 @@
 #include "state/sound_state.h"
 #include "support/setup_fixture.h"
 #include "support/site_run.h"
+#include "support/stand_in.h"
 #include "system/ini.h"
 
 namespace {
@@ -179,9 +180,7 @@ TEST(SoundSettings, TheConverterIsLookedForOnThePathAndOnlyItOpensTheEffectPanel
         ASSERT_TRUE(QDir().mkpath(bin));
         const QString program = bin + QStringLiteral("/ffmpeg");
         if (installed) {
-            WriteBytes(program, "#!/bin/sh\nexit 0\n");
-            ASSERT_TRUE(QFile::setPermissions(
-                program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            ASSERT_TRUE(WriteStandIn(program, "#!/bin/sh\nexit 0\n"));
         }
         PathFolder path(bin);
         FrmSetup& dialog = setup.Load();

@@ -1,5 +1,5 @@
 // The Bya page against a hostile service: a list answer without end or trickling a few bytes a
-// second ends within the client's bounds with the page's lost-connection message and leaves no
+// second ends at the client's bound for it with the page's lost-connection message and leaves no
 // file, a list answer far longer than a page is read without holding the window, up to the rows a
 // page may hold, and a news text of any shape (nested without end, huge words, endless binary,
 // unbalanced braces, a format or a paragraph a character) shows without holding it. The window's
@@ -18,10 +18,8 @@ namespace {
 // stretch as it stretches the time between them. The longest is the reading of the list answer of
 // megabytes, which parses and fills the page in one step: about half a second on a slow machine.
 constexpr qint64 kLongestWorkMs = 1500;
-// The low-speed window the fixture gives the client is 2 s; the service's end comes a moment
-// after. These ends come from the client's timers and size bound, which a busy machine delays by
-// no more than a few hundred milliseconds: the bound leaves them three times the window.
-constexpr qint64 kFailureBoundMs = 6000;
+// The bound of a list answer's size: the client ends an answer without end once it passes it.
+constexpr size_t kListBoundBytes = size_t(16) << 20;
 constexpr int kPageRows = 1000;
 
 // A list answer of about `bytes` bytes: albums of ten titles, each with two sound links.
@@ -116,12 +114,19 @@ protected:
     }
 };
 
+// Each answer ends at its own bound of the client, as its log line says and the bytes the service
+// sent show: the one without end once it passed the size bound, long before the service's own end;
+// the trickling one when the low-speed window (the fixture's 2 s) closed, long before it was out.
 TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeavesNoFile) {
     const struct {
         const char* name;
         LocalHttpServer::Flow flow;
-    } cases[] = {{"endless", LocalHttpServer::Flow::Endless},
-                 {"trickling", LocalHttpServer::Flow::Trickle}};
+        const char* bound;  // the client's words in the log line
+    } cases[] = {
+        {"endless", LocalHttpServer::Flow::Endless, "The answer is larger than 16777216 bytes"},
+        {"trickling", LocalHttpServer::Flow::Trickle,
+         "Operation too slow. Less than 1024 bytes/sec transferred the last 2 seconds"},
+    };
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -130,11 +135,23 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
             server.Set("/BROWSER/NEWS", answer);
             LogIn();
             demo.boxes.clear();
+            const size_t flowedBefore = server.FlowedBytes();
             const TimedRun run = RunTimed([&] {
                 Button(1)->click();
                 Until([&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); });
             });
-            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            const size_t served = server.FlowedBytes() - flowedBefore;
+            const QStringList failures =
+                demo.DailyLogLines().filter(QStringLiteral("Err: Bya: GET"));
+            ASSERT_FALSE(failures.isEmpty());
+            EXPECT_TRUE(failures.last().contains(QLatin1String(c.bound)))
+                << failures.last().toStdString();
+            if (c.flow == LocalHttpServer::Flow::Endless) {
+                EXPECT_GT(served, kListBoundBytes);
+                EXPECT_LT(served, LocalHttpServer::kEndlessBound);
+            } else {
+                EXPECT_LT(served, answer.body.size());
+            }
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
             EXPECT_TRUE(TurnedWhileWaiting(run));
             ASSERT_TRUE(demo.BoxTexts().contains(QStringLiteral("Connexion perdue")));

@@ -1,5 +1,5 @@
 // The Music Story tab against a hostile relay: a query or token answer without end, trickling a
-// few bytes a second or past its size bound ends within the client's bounds with the tab's
+// few bytes a second or past its size bound ends at the client's bound for it with the tab's
 // lost-connection message and caches nothing; a search answer of thousands of items is read
 // without holding the window and shows its page, and a second search or a quit that comes while
 // it is read is handled once; a token answer of any size costs no more than a pair. The window's
@@ -23,10 +23,16 @@ using Flow = LocalHttpServer::Flow;
 // that thread, which is left with a few tens of milliseconds at a time, also on a machine loaded
 // twice over its cores; the megabytes of the big answer parsed on it would take longer than this.
 constexpr qint64 kLongestWorkMs = 400;
-// The low-speed window the fixture gives the client is 2 s; the relay's end comes a moment after.
-// These ends come from the client's timers and size bound, which a busy machine delays by no more
-// than a few hundred milliseconds: the bound leaves them three times the window.
-constexpr qint64 kFailureBoundMs = 6000;
+// The client's words for the bound that ended an answer, after the tab's own "Err: Music Story: ":
+// the size bound of the query's or the token's answer, and the low-speed window (the fixture's
+// 2 s).
+const QString kFailureLine = QStringLiteral("Err: Music Story: ");
+constexpr const char* kQueryTooLarge = "The answer is larger than 16777216 bytes";
+constexpr const char* kTokenTooLarge = "The answer is larger than 65536 bytes";
+constexpr size_t kQueryBoundBytes = size_t(16) << 20;
+constexpr size_t kTokenBoundBytes = 64 * 1024;
+constexpr const char* kTooSlow =
+    "Operation too slow. Less than 1024 bytes/sec transferred the last 2 seconds";
 // The window thread's whole work for the search of the big answer and the opening of its first
 // row (the artist's tabs, each answered with the same megabytes): about a second, five times that
 // on any machine.
@@ -36,6 +42,27 @@ constexpr int kEndBoundMs = 60000;
 const QString kLost = QStringLiteral("Connexion perdue");
 const QString kNoPair = QStringLiteral(
     "Authentification impossible. Veuillez vérifier les clés fournies par Music Story.");
+
+// The relay's answer ended at the client's bound given: its failure is the newest line of the log,
+// one line more than before; a body that flowed (served, its bytes) ended there and not at its own
+// end: one without end past the size bound, a trickling one before it was all out.
+::testing::AssertionResult EndedAt(const QStringList& log, qsizetype failuresBefore,
+                                   const char* bound, Flow flow, size_t served, size_t sizeBound,
+                                   size_t bodySize) {
+    const QStringList failures = log.filter(kFailureLine);
+    if (failures.size() != failuresBefore + 1) {
+        return ::testing::AssertionFailure() << failures.size() - failuresBefore << " new lines "
+                                             << failures.join(u'\n').toStdString();
+    }
+    if (!failures.last().contains(QLatin1String(bound))) {
+        return ::testing::AssertionFailure() << failures.last().toStdString();
+    }
+    const bool endedAtTheBound = flow == Flow::Endless
+                                     ? served > sizeBound && served < LocalHttpServer::kEndlessBound
+                                     : flow != Flow::Trickle || served < bodySize;
+    if (!endedAtTheBound) return ::testing::AssertionFailure() << served << " bytes served";
+    return ::testing::AssertionSuccess();
+}
 
 std::string ArtistItems(size_t bytes) {
     std::string items;
@@ -66,7 +93,9 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
     const struct {
         const char* name;
         Flow flow;
-    } cases[] = {{"endless", Flow::Endless}, {"trickling", Flow::Trickle}};
+        const char* bound;
+    } cases[] = {{"endless", Flow::Endless, kQueryTooLarge},
+                 {"trickling", Flow::Trickle, kTooSlow}};
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -76,8 +105,12 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
             if (!MusicStoryState.MsConnected) PageOf(window).CommandButtonCnxMusicStory[0]->click();
             ASSERT_TRUE(MusicStoryState.MsConnected);
             demo.boxes.clear();
+            const qsizetype failuresBefore = CountWith(demo.DailyLogLines(), kFailureLine);
+            const size_t flowedBefore = relay.FlowedBytes();
             const TimedRun run = RunTimed([&] { Search(); });
-            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            EXPECT_TRUE(EndedAt(demo.DailyLogLines(), failuresBefore, c.bound, c.flow,
+                                relay.FlowedBytes() - flowedBefore, kQueryBoundBytes,
+                                answer.body.size()));
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
             EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{kLost});
@@ -159,11 +192,13 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
         std::string body;
         Flow flow;
         QString box;
+        const char* bound;  // null: the answer came whole
     } cases[] = {
-        {"endless", "T|S|", Flow::Endless, kLost},
-        {"trickling", "T1|S1\n" + std::string(4000, ' '), Flow::Trickle, kLost},
-        {"past the bound", std::string(size_t(8) << 20, '|'), Flow::Whole, kLost},
-        {"a long line", std::string(60000, '|'), Flow::Whole, kNoPair},
+        {"endless", "T|S|", Flow::Endless, kLost, kTokenTooLarge},
+        {"trickling", "T1|S1\n" + std::string(4000, ' '), Flow::Trickle, kLost, kTooSlow},
+        // Refused on its announced size, before any of it is read.
+        {"past the bound", std::string(size_t(8) << 20, '|'), Flow::Whole, kLost, kTokenTooLarge},
+        {"a long line", std::string(60000, '|'), Flow::Whole, kNoPair, nullptr},
     };
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
@@ -172,9 +207,17 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
             answer.flow = c.flow;
             relay.SetTokens(answer);
             demo.boxes.clear();
+            const qsizetype failuresBefore = CountWith(demo.DailyLogLines(), kFailureLine);
+            const size_t flowedBefore = relay.FlowedBytes();
             const TimedRun run =
                 RunTimed([&] { PageOf(window).CommandButtonCnxMusicStory[0]->click(); });
-            EXPECT_LT(run.elapsedMs, kFailureBoundMs);
+            if (c.bound != nullptr) {
+                EXPECT_TRUE(EndedAt(demo.DailyLogLines(), failuresBefore, c.bound, c.flow,
+                                    relay.FlowedBytes() - flowedBefore, kTokenBoundBytes,
+                                    c.body.size()));
+            } else {
+                EXPECT_EQ(CountWith(demo.DailyLogLines(), kFailureLine), failuresBefore);
+            }
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
             EXPECT_TRUE(TurnedWhileWaiting(run));
             EXPECT_EQ(demo.BoxTexts(), QStringList{c.box});

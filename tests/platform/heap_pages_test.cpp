@@ -60,7 +60,7 @@ bool KernelHasHugePages() {
 }  // namespace
 
 TEST(HeapPagesTest, AWindowSizedBlockLandsInTheAdvisedHeap) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator does not use the heap";
 #endif
     if (!KernelHasHugePages()) GTEST_SKIP() << "no transparent huge pages on this kernel";

@@ -25,6 +25,7 @@
 #include "state/settings_state.h"
 #include "support/hook_scope.h"
 #include "support/setup_fixture.h"
+#include "support/stand_in.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "support/udp_peer.h"
@@ -250,10 +251,7 @@ TEST_F(SoundPreparationSiteTest, TheArticleSongBecomesAnMp3AtTheArticleRates) {
 
 TEST_F(SoundPreparationSiteTest, AMontageProgramThatNeverAnnouncesIsTriedTwiceThenGivesNoFile) {
     // A montage program that runs but never announces itself.
-    QDir().mkpath(QFileInfo(Native(kProgram)).path());
-    WriteBytes(Native(kProgram), QByteArrayLiteral("#!/bin/sh\nexec sleep 30\n"));
-    QFile::setPermissions(Native(kProgram),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(WriteStandIn(Native(kProgram), "#!/bin/sh\nexec sleep 30\n"));
     Lib_Montage::MontageTimings timings;
     timings.AnnounceMs = 300;
     timings.PauseMs = 50;

@@ -74,6 +74,8 @@ public:
     }
     // Lets the answers held back go on: stalled ones cut off, held ones in full.
     void Release() { http_.Release(); }
+    // The body bytes that endless and trickling answers have sent so far.
+    size_t FlowedBytes() const { return http_.FlowedBytes(); }
     void Stop() { http_.Stop(); }
 
 private:

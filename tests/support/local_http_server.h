@@ -1,7 +1,8 @@
 // An HTTP server of a test on 127.0.0.1 (cpp-httplib on a thread of its own), with a gate where a
 // handler holds its answer until the test releases it (at most 20 s), so that a test can act while
-// a request is under way, and the bodies of a hostile server: endless, or trickling. The owner
-// sets its routes, then starts it; it stops it before the data its handlers use goes.
+// a request is under way, and the bodies of a hostile server: endless, or trickling, the bytes they
+// sent counted. The owner sets its routes, then starts it; it stops it before the data its
+// handlers use goes.
 #pragma once
 
 #include <httplib.h>
@@ -50,12 +51,16 @@ public:
                     sink.done();
                     return true;
                 }
-                if (endless) return sink.write(body.data(), body.size());
-                std::this_thread::sleep_for(kTrickleStep);
-                return sink.write(body.data() + offset,
-                                  std::min(kTrickleBytes, body.size() - offset));
+                const size_t size =
+                    endless ? body.size() : std::min(kTrickleBytes, body.size() - offset);
+                if (!endless) std::this_thread::sleep_for(kTrickleStep);
+                if (!sink.write(body.data() + (endless ? 0 : offset), size)) return false;
+                flowed_ += size;
+                return true;
             });
     }
+    // The body bytes that endless and trickling answers have sent so far.
+    size_t FlowedBytes() const { return flowed_; }
 
     LocalHttpServer() = default;
     ~LocalHttpServer() { Stop(); }
@@ -103,4 +108,5 @@ private:
     std::condition_variable released_;
     bool release_ = false;
     std::atomic<bool> stopping_ = false;  // the bodies still flowing end
+    std::atomic<size_t> flowed_ = 0;
 };

@@ -55,6 +55,8 @@ public:
     QString BaseUrl() const {
         return QStringLiteral("http://127.0.0.1:%1/QKV/MusicStory").arg(http_.Port());
     }
+    // The body bytes that endless and trickling answers have sent so far.
+    size_t FlowedBytes() const { return http_.FlowedBytes(); }
     // The API's base URL the queries name; the relay never goes there.
     static QString ApiUrl() { return QStringLiteral("http://127.0.0.1:9/fr/"); }
 

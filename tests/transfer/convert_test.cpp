@@ -29,6 +29,7 @@
 #include "support/path_scope.h"
 #include "support/setup_fixture.h"
 #include "support/small_disk.h"
+#include "support/stand_in.h"
 #include "support/station_sound.h"
 #include "support/tone_wav.h"
 #include "system/ini.h"
@@ -126,13 +127,6 @@ protected:
     SetupRun setup;
     FrmSetup* dialog = nullptr;
 };
-
-// A stand-in for the converter: a script that finds its target, the last argument, in $out, then
-// runs end.
-bool WriteStandIn(const QString& program, const QByteArray& end) {
-    WriteBytes(program, "#!/bin/sh\nfor a; do last=$a; done\nout=${last#file:}\n" + end);
-    return QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 TEST_F(ConvertTest, AStationSoundBecomesAnMp3AtTheAskedFrequencyAndBitRate) {
     WriteSound(2000, 0, 2000, 0.5);
@@ -259,7 +253,7 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
         const QString target = TargetAt(++second);
         NowSourceScope clock(
             [at = QDateTime(QDate(2024, 5, 1), QTime(10, 0, second))] { return at; });
-        ASSERT_TRUE(WriteStandIn(program, c.end.toUtf8() + '\n'));
+        ASSERT_TRUE(WriteStandIn(program, ConverterStandIn(c.end.toUtf8() + '\n')));
         const qsizetype errors = setup.LogLinesWith(QStringLiteral("Err: Convert")).size();
 
         EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
@@ -304,7 +298,7 @@ TEST_F(ConvertTest, AConverterThatEndsWellWithoutAWholeMp3LeavesNoMp3AndSaysWhy)
         const QString target = TargetAt(++second, 12);
         NowSourceScope clock(
             [at = QDateTime(QDate(2024, 5, 1), QTime(12, 0, second))] { return at; });
-        ASSERT_TRUE(WriteStandIn(program, c.end.toUtf8() + "\nexit 0\n"));
+        ASSERT_TRUE(WriteStandIn(program, ConverterStandIn(c.end.toUtf8() + "\nexit 0\n")));
         const qsizetype errors = setup.LogLinesWith(QStringLiteral("Err: Convert")).size();
 
         EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());

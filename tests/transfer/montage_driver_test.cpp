@@ -35,6 +35,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/hook_scope.h"
+#include "support/stand_in.h"
 #include "support/tone_wav.h"
 #include "support/udp_peer.h"
 #include "system/ini.h"
@@ -141,12 +142,9 @@ protected:
 
     // A shell script in place of the montage program; it writes its process id to pidFile.
     void FakeProgram(const QString& body) {
-        const QString native = Native(kProgram);
-        QDir().mkpath(QFileInfo(native).path());
-        WriteBytes(native,
-                   QStringLiteral("#!/bin/sh\necho $$ > '%1'\n%2\n").arg(pidFile(), body).toUtf8());
-        QFile::setPermissions(
-            native, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(WriteStandIn(
+            Native(kProgram),
+            QStringLiteral("#!/bin/sh\necho $$ > '%1'\n%2\n").arg(pidFile(), body).toUtf8()));
     }
     QString pidFile() const { return setup.run.site.Root() + QStringLiteral("/fake.pid"); }
 

@@ -15,6 +15,7 @@
 #include "platform/audio/sdl_calls.h"
 #include "platform/audio/sound_feed.h"
 #include "platform/audio/stream.h"
+#include "platform/eventloop/handed_over.h"
 #include "platform/soundeditor/ffmpeg_calls.h"
 #include "platform/soundeditor/sample_reader.h"
 
@@ -82,13 +83,10 @@ struct Player::Engine {
     // Called from the GUI thread and from devices' callbacks alike.
     void Announce(int stream, StreamStatus status) {
         Player* player = q;
-        QMetaObject::invokeMethod(
-            player,
-            [player, stream, status] {
-                emit player->StatusChanged(stream, static_cast<int>(status));
-                if (status == StreamStatus::Done) emit player->SoundDone(stream);
-            },
-            Qt::QueuedConnection);
+        EventLoop::PostTo(player, [player, stream, status] {
+            emit player->StatusChanged(stream, static_cast<int>(status));
+            if (status == StreamStatus::Done) emit player->SoundDone(stream);
+        });
     }
 
     // The output of that device number, opened when no stream uses it yet; null when it cannot be.

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/eventloop/handed_over.h"
+
 namespace Libraries {
 namespace {
 
@@ -69,7 +71,7 @@ void Record(const LoadFailure& failure) {
     // record manager's, under its lock), where a box and the events it runs have no place.
     QCoreApplication* application = QCoreApplication::instance();
     if (notice && application != nullptr) {
-        QMetaObject::invokeMethod(application, notice, Qt::QueuedConnection);
+        EventLoop::PostTo(application, notice);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/curl_calls.h"
 #include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
@@ -90,12 +91,9 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t 
         Waiter* waiter = job->waiter;
         const qint64 sent = ulNow;
         const qint64 total = ulTotal;
-        QMetaObject::invokeMethod(
-            &waiter->loop,
-            [waiter, sent, total] {
-                if (waiter->owner) emit waiter->owner->SendProgress(sent, total);
-            },
-            Qt::QueuedConnection);
+        EventLoop::PostTo(&waiter->loop, [waiter, sent, total] {
+            if (waiter->owner) emit waiter->owner->SendProgress(sent, total);
+        });
     }
     return 0;
 }
@@ -264,8 +262,7 @@ PostResult FormPost::Post(const QString& url) {
     std::thread worker([job] {
         RunJob(*job);
         QEventLoop* loop = &job->waiter->loop;
-        QMetaObject::invokeMethod(
-            loop, [loop] { loop->quit(); }, Qt::QueuedConnection);
+        EventLoop::PostTo(loop, [loop] { loop->quit(); });
     });
     waiter.loop.exec();
     worker.join();

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/curl_options.h"
 #include "platform/net/ftp_repair.h"
 #include "platform/net/ftp_replacement.h"
@@ -219,8 +220,7 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
             owner->busy_ = false;
             emit owner->Idle();
         });
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        EventLoop::PostTo(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();
     worker.join();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/ftp_client.h"
 #include "platform/net/ftp_journal.h"
 
@@ -111,8 +112,7 @@ struct FtpSession {
     void Post(F&& f) {
         std::lock_guard lock(ownerMutex);
         if (owner == nullptr) return;
-        QMetaObject::invokeMethod(
-            owner, [owner = owner, f = std::forward<F>(f)] { f(owner); }, Qt::QueuedConnection);
+        EventLoop::PostTo(owner, [owner = owner, f = std::forward<F>(f)] { f(owner); });
     }
 
     // From the component's destructor: the operation under way, if any, stops at once and its

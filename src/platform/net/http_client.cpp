@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/net/curl_calls.h"
 #include "platform/net/curl_options.h"
 #include "platform/net/net_init.h"
@@ -107,7 +108,7 @@ struct HttpClient::Transfer {
 
     template <class F>
     void Post(F&& f) {
-        QMetaObject::invokeMethod(owner, std::forward<F>(f), Qt::QueuedConnection);
+        EventLoop::PostTo(owner, std::forward<F>(f));
     }
 
     // The value of a header line of the given lower-case name with its colon, or null.
@@ -323,8 +324,7 @@ struct HttpClient::Engine {
     }
 
     void Tell(void (HttpClient::*signal)()) {
-        QMetaObject::invokeMethod(
-            owner, [owner = owner, signal] { emit(owner->*signal)(); }, Qt::QueuedConnection);
+        EventLoop::PostTo(owner, [owner = owner, signal] { emit(owner->*signal)(); });
     }
 
     void Begin(std::unique_ptr<Transfer> transfer) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/soundeditor/job_kinds.h"
 #include "platform/soundeditor/job_thread.h"
 #include "platform/soundeditor/mp3_export.h"
@@ -51,9 +52,7 @@ struct Editor::Private {
         return start <= end && end <= Duration();
     }
 
-    void Post(std::function<void()> call) {
-        QMetaObject::invokeMethod(q, std::move(call), Qt::QueuedConnection);
-    }
+    void Post(std::function<void()> call) { EventLoop::PostTo(q, std::move(call)); }
 
     void Forget() {
         sound.reset();

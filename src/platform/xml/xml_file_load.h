@@ -24,9 +24,12 @@ struct Loaded {
 
 // One load: the worker starts with the object, reads only the path and the options it was handed,
 // and shares nothing else with the caller. An object destroyed before its load is done abandons
-// it: the worker ends on its own and drops what it read, and the caller is not held.
+// it: the worker stops at its next step and drops what it read, and the caller is not held.
 class Load {
 public:
+    // What the worker and the caller share.
+    struct Shared;
+
     // nativePath: a path of this system; options: pugixml's parse options.
     Load(const QString& nativePath, unsigned options);
     ~Load();
@@ -39,8 +42,13 @@ public:
     Loaded& Result();
 
 private:
-    struct Shared;
     std::shared_ptr<Shared> shared_;
 };
+
+// Stops every load under way, abandoned or not, and waits for their workers to end: a load still
+// waited for is then done, its file unread. True when all ended within boundMs; a worker that did
+// not (it was in the parser, which cannot be stopped) is left running. The program's end does
+// this on its own once main has returned, so that no worker outlives the program's objects.
+bool EndAllLoads(int boundMs);
 
 }  // namespace XmlFile
