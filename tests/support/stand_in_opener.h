@@ -4,10 +4,13 @@
 // one, which finds the stand-in on the PATH.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "support/hook_scope.h"
+#include "support/stand_in.h"
 #include "support/temp_site.h"
 #include "system/processes.h"
 
@@ -24,9 +27,8 @@ public:
 
     // The lines the stand-in runs from now on.
     void Answer(const QByteArray& script) {
-        const QString path = Path(QStringLiteral("xdg-open"));
-        WriteBytes(path, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\n" + script);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(WriteStandIn(Path(QStringLiteral("xdg-open")),
+                                 "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\n" + script));
     }
     // The argument of its last run.
     QString Asked() const {
