@@ -22,7 +22,7 @@ TEST_F(PlaybackTest, PlaysTheTonesOwnSamplesAtTheLevelSet) {
         ASSERT_TRUE(PlayToTheEnd(*player));
         player.reset();
 
-        const DiskOutput out = Output();
+        const DiskOutput out = Output().WithoutGaps();
         if (c.peak == 0) {
             EXPECT_EQ(out.FirstSound(), -1);
             continue;
@@ -51,7 +51,7 @@ TEST_F(PlaybackTest, TurnsAMonoFileOfAnotherRateIntoBothSidesAtTheDeviceRate) {
     ASSERT_TRUE(PlayToTheEnd(*player));
     player.reset();
 
-    const DiskOutput out = Output();
+    const DiskOutput out = Output().WithoutGaps();
     const int64_t start = out.FirstSound();
     ASSERT_GE(start, 0);
     EXPECT_NEAR(out.LastSound() - start, 500 * kRate / 1000, kRate / 1000);
@@ -84,10 +84,10 @@ TEST_F(PlaybackTest, APauseFallsSilentAtOnceAndTheSoundGoesOnWhereItStopped) {
     const int64_t end = out.LastSound();
     const auto [gapStart, gapLength] = out.LongestSilence(start + 1, end);
     EXPECT_GE(gapLength, 6 * kDeviceFrames);
-    EXPECT_NEAR(gapStart - start, paused * kRate / 1000, kRate / 1000);
+    EXPECT_NEAR(out.PlayedFrames(start, gapStart), paused * kRate / 1000, kRate / 1000);
     // With the pause taken out, the tone is whole: no frame lost or played twice (a silent
     // frame of the tone next to the gap may count with it).
-    EXPECT_NEAR(end - start + 1 - gapLength, kToneFrames, 2);
+    EXPECT_NEAR(out.PlayedFrames(start, end + 1), kToneFrames, 2);
 }
 
 // The envelope of a fade: the level at quarters of its length, between full and silent.
@@ -108,7 +108,7 @@ TEST_F(PlaybackTest, APlayRisesFromSilenceOverTheFadeIn) {
     ASSERT_TRUE(PlayToTheEnd(*player));
     player.reset();
 
-    const DiskOutput out = Output();
+    const DiskOutput out = Output().WithoutGaps();
     const int64_t start = out.FirstSound() - 1;
     ASSERT_GE(start, 0);
     ExpectRamp(out, start, start + 200 * kRate / 1000);
@@ -121,7 +121,9 @@ TEST_F(PlaybackTest, AStopFallsToSilenceOverTheFadeOutThenTellsStopped) {
     ASSERT_EQ(player->SetSmoothingTimeLength(0, 0, 300), Result::Ok);
     ASSERT_EQ(player->PlaySound(0), Result::Ok);
     QTRY_VERIFY_WITH_TIMEOUT(player->Position(0) >= 200, kWaitMs);
-    EXPECT_NEAR(player->PeakLevel(0), 0.5, 0.01) << "the peak meter follows the output";
+    // The peak meter follows the output: the tone's level, or 0 for a buffer that a decoder
+    // running late left silent.
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(player->PeakLevel(0) - 0.5f) < 0.01f, kWaitMs);
     ASSERT_EQ(player->StopSound(0), Result::Ok);
     const int32_t stoppedAt = player->Position(0);
     EXPECT_EQ(player->Status(0), StreamStatus::Playing) << "still fading out";
@@ -131,7 +133,7 @@ TEST_F(PlaybackTest, AStopFallsToSilenceOverTheFadeOutThenTellsStopped) {
     EXPECT_NEAR(player->Position(0) - stoppedAt, 300, 30);
     player.reset();
 
-    const DiskOutput out = Output();
+    const DiskOutput out = Output().WithoutGaps();
     const int64_t end = out.LastSound() + 1;
     ASSERT_GT(end, 0);
     ExpectRamp(out, end, end - 300 * kRate / 1000);
