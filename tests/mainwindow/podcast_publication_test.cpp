@@ -103,12 +103,14 @@ struct ArticleSpec {
 class Station {
 public:
     explicit Station(int64_t ftpReadLimit = 0) : ftp(ftpReadLimit) {
-        row_ = FreeUdpPort();
-        WriteBytes(Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
-                   ListeningRow(row_));
         EXPECT_TRUE(QDir(ftp.Home()).mkpath(kRemoteFolder.mid(1)));
         started = ftp.Start();
         EXPECT_TRUE(started) << "the FTP server did not start";
+        // Picked right before the start that binds it: another test program may pick the same
+        // free port in between.
+        row_ = FreeUdpPort();
+        WriteBytes(Native(QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini")),
+                   ListeningRow(row_));
         window = demo.Start();
         EXPECT_TRUE(demo.loaded);
         if (!demo.loaded || FrmSetup::Instance() == nullptr) {
