@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
     const MsgBox::FrenchLocale frenchFormats;
+    MsgBox::DrawTextPlainly();
     // The program ends through its shutdown sequence only: a last window closing (the about box
     // while the program waits in the tray) must not end it on the way.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
     const MsgBox::FrenchLocale frenchFormats;
+    MsgBox::DrawTextPlainly();
     Frm_Main_Launch window;
     window.Form_Load();
     return QApplication::exec();

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     // Standard buttons, file dialogs, calendars and numbers in French, as the rest of the program.
     const auto qtFrench = MsgBox::InstallQtFrench();
     const MsgBox::FrenchLocale frenchFormats;
+    MsgBox::DrawTextPlainly();
     // The window may be hidden from start to end: only its unload ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Lib_Zunder_Montage::InstallMontageLog();

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "platform/eventloop/event_loop.h"
+#include "platform/msgbox/qt_translation.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
+    MsgBox::DrawTextPlainly();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

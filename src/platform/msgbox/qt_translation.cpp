@@ -2,7 +2,9 @@
 // (Debian's qt6-translations-l10n), and the French default locale.
 #include "platform/msgbox/qt_translation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -40,6 +42,13 @@ std::unique_ptr<QTranslator> InstallQtFrench() {
 
 bool QtFrenchInstalled() {
     return !installed.isNull();
+}
+
+void DrawTextPlainly() {
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
 }
 
 }  // namespace MsgBox

@@ -1,7 +1,7 @@
 // Qt's own French texts (standard buttons "Oui"/"Non"/"Annuler", file and folder dialogs) and
 // formats (a date field's calendar, a number in a field), so the boxes and fields Qt draws speak
 // the program's language. The program's own texts are French already; this only covers what Qt
-// writes itself.
+// writes itself; and how the text of the windows is laid out.
 #pragma once
 
 #include <QLocale>
@@ -30,5 +30,12 @@ private:
 std::unique_ptr<QTranslator> InstallQtFrench();
 // Whether the translation InstallQtFrench installed last still lives.
 bool QtFrenchInstalled();
+
+// Call once the application object is made: the windows' text is drawn from the fonts' own
+// outlines and advances, without hinting, and laid out glyph by glyph, without kerning or
+// ligatures, in the scripts that need no shaping (Latin among them). Each font size the windows
+// use was otherwise fitted to the pixel grid glyph by glyph, and each label's and field's text
+// run through the shaping engine: together a twentieth of the main program's start-up.
+void DrawTextPlainly();
 
 }  // namespace MsgBox
