@@ -55,8 +55,8 @@ const QString kStyleValue = QStringLiteral("Style");
 
 constexpr int32_t kObjectNotSet = 91;
 
-// A window's whole sheet while it waits for the window's first show.
-constexpr char kWaitingSheetProperty[] = "kx7LookWaitingSheet";
+// Set on a window whose dressing waits for its first show.
+constexpr char kWaitingProperty[] = "kx7LookWaiting";
 
 // The skin number of the registry; blank (or unreadable) gives the default skin, written back.
 int32_t SkinFromRegistry() {
@@ -105,7 +105,7 @@ public:
         controls_.append({control, rules});
     }
 
-    void ApplyTo(QWidget* window, Dressing when) const {
+    void ApplyTo(QWidget* window) const {
         if (OnlyTabStrips()) {
             ApplyWithoutSheet(window);
             return;
@@ -124,12 +124,6 @@ public:
         }
         const QString own = OwnSheet(window);
         window->setProperty(kWindowSheetProperty, sheet);
-        if (when == Dressing::AtFirstShow && !window->isVisible()) {
-            window->setProperty(kWaitingSheetProperty, own + sheet);
-            PolishAtFirstShow(window);
-            return;
-        }
-        window->setProperty(kWaitingSheetProperty, QVariant());
         window->setStyleSheet(own + sheet);
         // Polished now: Qt drops its parsed copy of a window's sheet only when a polished window
         // goes, and a later window at the same address would otherwise be read with it.
@@ -162,11 +156,9 @@ private:
         }
     };
 
-    // The window's sheet without the rules of an earlier pass, whether they reached the window or
-    // still wait for its first show: a second pass replaces them.
+    // The window's sheet without the rules of an earlier pass: a second pass replaces them.
     static QString OwnSheet(const QWidget* window) {
-        const QString waiting = window->property(kWaitingSheetProperty).toString();
-        QString own = waiting.isEmpty() ? window->styleSheet() : waiting;
+        QString own = window->styleSheet();
         own.remove(window->property(kWindowSheetProperty).toString());
         return own;
     }
@@ -188,7 +180,6 @@ private:
     void ApplyWithoutSheet(QWidget* window) const {
         const QString own = OwnSheet(window);
         window->setProperty(kWindowSheetProperty, QVariant());
-        window->setProperty(kWaitingSheetProperty, QVariant());
         if (own != window->styleSheet()) window->setStyleSheet(own);
         // The application object owns the style and deletes it when it goes; a later
         // application object gets a style of its own.
@@ -203,16 +194,6 @@ private:
             } else {
                 control->setStyleSheet(rules);
             }
-        }
-    }
-
-    // Qt polishes each new widget at the next pass of the event loop, under the style it has
-    // then; the show polishes again, under the sheet, what the pass polished. A window that may
-    // never be shown has its controls polished once, at its first show.
-    static void PolishAtFirstShow(QWidget* window) {
-        QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
         }
     }
 
@@ -235,6 +216,16 @@ private:
     QList<std::pair<QWidget*, QString>> controls_;
     QHash<QWidget*, qsizetype> index_;
 };
+
+// Qt polishes each new widget at the next pass of the event loop, under the style it has then;
+// the show polishes again, under the sheet, what the pass polished. A window that may never be
+// shown has its controls polished once, at its first show.
+void PolishAtFirstShow(QWidget* window) {
+    QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+    }
+}
 
 // The window whose controls are being dressed, if any.
 // Reset by the fresh run below.
@@ -313,10 +304,8 @@ QString PanelSelector(const QWidget* panel) {
 
 // Square corners, black bold Arial 8 header, a one-pixel solid border and the header gradient of
 // the skin's set; the panel colour behind.
-void DressFramedPanel(QWidget* panel, const Skin& skin) {
+void DressFramedPanel(QWidget* panel, const Skin& skin, int headerHeight) {
     const QString selector = PanelSelector(panel);
-    const QFont headerFont(QStringLiteral("Arial"), 8, QFont::Bold);
-    const int headerHeight = QFontMetrics(headerFont).height() + 2;
     QString rules = QStringLiteral(
                         "%1 { border: 1px solid %2; border-radius: 0px; color: black; "
                         "font: bold 8pt \"Arial\"; background-color: %3; }")
@@ -340,15 +329,13 @@ void DressTreeView(QWidget* tree, const Skin&) {
                        .arg(SheetColour(kInputColour)));
 }
 
+// The strip is painted by the sheet instead of the desktop theme: a border round the pages, tabs as
+// wide as their text (SetControlState), the current one in bold.
 void DressTabs(QWidget* widget, const Skin& skin) {
     auto* tabs = static_cast<QTabWidget*>(widget);
-    if (tabs->count() > 0) tabs->setCurrentIndex(0);
     if (!skin.paintedTabs) return;
-    // The strip is painted by the sheet instead of the desktop theme: a border round the pages,
-    // tabs as wide as their text, the current one in bold.
     AddRules(tabs, kPaneRule);
     QTabBar* bar = tabs->tabBar();
-    bar->setExpanding(false);
     QString rules = QStringLiteral("QTabBar::tab:selected { font-weight: bold; }");
     // The colours go to the tabs there are when the window loads.
     if (tabs->count() > 0) {
@@ -410,11 +397,9 @@ void DressComboBox(QWidget* combo, const Skin& skin) {
     DressInput(combo, QStringLiteral("QComboBox"), skin);
 }
 
-// Transparent; a caption of one bar alone is a placeholder of the window's design.
-void DressLabel(QWidget* widget, const Skin&) {
-    auto* label = static_cast<QLabel*>(widget);
+// Transparent.
+void DressLabel(QWidget* label, const Skin&) {
     AddRules(label, QStringLiteral("QLabel { background: transparent; }"));
-    if (label->text() == QLatin1String("|")) label->clear();
 }
 
 void DressFramedPanelAgain(QWidget* panel, const Skin& skin) {
@@ -473,6 +458,22 @@ const ControlRule kControlRules[] = {
     {"Shape", IsShape, DressShape},
 };
 
+// What the look changes in the controls themselves rather than in their sheet, done at the pass
+// itself even when the sheet waits for the first show: the program may change it before then.
+// Each strip opens on its first page; a caption of one bar alone is a placeholder of the
+// window's design.
+void SetControlState(QWidget* control, const Skin& skin) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+        if (tabs->count() > 0) tabs->setCurrentIndex(0);
+        if (skin.paintedTabs) tabs->tabBar()->setExpanding(false);
+        return;
+    }
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label != nullptr && !IsPictureBox(label) && label->text() == QLatin1String("|")) {
+        label->clear();
+    }
+}
+
 void DressControl(QWidget* control, const Skin& skin) {
     for (const ControlRule& rule : kControlRules) {
         if (rule.matches(control)) {
@@ -516,6 +517,28 @@ void CollectControls(QWidget* holder, QList<QWidget*>& controls) {
     }
 }
 
+// The rules of the window's controls, set as the window's sheet.
+void DressControls(QWidget* window, const QList<QWidget*>& controls, const Skin& skin) {
+    WindowRules rules;
+    dressing = &rules;
+    int headerHeight = -1;
+    for (QWidget* control : controls) {
+        if (!IsFramedPanel(control)) continue;
+        Lib_Public::TrapStep(kWindowLabel, [&] {
+            if (headerHeight < 0) {
+                const QFont headerFont(QStringLiteral("Arial"), 8, QFont::Bold);
+                headerHeight = QFontMetrics(headerFont).height() + 2;
+            }
+            DressFramedPanel(control, skin, headerHeight);
+        });
+    }
+    for (QWidget* control : controls) {
+        Lib_Public::TrapStep(kWindowLabel, [&] { DressControl(control, skin); });
+    }
+    dressing = nullptr;
+    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window); });
+}
+
 }  // namespace
 
 float DisplayScaleFor(int32_t pixelsPerInch) {
@@ -555,27 +578,26 @@ void LookFenetre(QWidget* window, Dressing when) {
     const Skin& skin = CurrentSkin();
     QList<QWidget*> controls;
     Lib_Public::TrapStep(kWindowLabel, [&] { CollectControls(window, controls); });
-    WindowRules rules;
-    dressing = &rules;
     for (QWidget* control : controls) {
-        if (IsFramedPanel(control)) {
-            Lib_Public::TrapStep(kWindowLabel, [&] { DressFramedPanel(control, skin); });
-        }
+        Lib_Public::TrapStep(kWindowLabel, [&] { SetControlState(control, skin); });
     }
-    for (QWidget* control : controls) {
-        Lib_Public::TrapStep(kWindowLabel, [&] { DressControl(control, skin); });
+    // The rules of a window loaded hidden, that may never be shown, are worked out at its first
+    // show, from its controls as they are then.
+    if (when == Dressing::AtFirstShow && !window->isVisible()) {
+        window->setProperty(kWaitingProperty, true);
+        Lib_Public::TrapStep(kWindowLabel, [&] { PolishAtFirstShow(window); });
+        return;
     }
-    dressing = nullptr;
-    Lib_Public::TrapStep(kWindowLabel, [&] { rules.ApplyTo(window, when); });
+    window->setProperty(kWaitingProperty, QVariant());
+    DressControls(window, controls, skin);
 }
 
 void ApplyDressing(QWidget* window) {
-    if (window == nullptr) return;
-    const QString waiting = window->property(kWaitingSheetProperty).toString();
-    if (waiting.isEmpty()) return;
-    window->setProperty(kWaitingSheetProperty, QVariant());
-    // The show polishes the window's controls under the sheet.
-    window->setStyleSheet(waiting);
+    if (window == nullptr || !window->property(kWaitingProperty).toBool()) return;
+    window->setProperty(kWaitingProperty, QVariant());
+    QList<QWidget*> controls;
+    Lib_Public::TrapStep(kWindowLabel, [&] { CollectControls(window, controls); });
+    DressControls(window, controls, CurrentSkin());
 }
 
 }  // namespace Lib_Look

@@ -15,8 +15,9 @@ void InitGeneralLook(QWidget* mainWindow, int32_t style = -1);
 enum class Dressing {
     Now,
     // When the window is about to be shown for the first time (ApplyDressing, called from its
-    // setVisible): a window loaded hidden, that may never be shown, then costs Qt no styling, and
-    // its controls are polished at that show only.
+    // setVisible): the rules of a window loaded hidden, that may never be shown, are worked out
+    // from its controls as they are then, its controls polished at that show only. What the look
+    // sets in the controls themselves (the page a strip opens on) is set at the pass.
     AtFirstShow,
 };
 

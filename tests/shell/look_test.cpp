@@ -324,7 +324,16 @@ TEST_F(Look, ADressingLeftForTheFirstShowReachesTheControlsThen) {
         ShownLater window;
         QCheckBox* box = new QCheckBox(QStringLiteral("Case"), &window);
         QLineEdit* edit = new QLineEdit(&window);
+        auto* tabs = new QTabWidget(&window);
+        tabs->addTab(new QWidget, QStringLiteral("Un"));
+        tabs->addTab(new QWidget, QStringLiteral("Deux"));
+        tabs->setCurrentIndex(1);
         for (int i = 0; i < passes; ++i) LookFenetre(&window, Lib_Look::Dressing::AtFirstShow);
+        // The strip opens on its first page at the pass; the page the program opens then stays.
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        tabs->setCurrentIndex(1);
+        // A control made between the pass and the show is dressed with the others.
+        QLineEdit* later = new QLineEdit(&window);
         // Nothing for Qt to style or polish while the window stays hidden, events running.
         QCoreApplication::processEvents();
         EXPECT_TRUE(window.styleSheet().isEmpty());
@@ -333,6 +342,8 @@ TEST_F(Look, ADressingLeftForTheFirstShowReachesTheControlsThen) {
         EXPECT_TRUE(box->testAttribute(Qt::WA_WState_Polished));
         EXPECT_EQ(Shown(box, QPalette::Window), QColor(182, 182, 182));
         EXPECT_EQ(Shown(edit, QPalette::Base), kInput);
+        EXPECT_EQ(Shown(later, QPalette::Base), kInput);
+        EXPECT_EQ(tabs->currentIndex(), 1);
         // Once shown, a dressing reaches the controls at once.
         UseSkin(17);
         LookFenetre(&window, Lib_Look::Dressing::AtFirstShow);
