@@ -2,12 +2,13 @@
 // picture file, so the banner looks the same wherever the program is installed.
 #include "shell/frm_msg.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include "core/error_reporter.h"
@@ -99,14 +100,16 @@ void FrmMsg::Form_Load() {
         move(area.left() + area.width() / 2 - width() / 2, area.top());
     });
     Lib_Public::TrapStep(kLoadLabel, [&] {
-        QBitmap shape(size());
-        shape.fill(Qt::color0);
-        QPainter painter(&shape);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::color1);
-        painter.drawRoundedRect(rect(), kCornerDiameter / 2, kCornerDiameter / 2);
-        painter.end();
+        // The rounded outline: two crossed rectangles and the four corner discs.
+        const int w = width();
+        const int h = height();
+        const int d = kCornerDiameter;
+        QRegion shape(d / 2, 0, w - d, h);
+        shape += QRegion(0, d / 2, w, h - d);
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(w - d, 0), QPoint(0, h - d), QPoint(w - d, h - d)}) {
+            shape += QRegion(corner.x(), corner.y(), d, d, QRegion::Ellipse);
+        }
         setMask(shape);
     });
     Shell.FrmMsgLoaded = true;
@@ -118,17 +121,25 @@ void FrmMsg::Form_Unload() {
     holder_.Release(this);
 }
 
-void FrmMsg::paintEvent(QPaintEvent*) {
+void FrmMsg::paintEvent(QPaintEvent* event) {
+    const qreal scale = devicePixelRatioF();
+    if (background_.size() != size() * scale) {
+        background_ = QPixmap(size() * scale);
+        background_.setDevicePixelRatio(scale);
+        QPainter painter(&background_);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(38, 84, 150));
+        gradient.setColorAt(1, QColor(12, 36, 78));
+        painter.fillRect(rect(), gradient);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(150, 180, 225), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerDiameter / 2 - 1,
+                                kCornerDiameter / 2 - 1);
+    }
     QPainter painter(this);
-    QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, QColor(38, 84, 150));
-    background.setColorAt(1, QColor(12, 36, 78));
-    painter.fillRect(rect(), background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(150, 180, 225), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerDiameter / 2 - 1,
-                            kCornerDiameter / 2 - 1);
+    painter.drawPixmap(event->rect(), background_,
+                       QRectF(event->rect().topLeft() * scale, event->rect().size() * scale));
 }
 
 void FrmMsg::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 // in progress. Lib_Main::AfficherFrmMsg loads and unloads it.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -36,6 +37,10 @@ private:
     FrmMsg();
     void Form_Load();
     void Form_Unload();
+
+    // The gradient and the border, drawn once for the window's size: each new step text repaints
+    // the strip under it.
+    QPixmap background_;
 
     // The window's holder needs no reset: a window gone reads as not loaded.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
