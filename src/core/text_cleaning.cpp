@@ -16,8 +16,17 @@ namespace {
 constexpr char16_t kFolderNameBlanked[] = u"/*?\"<>|,";
 
 // Characters a file name cannot hold, among those a whole path can: "<", ">", "/" and ":" are
-// left out on purpose, since callers pass paths with a drive and folders.
-constexpr char16_t kFileNameForbidden[] = u"*?\"|";
+// left out on purpose, since callers pass paths with a drive and folders. Every INI read tests its
+// file's path, so the test is a switch rather than a search of a list.
+bool ForbiddenInFileName(QChar c) {
+    switch (c.unicode()) {
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'|': return true;
+        default: return false;
+    }
+}
 
 // Accented letters of French texts that stay in a cleaned text, although some of them lie above
 // the code-page limit.
@@ -124,8 +133,8 @@ QString NettoieNomDeDossier(const QString& name) {
 
 bool NomFichierCorrect(const QString& name) {
     EntryTraceScreen(QStringLiteral("Lib_Public:NomFichierCorrect"));
-    for (QChar c : name) {
-        if (OneOf(c, kFileNameForbidden)) return false;
+    for (const QChar c : name) {
+        if (ForbiddenInFileName(c)) return false;
     }
     return true;
 }
