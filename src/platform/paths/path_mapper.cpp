@@ -13,20 +13,16 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <list>
 #include <mutex>
+#include <optional>
 
 #include "platform/paths/file_stamp.h"
 
 namespace Paths {
 
 namespace {
-
-// The root read once from the environment, kept until ResetRoot; any thread may map a path.
-// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-std::mutex rootMutex;
-QString cachedRoot;
-// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 bool IsSeparator(QChar c) {
     return c == u'\\' || c == u'/';
@@ -41,23 +37,86 @@ bool HasDrive(const QString& path) {
 }
 
 bool HasWildcard(QStringView name) {
-    return name.contains(u'*') || name.contains(u'?');
+    for (const QChar c : name) {
+        if (c == u'*' || c == u'?') return true;
+    }
+    return false;
 }
 
-bool Exists(const QString& nativePath) {
-    struct stat st;
-    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0;
+bool Stamped(QStringView nativePath, FileStamp* stamp) {
+    return StampOf(NativeName(nativePath).Bytes(), stamp);
 }
 
-bool Stamped(const QString& nativePath, FileStamp* stamp) {
-    return StampOf(QFile::encodeName(nativePath), stamp);
+bool Exists(QStringView nativePath) {
+    FileStamp ignored;
+    return Stamped(nativePath, &ignored);
 }
 
 // folder + "/" + name, where folder may be "" (relative) or end with "/" (the file-system root).
-QString Join(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return name;
-    if (folder.endsWith(u'/')) return folder + name;
-    return folder + u'/' + name;
+QString Join(QStringView folder, QStringView name) {
+    if (folder.isEmpty()) return name.toString();
+    QString joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    if (folder.back() != u'/') joined.append(u'/');
+    joined.append(name);
+    return joined;
+}
+
+// Where a component of a mapped path stands in it.
+struct Component {
+    qsizetype begin;
+    qsizetype end;
+};
+
+// The root read once from the environment, with the folders of its drives and shares, kept until
+// ResetRoot: each mapping starts from one of them. Any thread may map a path.
+struct RootFolders {
+    QString root;                    // empty until read
+    QString unc;                     // root/unc
+    std::array<QString, 26> drives;  // root/a to root/z
+};
+
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::mutex rootMutex;
+RootFolders rootFolders;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+// rootMutex held.
+const RootFolders& ReadRootFolders() {
+    if (rootFolders.root.isEmpty()) {
+        QString root = qEnvironmentVariable("KX7_ROOT");
+        if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/kx7");
+        rootFolders.root = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        rootFolders.unc = Join(rootFolders.root, u"unc");
+        for (std::size_t i = 0; i < rootFolders.drives.size(); ++i) {
+            const QChar letter(char16_t(u'a' + i));
+            rootFolders.drives[i] = Join(rootFolders.root, QStringView(&letter, 1));
+        }
+    }
+    return rootFolders;
+}
+
+// The folder of a drive (its letter in lower case) or, for no letter, of the shares.
+QString RootFolder(char16_t driveLetter = 0) {
+    const std::lock_guard lock(rootMutex);
+    const RootFolders& folders = ReadRootFolders();
+    return driveLetter == 0 ? folders.unc : folders.drives[driveLetter - u'a'];
+}
+
+// The entry of names that equals name without case ("" when none). When several do, the first in
+// sorted order wins, so the answer does not depend on the directory's order.
+QString Match(const QStringList& names, QStringView name) {
+    QString found;
+    for (const QString& candidate : names) {
+        // Names without case are the same only at the same length: the comparison folds each
+        // UTF-16 unit on its own.
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found)) {
+            found = candidate;
+        }
+    }
+    return found;
 }
 
 // The names of a folder's entries, kept while its stat says nobody added, removed or renamed one
@@ -66,15 +125,23 @@ QString Join(const QString& folder, const QString& name) {
 // folder's times are older than a few ticks of the coarse clock that stamps them.
 class Listings {
 public:
-    // The names in folder ("" for the current one); false when it cannot be listed. known is the
-    // folder's stamp when the caller has just taken it, at takenNs or later.
-    bool Names(const QString& folder, QStringList* names, const FileStamp* known = nullptr,
-               qint64 takenNs = 0) {
-        const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    // The entry of folder ("" for the current one) that matches name (see Match), in *found;
+    // false when the folder cannot be listed. known is the folder's stamp when the caller has
+    // just taken it, at takenNs or later.
+    bool Find(QStringView folder, QStringView name, QString* found,
+              const FileStamp* known = nullptr, qint64 takenNs = 0) {
+        const QStringView listed = folder.isEmpty() ? QStringView(u".") : folder;
+        // Encoded only for a call that needs it: a kept listing that the caller's stamp vouches
+        // for needs none.
+        std::optional<NativeName> native;
+        auto path = [&] {
+            if (!native) native.emplace(listed);
+            return native->Bytes();
+        };
         const qint64 now = known != nullptr ? takenNs : StampClockNs();
         FileStamp stamp;
         if (known != nullptr) stamp = *known;
-        const bool stamped = (known != nullptr || StampOf(path, &stamp)) && S_ISDIR(stamp.mode);
+        const bool stamped = (known != nullptr || StampOf(path(), &stamp)) && S_ISDIR(stamp.mode);
         {
             const std::lock_guard lock(mutex_);
             for (auto it = kept_.begin(); it != kept_.end(); ++it) {
@@ -83,27 +150,27 @@ public:
                     kept_.erase(it);
                     break;
                 }
-                *names = it->names;
+                *found = Match(it->names, name);
                 kept_.splice(kept_.begin(), kept_, it);
                 return true;
             }
         }
-        DIR* dir = ::opendir(path.constData());
+        DIR* dir = ::opendir(path());
         if (!dir) return false;
-        names->clear();
-        while (const dirent* entry = ::readdir(dir))
-            names->append(QFile::decodeName(entry->d_name));
+        QStringList names;
+        while (const dirent* entry = ::readdir(dir)) names.append(QFile::decodeName(entry->d_name));
         ::closedir(dir);
-        if (!stamped || !StampTrusted(stamp, path, now, kSettleNs)) return true;
+        *found = Match(names, name);
+        if (!stamped || !StampTrusted(stamp, path(), now, kSettleNs)) return true;
         const std::lock_guard lock(mutex_);
-        kept_.push_front({folder, stamp, *names});
+        kept_.push_front({folder.toString(), stamp, std::move(names)});
         if (kept_.size() > kMaxKept) kept_.pop_back();
         return true;
     }
 
     // Whether folder has a listing kept that lacks name as given, going by memory alone: a name
     // looked up there again is most likely still missing, which the folder's stat alone can tell.
-    bool KeptWithout(const QString& folder, QStringView name) {
+    bool KeptWithout(QStringView folder, QStringView name) {
         const std::lock_guard lock(mutex_);
         for (const Kept& kept : kept_) {
             if (kept.folder == folder) return !kept.names.contains(name);
@@ -136,22 +203,13 @@ Listings& KeptListings() {
     return listings;
 }
 
-// The entry of folder whose name equals name without case ("" when none). When several do, the
-// first in sorted order wins, so the answer does not depend on the directory's order. listed
-// tells whether the folder could be listed at all (known: as for Listings::Names).
-QString FindWithoutCase(const QString& folder, const QString& name, bool* listed = nullptr,
+// The entry of folder whose name equals name without case ("" when none), as Match picks it.
+// listed tells whether the folder could be listed at all (known: as for Listings::Find).
+QString FindWithoutCase(QStringView folder, QStringView name, bool* listed = nullptr,
                         const FileStamp* known = nullptr, qint64 takenNs = 0) {
-    QStringList names;
-    const bool ok = KeptListings().Names(folder, &names, known, takenNs);
-    if (listed != nullptr) *listed = ok;
-    if (!ok) return {};
     QString found;
-    for (const QString& candidate : names) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
-            (found.isEmpty() || candidate < found)) {
-            found = candidate;
-        }
-    }
+    const bool ok = KeptListings().Find(folder, name, &found, known, takenNs);
+    if (listed != nullptr) *listed = ok;
     return found;
 }
 
@@ -214,18 +272,13 @@ QList<MappedFolder> MappedFolders(const QString& root) {
 }  // namespace
 
 QString Root() {
-    std::lock_guard lock(rootMutex);
-    if (cachedRoot.isEmpty()) {
-        QString root = qEnvironmentVariable("KX7_ROOT");
-        if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/kx7");
-        cachedRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-    }
-    return cachedRoot;
+    const std::lock_guard lock(rootMutex);
+    return ReadRootFolders().root;
 }
 
 void ResetRoot() {
-    std::lock_guard lock(rootMutex);
-    cachedRoot.clear();
+    const std::lock_guard lock(rootMutex);
+    rootFolders = {};
     KeptListings().Clear();
 }
 
@@ -234,46 +287,62 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     MappedState& seen = state != nullptr ? *state : ignored;
     seen = {};
     // A path that is already native (a Qt path, the result of an earlier mapping) stays as it is.
-    if (windowsPath.isEmpty() || windowsPath.startsWith(u'/')) return windowsPath;
+    if (windowsPath.isEmpty() || windowsPath.front() == u'/') return windowsPath;
 
     QString base;  // the native folder the components are found in; "" for a relative path
     qsizetype start = 0;
+    bool isShare = false;
     bool isSystemDrive = false;
     if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
-        base = Join(Root(), QStringLiteral("unc"));
+        base = RootFolder();
+        isShare = true;
         start = 2;
     } else if (HasDrive(windowsPath)) {
-        const QChar letter = windowsPath[0].toLower();
-        base = Join(Root(), QString(letter));
+        const char16_t letter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
+        base = RootFolder(letter);
         if (letter == u'z' && !Exists(base)) base = QStringLiteral("/");
         isSystemDrive = letter == u'c';
         start = 2;
     } else if (windowsPath[0] == u'\\') {
-        base = Join(Root(), QStringLiteral("c"));
+        base = RootFolder(u'c');
         isSystemDrive = true;
     }
 
-    // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
-    // there, so no path leaves its drive (nor the root folder of the mapping). The components
-    // are views into windowsPath: most paths are mapped without a copy of them.
+    // The path as given under its drive or share, written in one allocation with room for a
+    // slash before each component and the trailing one. "." and ".." are resolved as Windows
+    // resolves them: ".." at a drive or share root stays there, so no path leaves its drive (nor
+    // the root folder of the mapping).
     const bool rooted = !base.isEmpty();
-    QVarLengthArray<QStringView, 16> parts;
+    QString exact(base.size() + windowsPath.size() + 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(exact.data());
+    std::copy_n(QStringView(base).utf16(), base.size(), out);
+    qsizetype size = base.size();
+    QVarLengthArray<Component, 16> parts;  // where each component stands in exact
     for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
-        if (i == windowsPath.size() || IsSeparator(windowsPath[i])) {
-            const QStringView part = QStringView(windowsPath).mid(from, i - from);
-            from = i + 1;
-            if (part.isEmpty() || (rooted && part == u".")) continue;
-            if (rooted && part == u"..") {
-                const qsizetype keep = base.endsWith(u"/unc") ? 2 : 0;  // host and share stay
-                if (parts.size() > keep) parts.removeLast();
-                continue;
+        if (i < windowsPath.size() && !IsSeparator(windowsPath[i])) continue;
+        const QStringView part = QStringView(windowsPath).mid(from, i - from);
+        from = i + 1;
+        if (part.isEmpty() || (rooted && part == u".")) continue;
+        if (rooted && part == u"..") {
+            const qsizetype keep = isShare ? 2 : 0;  // host and share stay
+            if (parts.size() > keep) {
+                parts.removeLast();
+                size = parts.isEmpty() ? base.size() : parts.back().end;
             }
-            parts.append(part);
+            continue;
         }
+        if (size > 0 && out[size - 1] != u'/') out[size++] = u'/';
+        std::copy_n(part.utf16(), part.size(), out + size);
+        parts.append({size, size + part.size()});
+        size += part.size();
     }
+    exact.truncate(size);
+    auto component = [&exact](const Component& part) {
+        return QStringView(exact).mid(part.begin, part.end - part.begin);
+    };
     const bool trailing = IsSeparator(windowsPath.back());
     auto finish = [trailing, &seen](QString path) {
-        if (trailing && !path.endsWith(u'/')) {
+        if (trailing && (path.isEmpty() || path.back() != u'/')) {
             path += u'/';
             // A stat without the slash stands for one with it only for a folder.
             if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
@@ -282,35 +351,27 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         }
         return path;
     };
-
-    QString exact;
-    exact.reserve(base.size() + windowsPath.size() + 1);
-    exact = base;
-    QVarLengthArray<qsizetype, 16> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
-    for (const QStringView part : parts) {
-        if (!exact.isEmpty() && !exact.endsWith(u'/')) exact += u'/';
-        exact += part;
-        prefixEnds.append(exact.size());
-    }
     // Taken before any stat, for the folder listings that a stat below may vouch for.
     const qint64 now = StampClockNs();
 
     // A name missing from a folder whose listing is kept (it was looked up there before) is
     // most likely still missing: the folder's stat tells it, where the name's own stat could not
     // (it would only tell that the name as given is missing, and the folder be stat'ed next).
-    if (!parts.isEmpty() && !HasWildcard(parts.back())) {
-        const QString folder = parts.size() > 1 ? exact.left(prefixEnds[parts.size() - 2]) : base;
-        if ((rooted || parts.size() > 1) && KeptListings().KeptWithout(folder, parts.back())) {
+    if (!parts.isEmpty() && !HasWildcard(component(parts.back()))) {
+        const QStringView name = component(parts.back());
+        const QStringView folder = parts.size() > 1
+                                       ? QStringView(exact).left(parts[parts.size() - 2].end)
+                                       : QStringView(base);
+        if ((rooted || parts.size() > 1) && KeptListings().KeptWithout(folder, name)) {
             FileStamp folderStamp;
-            if (Stamped(folder.isEmpty() ? QStringLiteral(".") : folder, &folderStamp) &&
+            if (Stamped(folder.isEmpty() ? QStringView(u".") : folder, &folderStamp) &&
                 S_ISDIR(folderStamp.mode)) {
                 bool listed = false;
-                const QString found =
-                    FindWithoutCase(folder, parts.back().toString(), &listed, &folderStamp, now);
+                const QString found = FindWithoutCase(folder, name, &listed, &folderStamp, now);
                 if (listed) {
                     if (found.isEmpty()) {
                         seen.kind = MappedState::Kind::Missing;
-                        return finish(exact);
+                        return finish(std::move(exact));
                     }
                     return finish(Join(folder, found));
                 }
@@ -320,7 +381,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
 
     if (Stamped(exact, &seen.stamp)) {
         seen.kind = MappedState::Kind::Stamped;
-        return finish(exact);
+        return finish(std::move(exact));
     }
 
     // Most misses are a new name in an existing folder: look for the deepest folder that exists
@@ -328,21 +389,24 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     qsizetype i = std::max<qsizetype>(parts.size() - 1, 0);
     FileStamp folderStamp;
     bool folderStamped = false;
-    while (i > 0 && !(folderStamped = Stamped(exact.left(prefixEnds[i - 1]), &folderStamp))) --i;
+    while (i > 0 &&
+           !(folderStamped = Stamped(QStringView(exact).left(parts[i - 1].end), &folderStamp))) {
+        --i;
+    }
     // The system drive always exists; other drives and shares only when their folder does.
     if (i == 0 && isSystemDrive && !Exists(base)) QDir().mkpath(base);
-    QString path = i > 0 ? exact.left(prefixEnds[i - 1]) : base;
+    QString path = i > 0 ? exact.left(parts[i - 1].end) : base;
     for (bool missing = true; i < parts.size(); ++i, missing = false) {
         seen.kind = MappedState::Kind::Unknown;
-        if (HasWildcard(parts[i])) break;
-        const QString asGiven = Join(path, parts[i].toString());
+        if (HasWildcard(component(parts[i]))) break;
+        const QString asGiven = Join(path, component(parts[i]));
         if (!missing && Stamped(asGiven, &seen.stamp)) {
             seen.kind = MappedState::Kind::Stamped;
             path = asGiven;
             continue;
         }
         bool listed = false;
-        const QString found = FindWithoutCase(path, parts[i].toString(), &listed,
+        const QString found = FindWithoutCase(path, component(parts[i]), &listed,
                                               folderStamped ? &folderStamp : nullptr, now);
         folderStamped = false;
         if (found.isEmpty()) {
@@ -351,7 +415,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         }
         path = Join(path, found);
     }
-    for (; i < parts.size(); ++i) path = Join(path, parts[i].toString());
+    for (; i < parts.size(); ++i) path = Join(path, component(parts[i]));
     return finish(path);
 }
 
