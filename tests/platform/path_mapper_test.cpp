@@ -201,7 +201,10 @@ TEST(PathMapper, SystemDriveFolderIsCreatedOnFirstUseOtherDrivesAndSharesAreNot)
 
 TEST(PathMapper, ZDriveIsTheRootsZFolderWhenThereIsOne) {
     TempSite site;
+    // The file-system root until the folder is made, then the folder at once.
+    EXPECT_EQ(Paths::ToNative("Z:\\KX7_Absent_Folder\\"), "/KX7_Absent_Folder/");
     ASSERT_TRUE(QDir().mkpath(site.Root() + "/z/Partage"));
+    EXPECT_EQ(Paths::ToNative("Z:\\KX7_Absent_Folder\\"), site.Root() + "/z/KX7_Absent_Folder/");
     EXPECT_EQ(Paths::ToNative("Z:\\partage\\Neuf.txt"), site.Root() + "/z/Partage/Neuf.txt");
     EXPECT_EQ(Paths::ToNative("Z:\\"), site.Root() + "/z/");
     EXPECT_EQ(Paths::ToWindows(site.Root() + "/z/Partage/a.txt"), "Z:\\Partage\\a.txt");
@@ -276,13 +279,25 @@ TEST(PathMapper, IsVolumeRootIsTrueForDriveRootsAndSharesOnly) {
 
 TEST(PathMapper, RootComesFromTheEnvironmentAndIsKeptUntilReset) {
     const QByteArray saved = qgetenv("KX7_ROOT");
+    // Paths mapped before are mapped anew on the new root (none of them is created).
+    const char* const paths[] = {"D:\\KX7_Absent\\a.ini", "\\\\host\\share\\a.ini"};
+    auto mapped = [&paths] {
+        QStringList native;
+        for (const char* path : paths) native.append(Paths::ToNative(path));
+        return native;
+    };
     qputenv("KX7_ROOT", "/tmp/kx7-first/");
     Paths::ResetRoot();
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    EXPECT_EQ(mapped(), QStringList({"/tmp/kx7-first/d/KX7_Absent/a.ini",
+                                     "/tmp/kx7-first/unc/host/share/a.ini"}));
     qputenv("KX7_ROOT", "/tmp/kx7-second");
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    EXPECT_EQ(mapped().first(), "/tmp/kx7-first/d/KX7_Absent/a.ini");
     Paths::ResetRoot();
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-second");
+    EXPECT_EQ(mapped(), QStringList({"/tmp/kx7-second/d/KX7_Absent/a.ini",
+                                     "/tmp/kx7-second/unc/host/share/a.ini"}));
 
     qunsetenv("KX7_ROOT");
     Paths::ResetRoot();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -95,13 +96,6 @@ const RootFolders& ReadRootFolders() {
         }
     }
     return rootFolders;
-}
-
-// The folder of a drive (its letter in lower case) or, for no letter, of the shares.
-QString RootFolder(char16_t driveLetter = 0) {
-    const std::lock_guard lock(rootMutex);
-    const RootFolders& folders = ReadRootFolders();
-    return driveLetter == 0 ? folders.unc : folders.drives[driveLetter - u'a'];
 }
 
 // The entry of names that equals name without case ("" when none). When several do, the first in
@@ -213,6 +207,137 @@ QString FindWithoutCase(QStringView folder, QStringView name, bool* listed = nul
     return found;
 }
 
+// What a Windows path maps to before the file system is asked: the same at every call with the
+// same path and root, so that a path mapped again and again (an INI file's, at every read) is
+// parsed, written out and encoded once.
+struct ParsedPath {
+    QString windowsPath;
+    QString base;  // the native folder the components are found in; "" for a relative path
+    bool isSystemDrive = false;
+    bool trailing = false;                // the path ends with a separator
+    QString exact;                        // base and the components as given
+    QString finished;                     // exact with the trailing slash the path asks for
+    QByteArray exactBytes;                // exact for a system call
+    QVarLengthArray<Component, 8> parts;  // where each component stands in exact
+    // Whether the last component may be looked up in a kept listing of its folder (it names no
+    // wildcard and has a folder), and that folder for a system call.
+    bool lastInFolder = false;
+    QByteArray folderBytes;
+
+    QStringView Part(qsizetype i) const {
+        return QStringView(exact).mid(parts[i].begin, parts[i].end - parts[i].begin);
+    }
+    // The folder of the last component.
+    QStringView Folder() const {
+        return parts.size() > 1 ? QStringView(exact).left(parts[parts.size() - 2].end)
+                                : QStringView(base);
+    }
+};
+
+QByteArray BytesOf(QStringView nativePath) {
+    return QByteArray(NativeName(nativePath).Bytes());
+}
+
+// windowsPath (neither empty nor native) on its drive or share folder, base.
+ParsedPath Parse(const QString& windowsPath, const QString& base, qsizetype start, bool isShare,
+                 bool isSystemDrive) {
+    ParsedPath parsed;
+    parsed.windowsPath = windowsPath;
+    parsed.base = base;
+    parsed.isSystemDrive = isSystemDrive;
+    // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
+    // there, so no path leaves its drive (nor the root folder of the mapping). There is room for
+    // a slash before each component and for the trailing one.
+    const bool rooted = !base.isEmpty();
+    QString exact(base.size() + windowsPath.size() + 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(exact.data());
+    std::copy_n(QStringView(base).utf16(), base.size(), out);
+    qsizetype size = base.size();
+    QVarLengthArray<Component, 8>& parts = parsed.parts;
+    for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
+        if (i < windowsPath.size() && !IsSeparator(windowsPath[i])) continue;
+        const QStringView part = QStringView(windowsPath).mid(from, i - from);
+        from = i + 1;
+        if (part.isEmpty() || (rooted && part == u".")) continue;
+        if (rooted && part == u"..") {
+            const qsizetype keep = isShare ? 2 : 0;  // host and share stay
+            if (parts.size() > keep) {
+                parts.removeLast();
+                size = parts.isEmpty() ? base.size() : parts.back().end;
+            }
+            continue;
+        }
+        if (size > 0 && out[size - 1] != u'/') out[size++] = u'/';
+        std::copy_n(part.utf16(), part.size(), out + size);
+        parts.append({size, size + part.size()});
+        size += part.size();
+    }
+    exact.truncate(size);
+    parsed.trailing = IsSeparator(windowsPath.back());
+    parsed.finished = exact;
+    if (parsed.trailing && (exact.isEmpty() || exact.back() != u'/')) parsed.finished += u'/';
+    parsed.exact = std::move(exact);
+    parsed.exactBytes = BytesOf(parsed.exact);
+    parsed.lastInFolder = !parts.isEmpty() && !HasWildcard(parsed.Part(parts.size() - 1)) &&
+                          (rooted || parts.size() > 1);
+    if (parsed.lastInFolder) {
+        const QStringView folder = parsed.Folder();
+        parsed.folderBytes = BytesOf(folder.isEmpty() ? QStringView(u".") : folder);
+    }
+    return parsed;
+}
+
+// The paths parsed last, with the root they were parsed on; rootMutex guards them.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::list<std::shared_ptr<const ParsedPath>> parsedPaths;  // the most recently mapped first
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+constexpr std::size_t kMaxParsed = 16;
+
+// windowsPath (neither empty nor native) parsed, from those parsed before when it is among them.
+std::shared_ptr<const ParsedPath> Parsed(const QString& windowsPath) {
+    qsizetype start = 0;
+    bool isShare = false;
+    bool isSystemDrive = false;
+    char16_t driveLetter = 0;
+    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
+        isShare = true;
+        start = 2;
+    } else if (HasDrive(windowsPath)) {
+        driveLetter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
+        isSystemDrive = driveLetter == u'c';
+        start = 2;
+    } else if (windowsPath[0] == u'\\') {
+        driveLetter = u'c';
+        isSystemDrive = true;
+    }
+    std::unique_lock lock(rootMutex);
+    const RootFolders& folders = ReadRootFolders();
+    if (driveLetter == u'z') {
+        // Z: is the root's z folder only while there is one: asked at every call, never kept.
+        QString base = folders.drives[u'z' - u'a'];
+        lock.unlock();
+        if (!Exists(base)) base = QStringLiteral("/");
+        return std::make_shared<const ParsedPath>(
+            Parse(windowsPath, base, start, isShare, isSystemDrive));
+    }
+    for (auto it = parsedPaths.begin(); it != parsedPaths.end(); ++it) {
+        if ((*it)->windowsPath != windowsPath) continue;
+        parsedPaths.splice(parsedPaths.begin(), parsedPaths, it);
+        return *it;
+    }
+    QString base;
+    if (isShare) {
+        base = folders.unc;
+    } else if (driveLetter != 0) {
+        base = folders.drives[driveLetter - u'a'];
+    }
+    auto parsed =
+        std::make_shared<const ParsedPath>(Parse(windowsPath, base, start, isShare, isSystemDrive));
+    parsedPaths.push_front(parsed);
+    if (parsedPaths.size() > kMaxParsed) parsedPaths.pop_back();
+    return parsed;
+}
+
 // Whether path is folder or lies under it (both cleaned and absolute); rest gets what follows.
 bool IsUnder(const QString& path, const QString& folder, QString* rest) {
     if (folder == u'/') {
@@ -279,6 +404,7 @@ QString Root() {
 void ResetRoot() {
     const std::lock_guard lock(rootMutex);
     rootFolders = {};
+    parsedPaths.clear();
     KeptListings().Clear();
 }
 
@@ -289,67 +415,16 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     // A path that is already native (a Qt path, the result of an earlier mapping) stays as it is.
     if (windowsPath.isEmpty() || windowsPath.front() == u'/') return windowsPath;
 
-    QString base;  // the native folder the components are found in; "" for a relative path
-    qsizetype start = 0;
-    bool isShare = false;
-    bool isSystemDrive = false;
-    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
-        base = RootFolder();
-        isShare = true;
-        start = 2;
-    } else if (HasDrive(windowsPath)) {
-        const char16_t letter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
-        base = RootFolder(letter);
-        if (letter == u'z' && !Exists(base)) base = QStringLiteral("/");
-        isSystemDrive = letter == u'c';
-        start = 2;
-    } else if (windowsPath[0] == u'\\') {
-        base = RootFolder(u'c');
-        isSystemDrive = true;
-    }
-
-    // The path as given under its drive or share, written in one allocation with room for a
-    // slash before each component and the trailing one. "." and ".." are resolved as Windows
-    // resolves them: ".." at a drive or share root stays there, so no path leaves its drive (nor
-    // the root folder of the mapping).
-    const bool rooted = !base.isEmpty();
-    QString exact(base.size() + windowsPath.size() + 2, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(exact.data());
-    std::copy_n(QStringView(base).utf16(), base.size(), out);
-    qsizetype size = base.size();
-    QVarLengthArray<Component, 16> parts;  // where each component stands in exact
-    for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
-        if (i < windowsPath.size() && !IsSeparator(windowsPath[i])) continue;
-        const QStringView part = QStringView(windowsPath).mid(from, i - from);
-        from = i + 1;
-        if (part.isEmpty() || (rooted && part == u".")) continue;
-        if (rooted && part == u"..") {
-            const qsizetype keep = isShare ? 2 : 0;  // host and share stay
-            if (parts.size() > keep) {
-                parts.removeLast();
-                size = parts.isEmpty() ? base.size() : parts.back().end;
-            }
-            continue;
+    const std::shared_ptr<const ParsedPath> parsed = Parsed(windowsPath);
+    const ParsedPath& p = *parsed;
+    const QString& exact = p.exact;
+    auto finish = [&p, &seen](const QString& path) -> QString {
+        if (!p.trailing || (!path.isEmpty() && path.back() == u'/')) return path;
+        // A stat without the slash stands for one with it only for a folder.
+        if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
+            seen.kind = MappedState::Kind::Unknown;
         }
-        if (size > 0 && out[size - 1] != u'/') out[size++] = u'/';
-        std::copy_n(part.utf16(), part.size(), out + size);
-        parts.append({size, size + part.size()});
-        size += part.size();
-    }
-    exact.truncate(size);
-    auto component = [&exact](const Component& part) {
-        return QStringView(exact).mid(part.begin, part.end - part.begin);
-    };
-    const bool trailing = IsSeparator(windowsPath.back());
-    auto finish = [trailing, &seen](QString path) {
-        if (trailing && (path.isEmpty() || path.back() != u'/')) {
-            path += u'/';
-            // A stat without the slash stands for one with it only for a folder.
-            if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
-                seen.kind = MappedState::Kind::Unknown;
-            }
-        }
-        return path;
+        return &path == &p.exact ? p.finished : path + u'/';
     };
     // Taken before any stat, for the folder listings that a stat below may vouch for.
     const qint64 now = StampClockNs();
@@ -357,57 +432,54 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     // A name missing from a folder whose listing is kept (it was looked up there before) is
     // most likely still missing: the folder's stat tells it, where the name's own stat could not
     // (it would only tell that the name as given is missing, and the folder be stat'ed next).
-    if (!parts.isEmpty() && !HasWildcard(component(parts.back()))) {
-        const QStringView name = component(parts.back());
-        const QStringView folder = parts.size() > 1
-                                       ? QStringView(exact).left(parts[parts.size() - 2].end)
-                                       : QStringView(base);
-        if ((rooted || parts.size() > 1) && KeptListings().KeptWithout(folder, name)) {
-            FileStamp folderStamp;
-            if (Stamped(folder.isEmpty() ? QStringView(u".") : folder, &folderStamp) &&
-                S_ISDIR(folderStamp.mode)) {
-                bool listed = false;
-                const QString found = FindWithoutCase(folder, name, &listed, &folderStamp, now);
-                if (listed) {
-                    if (found.isEmpty()) {
-                        seen.kind = MappedState::Kind::Missing;
-                        return finish(std::move(exact));
-                    }
-                    return finish(Join(folder, found));
+    if (p.lastInFolder) {
+        const QStringView name = p.Part(p.parts.size() - 1);
+        const QStringView folder = p.Folder();
+        FileStamp folderStamp;
+        if (KeptListings().KeptWithout(folder, name) &&
+            StampOf(p.folderBytes.constData(), &folderStamp) && S_ISDIR(folderStamp.mode)) {
+            bool listed = false;
+            const QString found = FindWithoutCase(folder, name, &listed, &folderStamp, now);
+            if (listed) {
+                if (found.isEmpty()) {
+                    seen.kind = MappedState::Kind::Missing;
+                    return finish(exact);
                 }
+                return finish(Join(folder, found));
             }
         }
     }
 
-    if (Stamped(exact, &seen.stamp)) {
+    if (StampOf(p.exactBytes.constData(), &seen.stamp)) {
         seen.kind = MappedState::Kind::Stamped;
-        return finish(std::move(exact));
+        return finish(exact);
     }
 
     // Most misses are a new name in an existing folder: look for the deepest folder that exists
-    // as given, then match the rest without case (parts[i] itself is known to be missing).
-    qsizetype i = std::max<qsizetype>(parts.size() - 1, 0);
+    // as given, then match the rest without case (the last component is known to be missing).
+    const qsizetype count = p.parts.size();
+    qsizetype i = std::max<qsizetype>(count - 1, 0);
     FileStamp folderStamp;
     bool folderStamped = false;
     while (i > 0 &&
-           !(folderStamped = Stamped(QStringView(exact).left(parts[i - 1].end), &folderStamp))) {
+           !(folderStamped = Stamped(QStringView(exact).left(p.parts[i - 1].end), &folderStamp))) {
         --i;
     }
     // The system drive always exists; other drives and shares only when their folder does.
-    if (i == 0 && isSystemDrive && !Exists(base)) QDir().mkpath(base);
-    QString path = i > 0 ? exact.left(parts[i - 1].end) : base;
-    for (bool missing = true; i < parts.size(); ++i, missing = false) {
+    if (i == 0 && p.isSystemDrive && !Exists(p.base)) QDir().mkpath(p.base);
+    QString path = i > 0 ? exact.left(p.parts[i - 1].end) : p.base;
+    for (bool missing = true; i < count; ++i, missing = false) {
         seen.kind = MappedState::Kind::Unknown;
-        if (HasWildcard(component(parts[i]))) break;
-        const QString asGiven = Join(path, component(parts[i]));
+        if (HasWildcard(p.Part(i))) break;
+        const QString asGiven = Join(path, p.Part(i));
         if (!missing && Stamped(asGiven, &seen.stamp)) {
             seen.kind = MappedState::Kind::Stamped;
             path = asGiven;
             continue;
         }
         bool listed = false;
-        const QString found = FindWithoutCase(path, component(parts[i]), &listed,
-                                              folderStamped ? &folderStamp : nullptr, now);
+        const QString found =
+            FindWithoutCase(path, p.Part(i), &listed, folderStamped ? &folderStamp : nullptr, now);
         folderStamped = false;
         if (found.isEmpty()) {
             if (listed) seen.kind = MappedState::Kind::Missing;
@@ -415,7 +487,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         }
         path = Join(path, found);
     }
-    for (; i < parts.size(); ++i) path = Join(path, component(parts[i]));
+    for (; i < count; ++i) path = Join(path, p.Part(i));
     return finish(path);
 }
 
