@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "support/temp_site.h"
 
@@ -171,6 +173,31 @@ TEST_F(PathMapperTest, TheMappingTellsWhatItFoundOfThePathItGives) {
             }
         }
     }
+}
+
+// Any thread may map a path: mappings made at once on several threads are those made alone, with
+// more paths than the mapper keeps parsed, and names missing from a folder whose listing it keeps.
+TEST_F(PathMapperTest, PathsMappedOnSeveralThreadsAtOnceAreMappedAsAlone) {
+    QStringList paths{QStringLiteral("c:\\kx_sons\\jingles\\INTRO.mp3")};
+    for (int i = 0; i < 24; ++i)
+        paths.append(QStringLiteral("C:\\KX_Sons\\Jingles\\New%1.mp3").arg(i));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the folder's listing is kept
+    QStringList alone;
+    for (const QString& path : paths) alone.append(Paths::ToNative(path));
+    std::atomic<int> different = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                for (qsizetype i = 0; i < paths.size(); ++i) {
+                    if (Paths::ToNative(paths[i]) != alone[i]) ++different;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(alone.first(), site_.Root() + "/c/KX_Sons/Jingles/Intro.mp3");
 }
 
 TEST_F(PathMapperTest, ZDriveMatchesNamesWithoutCaseFromTheFileSystemRoot) {
