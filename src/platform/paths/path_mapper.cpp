@@ -1,7 +1,8 @@
 // The drive and share mapping of path_mapper.h. ToNative runs wherever a path reaches the file
 // system, so a path that exists as given costs one stat, and so does a name looked for again in a
 // folder that did not have it (the folder's stat); only a first miss walks the folders and
-// compares names without case.
+// compares names without case. A path mapped again (the INI files are read value by value) is
+// not parsed again either.
 #include "platform/paths/path_mapper.h"
 
 #include <dirent.h>
@@ -287,7 +288,7 @@ ParsedPath Parse(const QString& windowsPath, const QString& base, qsizetype star
     return parsed;
 }
 
-// The paths parsed last, with the root they were parsed on; rootMutex guards them.
+// The paths parsed last on the root read (ResetRoot drops them); rootMutex guards them.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::list<std::shared_ptr<const ParsedPath>> parsedPaths;  // the most recently mapped first
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
