@@ -186,14 +186,20 @@ std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
     return parsed;
 }
 
+// Names without case are the same only at the same length (the comparison folds each UTF-16 unit
+// on its own): a read looks at many names, most of another length.
+bool EqualWithoutCase(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // The value of the first key of the first section of those names, as FindKey places it.
 const QString* FindValue(const ParsedIni& ini, const QString& section, const QString& key) {
     const QString sectionName = section.trimmed();
     for (const ParsedIni::Section& s : ini.sections) {
-        if (s.name.compare(sectionName, Qt::CaseInsensitive) != 0) continue;
+        if (!EqualWithoutCase(s.name, sectionName)) continue;
         const QString keyName = key.trimmed();
         for (const ParsedIni::Key& k : s.keys) {
-            if (k.name.compare(keyName, Qt::CaseInsensitive) == 0) return &k.value;
+            if (EqualWithoutCase(k.name, keyName)) return &k.value;
         }
         return nullptr;
     }

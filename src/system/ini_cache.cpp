@@ -51,7 +51,7 @@ const FreshRun::Registration kFreshRun([] {
 
 // The stamp of a regular file (false for anything else or a failed stat; missing tells a file
 // that is not there at all).
-bool StampOfFile(const QByteArray& path, Paths::FileStamp* stamp, bool* missing) {
+bool StampOfFile(const char* path, Paths::FileStamp* stamp, bool* missing) {
     const bool stamped = Paths::StampOf(path, stamp);
     *missing = !stamped && errno == ENOENT;
     return stamped && S_ISREG(stamp->mode);
@@ -67,7 +67,6 @@ std::list<Entry>::iterator Find(const QString& path) {
 
 ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedState& state,
                 qint64 takenNs) {
-    const QByteArray encoded = QFile::encodeName(nativePath);
     Paths::FileStamp stamp;
     bool missing = false;
     bool regular = false;
@@ -78,7 +77,7 @@ ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedStat
             break;
         case Paths::MappedState::Kind::Missing: missing = true; break;
         case Paths::MappedState::Kind::Unknown:
-            regular = StampOfFile(encoded, &stamp, &missing);
+            regular = StampOfFile(Paths::NativeName(nativePath).Bytes(), &stamp, &missing);
             break;
     }
 
@@ -108,7 +107,8 @@ ReadResult Read(const QString& nativePath, Parser parse, const Paths::MappedStat
     // What was read is the file the stat saw only if nothing changed its size in between; a
     // change that kept it is caught by the times, on the next read, or by the bytes.
     if (!regular || bytes.size() != stamp.size || bytes.size() > kMaxBytes) return result;
-    const bool trusted = Paths::StampTrusted(stamp, encoded, takenNs, settleMs * 1'000'000);
+    const bool trusted = Paths::StampTrusted(stamp, Paths::NativeName(nativePath).Bytes(), takenNs,
+                                             settleMs * 1'000'000);
     entries.push_front({nativePath, stamp, bytes, result.parsed, trusted});
     if (entries.size() > kMaxEntries) entries.pop_back();
     return result;

@@ -92,6 +92,15 @@ TEST(TextCleaning, NomFichierCorrectRejectsFourCharacters) {
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(Lib_Public::NomFichierCorrect(name), expected) << name.toStdString();
     }
+    // Wherever one stands in a path longer than the few characters looked at together.
+    const QString path = QStringLiteral("C:\\Data\\Zones_2024.ini");
+    for (const char16_t refused : {u'*', u'?', u'"', u'|'}) {
+        for (qsizetype at = 0; at < path.size(); ++at) {
+            QString name = path;
+            name[at] = refused;
+            EXPECT_FALSE(Lib_Public::NomFichierCorrect(name)) << name.toStdString();
+        }
+    }
 }
 
 TEST(TextCleaning, ClearChaineBlanksControlAndHighCharactersInPlace) {

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "support/temp_site.h"
 
@@ -173,6 +175,31 @@ TEST_F(PathMapperTest, TheMappingTellsWhatItFoundOfThePathItGives) {
     }
 }
 
+// Any thread may map a path: mappings made at once on several threads are those made alone, with
+// more paths than the mapper keeps parsed, and names missing from a folder whose listing it keeps.
+TEST_F(PathMapperTest, PathsMappedOnSeveralThreadsAtOnceAreMappedAsAlone) {
+    QStringList paths{QStringLiteral("c:\\kx_sons\\jingles\\INTRO.mp3")};
+    for (int i = 0; i < 24; ++i)
+        paths.append(QStringLiteral("C:\\KX_Sons\\Jingles\\New%1.mp3").arg(i));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the folder's listing is kept
+    QStringList alone;
+    for (const QString& path : paths) alone.append(Paths::ToNative(path));
+    std::atomic<int> different = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                for (qsizetype i = 0; i < paths.size(); ++i) {
+                    if (Paths::ToNative(paths[i]) != alone[i]) ++different;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(alone.first(), site_.Root() + "/c/KX_Sons/Jingles/Intro.mp3");
+}
+
 TEST_F(PathMapperTest, ZDriveMatchesNamesWithoutCaseFromTheFileSystemRoot) {
     EXPECT_EQ(Paths::ToNative(RootOnZ() + "\\C\\KX_SONS\\jingles\\"),
               site_.Root() + "/c/KX_Sons/Jingles/");
@@ -201,7 +228,10 @@ TEST(PathMapper, SystemDriveFolderIsCreatedOnFirstUseOtherDrivesAndSharesAreNot)
 
 TEST(PathMapper, ZDriveIsTheRootsZFolderWhenThereIsOne) {
     TempSite site;
+    // The file-system root until the folder is made, then the folder at once.
+    EXPECT_EQ(Paths::ToNative("Z:\\KX7_Absent_Folder\\"), "/KX7_Absent_Folder/");
     ASSERT_TRUE(QDir().mkpath(site.Root() + "/z/Partage"));
+    EXPECT_EQ(Paths::ToNative("Z:\\KX7_Absent_Folder\\"), site.Root() + "/z/KX7_Absent_Folder/");
     EXPECT_EQ(Paths::ToNative("Z:\\partage\\Neuf.txt"), site.Root() + "/z/Partage/Neuf.txt");
     EXPECT_EQ(Paths::ToNative("Z:\\"), site.Root() + "/z/");
     EXPECT_EQ(Paths::ToWindows(site.Root() + "/z/Partage/a.txt"), "Z:\\Partage\\a.txt");
@@ -276,13 +306,25 @@ TEST(PathMapper, IsVolumeRootIsTrueForDriveRootsAndSharesOnly) {
 
 TEST(PathMapper, RootComesFromTheEnvironmentAndIsKeptUntilReset) {
     const QByteArray saved = qgetenv("KX7_ROOT");
+    // Paths mapped before are mapped anew on the new root (none of them is created).
+    const char* const paths[] = {"D:\\KX7_Absent\\a.ini", "\\\\host\\share\\a.ini"};
+    auto mapped = [&paths] {
+        QStringList native;
+        for (const char* path : paths) native.append(Paths::ToNative(path));
+        return native;
+    };
     qputenv("KX7_ROOT", "/tmp/kx7-first/");
     Paths::ResetRoot();
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    EXPECT_EQ(mapped(), QStringList({"/tmp/kx7-first/d/KX7_Absent/a.ini",
+                                     "/tmp/kx7-first/unc/host/share/a.ini"}));
     qputenv("KX7_ROOT", "/tmp/kx7-second");
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-first");
+    EXPECT_EQ(mapped().first(), "/tmp/kx7-first/d/KX7_Absent/a.ini");
     Paths::ResetRoot();
     EXPECT_EQ(Paths::Root(), "/tmp/kx7-second");
+    EXPECT_EQ(mapped(), QStringList({"/tmp/kx7-second/d/KX7_Absent/a.ini",
+                                     "/tmp/kx7-second/unc/host/share/a.ini"}));
 
     qunsetenv("KX7_ROOT");
     Paths::ResetRoot();

@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <QByteArray>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace Paths {
 
@@ -21,8 +23,22 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The bytes of a native path for a system call, the same as QFile::encodeName gives, held on the
+// stack for the usual lengths: a path that is stat'ed at every read costs no allocation.
+class NativeName {
+public:
+    explicit NativeName(QStringView path);
+    const char* Bytes() const { return bytes_.constData(); }
+
+private:
+    QVarLengthArray<char, 512> bytes_;  // ends with a zero
+};
+
 // The stat of path; false when it fails (errno says why).
-bool StampOf(const QByteArray& path, FileStamp* stamp);
+bool StampOf(const char* path, FileStamp* stamp);
+inline bool StampOf(const QByteArray& path, FileStamp* stamp) {
+    return StampOf(path.constData(), stamp);
+}
 
 // The clock that stamps files, in nanoseconds; read it before the stat, so that a change made
 // after the stat is stamped later.
@@ -30,6 +46,6 @@ qint64 StampClockNs();
 
 // Whether the stamp of path, taken at takenNs, may stand for what was read: its times are more
 // than settleNs older than takenNs and the path is on a local file system.
-bool StampTrusted(const FileStamp& stamp, const QByteArray& path, qint64 takenNs, qint64 settleNs);
+bool StampTrusted(const FileStamp& stamp, const char* path, qint64 takenNs, qint64 settleNs);
 
 }  // namespace Paths

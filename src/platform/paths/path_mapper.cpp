@@ -1,7 +1,8 @@
 // The drive and share mapping of path_mapper.h. ToNative runs wherever a path reaches the file
 // system, so a path that exists as given costs one stat, and so does a name looked for again in a
 // folder that did not have it (the folder's stat); only a first miss walks the folders and
-// compares names without case.
+// compares names without case. A path mapped again (the INI files are read value by value) is
+// not parsed again either.
 #include "platform/paths/path_mapper.h"
 
 #include <dirent.h>
@@ -13,20 +14,17 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/paths/file_stamp.h"
 
 namespace Paths {
 
 namespace {
-
-// The root read once from the environment, kept until ResetRoot; any thread may map a path.
-// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-std::mutex rootMutex;
-QString cachedRoot;
-// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 bool IsSeparator(QChar c) {
     return c == u'\\' || c == u'/';
@@ -41,23 +39,79 @@ bool HasDrive(const QString& path) {
 }
 
 bool HasWildcard(QStringView name) {
-    return name.contains(u'*') || name.contains(u'?');
+    for (const QChar c : name) {
+        if (c == u'*' || c == u'?') return true;
+    }
+    return false;
 }
 
-bool Exists(const QString& nativePath) {
-    struct stat st;
-    return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0;
+bool Stamped(QStringView nativePath, FileStamp* stamp) {
+    return StampOf(NativeName(nativePath).Bytes(), stamp);
 }
 
-bool Stamped(const QString& nativePath, FileStamp* stamp) {
-    return StampOf(QFile::encodeName(nativePath), stamp);
+bool Exists(QStringView nativePath) {
+    FileStamp ignored;
+    return Stamped(nativePath, &ignored);
 }
 
 // folder + "/" + name, where folder may be "" (relative) or end with "/" (the file-system root).
-QString Join(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return name;
-    if (folder.endsWith(u'/')) return folder + name;
-    return folder + u'/' + name;
+QString Join(QStringView folder, QStringView name) {
+    if (folder.isEmpty()) return name.toString();
+    QString joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    if (folder.back() != u'/') joined.append(u'/');
+    joined.append(name);
+    return joined;
+}
+
+// Where a component of a mapped path stands in it.
+struct Component {
+    qsizetype begin;
+    qsizetype end;
+};
+
+// The root read once from the environment, with the folders of its drives and shares, kept until
+// ResetRoot: each mapping starts from one of them. Any thread may map a path.
+struct RootFolders {
+    QString root;                    // empty until read
+    QString unc;                     // root/unc
+    std::array<QString, 26> drives;  // root/a to root/z
+};
+
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::mutex rootMutex;
+RootFolders rootFolders;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+// rootMutex held.
+const RootFolders& ReadRootFolders() {
+    if (rootFolders.root.isEmpty()) {
+        QString root = qEnvironmentVariable("KX7_ROOT");
+        if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/kx7");
+        rootFolders.root = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        rootFolders.unc = Join(rootFolders.root, u"unc");
+        for (std::size_t i = 0; i < rootFolders.drives.size(); ++i) {
+            const QChar letter(char16_t(u'a' + i));
+            rootFolders.drives[i] = Join(rootFolders.root, QStringView(&letter, 1));
+        }
+    }
+    return rootFolders;
+}
+
+// The entry of names that equals name without case ("" when none). When several do, the first in
+// sorted order wins, so the answer does not depend on the directory's order.
+QString Match(const QStringList& names, QStringView name) {
+    QString found;
+    for (const QString& candidate : names) {
+        // Names without case are the same only at the same length: the comparison folds each
+        // UTF-16 unit on its own.
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found)) {
+            found = candidate;
+        }
+    }
+    return found;
 }
 
 // The names of a folder's entries, kept while its stat says nobody added, removed or renamed one
@@ -66,15 +120,23 @@ QString Join(const QString& folder, const QString& name) {
 // folder's times are older than a few ticks of the coarse clock that stamps them.
 class Listings {
 public:
-    // The names in folder ("" for the current one); false when it cannot be listed. known is the
-    // folder's stamp when the caller has just taken it, at takenNs or later.
-    bool Names(const QString& folder, QStringList* names, const FileStamp* known = nullptr,
-               qint64 takenNs = 0) {
-        const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    // The entry of folder ("" for the current one) that matches name (see Match), in *found;
+    // false when the folder cannot be listed. known is the folder's stamp when the caller has
+    // just taken it, at takenNs or later.
+    bool Find(QStringView folder, QStringView name, QString* found,
+              const FileStamp* known = nullptr, qint64 takenNs = 0) {
+        const QStringView listed = folder.isEmpty() ? QStringView(u".") : folder;
+        // Encoded only for a call that needs it: a kept listing that the caller's stamp vouches
+        // for needs none.
+        std::optional<NativeName> native;
+        auto path = [&] {
+            if (!native) native.emplace(listed);
+            return native->Bytes();
+        };
         const qint64 now = known != nullptr ? takenNs : StampClockNs();
         FileStamp stamp;
         if (known != nullptr) stamp = *known;
-        const bool stamped = (known != nullptr || StampOf(path, &stamp)) && S_ISDIR(stamp.mode);
+        const bool stamped = (known != nullptr || StampOf(path(), &stamp)) && S_ISDIR(stamp.mode);
         {
             const std::lock_guard lock(mutex_);
             for (auto it = kept_.begin(); it != kept_.end(); ++it) {
@@ -83,27 +145,27 @@ public:
                     kept_.erase(it);
                     break;
                 }
-                *names = it->names;
+                *found = Match(it->names, name);
                 kept_.splice(kept_.begin(), kept_, it);
                 return true;
             }
         }
-        DIR* dir = ::opendir(path.constData());
+        DIR* dir = ::opendir(path());
         if (!dir) return false;
-        names->clear();
-        while (const dirent* entry = ::readdir(dir))
-            names->append(QFile::decodeName(entry->d_name));
+        QStringList names;
+        while (const dirent* entry = ::readdir(dir)) names.append(QFile::decodeName(entry->d_name));
         ::closedir(dir);
-        if (!stamped || !StampTrusted(stamp, path, now, kSettleNs)) return true;
+        *found = Match(names, name);
+        if (!stamped || !StampTrusted(stamp, path(), now, kSettleNs)) return true;
         const std::lock_guard lock(mutex_);
-        kept_.push_front({folder, stamp, *names});
+        kept_.push_front({folder.toString(), stamp, std::move(names)});
         if (kept_.size() > kMaxKept) kept_.pop_back();
         return true;
     }
 
     // Whether folder has a listing kept that lacks name as given, going by memory alone: a name
     // looked up there again is most likely still missing, which the folder's stat alone can tell.
-    bool KeptWithout(const QString& folder, QStringView name) {
+    bool KeptWithout(QStringView folder, QStringView name) {
         const std::lock_guard lock(mutex_);
         for (const Kept& kept : kept_) {
             if (kept.folder == folder) return !kept.names.contains(name);
@@ -136,23 +198,145 @@ Listings& KeptListings() {
     return listings;
 }
 
-// The entry of folder whose name equals name without case ("" when none). When several do, the
-// first in sorted order wins, so the answer does not depend on the directory's order. listed
-// tells whether the folder could be listed at all (known: as for Listings::Names).
-QString FindWithoutCase(const QString& folder, const QString& name, bool* listed = nullptr,
+// The entry of folder whose name equals name without case ("" when none), as Match picks it.
+// listed tells whether the folder could be listed at all (known: as for Listings::Find).
+QString FindWithoutCase(QStringView folder, QStringView name, bool* listed = nullptr,
                         const FileStamp* known = nullptr, qint64 takenNs = 0) {
-    QStringList names;
-    const bool ok = KeptListings().Names(folder, &names, known, takenNs);
-    if (listed != nullptr) *listed = ok;
-    if (!ok) return {};
     QString found;
-    for (const QString& candidate : names) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
-            (found.isEmpty() || candidate < found)) {
-            found = candidate;
-        }
-    }
+    const bool ok = KeptListings().Find(folder, name, &found, known, takenNs);
+    if (listed != nullptr) *listed = ok;
     return found;
+}
+
+// What a Windows path maps to before the file system is asked: the same at every call with the
+// same path and root, so that a path mapped again and again (an INI file's, at every read) is
+// parsed, written out and encoded once.
+struct ParsedPath {
+    QString windowsPath;
+    QString base;  // the native folder the components are found in; "" for a relative path
+    bool isSystemDrive = false;
+    bool trailing = false;                // the path ends with a separator
+    QString exact;                        // base and the components as given
+    QString finished;                     // exact with the trailing slash the path asks for
+    QByteArray exactBytes;                // exact for a system call
+    QVarLengthArray<Component, 8> parts;  // where each component stands in exact
+    // Whether the last component may be looked up in a kept listing of its folder (it names no
+    // wildcard and has a folder), and that folder for a system call.
+    bool lastInFolder = false;
+    QByteArray folderBytes;
+
+    QStringView Part(qsizetype i) const {
+        return QStringView(exact).mid(parts[i].begin, parts[i].end - parts[i].begin);
+    }
+    // The folder of the last component.
+    QStringView Folder() const {
+        return parts.size() > 1 ? QStringView(exact).left(parts[parts.size() - 2].end)
+                                : QStringView(base);
+    }
+};
+
+QByteArray BytesOf(QStringView nativePath) {
+    return QByteArray(NativeName(nativePath).Bytes());
+}
+
+// windowsPath (neither empty nor native) on its drive or share folder, base.
+ParsedPath Parse(const QString& windowsPath, const QString& base, qsizetype start, bool isShare,
+                 bool isSystemDrive) {
+    ParsedPath parsed;
+    parsed.windowsPath = windowsPath;
+    parsed.base = base;
+    parsed.isSystemDrive = isSystemDrive;
+    // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
+    // there, so no path leaves its drive (nor the root folder of the mapping). There is room for
+    // a slash before each component and for the trailing one.
+    const bool rooted = !base.isEmpty();
+    QString exact(base.size() + windowsPath.size() + 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(exact.data());
+    std::copy_n(QStringView(base).utf16(), base.size(), out);
+    qsizetype size = base.size();
+    QVarLengthArray<Component, 8>& parts = parsed.parts;
+    for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
+        if (i < windowsPath.size() && !IsSeparator(windowsPath[i])) continue;
+        const QStringView part = QStringView(windowsPath).mid(from, i - from);
+        from = i + 1;
+        if (part.isEmpty() || (rooted && part == u".")) continue;
+        if (rooted && part == u"..") {
+            const qsizetype keep = isShare ? 2 : 0;  // host and share stay
+            if (parts.size() > keep) {
+                parts.removeLast();
+                size = parts.isEmpty() ? base.size() : parts.back().end;
+            }
+            continue;
+        }
+        if (size > 0 && out[size - 1] != u'/') out[size++] = u'/';
+        std::copy_n(part.utf16(), part.size(), out + size);
+        parts.append({size, size + part.size()});
+        size += part.size();
+    }
+    exact.truncate(size);
+    parsed.trailing = IsSeparator(windowsPath.back());
+    parsed.finished = exact;
+    if (parsed.trailing && (exact.isEmpty() || exact.back() != u'/')) parsed.finished += u'/';
+    parsed.exact = std::move(exact);
+    parsed.exactBytes = BytesOf(parsed.exact);
+    parsed.lastInFolder = !parts.isEmpty() && !HasWildcard(parsed.Part(parts.size() - 1)) &&
+                          (rooted || parts.size() > 1);
+    if (parsed.lastInFolder) {
+        const QStringView folder = parsed.Folder();
+        parsed.folderBytes = BytesOf(folder.isEmpty() ? QStringView(u".") : folder);
+    }
+    return parsed;
+}
+
+// The paths parsed last on the root read (ResetRoot drops them); rootMutex guards them.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::list<std::shared_ptr<const ParsedPath>> parsedPaths;  // the most recently mapped first
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+constexpr std::size_t kMaxParsed = 16;
+
+// windowsPath (neither empty nor native) parsed, from those parsed before when it is among them.
+std::shared_ptr<const ParsedPath> Parsed(const QString& windowsPath) {
+    qsizetype start = 0;
+    bool isShare = false;
+    bool isSystemDrive = false;
+    char16_t driveLetter = 0;
+    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
+        isShare = true;
+        start = 2;
+    } else if (HasDrive(windowsPath)) {
+        driveLetter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
+        isSystemDrive = driveLetter == u'c';
+        start = 2;
+    } else if (windowsPath[0] == u'\\') {
+        driveLetter = u'c';
+        isSystemDrive = true;
+    }
+    std::unique_lock lock(rootMutex);
+    const RootFolders& folders = ReadRootFolders();
+    if (driveLetter == u'z') {
+        // Z: is the root's z folder only while there is one: asked at every call, never kept.
+        QString base = folders.drives[u'z' - u'a'];
+        lock.unlock();
+        if (!Exists(base)) base = QStringLiteral("/");
+        return std::make_shared<const ParsedPath>(
+            Parse(windowsPath, base, start, isShare, isSystemDrive));
+    }
+    for (auto it = parsedPaths.begin(); it != parsedPaths.end(); ++it) {
+        if ((*it)->windowsPath != windowsPath) continue;
+        parsedPaths.splice(parsedPaths.begin(), parsedPaths, it);
+        return *it;
+    }
+    QString base;
+    if (isShare) {
+        base = folders.unc;
+    } else if (driveLetter != 0) {
+        base = folders.drives[driveLetter - u'a'];
+    }
+    auto parsed =
+        std::make_shared<const ParsedPath>(Parse(windowsPath, base, start, isShare, isSystemDrive));
+    parsedPaths.push_front(parsed);
+    if (parsedPaths.size() > kMaxParsed) parsedPaths.pop_back();
+    return parsed;
 }
 
 // Whether path is folder or lies under it (both cleaned and absolute); rest gets what follows.
@@ -214,18 +398,14 @@ QList<MappedFolder> MappedFolders(const QString& root) {
 }  // namespace
 
 QString Root() {
-    std::lock_guard lock(rootMutex);
-    if (cachedRoot.isEmpty()) {
-        QString root = qEnvironmentVariable("KX7_ROOT");
-        if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/kx7");
-        cachedRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-    }
-    return cachedRoot;
+    const std::lock_guard lock(rootMutex);
+    return ReadRootFolders().root;
 }
 
 void ResetRoot() {
-    std::lock_guard lock(rootMutex);
-    cachedRoot.clear();
+    const std::lock_guard lock(rootMutex);
+    rootFolders = {};
+    parsedPaths.clear();
     KeptListings().Clear();
 }
 
@@ -234,116 +414,73 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
     MappedState& seen = state != nullptr ? *state : ignored;
     seen = {};
     // A path that is already native (a Qt path, the result of an earlier mapping) stays as it is.
-    if (windowsPath.isEmpty() || windowsPath.startsWith(u'/')) return windowsPath;
+    if (windowsPath.isEmpty() || windowsPath.front() == u'/') return windowsPath;
 
-    QString base;  // the native folder the components are found in; "" for a relative path
-    qsizetype start = 0;
-    bool isSystemDrive = false;
-    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
-        base = Join(Root(), QStringLiteral("unc"));
-        start = 2;
-    } else if (HasDrive(windowsPath)) {
-        const QChar letter = windowsPath[0].toLower();
-        base = Join(Root(), QString(letter));
-        if (letter == u'z' && !Exists(base)) base = QStringLiteral("/");
-        isSystemDrive = letter == u'c';
-        start = 2;
-    } else if (windowsPath[0] == u'\\') {
-        base = Join(Root(), QStringLiteral("c"));
-        isSystemDrive = true;
-    }
-
-    // "." and ".." are resolved as Windows resolves them: ".." at a drive or share root stays
-    // there, so no path leaves its drive (nor the root folder of the mapping). The components
-    // are views into windowsPath: most paths are mapped without a copy of them.
-    const bool rooted = !base.isEmpty();
-    QVarLengthArray<QStringView, 16> parts;
-    for (qsizetype i = start, from = start; i <= windowsPath.size(); ++i) {
-        if (i == windowsPath.size() || IsSeparator(windowsPath[i])) {
-            const QStringView part = QStringView(windowsPath).mid(from, i - from);
-            from = i + 1;
-            if (part.isEmpty() || (rooted && part == u".")) continue;
-            if (rooted && part == u"..") {
-                const qsizetype keep = base.endsWith(u"/unc") ? 2 : 0;  // host and share stay
-                if (parts.size() > keep) parts.removeLast();
-                continue;
-            }
-            parts.append(part);
+    const std::shared_ptr<const ParsedPath> parsed = Parsed(windowsPath);
+    const ParsedPath& p = *parsed;
+    const QString& exact = p.exact;
+    auto finish = [&p, &seen](const QString& path) -> QString {
+        if (!p.trailing || (!path.isEmpty() && path.back() == u'/')) return path;
+        // A stat without the slash stands for one with it only for a folder.
+        if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
+            seen.kind = MappedState::Kind::Unknown;
         }
-    }
-    const bool trailing = IsSeparator(windowsPath.back());
-    auto finish = [trailing, &seen](QString path) {
-        if (trailing && !path.endsWith(u'/')) {
-            path += u'/';
-            // A stat without the slash stands for one with it only for a folder.
-            if (seen.kind == MappedState::Kind::Stamped && !S_ISDIR(seen.stamp.mode)) {
-                seen.kind = MappedState::Kind::Unknown;
-            }
-        }
-        return path;
+        return &path == &p.exact ? p.finished : path + u'/';
     };
-
-    QString exact;
-    exact.reserve(base.size() + windowsPath.size() + 1);
-    exact = base;
-    QVarLengthArray<qsizetype, 16> prefixEnds;  // exact.left(prefixEnds[k]) holds parts[0..k]
-    for (const QStringView part : parts) {
-        if (!exact.isEmpty() && !exact.endsWith(u'/')) exact += u'/';
-        exact += part;
-        prefixEnds.append(exact.size());
-    }
     // Taken before any stat, for the folder listings that a stat below may vouch for.
     const qint64 now = StampClockNs();
 
     // A name missing from a folder whose listing is kept (it was looked up there before) is
     // most likely still missing: the folder's stat tells it, where the name's own stat could not
     // (it would only tell that the name as given is missing, and the folder be stat'ed next).
-    if (!parts.isEmpty() && !HasWildcard(parts.back())) {
-        const QString folder = parts.size() > 1 ? exact.left(prefixEnds[parts.size() - 2]) : base;
-        if ((rooted || parts.size() > 1) && KeptListings().KeptWithout(folder, parts.back())) {
-            FileStamp folderStamp;
-            if (Stamped(folder.isEmpty() ? QStringLiteral(".") : folder, &folderStamp) &&
-                S_ISDIR(folderStamp.mode)) {
-                bool listed = false;
-                const QString found =
-                    FindWithoutCase(folder, parts.back().toString(), &listed, &folderStamp, now);
-                if (listed) {
-                    if (found.isEmpty()) {
-                        seen.kind = MappedState::Kind::Missing;
-                        return finish(exact);
-                    }
-                    return finish(Join(folder, found));
+    if (p.lastInFolder) {
+        const QStringView name = p.Part(p.parts.size() - 1);
+        const QStringView folder = p.Folder();
+        FileStamp folderStamp;
+        if (KeptListings().KeptWithout(folder, name) &&
+            StampOf(p.folderBytes.constData(), &folderStamp) && S_ISDIR(folderStamp.mode)) {
+            bool listed = false;
+            const QString found = FindWithoutCase(folder, name, &listed, &folderStamp, now);
+            if (listed) {
+                if (found.isEmpty()) {
+                    seen.kind = MappedState::Kind::Missing;
+                    return finish(exact);
                 }
+                return finish(Join(folder, found));
             }
         }
     }
 
-    if (Stamped(exact, &seen.stamp)) {
+    if (StampOf(p.exactBytes.constData(), &seen.stamp)) {
         seen.kind = MappedState::Kind::Stamped;
         return finish(exact);
     }
 
     // Most misses are a new name in an existing folder: look for the deepest folder that exists
-    // as given, then match the rest without case (parts[i] itself is known to be missing).
-    qsizetype i = std::max<qsizetype>(parts.size() - 1, 0);
+    // as given, then match the rest without case (the last component is known to be missing).
+    const qsizetype count = p.parts.size();
+    qsizetype i = std::max<qsizetype>(count - 1, 0);
     FileStamp folderStamp;
     bool folderStamped = false;
-    while (i > 0 && !(folderStamped = Stamped(exact.left(prefixEnds[i - 1]), &folderStamp))) --i;
+    while (i > 0 &&
+           !(folderStamped = Stamped(QStringView(exact).left(p.parts[i - 1].end), &folderStamp))) {
+        --i;
+    }
     // The system drive always exists; other drives and shares only when their folder does.
-    if (i == 0 && isSystemDrive && !Exists(base)) QDir().mkpath(base);
-    QString path = i > 0 ? exact.left(prefixEnds[i - 1]) : base;
-    for (bool missing = true; i < parts.size(); ++i, missing = false) {
+    if (i == 0 && p.isSystemDrive && !Exists(p.base)) QDir().mkpath(p.base);
+    QString path = i > 0 ? exact.left(p.parts[i - 1].end) : p.base;
+    for (bool missing = true; i < count; ++i, missing = false) {
         seen.kind = MappedState::Kind::Unknown;
-        if (HasWildcard(parts[i])) break;
-        const QString asGiven = Join(path, parts[i].toString());
+        if (HasWildcard(p.Part(i))) break;
+        const QString asGiven = Join(path, p.Part(i));
         if (!missing && Stamped(asGiven, &seen.stamp)) {
             seen.kind = MappedState::Kind::Stamped;
             path = asGiven;
             continue;
         }
         bool listed = false;
-        const QString found = FindWithoutCase(path, parts[i].toString(), &listed,
-                                              folderStamped ? &folderStamp : nullptr, now);
+        const QString found =
+            FindWithoutCase(path, p.Part(i), &listed, folderStamped ? &folderStamp : nullptr, now);
         folderStamped = false;
         if (found.isEmpty()) {
             if (listed) seen.kind = MappedState::Kind::Missing;
@@ -351,7 +488,7 @@ QString ToNative(const QString& windowsPath, MappedState* state) {
         }
         path = Join(path, found);
     }
-    for (; i < parts.size(); ++i) path = Join(path, parts[i].toString());
+    for (; i < count; ++i) path = Join(path, p.Part(i));
     return finish(path);
 }
 

@@ -26,8 +26,8 @@ struct MappedState {
 
 // The root folder of the mapped drives and shares (native, no trailing slash).
 QString Root();
-// Forget the cached root, so that a changed KX7_ROOT takes effect, and the folder listings kept
-// for names matched without case (tests).
+// Forget the cached root, so that a changed KX7_ROOT takes effect, with the paths parsed on it
+// and the folder listings kept for names matched without case (tests).
 void ResetRoot();
 
 // Windows form -> native path. A relative path stays relative (to the current folder); a path
