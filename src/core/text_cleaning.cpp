@@ -2,10 +2,7 @@
 // folders, and "/" or ":" are ordinary characters of a name.
 #include "core/text_cleaning.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include <algorithm>
 #include <limits>
 
 #include "core/blank_text.h"
@@ -29,31 +26,6 @@ bool ForbiddenInFileName(char16_t c) {
         case u'|': return true;
         default: return false;
     }
-}
-
-// Whether name holds one of them. Every INI read tests its file's whole path, which holds none:
-// eight characters are looked at at a time where the processor can.
-bool HoldsForbiddenInFileName(QStringView name) {
-    const char16_t* units = name.utf16();
-    const qsizetype size = name.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i star = _mm_set1_epi16(u'*');
-    const __m128i question = _mm_set1_epi16(u'?');
-    const __m128i quote = _mm_set1_epi16(u'"');
-    const __m128i bar = _mm_set1_epi16(u'|');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(eight, star), _mm_cmpeq_epi16(eight, question)),
-            _mm_or_si128(_mm_cmpeq_epi16(eight, quote), _mm_cmpeq_epi16(eight, bar)));
-        if (_mm_movemask_epi8(found) != 0) return true;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (ForbiddenInFileName(units[i])) return true;
-    }
-    return false;
 }
 
 // Accented letters of French texts that stay in a cleaned text, although some of them lie above
@@ -161,7 +133,8 @@ QString NettoieNomDeDossier(const QString& name) {
 
 bool NomFichierCorrect(const QString& name) {
     EntryTraceScreen(QStringLiteral("Lib_Public:NomFichierCorrect"));
-    return !HoldsForbiddenInFileName(name);
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return ForbiddenInFileName(c.unicode()); });
 }
 
 QString ClearChaine(QString& text) {
