@@ -77,7 +77,8 @@ struct HostileServer {
     QStringList lines = {};      // log lines of the hostile session (and of what follows it)
     QStringList nextLines = {};  // log lines of the next session, each written once
     Then then = Then::Nothing;
-    // Where the earlier sound stands: under its name, or under another case.
+    // Where the earlier sound stands: under its name, or under another case; empty: nowhere,
+    // the article's sound is published for the first time (the picture and the feed are there).
     QString earlierAs = kMp3;
     // Files someone else left in the folder (written with "left by others"), which stay.
     QStringList others = {};
@@ -129,7 +130,9 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     FtpServer hostile(c.readLimit, c.options);
     const QString folder = hostile.Home() + QStringLiteral("/podcast/");
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    for (const QString& name : {c.earlierAs, kJpg, kFeed}) WriteBytes(folder + name, Earlier(name));
+    for (const QString& name : {c.earlierAs, kJpg, kFeed}) {
+        if (!name.isEmpty()) WriteBytes(folder + name, Earlier(name));
+    }
     for (const QString& name : c.others) WriteBytes(folder + name, LeftByOthers(name));
     ASSERT_TRUE(hostile.Start());
     Emission([&](RecordImage& r) {
@@ -151,7 +154,13 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     // A server that refuses names starting with a dot keeps the aside copy without its dot.
     const QString aside = QFile::exists(folder + kAside) ? kAside : kAside.mid(1);
     switch (c.holds) {
-        case Holds::Earlier: EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3)); break;
+        case Holds::Earlier:
+            if (c.earlierAs.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(folder + kMp3));
+            } else {
+                EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3));
+            }
+            break;
         case Holds::New: EXPECT_EQ(ReadBytes(folder + kMp3), sound); break;
         case Holds::Aside:
             EXPECT_FALSE(QFile::exists(folder + kMp3));
@@ -225,7 +234,8 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
         expected << name;
     }
     // On a server where case counts, the earlier sound under another case is another file.
-    if (c.earlierAs != kMp3 && !c.options.contains(QStringLiteral("--case-insensitive"))) {
+    if (!c.earlierAs.isEmpty() && c.earlierAs != kMp3 &&
+        !c.options.contains(QStringLiteral("--case-insensitive"))) {
         EXPECT_EQ(ReadBytes(folder + c.earlierAs), Earlier(c.earlierAs));
         expected << c.earlierAs;
     }
@@ -264,6 +274,13 @@ QStringList DropAfterTheSetAside(const QStringList& more = {}) {
 const QStringList kHidingWithoutSizes{QStringLiteral("--hide-dot-names"),
                                       QStringLiteral("--refuse"), QStringLiteral("SIZE"),
                                       QStringLiteral("--refuse"), QStringLiteral("MLST")};
+
+// A server whose rules keep names starting with a dot from being described: 550 to SIZE, MDTM
+// and MLST of such a name, which no listing shows, while STOR, RNFR and RNTO work on it.
+const QStringList kUndescribedDotNames{QStringLiteral("--undescribed-dot-names"),
+                                       QStringLiteral("--hide-dot-names"),
+                                       QStringLiteral("--ignore-list-a")};
+const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
 
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
 
@@ -308,8 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("RNTO:") + kAside.mid(1),
                         QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)},
             .holds = Holds::Aside,
-            .lines = {QStringLiteral("The server refuses names starting with a dot (553 "
-                                     "Prohibited file name: ") +
+            .lines = {kDotNamesRefused + QStringLiteral(" (553 Prohibited file name: ") +
                           kTemporary + u')',
                       kPutBackByRetry + QStringLiteral("/podcast/") + kAside.mid(1) +
                           QStringLiteral(" is again /podcast/") + kMp3},
@@ -344,14 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
                       .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
                       .never = {kDoneUnanswered}},
         // The same where no listing shows the hidden names: what a look cannot see is not taken
-        // as absent. No aside name can be told free, so the sound takes its name at once, and
-        // the rename that was not done left the earlier one there.
+        // as absent. No aside name can be told free: the live sound goes aside on the word of the
+        // server's answers to the renames, and back once the rename onto its name was not done.
         HostileServer{
             .name = "UnansweredRenameNotDoneOnAServerHidingDotNamesEvenFromListA",
             .options = kHidingWithoutSizes +
                        QStringList{QStringLiteral("--ignore-list-a"), QStringLiteral("--drop-at"),
                                    QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
             .holds = Holds::Earlier,
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
             .never = {kDoneUnanswered}},
         // Case counts on this server: the earlier sound stands under another case, beside a stale
         // aside copy left by others. Neither is touched, and the copy is never put live.
@@ -419,12 +436,12 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {kWindowsLike, QStringLiteral("--quota-cut"),
                                   kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
                       .holds = Holds::Earlier},
-        // Only where renames really are refused does the file go in place; cut there, the
-        // publication says so, and the feed is left as it was.
+        // Only where renames really are refused (RNFR answered 350, RNTO onto a free name
+        // refused) does the file go in place; cut there, the publication says so, and the feed is
+        // left as it was.
         HostileServer{
             .name = "RenamesRefusedAndQuotaCutsTheUploadInPlace",
-            .options = {QStringLiteral("--perm"), QStringLiteral("elradmwMT"),
-                        QStringLiteral("--quota-cut"),
+            .options = {QStringLiteral("--refuse-renames"), QStringLiteral("--quota-cut"),
                         kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
             .holds = Holds::Cut,
             .lines = {QStringLiteral("|Rename refused, files are sent under their final names: "),
@@ -436,7 +453,61 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {},
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
-                      .soundSize = kSmallSlowSound}),
+                      .soundSize = kSmallSlowSound},
+        // A store answered as whole whose file the server holds cut: it takes no live name.
+        HostileServer{.name = "TheServerKeepsPartOfTheSoundAndAnswersItWhole",
+                      .options = {QStringLiteral("--keep-only"),
+                                  kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 "
+                                               "bytes sent under /podcast/") +
+                                kTemporary}},
+        // A 550 to SIZE or MLST of a name starting with a dot is no proof that nothing stands
+        // there: the aside copies go when the set is in place, by the server's answer to DELE.
+        HostileServer{.name = "DotNamesUndescribed",
+                      .options = kUndescribedDotNames,
+                      .never = {QStringLiteral("Left as it is")}},
+        // The same with the rename onto the live sound failing (451) once it is aside: the
+        // earlier sound goes back by rename, whatever a look can see of its aside name.
+        HostileServer{.name = "DotNamesUndescribedAndTheRenameOntoTheLiveFileFails",
+                      .options = kUndescribedDotNames +
+                                 QStringList{QStringLiteral("--fail-rnto-from"), kTemporary},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced}},
+        // The temporary files taken away as soon as they are received, at the first publication
+        // of the article's sound: a refused RNFR says that the file sent is missing, not that
+        // the server refuses renames, and nothing goes over the live picture and feed.
+        HostileServer{.name = "TemporaryFilesTakenAwayOnReceipt",
+                      .options = {QStringLiteral("--take-away"), QStringLiteral(".*.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("The file sent is missing on the server, by its "
+                                               "answer to RNFR /podcast/") +
+                                    kTemporary,
+                                kNotPlaced},
+                      .earlierAs = QString(),
+                      .never = {QStringLiteral("Rename refused")}},
+        // The same over an earlier sound: it went aside, and comes back.
+        HostileServer{.name = "TemporaryFilesTakenAwayOnReceiptOverAnEarlierSound",
+                      .options = {QStringLiteral("--take-away"), QStringLiteral(".*.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced},
+                      .never = {QStringLiteral("Rename refused")}},
+        // "550 File exists" to the rename of the live sound onto an aside name that others took,
+        // and that no look shows: the next aside name, names starting with a dot kept.
+        HostileServer{.name = "FileExistsAnsweredToARenameOntoATakenAsideName",
+                      .options = kUndescribedDotNames + QStringList{kWindowsLike},
+                      .others = {kAside},
+                      .never = {kDotNamesRefused}},
+        // No aside name to be seen or told, and the feed's rename refused for now: the live
+        // sound and picture went aside on the word of the renames' answers, and come back.
+        HostileServer{.name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
+                      .options = kHidingWithoutSizes +
+                                 QStringList{QStringLiteral("--ignore-list-a"),
+                                             QStringLiteral("--fail-rnto-from"),
+                                             QStringLiteral(".Emission_POD00001.xml.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
+                                kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QPointer>
 #include <QStringList>
@@ -117,6 +118,8 @@ FtpFailure FailureOf(int32_t result) {
         case FtpResult::LiveFileDamaged: return FtpFailure::LiveFileDamaged;
         case FtpResult::ServerClosed: return FtpFailure::ServerClosed;
         case FtpResult::EarlierFileAside: return FtpFailure::EarlierFileAside;
+        case FtpResult::UploadCut: return FtpFailure::UploadCut;
+        case FtpResult::UploadMissing: return FtpFailure::UploadMissing;
         default: break;
     }
     switch (CURLcode(result - FtpResult::LibraryBase)) {
@@ -284,6 +287,7 @@ int32_t FtpClient::Connect() {
     if (!outcome) return FtpResult::Cancelled;
     connected_ = outcome->code == FtpResult::Ok;
     plainUploads_ = false;
+    plainNames_ = false;
     staged_.clear();
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
@@ -330,6 +334,7 @@ int32_t FtpClient::Disconnect() {
     const bool wasConnected = connected_;
     connected_ = false;
     plainUploads_ = false;
+    plainNames_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
@@ -431,17 +436,19 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
     FtpJournalEntry entry;
     entry.server = key;
     entry.set = set_;
-    FtpManners manners{plainNames_[key], plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_};
     const bool inPlace = plainUploads_;
+    qint64 held = -1;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         const FtpUpload upload{path, source.Size(), StoreOf(s, source.Get(), source.Size(), name)};
         const Outcome result =
-            inPlace ? UploadInPlace(s, upload) : Stage(s, upload, manners, entry);
+            inPlace ? UploadInPlace(s, upload, held) : Stage(s, upload, manners, entry, held);
         s.Report(result);
         return result;
     });
     if (!outcome) return FtpResult::Cancelled;
-    plainNames_[key] = manners.plainNames;
+    plainNames_ = manners.plainNames;
+    sizeOnServer_ = held;
     if (outcome->code == FtpResult::Ok && !inPlace) staged_.push_back({localPath, entry});
     return Finish(*outcome);
 }
@@ -457,8 +464,8 @@ int32_t FtpClient::PlaceStaged() {
         sources.push_back(std::make_unique<LocalFile>(file.local));
         entries.push_back(file.entry);
     }
-    const QString key = ServerKey();
-    FtpManners manners{plainNames_[key], plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_};
+    std::vector<FtpLeft> left;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         std::vector<FtpUpload> uploads;
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -472,14 +479,23 @@ int32_t FtpClient::PlaceStaged() {
                 upload.store = StoreOf(s, source.Get(), source.Size(), name);
             uploads.push_back(upload);
         }
-        const Outcome result = PlaceSet(s, entries, uploads, manners);
+        const Outcome result = PlaceSet(s, entries, uploads, manners, left);
         s.Report(result);
         return result;
     });
     if (!outcome) return FtpResult::Cancelled;
-    plainNames_[key] = manners.plainNames;
+    plainNames_ = manners.plainNames;
     if (manners.renamesRefused) plainUploads_ = true;
+    left_ = std::move(left);
     return Finish(*outcome);
+}
+
+QString FtpClient::PutBackWhen() const {
+    if (retries_.count(ServerKey()) == 0 || !retryTimer_->isActive()) {
+        return QStringLiteral("the next connection to this server");
+    }
+    const QDateTime next = QDateTime::currentDateTime().addMSecs(retryTimer_->remainingTime());
+    return QStringLiteral("the next try, at ") + next.toString(QStringLiteral("HH:mm:ss"));
 }
 
 int32_t FtpClient::DiscardStaged() {

@@ -120,33 +120,21 @@ bool ReadDosLine(const QString& text, FtpEntry& entry) {
 
 }  // namespace
 
-namespace {
-
-// Every entry of the answer, "." and ".." included.
-std::vector<FtpEntry> EveryEntry(const QByteArray& answer, const QDate& today) {
+std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
     std::vector<FtpEntry> entries;
     const QStringList lines =
         QString::fromUtf8(answer).split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString& text : lines) {
         FtpEntry entry;
         if (!ReadUnixLine(text, today, entry) && !ReadDosLine(text, entry)) continue;
+        if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..")) continue;
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-}  // namespace
-
-std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
-    std::vector<FtpEntry> entries = EveryEntry(answer, today);
-    std::erase_if(entries, [](const FtpEntry& entry) {
-        return entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..");
-    });
-    return entries;
-}
-
 bool ShowsDotNames(const QByteArray& answer) {
-    const std::vector<FtpEntry> entries = EveryEntry(answer, QDate::currentDate());
+    const std::vector<FtpEntry> entries = ParseListing(answer, QDate::currentDate());
     return std::any_of(entries.begin(), entries.end(), [](const FtpEntry& entry) {
         return entry.Name.startsWith(QLatin1Char('.'));
     });

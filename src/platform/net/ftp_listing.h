@@ -42,8 +42,8 @@ struct FtpEntry {
 // instead of the year for the last six months). A DOS-style line carries no owner, group or
 // permissions: those stay empty and 0.
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today);
-// Whether a LIST answer shows any name that starts with a dot ("." and ".." among them): a server
-// that shows none may be hiding them.
+// Whether a LIST answer shows any name that starts with a dot, "." and ".." aside: a server that
+// shows none may be hiding them, and one that lists "." and ".." may still hide the others.
 bool ShowsDotNames(const QByteArray& answer);
 
 }  // namespace Net
