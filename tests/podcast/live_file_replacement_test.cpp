@@ -260,6 +260,12 @@ const QString kNotPlaced =
     QStringLiteral("Err: UL: FTP: Not put in place, the server keeps its earlier files: ");
 const QString kClosed = QStringLiteral(
     "The server closed the connection: 421 Service not available, closing control connection.");
+// The failure line of a publication whose earlier sound waits under aside.
+QString WaitsAside(const QString& aside) {
+    const QString head = QStringLiteral("Err: UL: FTP: Not put in place, the server holds ");
+    return head + QStringLiteral("nothing under /podcast/") + kMp3 +
+           QStringLiteral(", its earlier file under /podcast/") + aside + QStringLiteral(" until ");
+}
 const QString kDoneUnanswered = QStringLiteral("was done, though its answer never came");
 const QString kLeftOver = QStringLiteral("Removed a leftover of an earlier session: /podcast/");
 
@@ -280,6 +286,7 @@ const QStringList kHidingWithoutSizes{QStringLiteral("--hide-dot-names"),
 const QStringList kUndescribedDotNames{QStringLiteral("--undescribed-dot-names"),
                                        QStringLiteral("--hide-dot-names"),
                                        QStringLiteral("--ignore-list-a")};
+const QString kNotTold = QStringLiteral("UL: Size Uploaded: not told by the server (");
 const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
 
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
@@ -306,9 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .holds = Holds::Aside,
                       .lines = {kStaysAside + QStringLiteral(" until the next try, at "), kClosed,
                                 QStringLiteral("Try 1 to put right what this program left on "),
-                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside,
+                                WaitsAside(kAside) + QStringLiteral("the next try, at ")},
                       .then = Then::TriesOfItsOwn,
-                      .never = {kPutBackLater}},
+                      .never = {kPutBackLater, kNotPlaced}},
         // The same, with the program stopped and started again meanwhile: the journal in the
         // settings folder brings the put-back to the new run, which does it from its start.
         HostileServer{
@@ -328,18 +336,21 @@ INSTANTIATE_TEST_SUITE_P(
             .lines = {kDotNamesRefused + QStringLiteral(" (553 Prohibited file name: ") +
                           kTemporary + u')',
                       kPutBackByRetry + QStringLiteral("/podcast/") + kAside.mid(1) +
-                          QStringLiteral(" is again /podcast/") + kMp3},
-            .then = Then::TriesOfItsOwn},
+                          QStringLiteral(" is again /podcast/") + kMp3,
+                      WaitsAside(kAside.mid(1))},
+            .then = Then::TriesOfItsOwn,
+            .never = {kNotPlaced}},
         // Nothing answers once the live file is aside: it goes back at the next connection to the
         // server, whatever that connection publishes.
         HostileServer{.name = "ServerGoneOnceTheLiveFileIsAside",
                       .options = {kWindowsLike, QStringLiteral("--die-after"),
                                   QStringLiteral("RNTO:") + kAside},
                       .holds = Holds::Aside,
-                      .lines = {kStaysAside},
+                      .lines = {kStaysAside, WaitsAside(kAside)},
                       .nextLines = {kPutBackLater + QStringLiteral("/podcast/") + kAside,
                                     kLeftOver + kTemporary},
-                      .otherNext = true},
+                      .otherNext = true,
+                      .never = {kNotPlaced}},
         // The rename onto the final name is done at once and answered after the time-out, on a
         // server that greets late: a look on a new connection finds it done.
         HostileServer{.name = "LateAnswerToTheRenameOntoTheFinalName",
@@ -368,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringList{QStringLiteral("--ignore-list-a"), QStringLiteral("--drop-at"),
                                    QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
             .holds = Holds::Earlier,
-            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotTold},
             .never = {kDoneUnanswered}},
         // Case counts on this server: the earlier sound stands under another case, beside a stale
         // aside copy left by others. Neither is touched, and the copy is never put live.
@@ -466,6 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
         // there: the aside copies go when the set is in place, by the server's answer to DELE.
         HostileServer{.name = "DotNamesUndescribed",
                       .options = kUndescribedDotNames,
+                      .lines = {kNotTold},
                       .never = {QStringLiteral("Left as it is")}},
         // The same with the rename onto the live sound failing (451) once it is aside: the
         // earlier sound goes back by rename, whatever a look can see of its aside name.
@@ -500,14 +512,15 @@ INSTANTIATE_TEST_SUITE_P(
                       .never = {kDotNamesRefused}},
         // No aside name to be seen or told, and the feed's rename refused for now: the live
         // sound and picture went aside on the word of the renames' answers, and come back.
-        HostileServer{.name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
-                      .options = kHidingWithoutSizes +
-                                 QStringList{QStringLiteral("--ignore-list-a"),
-                                             QStringLiteral("--fail-rnto-from"),
-                                             QStringLiteral(".Emission_POD00001.xml.part")},
-                      .holds = Holds::Earlier,
-                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
-                                kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced}}),
+        HostileServer{
+            .name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
+            .options = kHidingWithoutSizes +
+                       QStringList{QStringLiteral("--ignore-list-a"),
+                                   QStringLiteral("--fail-rnto-from"),
+                                   QStringLiteral(".Emission_POD00001.xml.part")},
+            .holds = Holds::Earlier,
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
+                      kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced, kNotTold}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

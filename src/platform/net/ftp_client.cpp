@@ -454,6 +454,7 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
 }
 
 int32_t FtpClient::PlaceStaged() {
+    left_.clear();
     if (staged_.empty()) return FtpResult::Ok;
     if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const std::vector<StagedFile> files = std::exchange(staged_, {});

@@ -224,7 +224,8 @@ public:
     // stored; -1 when the server tells none (the store's own answer then stood for it).
     qint64 SizeOnServer() const { return sizeOnServer_; }
     // What each final name of the last set that did not take its place holds (PlaceStaged or
-    // UploadFile failed), in the order the files were sent.
+    // UploadFile failed), in the order the files were sent; empty where the set never started to
+    // take its place.
     const std::vector<FtpLeft>& LeftOnServer() const { return left_; }
     // When an earlier file that waits aside on the current server is tried again: "the next try,
     // at 10:42:17" while the component tries on its own, else "the next connection to this
