@@ -2,9 +2,10 @@
 // the server offers it (FEAT), else SIZE, else the folder's listing with its hidden names
 // (LIST -a). FTP's 550 is "not available", missing or refused: a server may refuse to describe
 // a name it still stores and renames (one whose rules keep names starting with a dot from being
-// described), so a 550 to MLST or SIZE tells nothing, and only a listing tells a name absent.
-// Many servers leave names starting with a dot out of their listings: such a name missing from
-// a listing that shows no other name starting with a dot cannot be told either.
+// described), so a 550 to MLST or SIZE tells nothing: only a listing tells a name absent here
+// (and the server's answer to RNFR of that very name, ftp_steps.h). Many servers leave names
+// starting with a dot out of their listings: such a name missing from a listing that shows no
+// other name starting with a dot cannot be told either.
 #pragma once
 
 #include <QString>
