@@ -44,10 +44,13 @@ QString ReplyTo(const FtpSession& s, const QByteArray& command) {
 }
 
 // What the server shows under path, where a file of size bytes was just stored: a failure unless
-// it holds that size; where it tells nothing, the store's own answer stands. held: the size seen.
+// it holds that size; where it tells nothing, the store's own answer stands, but a cancel that
+// stopped the look still stops the operation. held: the size seen.
 FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, qint64& held) {
     held = -1;
-    const FtpSeen seen = Look(s, FolderOf(path), {path}).front();
+    FtpOutcome failure;
+    const FtpSeen seen = Look(s, FolderOf(path), {path}, &failure).front();
+    if (failure.code == FtpResult::Cancelled) return failure;
     if (seen.kind == FtpSeen::Unknown) return {};
     if (seen.kind == FtpSeen::File) held = seen.size;
     if (seen.Holds(size)) return {};
