@@ -410,6 +410,7 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
 }
 
 int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath) {
+    sizeOnServer_ = -1;
     if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const QString path = ResolveFrom(loginFolder_, remotePath);
     if (HasControlCharacter(path)) {
