@@ -4,7 +4,6 @@
 // dot from their listings, not others.
 #include "platform/net/ftp_look.h"
 
-#include <QDate>
 #include <algorithm>
 
 #include "platform/net/ftp_listing.h"
@@ -104,7 +103,7 @@ bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body,
     const bool listed = s.List(folder, false, true).code == FtpResult::Ok;
     if (listed) {
         body = s.body;
-        entries = ParseListing(body, QDate::currentDate());
+        entries = ListedEntries(body);
         if (!entries.empty()) return true;
     }
     // A server that takes "-a" for a folder's name refuses it, or lists nothing under it; another
@@ -112,7 +111,7 @@ bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body,
     if (!listed && AnswerTo(s, "LIST -a") != Answer::Refused) return false;
     if (s.List(folder, false).code != FtpResult::Ok) return false;
     body = s.body;
-    entries = ParseListing(body, QDate::currentDate());
+    entries = ListedEntries(body);
     return !entries.empty();
 }
 
