@@ -5,6 +5,7 @@
 #include "platform/net/ftp_look.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/net/ftp_listing.h"
 #include "platform/net/ftp_steps.h"
@@ -94,6 +95,11 @@ void AskSize(FtpSession& s, const QString& folder, const QStringList& paths,
     }
 }
 
+// An entry's size, -1 where the listing's reading held it at its largest value: not told.
+qint64 ListedSize(const FtpEntry& entry) {
+    return entry.Size == std::numeric_limits<int32_t>::max() ? -1 : entry.Size;
+}
+
 // The listing of folder with its hidden names where the server shows them; false when no
 // listing came, or none that holds an entry: the look is made in a folder where this program has
 // stored files, so an empty answer is a server's misreading (of "-a", taken for a name), not the
@@ -133,7 +139,7 @@ void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
             [&name](const FtpEntry& e) { return e.Name.compare(name, Qt::CaseInsensitive) == 0; });
         if (entry != entries.end()) {
             seen[size_t(i)] = entry->IsDirectory ? FtpSeen{FtpSeen::Folder, -1}
-                                                 : FtpSeen{FtpSeen::File, entry->Size};
+                                                 : FtpSeen{FtpSeen::File, ListedSize(*entry)};
         } else if (!otherCase && (showsDots || !name.startsWith(QLatin1Char('.')))) {
             seen[size_t(i)] = {FtpSeen::Absent, -1};
         }

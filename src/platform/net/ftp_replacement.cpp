@@ -51,7 +51,7 @@ FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, qint64& held)
     FtpOutcome failure;
     const FtpSeen seen = Look(s, FolderOf(path), {path}, &failure).front();
     if (failure.code == FtpResult::Cancelled) return failure;
-    if (seen.kind == FtpSeen::Unknown) return {};
+    if (seen.kind == FtpSeen::Unknown || (seen.kind == FtpSeen::File && seen.size < 0)) return {};
     if (seen.kind == FtpSeen::File) held = seen.size;
     if (seen.Holds(size)) return {};
     if (seen.kind == FtpSeen::File) {
