@@ -2,6 +2,7 @@
 #include "podcast/feed_file.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,17 +42,35 @@ QString LocalFeedPath(int16_t base, const QString& emissionId, const QString& la
     return folder.isEmpty() ? QString() : folder + name;
 }
 
+namespace {
+
+// The staged feeds' ends, after the feed's own ".xml".
+const QString kStagedEnd = QStringLiteral(".new");
+
+// The declaration of line, naming UTF-8; any other line as it is. A declaration without an
+// encoding says UTF-8 already.
+QString InUtf8(const QString& line) {
+    static const QRegularExpression declaration(QStringLiteral(R"(^<\?xml\s)"));
+    static const QRegularExpression encoding(
+        QStringLiteral(R"((\sencoding\s*=\s*)("[^"]*"|'[^']*'))"));
+    if (!declaration.match(line).hasMatch()) return line;
+    QString declared = line;
+    return declared.replace(encoding, QStringLiteral(R"(\1"UTF-8")"));
+}
+
+}  // namespace
+
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error) {
     QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bytes += (i == 0 ? InUtf8(lines[i]) : lines[i]).toUtf8();
         bytes += "\r\n";
     }
     return Lib_Systeme::SaveWholeFile(nativePath, bytes, &error);
 }
 
 QString StagedFeedPath(const QString& feed) {
-    return feed + QStringLiteral(".new");
+    return feed + kStagedEnd;
 }
 
 void KeepStagedFeed(const QString& feed, bool placed, const QString& label) {

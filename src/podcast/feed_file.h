@@ -20,7 +20,8 @@ QString FeedFolder(int16_t base, const QString& label);
 QString LocalFeedPath(int16_t base, const QString& emissionId, const QString& label);
 
 // False, with error set, when the feed at the native path could not be written; the old feed is
-// then untouched.
+// then untouched. An XML declaration in the first line says "UTF-8", whatever an older writer of
+// the feed had it name: readers take the bytes for what it says.
 bool SaveFeedLines(const QString& nativePath, const QStringList& lines, QString& error);
 
 // A publication writes its feed beside the local one (the feed's name and ".new"; Windows form),
