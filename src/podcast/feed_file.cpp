@@ -1,6 +1,7 @@
 // The feed file of feed_file.h.
 #include "podcast/feed_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "platform/paths/path_mapper.h"
 #include "podcast/one_file_name.h"
 #include "state/site_state.h"
@@ -90,6 +92,31 @@ void KeepStagedFeed(const QString& feed, bool placed, const QString& label) {
                             QStringLiteral("Feed sent, but not renamed over the local one: ") +
                                 StagedFeedPath(feed) + QStringLiteral(": ") +
                                 QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void RemoveLeftStagedFeeds(const QString& label) {
+    for (const BaseDescriptor& base : Site.Bases) {
+        if (BlankText::IsBlank(base.DataFolder)) continue;
+        const QString folder = base.DataFolder + QStringLiteral("PodCast\\XML\\");
+        const QDir native(Paths::ToNative(folder));
+        // Only the program's own staging names: an emission's feed and ".new".
+        const QStringList staged =
+            native.entryList({QStringLiteral("*.xml") + kStagedEnd},
+                             QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+        for (const QString& name : staged) {
+            if (QFile file(native.filePath(name)); file.remove()) {
+                Lib_Public::TraceLog(
+                    QStringLiteral("Podcast: XML: Removed a feed an earlier run left staged: ") +
+                    folder + name);
+            } else {
+                Lib_Public::ReportError(label, ErrNo::PathAccess,
+                                        QStringLiteral("Staged feed left by an earlier run not "
+                                                       "removed: ") +
+                                            folder + name + QStringLiteral(": ") +
+                                            file.errorString());
+            }
+        }
+    }
 }
 
 }  // namespace Podcast
