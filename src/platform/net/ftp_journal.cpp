@@ -261,19 +261,19 @@ bool FtpJournal::Save(QString& fault) {
     if (!Files::SaveWhole(path_, bytes, &why)) {
         text =
             QStringLiteral("The journal of the files left on FTP servers could not be written: ") +
-            path_;
-    } else if (!Files::SaveWhole(CopyOf(path_), bytes, &why)) {
-        // The journal itself is whole: only a damage to it would need the copy.
+            path_ + QStringLiteral(": ") + why +
+            QStringLiteral("; what it would hold is kept in memory for this run");
+    } else if (const QString copy = CopyOf(path_); !Files::SaveWhole(copy, bytes, &why)) {
+        // Only a damage to the journal itself would need the copy.
         text = QStringLiteral(
                    "The copy of the journal of the files left on FTP servers could not "
                    "be written: ") +
-               CopyOf(path_);
+               copy + QStringLiteral(": ") + why +
+               QStringLiteral("; the journal itself is written");
     } else {
         failing_.clear();
         return true;
     }
-    text += QStringLiteral(": ") + why +
-            QStringLiteral("; what it would hold is kept in memory for this run");
     if (text != failing_) fault = text;
     failing_ = text;
     return false;
