@@ -12,11 +12,14 @@
 #include <QDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "database/record_image.h"
 #include "platform/net/ftp_client.h"
+#include "platform/paths/path_mapper.h"
 #include "podcast/ftp_publication.h"
 #include "state/program_state.h"
+#include "support/full_folder.h"
 #include "support/publication_site.h"
 
 namespace {
@@ -88,6 +91,8 @@ struct HostileServer {
     bool otherNext = false;
     // Log lines the whole case never writes.
     QStringList never = {};
+    // The settings folder, where the journal lives, is on a full disk for the whole case.
+    bool fullSettingsDisk = false;
 };
 
 QByteArray Sound(int size) {
@@ -122,8 +127,17 @@ protected:
     }
 };
 
+const QString kJournalUnwritten =
+    QStringLiteral("The journal of the files left on FTP servers could not be written: ");
+
 TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSession) {
     const HostileServer& c = GetParam();
+    const QString settings = Paths::ToNative(Program.SettingsFolder);
+    std::optional<FullFolder> fullDisk;
+    if (c.fullSettingsDisk) {
+        fullDisk.emplace(settings);
+        ASSERT_TRUE(fullDisk->Full());
+    }
     const QByteArray sound = Sound(c.soundSize);
     WriteBytes(site.Native(kSound), sound);
     FtpServer hostile(c.readLimit, c.options);
@@ -239,6 +253,17 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     for (const QString& line : c.never)
         EXPECT_TRUE(LogLinesWith(line).isEmpty()) << line.toStdString();
     ExpectSlotIdle();
+    if (c.fullSettingsDisk) {
+        // Said once for the whole run, with the system's reason; the journal never reached the
+        // disk, and what it held was put right from memory.
+        const QStringList told = Program.ListeIncidents[0].filter(kJournalUnwritten);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(QStringLiteral(": No space left on device")))
+            << told.front().toStdString();
+        EXPECT_TRUE(QDir(settings)
+                        .entryList({QStringLiteral("*FtpJournal*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
 }
 
 const QString kWindowsLike = QStringLiteral("--refuse-rnto-existing");
@@ -436,7 +461,19 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {},
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
-                      .soundSize = kSmallSlowSound}),
+                      .soundSize = kSmallSlowSound},
+        // The journal on a full disk, the live file aside and the server refusing for a while:
+        // the failed publication is told as such, the journal's failure is said, and the earlier
+        // sound comes back by the component's own tries all the same, from what it holds in
+        // memory.
+        HostileServer{.name = "RefusedForAWhileOnceTheLiveFileIsAsideWithTheJournalOnAFullDisk",
+                      .options = DropAfterTheSetAside(),
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside + QStringLiteral(" until the next try, at "),
+                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside,
+                                QStringLiteral("Err: UL: NoUL: 0 |") + kJournalUnwritten},
+                      .then = Then::TriesOfItsOwn,
+                      .fullSettingsDisk = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -218,8 +218,8 @@ signals:
     // The server's files were put right after a failure or at the start of a session, or tried
     // again: what was done, or what stays.
     void OnRecovery(const QString& text);
-    // The journal could not be read or written (the system's reason): what it would have kept
-    // may be forgotten after the program's end.
+    // The journal could not be read or written (the system's reason), a write told once while
+    // the same reason goes on: what it would have kept may be forgotten after the program's end.
     void OnJournalFault(const QString& text);
     // A repair left an earlier file of server under its aside name (reason: why); the component
     // tries it again on its own.
