@@ -121,9 +121,10 @@ void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const 
     ftp.Send(names.picture, RemotePath(emission, names.pictureFinal), false);
 }
 
-bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net::FtpLogin& login) {
-    const QString label = QStringLiteral("Lib_UL:EmissionLogin");
-    bool found = false;
+std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port,
+                                          const QString& user) {
+    const QString label = QStringLiteral("Lib_UL:EmissionLogins");
+    std::vector<Net::FtpLogin> logins;
     Lib_Public::TrapStep(label, [&] {
         // Every emission in the order of its id, between whole keys below and above any.
         const Lib_Data_BTrieve::KeyRange every{.base = Program.CurrentBase,
@@ -137,29 +138,29 @@ bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net
             QByteArray bytes = Db.DbRecordBuffer[size_t(DbFile::PodcastEmissions)];
             const RecordImage record(E::Layout, bytes);
             // As the publication's connection reads them.
-            const Net::FtpLogin candidate{BlankText::Trim(record.Text(E::FtpServer)),
-                                          Whole(record.Text(E::FtpPort)),
-                                          BlankText::Trim(record.Text(E::FtpUserName)),
-                                          BlankText::Trim(record.Text(E::FtpPassword)),
-                                          record.Text(E::FtpPassiveMode) == QLatin1String("O"),
-                                          Whole(record.Text(E::SecondFtpNumber))};
-            if (candidate.server != server || candidate.port != port || candidate.user != user) {
-                return true;
-            }
-            login = candidate;
+            Net::FtpLogin login{BlankText::Trim(record.Text(E::FtpServer)),
+                                Whole(record.Text(E::FtpPort)),
+                                BlankText::Trim(record.Text(E::FtpUserName)),
+                                BlankText::Trim(record.Text(E::FtpPassword)),
+                                record.Text(E::FtpPassiveMode) == QLatin1String("O"),
+                                Whole(record.Text(E::SecondFtpNumber))};
+            if (login.server != server || login.port != port || login.user != user) return true;
             if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
-            Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key(), login.password);
-            found = true;
-            return false;
+            Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key() +
+                                         QLatin1Char(' ') +
+                                         BlankText::Trim(record.Text(E::EmissionCode)),
+                                     login.password);
+            logins.push_back(login);
+            return true;
         });
     });
-    return found;
+    return logins;
 }
 
 void StartFtpRepairs(int16_t slot) {
     Lib_Public::TrapStep(QStringLiteral("Lib_UL:StartFtpRepairs"), [&] {
         Net::FtpClient& ftp = *Lib_UL::Panel(slot).FileTransferUL;
-        ftp.SetLoginFinder(&EmissionLogin);
+        ftp.SetLoginFinder(&EmissionLogins);
         ftp.RepairAtStart();
     });
 }
