@@ -214,9 +214,8 @@ TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     auto* ftp = new Net::FtpClient;
     const QPointer<Net::FtpClient> alive(ftp);
     ftp->SetJournal(path);
-    ftp->SetLoginFinder([&login](const QString&, int32_t, const QString&, Net::FtpLogin& found) {
-        found = login;
-        return true;
+    ftp->SetLoginFinder([&login](const QString&, int32_t, const QString&) {
+        return std::vector<Net::FtpLogin>{login};
     });
     ftp->RepairAtStart();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->Busy(); }, kTryStartBoundMs));

@@ -159,8 +159,10 @@ FtpClient::FtpClient(QObject* parent)
     session_->owner = this;
     QString fault;
     journal_ = FtpJournal::Open(QString(), fault);
+    retryTimer_->setSingleShot(true);
     connect(retryTimer_, &QTimer::timeout, this, &FtpClient::RetryTick);
     connect(this, &FtpClient::OnEarlierFileAside, this, &FtpClient::Aside);
+    connect(this, &FtpClient::OnLeftoverStays, this, &FtpClient::Leftover);
 }
 
 FtpClient::~FtpClient() {

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -105,6 +106,12 @@ enum class FtpFailure {
 };
 FtpFailure FailureOf(int32_t result);
 
+// The steady clock (milliseconds; never stepped, whatever the time of day does) that the
+// component's own tries are timed on; tests put in its place one they move. Returns the clock
+// replaced; nullptr gives back the real one.
+using RetryClock = int64_t (*)();
+RetryClock SetRetryClock(RetryClock clock);
+
 class FtpClient : public QObject {
     Q_OBJECT
 
@@ -127,18 +134,22 @@ public:
     bool Passive = false;
     // The time-out the component works with: Timeout, or the usual bound in its place.
     int32_t TimeoutSeconds() const;
-    // How often an earlier file that could not be put back is tried again on the component's own,
-    // and for how long after the failure; then at each connection to its server.
+    // What a repair could not put right (an earlier file aside, a file left on the server) is
+    // tried again on the component's own: every RetryIntervalMs for RetryWindowMs after the
+    // failure, then with a pause that doubles at each try up to RetryLongestPauseMs, for as long
+    // as anything of it stays; and at each connection to its server.
     int RetryIntervalMs = 30 * 1000;
     int RetryWindowMs = 15 * 60 * 1000;
+    int RetryLongestPauseMs = 10 * 60 * 1000;
 
     // The journal's file (a path in the suite's Windows form; empty: in memory only), read now:
     // its entries are put right at the next connection to their servers.
     void SetJournal(const QString& path);
-    // Finds the login of a server the journal names (its name, port and user), for the repairs
-    // at the start of a run; false when none is known.
-    using LoginFinder = std::function<bool(const QString& server, int32_t port, const QString& user,
-                                           FtpLogin& login)>;
+    // Finds the logins the site holds for a server the journal names (its name, port and user),
+    // in the order to try them: a try of the component's own that one of them cannot make (the
+    // server refuses its password) makes it with the next. None when none is known.
+    using LoginFinder = std::function<std::vector<FtpLogin>(const QString& server, int32_t port,
+                                                            const QString& user)>;
     void SetLoginFinder(LoginFinder finder) { finder_ = std::move(finder); }
     // Tries at once, and then as after a failure, to put right what the journal holds for every
     // server whose login the finder knows; the others wait for a connection to their server.
@@ -225,6 +236,10 @@ signals:
     // tries it again on its own.
     void OnEarlierFileAside(const QString& server, const QString& aside, const QString& final,
                             const QString& reason);
+    // A file this program left on server (a temporary file, or the aside copy of a replacement
+    // that was done) is still there at path (reason: why); the component tries it again on its
+    // own.
+    void OnLeftoverStays(const QString& server, const QString& path, const QString& reason);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -244,11 +259,27 @@ private:
     // The checks every operation on a connection starts with: 0, or the refusal's result.
     int32_t Refusal();
     // The put-backs tried on the component's own (ftp_client_retries.cpp).
+    struct RetryPlan;
     void Aside(const QString& server, const QString& aside, const QString& final,
                const QString& reason);
+    void Leftover(const QString& server, const QString& path, const QString& reason);
+    // Tells that a file (path; what: its words) stays on server, and until when.
+    void Stays(const QString& server, const QString& path, const QString& what,
+               const QString& reason);
+    // The plan of server's tries, made now when there is none and a login is known; nullptr
+    // when the tries cannot be made.
+    RetryPlan* PlanFor(const QString& server);
+    std::vector<FtpLogin> FoundLogins(const QString& server) const;
+    // The pause after the try just made, and the next try's moment.
+    void Reschedule(RetryPlan& plan, qint64 now) const;
+    // When the next try comes, and how the tries go on.
+    QString NextTry(const RetryPlan& plan, qint64 now) const;
+    // Sets the timer for the plan due first.
+    void ScheduleRetry();
     void RetryTick();
     void StartRetry(const QString& server);
-    void RetryEnded(const QString& server);
+    // worked: the index of the login that was let in, -1 for none.
+    void RetryEnded(const QString& server, int worked);
     // A try of the component's own under way is stopped and waited for.
     bool StopRetry();
     // The refusal of an operation asked while the component holds its cancel.
@@ -284,12 +315,20 @@ private:
     LoginFinder finder_;
     // The login of the last operation run.
     FtpLogin lastLogin_;
-    // The servers whose earlier files are tried again, each with its login, the end of its tries
-    // (milliseconds since the epoch) and the count so far.
+    // The servers whose files are tried again, on the steady clock of SetRetryClock.
     struct RetryPlan {
-        FtpLogin login;
-        qint64 untilMs = 0;
+        // In the order to try them, the one that was last let in first.
+        std::vector<FtpLogin> logins;
+        qint64 sinceMs = 0;  // the failure the tries began with
+        qint64 pauseMs = 0;  // the last pause between two tries
+        qint64 dueMs = 0;    // the next try
         int tries = 0;
+        // Found in the journal at the start of this run, and not yet tried.
+        bool atStart = false;
+        // A try is under way; it has set the next one already; the paths it told as staying.
+        bool trying = false;
+        bool rescheduled = false;
+        QStringList told;
     };
     std::map<QString, RetryPlan> retries_;
     QTimer* retryTimer_ = nullptr;
