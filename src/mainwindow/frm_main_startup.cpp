@@ -40,6 +40,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "podcast/command_execution.h"
+#include "podcast/feed_file.h"
 #include "podcast/ftp_publication.h"
 #include "records/records_setup.h"
 #include "shell/frm_chrono.h"
@@ -344,6 +345,8 @@ void Frm_Main::InitGeneral() {
     step([] { Lib_Site::InitGeneralSite(); });
     WaitWindowStep(QStringLiteral("Init: InitGeneralPath"), false, true);
     step([] { Lib_Site::InitGeneralPath(-1); });
+    // Before the options dialog listens: no publication may have staged a feed of this run yet.
+    step([] { Podcast::RemoveLeftStagedFeeds(kInitLabel); });
     // The base's files are opened on a worker thread while the options dialog loads, in the
     // folder its zones step is about to read; the database opening below takes them over.
     step([] {

@@ -3,7 +3,6 @@
 #include "musicstory/ms_html_pages.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <array>
 
 #include "core/blank_text.h"
@@ -13,6 +12,7 @@
 #include "musicstory/ms_answer.h"
 #include "platform/paths/path_mapper.h"
 #include "system/files.h"
+#include "system/whole_file.h"
 
 namespace Lib_MusicStory {
 namespace {
@@ -314,12 +314,12 @@ QString WriteMsPage(const MsPageSource& source, const QString& workFolder, bool 
     const QString path = Lib_Public::CheckRep(workFolder) + name;
     Lib_Public::TrapStep(label, [&] {
         if (!regenerate && Lib_Systeme::File_Exist(path, label, false)) return;
-        QSaveFile file(Paths::ToNative(path));
-        const bool written = file.open(QIODevice::WriteOnly) &&
-                             file.write(MsPageBytes(MsPageLines(source))) >= 0 && file.commit();
-        if (!written) {
-            Lib_Public::ReportError(label, ErrNo::PathAccess,
-                                    QStringLiteral("Cannot write the file: ") + path);
+        QString error;
+        if (!Lib_Systeme::SaveWholeFile(Paths::ToNative(path), MsPageBytes(MsPageLines(source)),
+                                        &error)) {
+            Lib_Public::ReportError(
+                label, ErrNo::PathAccess,
+                QStringLiteral("Cannot write the file: ") + path + QStringLiteral(": ") + error);
         }
     });
     return path;

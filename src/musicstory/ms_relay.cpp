@@ -2,7 +2,6 @@
 #include "musicstory/ms_relay.h"
 
 #include <QAction>
-#include <QSaveFile>
 
 #include "core/error_reporter.h"
 #include "core/internet_errors.h"
@@ -17,6 +16,7 @@
 #include "state/fresh_run.h"
 #include "state/musicstory_state.h"
 #include "system/ticks.h"
+#include "system/whole_file.h"
 
 namespace Lib_MusicStory {
 
@@ -171,19 +171,18 @@ RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath) {
     return Outcome(relay.Http());
 }
 
-bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(Paths::ToNative(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    file.write("\r\n");
-    return file.commit();
+bool WriteCacheFile(const QString& path, const QByteArray& bytes, QString* error) {
+    return Lib_Systeme::SaveWholeFile(Paths::ToNative(path), bytes + "\r\n", error);
 }
 
 RelayAnswer FetchToCache(RelayClient& relay, const QString& queryPath, const QString& cachePath) {
     RelayAnswer answer = RelayQuery(relay, queryPath);
-    if (answer.outcome == RelayOutcome::Answered && !WriteCacheFile(cachePath, answer.body)) {
-        Lib_Public::ReportError(kFetchLabel, ErrNo::PathAccess,
-                                QStringLiteral("Cannot write the file: ") + cachePath);
+    QString error;
+    if (answer.outcome == RelayOutcome::Answered &&
+        !WriteCacheFile(cachePath, answer.body, &error)) {
+        Lib_Public::ReportError(
+            kFetchLabel, ErrNo::PathAccess,
+            QStringLiteral("Cannot write the file: ") + cachePath + QStringLiteral(": ") + error);
         answer.outcome = RelayOutcome::Refused;
     }
     Lib_Public::SablierOff(relay.Window());

@@ -79,8 +79,9 @@ std::optional<TokenPair> TokenPairOf(const RelayAnswer& answer);
 RelayAnswer RelayQuery(RelayClient& relay, const QString& queryPath);
 
 // Writes a cache file (a path in the suite's Windows form): the bytes as received and CR LF, put
-// in place only once written whole. False when it could not be written.
-bool WriteCacheFile(const QString& path, const QByteArray& bytes);
+// in place only once written whole. False when it could not be written, with the system's reason
+// in *error when given.
+bool WriteCacheFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // A page from the relay into its cache file: the query request, the file written only for a 2xx
 // answer (any other end leaves the file as it was), then the hourglass off. An Answered outcome

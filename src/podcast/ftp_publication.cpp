@@ -19,6 +19,7 @@
 #include "database/db_call.h"
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
+#include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
 #include "platform/net/ftp_client.h"
@@ -120,48 +121,46 @@ void SendSoundAndPicture(FtpPublication& ftp, const QByteArray& emission, const 
     ftp.Send(names.picture, RemotePath(emission, names.pictureFinal), false);
 }
 
-bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net::FtpLogin& login) {
-    const QString label = QStringLiteral("Lib_UL:EmissionLogin");
-    bool found = false;
+std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port,
+                                          const QString& user) {
+    const QString label = QStringLiteral("Lib_UL:EmissionLogins");
+    std::vector<Net::FtpLogin> logins;
     Lib_Public::TrapStep(label, [&] {
-        QString key;
-        int16_t status = Lib_Data_BTrieve::BTRieveStatus(
-            Program.CurrentBase, RecordManager::Op::GetFirst, key, 0, DbFile::PodcastEmissions,
-            Program.CurrentStation, label);
-        while (status == RecordManager::Status::Ok) {
+        // Every emission in the order of its id, between whole keys below and above any.
+        const Lib_Data_BTrieve::KeyRange every{.base = Program.CurrentBase,
+                                               .station = Program.CurrentStation,
+                                               .fileNo = DbFile::PodcastEmissions,
+                                               .keyNo = 0,
+                                               .low = QString(E::EmissionCode.width, QChar(0)),
+                                               .high = QString(E::EmissionCode.width, QChar(0xFF)),
+                                               .label = label};
+        Lib_Data_BTrieve::WalkKeyRange(every, [&](const QString&) {
             QByteArray bytes = Db.DbRecordBuffer[size_t(DbFile::PodcastEmissions)];
             const RecordImage record(E::Layout, bytes);
             // As the publication's connection reads them.
-            const Net::FtpLogin candidate{BlankText::Trim(record.Text(E::FtpServer)),
-                                          Whole(record.Text(E::FtpPort)),
-                                          BlankText::Trim(record.Text(E::FtpUserName)),
-                                          BlankText::Trim(record.Text(E::FtpPassword)),
-                                          record.Text(E::FtpPassiveMode) == QLatin1String("O"),
-                                          Whole(record.Text(E::SecondFtpNumber))};
-            if (candidate.server == server && candidate.port == port && candidate.user == user) {
-                login = candidate;
-                if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
-                Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key(),
-                                         login.password);
-                found = true;
-                return;
-            }
-            status = Lib_Data_BTrieve::BTRieveStatus(
-                Program.CurrentBase, RecordManager::Op::GetNext, key, 0, DbFile::PodcastEmissions,
-                Program.CurrentStation, label);
-        }
-        if (status != RecordManager::Status::EndOfFile) {
-            Lib_Data_BTrieve_2::ReportUnexpectedRead(status, Program.CurrentBase,
-                                                     DbFile::PodcastEmissions, key, label);
-        }
+            Net::FtpLogin login{BlankText::Trim(record.Text(E::FtpServer)),
+                                Whole(record.Text(E::FtpPort)),
+                                BlankText::Trim(record.Text(E::FtpUserName)),
+                                BlankText::Trim(record.Text(E::FtpPassword)),
+                                record.Text(E::FtpPassiveMode) == QLatin1String("O"),
+                                Whole(record.Text(E::SecondFtpNumber))};
+            if (login.server != server || login.port != port || login.user != user) return true;
+            if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
+            Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key() +
+                                         QLatin1Char(' ') +
+                                         BlankText::Trim(record.Text(E::EmissionCode)),
+                                     login.password);
+            logins.push_back(login);
+            return true;
+        });
     });
-    return found;
+    return logins;
 }
 
 void StartFtpRepairs(int16_t slot) {
     Lib_Public::TrapStep(QStringLiteral("Lib_UL:StartFtpRepairs"), [&] {
         Net::FtpClient& ftp = *Lib_UL::Panel(slot).FileTransferUL;
-        ftp.SetLoginFinder(&EmissionLogin);
+        ftp.SetLoginFinder(&EmissionLogins);
         ftp.RepairAtStart();
     });
 }

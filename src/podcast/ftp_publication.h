@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "platform/net/ftp_client.h"
 #include "podcast/name_parts.h"
@@ -73,9 +74,10 @@ private:
 // The remote path of name in the emission's FTP folder.
 QString RemotePath(const QByteArray& emission, const QString& name);
 
-// The login a publication connects with for the first emission of the current base and station
-// whose FTP server, port and user are those given; false when no emission has them.
-bool EmissionLogin(const QString& server, int32_t port, const QString& user, Net::FtpLogin& login);
+// The logins a publication connects with for the emissions of the current base and station whose
+// FTP server, port and user are those given, in the order of their ids; none when no emission has
+// them.
+std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port, const QString& user);
 // Lets the slot's component find the emissions' logins, and has it put right at once what an
 // earlier run left on their servers (its journal, set up with the slot).
 void StartFtpRepairs(int16_t slot);

@@ -25,18 +25,24 @@ bool NamedWithoutCase(const pugi::xml_node& node, const char* name) {
                0;
 }
 
-// Empty when text is whole XML with an rss root that holds a channel; else what is wrong. The
-// entities of the RSS form ("&eacute;") are not XML's, so they are not expanded.
-QString WholeFeedFault(const QString& text) {
+// Empty when text is whole XML; else what is wrong, doc holding what could be read. The entities
+// of the RSS form ("&eacute;") are not XML's, so they are not expanded.
+QString XmlFault(const QString& text, pugi::xml_document& doc) {
+    // Nothing but blanks: what a write that the disk stopped leaves, not a feed that never was.
+    if (text.trimmed().isEmpty()) return QStringLiteral("the file is empty");
     const QByteArray utf8 = text.toUtf8();
-    pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()),
                         pugi::parse_default & ~pugi::parse_escapes, pugi::encoding_utf8);
-    if (!parsed) {
-        return QStringLiteral("not whole XML (") + QString::fromUtf8(parsed.description()) +
-               QStringLiteral(" at byte ") + QString::number(parsed.offset) + u')';
-    }
+    if (parsed) return {};
+    return QStringLiteral("not whole XML (") + QString::fromUtf8(parsed.description()) +
+           QStringLiteral(" at byte ") + QString::number(parsed.offset) + u')';
+}
+
+// Empty when text is whole XML with an rss root that holds a channel; else what is wrong.
+QString WholeFeedFault(const QString& text) {
+    pugi::xml_document doc;
+    if (QString fault = XmlFault(text, doc); !fault.isEmpty()) return fault;
     const pugi::xml_node root = doc.document_element();
     if (!NamedWithoutCase(root, "rss")) return QStringLiteral("its root element is not rss");
     for (const pugi::xml_node& child : root.children()) {
@@ -65,8 +71,14 @@ FeedRead ReadFeedLines(const QString& path, QStringList& lines, QString& error) 
     for (const QString& line : text.split(lineEnd)) {
         if (line.startsWith(u'<')) lines << line;
     }
-    // A file without such a line holds no feed to keep: a new one takes its place.
-    if (lines.isEmpty()) return FeedRead::Read;
+    if (lines.isEmpty()) {
+        // XML whose lines are all indented holds nothing this writer can update: a new feed
+        // takes its place. An empty file, or one that is not XML, is a feed that lost its bytes,
+        // whose items the emission's server still announces.
+        pugi::xml_document doc;
+        error = XmlFault(text, doc);
+        return error.isEmpty() ? FeedRead::Read : FeedRead::Damaged;
+    }
     error = WholeFeedFault(text);
     if (error.isEmpty()) return FeedRead::Read;
     lines.clear();

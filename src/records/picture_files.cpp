@@ -1,45 +1,56 @@
-// The JPEG filing of picture_files.h.
+// The JPEG filing of picture_files.h. The picture is made in memory and written through the
+// whole-file write, so that a full disk fails the filing instead of leaving a cut picture.
 #include "records/picture_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include "core/error_reporter.h"
 #include "core/message_box.h"
 #include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 #include "system/files.h"
+#include "system/whole_file.h"
 
 namespace Lib_Records {
 
 bool StoreAsJpeg(const QString& source, const QString& target, const QString& label) {
     const QString from = Paths::ToNative(source);
     const QString to = Paths::ToNative(target);
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile file(to);
+    QByteArray bytes;
     if (QImageReader::imageFormat(from) == "jpeg") {
         QFile input(from);
-        if (input.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly) &&
-            file.write(input.readAll()) >= 0 && file.commit()) {
-            return true;
+        if (input.open(QIODevice::ReadOnly)) bytes = input.readAll();
+        if (input.error() != QFileDevice::NoError) {
+            Lib_Public::ReportError(label, ErrNo::PathAccess,
+                                    QStringLiteral("Path/File access error: ") + source +
+                                        QStringLiteral(": ") + input.errorString());
+            return false;
         }
-        Lib_Public::ReportError(label, ErrNo::PathAccess,
-                                QStringLiteral("Path/File access error: ") + target);
-        return false;
+    } else {
+        const QImage picture(from);
+        if (picture.isNull()) {
+            Lib_Public::ReportError(label, ErrNo::InvalidPicture,
+                                    QStringLiteral("Invalid picture: ") + source);
+            return false;
+        }
+        QBuffer encoded(&bytes);
+        if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, "JPG")) {
+            Lib_Public::ReportError(label, ErrNo::InvalidPicture,
+                                    QStringLiteral("Picture not encoded as JPEG: ") + source);
+            return false;
+        }
     }
-    const QImage picture(from);
-    if (picture.isNull()) {
-        Lib_Public::ReportError(label, ErrNo::InvalidPicture,
-                                QStringLiteral("Invalid picture: ") + source);
-        return false;
-    }
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit()) return true;
-    Lib_Public::ReportError(label, ErrNo::PathAccess,
-                            QStringLiteral("Path/File access error: ") + target);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QString error;
+    if (Lib_Systeme::SaveWholeFile(to, bytes, &error)) return true;
+    Lib_Public::ReportError(
+        label, ErrNo::PathAccess,
+        QStringLiteral("Path/File access error: ") + target + QStringLiteral(": ") + error);
     return false;
 }
 

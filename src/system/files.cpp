@@ -5,8 +5,6 @@
 #include "system/files.h"
 
 #include <fcntl.h>
-#include <locale.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/text_cleaning.h"
+#include "platform/files/whole_file.h"
 #include "platform/paths/path_mapper.h"
 #include "state/fresh_run.h"
 #include "state/program_news.h"
@@ -521,9 +520,7 @@ int32_t LastFileOpResult() {
 }
 
 QString SystemErrorText(int err) {
-    // The C locale's texts are the system's English ones.
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return QString::fromLocal8Bit(c != locale_t(nullptr) ? strerror_l(err, c) : strerror(err));
+    return Files::ErrorText(err);
 }
 
 std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder) {

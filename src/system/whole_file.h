@@ -1,8 +1,7 @@
-// The two ways the program writes a file that must not be left half written. A file it must not
-// lose is replaced: the new bytes go to a temporary file beside it, which is renamed over the old
-// one only once every byte has reached it. A file that only grows (the daily log) is appended to:
-// all the bytes or none of them. A failure at any point (a full disk, a quota, a folder that
-// cannot be written) leaves the old file as it was, and its reason is the system's own.
+// The two ways the program writes a file that must not be left half written, under the names the
+// services and the layers above them use: a file it must not lose is replaced whole, a file that
+// only grows (the daily log) is appended to, all the bytes or none. The work is the platform's
+// (platform/files/whole_file.h), which the layers below the services share.
 #pragma once
 
 #include <QByteArray>

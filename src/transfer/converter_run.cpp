@@ -22,6 +22,7 @@
 #include "system/converter_lookup.h"
 #include "system/files.h"
 #include "system/ticks.h"
+#include "system/whole_file.h"
 #include "transfer/convert_arguments.h"
 #include "transfer/mp3_conversion.h"
 
@@ -86,9 +87,15 @@ RunOutcome Run(const QString& program, const QStringList& arguments, int64_t dea
     return outcome;
 }
 
+// A report that cannot be written is said in the log, with why and the report's last line, which
+// holds the converter's own reason: the failure it tells must not lose it.
 void WriteReport(const QString& nativeFile, const QString& report) {
-    QFile file(nativeFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(report.toUtf8());
+    QString error;
+    if (Lib_Systeme::SaveWholeFile(nativeFile, report.toUtf8(), &error)) return;
+    Lib_Public::TraceLog(QStringLiteral("Err: Convert: The converter's report could not be "
+                                        "written: ") +
+                         nativeFile + QStringLiteral(": ") + error + QStringLiteral(": ") +
+                         report.trimmed().section(QLatin1Char('\n'), -1));
 }
 
 QString ReadReport(const QString& nativeFile) {

@@ -2,7 +2,8 @@
 // caption names the station and the start-up duration reaches the daily log; its grids keep their
 // own colours; an instance number moves every settings file to that instance's names; an incident
 // during the start-up is shown once the window is loaded; Qt's French texts, installed before the
-// window as the program does, are not loaded a second time by the window.
+// window as the program does, are not loaded a second time by the window; a feed that a killed
+// run left staged is removed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -124,6 +125,23 @@ protected:
         return false;
     }
 };
+
+// A feed that a killed run had staged goes at the next start, before anything can publish.
+TEST(StartUp, RemovesTheStagedFeedsAnEarlierRunLeft) {
+    DemoSite demo;
+    const QString folder = QStringLiteral("C:\\BTRieve\\Data\\PodCast\\XML\\");
+    const QString native = demo.base.site.Native(folder);
+    WriteBytes(native + QStringLiteral("POD00001.xml"), "the feed");
+    WriteBytes(native + QStringLiteral("POD00001.xml.new"), "a feed staged");
+    demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    EXPECT_EQ(QDir(native).entryList({QStringLiteral("POD00001.*")}, QDir::Files),
+              QStringList{QStringLiteral("POD00001.xml")});
+    EXPECT_EQ(CountWith(demo.DailyLogLines(),
+                        QStringLiteral("Removed a feed an earlier run left staged: ") + folder +
+                            QStringLiteral("POD00001.xml.new")),
+              1);
+}
 
 TEST(StartUp, TheWindowLoadsNoSecondFrenchTranslation) {
     const auto french = MsgBox::InstallQtFrench();

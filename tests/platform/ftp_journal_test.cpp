@@ -1,7 +1,8 @@
 // The journal of what the FTP component leaves on servers: a write it cannot make, and a file it
 // cannot read, are told with the system's reason (the damaged file kept aside, never written
-// over); and a close of the program while the component tries a put-back of its own ends that try
-// at once and keeps the journal for the next run.
+// over, the journal read from its last whole copy); a full disk keeps the entries in memory; and
+// a close of the program while the component tries a put-back of its own ends that try at once and
+// keeps the journal for the next run.
 #include "platform/net/ftp_journal.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "platform/net/ftp_client.h"
 #include "support/ftp_server.h"
+#include "support/full_folder.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -77,6 +81,114 @@ TEST(FtpJournal, AFileItCannotReadIsKeptAsideAndTold) {
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), damaged);
 }
 
+// A journal file damaged after its last write (by a crash of the disk, another program or an older
+// version) is kept aside, and the journal holds what its copy holds; a run that found it so and
+// wrote nothing since leaves the copy alone, which the next run reads.
+TEST(FtpJournal, ADamagedFileIsReadFromItsLastWholeCopy) {
+    struct Case {
+        const char* what;
+        // The journal file made of the whole one; none: no file.
+        std::function<std::optional<QByteArray>(const QByteArray& whole)> damage;
+        const char* why;  // what the fault says is wrong; none: nothing is told
+    };
+    const Case cases[] = {
+        {"cut", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }, ""},
+        {"empty", [](const QByteArray&) { return QByteArray(); }, "the file is empty"},
+        {"not JSON", [](const QByteArray&) { return QByteArray("<journal/>\n"); }, ""},
+        {"an entry damaged",
+         [](const QByteArray& whole) {
+             return QByteArray(whole).replace("\"placed\"", "\"gone\"");
+         },
+         "some entries are damaged"},
+        {"no file, its copy left", [](const QByteArray&) { return std::nullopt; }, nullptr},
+    };
+    Net::FtpJournalEntry other = WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"));
+    other.final = QStringLiteral("/podcast/b.mp3");
+    other.step = Net::FtpStep::Sending;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
+        {
+            QString fault;
+            const std::shared_ptr<Net::FtpJournal> earlier = Net::FtpJournal::Open(path, fault);
+            ASSERT_TRUE(earlier->Change({WaitingPutBack(other.server), other}, {}, fault))
+                << fault.toStdString();
+        }
+        const QByteArray whole = ReadBytes(path);
+        ASSERT_EQ(ReadBytes(path + QStringLiteral(".copy")), whole);
+        const std::optional<QByteArray> damaged = c.damage(whole);
+        if (damaged) {
+            WriteBytes(path, *damaged);
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+
+        QString fault;
+        const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
+        if (c.why != nullptr) {
+            EXPECT_TRUE(fault.contains(QStringLiteral("could not be read"))) << fault.toStdString();
+            EXPECT_TRUE(fault.contains(QString::fromLatin1(c.why))) << fault.toStdString();
+            EXPECT_TRUE(fault.contains(QStringLiteral("read from its last whole copy")))
+                << fault.toStdString();
+            EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), *damaged);
+        } else {
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        }
+        const std::vector<Net::FtpJournalEntry> entries = journal->Entries();
+        ASSERT_EQ(entries.size(), 2U);
+        EXPECT_TRUE(entries[0].PutsBack());
+        EXPECT_EQ(entries[0].aside, QStringLiteral("/podcast/.a.mp3.old"));
+        EXPECT_EQ(entries[1].final, other.final);
+        EXPECT_EQ(entries[1].step, Net::FtpStep::Sending);
+        // The next write makes the journal whole again.
+        ASSERT_TRUE(journal->Change({}, {}, fault)) << fault.toStdString();
+        EXPECT_EQ(ReadBytes(path), whole);
+    }
+}
+
+// A full disk fails the journal's writes, each of them, and is told at the first; the journal
+// goes on from what it holds in memory, and the file stays as the last write that went through
+// left it. Once a write goes through again, the next failure is told again.
+TEST(FtpJournal, AFullDiskIsToldOnceAndTheJournalGoesOnFromMemory) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
+    QString fault;
+    const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
+    const Net::FtpJournalEntry first = WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"));
+    Net::FtpJournalEntry second = first;
+    second.final = QStringLiteral("/podcast/b.mp3");
+    ASSERT_TRUE(journal->Change({first}, {}, fault)) << fault.toStdString();
+    const QByteArray whole = ReadBytes(path);
+    {
+        FullFolder full(folder.path());
+        ASSERT_TRUE(full.Full());
+        EXPECT_FALSE(journal->Change({second}, {}, fault));
+        EXPECT_TRUE(fault.contains(QStringLiteral("could not be written: ") + path +
+                                   QStringLiteral(": No space left on device")))
+            << fault.toStdString();
+        EXPECT_FALSE(journal->Change({}, {first}, fault));
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        EXPECT_EQ(ReadBytes(path), whole);
+        EXPECT_EQ(ReadBytes(path + QStringLiteral(".copy")), whole);
+    }
+    const std::vector<Net::FtpJournalEntry> held = journal->Entries();
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held.front().final, second.final);
+
+    EXPECT_TRUE(journal->Change({}, {}, fault)) << fault.toStdString();
+    EXPECT_TRUE(ReadBytes(path).contains("/podcast/b.mp3"));
+    EXPECT_FALSE(ReadBytes(path).contains("/podcast/a.mp3"));
+    {
+        FullFolder full(folder.path());
+        ASSERT_TRUE(full.Full());
+        EXPECT_FALSE(journal->Change({first}, {}, fault));
+        EXPECT_FALSE(fault.isEmpty());
+    }
+}
+
 // The server greets no one: a try that is not stopped waits for the whole time-out, far above
 // the moments a stop takes, far below the test program's time limit.
 TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
@@ -102,9 +214,8 @@ TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     auto* ftp = new Net::FtpClient;
     const QPointer<Net::FtpClient> alive(ftp);
     ftp->SetJournal(path);
-    ftp->SetLoginFinder([&login](const QString&, int32_t, const QString&, Net::FtpLogin& found) {
-        found = login;
-        return true;
+    ftp->SetLoginFinder([&login](const QString&, int32_t, const QString&) {
+        return std::vector<Net::FtpLogin>{login};
     });
     ftp->RepairAtStart();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->Busy(); }, kTryStartBoundMs));

@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "database/record_image.h"
 #include "platform/net/ftp_client.h"
+#include "platform/paths/path_mapper.h"
 #include "podcast/ftp_publication.h"
 #include "state/program_state.h"
+#include "support/full_folder.h"
 #include "support/publication_site.h"
 
 namespace {
@@ -47,6 +51,11 @@ constexpr int kShortTimeoutSeconds = 6;
 // at this pace.
 constexpr int kRefusedSeconds = 3;
 constexpr int kRetryMs = 1000;
+// A refusal that lasts until the test starts the server again.
+constexpr int kRefusedUntilStartedAgain = 3600;
+// The most tries a case moves the component's clock for: far more than the pauses of its tries
+// take to grow from the first to the longest.
+constexpr int kMostRounds = 30;
 // How long a case waits for the earlier sound to come back on its own: far above the refusal and
 // a few tries on a loaded machine, far below the test program's time limit.
 constexpr int kPutBackBoundMs = 90000;
@@ -64,8 +73,13 @@ enum class Then {
     Nothing,
     // The earlier sound comes back by the component's own tries, nothing else asked of it.
     TriesOfItsOwn,
-    // The program stops while the server refuses, and starts again: its start puts it back.
+    // The program stops while the server refuses, the server answers again meanwhile, and the
+    // program starts again: its start puts it back.
     Restart,
+    // The server refuses past the quarter of an hour of frequent tries (on the component's clock,
+    // which the test moves): the tries go on further and further apart, and put it back once the
+    // server answers again.
+    LongOutage,
 };
 
 struct HostileServer {
@@ -89,6 +103,10 @@ struct HostileServer {
     bool otherNext = false;
     // Log lines the whole case never writes.
     QStringList never = {};
+    // The settings folder, where the journal lives, is on a full disk for the whole case.
+    bool fullSettingsDisk = false;
+    // The first emission on the server, for the same user, holds a password the server refuses.
+    bool staleLoginFirst = false;
 };
 
 QByteArray Sound(int size) {
@@ -105,6 +123,42 @@ QByteArray LeftByOthers(const QString& name) {
     return "left by others " + name.toLatin1() + QByteArray(3000, 'x');
 }
 
+// The pauses before the next try that the lines of the tries announce, in seconds, in order.
+QList<double> AnnouncedPauses(const QStringList& lines) {
+    static const QRegularExpression pause(
+        QStringLiteral("until the next try, at \\d\\d:\\d\\d:\\d\\d \\(in ([0-9.]+) s;"));
+    QList<double> pauses;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch found = pause.match(line);
+        if (found.hasMatch()) pauses << found.captured(1).toDouble();
+    }
+    return pauses;
+}
+
+// The FTP component's steady clock: the real one, and what a case moves it by.
+class MovedRetryClock {
+public:
+    MovedRetryClock() {
+        moved() = 0;
+        real() = Net::SetRetryClock(&Read);
+    }
+    ~MovedRetryClock() { Net::SetRetryClock(real()); }
+    MovedRetryClock(const MovedRetryClock&) = delete;
+    MovedRetryClock& operator=(const MovedRetryClock&) = delete;
+    void Advance(int64_t ms) { moved() += ms; }
+
+private:
+    static int64_t& moved() {
+        static int64_t value = 0;
+        return value;
+    }
+    static Net::RetryClock& real() {
+        static Net::RetryClock clock = nullptr;
+        return clock;
+    }
+    static int64_t Read() { return real()() + moved(); }
+};
+
 // A failing case names itself.
 void PrintTo(const HostileServer& c, std::ostream* out) {
     *out << c.name;
@@ -114,17 +168,75 @@ class LiveFileTest : public PublicationTest, public ::testing::WithParamInterfac
 protected:
     // A new run of the program on the same site: the slot's panel and component made again, which
     // read the journal the last run left in the settings folder and start putting things right.
-    void RestartTheProgram() {
+    // The server, hostile until then, answers as it should while the program is stopped.
+    void RestartTheProgram(FtpServer& hostile) {
         panel.reset();
+        ASSERT_TRUE(hostile.Restart());
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
         panel->FileTransferUL->RetryIntervalMs = kRetryMs;
         Podcast::StartFtpRepairs(0);
     }
+
+    // Moves the component's clock past the quarter of an hour of frequent tries, and on by each
+    // pause its tries announce, until they come at their longest pause; then the server answers
+    // again, and the clock moves on to the next try.
+    void OutlastTheFrequentTries(FtpServer& hostile) {
+        Net::FtpClient& ftp = *panel->FileTransferUL;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !LogLinesWith(QStringLiteral("Try 1 to put right")).isEmpty(); },
+            kPutBackBoundMs));
+        clock.Advance(ftp.RetryWindowMs);
+        const double longest = ftp.RetryLongestPauseMs / 1000.0;
+        const auto pastTheWindow = [&] {
+            QList<double> pauses;
+            for (double pause : AnnouncedPauses(
+                     LogLinesWith(QStringLiteral("The earlier file stays under /podcast/") +
+                                  kAside + QStringLiteral(" until the next try"))))
+                if (pause > kRetryMs / 1000.0) pauses << pause;
+            return pauses;
+        };
+        QList<double> pauses;
+        for (int round = 0; round < kMostRounds && pauses.count(longest) < 2; ++round) {
+            const qsizetype seen = pauses.size();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    pauses = pastTheWindow();
+                    return pauses.size() > seen;
+                },
+                kPutBackBoundMs));
+            clock.Advance(int64_t(pauses.last() * 1000));
+        }
+        // Each pause twice the one before, from the first, up to the longest, which stays.
+        ASSERT_GE(pauses.count(longest), 2);
+        double before = kRetryMs / 1000.0;
+        for (double pause : pauses) {
+            EXPECT_EQ(pause, std::min(2 * before, longest));
+            before = pause;
+        }
+        EXPECT_TRUE(LogLinesWith(QStringLiteral("then every ") + QString::number(longest) +
+                                 QStringLiteral(" s, for as long as anything of it stays)"))
+                        .size() >= 2);
+        // No try under way when the server answers again: the next one waits for the clock.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ftp.Busy(); }, kPutBackBoundMs));
+        ASSERT_TRUE(hostile.Restart());
+        clock.Advance(int64_t(longest * 1000));
+    }
+
+    MovedRetryClock clock;
 };
+
+const QString kJournalUnwritten =
+    QStringLiteral("The journal of the files left on FTP servers could not be written: ");
 
 TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSession) {
     const HostileServer& c = GetParam();
+    const QString settings = Paths::ToNative(Program.SettingsFolder);
+    std::optional<FullFolder> fullDisk;
+    if (c.fullSettingsDisk) {
+        fullDisk.emplace(settings);
+        ASSERT_TRUE(fullDisk->Full());
+    }
     const QByteArray sound = Sound(c.soundSize);
     WriteBytes(site.Native(kSound), sound);
     FtpServer hostile(c.readLimit, c.options);
@@ -141,6 +253,16 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     });
     Article(kArticle);
     Picture(kEmission);
+    if (c.staleLoginFirst) {
+        site.Insert(E::Layout, [&](RecordImage& r) {
+            r.SetText(E::EmissionCode, QStringLiteral("POD00000"));
+            r.SetText(E::FtpServer, QStringLiteral("127.0.0.1"));
+            r.SetText(E::FtpPort, QString::number(hostile.Port()));
+            r.SetText(E::FtpUserName, FtpServer::kUser);
+            r.SetText(E::FtpPassword, QStringLiteral("stale-Pw"));
+            r.SetText(E::FtpPassiveMode, QStringLiteral("O"));
+        });
+    }
     panel->FileTransferUL->RetryIntervalMs = kRetryMs;
     QList<qint64> shown;
     QObject::connect(panel->FileTransferUL, &Net::FtpClient::OnProgress, panel.get(),
@@ -168,11 +290,17 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
             break;
         case Holds::Cut: EXPECT_EQ(ReadBytes(folder + kMp3), sound.left(kQuotaBytes)); break;
     }
-    if (c.then == Then::Restart) RestartTheProgram();
+    if (c.then == Then::Restart) RestartTheProgram(hostile);
+    if (c.then == Then::LongOutage) OutlastTheFrequentTries(hostile);
     if (c.then != Then::Nothing) {
-        // Aside for now; back with no other command, within the bound.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(folder + kMp3) == Earlier(kMp3); },
-                                    kPutBackBoundMs));
+        // Aside for now; back with no other command, within the bound, and the upload's
+        // temporary file gone.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return ReadBytes(folder + kMp3) == Earlier(kMp3) &&
+                       !QFile::exists(folder + kTemporary);
+            },
+            kPutBackBoundMs));
     }
     EXPECT_EQ(Field(kArticle, A::SonPublie), fresh ? QStringLiteral("O") : QStringLiteral("N"));
     // The picture and the server's feed take the new ones only with the new sound, the feed
@@ -247,8 +375,20 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
         EXPECT_EQ(LogLinesWith(line).size(), 1) << line.toStdString();
     }
     for (const QString& line : c.never)
-        EXPECT_TRUE(LogLinesWith(line).isEmpty()) << line.toStdString();
+        EXPECT_TRUE(LogLinesWith(line).isEmpty())
+            << LogLinesWith(line).join(QLatin1Char('\n')).toStdString();
     ExpectSlotIdle();
+    if (c.fullSettingsDisk) {
+        // Said once for the whole run, with the system's reason; the journal never reached the
+        // disk, and what it held was put right from memory.
+        const QStringList told = Program.ListeIncidents[0].filter(kJournalUnwritten);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(QStringLiteral(": No space left on device")))
+            << told.front().toStdString();
+        EXPECT_TRUE(QDir(settings)
+                        .entryList({QStringLiteral("*FtpJournal*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
 }
 
 const QString kWindowsLike = QStringLiteral("--refuse-rnto-existing");
@@ -269,10 +409,9 @@ QString WaitsAside(const QString& aside) {
 const QString kDoneUnanswered = QStringLiteral("was done, though its answer never came");
 const QString kLeftOver = QStringLiteral("Removed a leftover of an earlier session: /podcast/");
 
-QStringList DropAfterTheSetAside(const QStringList& more = {}) {
+QStringList DropAfterTheSetAside(int refusedSeconds = kRefusedSeconds) {
     return QStringList{QStringLiteral("--drop-after"), QStringLiteral("RNTO:") + kAside,
-                       QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)} +
-           more;
+                       QStringLiteral("--refuse-after-drop"), QString::number(refusedSeconds)};
 }
 
 // Real servers' ways: names starting with a dot left out of a plain listing, neither MLST nor
@@ -290,6 +429,8 @@ const QString kNotTold = QStringLiteral("UL: Size Uploaded: not told by the serv
 const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
 
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
+// A read of the emissions for their logins that the database's key check calls a fault.
+const QString kKeyTooShort = QStringLiteral("Sub: Lib_UL:EmissionLogin");
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, LiveFileTest,
@@ -319,12 +460,12 @@ INSTANTIATE_TEST_SUITE_P(
                       .never = {kPutBackLater, kNotPlaced}},
         // The same, with the program stopped and started again meanwhile: the journal in the
         // settings folder brings the put-back to the new run, which does it from its start.
-        HostileServer{
-            .name = "RefusedForAWhileAndTheProgramRestarted",
-            .options = DropAfterTheSetAside(),
-            .holds = Holds::Aside,
-            .lines = {kStaysAside, kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
-            .then = Then::Restart},
+        HostileServer{.name = "RefusedForAWhileAndTheProgramRestarted",
+                      .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside, kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart,
+                      .never = {kPutBackByRetry, kKeyTooShort}},
         // The same on a server that refuses names starting with a dot: the temporary and aside
         // names go without it.
         HostileServer{
@@ -520,7 +661,49 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral(".Emission_POD00001.xml.part")},
             .holds = Holds::Earlier,
             .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
-                      kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced, kNotTold}}),
+                      kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced, kNotTold}},
+        // The journal on a full disk, the live file aside and the server refusing for a while:
+        // the failed publication is told as such, the journal's failure is said, and the earlier
+        // sound comes back by the component's own tries all the same, from what it holds in
+        // memory.
+        HostileServer{.name = "RefusedForAWhileOnceTheLiveFileIsAsideWithTheJournalOnAFullDisk",
+                      .options = DropAfterTheSetAside(),
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside + QStringLiteral(" until the next try, at "),
+                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside,
+                                QStringLiteral("Err: UL: NoUL: 0 |") + kJournalUnwritten},
+                      .then = Then::TriesOfItsOwn,
+                      .fullSettingsDisk = true},
+        // The server refuses for longer than the quarter of an hour of frequent tries: they go on
+        // further and further apart, and the earlier sound is back once it answers again.
+        HostileServer{.name = "RefusedPastTheFrequentTriesOnceTheLiveFileIsAside",
+                      .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+                      .holds = Holds::Aside,
+                      .lines = {kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::LongOutage},
+        // The first emission of the server and its user holds a stale password: the start of the
+        // next run logs in with the other one and puts the earlier sound back.
+        HostileServer{.name = "StalePasswordOnTheFirstEmissionOfTheServerAndTheProgramRestarted",
+                      .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+                      .holds = Holds::Aside,
+                      .lines = {QStringLiteral("The server refused the login to podcaster@"),
+                                kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart,
+                      .never = {kPutBackByRetry, kKeyTooShort},
+                      .staleLoginFirst = true},
+        // The connection goes at the sound's store, and the server refuses every new one for a
+        // while: the upload's temporary file is said to stay, and the component's own tries
+        // remove it.
+        HostileServer{
+            .name = "DropAtTheStoreOfTheSoundAndRefusedForAWhile",
+            .options = {QStringLiteral("--drop-after"), QStringLiteral("STOR:") + kTemporary,
+                        QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)},
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("The leftover /podcast/") + kTemporary +
+                          QStringLiteral(" stays on the server until the next try, at "),
+                      QStringLiteral("Try 1 to put right what this program left on "),
+                      kLeftOver + kTemporary},
+            .then = Then::TriesOfItsOwn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/full_folder.h"
 #include "support/no_file_may_grow.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
@@ -41,23 +43,76 @@ TEST(WholeFile, BytesThatCannotReachTheDiskLeaveTheOldFileAsItWas) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("feed.xml")});
 }
 
+// A disk that fills up before the first byte or part way, under an old file or none: the save
+// fails with the system's reason and leaves nothing of the new file.
 TEST(WholeFile, AFullDiskLeavesTheOldFileAndSaysSo) {
+    struct Case {
+        const char* what;
+        qint64 room;  // what the disk keeps free
+        bool old;
+    };
+    const Case cases[] = {
+        {"no room at all, over an old file", 0, true},
+        {"room for part of the new file, over an old file", 1, true},
+        {"room for part of the new file, no old file", 1, false},
+    };
+    const QString name = QStringLiteral("Emission_POD00001.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("XML"));
+        SmallDisk disk(folder, 64);
+        if (!disk.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
+        const QString path = folder + u'/' + name;
+        if (c.old) WriteBytes(path, "the old feed");
+        ASSERT_TRUE(disk.Fill(c.room));
+        QString error;
+        QFileDevice::FileError kind = QFileDevice::NoError;
+        EXPECT_FALSE(Lib_Systeme::SaveWholeFile(path, QByteArray(64 * 1024, 'x'), &error, &kind));
+        EXPECT_EQ(error.toStdString(), "No space left on device");
+        EXPECT_EQ(kind, QFileDevice::ResourceError);
+        disk.Empty();
+        if (c.old) {
+            EXPECT_EQ(ReadBytes(path), QByteArray("the old feed"));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  c.old ? QStringList{name} : QStringList{});
+    }
+}
+
+// Where no disk can be filled, tests stop the save half way as a full disk does.
+TEST(WholeFile, AnInjectedFullDiskFailsAsARealOne) {
     QTemporaryDir dir;
-    SmallDisk disk(dir.filePath(QStringLiteral("XML")), 64);
-    if (!disk.Mounted()) GTEST_SKIP() << SmallDisk::SkipReason();
-    const QString path = dir.filePath(QStringLiteral("XML/Emission_POD00001.xml"));
-    WriteBytes(path, "the old feed");
-    // Room for part of the new feed: its first bytes reach the disk, the rest does not.
-    ASSERT_TRUE(disk.Fill(1));
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    WriteBytes(path, "old");
     QString error;
     QFileDevice::FileError kind = QFileDevice::NoError;
-    EXPECT_FALSE(Lib_Systeme::SaveWholeFile(path, QByteArray(64 * 1024, 'x'), &error, &kind));
+    {
+        FullFolder full(dir.path());
+        ASSERT_TRUE(full.Full());
+        EXPECT_FALSE(Lib_Systeme::SaveWholeFile(path, "new bytes", &error, &kind));
+    }
     EXPECT_EQ(error.toStdString(), "No space left on device");
     EXPECT_EQ(kind, QFileDevice::ResourceError);
-    EXPECT_EQ(ReadBytes(path), QByteArray("the old feed"));
-    disk.Empty();
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("XML"))).entryList(QDir::Files),
-              QStringList{QStringLiteral("Emission_POD00001.xml")});
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("settings.ini")});
+}
+
+// A file replaced keeps what the folder knew of it: its mode, and a link to it stays a link.
+TEST(WholeFile, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("real.ini"));
+    const QString link = dir.filePath(QStringLiteral("link.ini"));
+    WriteBytes(file, "old");
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, mode));
+    ASSERT_TRUE(QFile::link(file, link));
+
+    ASSERT_TRUE(Lib_Systeme::SaveWholeFile(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadBytes(file), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), mode);
 }
 
 TEST(WholeFile, AFolderThatDoesNotExistIsAFailure) {

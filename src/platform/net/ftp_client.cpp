@@ -9,7 +9,6 @@
 #include <curl/curl.h>
 
 #include <QDate>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QPointer>
 #include <QStringList>
@@ -162,8 +161,10 @@ FtpClient::FtpClient(QObject* parent)
     session_->owner = this;
     QString fault;
     journal_ = FtpJournal::Open(QString(), fault);
+    retryTimer_->setSingleShot(true);
     connect(retryTimer_, &QTimer::timeout, this, &FtpClient::RetryTick);
     connect(this, &FtpClient::OnEarlierFileAside, this, &FtpClient::Aside);
+    connect(this, &FtpClient::OnLeftoverStays, this, &FtpClient::Leftover);
 }
 
 FtpClient::~FtpClient() {
@@ -490,14 +491,6 @@ int32_t FtpClient::PlaceStaged() {
     if (manners.renamesRefused) plainUploads_ = true;
     left_ = std::move(left);
     return Finish(*outcome);
-}
-
-QString FtpClient::PutBackWhen() const {
-    if (retries_.count(ServerKey()) == 0 || !retryTimer_->isActive()) {
-        return QStringLiteral("the next connection to this server");
-    }
-    const QDateTime next = QDateTime::currentDateTime().addMSecs(retryTimer_->remainingTime());
-    return QStringLiteral("the next try, at ") + next.toString(QStringLiteral("HH:mm:ss"));
 }
 
 int32_t FtpClient::DiscardStaged() {

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -126,6 +127,12 @@ struct FtpLeft {
     QString aside;
 };
 
+// The steady clock (milliseconds; never stepped, whatever the time of day does) that the
+// component's own tries are timed on; tests put in its place one they move. Returns the clock
+// replaced; nullptr gives back the real one.
+using RetryClock = int64_t (*)();
+RetryClock SetRetryClock(RetryClock clock);
+
 class FtpClient : public QObject {
     Q_OBJECT
 
@@ -148,18 +155,22 @@ public:
     bool Passive = false;
     // The time-out the component works with: Timeout, or the usual bound in its place.
     int32_t TimeoutSeconds() const;
-    // How often an earlier file that could not be put back is tried again on the component's own,
-    // and for how long after the failure; then at each connection to its server.
+    // What a repair could not put right (an earlier file aside, a file left on the server) is
+    // tried again on the component's own: every RetryIntervalMs for RetryWindowMs after the
+    // failure, then with a pause that doubles at each try up to RetryLongestPauseMs, for as long
+    // as anything of it stays; and at each connection to its server.
     int RetryIntervalMs = 30 * 1000;
     int RetryWindowMs = 15 * 60 * 1000;
+    int RetryLongestPauseMs = 10 * 60 * 1000;
 
     // The journal's file (a path in the suite's Windows form; empty: in memory only), read now:
     // its entries are put right at the next connection to their servers.
     void SetJournal(const QString& path);
-    // Finds the login of a server the journal names (its name, port and user), for the repairs
-    // at the start of a run; false when none is known.
-    using LoginFinder = std::function<bool(const QString& server, int32_t port, const QString& user,
-                                           FtpLogin& login)>;
+    // Finds the logins the site holds for a server the journal names (its name, port and user),
+    // in the order to try them: a try of the component's own that one of them cannot make (the
+    // server refuses its password) makes it with the next. None when none is known.
+    using LoginFinder = std::function<std::vector<FtpLogin>(const QString& server, int32_t port,
+                                                            const QString& user)>;
     void SetLoginFinder(LoginFinder finder) { finder_ = std::move(finder); }
     // Tries at once, and then as after a failure, to put right what the journal holds for every
     // server whose login the finder knows; the others wait for a connection to their server.
@@ -227,9 +238,8 @@ public:
     // UploadFile failed), in the order the files were sent; empty where the set never started to
     // take its place.
     const std::vector<FtpLeft>& LeftOnServer() const { return left_; }
-    // When an earlier file that waits aside on the current server is tried again: "the next try,
-    // at 10:42:17" while the component tries on its own, else "the next connection to this
-    // server".
+    // When an earlier file that waits aside on the current server is tried again: the next try
+    // of the component's own and the tries after it, or "the next connection to this server".
     QString PutBackWhen() const;
 
 signals:
@@ -250,13 +260,17 @@ signals:
     // The server's files were put right after a failure or at the start of a session, or tried
     // again: what was done, or what stays.
     void OnRecovery(const QString& text);
-    // The journal could not be read or written (the system's reason): what it would have kept
-    // may be forgotten after the program's end.
+    // The journal could not be read or written (the system's reason), a write told once while
+    // the same reason goes on: what it would have kept may be forgotten after the program's end.
     void OnJournalFault(const QString& text);
     // A repair left an earlier file of server under its aside name (reason: why); the component
     // tries it again on its own.
     void OnEarlierFileAside(const QString& server, const QString& aside, const QString& final,
                             const QString& reason);
+    // A file this program left on server (a temporary file, or the aside copy of a replacement
+    // that was done) is still there at path (reason: why); the component tries it again on its
+    // own.
+    void OnLeftoverStays(const QString& server, const QString& path, const QString& reason);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -276,11 +290,27 @@ private:
     // The checks every operation on a connection starts with: 0, or the refusal's result.
     int32_t Refusal();
     // The put-backs tried on the component's own (ftp_client_retries.cpp).
+    struct RetryPlan;
     void Aside(const QString& server, const QString& aside, const QString& final,
                const QString& reason);
+    void Leftover(const QString& server, const QString& path, const QString& reason);
+    // Tells that a file (path; what: its words) stays on server, and until when.
+    void Stays(const QString& server, const QString& path, const QString& what,
+               const QString& reason);
+    // The plan of server's tries, made now when there is none and a login is known; nullptr
+    // when the tries cannot be made.
+    RetryPlan* PlanFor(const QString& server);
+    std::vector<FtpLogin> FoundLogins(const QString& server) const;
+    // The pause after the try just made, and the next try's moment.
+    void Reschedule(RetryPlan& plan, qint64 now) const;
+    // When the next try comes, and how the tries go on.
+    QString NextTry(const RetryPlan& plan, qint64 now) const;
+    // Sets the timer for the plan due first.
+    void ScheduleRetry();
     void RetryTick();
     void StartRetry(const QString& server);
-    void RetryEnded(const QString& server);
+    // worked: the index of the login that was let in, -1 for none.
+    void RetryEnded(const QString& server, int worked);
     // A try of the component's own under way is stopped and waited for.
     bool StopRetry();
     // The refusal of an operation asked while the component holds its cancel.
@@ -318,12 +348,20 @@ private:
     LoginFinder finder_;
     // The login of the last operation run.
     FtpLogin lastLogin_;
-    // The servers whose earlier files are tried again, each with its login, the end of its tries
-    // (milliseconds since the epoch) and the count so far.
+    // The servers whose files are tried again, on the steady clock of SetRetryClock.
     struct RetryPlan {
-        FtpLogin login;
-        qint64 untilMs = 0;
+        // In the order to try them, the one that was last let in first.
+        std::vector<FtpLogin> logins;
+        qint64 sinceMs = 0;  // the failure the tries began with
+        qint64 pauseMs = 0;  // the last pause between two tries
+        qint64 dueMs = 0;    // the next try
         int tries = 0;
+        // Found in the journal at the start of this run, and not yet tried.
+        bool atStart = false;
+        // A try is under way; it has set the next one already; the paths it told as staying.
+        bool trying = false;
+        bool rescheduled = false;
+        QStringList told;
     };
     std::map<QString, RetryPlan> retries_;
     QTimer* retryTimer_ = nullptr;

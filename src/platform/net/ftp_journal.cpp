@@ -1,6 +1,8 @@
-// The journal of ftp_journal.h as a JSON file: one object per entry, its step by name. A write
-// goes to a temporary file beside it, synced and renamed over the old one, so that a cut at any
-// moment leaves the previous journal or the new one whole.
+// The journal of ftp_journal.h as a JSON file: one object per entry, its step by name. Each write
+// is the platform's whole-file write (a temporary file beside it, every write and the sync
+// checked, renamed over the old one), so that a cut at any moment leaves the previous journal or
+// the new one whole, and a full disk is a failure, never an empty journal; the copy follows with
+// the same bytes.
 #include "platform/net/ftp_journal.h"
 
 #include <QDateTime>
@@ -8,11 +10,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
+
+#include "platform/files/whole_file.h"
 
 namespace Net {
 
@@ -75,6 +78,69 @@ bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
            StepOf(o.value(QStringLiteral("step")).toString(), e.step);
 }
 
+const QString kUnreadable =
+    QStringLiteral("The journal of the files left on FTP servers could not be read: ");
+
+QString CopyOf(const QString& path) {
+    return path + QStringLiteral(".copy");
+}
+
+// What a journal file was found to be.
+enum class Found { Absent, Whole, Damaged };
+
+// The entries of the journal file at path; of a damaged one, those that could still be read, and
+// why in why.
+Found ReadJournalFile(const QString& path, std::vector<FtpJournalEntry>& entries, QString& why) {
+    entries.clear();
+    QFile file(path);
+    if (!file.exists()) return Found::Absent;
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return Found::Damaged;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return Found::Damaged;
+    }
+    // What a save that a full disk stopped leaves behind it, where the save does not check.
+    if (bytes.trimmed().isEmpty()) {
+        why = QStringLiteral("the file is empty");
+        return Found::Damaged;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        why = error.errorString();
+        return Found::Damaged;
+    }
+    if (!document.isObject() ||
+        document.object().value(QStringLiteral("version")).toInt() != kVersion) {
+        why = QStringLiteral("not a journal");
+        return Found::Damaged;
+    }
+    bool whole = true;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("entries")).toArray()) {
+        FtpJournalEntry entry;
+        if (FromJson(value.toObject(), entry)) {
+            entries.push_back(entry);
+        } else {
+            whole = false;
+        }
+    }
+    if (whole) return Found::Whole;
+    why = QStringLiteral("some entries are damaged");
+    return Found::Damaged;
+}
+
+// Moves a damaged file out of the way of the next write, to be looked at; says where it went.
+QString SetAside(const QString& path) {
+    const QString kept = path + QStringLiteral(".unreadable");
+    QFile::remove(kept);
+    return QFile::rename(path, kept) ? QStringLiteral(" (kept as ") + kept + QLatin1Char(')')
+                                     : QStringLiteral(" (and could not be moved aside)");
+}
+
 std::mutex& RegistryMutex() {
     static std::mutex mutex;
     return mutex;
@@ -99,44 +165,44 @@ std::shared_ptr<FtpJournal> FtpJournal::Open(const QString& nativePath, QString&
     return journal;
 }
 
-bool FtpJournal::Load(QString& fault) {
-    QFile file(path_);
-    if (!file.exists()) return true;
+void FtpJournal::Load(QString& fault) {
+    std::vector<FtpJournalEntry> read;
     QString why;
-    if (file.open(QIODevice::ReadOnly)) {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        file.close();
-        if (error.error == QJsonParseError::NoError && document.isObject() &&
-            document.object().value(QStringLiteral("version")).toInt() == kVersion) {
-            const QJsonArray list = document.object().value(QStringLiteral("entries")).toArray();
-            bool whole = true;
-            for (const QJsonValue& value : list) {
-                FtpJournalEntry entry;
-                if (!FromJson(value.toObject(), entry)) {
-                    whole = false;
-                    continue;
-                }
-                lastSet_ = std::max(lastSet_, entry.set);
-                entries_.push_back(entry);
-            }
-            if (whole) return true;
-            why = QStringLiteral("some entries are damaged");
-        } else {
-            why = error.error != QJsonParseError::NoError ? error.errorString()
-                                                          : QStringLiteral("not a journal");
-        }
-    } else {
-        why = file.errorString();
+    const Found found = ReadJournalFile(path_, read, why);
+    if (found == Found::Damaged) {
+        fault = kUnreadable + path_ + QStringLiteral(": ") + why + SetAside(path_);
     }
-    const QString kept = path_ + QStringLiteral(".unreadable");
-    QFile::remove(kept);
-    const bool moved = QFile::rename(path_, kept);
-    fault = QStringLiteral("The journal of the files left on FTP servers could not be read: ") +
-            path_ + QStringLiteral(": ") + why +
-            (moved ? QStringLiteral(" (kept as ") + kept + QLatin1Char(')')
-                   : QStringLiteral(" (and could not be moved aside)"));
-    return false;
+    if (found != Found::Whole) {
+        // The copy holds what the last write that went through wrote. Without a journal file, it
+        // is what a run that found its journal damaged left, having written nothing since.
+        const QString copy = CopyOf(path_);
+        std::vector<FtpJournalEntry> copied;
+        QString copyWhy;
+        switch (ReadJournalFile(copy, copied, copyWhy)) {
+            case Found::Absent:
+                if (found == Found::Damaged) fault += QStringLiteral("; it has no copy");
+                break;
+            case Found::Whole:
+                read = std::move(copied);
+                if (found == Found::Damaged) {
+                    fault += QStringLiteral("; read from its last whole copy, ") + copy;
+                }
+                break;
+            case Found::Damaged:
+                if (found == Found::Damaged) {
+                    fault += QStringLiteral("; nor could its copy: ") + copyWhy;
+                } else {
+                    fault = kUnreadable + copy + QStringLiteral(": ") + copyWhy;
+                    read = std::move(copied);
+                }
+                fault += SetAside(copy);
+                break;
+        }
+    }
+    for (const FtpJournalEntry& entry : read) {
+        lastSet_ = std::max(lastSet_, entry.set);
+        entries_.push_back(entry);
+    }
 }
 
 std::vector<FtpJournalEntry> FtpJournal::Entries(const QString& server) const {
@@ -185,20 +251,34 @@ bool FtpJournal::Change(const std::vector<FtpJournalEntry>& put,
     return Save(fault);
 }
 
-bool FtpJournal::Save(QString& fault) const {
+bool FtpJournal::Save(QString& fault) {
     fault.clear();
     if (path_.isEmpty()) return true;
     QJsonArray list;
     for (const FtpJournalEntry& e : entries_) list.append(ToJson(e));
     const QJsonObject root{{QStringLiteral("version"), kVersion},
                            {QStringLiteral("entries"), list}};
-    QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-        if (file.write(bytes) == bytes.size() && file.commit()) return true;
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QString why;
+    QString text;
+    if (!Files::SaveWhole(path_, bytes, &why)) {
+        text =
+            QStringLiteral("The journal of the files left on FTP servers could not be written: ") +
+            path_ + QStringLiteral(": ") + why +
+            QStringLiteral("; what it would hold is kept in memory for this run");
+    } else if (const QString copy = CopyOf(path_); !Files::SaveWhole(copy, bytes, &why)) {
+        // Only a damage to the journal itself would need the copy.
+        text = QStringLiteral(
+                   "The copy of the journal of the files left on FTP servers could not "
+                   "be written: ") +
+               copy + QStringLiteral(": ") + why +
+               QStringLiteral("; the journal itself is written");
+    } else {
+        failing_.clear();
+        return true;
     }
-    fault = QStringLiteral("The journal of the files left on FTP servers could not be written: ") +
-            path_ + QStringLiteral(": ") + file.errorString();
+    if (text != failing_) fault = text;
+    failing_ = text;
     return false;
 }
 

@@ -2,8 +2,9 @@
 // changes a server's files, so that whatever a failure, a lost connection or the program's end
 // leaves half done is put right later, in this run or the next: the earlier file put back under
 // its name, or the files of the replacement removed. The file lives where the caller says (the
-// program's settings folder); each write replaces it whole through a temporary file. Only what an
-// entry records is ever touched on a server: an aside copy goes back only with the size it had
+// program's settings folder); each write replaces it whole through a temporary file, and then its
+// copy beside it (its name and ".copy"), which a damaged journal is read from instead. Only what
+// an entry records is ever touched on a server: an aside copy goes back only with the size it had
 // when this program set it aside.
 #pragma once
 
@@ -53,8 +54,9 @@ class FtpJournal {
 public:
     // The journal of the file at nativePath (empty: kept in memory only), shared by every
     // component of this process that names the same file; read at the first opening. A file that
-    // cannot be read is moved aside (its name and ".unreadable"), so that nothing is written over
-    // it, and fault tells why; the journal starts empty then.
+    // cannot be read (cut, empty, not a journal) is moved aside (its name and ".unreadable"), so
+    // that nothing is written over it, and fault tells why; the journal then holds what its copy
+    // holds, or, without a whole copy, the entries of the file that could still be read.
     static std::shared_ptr<FtpJournal> Open(const QString& nativePath, QString& fault);
 
     // The entries of server (all of them for an empty server), in the order written.
@@ -64,20 +66,24 @@ public:
     qint64 NewSet();
 
     // Adds or replaces the entries put (same server, set and final name), removes those dropped,
-    // and writes the file. False, with fault set, when the file could not be written: the journal
-    // in memory holds the change all the same.
+    // and writes the file and its copy. False when either could not be written: the journal in
+    // memory holds the change all the same. fault says why, once for a reason that goes on: a
+    // full disk fails every write until space is made, and is told at the first, then again only
+    // after a write went through or for another reason.
     bool Change(const std::vector<FtpJournalEntry>& put, const std::vector<FtpJournalEntry>& drop,
                 QString& fault);
 
 private:
     explicit FtpJournal(const QString& nativePath) : path_(nativePath) {}
-    bool Load(QString& fault);
-    bool Save(QString& fault) const;
+    void Load(QString& fault);
+    bool Save(QString& fault);
 
     const QString path_;
     mutable std::mutex mutex_;
     std::vector<FtpJournalEntry> entries_;
     qint64 lastSet_ = 0;
+    // Why the last write failed, told already; empty once one went through.
+    QString failing_;
 };
 
 }  // namespace Net

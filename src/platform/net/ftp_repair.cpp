@@ -273,15 +273,38 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     return Repair::Left;
 }
 
+// What an entry still holds on the server besides an earlier file to put back: empty for nothing.
+QString LeftoverOf(const FtpJournalEntry& e) {
+    if (!e.temporary.isEmpty()) return e.temporary;
+    return e.step == FtpStep::Kept ? e.aside : QString();
+}
+
+void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
+    const QString path = LeftoverOf(e);
+    if (path.isEmpty()) return;
+    s.Post([server = e.server, path, reason](FtpClient* owner) {
+        emit owner->OnLeftoverStays(server, path, reason);
+    });
+}
+
 }  // namespace
 
 void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const QString& reason) {
     for (const FtpJournalEntry& e : entries) {
-        if (!e.PutsBack()) continue;
+        if (!e.PutsBack()) {
+            TellLeftover(s, e, reason);
+            continue;
+        }
+        // Its temporary file goes in the repair that puts the earlier file back.
         s.Post([server = e.server, aside = e.aside, final = e.final, reason](FtpClient* owner) {
             emit owner->OnEarlierFileAside(server, aside, final, reason);
         });
     }
+}
+
+void TellLeftovers(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
+                   const QString& reason) {
+    for (const FtpJournalEntry& e : entries) TellLeftover(s, e, reason);
 }
 
 void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,

@@ -24,7 +24,12 @@ void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, R
 // Every entry of the session's server. False while an earlier file of that server is still
 // aside.
 bool RepairServer(FtpSession& s, RepairTime when);
-// Tells the component that the earlier files of entries stay aside, for reason.
+// Tells the component that the earlier files of entries stay aside, and what else they still
+// hold on the server stays there, for reason.
 void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const QString& reason);
+// Tells the component only what entries still hold besides an earlier file to put back (a
+// temporary file, the aside copy of a replacement that was done), for reason.
+void TellLeftovers(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
+                   const QString& reason);
 
 }  // namespace Net

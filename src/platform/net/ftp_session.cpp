@@ -517,7 +517,8 @@ void FtpSession::Note(const std::vector<FtpJournalEntry>& put,
                       const std::vector<FtpJournalEntry>& drop) {
     if (journal == nullptr) return;
     QString fault;
-    if (!journal->Change(put, drop, fault)) {
+    // A failure that goes on is told once.
+    if (!journal->Change(put, drop, fault) && !fault.isEmpty()) {
         Post([fault](FtpClient* owner) { emit owner->OnJournalFault(fault); });
     }
 }

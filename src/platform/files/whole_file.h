@@ -1,0 +1,35 @@
+// The two ways the program writes a file that must not be left half written. A file it must not
+// lose is replaced: the new bytes go to a temporary file beside it, which is renamed over the old
+// one only once every byte has reached it and the disk has it. A file that only grows (the daily
+// log) is appended to: all the bytes or none of them. A failure at any point (a full disk, a
+// quota, a folder that cannot be written) leaves the old file as it was, and its reason is the
+// system's own. Lower layers call these; above them, Lib_Systeme gives them their usual names.
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <functional>
+
+namespace Files {
+
+// Replaces (or makes) the file at the native path nativePath with bytes. On failure returns false
+// with the reason in *error and its kind in *kind when given; the old file, if any, is untouched.
+// A file that is a symbolic link has the file it points to replaced.
+bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error = nullptr,
+               QFileDevice::FileError* kind = nullptr);
+
+// Appends bytes to file, open for appending, all of them or none: on failure what reached the
+// file is taken off again (unless someone else appended since) and *error says why.
+bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error);
+
+// The system's text for an errno value, in its own English words whatever the locale.
+QString ErrorText(int err);
+
+// For tests where no disk can be filled: a write towards a native path for which the fault
+// answers a system error (ENOSPC) stops half way with it, as on a disk that fills up; 0 lets it
+// through. Called from whichever thread writes. Returns the fault replaced.
+using WriteFault = std::function<int(const QString& nativePath)>;
+WriteFault SetWriteFault(WriteFault fault);
+
+}  // namespace Files
