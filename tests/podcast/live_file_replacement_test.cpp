@@ -294,11 +294,11 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     if (c.then == Then::LongOutage) OutlastTheFrequentTries(hostile);
     if (c.then != Then::Nothing) {
         // Aside for now; back with no other command, within the bound, and the upload's
-        // temporary file gone.
+        // temporary file gone; the component's try that did it over, its lines told.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return ReadBytes(folder + kMp3) == Earlier(kMp3) &&
-                       !QFile::exists(folder + kTemporary);
+                       !QFile::exists(folder + kTemporary) && !panel->FileTransferUL->Busy();
             },
             kPutBackBoundMs));
     }

@@ -56,8 +56,9 @@ Removal Remove(FtpSession& s, const QString& path, const FtpSeen& seen, const QS
     return Removal::Stays;
 }
 
-// How the put-back of an earlier file ended: settled (the entry is done with, line saying what the
-// server holds), or not, with the reason it stays aside; live: what then stands under the name.
+// How the put-back of an earlier file ended: settled (the entry is done with; line, when the
+// put-back did nothing, says what the server holds), or not, with the reason it stays aside; live:
+// what then stands under the name. A put-back that was done is told at once.
 struct PutBackEnd {
     bool settled = false;
     FtpLeft::Live live = FtpLeft::Unknown;
@@ -158,7 +159,8 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
         if (moved) answer = Answer::Done;
     }
     if (answer != Answer::Done) return {false, before, {}, ReplyOf(s, back)};
-    return {true, FtpLeft::Earlier, PutBackLine(e, when), {}};
+    Recovered(s, PutBackLine(e, when));
+    return {true, FtpLeft::Earlier, {}, {}};
 }
 
 // What an entry that stays in the journal leaves under its final name, by its step alone.
@@ -211,7 +213,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     }
 
     bool settled = true;
-    // The line that lets the entry go: what the server holds.
+    // The line that lets the entry go, where nothing done has said what the server holds.
     QString line;
     if (e.step == FtpStep::Kept) {
         // The set is in place: an aside copy left of it is no use any more. One that an earlier
@@ -246,17 +248,17 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         line = QStringLiteral("Not placed, ") + Holds(e.final, final);
         if (e.earlierSize == kNoEarlierFile && e.temporary.isEmpty() && final.Holds(e.newSize)) {
             FtpOutcome removed;
+            line.clear();
             if (Delete(s, e.final, removed) == Answer::Done) {
                 left.live = FtpLeft::Earlier;
-                line = QStringLiteral(
-                           "Removed the new file of a set that did not take its "
-                           "place: ") +
-                       e.final;
+                Recovered(s, QStringLiteral("Removed the new file of a set that did not take its "
+                                            "place: ") +
+                                 e.final);
             } else {
-                line = QStringLiteral(
-                           "The new file of a set that did not take its place "
-                           "could not be removed: ") +
-                       e.final + QStringLiteral(" (") + ReplyOf(s, removed) + QLatin1Char(')');
+                Recovered(s, QStringLiteral("The new file of a set that did not take its place "
+                                            "could not be removed: ") +
+                                 e.final + QStringLiteral(" (") + ReplyOf(s, removed) +
+                                 QLatin1Char(')'));
             }
         }
     } else {
@@ -265,7 +267,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         line = QStringLiteral("Not placed, ") + Holds(e.final, final);
     }
     if (settled && e.temporary.isEmpty()) {
-        Recovered(s, line);
+        if (!line.isEmpty()) Recovered(s, line);
         s.Forget(e);
         return Repair::Done;
     }
