@@ -139,11 +139,13 @@ size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
         const QString text = QString::fromUtf8(line.mid(4));
         s->lastReply = line;
         s->lastReplyCode = code;
+        QString verb;
         if (!s->exchanges.isEmpty()) {
             s->exchanges.last().codes << code;
             s->exchanges.last().reply = line;
+            verb = QString::fromUtf8(s->exchanges.last().command.split(' ').first()).toUpper();
         }
-        s->Post([code, text](FtpClient* owner) { emit owner->OnCommand(code, text); });
+        s->Post([code, text, verb](FtpClient* owner) { emit owner->OnCommand(code, text, verb); });
     }
     return n;
 }
