@@ -436,7 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {},
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
-                      .soundSize = kSmallSlowSound}),
+                      .soundSize = kSmallSlowSound},
+        // Every second data connection is refused: each is tried once more.
+        HostileServer{.name = "OneDataConnectionInTwoRefused",
+                      .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},
+                      .lines = {QStringLiteral("|OnCommand: 425: Can't open data connection.")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

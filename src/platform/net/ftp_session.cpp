@@ -31,6 +31,8 @@ constexpr int kStepMs = 10;
 constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
 // "Service not available, closing control connection", which a server may answer to anything.
 constexpr int kReplyClosing = 421;
+// "Can't open data connection": the server could not make this one; the next may do.
+constexpr int kReplyNoDataConnection = 425;
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -275,8 +277,39 @@ void FtpSession::Cut() {
 FtpOutcome FtpSession::Perform(const QByteArray& url,
                                const std::function<void(CurlOptions&)>& setup, bool report) {
     if (!EnsureCurl()) return Unloaded(report);
+    CURLcode code = CURLE_OK;
+    // A server short of data connections refuses one now and then: each is asked once more, a
+    // store from the file's first byte.
+    for (bool again = true;; again = false) {
+        FtpOutcome refused;
+        if (!Begin(url, setup, refused)) {
+            if (report) Report(refused);
+            return refused;
+        }
+        code = Transfer();
+        // A request cut short may leave the server in the middle of it, its answers still to
+        // come: one of them would be read as the answer to the next command. Only a connection
+        // whose last command was answered stays.
+        if (!Answered(code)) Drop();
+        if (!again || !DataRefused(code) || Stopped()) break;
+        if (source != nullptr && std::fseek(source, 0, SEEK_SET) != 0) break;
+    }
+    const FtpOutcome outcome = Judge(code);
+    if (outcome.code == FtpResult::TimedOut) {
+        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+    }
+    if (report) Report(outcome);
+    return outcome;
+}
+
+bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
+                       FtpOutcome& refused) {
+    // A connection dropped goes with its handle.
     if (curl == nullptr) curl = Curl().curl_easy_init();
-    if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
+    if (curl == nullptr) {
+        refused = {FtpResult::LibraryBase + CURLE_FAILED_INIT, QStringLiteral("No handle")};
+        return false;
+    }
     // A reset keeps the live connection and drops the previous request's options.
     Curl().curl_easy_reset(curl);
     pendingLine.clear();
@@ -287,6 +320,8 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     handedOver = 0;
     received = 0;
     holdingEnd = false;
+    lastReported = -1;
+    lastProgressMs = 0;
     silent = false;
     discarding = false;
     Stir();
@@ -318,21 +353,10 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     setup(options);
     // A request the library would not take whole is not sent at all.
     if (!options.Ok()) {
-        const FtpOutcome refused{FtpResult::LibraryBase + int32_t(options.Code()), options.Error()};
-        if (report) Report(refused);
-        return refused;
+        refused = {FtpResult::LibraryBase + int32_t(options.Code()), options.Error()};
+        return false;
     }
-    const CURLcode code = Transfer();
-    // A request cut short may leave the server in the middle of it, its answers still to come:
-    // one of them would be read as the answer to the next command. Only a connection whose last
-    // command was answered stays.
-    if (!Answered(code)) Drop();
-    const FtpOutcome outcome = Judge(code);
-    if (outcome.code == FtpResult::TimedOut) {
-        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
-    }
-    if (report) Report(outcome);
-    return outcome;
+    return true;
 }
 
 // The request on the session's multi handle, which keeps the connection between requests.
@@ -455,6 +479,10 @@ bool FtpSession::Answered(CURLcode code) {
         case CURLE_UPLOAD_FAILED: return true;
         default: return false;
     }
+}
+
+bool FtpSession::DataRefused(CURLcode code) const {
+    return code != CURLE_OK && lastReplyCode == kReplyNoDataConnection;
 }
 
 bool FtpSession::LostUnanswered(const FtpOutcome& outcome) const {

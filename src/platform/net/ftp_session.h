@@ -170,7 +170,13 @@ struct FtpSession {
     static size_t OnRead(char* buffer, size_t size, size_t count, void* user);
 
 private:
+    // Readies the handle for a request: its state cleared, the common options and setup's set;
+    // false (the library's refusal in refused) when the library would not take them whole.
+    bool Begin(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
+               FtpOutcome& refused);
     CURLcode Transfer();
+    // The server could not open the request's data connection (425).
+    bool DataRefused(CURLcode code) const;
     FtpOutcome Judge(CURLcode code) const;
     FtpOutcome Unloaded(bool report);
     // A sign of life of the request.
