@@ -437,6 +437,14 @@ INSTANTIATE_TEST_SUITE_P(
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
                       .soundSize = kSmallSlowSound},
+        // The server stops reading the sound, resets the data connection a moment later and says
+        // the transfer is complete: what it holds is not the whole sound, which takes no place.
+        HostileServer{
+            .name = "DataConnectionResetAndAnswered226",
+            .options = {QStringLiteral("--reset-mid-stor"), kTemporary + QStringLiteral(":4096:1")},
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("|Err: 12018: The server reset the data connection "
+                                     "after ")}},
         // Every second data connection is refused: each is tried once more.
         HostileServer{.name = "OneDataConnectionInTwoRefused",
                       .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},

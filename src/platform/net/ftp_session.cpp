@@ -3,17 +3,26 @@
 // does not notice) can be cut off from the calling thread, and so that the bytes of an upload
 // still held by the system can be counted: what the library has handed over is not what has left.
 // The time-out is a bound on silence: a request ends once no reply line has come and no byte has
-// moved for that long, however long the whole of it takes.
+// moved for that long, however long the whole of it takes. An upload counts only for the bytes the
+// server's system acknowledged on a data connection it did not reset: FTP's STOR carries no
+// length, and a server may answer 226 to a data connection that broke.
 #include "platform/net/ftp_session.h"
 
+// The system's own record of a connection: the C library's copy lacks the acknowledged bytes.
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <thread>
 
 #include "platform/net/curl_calls.h"
 #include "platform/net/curl_options.h"
@@ -51,6 +60,90 @@ int CloseAbruptly(curl_socket_t fd) {
     const linger now{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     return ::close(fd);
+}
+
+// The port a socket is opened for.
+int PortOf(const curl_sockaddr* address) {
+    size_t at = 0;
+    if (address->family == AF_INET) {
+        at = offsetof(sockaddr_in, sin_port);
+    } else if (address->family == AF_INET6) {
+        at = offsetof(sockaddr_in6, sin6_port);
+    } else {
+        return -1;
+    }
+    in_port_t port = 0;
+    std::memcpy(&port, reinterpret_cast<const char*>(&address->addr) + at, sizeof port);
+    return ntohs(port);
+}
+
+// The connection states as the system's record numbers them.
+enum TcpState : uint8_t {
+    kTcpTimeWait = 6,
+    kTcpClose = 7,
+    kTcpCloseWait = 8,
+    kTcpLastAck = 9,
+    kTcpListen = 10,
+    kTcpClosing = 11,
+};
+
+// What the system tells of a TCP connection of this side. Its pending error is taken (the system
+// tells it once).
+struct TcpView {
+    // A connection that was made (not a listening socket, nor one still connecting).
+    bool made = false;
+    // The system has ended it: after a reset, or after both sides ended their data.
+    bool closed = false;
+    // The other side has ended its data.
+    bool otherEnded = false;
+    int error = 0;
+    // The bytes the other side acknowledged (the connection's opening not counted), and the bytes
+    // not acknowledged yet (the end of the data counts as one once it is sent).
+    qint64 acked = 0;
+    qint64 queued = 0;
+    // The system's time-out before it sends a segment again.
+    int64_t retransmitMs = 0;
+};
+
+TcpView ViewOf(curl_socket_t fd) {
+    TcpView view;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    // An older system's shorter record lacks the acknowledged bytes: nothing is told then.
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received)) {
+        return view;
+    }
+    // The opening is acknowledged first, as one byte.
+    if (info.tcpi_state == kTcpListen || info.tcpi_bytes_acked == 0) return view;
+    view.made = true;
+    view.acked = qint64(info.tcpi_bytes_acked) - 1;
+    view.closed = info.tcpi_state == kTcpClose;
+    view.otherEnded = view.closed || info.tcpi_state == kTcpCloseWait ||
+                      info.tcpi_state == kTcpLastAck || info.tcpi_state == kTcpClosing ||
+                      info.tcpi_state == kTcpTimeWait;
+    view.retransmitMs = int64_t(info.tcpi_rto) / 1000;
+    socklen_t errorLength = sizeof view.error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &view.error, &errorLength) != 0) view.error = 0;
+    view.queued = QueuedOn(fd);
+    return view;
+}
+
+// Why a data connection of an upload of total bytes was lost, with what had reached the server.
+QString LostText(const TcpView& view, qint64 total) {
+    const QString reached = QString::number(std::clamp<qint64>(view.acked, 0, total)) +
+                            QStringLiteral(" of ") + QString::number(total) +
+                            QStringLiteral(" bytes");
+    if (view.error == ECONNRESET || view.error == EPIPE) {
+        return QStringLiteral("The server reset the data connection after ") + reached +
+               QStringLiteral(" had reached it");
+    }
+    if (view.error != 0) {
+        return QStringLiteral("The data connection failed after ") + reached +
+               QStringLiteral(" had reached the server: ") + qt_error_string(view.error);
+    }
+    return QStringLiteral("The data connection was lost after ") + reached +
+           QStringLiteral(" had reached the server");
 }
 
 }  // namespace
@@ -163,10 +256,13 @@ size_t FtpSession::OnBody(char* data, size_t size, size_t count, void* user) {
 // slow uplink the system may hold minutes of a small file whole from the first second, and the
 // upload's connection itself, not a shadow of it kept after its close, is watched until every
 // byte is through; the library's wait for the server's answer starts only then.
+// A reset of the data connection is looked for before the end is held back or given: bytes that
+// a reset dropped are not bytes through.
 size_t FtpSession::OnRead(char* buffer, size_t size, size_t count, void* user) {
     auto* s = static_cast<FtpSession*>(user);
     const size_t n = std::fread(buffer, size, count, s->source);
     if (n == 0 && std::ferror(s->source)) return CURL_READFUNC_ABORT;
+    if (n == 0 && s->DataLost()) return CURL_READFUNC_ABORT;
     if (n == 0 && s->Unsent() > 0) {
         s->holdingEnd = true;
         return CURL_READFUNC_PAUSE;
@@ -188,7 +284,7 @@ int FtpSession::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void
 int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t,
                            curl_off_t sent) {
     auto* s = static_cast<FtpSession*>(user);
-    if (s->Stopped()) {
+    if (s->Stopped() || s->DataLost()) {
         s->discarding = true;
         return 1;
     }
@@ -227,17 +323,38 @@ curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* 
         ::close(fd);
         return CURL_SOCKET_BAD;
     }
+    // The control connection goes to the server's port; an upload's data connection, or in
+    // active mode the socket that waits for it, elsewhere.
+    if (s->source != nullptr && PortOf(address) != s->port) {
+        s->dataSocket = fd;
+        s->dataShut = false;
+    }
     s->sockets.push_back(fd);
     return fd;
 }
 
 // An upload's data connection ends with its last bytes still on their way; closed at once, their
 // progress could no longer be followed. The end of the data is told to the server all the same.
+// The upload's own stays open until the server's answer has been judged: the server may still
+// reset it.
 int FtpSession::OnCloseSocket(void* user, curl_socket_t fd) {
     auto* s = static_cast<FtpSession*>(user);
     std::lock_guard lock(s->socketsMutex);
     std::erase(s->sockets, fd);
-    if (s->discarding) return CloseAbruptly(fd);
+    const bool upload = fd == s->dataSocket;
+    if (s->discarding) {
+        if (upload) s->dataSocket = CURL_SOCKET_BAD;
+        return CloseAbruptly(fd);
+    }
+    if (upload) {
+        if (!s->DataLostLocked() && ::shutdown(fd, SHUT_WR) == 0) {
+            s->dataShut = true;
+            s->draining.push_back(fd);
+            return 0;
+        }
+        s->dataSocket = CURL_SOCKET_BAD;
+        return ::close(fd);
+    }
     if (QueuedOn(fd) > 0 && ::shutdown(fd, SHUT_WR) == 0) {
         s->draining.push_back(fd);
         return 0;
@@ -257,7 +374,7 @@ qint64 FtpSession::Unsent() {
 void FtpSession::CloseDrained(bool all) {
     std::lock_guard lock(socketsMutex);
     std::erase_if(draining, [this, all](curl_socket_t fd) {
-        if (!all && QueuedOn(fd) > 1) return false;
+        if (!all && (QueuedOn(fd) > 1 || fd == dataSocket)) return false;
         if (discarding) {
             CloseAbruptly(fd);
         } else {
@@ -265,6 +382,65 @@ void FtpSession::CloseDrained(bool all) {
         }
         return true;
     });
+    // The request is over: a data connection the library still holds is its own again.
+    if (all) dataSocket = CURL_SOCKET_BAD;
+}
+
+bool FtpSession::DataLost() {
+    std::lock_guard lock(socketsMutex);
+    return DataLostLocked();
+}
+
+// A connection this side has not ended is closed by the system only after a reset or a failure,
+// whose error the library may have taken already.
+bool FtpSession::DataLostLocked() {
+    if (!dataFault.isEmpty()) return true;
+    if (dataSocket == CURL_SOCKET_BAD || discarding) return false;
+    const TcpView view = ViewOf(dataSocket);
+    if (!view.made || (view.error == 0 && (dataShut || !view.closed))) return false;
+    dataFault = LostText(view, transferTotal);
+    return true;
+}
+
+// The answer counts only for bytes that reached the server: while some are not acknowledged yet
+// (a server's system may acknowledge the last ones a little after its program has answered on the
+// other connection), the wait goes on, as long as the time-out allows without an acknowledgement.
+// A server ends the data connection before it answers, so its end, or its reset, is on its way
+// with the answer: it is waited for within two of the system's retransmission times, which also
+// covers an end sent again.
+CURLcode FtpSession::SettleUpload() {
+    const int64_t answered = NowMs();
+    qint64 acked = -1;
+    for (;;) {
+        TcpView view;
+        {
+            std::lock_guard lock(socketsMutex);
+            if (!dataFault.isEmpty() || dataSocket == CURL_SOCKET_BAD) return CURLE_OK;
+            view = ViewOf(dataSocket);
+            if (!view.made) return CURLE_OK;
+            if (view.error != 0 || (!dataShut && view.closed)) {
+                dataFault = LostText(view, transferTotal);
+                return CURLE_OK;
+            }
+        }
+        const qint64 unacked = std::max<qint64>(0, view.queued - (dataShut ? 1 : 0));
+        if (unacked == 0 && (view.otherEnded || NowMs() - answered >= 2 * view.retransmitMs)) {
+            return CURLE_OK;
+        }
+        if (Stopped()) return CURLE_ABORTED_BY_CALLBACK;
+        if (view.acked != acked) {
+            acked = view.acked;
+            Stir();
+        }
+        if (unacked > 0 && NowMs() - lastSignMs >= int64_t(timeout) * 1000) {
+            dataFault = QStringLiteral("The server answered the end of the transfer while ") +
+                        QString::number(unacked) + QStringLiteral(" of ") +
+                        QString::number(transferTotal) +
+                        QStringLiteral(" bytes had not reached it");
+            return CURLE_OK;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    }
 }
 
 void FtpSession::Cut() {
@@ -320,6 +496,7 @@ bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptio
     handedOver = 0;
     received = 0;
     holdingEnd = false;
+    dataFault.clear();
     lastReported = -1;
     lastProgressMs = 0;
     silent = false;
@@ -389,6 +566,10 @@ CURLcode FtpSession::Transfer() {
         // Bytes leaving the system's buffers are a sign of life even where the library calls
         // nothing back, as while the end of an upload is held back.
         WatchSending();
+        if (DataLost()) {
+            result = CURLE_PARTIAL_FILE;
+            break;
+        }
         if (holdingEnd && Unsent() == 0) {
             holdingEnd = false;
             Curl().curl_easy_pause(curl, CURLPAUSE_CONT);
@@ -401,6 +582,7 @@ CURLcode FtpSession::Transfer() {
         }
         Curl().curl_multi_poll(multi, nullptr, 0, kStepMs, nullptr);
     }
+    if (result == CURLE_OK && source != nullptr) result = SettleUpload();
     // Taken off mid-way, the request is stopped and its connection closed without a word. What
     // a request that failed still had on its way is no use to the server.
     if (result != CURLE_OK) discarding = true;
@@ -416,7 +598,7 @@ FtpOutcome FtpSession::Unloaded(bool report) {
 }
 
 FtpOutcome FtpSession::Judge(CURLcode code) const {
-    if (code == CURLE_OK) return {};
+    if (code == CURLE_OK && dataFault.isEmpty()) return {};
     if (silent) {
         return {FtpResult::TimedOut,
                 QStringLiteral("No reply and nothing sent for %1 s").arg(timeout)};
@@ -424,6 +606,15 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+    // Whatever the server answered, and whatever the library made of it.
+    if (!dataFault.isEmpty()) {
+        QString text = dataFault;
+        if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_PARTIAL_FILE &&
+            errorBuffer[0] != '\0') {
+            text += QStringLiteral(" (") + QString::fromUtf8(errorBuffer) + QLatin1Char(')');
+        }
+        return {FtpResult::LibraryBase + CURLE_PARTIAL_FILE, text};
+    }
     // The library reads a 421 (the server closes the connection, whatever the command) as a
     // time-out of its own.
     if (lastReplyCode == kReplyClosing) {
