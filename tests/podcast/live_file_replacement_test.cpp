@@ -189,7 +189,7 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
                   .filter(QStringLiteral("live file on the server is damaged"))
                   .size(),
               c.holds == Holds::Cut ? 1 : 0);
-    if (c.readLimit > 0) {
+    if (c.readLimit > 0 && !c.options.contains(QStringLiteral("--keep-receive-buffer"))) {
         // The panel followed the bytes as they left, not as the system took them in.
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_LE(shown.last(), c.soundSize);
@@ -448,7 +448,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Every second data connection is refused: each is tried once more.
         HostileServer{.name = "OneDataConnectionInTwoRefused",
                       .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},
-                      .lines = {QStringLiteral("|OnCommand: 425: Can't open data connection.")}}),
+                      .lines = {QStringLiteral("|OnCommand: 425: Can't open data connection.")}},
+        // A server whose system takes the small sound whole at once, and which reads it slowly
+        // from there: every byte is acknowledged long before the end of the transfer is answered.
+        HostileServer{.name = "SmallSoundTakenWholeByASlowReader",
+                      .options = {QStringLiteral("--keep-receive-buffer")},
+                      .readLimit = kSlowUplink,
+                      .timeoutSeconds = kShortTimeoutSeconds,
+                      .soundSize = kSmallSlowSound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

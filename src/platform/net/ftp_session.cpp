@@ -42,6 +42,15 @@ constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
 constexpr int kReplyClosing = 421;
 // "Can't open data connection": the server could not make this one; the next may do.
 constexpr int kReplyNoDataConnection = 425;
+// Once every byte of an upload is acknowledged, the server's system holds what its program has not
+// read yet, and the end of the transfer is answered only once the program has read it all: a slow
+// reader is not silent then, only out of sight. What it may hold is at most the upload, and at most
+// the receive buffer of a program that reads slowly (a system grows a connection's buffer only for
+// a program that keeps up with it); the wait for the answer gets, beyond the time-out, what
+// reading that much takes at the slowest pace waited for: over four minutes for 64 KiB, a few
+// seconds for a feed.
+constexpr qint64 kSlowReadersBuffer = 128 * 1024;
+constexpr qint64 kSlowestReadingPace = 256;  // bytes per second
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -201,15 +210,25 @@ qint64 FtpSession::Through() {
 }
 
 void FtpSession::WatchSending() {
-    const qint64 moved = Through() + received;
+    const qint64 unsent = Unsent();
+    const qint64 moved = std::max<qint64>(0, handedOver - unsent) + received;
+    if (source != nullptr && handedOver >= transferTotal && unsent == 0) wholeAcked = true;
     if (moved != lastMoved) {
         lastMoved = moved;
         Stir();
     }
 }
 
+int64_t FtpSession::SilenceBoundMs() const {
+    int64_t bound = int64_t(timeout) * 1000;
+    if (wholeAcked) {
+        bound += std::min(transferTotal, kSlowReadersBuffer) * 1000 / kSlowestReadingPace;
+    }
+    return bound;
+}
+
 bool FtpSession::SilenceOver() const {
-    return NowMs() - lastSignMs >= int64_t(timeout) * 1000;
+    return NowMs() - lastSignMs >= SilenceBoundMs();
 }
 
 bool FtpSession::Stopped() const {
@@ -496,6 +515,7 @@ bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptio
     handedOver = 0;
     received = 0;
     holdingEnd = false;
+    wholeAcked = false;
     dataFault.clear();
     lastReported = -1;
     lastProgressMs = 0;
@@ -600,8 +620,12 @@ FtpOutcome FtpSession::Unloaded(bool report) {
 FtpOutcome FtpSession::Judge(CURLcode code) const {
     if (code == CURLE_OK && dataFault.isEmpty()) return {};
     if (silent) {
+        const int64_t seconds = SilenceBoundMs() / 1000;
         return {FtpResult::TimedOut,
-                QStringLiteral("No reply and nothing sent for %1 s").arg(timeout)};
+                wholeAcked ? QStringLiteral("No answer to the end of the transfer for %1 s, every "
+                                            "byte having reached the server")
+                                 .arg(seconds)
+                           : QStringLiteral("No reply and nothing sent for %1 s").arg(seconds)};
     }
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.

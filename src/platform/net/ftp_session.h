@@ -82,10 +82,12 @@ struct FtpSession {
     qint64 lastReported = -1;
     int64_t lastProgressMs = 0;
     // The upload's bytes handed to the system so far, and whether the end of its data is held
-    // back from the library while the system still sends what it holds.
+    // back from the library while the system still sends what it holds; then whether the server's
+    // system has acknowledged the whole upload.
     qint64 handedOver = 0;
     qint64 received = 0;
     bool holdingEnd = false;
+    bool wholeAcked = false;
     // Why the upload's data connection did not bring the server the whole file (empty: nothing
     // seen against it); it makes the request fail, whatever the server answered.
     QString dataFault;
@@ -201,8 +203,10 @@ private:
     // the bytes received is a sign of life).
     qint64 Through();
     void WatchSending();
-    // The request has had no sign of life for the time-out.
+    // The request has had no sign of life for the time-out, and once the server's system has
+    // acknowledged the whole upload, for the time its program may still take to read it.
     bool SilenceOver() const;
+    int64_t SilenceBoundMs() const;
     // The request was stopped from this side (a cancel, or the component's end while tidying).
     bool Stopped() const;
     // The request ended on a reply of the server's: the connection is where the protocol expects.
