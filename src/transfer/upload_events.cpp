@@ -55,8 +55,8 @@ void UploadPanel::FileTransferUL_OnTimeout(int16_t noUL) {
     Lib_Public::TraceLog(QStringLiteral("UL: TimeOut |NoUL: ") + QString::number(noUL));
 }
 
-void UploadPanel::FileTransferUL_OnCommand(int16_t noUL, const QVariant& code,
-                                           const QVariant& text) {
+void UploadPanel::FileTransferUL_OnCommand(int16_t noUL, const QVariant& code, const QVariant& text,
+                                           const QVariant& command) {
     const QString label = QStringLiteral("Frm_Main:FileTransferUL_OnCommand");
     Lib_Public::EntryTrace(label);
     const double n = NumberOf(code);
@@ -82,8 +82,11 @@ void UploadPanel::FileTransferUL_OnCommand(int16_t noUL, const QVariant& code,
         Lib_Public::TrapStep(label, [&] { Lib_UL::Slot(noUL).StartTick = GetTickCountMs(); });
         return;
     }
+    // The command after the reply, so that a run of refusals tells what each refused.
+    const QString verb = Text(command);
     Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |OnCommand: ") + Text(code) +
-                         QStringLiteral(": ") + Text(text));
+                         QStringLiteral(": ") + Text(text) +
+                         (verb.isEmpty() ? QString() : QStringLiteral(" |Command: ") + verb));
 }
 
 void UploadPanel::FileTransferUL_OnError(int16_t noUL, const QVariant& code,

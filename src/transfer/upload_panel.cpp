@@ -126,9 +126,10 @@ void UploadPanel::ConnectEvents() {
     Net::FtpClient* ftp = FileTransferUL;
     connect(ftp, &Net::FtpClient::OnCancel, this, [this] { FileTransferUL_OnCancel(noUL_); });
     connect(ftp, &Net::FtpClient::OnTimeout, this, [this] { FileTransferUL_OnTimeout(noUL_); });
-    connect(ftp, &Net::FtpClient::OnCommand, this, [this](int32_t code, const QString& text) {
-        FileTransferUL_OnCommand(noUL_, code, text);
-    });
+    connect(ftp, &Net::FtpClient::OnCommand, this,
+            [this](int32_t code, const QString& text, const QString& command) {
+                FileTransferUL_OnCommand(noUL_, code, text, command);
+            });
     connect(ftp, &Net::FtpClient::OnError, this, [this](int32_t code, const QString& text) {
         FileTransferUL_OnError(noUL_, code, text);
     });

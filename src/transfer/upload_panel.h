@@ -35,7 +35,9 @@ public:
 
     // The component's events.
     void FileTransferUL_OnCancel(int16_t noUL);
-    void FileTransferUL_OnCommand(int16_t noUL, const QVariant& code, const QVariant& text);
+    // command: the verb of the command the reply answers, named after the reply in the log.
+    void FileTransferUL_OnCommand(int16_t noUL, const QVariant& code, const QVariant& text,
+                                  const QVariant& command = QVariant());
     void FileTransferUL_OnError(int16_t noUL, const QVariant& code, const QVariant& description);
     void FileTransferUL_OnProgress(int16_t noUL, const QVariant& name, const QVariant& total,
                                    const QVariant& transferred, const QVariant& position);

@@ -326,7 +326,7 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
                   .filter(QStringLiteral("live file on the server is damaged"))
                   .size(),
               c.holds == Holds::Cut ? 1 : 0);
-    if (c.readLimit > 0) {
+    if (c.readLimit > 0 && !c.options.contains(QStringLiteral("--keep-receive-buffer"))) {
         // The panel followed the bytes as they left, not as the system took them in.
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_LE(shown.last(), c.soundSize);
@@ -703,7 +703,26 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral(" stays on the server until the next try, at "),
                       QStringLiteral("Try 1 to put right what this program left on "),
                       kLeftOver + kTemporary},
-            .then = Then::TriesOfItsOwn}),
+            .then = Then::TriesOfItsOwn},
+        // The server stops reading the sound, resets the data connection a moment later and says
+        // the transfer is complete: what it holds is not the whole sound, which takes no place.
+        HostileServer{
+            .name = "DataConnectionResetAndAnswered226",
+            .options = {QStringLiteral("--reset-mid-stor"), kTemporary + QStringLiteral(":4096:1")},
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("|Err: 12018: The server reset the data connection "
+                                     "after ")}},
+        // Every second data connection is refused: each is tried once more.
+        HostileServer{.name = "OneDataConnectionInTwoRefused",
+                      .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},
+                      .lines = {QStringLiteral("|OnCommand: 425: Can't open data connection.")}},
+        // A server whose system takes the small sound whole at once, and which reads it slowly
+        // from there: every byte is acknowledged long before the end of the transfer is answered.
+        HostileServer{.name = "SmallSoundTakenWholeByASlowReader",
+                      .options = {QStringLiteral("--keep-receive-buffer")},
+                      .readLimit = kSlowUplink,
+                      .timeoutSeconds = kShortTimeoutSeconds,
+                      .soundSize = kSmallSlowSound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

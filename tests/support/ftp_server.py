@@ -11,6 +11,7 @@ import fnmatch
 import logging
 import os
 import socket
+import struct
 import sys
 import time
 
@@ -41,6 +42,11 @@ class Rule:
 def quota(text):
     pattern, _, size = text.rpartition(":")
     return pattern, int(size)
+
+
+def cut_short(text):
+    parts = text.split(":")
+    return parts[0], int(parts[1]), float(parts[2]) if len(parts) > 2 else 0.0
 
 
 def matches(rules, verb, name):
@@ -128,8 +134,24 @@ def main():
     parser.add_argument("--journal", metavar="FILE",
                         help="append a line for each upload as it ends: its file's name and the "
                              "bytes received")
+    # What a data connection really delivers.
+    parser.add_argument("--reset-mid-stor", metavar="PATTERN:BYTES[:SECONDS]", type=cut_short,
+                        help="once BYTES of the upload of a name matching PATTERN have arrived, "
+                             "stop reading it; SECONDS later (at once by default) reset the data "
+                             "connection (SO_LINGER 0) and answer 226 Transfer complete., keeping "
+                             "the bytes read")
+    parser.add_argument("--refuse-data", metavar="N", type=int, default=0,
+                        help="answer 425 (no data connection) to every N-th command that needs "
+                             "one (STOR, APPE, RETR, LIST, NLST, MLSD), counted over all "
+                             "connections")
+    parser.add_argument("--keep-receive-buffer", action="store_true",
+                        help="with --read-limit, leave the data connection the system's default "
+                             "receive buffer, which takes in a small upload whole at once")
     opts = parser.parse_args()
     refused = {verb.upper() for verb in opts.refuse}
+    # The commands that need a data connection, counted for --refuse-data.
+    data_commands = {"STOR", "APPE", "RETR", "LIST", "NLST", "MLSD"}
+    data_asked = {"count": 0}
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(opts.user, opts.password, opts.home, perm=opts.perm)
@@ -170,6 +192,7 @@ def main():
         held = None
         list_all = False
         swallow_226 = False
+        reset_left = None
         abstracted_fs = FileSystem
 
         def handle(self):
@@ -209,6 +232,8 @@ def main():
                     and name.startswith(".")):
                 self.respond("550 Prohibited file name: %s" % name)
                 return
+            if self.refuses_data(cmd):
+                return
             if cmd == "DELE" and opts.refuse_dele and fnmatch.fnmatchcase(name, opts.refuse_dele):
                 self.respond("550 Permission denied.")
                 return
@@ -241,6 +266,19 @@ def main():
                 self.close_when_done()
                 self.refuse_for_a_while()
 
+        def refuses_data(self, cmd):
+            if opts.refuse_data <= 0 or cmd not in data_commands:
+                return False
+            data_asked["count"] += 1
+            if data_asked["count"] % opts.refuse_data != 0:
+                return False
+            self._shutdown_connecting_dtp()
+            if self.data_channel is not None:
+                self.data_channel.close()
+                self.data_channel = None
+            self.respond("425 Can't open data connection.")
+            return True
+
         def refuse_for_a_while(self):
             if opts.refuse_after_drop > 0:
                 refusing["until"] = time.monotonic() + opts.refuse_after_drop
@@ -265,6 +303,9 @@ def main():
             self.quota_left = None
             if opts.quota_cut and fnmatch.fnmatchcase(name, opts.quota_cut[0]):
                 self.quota_left = opts.quota_cut[1]
+            self.reset_left = None
+            if opts.reset_mid_stor and fnmatch.fnmatchcase(name, opts.reset_mid_stor[0]):
+                self.reset_left = opts.reset_mid_stor[1]
             return super().ftp_STOR(file, mode)
 
         def ftp_LIST(self, path):
@@ -353,11 +394,19 @@ def main():
                 self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF,
                                        min(32 * 1024, opts.read_limit))
                 super().listen(num)
-        Handler.passive_dtp = NarrowPassive
+        if not opts.keep_receive_buffer:
+            Handler.passive_dtp = NarrowPassive
 
     class Receiver(base):
+        stopped_reading = False
+
         def handle_read(self):
             channel = self.cmd_channel
+            if self.stopped_reading:
+                return
+            if channel is not None and channel.reset_left is not None:
+                self.read_then_reset(channel)
+                return
             left = channel.quota_left if channel is not None else None
             if left is not None and left <= 0:
                 self._resp = ("552 Quota exceeded; transfer aborted.", logging.info)
@@ -378,6 +427,38 @@ def main():
 
         # The server's loop calls this name, bound to the base's reader.
         handle_read_event = handle_read
+
+        def read_then_reset(self, channel):
+            size = self.ac_in_buffer_size
+            before = self.tot_bytes_received
+            self.ac_in_buffer_size = max(1, min(size, channel.reset_left))
+            try:
+                super().handle_read()
+            finally:
+                self.ac_in_buffer_size = size
+            channel.reset_left -= self.tot_bytes_received - before
+            if channel.reset_left > 0 or self._closed:
+                return
+            channel.reset_left = None
+            # What arrives from now on stays in the system's buffers, unread.
+            self.stopped_reading = True
+            self.del_channel()
+            cancel_throttler = getattr(self, "_cancel_throttler", None)
+            if cancel_throttler is not None:
+                cancel_throttler()
+            if opts.reset_mid_stor[2] > 0:
+                self.ioloop.call_later(opts.reset_mid_stor[2], self.reset,
+                                       _errback=self.handle_error)
+            else:
+                self.reset()
+
+        def reset(self):
+            if self._closed:
+                return
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.transfer_finished = True
+            self._resp = ("226 Transfer complete.", logging.info)
+            self.close()
 
         # What arrived, counted here: the client may remove the file before this end.
         def close(self):

@@ -238,6 +238,21 @@ TEST_F(UploadPanelTest, EndOfTransferReplyClearsTheStatusAndStillLogs) {
         1);
 }
 
+TEST_F(UploadPanelTest, AReplyLineNamesTheCommandAfterTheReply) {
+    panel->FileTransferUL_OnCommand(0, 550, QStringLiteral("No such file or directory."),
+                                    QStringLiteral("RNFR"));
+    // The greeting answers no command.
+    panel->FileTransferUL_OnCommand(0, 220, QStringLiteral("Welcome."), QString());
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("UL: NoUL: 0 |OnCommand: 550: No such file or "
+                                               "directory. |Command: RNFR"))
+                  .size(),
+              1);
+    const QStringList greeting = site.LogLinesWith(QStringLiteral("|OnCommand: 220: Welcome."));
+    ASSERT_EQ(greeting.size(), 1);
+    EXPECT_TRUE(greeting.front().endsWith(QStringLiteral("UL: NoUL: 0 |OnCommand: 220: Welcome.")))
+        << greeting.front().toStdString();
+}
+
 TEST_F(UploadPanelTest, ErrorsAreLoggedExceptTheSilentOne) {
     panel->FileTransferUL_OnError(0, 12269, QStringLiteral("ignored"));
     panel->FileTransferUL_OnError(0, 10060, QStringLiteral("Timed out"));

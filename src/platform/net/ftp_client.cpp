@@ -63,8 +63,6 @@ std::function<FtpOutcome(const QString&)> StoreOf(FtpSession& s, std::FILE* sour
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
-        s.lastReported = -1;
-        s.lastProgressMs = 0;
         s.Post([name, size](FtpClient* owner) { emit owner->OnTransferStart(name, size); });
         FtpOutcome result = s.Perform(
             s.Url(remote, false),

@@ -244,8 +244,9 @@ public:
 
 signals:
     void OnCancel();
-    // Each final reply line of the server: its code and its text.
-    void OnCommand(int32_t code, const QString& text);
+    // Each final reply line of the server: its code, its text, and the verb of the command it
+    // answers (never its argument, so never a password; empty for the greeting).
+    void OnCommand(int32_t code, const QString& text, const QString& command);
     void OnError(int32_t code, const QString& description);
     // An upload begins: the name of the file being sent and its size in bytes, the origin of its
     // progress and speed.

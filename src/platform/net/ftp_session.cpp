@@ -3,17 +3,26 @@
 // does not notice) can be cut off from the calling thread, and so that the bytes of an upload
 // still held by the system can be counted: what the library has handed over is not what has left.
 // The time-out is a bound on silence: a request ends once no reply line has come and no byte has
-// moved for that long, however long the whole of it takes.
+// moved for that long, however long the whole of it takes. An upload counts only for the bytes the
+// server's system acknowledged on a data connection it did not reset: FTP's STOR carries no
+// length, and a server may answer 226 to a data connection that broke.
 #include "platform/net/ftp_session.h"
 
+// The system's own record of a connection: the C library's copy lacks the acknowledged bytes.
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <thread>
 
 #include "platform/net/curl_calls.h"
 #include "platform/net/curl_options.h"
@@ -31,6 +40,17 @@ constexpr int kStepMs = 10;
 constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
 // "Service not available, closing control connection", which a server may answer to anything.
 constexpr int kReplyClosing = 421;
+// "Can't open data connection": the server could not make this one; the next may do.
+constexpr int kReplyNoDataConnection = 425;
+// Once every byte of an upload is acknowledged, the server's system holds what its program has not
+// read yet, and the end of the transfer is answered only once the program has read it all: a slow
+// reader is not silent then, only out of sight. What it may hold is at most the upload, and at most
+// the receive buffer of a program that reads slowly (a system grows a connection's buffer only for
+// a program that keeps up with it); the wait for the answer gets, beyond the time-out, what
+// reading that much takes at the slowest pace waited for: over four minutes for 64 KiB, a few
+// seconds for a feed.
+constexpr qint64 kSlowReadersBuffer = 128 * 1024;
+constexpr qint64 kSlowestReadingPace = 256;  // bytes per second
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -49,6 +69,90 @@ int CloseAbruptly(curl_socket_t fd) {
     const linger now{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     return ::close(fd);
+}
+
+// The port a socket is opened for.
+int PortOf(const curl_sockaddr* address) {
+    size_t at = 0;
+    if (address->family == AF_INET) {
+        at = offsetof(sockaddr_in, sin_port);
+    } else if (address->family == AF_INET6) {
+        at = offsetof(sockaddr_in6, sin6_port);
+    } else {
+        return -1;
+    }
+    in_port_t port = 0;
+    std::memcpy(&port, reinterpret_cast<const char*>(&address->addr) + at, sizeof port);
+    return ntohs(port);
+}
+
+// The connection states as the system's record numbers them.
+enum TcpState : uint8_t {
+    kTcpTimeWait = 6,
+    kTcpClose = 7,
+    kTcpCloseWait = 8,
+    kTcpLastAck = 9,
+    kTcpListen = 10,
+    kTcpClosing = 11,
+};
+
+// What the system tells of a TCP connection of this side. Its pending error is taken (the system
+// tells it once).
+struct TcpView {
+    // A connection that was made (not a listening socket, nor one still connecting).
+    bool made = false;
+    // The system has ended it: after a reset, or after both sides ended their data.
+    bool closed = false;
+    // The other side has ended its data.
+    bool otherEnded = false;
+    int error = 0;
+    // The bytes the other side acknowledged (the connection's opening not counted), and the bytes
+    // not acknowledged yet (the end of the data counts as one once it is sent).
+    qint64 acked = 0;
+    qint64 queued = 0;
+    // The system's time-out before it sends a segment again.
+    int64_t retransmitMs = 0;
+};
+
+TcpView ViewOf(curl_socket_t fd) {
+    TcpView view;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    // An older system's shorter record lacks the acknowledged bytes: nothing is told then.
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received)) {
+        return view;
+    }
+    // The opening is acknowledged first, as one byte.
+    if (info.tcpi_state == kTcpListen || info.tcpi_bytes_acked == 0) return view;
+    view.made = true;
+    view.acked = qint64(info.tcpi_bytes_acked) - 1;
+    view.closed = info.tcpi_state == kTcpClose;
+    view.otherEnded = view.closed || info.tcpi_state == kTcpCloseWait ||
+                      info.tcpi_state == kTcpLastAck || info.tcpi_state == kTcpClosing ||
+                      info.tcpi_state == kTcpTimeWait;
+    view.retransmitMs = int64_t(info.tcpi_rto) / 1000;
+    socklen_t errorLength = sizeof view.error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &view.error, &errorLength) != 0) view.error = 0;
+    view.queued = QueuedOn(fd);
+    return view;
+}
+
+// Why a data connection of an upload of total bytes was lost, with what had reached the server.
+QString LostText(const TcpView& view, qint64 total) {
+    const QString reached = QString::number(std::clamp<qint64>(view.acked, 0, total)) +
+                            QStringLiteral(" of ") + QString::number(total) +
+                            QStringLiteral(" bytes");
+    if (view.error == ECONNRESET || view.error == EPIPE) {
+        return QStringLiteral("The server reset the data connection after ") + reached +
+               QStringLiteral(" had reached it");
+    }
+    if (view.error != 0) {
+        return QStringLiteral("The data connection failed after ") + reached +
+               QStringLiteral(" had reached the server: ") + qt_error_string(view.error);
+    }
+    return QStringLiteral("The data connection was lost after ") + reached +
+           QStringLiteral(" had reached the server");
 }
 
 }  // namespace
@@ -106,15 +210,25 @@ qint64 FtpSession::Through() {
 }
 
 void FtpSession::WatchSending() {
-    const qint64 moved = Through() + received;
+    const qint64 unsent = Unsent();
+    const qint64 moved = std::max<qint64>(0, handedOver - unsent) + received;
+    if (source != nullptr && handedOver >= transferTotal && unsent == 0) wholeAcked = true;
     if (moved != lastMoved) {
         lastMoved = moved;
         Stir();
     }
 }
 
+int64_t FtpSession::SilenceBoundMs() const {
+    int64_t bound = int64_t(timeout) * 1000;
+    if (wholeAcked) {
+        bound += std::min(transferTotal, kSlowReadersBuffer) * 1000 / kSlowestReadingPace;
+    }
+    return bound;
+}
+
 bool FtpSession::SilenceOver() const {
-    return NowMs() - lastSignMs >= int64_t(timeout) * 1000;
+    return NowMs() - lastSignMs >= SilenceBoundMs();
 }
 
 bool FtpSession::Stopped() const {
@@ -139,11 +253,13 @@ size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
         const QString text = QString::fromUtf8(line.mid(4));
         s->lastReply = line;
         s->lastReplyCode = code;
+        QString verb;
         if (!s->exchanges.isEmpty()) {
             s->exchanges.last().codes << code;
             s->exchanges.last().reply = line;
+            verb = QString::fromUtf8(s->exchanges.last().command.split(' ').first()).toUpper();
         }
-        s->Post([code, text](FtpClient* owner) { emit owner->OnCommand(code, text); });
+        s->Post([code, text, verb](FtpClient* owner) { emit owner->OnCommand(code, text, verb); });
     }
     return n;
 }
@@ -159,10 +275,13 @@ size_t FtpSession::OnBody(char* data, size_t size, size_t count, void* user) {
 // slow uplink the system may hold minutes of a small file whole from the first second, and the
 // upload's connection itself, not a shadow of it kept after its close, is watched until every
 // byte is through; the library's wait for the server's answer starts only then.
+// A reset of the data connection is looked for before the end is held back or given: bytes that
+// a reset dropped are not bytes through.
 size_t FtpSession::OnRead(char* buffer, size_t size, size_t count, void* user) {
     auto* s = static_cast<FtpSession*>(user);
     const size_t n = std::fread(buffer, size, count, s->source);
     if (n == 0 && std::ferror(s->source)) return CURL_READFUNC_ABORT;
+    if (n == 0 && s->DataLost()) return CURL_READFUNC_ABORT;
     if (n == 0 && s->Unsent() > 0) {
         s->holdingEnd = true;
         return CURL_READFUNC_PAUSE;
@@ -184,7 +303,7 @@ int FtpSession::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void
 int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t,
                            curl_off_t sent) {
     auto* s = static_cast<FtpSession*>(user);
-    if (s->Stopped()) {
+    if (s->Stopped() || s->DataLost()) {
         s->discarding = true;
         return 1;
     }
@@ -223,17 +342,38 @@ curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* 
         ::close(fd);
         return CURL_SOCKET_BAD;
     }
+    // The control connection goes to the server's port; an upload's data connection, or in
+    // active mode the socket that waits for it, elsewhere.
+    if (s->source != nullptr && PortOf(address) != s->port) {
+        s->dataSocket = fd;
+        s->dataShut = false;
+    }
     s->sockets.push_back(fd);
     return fd;
 }
 
 // An upload's data connection ends with its last bytes still on their way; closed at once, their
 // progress could no longer be followed. The end of the data is told to the server all the same.
+// The upload's own stays open until the server's answer has been judged: the server may still
+// reset it.
 int FtpSession::OnCloseSocket(void* user, curl_socket_t fd) {
     auto* s = static_cast<FtpSession*>(user);
     std::lock_guard lock(s->socketsMutex);
     std::erase(s->sockets, fd);
-    if (s->discarding) return CloseAbruptly(fd);
+    const bool upload = fd == s->dataSocket;
+    if (s->discarding) {
+        if (upload) s->dataSocket = CURL_SOCKET_BAD;
+        return CloseAbruptly(fd);
+    }
+    if (upload) {
+        if (!s->DataLostLocked() && ::shutdown(fd, SHUT_WR) == 0) {
+            s->dataShut = true;
+            s->draining.push_back(fd);
+            return 0;
+        }
+        s->dataSocket = CURL_SOCKET_BAD;
+        return ::close(fd);
+    }
     if (QueuedOn(fd) > 0 && ::shutdown(fd, SHUT_WR) == 0) {
         s->draining.push_back(fd);
         return 0;
@@ -253,7 +393,7 @@ qint64 FtpSession::Unsent() {
 void FtpSession::CloseDrained(bool all) {
     std::lock_guard lock(socketsMutex);
     std::erase_if(draining, [this, all](curl_socket_t fd) {
-        if (!all && QueuedOn(fd) > 1) return false;
+        if (!all && (QueuedOn(fd) > 1 || fd == dataSocket)) return false;
         if (discarding) {
             CloseAbruptly(fd);
         } else {
@@ -261,6 +401,65 @@ void FtpSession::CloseDrained(bool all) {
         }
         return true;
     });
+    // The request is over: a data connection the library still holds is its own again.
+    if (all) dataSocket = CURL_SOCKET_BAD;
+}
+
+bool FtpSession::DataLost() {
+    std::lock_guard lock(socketsMutex);
+    return DataLostLocked();
+}
+
+// A connection this side has not ended is closed by the system only after a reset or a failure,
+// whose error the library may have taken already.
+bool FtpSession::DataLostLocked() {
+    if (!dataFault.isEmpty()) return true;
+    if (dataSocket == CURL_SOCKET_BAD || discarding) return false;
+    const TcpView view = ViewOf(dataSocket);
+    if (!view.made || (view.error == 0 && (dataShut || !view.closed))) return false;
+    dataFault = LostText(view, transferTotal);
+    return true;
+}
+
+// The answer counts only for bytes that reached the server: while some are not acknowledged yet
+// (a server's system may acknowledge the last ones a little after its program has answered on the
+// other connection), the wait goes on, as long as the time-out allows without an acknowledgement.
+// A server ends the data connection before it answers, so its end, or its reset, is on its way
+// with the answer: it is waited for within two of the system's retransmission times, which also
+// covers an end sent again.
+CURLcode FtpSession::SettleUpload() {
+    const int64_t answered = NowMs();
+    qint64 acked = -1;
+    for (;;) {
+        TcpView view;
+        {
+            std::lock_guard lock(socketsMutex);
+            if (!dataFault.isEmpty() || dataSocket == CURL_SOCKET_BAD) return CURLE_OK;
+            view = ViewOf(dataSocket);
+            if (!view.made) return CURLE_OK;
+            if (view.error != 0 || (!dataShut && view.closed)) {
+                dataFault = LostText(view, transferTotal);
+                return CURLE_OK;
+            }
+        }
+        const qint64 unacked = std::max<qint64>(0, view.queued - (dataShut ? 1 : 0));
+        if (unacked == 0 && (view.otherEnded || NowMs() - answered >= 2 * view.retransmitMs)) {
+            return CURLE_OK;
+        }
+        if (Stopped()) return CURLE_ABORTED_BY_CALLBACK;
+        if (view.acked != acked) {
+            acked = view.acked;
+            Stir();
+        }
+        if (unacked > 0 && NowMs() - lastSignMs >= int64_t(timeout) * 1000) {
+            dataFault = QStringLiteral("The server answered the end of the transfer while ") +
+                        QString::number(unacked) + QStringLiteral(" of ") +
+                        QString::number(transferTotal) +
+                        QStringLiteral(" bytes had not reached it");
+            return CURLE_OK;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    }
 }
 
 void FtpSession::Cut() {
@@ -273,8 +472,39 @@ void FtpSession::Cut() {
 FtpOutcome FtpSession::Perform(const QByteArray& url,
                                const std::function<void(CurlOptions&)>& setup, bool report) {
     if (!EnsureCurl()) return Unloaded(report);
+    CURLcode code = CURLE_OK;
+    // A server short of data connections refuses one now and then: each is asked once more, a
+    // store from the file's first byte.
+    for (bool again = true;; again = false) {
+        FtpOutcome refused;
+        if (!Begin(url, setup, refused)) {
+            if (report) Report(refused);
+            return refused;
+        }
+        code = Transfer();
+        // A request cut short may leave the server in the middle of it, its answers still to
+        // come: one of them would be read as the answer to the next command. Only a connection
+        // whose last command was answered stays.
+        if (!Answered(code)) Drop();
+        if (!again || !DataRefused(code) || Stopped()) break;
+        if (source != nullptr && std::fseek(source, 0, SEEK_SET) != 0) break;
+    }
+    const FtpOutcome outcome = Judge(code);
+    if (outcome.code == FtpResult::TimedOut) {
+        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+    }
+    if (report) Report(outcome);
+    return outcome;
+}
+
+bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
+                       FtpOutcome& refused) {
+    // A connection dropped goes with its handle.
     if (curl == nullptr) curl = Curl().curl_easy_init();
-    if (curl == nullptr) return {FtpResult::LibraryBase + CURLE_FAILED_INIT, "No handle"};
+    if (curl == nullptr) {
+        refused = {FtpResult::LibraryBase + CURLE_FAILED_INIT, QStringLiteral("No handle")};
+        return false;
+    }
     // A reset keeps the live connection and drops the previous request's options.
     Curl().curl_easy_reset(curl);
     pendingLine.clear();
@@ -285,6 +515,10 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     handedOver = 0;
     received = 0;
     holdingEnd = false;
+    wholeAcked = false;
+    dataFault.clear();
+    lastReported = -1;
+    lastProgressMs = 0;
     silent = false;
     discarding = false;
     Stir();
@@ -316,21 +550,10 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     setup(options);
     // A request the library would not take whole is not sent at all.
     if (!options.Ok()) {
-        const FtpOutcome refused{FtpResult::LibraryBase + int32_t(options.Code()), options.Error()};
-        if (report) Report(refused);
-        return refused;
+        refused = {FtpResult::LibraryBase + int32_t(options.Code()), options.Error()};
+        return false;
     }
-    const CURLcode code = Transfer();
-    // A request cut short may leave the server in the middle of it, its answers still to come:
-    // one of them would be read as the answer to the next command. Only a connection whose last
-    // command was answered stays.
-    if (!Answered(code)) Drop();
-    const FtpOutcome outcome = Judge(code);
-    if (outcome.code == FtpResult::TimedOut) {
-        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
-    }
-    if (report) Report(outcome);
-    return outcome;
+    return true;
 }
 
 // The request on the session's multi handle, which keeps the connection between requests.
@@ -363,6 +586,10 @@ CURLcode FtpSession::Transfer() {
         // Bytes leaving the system's buffers are a sign of life even where the library calls
         // nothing back, as while the end of an upload is held back.
         WatchSending();
+        if (DataLost()) {
+            result = CURLE_PARTIAL_FILE;
+            break;
+        }
         if (holdingEnd && Unsent() == 0) {
             holdingEnd = false;
             Curl().curl_easy_pause(curl, CURLPAUSE_CONT);
@@ -375,6 +602,7 @@ CURLcode FtpSession::Transfer() {
         }
         Curl().curl_multi_poll(multi, nullptr, 0, kStepMs, nullptr);
     }
+    if (result == CURLE_OK && source != nullptr) result = SettleUpload();
     // Taken off mid-way, the request is stopped and its connection closed without a word. What
     // a request that failed still had on its way is no use to the server.
     if (result != CURLE_OK) discarding = true;
@@ -390,14 +618,27 @@ FtpOutcome FtpSession::Unloaded(bool report) {
 }
 
 FtpOutcome FtpSession::Judge(CURLcode code) const {
-    if (code == CURLE_OK) return {};
+    if (code == CURLE_OK && dataFault.isEmpty()) return {};
     if (silent) {
+        const int64_t seconds = SilenceBoundMs() / 1000;
         return {FtpResult::TimedOut,
-                QStringLiteral("No reply and nothing sent for %1 s").arg(timeout)};
+                wholeAcked ? QStringLiteral("No answer to the end of the transfer for %1 s, every "
+                                            "byte having reached the server")
+                                 .arg(seconds)
+                           : QStringLiteral("No reply and nothing sent for %1 s").arg(seconds)};
     }
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
+    // Whatever the server answered, and whatever the library made of it.
+    if (!dataFault.isEmpty()) {
+        QString text = dataFault;
+        if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_PARTIAL_FILE &&
+            errorBuffer[0] != '\0') {
+            text += QStringLiteral(" (") + QString::fromUtf8(errorBuffer) + QLatin1Char(')');
+        }
+        return {FtpResult::LibraryBase + CURLE_PARTIAL_FILE, text};
+    }
     // The library reads a 421 (the server closes the connection, whatever the command) as a
     // time-out of its own.
     if (lastReplyCode == kReplyClosing) {
@@ -453,6 +694,10 @@ bool FtpSession::Answered(CURLcode code) {
         case CURLE_UPLOAD_FAILED: return true;
         default: return false;
     }
+}
+
+bool FtpSession::DataRefused(CURLcode code) const {
+    return code != CURLE_OK && lastReplyCode == kReplyNoDataConnection;
 }
 
 bool FtpSession::LostUnanswered(const FtpOutcome& outcome) const {

@@ -82,10 +82,15 @@ struct FtpSession {
     qint64 lastReported = -1;
     int64_t lastProgressMs = 0;
     // The upload's bytes handed to the system so far, and whether the end of its data is held
-    // back from the library while the system still sends what it holds.
+    // back from the library while the system still sends what it holds; then whether the server's
+    // system has acknowledged the whole upload.
     qint64 handedOver = 0;
     qint64 received = 0;
     bool holdingEnd = false;
+    bool wholeAcked = false;
+    // Why the upload's data connection did not bring the server the whole file (empty: nothing
+    // seen against it); it makes the request fail, whatever the server answered.
+    QString dataFault;
     // The last sign of life of the request (a reply line, a byte that reached the server or came
     // from it), the bytes moved until then, and whether the request ended for want of one.
     int64_t lastSignMs = 0;
@@ -101,6 +106,12 @@ struct FtpSession {
     // way to the server: kept until those bytes are through, so that what was sent can still be
     // told, and closed then.
     std::vector<curl_socket_t> draining;
+    // The upload's data connection in passive mode (in active mode the library accepts it itself,
+    // out of sight): watched for a reset from the server, and kept open once the library closes
+    // it until the server's answer to its end has been judged, so that a reset that comes after
+    // the library's close is still seen. Whether this side has ended its data.
+    curl_socket_t dataSocket = CURL_SOCKET_BAD;
+    bool dataShut = false;
     // The request under way was stopped or cut off: what the system still holds for the server
     // is dropped with each connection that closes, instead of going out after it.
     std::atomic<bool> discarding{false};
@@ -163,14 +174,27 @@ struct FtpSession {
     // The bytes the system still holds on their way to the server, on every connection.
     qint64 Unsent();
     // Closes the data connections whose bytes are all through (every one with all, dropping
-    // what they still hold while discarding).
+    // what they still hold while discarding); the upload's own only with all.
     void CloseDrained(bool all);
+    // Whether the upload's data connection was reset or failed: the reason, with the bytes that
+    // had reached the server, goes into dataFault the first time.
+    bool DataLost();
 
     // The read function of an upload: the next bytes of source.
     static size_t OnRead(char* buffer, size_t size, size_t count, void* user);
 
 private:
+    // Readies the handle for a request: its state cleared, the common options and setup's set;
+    // false (the library's refusal in refused) when the library would not take them whole.
+    bool Begin(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
+               FtpOutcome& refused);
     CURLcode Transfer();
+    // After the server has answered the end of an upload: waits, bounded, until its data
+    // connection shows the bytes acknowledged or reset; aborted when the request is stopped.
+    CURLcode SettleUpload();
+    bool DataLostLocked();
+    // The server could not open the request's data connection (425).
+    bool DataRefused(CURLcode code) const;
     FtpOutcome Judge(CURLcode code) const;
     FtpOutcome Unloaded(bool report);
     // A sign of life of the request.
@@ -179,8 +203,10 @@ private:
     // the bytes received is a sign of life).
     qint64 Through();
     void WatchSending();
-    // The request has had no sign of life for the time-out.
+    // The request has had no sign of life for the time-out, and once the server's system has
+    // acknowledged the whole upload, for the time its program may still take to read it.
     bool SilenceOver() const;
+    int64_t SilenceBoundMs() const;
     // The request was stopped from this side (a cancel, or the component's end while tidying).
     bool Stopped() const;
     // The request ended on a reply of the server's: the connection is where the protocol expects.
