@@ -277,8 +277,17 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
         log(QStringLiteral("Upload closed |Average speed: ") + AverageSpeedText(speed) +
             QStringLiteral(" Kbytes/s"));
     }
-    log(QStringLiteral("UL: Size Uploaded: ") + N(details.Size) + QStringLiteral(" |File: ") +
-        local + QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));
+    // What the server holds, not what left here: a server may answer a cut upload as whole. The
+    // development environment sends nothing.
+    QString size = N(details.Size);
+    if (!Program.DevEnvironmentRun) {
+        const qint64 held = ftp.SizeOnServer();
+        size = held >= 0 ? N(held)
+                         : QStringLiteral("not told by the server (") + N(details.Size) +
+                               QStringLiteral(" bytes sent)");
+    }
+    log(QStringLiteral("UL: Size Uploaded: ") + size + QStringLiteral(" |File: ") + local +
+        QStringLiteral(" |Duration: ") + N(duration) + QStringLiteral(" ms"));
 }
 
 void FtpPublication::Fail(const QString& status) {
@@ -307,6 +316,44 @@ void FtpPublication::TransferFailed(int32_t result, const QString& what,
     Lib_UL::Panel(slot_).LabelULStatus->setText(status);
 }
 
+namespace {
+
+// What the server holds of a set that did not take its place, as the component last saw it; sent:
+// the files of the set, whose live names nothing touched when the component tells nothing.
+QString NotPlacedLine(const Net::FtpClient& ftp, const QStringList& sent) {
+    const QString head = QStringLiteral("Err: UL: FTP: Not put in place, ");
+    QStringList earlier;
+    QStringList holds;
+    if (ftp.LeftOnServer().empty()) earlier = sent;
+    for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
+        QString text;
+        switch (left.live) {
+            case Net::FtpLeft::Earlier: earlier << left.final; continue;
+            case Net::FtpLeft::New: text = QStringLiteral("the new ") + left.final; break;
+            case Net::FtpLeft::Nothing: text = QStringLiteral("nothing under ") + left.final; break;
+            case Net::FtpLeft::Unknown:
+                text =
+                    QStringLiteral("under ") + left.final + QStringLiteral(", what cannot be told");
+                break;
+        }
+        if (!left.aside.isEmpty()) {
+            text += QStringLiteral(", its earlier file under ") + left.aside +
+                    QStringLiteral(" until ") + ftp.PutBackWhen();
+        }
+        holds << text;
+    }
+    if (holds.isEmpty()) {
+        return head + QStringLiteral("the server keeps its earlier files: ") +
+               earlier.join(QStringLiteral(", "));
+    }
+    if (!earlier.isEmpty()) {
+        holds << QStringLiteral("as before: ") + earlier.join(QStringLiteral(", "));
+    }
+    return head + QStringLiteral("the server holds ") + holds.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
 bool FtpPublication::Place() {
     Lib_Public::TrapStep(label_, [&] {
         if (failed_ || Program.ProgramClosing || sent_.isEmpty()) {
@@ -320,13 +367,9 @@ bool FtpPublication::Place() {
         Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
         const int32_t result = ftp.PlaceStaged();
         if (result > 0) {
-            // The server put back what the set had replaced, or says in the log what stays.
             TransferFailed(result, QStringLiteral("la mise en place des fichiers"),
                            sent_.join(QStringLiteral(", ")));
-            Lib_Public::TraceLog(base_, -1, -1,
-                                 QStringLiteral("Err: UL: FTP: Not put in place, the server "
-                                                "keeps its earlier files: ") +
-                                     sent_.join(QStringLiteral(", ")));
+            Lib_Public::TraceLog(base_, -1, -1, NotPlacedLine(ftp, sent_));
             return;
         }
         placed_ = true;

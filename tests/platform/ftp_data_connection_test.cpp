@@ -87,7 +87,9 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
          .failure = Net::FtpFailure::FileRefused,
          .description = QStringLiteral("\\(425 Can't open data connection\\.\\)$"),
          .refusedStores = 2,
-         .refusedListings = 4},
+         // The two listings, and the look for what the failed store may have left under its
+         // temporary name: a 550 to MLST and SIZE does not tell it absent.
+         .refusedListings = 6},
     };
     QTemporaryDir local;
     ASSERT_TRUE(local.isValid());

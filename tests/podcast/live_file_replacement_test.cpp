@@ -91,7 +91,8 @@ struct HostileServer {
     QStringList lines = {};      // log lines of the hostile session (and of what follows it)
     QStringList nextLines = {};  // log lines of the next session, each written once
     Then then = Then::Nothing;
-    // Where the earlier sound stands: under its name, or under another case.
+    // Where the earlier sound stands: under its name, or under another case; empty: nowhere,
+    // the article's sound is published for the first time (the picture and the feed are there).
     QString earlierAs = kMp3;
     // Files someone else left in the folder (written with "left by others"), which stay.
     QStringList others = {};
@@ -241,7 +242,9 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     FtpServer hostile(c.readLimit, c.options);
     const QString folder = hostile.Home() + QStringLiteral("/podcast/");
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    for (const QString& name : {c.earlierAs, kJpg, kFeed}) WriteBytes(folder + name, Earlier(name));
+    for (const QString& name : {c.earlierAs, kJpg, kFeed}) {
+        if (!name.isEmpty()) WriteBytes(folder + name, Earlier(name));
+    }
     for (const QString& name : c.others) WriteBytes(folder + name, LeftByOthers(name));
     ASSERT_TRUE(hostile.Start());
     Emission([&](RecordImage& r) {
@@ -273,7 +276,13 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     // A server that refuses names starting with a dot keeps the aside copy without its dot.
     const QString aside = QFile::exists(folder + kAside) ? kAside : kAside.mid(1);
     switch (c.holds) {
-        case Holds::Earlier: EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3)); break;
+        case Holds::Earlier:
+            if (c.earlierAs.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(folder + kMp3));
+            } else {
+                EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3));
+            }
+            break;
         case Holds::New: EXPECT_EQ(ReadBytes(folder + kMp3), sound); break;
         case Holds::Aside:
             EXPECT_FALSE(QFile::exists(folder + kMp3));
@@ -285,11 +294,11 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     if (c.then == Then::LongOutage) OutlastTheFrequentTries(hostile);
     if (c.then != Then::Nothing) {
         // Aside for now; back with no other command, within the bound, and the upload's
-        // temporary file gone.
+        // temporary file gone; the component's try that did it over, its lines told.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return ReadBytes(folder + kMp3) == Earlier(kMp3) &&
-                       !QFile::exists(folder + kTemporary);
+                       !QFile::exists(folder + kTemporary) && !panel->FileTransferUL->Busy();
             },
             kPutBackBoundMs));
     }
@@ -353,7 +362,8 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
         expected << name;
     }
     // On a server where case counts, the earlier sound under another case is another file.
-    if (c.earlierAs != kMp3 && !c.options.contains(QStringLiteral("--case-insensitive"))) {
+    if (!c.earlierAs.isEmpty() && c.earlierAs != kMp3 &&
+        !c.options.contains(QStringLiteral("--case-insensitive"))) {
         EXPECT_EQ(ReadBytes(folder + c.earlierAs), Earlier(c.earlierAs));
         expected << c.earlierAs;
     }
@@ -390,6 +400,12 @@ const QString kNotPlaced =
     QStringLiteral("Err: UL: FTP: Not put in place, the server keeps its earlier files: ");
 const QString kClosed = QStringLiteral(
     "The server closed the connection: 421 Service not available, closing control connection.");
+// The failure line of a publication whose earlier sound waits under aside.
+QString WaitsAside(const QString& aside) {
+    const QString head = QStringLiteral("Err: UL: FTP: Not put in place, the server holds ");
+    return head + QStringLiteral("nothing under /podcast/") + kMp3 +
+           QStringLiteral(", its earlier file under /podcast/") + aside + QStringLiteral(" until ");
+}
 const QString kDoneUnanswered = QStringLiteral("was done, though its answer never came");
 const QString kLeftOver = QStringLiteral("Removed a leftover of an earlier session: /podcast/");
 
@@ -403,6 +419,14 @@ QStringList DropAfterTheSetAside(int refusedSeconds = kRefusedSeconds) {
 const QStringList kHidingWithoutSizes{QStringLiteral("--hide-dot-names"),
                                       QStringLiteral("--refuse"), QStringLiteral("SIZE"),
                                       QStringLiteral("--refuse"), QStringLiteral("MLST")};
+
+// A server whose rules keep names starting with a dot from being described: 550 to SIZE, MDTM
+// and MLST of such a name, which no listing shows, while STOR, RNFR and RNTO work on it.
+const QStringList kUndescribedDotNames{QStringLiteral("--undescribed-dot-names"),
+                                       QStringLiteral("--hide-dot-names"),
+                                       QStringLiteral("--ignore-list-a")};
+const QString kNotTold = QStringLiteral("UL: Size Uploaded: not told by the server (");
+const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
 
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
 // A read of the emissions for their logins that the database's key check calls a fault.
@@ -430,9 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .holds = Holds::Aside,
                       .lines = {kStaysAside + QStringLiteral(" until the next try, at "), kClosed,
                                 QStringLiteral("Try 1 to put right what this program left on "),
-                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside,
+                                WaitsAside(kAside) + QStringLiteral("the next try, at ")},
                       .then = Then::TriesOfItsOwn,
-                      .never = {kPutBackLater}},
+                      .never = {kPutBackLater, kNotPlaced}},
         // The same, with the program stopped and started again meanwhile: the journal in the
         // settings folder brings the put-back to the new run, which does it from its start.
         HostileServer{.name = "RefusedForAWhileAndTheProgramRestarted",
@@ -449,22 +474,24 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("RNTO:") + kAside.mid(1),
                         QStringLiteral("--refuse-after-drop"), QString::number(kRefusedSeconds)},
             .holds = Holds::Aside,
-            .lines = {QStringLiteral("The server refuses names starting with a dot (553 "
-                                     "Prohibited file name: ") +
+            .lines = {kDotNamesRefused + QStringLiteral(" (553 Prohibited file name: ") +
                           kTemporary + u')',
                       kPutBackByRetry + QStringLiteral("/podcast/") + kAside.mid(1) +
-                          QStringLiteral(" is again /podcast/") + kMp3},
-            .then = Then::TriesOfItsOwn},
+                          QStringLiteral(" is again /podcast/") + kMp3,
+                      WaitsAside(kAside.mid(1))},
+            .then = Then::TriesOfItsOwn,
+            .never = {kNotPlaced}},
         // Nothing answers once the live file is aside: it goes back at the next connection to the
         // server, whatever that connection publishes.
         HostileServer{.name = "ServerGoneOnceTheLiveFileIsAside",
                       .options = {kWindowsLike, QStringLiteral("--die-after"),
                                   QStringLiteral("RNTO:") + kAside},
                       .holds = Holds::Aside,
-                      .lines = {kStaysAside},
+                      .lines = {kStaysAside, WaitsAside(kAside)},
                       .nextLines = {kPutBackLater + QStringLiteral("/podcast/") + kAside,
                                     kLeftOver + kTemporary},
-                      .otherNext = true},
+                      .otherNext = true,
+                      .never = {kNotPlaced}},
         // The rename onto the final name is done at once and answered after the time-out, on a
         // server that greets late: a look on a new connection finds it done.
         HostileServer{.name = "LateAnswerToTheRenameOntoTheFinalName",
@@ -485,14 +512,15 @@ INSTANTIATE_TEST_SUITE_P(
                       .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3},
                       .never = {kDoneUnanswered}},
         // The same where no listing shows the hidden names: what a look cannot see is not taken
-        // as absent. No aside name can be told free, so the sound takes its name at once, and
-        // the rename that was not done left the earlier one there.
+        // as absent. No aside name can be told free: the live sound goes aside on the word of the
+        // server's answers to the renames, and back once the rename onto its name was not done.
         HostileServer{
             .name = "UnansweredRenameNotDoneOnAServerHidingDotNamesEvenFromListA",
             .options = kHidingWithoutSizes +
                        QStringList{QStringLiteral("--ignore-list-a"), QStringLiteral("--drop-at"),
                                    QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
             .holds = Holds::Earlier,
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotTold},
             .never = {kDoneUnanswered}},
         // Case counts on this server: the earlier sound stands under another case, beside a stale
         // aside copy left by others. Neither is touched, and the copy is never put live.
@@ -560,12 +588,12 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {kWindowsLike, QStringLiteral("--quota-cut"),
                                   kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
                       .holds = Holds::Earlier},
-        // Only where renames really are refused does the file go in place; cut there, the
-        // publication says so, and the feed is left as it was.
+        // Only where renames really are refused (RNFR answered 350, RNTO onto a free name
+        // refused) does the file go in place; cut there, the publication says so, and the feed is
+        // left as it was.
         HostileServer{
             .name = "RenamesRefusedAndQuotaCutsTheUploadInPlace",
-            .options = {QStringLiteral("--perm"), QStringLiteral("elradmwMT"),
-                        QStringLiteral("--quota-cut"),
+            .options = {QStringLiteral("--refuse-renames"), QStringLiteral("--quota-cut"),
                         kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
             .holds = Holds::Cut,
             .lines = {QStringLiteral("|Rename refused, files are sent under their final names: "),
@@ -578,6 +606,62 @@ INSTANTIATE_TEST_SUITE_P(
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
                       .soundSize = kSmallSlowSound},
+        // A store answered as whole whose file the server holds cut: it takes no live name.
+        HostileServer{.name = "TheServerKeepsPartOfTheSoundAndAnswersItWhole",
+                      .options = {QStringLiteral("--keep-only"),
+                                  kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 "
+                                               "bytes sent under /podcast/") +
+                                kTemporary}},
+        // A 550 to SIZE or MLST of a name starting with a dot is no proof that nothing stands
+        // there: the aside copies go when the set is in place, by the server's answer to DELE.
+        HostileServer{.name = "DotNamesUndescribed",
+                      .options = kUndescribedDotNames,
+                      .lines = {kNotTold},
+                      .never = {QStringLiteral("Left as it is")}},
+        // The same with the rename onto the live sound failing (451) once it is aside: the
+        // earlier sound goes back by rename, whatever a look can see of its aside name.
+        HostileServer{.name = "DotNamesUndescribedAndTheRenameOntoTheLiveFileFails",
+                      .options = kUndescribedDotNames +
+                                 QStringList{QStringLiteral("--fail-rnto-from"), kTemporary},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced}},
+        // The temporary files taken away as soon as they are received, at the first publication
+        // of the article's sound: a refused RNFR says that the file sent is missing, not that
+        // the server refuses renames, and nothing goes over the live picture and feed.
+        HostileServer{.name = "TemporaryFilesTakenAwayOnReceipt",
+                      .options = {QStringLiteral("--take-away"), QStringLiteral(".*.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("The file sent is missing on the server, by its "
+                                               "answer to RNFR /podcast/") +
+                                    kTemporary,
+                                kNotPlaced},
+                      .earlierAs = QString(),
+                      .never = {QStringLiteral("Rename refused")}},
+        // The same over an earlier sound: it went aside, and comes back.
+        HostileServer{.name = "TemporaryFilesTakenAwayOnReceiptOverAnEarlierSound",
+                      .options = {QStringLiteral("--take-away"), QStringLiteral(".*.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced},
+                      .never = {QStringLiteral("Rename refused")}},
+        // "550 File exists" to the rename of the live sound onto an aside name that others took,
+        // and that no look shows: the next aside name, names starting with a dot kept.
+        HostileServer{.name = "FileExistsAnsweredToARenameOntoATakenAsideName",
+                      .options = kUndescribedDotNames + QStringList{kWindowsLike},
+                      .others = {kAside},
+                      .never = {kDotNamesRefused}},
+        // No aside name to be seen or told, and the feed's rename refused for now: the live
+        // sound and picture went aside on the word of the renames' answers, and come back.
+        HostileServer{
+            .name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
+            .options = kHidingWithoutSizes +
+                       QStringList{QStringLiteral("--ignore-list-a"),
+                                   QStringLiteral("--fail-rnto-from"),
+                                   QStringLiteral(".Emission_POD00001.xml.part")},
+            .holds = Holds::Earlier,
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
+                      kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced, kNotTold}},
         // The journal on a full disk, the live file aside and the server refusing for a while:
         // the failed publication is told as such, the journal's failure is said, and the earlier
         // sound comes back by the component's own tries all the same, from what it holds in

@@ -268,24 +268,28 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
     }
 }
 
-// An account that may store files but not rename them: every file of the publication reaches the
+// A server that answers RNFR and refuses every RNTO: every file of the publication reaches the
 // server under its final name, the fallback is logged once for the connection, and the temporary
 // files sent before the refusal was known are removed where the server lets the account delete
 // them.
 TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName) {
     struct Case {
-        const char* perm;  // pyftpdlib's rights, without "f" (rename)
+        QStringList options;  // ftp_server.py's
         bool deletes;
     };
-    const Case cases[] = {{"elradmwMT", true}, {"elrwMT", false}};
+    const Case cases[] = {
+        {{QStringLiteral("--refuse-renames")}, true},
+        // pyftpdlib's rights without "d" (delete).
+        {{QStringLiteral("--refuse-renames"), QStringLiteral("--perm"), QStringLiteral("elrwfMT")},
+         false}};
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.perm);
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         ++n;
         emissionId = QStringLiteral("POD2000") + QString::number(n);
         const QString article = QStringLiteral("ART2000") + QString::number(n);
         const QStringList names = SentNamesOf(emissionId, article);
-        FtpServer refusing(0, {QStringLiteral("--perm"), QString::fromLatin1(c.perm)});
+        FtpServer refusing(0, c.options);
         const QString folder = OnServerWithEarlierFiles(refusing, article, names);
         const QString fallback =
             QStringLiteral("|Rename refused, files are sent under their final names: ");
@@ -380,16 +384,22 @@ TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
                      .isEmpty());
 }
 
-// A server whose renames fail for now (after an earlier publication): the live sound is never
-// deleted or moved away for good before the new one has taken its place, so the server keeps the
-// earlier publication whole, with no temporary or set-aside file, and the article waits.
+// A server whose renames fail for now (after an earlier publication), or that refuses RNFR: the
+// live sound is never deleted or moved away for good before the new one has taken its place, so
+// the server keeps the earlier publication whole, with no temporary or set-aside file, and the
+// article waits. A refused RNFR is not taken for a server that refuses renames: nothing goes over
+// the live files in their place.
 TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
     struct Case {
         const char* name;
-        const char* failing;  // the renamed files whose rename fails (ftp_server.py's pattern)
+        QStringList options;  // ftp_server.py's
     };
-    const Case cases[] = {{"every rename fails", "*"},
-                          {"only the new file's rename fails", ".*.part"}};
+    const QString failing = QStringLiteral("--fail-rnto-from");
+    const Case cases[] = {
+        {"every rename fails", {failing, QStringLiteral("*")}},
+        {"only the new file's rename fails", {failing, QStringLiteral(".*.part")}},
+        // pyftpdlib's rights without "f" (rename): RNFR answered 550.
+        {"RNFR refused", {QStringLiteral("--perm"), QStringLiteral("elradmwMT")}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,8 +407,8 @@ TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
         emissionId = QStringLiteral("POD3000") + QString::number(n);
         const QString article = QStringLiteral("ART3000") + QString::number(n);
         const QStringList names = SentNamesOf(emissionId, article);
-        FtpServer failing(0, {QStringLiteral("--fail-rnto-from"), QString::fromLatin1(c.failing)});
-        const QString folder = OnServerWithEarlierFiles(failing, article, names);
+        FtpServer refusing(0, c.options);
+        const QString folder = OnServerWithEarlierFiles(refusing, article, names);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);

@@ -114,6 +114,23 @@ def main():
     parser.add_argument("--case-insensitive", action="store_true",
                         help="find names whatever their case, as servers on Windows do; a "
                              "listing shows each name in the case it was made with")
+    parser.add_argument("--undescribed-dot-names", action="store_true",
+                        help="answer 550 (prohibited file name) to SIZE, MDTM and MLST of a name "
+                             "starting with a dot, as a server whose rules keep such names from "
+                             "being described does; STOR, RNFR and RNTO still work on them (with "
+                             "--hide-dot-names and --ignore-list-a no listing shows them either)")
+    parser.add_argument("--take-away", metavar="PATTERN",
+                        help="remove a file whose name matches PATTERN as soon as its upload has "
+                             "ended, as an incoming folder that a job empties, or a gateway that "
+                             "shows a file late")
+    parser.add_argument("--keep-only", metavar="PATTERN:BYTES", type=quota,
+                        help="keep only the first BYTES of an upload to a name matching PATTERN, "
+                             "answering it as whole all the same")
+    parser.add_argument("--refuse-renames", action="store_true",
+                        help="answer 350 to RNFR of a file that exists, and refuse (550) every "
+                             "RNTO")
+    parser.add_argument("--list-a-as-path", action="store_true",
+                        help="take the -a of LIST -a for a name, and answer an empty listing")
     parser.add_argument("--journal", metavar="FILE",
                         help="append a line for each upload as it ends: its file's name and the "
                              "bytes received")
@@ -211,6 +228,10 @@ def main():
             if cmd in refused:
                 self.respond("502 Command not implemented.")
                 return
+            if (opts.undescribed_dot_names and cmd in ("SIZE", "MDTM", "MLST")
+                    and name.startswith(".")):
+                self.respond("550 Prohibited file name: %s" % name)
+                return
             if self.refuses_data(cmd):
                 return
             if cmd == "DELE" and opts.refuse_dele and fnmatch.fnmatchcase(name, opts.refuse_dele):
@@ -287,6 +308,19 @@ def main():
                 self.reset_left = opts.reset_mid_stor[1]
             return super().ftp_STOR(file, mode)
 
+        def ftp_LIST(self, path):
+            if opts.list_a_as_path and self.list_all:
+                self.push_dtp_data(b"", cmd="LIST")
+                return path
+            return super().ftp_LIST(path)
+
+        def on_file_received(self, file):
+            name = os.path.basename(file)
+            if opts.keep_only and fnmatch.fnmatchcase(name, opts.keep_only[0]):
+                os.truncate(file, opts.keep_only[1])
+            if opts.take_away and fnmatch.fnmatchcase(name, opts.take_away):
+                os.remove(file)
+
         def ftp_PASS(self, line):
             if not opts.echo_pass:
                 return super().ftp_PASS(line)
@@ -299,6 +333,10 @@ def main():
 
         def ftp_RNTO(self, path):
             source = os.path.basename(self._rnfr or "")
+            if opts.refuse_renames and self._rnfr:
+                self._rnfr = None
+                self.respond("550 Renaming not allowed.")
+                return None
             if opts.refuse_dot_names and os.path.basename(path).startswith("."):
                 self._rnfr = None
                 self.respond("553 Prohibited file name: %s" % os.path.basename(path))

@@ -115,6 +115,8 @@ FtpFailure FailureOf(int32_t result) {
         case FtpResult::LiveFileDamaged: return FtpFailure::LiveFileDamaged;
         case FtpResult::ServerClosed: return FtpFailure::ServerClosed;
         case FtpResult::EarlierFileAside: return FtpFailure::EarlierFileAside;
+        case FtpResult::UploadCut: return FtpFailure::UploadCut;
+        case FtpResult::UploadMissing: return FtpFailure::UploadMissing;
         default: break;
     }
     switch (CURLcode(result - FtpResult::LibraryBase)) {
@@ -284,6 +286,7 @@ int32_t FtpClient::Connect() {
     if (!outcome) return FtpResult::Cancelled;
     connected_ = outcome->code == FtpResult::Ok;
     plainUploads_ = false;
+    plainNames_ = false;
     staged_.clear();
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
@@ -330,6 +333,7 @@ int32_t FtpClient::Disconnect() {
     const bool wasConnected = connected_;
     connected_ = false;
     plainUploads_ = false;
+    plainNames_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
@@ -405,6 +409,7 @@ int32_t FtpClient::UploadFile(const QString& localPath, const QString& remotePat
 }
 
 int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath) {
+    sizeOnServer_ = -1;
     if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const QString path = ResolveFrom(loginFolder_, remotePath);
     if (HasControlCharacter(path)) {
@@ -431,22 +436,25 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
     FtpJournalEntry entry;
     entry.server = key;
     entry.set = set_;
-    FtpManners manners{plainNames_[key], plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_};
     const bool inPlace = plainUploads_;
+    qint64 held = -1;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         const FtpUpload upload{path, source.Size(), StoreOf(s, source.Get(), source.Size(), name)};
         const Outcome result =
-            inPlace ? UploadInPlace(s, upload) : Stage(s, upload, manners, entry);
+            inPlace ? UploadInPlace(s, upload, held) : Stage(s, upload, manners, entry, held);
         s.Report(result);
         return result;
     });
     if (!outcome) return FtpResult::Cancelled;
-    plainNames_[key] = manners.plainNames;
+    plainNames_ = manners.plainNames;
+    sizeOnServer_ = held;
     if (outcome->code == FtpResult::Ok && !inPlace) staged_.push_back({localPath, entry});
     return Finish(*outcome);
 }
 
 int32_t FtpClient::PlaceStaged() {
+    left_.clear();
     if (staged_.empty()) return FtpResult::Ok;
     if (const int32_t refused = Refusal(); refused != FtpResult::Ok) return refused;
     const std::vector<StagedFile> files = std::exchange(staged_, {});
@@ -457,8 +465,8 @@ int32_t FtpClient::PlaceStaged() {
         sources.push_back(std::make_unique<LocalFile>(file.local));
         entries.push_back(file.entry);
     }
-    const QString key = ServerKey();
-    FtpManners manners{plainNames_[key], plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_};
+    std::vector<FtpLeft> left;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         std::vector<FtpUpload> uploads;
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -472,13 +480,14 @@ int32_t FtpClient::PlaceStaged() {
                 upload.store = StoreOf(s, source.Get(), source.Size(), name);
             uploads.push_back(upload);
         }
-        const Outcome result = PlaceSet(s, entries, uploads, manners);
+        const Outcome result = PlaceSet(s, entries, uploads, manners, left);
         s.Report(result);
         return result;
     });
     if (!outcome) return FtpResult::Cancelled;
-    plainNames_[key] = manners.plainNames;
+    plainNames_ = manners.plainNames;
     if (manners.renamesRefused) plainUploads_ = true;
+    left_ = std::move(left);
     return Finish(*outcome);
 }
 

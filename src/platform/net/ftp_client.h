@@ -73,6 +73,12 @@ inline constexpr int32_t ServerClosed = 12307;
 // An earlier file of that name still waits under its aside name to be put back: nothing takes
 // its name before.
 inline constexpr int32_t EarlierFileAside = 12308;
+// The server holds another size than was sent under the name a file was sent to, though it
+// answered the store as whole.
+inline constexpr int32_t UploadCut = 12309;
+// The server no longer holds a file sent: it refused to rename it (RNFR), or a look finds
+// nothing under its name.
+inline constexpr int32_t UploadMissing = 12310;
 // The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
 // the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
@@ -102,9 +108,24 @@ enum class FtpFailure {
     LiveFileDamaged,   // a failed upload in place cut the server's live file
     ServerClosed,      // the server said it closes the connection
     EarlierFileAside,  // the earlier file of that name waits to be put back
+    UploadCut,         // the server holds the file sent, but not whole
+    UploadMissing,     // the server no longer holds the file sent
     Other,
 };
 FtpFailure FailureOf(int32_t result);
+
+// What a set of files that did not take its place left under one of its final names.
+struct FtpLeft {
+    enum Live {
+        Earlier,  // what stood there before the set: the earlier file, or nothing
+        New,      // the new file
+        Nothing,  // nothing: its earlier file waits aside
+        Unknown,  // what stands there cannot be told
+    } live = Unknown;
+    QString final;
+    // Where the earlier file waits to be put back, when it does.
+    QString aside;
+};
 
 // The steady clock (milliseconds; never stepped, whatever the time of day does) that the
 // component's own tries are timed on; tests put in its place one they move. Returns the clock
@@ -210,6 +231,16 @@ public:
     int32_t PlaceStaged();
     int32_t DiscardStaged();
     bool HasStaged() const { return !staged_.empty(); }
+    // The size the server showed for the last file sent by StageFile or UploadFile, once it was
+    // stored; -1 when the server tells none (the store's own answer then stood for it).
+    qint64 SizeOnServer() const { return sizeOnServer_; }
+    // What each final name of the last set that did not take its place holds (PlaceStaged or
+    // UploadFile failed), in the order the files were sent; empty where the set never started to
+    // take its place.
+    const std::vector<FtpLeft>& LeftOnServer() const { return left_; }
+    // When an earlier file that waits aside on the current server is tried again: the next try
+    // of the component's own and the tries after it, or "the next connection to this server".
+    QString PutBackWhen() const;
 
 signals:
     void OnCancel();
@@ -297,8 +328,10 @@ private:
     bool connected_ = false;
     // The server refused a rename on this connection: uploads go under their final names.
     bool plainUploads_ = false;
-    // The servers known to refuse names starting with a dot, in this run.
-    std::map<QString, bool> plainNames_;
+    // The server refused names starting with a dot on this connection.
+    bool plainNames_ = false;
+    qint64 sizeOnServer_ = -1;
+    std::vector<FtpLeft> left_;
     QString lastError_;
     QString lastReply_;
     QString remoteFolder_;

@@ -174,6 +174,12 @@ QString FtpClient::NextTry(const RetryPlan& plan, qint64 now) const {
            QStringLiteral(", for as long as anything of it stays)");
 }
 
+QString FtpClient::PutBackWhen() const {
+    const auto plan = retries_.find(ServerKey());
+    if (plan == retries_.end()) return QStringLiteral("the next connection to this server");
+    return NextTry(plan->second, Now());
+}
+
 void FtpClient::RepairAtStart() {
     const qint64 now = Now();
     for (const QString& server : journal_->Servers()) {

@@ -56,7 +56,8 @@ QJsonObject ToJson(const FtpJournalEntry& e) {
             {QStringLiteral("aside"), e.aside},
             {QStringLiteral("earlierSize"), QString::number(e.earlierSize)},
             {QStringLiteral("newSize"), QString::number(e.newSize)},
-            {QStringLiteral("step"), StepName(e.step)}};
+            {QStringLiteral("step"), StepName(e.step)},
+            {QStringLiteral("asideDone"), e.asideDone}};
 }
 
 bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
@@ -70,6 +71,8 @@ bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
     e.aside = o.value(QStringLiteral("aside")).toString();
     e.earlierSize = o.value(QStringLiteral("earlierSize")).toString().toLongLong(&earlierOk);
     e.newSize = o.value(QStringLiteral("newSize")).toString().toLongLong(&newOk);
+    // Missing from the journals of earlier versions: their entries are judged by a look.
+    e.asideDone = o.value(QStringLiteral("asideDone")).toBool(false);
     return setOk && earlierOk && newOk && !e.server.isEmpty() &&
            e.final.startsWith(QLatin1Char('/')) &&
            StepOf(o.value(QStringLiteral("step")).toString(), e.step);

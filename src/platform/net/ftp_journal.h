@@ -35,6 +35,10 @@ struct FtpJournalEntry {
     qint64 earlierSize = -1;  // the live file's size when it was set aside
     qint64 newSize = -1;      // the upload's
     FtpStep step = FtpStep::Sending;
+    // The server said the live file went aside (its rename answered 250, or a look after an
+    // unanswered one saw it there): the earlier file stands under aside by the server's word,
+    // whatever a later look can see of a name starting with a dot.
+    bool asideDone = false;
 
     // An earlier file that a failure must put back under its name: nothing else replaces that
     // name on the server until it has been.

@@ -64,7 +64,8 @@ int32_t SizeOf(const QString& digits) {
     return int32_t(qMin<qint64>(digits.toLongLong(), INT32_MAX));
 }
 
-bool ReadUnixLine(const QString& text, const QDate& today, FtpEntry& entry) {
+// today: null to leave the date as sent.
+bool ReadUnixLine(const QString& text, const QDate* today, FtpEntry& entry) {
     static const QRegularExpression line(QStringLiteral(
         R"(^([-dlbcps])(\S{9})\S*\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+)\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
     const QRegularExpressionMatch match = line.match(text);
@@ -80,7 +81,10 @@ bool ReadUnixLine(const QString& text, const QDate& today, FtpEntry& entry) {
     entry.Owner = match.captured(3);
     entry.Group = match.captured(4);
     entry.Size = SizeOf(match.captured(5));
-    entry.Date = DateText(match.captured(6), match.captured(7), match.captured(8), today);
+    entry.Date = today != nullptr
+                     ? DateText(match.captured(6), match.captured(7), match.captured(8), *today)
+                     : match.captured(6) + QLatin1Char(' ') + match.captured(7) + QLatin1Char(' ') +
+                           match.captured(8);
     return true;
 }
 
@@ -104,7 +108,7 @@ QString DosDateText(const QRegularExpressionMatch& match) {
     return when.isValid() ? when.toString(Qt::ISODate) : asSent;
 }
 
-bool ReadDosLine(const QString& text, FtpEntry& entry) {
+bool ReadDosLine(const QString& text, bool dates, FtpEntry& entry) {
     static const QRegularExpression line(
         QStringLiteral(R"(^(?<date>(?<month>\d{1,2})-(?<day>\d{1,2})-(?<year>\d{2}|\d{4}))\s+)"
                        R"((?<time>(?<hour>\d{1,2}):(?<minute>\d{2})\s?(?<half>[AaPp][Mm])?)\s+)"
@@ -114,22 +118,21 @@ bool ReadDosLine(const QString& text, FtpEntry& entry) {
     entry.Name = match.captured(u"name").trimmed();
     entry.IsDirectory = match.captured(u"size") == QLatin1String("<DIR>");
     entry.Size = entry.IsDirectory ? 0 : SizeOf(match.captured(u"size"));
-    entry.Date = DosDateText(match);
+    entry.Date = dates ? DosDateText(match)
+                       : match.captured(u"date") + QLatin1Char(' ') + match.captured(u"time");
     return true;
 }
 
-}  // namespace
-
-namespace {
-
-// Every entry of the answer, "." and ".." included.
-std::vector<FtpEntry> EveryEntry(const QByteArray& answer, const QDate& today) {
+std::vector<FtpEntry> Entries(const QByteArray& answer, const QDate* today) {
     std::vector<FtpEntry> entries;
     const QStringList lines =
         QString::fromUtf8(answer).split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString& text : lines) {
         FtpEntry entry;
-        if (!ReadUnixLine(text, today, entry) && !ReadDosLine(text, entry)) continue;
+        if (!ReadUnixLine(text, today, entry) && !ReadDosLine(text, today != nullptr, entry)) {
+            continue;
+        }
+        if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..")) continue;
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -138,15 +141,15 @@ std::vector<FtpEntry> EveryEntry(const QByteArray& answer, const QDate& today) {
 }  // namespace
 
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
-    std::vector<FtpEntry> entries = EveryEntry(answer, today);
-    std::erase_if(entries, [](const FtpEntry& entry) {
-        return entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..");
-    });
-    return entries;
+    return Entries(answer, &today);
+}
+
+std::vector<FtpEntry> ListedEntries(const QByteArray& answer) {
+    return Entries(answer, nullptr);
 }
 
 bool ShowsDotNames(const QByteArray& answer) {
-    const std::vector<FtpEntry> entries = EveryEntry(answer, QDate::currentDate());
+    const std::vector<FtpEntry> entries = ListedEntries(answer);
     return std::any_of(entries.begin(), entries.end(), [](const FtpEntry& entry) {
         return entry.Name.startsWith(QLatin1Char('.'));
     });

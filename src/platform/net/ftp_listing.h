@@ -42,8 +42,11 @@ struct FtpEntry {
 // instead of the year for the last six months). A DOS-style line carries no owner, group or
 // permissions: those stay empty and 0.
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today);
-// Whether a LIST answer shows any name that starts with a dot ("." and ".." among them): a server
-// that shows none may be hiding them.
+// The same entries with their dates left as sent, for a look at names and sizes: reading a date
+// goes through the C library's time zone, which a worker has no need to touch.
+std::vector<FtpEntry> ListedEntries(const QByteArray& answer);
+// Whether a LIST answer shows any name that starts with a dot, "." and ".." aside: a server that
+// shows none may be hiding them, and one that lists "." and ".." may still hide the others.
 bool ShowsDotNames(const QByteArray& answer);
 
 }  // namespace Net

@@ -1,9 +1,11 @@
 // The look of ftp_look.h. Each way is tried only for the names the ways before it left undecided,
-// and a connection that failed ends the look: what it would have told is unknown.
+// and a connection that failed ends the look: what it would have told is unknown. A name without
+// a leading dot that a listing leaves out is taken as absent: servers hide names starting with a
+// dot from their listings, not others.
 #include "platform/net/ftp_look.h"
 
-#include <QDate>
 #include <algorithm>
+#include <limits>
 
 #include "platform/net/ftp_listing.h"
 #include "platform/net/ftp_steps.h"
@@ -14,7 +16,6 @@ namespace {
 
 constexpr int kReplyMlst = 250;
 constexpr int kReplySize = 213;
-constexpr int kReplyUnavailable = 550;
 
 bool Failed(const FtpOutcome& outcome, FtpOutcome* failure) {
     const bool failed = outcome.code != FtpResult::Ok && outcome.code != kPlacementRefused;
@@ -72,11 +73,7 @@ void AskMlst(FtpSession& s, const QString& folder, const QStringList& paths,
         const FtpExchange* exchange = s.ExchangeOf(Command("MLST", paths[i]));
         if (exchange == nullptr || exchange->codes.isEmpty()) continue;
         const int code = exchange->codes.last();
-        if (code == kReplyMlst) {
-            ReadFacts(*exchange, seen[size_t(i)]);
-        } else if (code == kReplyUnavailable) {
-            seen[size_t(i)] = {FtpSeen::Absent, -1};
-        }
+        if (code == kReplyMlst) ReadFacts(*exchange, seen[size_t(i)]);
     }
 }
 
@@ -94,33 +91,41 @@ void AskSize(FtpSession& s, const QString& folder, const QStringList& paths,
         if (exchange == nullptr || exchange->codes.isEmpty()) continue;
         bool number = false;
         const qint64 size = exchange->reply.mid(4).trimmed().toLongLong(&number);
-        if (exchange->codes.last() == kReplySize && number) {
-            seen[size_t(i)] = {FtpSeen::File, size};
-        } else if (exchange->codes.last() == kReplyUnavailable) {
-            seen[size_t(i)] = {FtpSeen::Absent, -1};
-        }
+        if (exchange->codes.last() == kReplySize && number) seen[size_t(i)] = {FtpSeen::File, size};
     }
 }
 
+// An entry's size, -1 where the listing's reading held it at its largest value: not told.
+qint64 ListedSize(const FtpEntry& entry) {
+    return entry.Size == std::numeric_limits<int32_t>::max() ? -1 : entry.Size;
+}
+
 // The listing of folder with its hidden names where the server shows them; false when no
-// listing came.
-bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body) {
-    if (s.List(folder, false, true).code == FtpResult::Ok) {
+// listing came, or none that holds an entry: the look is made in a folder where this program has
+// stored files, so an empty answer is a server's misreading (of "-a", taken for a name), not the
+// folder's content.
+bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body,
+                    std::vector<FtpEntry>& entries) {
+    const bool listed = s.List(folder, false, true).code == FtpResult::Ok;
+    if (listed) {
         body = s.body;
-        return true;
+        entries = ListedEntries(body);
+        if (!entries.empty()) return true;
     }
-    // A server that takes "-a" for a folder's name refuses it; another answer is a failure.
-    if (AnswerTo(s, "LIST -a") != Answer::Refused) return false;
+    // A server that takes "-a" for a folder's name refuses it, or lists nothing under it; another
+    // answer is a failure.
+    if (!listed && AnswerTo(s, "LIST -a") != Answer::Refused) return false;
     if (s.List(folder, false).code != FtpResult::Ok) return false;
     body = s.body;
-    return true;
+    entries = ListedEntries(body);
+    return !entries.empty();
 }
 
 void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
                 std::vector<FtpSeen>& seen) {
     QByteArray body;
-    if (!ListEverything(s, folder, body)) return;
-    const std::vector<FtpEntry> entries = ParseListing(body, QDate::currentDate());
+    std::vector<FtpEntry> entries;
+    if (!ListEverything(s, folder, body, entries)) return;
     const bool showsDots = ShowsDotNames(body);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (seen[size_t(i)].kind != FtpSeen::Unknown) continue;
@@ -134,7 +139,7 @@ void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
             [&name](const FtpEntry& e) { return e.Name.compare(name, Qt::CaseInsensitive) == 0; });
         if (entry != entries.end()) {
             seen[size_t(i)] = entry->IsDirectory ? FtpSeen{FtpSeen::Folder, -1}
-                                                 : FtpSeen{FtpSeen::File, entry->Size};
+                                                 : FtpSeen{FtpSeen::File, ListedSize(*entry)};
         } else if (!otherCase && (showsDots || !name.startsWith(QLatin1Char('.')))) {
             seen[size_t(i)] = {FtpSeen::Absent, -1};
         }
@@ -155,6 +160,18 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
     if (failed || !Undecided(seen)) return seen;
     AskListing(s, folder, paths, seen);
     return seen;
+}
+
+QString SeenText(const QString& path, const FtpSeen& seen) {
+    switch (seen.kind) {
+        case FtpSeen::File:
+            return path + QStringLiteral(" (") + QString::number(seen.size) +
+                   QStringLiteral(" bytes)");
+        case FtpSeen::Absent: return QStringLiteral("nothing under ") + path;
+        case FtpSeen::Folder: return QStringLiteral("a folder under ") + path;
+        case FtpSeen::Unknown: break;
+    }
+    return path + QStringLiteral(", which the server does not describe");
 }
 
 bool IsFolder(FtpSession& s, const QString& path) {

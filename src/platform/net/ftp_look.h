@@ -1,7 +1,11 @@
 // What stands under a few names of a server's folder, asked the ways servers answer: MLST where
 // the server offers it (FEAT), else SIZE, else the folder's listing with its hidden names
-// (LIST -a). Many servers leave names starting with a dot out of a plain listing: such a name
-// missing from a listing that shows no dot name at all cannot be told, it is not taken as absent.
+// (LIST -a). FTP's 550 is "not available", missing or refused: a server may refuse to describe
+// a name it still stores and renames (one whose rules keep names starting with a dot from being
+// described), so a 550 to MLST or SIZE tells nothing: only a listing tells a name absent here
+// (and the server's answer to RNFR of that very name, ftp_steps.h). Many servers leave names
+// starting with a dot out of their listings: such a name missing from a listing that shows no
+// other name starting with a dot cannot be told either.
 #pragma once
 
 #include <QString>
@@ -25,5 +29,8 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
 
 // Whether a folder stands under path: SIZE answers a folder as it answers a missing file.
 bool IsFolder(FtpSession& s, const QString& path);
+
+// The line's words for what a look saw under path: "path (N bytes)", "nothing under path", ...
+QString SeenText(const QString& path, const FtpSeen& seen);
 
 }  // namespace Net

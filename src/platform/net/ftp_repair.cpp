@@ -1,6 +1,9 @@
 // The repairs of ftp_repair.h. The parts of an entry are settled one by one: its temporary file,
-// then its earlier file, whose put-back needs both its aside copy and its final name told; each
-// removal or rename is judged on its own reply, as the replacement's steps are.
+// then its earlier file; each removal or rename is judged on its own reply, as the replacement's
+// steps are. An aside copy that the server said it made (its rename answered 250) goes back by
+// rename, and is removed once the set is in place, whatever a look can see of it: a server may
+// keep names starting with a dot out of every listing and refuse to describe them. Where a look
+// cannot see a name, the server's answer to RNFR of that very name tells whether it is there.
 #include "platform/net/ftp_repair.h"
 
 #include <algorithm>
@@ -25,100 +28,166 @@ QString ReplyOf(const FtpSession& s, const FtpOutcome& outcome) {
     return outcome.description.isEmpty() ? QString::fromUtf8(s.lastReply) : outcome.description;
 }
 
-// Removes path, which a look saw as seen; true once it is gone. A refusal of a name the look could
-// not see is taken for a missing file: a server that hides a name from its listing still answers
-// for it.
-bool RemoveFile(FtpSession& s, const QString& path, const FtpSeen& seen, const QString& what) {
-    if (seen.kind == FtpSeen::Absent || seen.kind == FtpSeen::Folder) return true;
-    FtpOutcome removed;
-    switch (Delete(s, path, removed)) {
-        case Answer::Done: return true;
-        case Answer::Refused:
-            if (seen.kind == FtpSeen::Unknown) return true;
-            Recovered(s, what + QStringLiteral(" could not be removed: ") + path +
-                             QStringLiteral(" (") + QString::fromUtf8(s.lastReply) +
-                             QLatin1Char(')'));
-            return false;
-        case Answer::NotDone:
-        case Answer::Unknown: return false;
-    }
-    return false;
+QString Holds(const QString& path, const FtpSeen& seen) {
+    return QStringLiteral("the server holds ") + SeenText(path, seen);
 }
 
-// The put-back of an entry's earlier file; false while it stays aside, with reason set. An aside
-// name that no look could see (a server that hides names starting with a dot, and answers neither
-// MLST nor SIZE) is renamed all the same: the server's answer to RNFR tells whether it is there.
-bool PutBack(FtpSession& s, FtpJournalEntry& e, const FtpSeen& aside, const FtpSeen& final,
-             RepairTime when, QString& reason) {
-    if (aside.kind == FtpSeen::Absent) return true;  // never set aside, or back already
-    if (aside.kind != FtpSeen::Unknown && !aside.Holds(e.earlierSize)) {
-        // Someone else's file under the aside name: it is not the earlier one.
-        Recovered(s, QStringLiteral("Left as it is, not set aside by this program: ") +
-                         Sized(e.aside, aside.size));
-        return true;
+enum class Removal { Gone, Removed, Stays };
+
+// Removes path, which a look saw as seen (with always, whatever it saw: the server said the file
+// is there). A 550 to DELE may say missing as well as refused: RNFR of the name tells which.
+Removal Remove(FtpSession& s, const QString& path, const FtpSeen& seen, const QString& what,
+               bool always = false) {
+    if (!always && (seen.kind == FtpSeen::Absent || seen.kind == FtpSeen::Folder)) {
+        return Removal::Gone;
     }
-    if (final.kind == FtpSeen::Unknown) {
-        reason = QStringLiteral("what stands under ") + e.final + QStringLiteral(" cannot be told");
-        return false;
+    FtpOutcome removed;
+    switch (Delete(s, path, removed)) {
+        case Answer::Done: return Removal::Removed;
+        case Answer::Refused: break;
+        case Answer::Missing:
+        case Answer::NotDone:
+        case Answer::Unknown: return Removal::Stays;
     }
-    // The live file never moved.
-    if (e.step == FtpStep::SettingAside && final.Holds(e.earlierSize) &&
-        aside.kind != FtpSeen::File) {
-        return true;
+    const QString refusal = QString::fromUtf8(s.lastReply);
+    if (seen.kind != FtpSeen::File && Probe(s, path) == Presence::Missing) return Removal::Gone;
+    Recovered(s, what + QStringLiteral(" could not be removed: ") + path + QStringLiteral(" (") +
+                     refusal + QLatin1Char(')'));
+    return Removal::Stays;
+}
+
+// How the put-back of an earlier file ended: settled (the entry is done with; line, when the
+// put-back did nothing, says what the server holds), or not, with the reason it stays aside; live:
+// what then stands under the name. A put-back that was done is told at once.
+struct PutBackEnd {
+    bool settled = false;
+    FtpLeft::Live live = FtpLeft::Unknown;
+    QString line;
+    QString reason;
+};
+
+QString PutBackLine(const FtpJournalEntry& e, RepairTime when) {
+    switch (when) {
+        case RepairTime::AtOnce:
+            return QStringLiteral("The earlier file is back under its name: ") + e.final;
+        case RepairTime::AtConnect:
+            return QStringLiteral("Put back at the start of this session: ") + e.aside +
+                   QStringLiteral(" is again ") + e.final;
+        case RepairTime::Retry:
+            return QStringLiteral("Put back by a retry: ") + e.aside +
+                   QStringLiteral(" is again ") + e.final;
+    }
+    return {};
+}
+
+PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside,
+                   const FtpSeen& final, RepairTime when) {
+    if (!e.asideDone) {
+        // Written down before the server answered the set-aside (or by an earlier version of this
+        // program): only a look tells whether the earlier file went aside.
+        if (aside.kind == FtpSeen::Absent) {
+            return {true,
+                    FtpLeft::Earlier,
+                    QStringLiteral("Nothing to put back, nothing under ") + e.aside +
+                        QStringLiteral(": ") + Holds(e.final, final),
+                    {}};
+        }
+        if (aside.kind == FtpSeen::File && !aside.Holds(e.earlierSize)) {
+            // Someone else's file under the aside name: it is not the earlier one.
+            return {true,
+                    FtpLeft::Earlier,
+                    QStringLiteral("Left as it is, not set aside by this program: ") +
+                        Sized(e.aside, aside.size) + QStringLiteral(": ") + Holds(e.final, final),
+                    {}};
+        }
+        if (e.step == FtpStep::SettingAside && final.Holds(e.earlierSize) &&
+            aside.kind != FtpSeen::File) {
+            return {true,
+                    FtpLeft::Earlier,
+                    QStringLiteral("The live file never moved: ") + SeenText(e.final, final),
+                    {}};
+        }
     }
     // The new file of a set that failed may hold the name: the earlier one takes it back.
     const bool ours =
-        final.kind == FtpSeen::File && final.size == e.newSize && e.step != FtpStep::SettingAside;
-    if (final.kind != FtpSeen::Absent && !ours) {
-        Recovered(s, QStringLiteral("The earlier file stays under ") + e.aside +
-                         QStringLiteral(": another file now holds its name, ") +
-                         (final.kind == FtpSeen::File ? Sized(e.final, final.size) : e.final));
-        return true;
+        e.step != FtpStep::SettingAside &&
+        (final.Holds(e.newSize) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
+    if ((final.kind == FtpSeen::File || final.kind == FtpSeen::Folder) && !ours) {
+        return {true,
+                FtpLeft::Unknown,
+                QStringLiteral("The earlier file stays under ") + e.aside +
+                    QStringLiteral(": another file now holds its name, ") +
+                    SeenText(e.final, final),
+                {}};
+    }
+    const FtpLeft::Live before = ours ? FtpLeft::New : FtpLeft::Nothing;
+    if (final.kind == FtpSeen::Unknown && !ours && !e.asideDone) {
+        return {false,
+                FtpLeft::Unknown,
+                {},
+                QStringLiteral("what stands under ") + e.final + QStringLiteral(" cannot be told")};
     }
     FtpOutcome back;
     Answer answer = Rename(s, e.aside, e.final, back);
-    const FtpExchange* from = s.ExchangeOf(Command("RNFR", e.aside));
-    const bool asideRefused = answer == Answer::Refused && from != nullptr &&
-                              !from->codes.isEmpty() && from->codes.last() >= 500;
-    if (answer == Answer::Refused && !asideRefused && ours) {
+    if (answer == Answer::Missing) {
+        // The server's own word that nothing stands under the aside name any more.
+        const FtpLeft::Live live = final.kind == FtpSeen::Absent ? FtpLeft::Nothing
+                                   : ours                        ? FtpLeft::New
+                                                                 : FtpLeft::Unknown;
+        return {true,
+                live,
+                QStringLiteral("Nothing to put back, the server has no file under ") + e.aside +
+                    QStringLiteral(" (") +
+                    QString::fromUtf8(s.ExchangeOf(Command("RNFR", e.aside))->reply) +
+                    QStringLiteral("): ") + Holds(e.final, final),
+                {}};
+    }
+    if (answer == Answer::Refused && ours) {
         // A server that will not rename onto a file: the new one goes first.
         FtpOutcome removed;
         if (Delete(s, e.final, removed) != Answer::Done) {
-            reason = ReplyOf(s, removed);
-            return false;
+            return {false, FtpLeft::New, {}, ReplyOf(s, removed)};
         }
         answer = Rename(s, e.aside, e.final, back);
     }
     if (answer == Answer::Unknown) {
         s.Drop();
         const std::vector<FtpSeen> seen = Look(s, FolderOf(e.final), {e.final, e.aside});
-        if (seen[0].Holds(e.earlierSize) && seen[1].kind != FtpSeen::File) answer = Answer::Done;
+        const bool moved = seen[1].kind == FtpSeen::Absent
+                               ? seen[0].kind == FtpSeen::File
+                               : seen[0].Holds(e.earlierSize) && seen[1].kind != FtpSeen::File;
+        if (moved) answer = Answer::Done;
     }
-    if (asideRefused && aside.kind == FtpSeen::Unknown) {
-        Recovered(s, QStringLiteral("Nothing to put back, the server has no file under ") +
-                         e.aside + QStringLiteral(" (") + QString::fromUtf8(from->reply) +
-                         QLatin1Char(')'));
-        return true;
+    if (answer != Answer::Done) return {false, before, {}, ReplyOf(s, back)};
+    Recovered(s, PutBackLine(e, when));
+    return {true, FtpLeft::Earlier, {}, {}};
+}
+
+// What an entry that stays in the journal leaves under its final name, by its step alone.
+FtpLeft LeftOf(const FtpJournalEntry& e) {
+    FtpLeft left{FtpLeft::Unknown, e.final, {}};
+    if (e.PutsBack()) {
+        left.aside = e.aside;
+        if (e.step == FtpStep::Placing) left.live = FtpLeft::Nothing;
+        if (e.step == FtpStep::Placed) left.live = FtpLeft::New;
+        return left;
     }
-    if (answer != Answer::Done) {
-        reason = ReplyOf(s, back);
-        return false;
+    switch (e.step) {
+        case FtpStep::Sending:
+        case FtpStep::SettingAside: left.live = FtpLeft::Earlier; break;
+        case FtpStep::Placed:
+        case FtpStep::Kept: left.live = FtpLeft::New; break;
+        case FtpStep::Placing: break;
     }
-    if (when == RepairTime::AtOnce) {
-        Recovered(s, QStringLiteral("The earlier file is back under its name: ") + e.final);
-    } else {
-        Recovered(s, (when == RepairTime::Retry ? QStringLiteral("Put back by a retry: ")
-                                                : QStringLiteral("Put back at the start of this "
-                                                                 "session: ")) +
-                         e.aside + QStringLiteral(" is again ") + e.final);
-    }
-    return true;
+    return left;
 }
 
 enum class Repair { Done, Left, Unreachable };
 
 // unreachable: why, when the server could not be reached.
-Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& unreachable) {
+Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& unreachable,
+                   FtpLeft& left) {
+    left = LeftOf(e);
     const QString folder = FolderOf(e.final);
     QStringList names{e.final};
     if (!e.temporary.isEmpty()) names << e.temporary;
@@ -133,37 +202,55 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     const FtpSeen temporary = e.temporary.isEmpty() ? FtpSeen{FtpSeen::Absent, -1} : seen[1];
     const FtpSeen aside = e.aside.isEmpty() ? FtpSeen{FtpSeen::Absent, -1} : seen.back();
 
-    if (!e.temporary.isEmpty() &&
-        RemoveFile(s, e.temporary, temporary, QStringLiteral("The temporary file"))) {
-        if (IsLater(when) && temporary.kind == FtpSeen::File) {
+    if (!e.temporary.isEmpty()) {
+        const Removal removal =
+            Remove(s, e.temporary, temporary, QStringLiteral("The temporary file"));
+        if (removal == Removal::Removed && IsLater(when)) {
             Recovered(s,
                       QStringLiteral("Removed a leftover of an earlier session: ") + e.temporary);
         }
-        e.temporary.clear();
+        if (removal != Removal::Stays) e.temporary.clear();
     }
 
     bool settled = true;
+    // The line that lets the entry go, where nothing done has said what the server holds.
+    QString line;
     if (e.step == FtpStep::Kept) {
-        // The set is in place: an aside copy left of it is no use any more.
-        if (!e.aside.isEmpty() && aside.kind != FtpSeen::Unknown && !aside.Holds(e.earlierSize)) {
-            e.aside.clear();
-        } else if (!e.aside.isEmpty()) {
-            settled = RemoveFile(s, e.aside, aside, QStringLiteral("The earlier file set aside"));
-            if (settled && IsLater(when) && aside.kind == FtpSeen::File) {
+        // The set is in place: an aside copy left of it is no use any more. One that an earlier
+        // version of this program wrote down unanswered is this program's only with its size.
+        left = {FtpLeft::New, e.final, {}};
+        const bool ours =
+            e.asideDone || aside.kind == FtpSeen::Unknown || aside.Holds(e.earlierSize);
+        if (!e.aside.isEmpty() && ours) {
+            const Removal removal = Remove(
+                s, e.aside, aside, QStringLiteral("The earlier file set aside"), e.asideDone);
+            settled = removal != Removal::Stays;
+            if (removal == Removal::Removed && IsLater(when)) {
                 Recovered(s,
                           QStringLiteral("Removed a leftover of an earlier session: ") + e.aside);
             }
         }
+        line = QStringLiteral("In place, ") + Holds(e.final, final);
     } else if (e.PutsBack()) {
-        QString reason;
-        settled = PutBack(s, e, aside, final, when, reason);
-        if (!settled) TellAside(s, {e}, reason);
+        const PutBackEnd end = PutBack(s, e, aside, final, when);
+        settled = end.settled;
+        left.live = end.live;
+        if (settled) {
+            left.aside.clear();
+            line = end.line;
+        } else {
+            TellAside(s, {e}, end.reason);
+        }
     } else if (e.step == FtpStep::Placing || e.step == FtpStep::Placed) {
         // A set that failed had put this file under a name that was free: the name is freed
         // again, once; a file of another size there is not this one.
+        left.live = final.Holds(e.newSize) ? FtpLeft::New : FtpLeft::Unknown;
+        line = QStringLiteral("Not placed, ") + Holds(e.final, final);
         if (e.earlierSize == kNoEarlierFile && e.temporary.isEmpty() && final.Holds(e.newSize)) {
             FtpOutcome removed;
+            line.clear();
             if (Delete(s, e.final, removed) == Answer::Done) {
+                left.live = FtpLeft::Earlier;
                 Recovered(s, QStringLiteral("Removed the new file of a set that did not take its "
                                             "place: ") +
                                  e.final);
@@ -174,18 +261,19 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
                                  QLatin1Char(')'));
             }
         }
+    } else {
+        // Its live file was never touched.
+        left.live = FtpLeft::Earlier;
+        line = QStringLiteral("Not placed, ") + Holds(e.final, final);
     }
     if (settled && e.temporary.isEmpty()) {
+        if (!line.isEmpty()) Recovered(s, line);
         s.Forget(e);
         return Repair::Done;
     }
     s.Note({e});
     return Repair::Left;
 }
-
-}  // namespace
-
-namespace {
 
 // What an entry still holds on the server besides an earlier file to put back: empty for nothing.
 QString LeftoverOf(const FtpJournalEntry& e) {
@@ -221,16 +309,21 @@ void TellLeftovers(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
     for (const FtpJournalEntry& e : entries) TellLeftover(s, e, reason);
 }
 
-void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when) {
+void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
+                   std::vector<FtpLeft>* left) {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (IsLater(when) && s.cancel && !s.tidying) return;
         QString unreachable;
-        if (RepairEntry(s, entries[i], when, unreachable) == Repair::Unreachable) {
-            TellAside(s,
-                      std::vector<FtpJournalEntry>(entries.begin() + qsizetype(i), entries.end()),
-                      unreachable);
+        FtpLeft one;
+        if (RepairEntry(s, entries[i], when, unreachable, one) == Repair::Unreachable) {
+            const std::vector<FtpJournalEntry> rest(entries.begin() + qsizetype(i), entries.end());
+            TellAside(s, rest, unreachable);
+            if (left != nullptr) {
+                for (const FtpJournalEntry& e : rest) left->push_back(LeftOf(e));
+            }
             return;
         }
+        if (left != nullptr) left->push_back(one);
     }
 }
 

@@ -1,8 +1,10 @@
 // Putting right what the journal holds for a server (ftp_journal.h): an earlier file back under its
-// final name, but only an aside copy this program made, with the size it had then; the temporary
-// files and the aside copies of replacements that were done, removed. What a look cannot tell, or
-// the server does not do now, stays in the journal for the next try.
+// final name, but only an aside copy this program made; the temporary files and the aside copies
+// of replacements that were done, removed. What the server does not do now stays in the journal
+// for the next try; an entry leaves it only with a line that says what the server holds.
 #pragma once
+
+#include <vector>
 
 #include "platform/net/ftp_journal.h"
 #include "platform/net/ftp_session.h"
@@ -16,7 +18,9 @@ enum class RepairTime { AtOnce, AtConnect, Retry };
 // Puts each entry right as far as the server lets it now, in order, and changes the journal to
 // match; a server that cannot be reached ends the repair. Every earlier file that stays aside is
 // told to the component, with the reason. A later repair is stopped by a cancel between entries.
-void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when);
+// left, when given, receives what each entry leaves under its final name, in order.
+void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
+                   std::vector<FtpLeft>* left = nullptr);
 // Every entry of the session's server. False while an earlier file of that server is still
 // aside.
 bool RepairServer(FtpSession& s, RepairTime when);

@@ -1,12 +1,13 @@
 // How the uploads of a set take the places of the server's live files without ever leaving a
-// final name empty or cut for good: each file goes first under a temporary name; once every one is
-// whole there, each takes its final name in turn, the last one last: the live file (but the last
-// one's, which the server may replace at once) is renamed to an aside name first, so that a failure
-// of any later step can put every earlier file back. Each step is judged on its own reply, a step
-// that went unanswered by a look at the server, and each is written down in the journal before it
-// is taken (ftp_journal.h), so that what cannot be put right at once is put right later
-// (ftp_repair.h). A server that refuses names starting with a dot gets names without it; one that
-// refuses renames gets the files under their final names.
+// final name empty or cut for good: each file goes first under a temporary name, and counts as
+// sent only once a look shows it there at the size sent (or, where the server tells no size, on
+// the store's own answer); once every one is there, each takes its final name in turn, the last
+// one last: the live file (but the last one's, which the server may replace at once) is renamed
+// to an aside name first, so that a failure of any later step can put every earlier file back.
+// Each step is judged on its own reply, a step that went unanswered by a look at the server, and
+// each is written down in the journal before it is taken (ftp_journal.h), so that what cannot be
+// put right at once is put right later (ftp_repair.h). A server that refuses names starting with
+// a dot gets names without it; one that refuses renames gets the files under their final names.
 #pragma once
 
 #include <QString>
@@ -26,35 +27,41 @@ struct FtpUpload {
     std::function<FtpOutcome(const QString& remote)> store;
 };
 
-// How the connection's server takes names and renames, as its refusals have shown.
+// How the connection's server takes names and renames, as its answers have shown.
 struct FtpManners {
     bool plainNames = false;      // it refuses names starting with a dot
     bool renamesRefused = false;  // it refuses renames: files go under their final names
 };
 
 // The earlier file's size in an entry when there is none to put back: nothing stood under the
-// final name, or the server replaced what stood there at once, as a rename onto it does.
+// final name, or the server replaced what stood there at once, as a rename onto it does; or the
+// size of a live file that the server would not describe.
 inline constexpr qint64 kNoEarlierFile = -1;
 inline constexpr qint64 kEarlierReplaced = -2;
+inline constexpr qint64 kEarlierSizeUnknown = -3;
 
 // The temporary and aside names of a final path, with a leading dot unless plain.
 QString TemporaryPath(const QString& finalPath, bool plain);
 QString AsidePath(const QString& finalPath, int index, bool plain);
 
-// Sends the upload under its temporary name; entry (its server and set given) becomes the file's
-// journal entry. A server that refuses the temporary name itself gets it without its dot.
+// Sends the upload under its temporary name and looks at what the server holds there; entry (its
+// server and set given) becomes the file's journal entry. A server that refuses the temporary name
+// itself gets it without its dot. held: the size the server shows under the temporary name, -1
+// when it tells none.
 FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
-                 FtpJournalEntry& entry);
+                 FtpJournalEntry& entry, qint64& held);
 // The staged files take their final names, in order; uploads are the same files, sent again in
 // place should the server turn out to refuse renames. Any failure puts back what the set had
 // replaced so far and removes its temporary files; what cannot be done at once stays in the
-// journal.
+// journal, and left receives what each final name holds then.
 FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
-                    const std::vector<FtpUpload>& uploads, FtpManners& manners);
+                    const std::vector<FtpUpload>& uploads, FtpManners& manners,
+                    std::vector<FtpLeft>& left);
 // Removes the temporary files of staged files that will not be placed.
 void Discard(FtpSession& s, const std::vector<FtpJournalEntry>& staged);
 // Sends the file straight under its final name, on a server that refuses renames. A failure that
 // cut a live file there ends with LiveFileDamaged; a file that was not there before is removed.
-FtpOutcome UploadInPlace(FtpSession& s, const FtpUpload& upload);
+// held as for Stage.
+FtpOutcome UploadInPlace(FtpSession& s, const FtpUpload& upload, qint64& held);
 
 }  // namespace Net

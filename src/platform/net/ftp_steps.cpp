@@ -1,4 +1,6 @@
-// The steps of ftp_steps.h.
+// The steps of ftp_steps.h. FTP's 550 is "not available": missing, or refused. Only the reply to
+// RNFR names a file that must be there for the command to go on, so only a 550 to RNFR is read as
+// "not there"; a 550 to DELE or RNTO may be either.
 #include "platform/net/ftp_steps.h"
 
 namespace Net {
@@ -13,6 +15,11 @@ constexpr int kReplyNameNotAllowed = 553;
 
 QByteArray Command(const char* verb, const QString& path) {
     return QByteArray(verb) + ' ' + path.toUtf8();
+}
+
+int ReplyCode(const FtpSession& s, const QByteArray& command) {
+    const FtpExchange* exchange = s.ExchangeOf(command);
+    return exchange == nullptr || exchange->codes.isEmpty() ? 0 : exchange->codes.last();
 }
 
 Answer AnswerTo(const FtpSession& s, const QByteArray& command) {
@@ -32,7 +39,7 @@ Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome&
     if (outcome.code == FtpResult::Ok) return Answer::Done;
     const FtpExchange* first = s.ExchangeOf(Command("RNFR", from));
     if (first == nullptr || first->codes.isEmpty()) return Answer::NotDone;
-    if (first->codes.last() >= 500) return Answer::Refused;
+    if (first->codes.last() >= 500) return Answer::Missing;
     if (first->codes.last() != kReplyRenamePending) return Answer::NotDone;
     return AnswerTo(s, Command("RNTO", to));
 }
@@ -43,12 +50,21 @@ Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome) {
     return AnswerTo(s, Command("DELE", path));
 }
 
-QString NameRefusal(const FtpSession& s, const QByteArray& command) {
+QString NameRefusal(const FtpSession& s, const QByteArray& command, bool unavailable) {
     const FtpExchange* exchange = s.ExchangeOf(command);
     if (exchange == nullptr || exchange->codes.isEmpty()) return {};
     const int code = exchange->codes.last();
-    if (code != kReplyNameNotAllowed && code != kReplyUnavailable) return {};
+    if (code != kReplyNameNotAllowed && !(unavailable && code == kReplyUnavailable)) return {};
     return QString::fromUtf8(exchange->reply);
+}
+
+Presence Probe(FtpSession& s, const QString& path) {
+    s.Quote(FolderOf(path), {QStringLiteral("*RNFR ") + path}, false);
+    switch (ReplyCode(s, Command("RNFR", path))) {
+        case kReplyRenamePending: return Presence::There;
+        case kReplyUnavailable: return Presence::Missing;
+        default: return Presence::Unknown;
+    }
 }
 
 void Recovered(FtpSession& s, const QString& text) {

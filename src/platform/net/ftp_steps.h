@@ -13,7 +13,8 @@ namespace Net {
 
 enum class Answer {
     Done,
-    Refused,  // a permanent refusal (5xx)
+    Missing,  // a rename's RNFR refused for good (5xx): its source is not there
+    Refused,  // a permanent refusal (5xx); of a rename: its RNTO, once RNFR was answered 350
     NotDone,  // refused for now, or never sent
     Unknown,  // sent, and never answered
 };
@@ -25,10 +26,18 @@ QByteArray Command(const char* verb, const QString& path);
 Answer AnswerTo(const FtpSession& s, const QByteArray& command);
 Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome& outcome);
 Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome);
+// The code of the last reply to command, 0 when none came.
+int ReplyCode(const FtpSession& s, const QByteArray& command);
 
-// The last reply to command, when it refused the name it was given (553, "file name not allowed",
-// or 550, which some servers answer for a name they will not have): empty otherwise.
-QString NameRefusal(const FtpSession& s, const QByteArray& command);
+// The last reply to command, when it refused the name it was given: 553 ("file name not
+// allowed"), and with unavailable also 550, which some servers answer to a STOR of a name they
+// will not have (the caller has that proved by a store under another name). Empty otherwise.
+QString NameRefusal(const FtpSession& s, const QByteArray& command, bool unavailable = false);
+
+// Whether something stands under path, by the server's answer to RNFR of that very name: 350 is
+// there, 550 is not; anything else cannot be told. No RNTO follows: the next RNFR replaces it.
+enum class Presence { There, Missing, Unknown };
+Presence Probe(FtpSession& s, const QString& path);
 
 // Tells the component about a repair or a step of one (its recovery event).
 void Recovered(FtpSession& s, const QString& text);
