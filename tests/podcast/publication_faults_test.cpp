@@ -268,10 +268,11 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
     }
 }
 
-// A server that answers RNFR and refuses every RNTO: every file of the publication reaches the
-// server under its final name, the fallback is logged once for the connection, and the temporary
-// files sent before the refusal was known are removed where the server lets the account delete
-// them.
+// A server that answers RNFR and refuses every RNTO, or an account without the right to rename
+// whose RNFR is refused for a file the server shows whole: every file of the publication reaches
+// the server under its final name, the fallback is logged once for the connection, and the
+// temporary files sent before the refusal was known are removed where the server lets the account
+// delete them.
 TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName) {
     struct Case {
         QStringList options;  // ftp_server.py's
@@ -279,6 +280,8 @@ TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName)
     };
     const Case cases[] = {
         {{QStringLiteral("--refuse-renames")}, true},
+        // pyftpdlib's rights without "f" (rename): RNFR answered 550.
+        {{QStringLiteral("--perm"), QStringLiteral("elradmwMT")}, true},
         // pyftpdlib's rights without "d" (delete).
         {{QStringLiteral("--refuse-renames"), QStringLiteral("--perm"), QStringLiteral("elrwfMT")},
          false}};
@@ -384,11 +387,9 @@ TEST_F(PublicationTest, TheSlotsStatusSaysInFrenchWhyTheTransferFailed) {
                      .isEmpty());
 }
 
-// A server whose renames fail for now (after an earlier publication), or that refuses RNFR: the
-// live sound is never deleted or moved away for good before the new one has taken its place, so
-// the server keeps the earlier publication whole, with no temporary or set-aside file, and the
-// article waits. A refused RNFR is not taken for a server that refuses renames: nothing goes over
-// the live files in their place.
+// A server whose renames fail for now (after an earlier publication): the live sound is never
+// deleted or moved away for good before the new one has taken its place, so the server keeps the
+// earlier publication whole, with no temporary or set-aside file, and the article waits.
 TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
     struct Case {
         const char* name;
@@ -397,9 +398,7 @@ TEST_F(PublicationTest, ARenameThatFailsKeepsTheEarlierPublicationWhole) {
     const QString failing = QStringLiteral("--fail-rnto-from");
     const Case cases[] = {
         {"every rename fails", {failing, QStringLiteral("*")}},
-        {"only the new file's rename fails", {failing, QStringLiteral(".*.part")}},
-        // pyftpdlib's rights without "f" (rename): RNFR answered 550.
-        {"RNFR refused", {QStringLiteral("--perm"), QStringLiteral("elradmwMT")}}};
+        {"only the new file's rename fails", {failing, QStringLiteral(".*.part")}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,12 +178,24 @@ private:
 
     // RNFR of the temporary file was refused: the server does not hold it any more, and nothing
     // of the set takes its place.
+    // A server that holds the file whole and will not rename it (an account without the right to
+    // rename) answers RNFR as one that lost it does: where nothing was set aside yet, a look tells
+    // the two apart, and the set's first file refused so tells that the server refuses renames.
     Result Missing() {
+        const QString reply = ReplyTo(s_, Command("RNFR", e_.temporary));
+        if (!e_.asideDone && Look(s_, folder_, {e_.temporary}).front().Holds(e_.newSize)) {
+            if (first_) {
+                refusal_ = reply;
+                return RenamesRefused;
+            }
+            return Fail(
+                {kPlacementRefused, QStringLiteral("The server refused to rename ") + e_.temporary +
+                                        QStringLiteral(", which it holds whole: ") + reply});
+        }
         return Fail({FtpResult::UploadMissing,
                      QStringLiteral("The file sent is missing on the server, by its answer to "
                                     "RNFR ") +
-                         e_.temporary + QStringLiteral(": ") +
-                         ReplyTo(s_, Command("RNFR", e_.temporary))});
+                         e_.temporary + QStringLiteral(": ") + reply});
     }
 
     // The final name is free: the temporary file takes it, unless the server has refused that
@@ -246,8 +258,10 @@ private:
                     const QString reply = ReplyTo(s_, Command("RNFR", e_.final));
                     NotSetAside();
                     // The server's word that nothing stands under the final name, where no look
-                    // could tell; a live file that a look saw is one it will not rename.
+                    // could tell; a live file that a look saw is one it will not rename: would it
+                    // rename the upload at all? Tried onto the free aside name.
                     if (live.kind == FtpSeen::Unknown) return OntoFreeName();
+                    if (at.kind == FtpSeen::Absent) return RefusedOntoFreeAside(name, reply, moved);
                     return Fail({kPlacementRefused,
                                  QStringLiteral("The server refused to set the live file aside: "
                                                 "RNFR ") +
