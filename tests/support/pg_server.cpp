@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTcpServer>
 
+#include "support/free_port.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -28,12 +28,6 @@ QString ServerBinFolder() {
 }
 
 // A port free on 127.0.0.1 now; the server binds it moments later.
-quint16 FreePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0)) return 0;
-    return probe.serverPort();
-}
-
 }  // namespace
 
 PgServer::PgServer() : bin_(ServerBinFolder()) {

@@ -13,11 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
 #include <iterator>
+
+#include "support/free_port.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ constexpr int kTryPauseMs = 50;
 // Another program may take the free port between its choice and the server's bind: a few ports
 // are tried.
 constexpr int kPortTries = 5;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
 
 }  // namespace
 

@@ -13,9 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include "support/free_port.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr int kTryPauseMs = 50;
 // Another program may take the free port between its choice and vsftpd's bind: a few ports are
 // tried.
 constexpr int kPortTries = 5;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
 
 }  // namespace
 
