@@ -5,7 +5,8 @@
 // the faults carry values of the datagram and take turns); then checks alone at a high rate. For
 // each phase: the checks answered and lost, the round trip of the answers, the datagrams the
 // kernel dropped on the row before the program read them, and how fast the day's log grew, by
-// kind of line, each beside its target.
+// kind of line, each beside its target. Then the same mix at the same rates spread over the nine
+// receive rows of a program of its own, datagram by datagram, whose log the rows share.
 // Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
 //        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second; run by hand, never by
 //        the tests)
@@ -147,7 +148,8 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-Figures Run(const Phase& phase, int seconds, int row, const QString& root) {
+// The datagrams go to the rows in turn.
+Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root) {
     Figures figures;
     figures.seconds = seconds;
     const long count = long(seconds) * phase.perSecond;
@@ -156,7 +158,7 @@ Figures Run(const Phase& phase, int seconds, int row, const QString& root) {
     std::vector<char> isCheck(size_t(count), 0);
     std::vector<char> answered(size_t(count), 0);
 
-    const long dropsBefore = UdpBench::SocketDrops({row});
+    const long dropsBefore = UdpBench::SocketDrops(rows);
     const std::map<QString, qint64> logBefore = LogFiles(root);
 
     Socket collector(200);
@@ -204,7 +206,7 @@ Figures Run(const Phase& phase, int seconds, int row, const QString& root) {
             ++figures.checks;
         }
         sentAt[size_t(seq)] = Clock::now();
-        sender.Send(row, datagram);
+        sender.Send(rows[size_t(seq % long(rows.size()))], datagram);
         ++figures.datagrams;
         if (seq % 10 == 9) {
             std::this_thread::sleep_until(
@@ -223,7 +225,7 @@ Figures Run(const Phase& phase, int seconds, int row, const QString& root) {
                 .count());
     }
     std::sort(figures.ms.begin(), figures.ms.end());
-    figures.drops = UdpBench::SocketDrops({row}) - dropsBefore;
+    figures.drops = UdpBench::SocketDrops(rows) - dropsBefore;
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     figures.log = GrowthSince(logBefore, root);
     return figures;
@@ -258,6 +260,46 @@ void PrintLog(const Phase& phase, const Figures& f) {
                 perMinute(f.log.other));
 }
 
+// The mix at each rate spread over the nine receive rows of a program of its own, started once the
+// first has ended, beside the same targets: the rows share the log's one budget, so the log grows
+// no faster than under the mix on one row.
+bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
+    constexpr int kRows = 9;
+    QTemporaryDir root;
+    if (!root.isValid()) return false;
+    std::vector<int> rows;
+    while (rows.size() < size_t(kRows)) {
+        const int port = UdpBench::FreePort();
+        if (std::find(rows.begin(), rows.end(), port) == rows.end()) rows.push_back(port);
+    }
+    QProcess zunder;
+    if (!UdpBench::StartOnDemoSite(zunder, root.path(), rows)) return false;
+
+    const QByteArray loadBefore = LoadAverage();
+    std::vector<std::pair<Phase, Figures>> results;
+    for (int rate : rates) {
+        const Phase phase{"mix, 9 rows", true, rate};
+        std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, rate);
+        results.emplace_back(phase, Run(phase, seconds, rows, root.path()));
+    }
+    AskToClose(root.path() + QStringLiteral("/run"));
+    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
+
+    std::printf(
+        "\nthe same mix spread over the %d receive rows, %d s a phase; load average %s before\n"
+        "targets: no check lost, 99 %% answered within %.0f ms, the day's log within %.0f MB a "
+        "minute\n",
+        kRows, seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
+    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
+                "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
+                "log MB/min", "checks", "log", "load average at the end");
+    for (const auto& [phase, figures] : results) Print(phase, figures);
+    std::printf("\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s\n",
+                "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
+    for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,7 +327,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<Phase, Figures>> results;
     for (const Phase& phase : phases) {
         std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, phase.perSecond);
-        results.emplace_back(phase, Run(phase, seconds, row, root.path()));
+        results.emplace_back(phase, Run(phase, seconds, {row}, root.path()));
     }
     const long peakKb = StatusKb(zunder.processId(), "VmHWM");
     AskToClose(root.path() + QStringLiteral("/run"));
@@ -304,5 +346,5 @@ int main(int argc, char** argv) {
                 "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
-    return 0;
+    return RunMixOverAllRows(seconds, rates) ? 0 : 1;
 }

@@ -59,10 +59,21 @@ StartLogFolder startLogFolder = nullptr;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QString startFolder;
 
+// The size of the day's file after its last write, and that day (in the form of HeaderDay).
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+qint64 dayFileBytes = 0;
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+QString dayFileDay;
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+qint64 dayFileBound = OutsideInputDayBytes;
+
 const FreshRun::Registration kFreshRun([] {
     writing = false;
     startLogFolder = nullptr;
     startFolder.clear();
+    dayFileBytes = 0;
+    dayFileDay.clear();
+    dayFileBound = OutsideInputDayBytes;
 });
 
 class WritingGuard {
@@ -276,6 +287,8 @@ void AppendToDailyFile(QStringList& list, const QDate& today, const QString& day
         KeepForLater(list, fileName, reason);
         return;
     }
+    dayFileBytes = file.size();
+    dayFileDay = dayText;
     file.close();
     list.remove(0, count);
     if (header) LogState.HeaderDay = dayText;
@@ -321,6 +334,20 @@ void TraceLogForce(QStringList& list) {
         TrapStep(kLabel, [&] { PurgeOldLogs(now.date()); });
         LogState.PurgeDay = dayText;
     }
+}
+
+bool DayFileFull() {
+    if (dayFileBytes < dayFileBound) return false;
+    // A new day's file starts empty, whatever yesterday's held.
+    return dayFileDay == Date2StringEx(QDateTime::currentDateTime(), Program.DateFormat);
+}
+
+qint64 DayFileBound() {
+    return dayFileBound;
+}
+
+qint64 SetDayFileBound(qint64 bytes) {
+    return std::exchange(dayFileBound, bytes);
 }
 
 StartLogFolder SetStartLogFolder(StartLogFolder folder) {

@@ -1,7 +1,8 @@
 // The daily log file: the in-memory log list appended to the day's file of the technical log
 // folder (TechLogFolder + yyyymmdd + ".Log", Windows-1252 text with CR LF line ends), with a
-// header block describing the machine and the program, and the purge of old day files. The viewer
-// that opens a chosen log file is the shell's (shell/log_viewer.h).
+// header block describing the machine and the program, the purge of old day files, and the size
+// past which the day's file takes no more lines of outside input. The viewer that opens a chosen
+// log file is the shell's (shell/log_viewer.h).
 #pragma once
 
 #include <QString>
@@ -24,6 +25,21 @@ inline constexpr qsizetype MaxKeptLogLines = 10000;
 void TraceLogForce(QStringList& list);
 
 inline constexpr qsizetype MaxStderrBacklog = 1000;
+
+// The size of the day's file past which lines of outside input no longer reach it (log_writer.h:
+// TraceLogOutside), while the program's own lines always do. A station's programs send a few
+// datagrams a second, each logged whole with its reply in under 200 bytes: at ten a second for
+// the whole day, more than any station's suite sends, the file comes to some 170 MB, and the
+// program's own lines of a busy day (publications with their transfers, errors) to a few MB more.
+// Only a flood that lasts for hours takes a day's file past this.
+inline constexpr qint64 OutsideInputDayBytes = 256LL * 1024 * 1024;
+
+// Today's file has reached the bound for outside input, as its last write left it.
+bool DayFileFull();
+// The bound in force: OutsideInputDayBytes, or a test's.
+qint64 DayFileBound();
+// Test hook: another bound; returns the one replaced.
+qint64 SetDayFileBound(qint64 bytes);
 
 // Where the log goes while TechLogFolder is still empty (until the options dialog has loaded):
 // the folder the options dialog will take, which the layer that reads its settings works out.

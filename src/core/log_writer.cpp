@@ -3,11 +3,13 @@
 // file, a few milliseconds' worth at a time (or to stderr while the file cannot take it,
 // daily_log.h). Incident lines also go to the main window's incidents list of their zone. Every
 // text is escaped on its way in (LogLineText), so that each line stays one line wherever it is
-// read, and every secret the program holds is masked in it (log_secrets.h).
+// read, and every secret the program holds is masked in it (log_secrets.h). Lines of outside input
+// that a full day's file no longer takes are counted instead (TraceLogOutside).
 #include "core/log_writer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -135,6 +137,82 @@ WriteSpacing& Spacing() {
     return spacing;
 }
 
+void WriteLine(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
+               int16_t incidentNo, bool flush, bool outside);
+
+// The lines of outside input left out of a day's file that reached its bound (TraceLogOutside):
+// counted from the first, and told in one line of the program's own an hour later, or as the
+// program closes if that comes first. The line names the moment the count began, its day
+// included: an hour may take the count into the next day's file.
+class HeldLines {
+public:
+    static constexpr int64_t kTellEveryMs = OutsideCountEveryMs;
+
+    // A line of outside input: true when it is to be left out, and then counted.
+    bool Hold() {
+        if (!DayFileFull()) return false;
+        if (count_++ == 0) {
+            since_ = GetTickCountMs();
+            sinceText_ =
+                QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            Schedule(kTellEveryMs);
+        }
+        return true;
+    }
+
+    void TellWhenDue() {
+        if (count_ == 0) return;
+        const int64_t now = GetTickCountMs();
+        // A clock that went back counts as the hour passed.
+        if (Program.ProgramClosing || now < since_ || now - since_ >= kTellEveryMs) Tell();
+    }
+
+    void Reset() {
+        count_ = 0;
+        if (timer_) timer_->stop();
+    }
+
+private:
+    void Tell() {
+        const int64_t count = std::exchange(count_, 0);
+        if (timer_) timer_->stop();
+        const QLocale english(QLocale::English);
+        WriteLine(-1, -1, -1,
+                  QStringLiteral("Log: %1 %2 of outside input left out of the day's file since %3, "
+                                 "the file having reached its bound of %4 bytes")
+                      .arg(english.toString(qlonglong(count)),
+                           count == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                           sinceText_, english.toString(qlonglong(DayFileBound()))),
+                  false, -1, true, false);
+    }
+
+    // Where no timer can run (no application, another thread), the count waits for the next line.
+    void Schedule(int64_t waitMs) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() != app->thread()) return;
+        if (!timer_) {
+            timer_ = new QTimer(app);
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this] {
+                TellWhenDue();
+                if (count_ > 0)
+                    Schedule(std::max<int64_t>(since_ + kTellEveryMs - GetTickCountMs(), 1));
+            });
+        }
+        timer_->start(int(std::clamp<int64_t>(waitMs, 1, kTellEveryMs)));
+    }
+
+    int64_t count_ = 0;
+    int64_t since_ = 0;  // the tick of the first line counted
+    QString sinceText_;
+    QPointer<QTimer> timer_;
+};
+
+HeldLines& Held() {
+    static HeldLines held;
+    return held;
+}
+
 void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool flush) {
     auto& lists = Program.ListeIncidents;
     if (lists.empty()) lists.resize(1);
@@ -160,16 +238,11 @@ LogSink& Sink() {
 const FreshRun::Registration kFreshRun([] {
     Sink() = nullptr;
     Spacing().Reset();
+    Held().Reset();
 });
 
-}  // namespace
-
-LogSink SetLogSink(LogSink sink) {
-    return std::exchange(Sink(), std::move(sink));
-}
-
-void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
-              int16_t incidentNo, bool flush) {
+void WriteLine(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
+               int16_t incidentNo, bool flush, bool outside) {
     if (BlankText::IsBlank(given)) return;
     // Texts come from records, remote names and answers as well as from the program: none may
     // start a line of its own in the log or hide part of it, nor show a secret the program holds.
@@ -183,10 +256,19 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, 
     }
     // A close that comes before the options dialog has loaded still has its lines written.
     if (Program.ProgramClosing && LogState.LastLinesWritten) return;
+    const bool isIncident = incident || incidentNo >= 0;
+    bool held = false;
+    TrapStep(kLabel, [&] {
+        held = outside && Held().Hold();
+        Held().TellWhenDue();
+    });
+    // A line left out of the file costs nothing more, unless it is an incident: the incidents list
+    // shows it all the same.
+    if (held && !isIncident) return;
     // While the log is not reaching its file, stderr is where the line can be read: unless this
     // very line's flush has just written the file, or has just found it failing (which sent the
     // waiting lines, this one among them, to stderr).
-    const bool onStderr = LogState.LogOnStderr;
+    const bool onStderr = LogState.LogOnStderr && !held;
     TrapStep(kLabel, [&] {
         QString prefix = Lib_Systeme::TimingMilliSec() + QStringLiteral(" :");
         if (pipe == -2 && stream == -2) {
@@ -195,14 +277,29 @@ void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& given, 
             prefix += NumberColumn(zone) + NumberColumn(pipe) + StreamColumn(stream);
         }
         prefix += ElapsedColumn();
-        TrapStep(kLabel, [&] { AddToLogList(prefix + text); });
-        if (incident || incidentNo >= 0) AddIncident(zone, prefix, text, flush);
-        if (Settings.FrmSetupLoaded && !BlankText::IsBlank(Settings.TechLogFolder) && flush &&
-            !Settings.ListeLog.isEmpty()) {
+        if (!held) TrapStep(kLabel, [&] { AddToLogList(prefix + text); });
+        if (isIncident) AddIncident(zone, prefix, text, flush && !held);
+        if (!held && Settings.FrmSetupLoaded && !BlankText::IsBlank(Settings.TechLogFolder) &&
+            flush && !Settings.ListeLog.isEmpty()) {
             Spacing().Flush();
         }
         if (onStderr && LogState.LogOnStderr) LogLineToStderr(prefix + text);
     });
+}
+
+}  // namespace
+
+LogSink SetLogSink(LogSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
+
+void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text, bool incident,
+              int16_t incidentNo, bool flush) {
+    WriteLine(zone, pipe, stream, text, incident, incidentNo, flush, false);
+}
+
+void TraceLogOutside(const QString& text, bool incident) {
+    WriteLine(-1, -1, -1, text, incident, -1, true, true);
 }
 
 void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,

@@ -29,6 +29,14 @@ inline constexpr qsizetype LogWriteBatchLines = 500;
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
               bool incident = false, int16_t incidentNo = -1, bool flush = true);
 
+// A line about outside input (what a datagram anyone may send had the program do), written as a
+// plain line or an incident. Once the day's file has reached its bound for outside input
+// (daily_log.h), such lines no longer reach it: they are counted, and one line of the program's own
+// says how many were left out since when, OutsideCountEveryMs after the first (or as the program
+// closes). An incident still reaches the incidents list.
+void TraceLogOutside(const QString& text, bool incident = false);
+inline constexpr int64_t OutsideCountEveryMs = 3'600'000;
+
 // A program that keeps a log of its own (the montage program's daily file) installs its writer:
 // every line of TraceLog and TraceLogEncadre then goes to it alone, with its three columns, and
 // whatever it throws is dropped. An empty function gives the lines back to the program's log.

@@ -25,65 +25,69 @@ bool SecondOver(int64_t since, int64_t now) {
 
 }  // namespace
 
-bool DatagramLog::Row::HasCounts() const {
-    return std::any_of(counts.begin(), counts.end(),
+size_t DatagramLog::RowOf(int row) const {
+    return size_t(std::clamp(row, 0, int(rows_) - 1));
+}
+
+bool DatagramLog::HasCounts() const {
+    return std::any_of(counts_.begin(), counts_.end(),
                        [](const Count& c) { return c.datagrams > 0; });
 }
 
-DatagramLog::Row& DatagramLog::RowOf(int row) {
-    return rows_[size_t(std::clamp(row, 0, int(rows_.size()) - 1))];
-}
-
 DatagramLog::Datagram DatagramLog::Begin(int row, int64_t now) {
-    Row& r = RowOf(row);
-    if (!r.started || SecondOver(r.since, now)) {
-        WriteCounts(row, r);
-        r.started = true;
-        r.since = now;
-        r.lines = 0;
+    if (!started_ || SecondOver(since_, now)) {
+        WriteCounts();
+        started_ = true;
+        since_ = now;
+        lines_ = 0;
+        chars_ = 0;
     }
-    return Datagram{row, r.lines < kLinesPerSecond};
+    return Datagram{int(RowOf(row)), lines_ < kLinesPerSecond && chars_ < kCharsPerSecond};
 }
 
 void DatagramLog::Line(const Datagram& datagram, const QString& line, bool incident) {
     if (!datagram.writes && !incident) return;
-    ++RowOf(datagram.row).lines;
-    Lib_Public::TraceLog(-1, -1, -1, line, incident);
+    ++lines_;
+    chars_ += line.size() + kLineOverheadChars;
+    Lib_Public::TraceLogOutside(line, incident);
 }
 
-void DatagramLog::WriteCounts(int row, Row& r) {
-    // Taken first: a count line's own writing may bring a datagram of this row back here.
-    std::array<Count, kKinds> counts = std::exchange(r.counts, {});
+void DatagramLog::WriteCounts() {
+    // Taken first: a count line's own writing may bring a datagram back here.
+    std::array<Count, kKinds> counts = std::exchange(counts_, {});
     const QLocale english(QLocale::English);
     for (int kind = 0; kind < kKinds; ++kind) {
         const Count& count = counts[size_t(kind)];
         if (count.datagrams == 0) continue;
-        Lib_Public::TraceLog(QStringLiteral("UDP: %1 more %2 of this kind in the last second: row "
-                                            "%3, %4, the first: %5")
-                                 .arg(english.toString(qlonglong(count.datagrams)))
-                                 .arg(count.datagrams == 1 ? QStringLiteral("datagram")
-                                                           : QStringLiteral("datagrams"))
-                                 .arg(row)
-                                 .arg(QLatin1String(kKindTexts[size_t(kind)]))
-                                 .arg(count.first));
+        QString rows;
+        for (size_t row = 0; row < count.rows.size(); ++row) {
+            if (count.rows[row] == 0) continue;
+            rows += QStringLiteral("; row %1: %2")
+                        .arg(row)
+                        .arg(english.toString(qlonglong(count.rows[row])));
+        }
+        Lib_Public::TraceLogOutside(
+            QStringLiteral("UDP: %1 more %2 of this kind in the last second: %3%4; the first, on "
+                           "row %5: %6")
+                .arg(english.toString(qlonglong(count.datagrams)))
+                .arg(count.datagrams == 1 ? QStringLiteral("datagram")
+                                          : QStringLiteral("datagrams"))
+                .arg(QLatin1String(kKindTexts[size_t(kind)]))
+                .arg(rows)
+                .arg(count.firstRow)
+                .arg(count.first));
     }
 }
 
 int64_t DatagramLog::WriteOver(int64_t now) {
-    int64_t next = -1;
-    for (int row = 0; row < int(rows_.size()); ++row) {
-        Row& r = rows_[size_t(row)];
-        if (!r.HasCounts()) continue;
-        if (SecondOver(r.since, now)) {
-            WriteCounts(row, r);
-            continue;
-        }
-        const int64_t left = r.since + kSecondMs - now;
-        next = next < 0 ? left : std::min(next, left);
+    if (!HasCounts()) return -1;
+    if (SecondOver(since_, now)) {
+        WriteCounts();
+        return -1;
     }
-    return next;
+    return since_ + kSecondMs - now;
 }
 
 void DatagramLog::WriteAll() {
-    for (int row = 0; row < int(rows_.size()); ++row) WriteCounts(row, rows_[size_t(row)]);
+    WriteCounts();
 }

@@ -1,8 +1,9 @@
-// The hub's log lines about what arrives on a receive row, held to a rate that no station's own
-// traffic reaches. Within each second of a row, once kLinesPerSecond lines have been written, the
-// datagrams that follow are only counted, by what became of them; each kind's count goes into one
-// line when that second is over. The programs of a station send a few datagrams a second, and
-// every one of them is logged whole; a flood costs the log a bounded number of lines a second.
+// The hub's log lines about what arrives on the receive rows, held to a rate that no station's own
+// traffic reaches, under one budget for all the rows together: within each second, once the rows'
+// datagrams have written kLinesPerSecond lines or kCharsPerSecond characters between them, the
+// datagrams that follow are only counted, by what became of them and by row; each kind's count
+// goes into one line, naming the rows, when that second is over. A flood on any rows thereby costs
+// the log a bounded number of bytes a second, however many rows it comes to.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,14 @@
 
 class DatagramLog {
 public:
-    static constexpr int kLinesPerSecond = 50;
+    // The programs of a station send a few datagrams a second: with their replies, every row's
+    // share of that is logged whole, the nine rows together staying well within the budget.
+    static constexpr int kLinesPerSecond = 100;
+    // A line costs its text and its stamp and line end in the day's file. The budget, with the
+    // one datagram that may still write past it and the count lines, keeps a flood under 1.5 MB a
+    // minute, arrival lines of a thousand characters included.
+    static constexpr qsizetype kCharsPerSecond = 16000;
+    static constexpr qsizetype kLineOverheadChars = 27;
     static constexpr int64_t kSecondMs = 1000;
 
     // What became of a datagram that was only counted.
@@ -30,20 +38,26 @@ public:
     // A datagram arrives on row at now (a tick count): a second that is over writes its counts
     // first.
     Datagram Begin(int row, int64_t now);
-    // A line about the datagram, counted against its row: written when its datagram writes, and
-    // an incident whatever the rate.
+    // A line about the datagram, counted against the budget: written when its datagram writes,
+    // and an incident whatever the rate.
     void Line(const Datagram& datagram, const QString& line, bool incident = false);
-    // What became of a datagram that does not write: counted under kind, the first of its kind in
-    // the second named by what() (asked of that first one only).
+    // What became of a datagram that does not write: counted under kind and its row, the first of
+    // its kind in the second named by what() (asked of that first one only).
     template <class What>
     void Counted(const Datagram& datagram, Kind kind, What&& what) {
         if (datagram.writes) return;
-        Count& count = RowOf(datagram.row).counts[size_t(kind)];
-        if (count.datagrams++ == 0) count.first = what();
+        Count& count = counts_[size_t(kind)];
+        const size_t row = RowOf(datagram.row);
+        if (count.rows.empty()) count.rows.resize(rows_);
+        ++count.rows[row];
+        if (count.datagrams++ == 0) {
+            count.first = what();
+            count.firstRow = int(row);
+        }
     }
 
-    // The seconds over at now write their counts. Returns the milliseconds until the next second
-    // that holds counts is over, or -1 when none holds any.
+    // The second over at now writes its counts. Returns the milliseconds until the second that
+    // holds counts is over, or -1 when none holds any.
     int64_t WriteOver(int64_t now);
     // Every count not yet written (the rows close).
     void WriteAll();
@@ -51,17 +65,18 @@ public:
 private:
     struct Count {
         int64_t datagrams = 0;
+        std::vector<int64_t> rows;  // by row; empty until the first
         QString first;
+        int firstRow = 0;
     };
-    struct Row {
-        int64_t since = 0;  // the start of the row's current second
-        bool started = false;
-        int lines = 0;  // lines written in it
-        std::array<Count, kKinds> counts;
-        bool HasCounts() const;
-    };
-    Row& RowOf(int row);
-    void WriteCounts(int row, Row& r);
+    size_t RowOf(int row) const;
+    bool HasCounts() const;
+    void WriteCounts();
 
-    std::vector<Row> rows_;
+    size_t rows_;
+    int64_t since_ = 0;  // the start of the current second
+    bool started_ = false;
+    int lines_ = 0;  // lines written in it, all rows together
+    qsizetype chars_ = 0;
+    std::array<Count, kKinds> counts_;
 };

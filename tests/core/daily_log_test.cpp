@@ -367,6 +367,67 @@ TEST_F(DailyLog, KeptLinesAreBoundedDroppingTheOldest) {
     EXPECT_EQ(list.filter("Path/File access error").size(), 1);
 }
 
+TEST_F(DailyLog, PastItsBoundTheDaysFileTakesOnlyTheProgramsOwnLinesAndCountsTheOthers) {
+    using Lib_Public::TraceLog;
+    using Lib_Public::TraceLogOutside;
+    const HookScope<&Lib_Public::SetDayFileBound> bound(4096);
+    FakeClock clock;
+    Settings.FrmSetupLoaded = true;
+    const auto written = [this] {
+        TraceLogForce(Settings.ListeLog);
+        return TodayLines();
+    };
+    const QString counted = QStringLiteral("of outside input left out of the day's file since ");
+
+    TraceLogOutside(QStringLiteral("UDP: below the bound"));
+    for (int i = 0; i < 40; ++i)
+        TraceLog(QStringLiteral("own line %1 ").arg(i) + QString(100, u'x'));
+    ASSERT_EQ(written().filter(QStringLiteral("UDP: below the bound")).size(), 1);
+    ASSERT_GE(ReadBytes(site.Native(DayFile(QDate::currentDate()))).size(), 4096);
+
+    TraceLogOutside(QStringLiteral("UDP: left out one"));
+    TraceLog(-1, -1, -1, QStringLiteral("Err: the program's own error"), true);
+    TraceLogOutside(QStringLiteral("UDP: left out two, an incident"), true);
+    Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Processing: a publication: End"));
+    clock.Advance(Lib_Public::OutsideCountEveryMs - 1);
+    TraceLog(QStringLiteral("own line within the hour"));
+    QStringList lines = written();
+    EXPECT_TRUE(lines.filter(QStringLiteral("left out one")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("left out two")).isEmpty());
+    EXPECT_TRUE(lines.filter(counted).isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("the program's own error")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("Processing: a publication: End")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("own line within the hour")).size(), 1);
+    // The incidents list shows an incident whatever the file takes.
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("left out two")).size(), 1);
+
+    // An hour after the first line left out, the next line logged comes after their count.
+    clock.Advance(1);
+    TraceLog(QStringLiteral("own line at the hour"));
+    lines = written();
+    const QStringList counts = lines.filter(counted);
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_TRUE(counts[0].contains(QStringLiteral("Log: 2 lines ") + counted +
+                                   QDate::currentDate().toString("dd/MM/yyyy")))
+        << counts[0].toStdString();
+    EXPECT_TRUE(
+        counts[0].endsWith(QStringLiteral("the file having reached its bound of 4,096 bytes")))
+        << counts[0].toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("own line at the hour")));
+    EXPECT_TRUE(lines[lines.size() - 2].contains(counted));
+
+    // A count starts again with the next line left out, and a closing program tells it at once.
+    TraceLogOutside(QStringLiteral("UDP: left out three"));
+    EXPECT_EQ(written().filter(counted).size(), 1);
+    Program.ProgramClosing = true;
+    TraceLogOutside(QStringLiteral("UDP: left out four"));
+    lines = written();
+    ASSERT_EQ(lines.filter(counted).size(), 2);
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("Log: 2 lines ") + counted))
+        << lines.last().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("UDP: left out")).isEmpty());
+}
+
 // What the program wrote to stderr while work ran.
 template <class Work>
 QString StderrOf(Work&& work) {

@@ -220,10 +220,10 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
 
-    // Past the row's rate, the drops are counted instead, in one line a second.
+    // Past the rows' budget, the drops are counted instead, in one line a second.
     const QRegularExpression count(
-        QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row 0, "
-                       "commands dropped, the queue being full, "));
+        QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
+                       "commands dropped, the queue being full; row 0: "));
     int countedDrops = 0;
     setup.Unload();
     for (const QString& line :

@@ -121,14 +121,15 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFi
         dropped[0].endsWith(QStringLiteral("dropped: <Do:Test><N:%1>").arg(UdpHub::kQueueBound)));
     EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(), 1);
     setup.Unload();
-    EXPECT_EQ(setup
-                  .LogLinesWith(
-                      QStringLiteral(
-                          "UDP: 2 more datagrams of this kind in the last second: row 0, commands "
-                          "dropped, the queue being full, the first: <Do:Test><N:%1>")
-                          .arg(UdpHub::kQueueBound + 1))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        setup
+            .LogLinesWith(
+                QStringLiteral("UDP: 2 more datagrams of this kind in the last second: commands "
+                               "dropped, the queue being full; row 0: 2; the first, on row 0: "
+                               "<Do:Test><N:%1>")
+                    .arg(UdpHub::kQueueBound + 1))
+            .size(),
+        1);
 }
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
