@@ -338,7 +338,6 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
         dropping_ = true;
         return;
     }
-    dropping_ = false;
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
     emit CommandQueued(text);

@@ -96,11 +96,13 @@ TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain
         Frm_Main* window = demo.Start();
         ASSERT_TRUE(demo.loaded);
         ASSERT_NE(FrmSetup::Instance(), nullptr);
-        // A publication waits on its servers: here each command waits a while after its work.
+        // A publication waits on its servers: here each command waits a while after its work,
+        // and counts as work done.
         const FrmSetup::CommandHandler work = FrmSetup::SetCommandHandler({});
         FrmSetup::SetCommandHandler([work](const QString& text) {
             work(text);
             Lib_Systeme::WaitOnDuration(kCommandWaitMs);
+            return true;
         });
 
         int ends = 0;

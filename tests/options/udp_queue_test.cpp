@@ -1,7 +1,7 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
-// a time, with the full pause between them; they wait while the database is not open, but not for
-// checks that keep coming; the drain stops when the program closes, or the dialog unloads under
-// it, and says which commands did not run.
+// a time, with the full pause after each that did work and none after one refused at once; they
+// wait while the database is not open, but not for checks that keep coming; the drain stops when
+// the program closes, or the dialog unloads under it, and says which commands did not run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QTime>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -35,6 +38,31 @@ private:
 
 struct QueueTest : ::testing::Test {
     void TearDown() override { Program.ProgramClosing = false; }
+    // The test commands stand for the program's own: each did work, but one that carries
+    // "<Refused>", refused at once, and one that carries "<Fails>", whose run throws. A test may
+    // have a command do more while it runs.
+    bool Run(const QString& command) {
+        ran.append(command);
+        if (whileRunning) std::exchange(whileRunning, {})();
+        if (command.contains(QStringLiteral("<Fails>"))) throw std::runtime_error("test failure");
+        return !command.contains(QStringLiteral("<Refused>"));
+    }
+    // Sends a check and waits for its reply: the row has handled everything sent before it.
+    bool Answered(const QString& id) {
+        peer.Send(port, QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                            .arg(peer.Port())
+                            .arg(id));
+        return peer.ReceiveText(20000).value_or(QString()) == QStringLiteral("<Check:") + id + u'>';
+    }
+    // Sends texts in order, each read before the next leaves when it is large (the socket holds
+    // only a few of those), and waits until the row has read them all.
+    bool SendAll(const QStringList& texts) {
+        for (int i = 0; i < texts.size(); ++i) {
+            peer.Send(port, texts[i]);
+            if (texts[i].size() > 1000 && !Answered(QStringLiteral("after%1").arg(i))) return false;
+        }
+        return Answered(QStringLiteral("all"));
+    }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
     // Each of the test commands numbered is logged once as left when the program closed.
     void ExpectLeftAtTheClose(std::initializer_list<const char*> numbers) const {
@@ -61,6 +89,9 @@ struct QueueTest : ::testing::Test {
     }
 
     SetupRun setup;
+    QStringList ran;
+    std::function<void()> whileRunning;
+    CommandHandlerScope handler{[this](const QString& command) { return Run(command); }};
     quint16 port = FreeUdpPort();
     FrmSetup& dialog = LoadListening(setup, {{0, port}});
     UdpHub& udp = dialog.Udp();
@@ -130,6 +161,46 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFi
                   .size(),
               1);
 }
+
+// What follows a command: the pause when it did work, or when its run failed (part of the work
+// may be done); the next command at once when it was refused.
+struct PauseCase {
+    const char* name;
+    const char* first;
+    bool paused;
+};
+
+const PauseCase kPauseCases[] = {
+    {"AfterWork", "<Do:Test><N:1>", true},
+    {"NoneAfterARefusal", "<Do:Test><N:1><Refused>", false},
+    {"AfterAFailedRun", "<Do:Test><N:1><Fails>", true},
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct PauseTest : QueueTest, ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, TheNextCommandWaitsForThePauseAfterWorkOnly) {
+    const PauseCase& c = GetParam();
+    // Longer than any wait of the test: a next command that starts did not wait for it.
+    constexpr int kLongPauseMs = 600000;
+    udp.SetCommandPause(kLongPauseMs);
+    const MainWindowLoaded loaded;
+    const QString first = QString::fromLatin1(c.first);
+    const QString second = QStringLiteral("<Do:Test><N:2>");
+    ASSERT_TRUE(SendAll({first, second}));
+    const auto* pause = udp.findChild<QTimer*>(QStringLiteral("PauseUDP"));
+    ASSERT_NE(pause, nullptr);
+    const auto pausing = [&] { return pause->isActive() && pause->interval() == kLongPauseMs; };
+    ASSERT_TRUE(WaitFor([&] { return ran.size() == 2 || (ran.size() == 1 && pausing()); }, 20000));
+    EXPECT_EQ(ran.size() == 1, c.paused) << ran.join(u' ').toStdString();
+    EXPECT_EQ(udp.UdpCommandQueue(), c.paused ? QStringList{second} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, PauseTest, ::testing::ValuesIn(kPauseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
     udp.SetCommandPause(300);
