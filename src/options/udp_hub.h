@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -103,7 +104,7 @@ public:
     // when it does not listen (the montage driver answers from the row it named). Throws
     // SocketFailure; nothing leaves once the hub is retired.
     void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
-    // The commands waiting, oldest first, exactly as received.
+    // The commands waiting, oldest first, exactly as received (no two the same).
     const QStringList& UdpCommandQueue() const { return queue_; }
     bool TimerUDPActive() const;
     // Test hook: the pause after a command that did work, shortened for tests that run many
@@ -195,6 +196,8 @@ private:
     std::function<bool(const QString&)> isCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
+    // The same texts, to tell a repeat of a command still waiting.
+    QSet<QString> waiting_;
     QTimer* timerUDP_ = nullptr;
     // The pause after a command (none after one that did no work); the drain is busy until it
     // ends.

@@ -58,6 +58,7 @@ bool UdpHub::MayRunCommand() const {
 
 QString UdpHub::TakeCommand() {
     QString command = queue_.takeFirst();
+    waiting_.remove(command);
     // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
     if (queue_.size() <= kQueueBound / 2) dropping_ = false;
     return command;
@@ -65,6 +66,7 @@ QString UdpHub::TakeCommand() {
 
 void UdpHub::ClearQueue() {
     queue_.clear();
+    waiting_.clear();
     dropping_ = false;
 }
 

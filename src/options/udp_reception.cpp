@@ -321,6 +321,13 @@ void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
 
 void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log) {
     if (retired_) return;
+    // A program that repeats a command it thinks unanswered would fill the queue with copies, and
+    // the command would run as many times. The one running is not waiting: a copy of it is queued
+    // once, since what it publishes may have changed since it started.
+    if (waiting_.contains(text)) {
+        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log);
+        return;
+    }
     if (queue_.size() >= kQueueBound) {
         // Every drop is logged, up to the row's rate; only the first of a run is an incident, and
         // it is written whatever the rate, so that a flood neither buries the incidents list nor
@@ -340,6 +347,7 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
+    waiting_.insert(text);
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.

@@ -1,7 +1,8 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
 // a time, with the full pause after each that did work and none after one refused at once; they
-// wait while the database is not open, but not for checks that keep coming; the drain stops when
-// the program closes, or the dialog unloads under it, and says which commands did not run.
+// wait while the database is not open, but not for checks that keep coming; a command identical to
+// one waiting is not queued twice; the drain stops when the program closes, or the dialog unloads
+// under it, and says which commands did not run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -9,12 +10,14 @@
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
 
 #include "state/program_state.h"
+#include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/udp_peer.h"
 
@@ -200,6 +203,110 @@ TEST_P(PauseTest, TheNextCommandWaitsForThePauseAfterWorkOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queue, PauseTest, ::testing::ValuesIn(kPauseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What joins the queue: every command sent while the database is not open, then while the first
+// of them runs, each read before the next; what is refused is logged or, past the row's rate,
+// counted, never both.
+struct JoinCase {
+    const char* name;
+    QStringList held;
+    QStringList whileRunning;  // none: no command runs
+    QStringList queued;        // once all are read
+    QString refusal;           // in the line of each refused one
+    QString counted;           // the kind of the count lines of the refused past the rate
+    int refused;
+    int incidents;
+};
+
+const QString kA = QStringLiteral("<Do:Test><N:A>");
+const QString kB = QStringLiteral("<Do:Test><N:B>");
+const QString kC = QStringLiteral("<Do:Test><N:C>");
+const QString kRepeat = QStringLiteral(" |the same command waits in the queue");
+const QString kRepeatKind = QStringLiteral("datagrams dropped");
+
+QStringList Times(int count, const QString& text) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i) texts.append(text);
+    return texts;
+}
+
+const JoinCase kJoinCases[] = {
+    {"DifferentCommandsAllJoin", {kA, kB, kC}, {}, {kA, kB, kC}, kRepeat, kRepeatKind, 0, 0},
+    // Past the row's rate: some of the repeats are only counted.
+    {"ARepeatOfAWaitingCommandIsCountedNotQueued",
+     QStringList{kA, kB} + Times(60, kA) + QStringList{kB},
+     {},
+     {kA, kB},
+     kRepeat,
+     kRepeatKind,
+     61,
+     0},
+    {"ACopyOfTheRunningCommandIsQueuedOnce",
+     {kA},
+     {kA, kB, kA, kA},
+     {kA, kB},
+     kRepeat,
+     kRepeatKind,
+     2,
+     0},
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
+    // How many datagrams of kind the row counted instead of logging them.
+    int Counted(const QString& kind) const {
+        static const QRegularExpression line(
+            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row "
+                           "0, (.+), the first: "));
+        int counted = 0;
+        for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && m.captured(2) == kind)
+                counted += m.captured(1).remove(u',').toInt();
+        }
+        return counted;
+    }
+
+    // Time stands still: the datagrams fall in one second of the row's rate.
+    FakeClock clock;
+};
+
+TEST_P(JoinTest, TheQueueTakesEachCommandOnceWithinItsBounds) {
+    const JoinCase& c = GetParam();
+    ASSERT_TRUE(SendAll(c.held));
+    QStringList queued = udp.UdpCommandQueue();
+    QStringList listed = Listed();
+    if (!c.whileRunning.isEmpty()) {
+        bool sent = false;
+        bool done = false;
+        whileRunning = [&] {
+            sent = SendAll(c.whileRunning);
+            queued = udp.UdpCommandQueue();
+            listed = Listed();
+            done = true;
+        };
+        // Nothing runs after the first.
+        udp.SetCommandPause(600000);
+        const MainWindowLoaded loaded;
+        ASSERT_TRUE(WaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(ran, QStringList{c.held.first()});
+    }
+    EXPECT_EQ(queued, c.queued);
+    EXPECT_EQ(listed, queued);
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(),
+              c.incidents);
+    // The second is over once the dialog unloads: its counts are written then.
+    const int logged = int(setup.LogLinesWith(c.refusal).size());
+    setup.Unload();
+    EXPECT_EQ(logged + Counted(c.counted), c.refused) << logged << " logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, JoinTest, ::testing::ValuesIn(kJoinCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
