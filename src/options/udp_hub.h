@@ -57,6 +57,11 @@ public:
     static constexpr int kRowCount = 9;
     // The most commands the queue holds; a command arriving beyond it is logged and dropped.
     static constexpr qsizetype kQueueBound = 1000;
+    // The most memory the queue's texts take together (two bytes a character), bounded as their
+    // number is: a datagram may carry 64 KiB, and a thousand of those would hold over a hundred
+    // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
+    // part of it.
+    static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
     // The pause after a command that did work, which lets the suite's programs follow one
     // command at a time. A command refused at once takes none: a flood of them would otherwise
     // hold a real command for as many pauses as they are.
@@ -104,8 +109,10 @@ public:
     // when it does not listen (the montage driver answers from the row it named). Throws
     // SocketFailure; nothing leaves once the hub is retired.
     void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
-    // The commands waiting, oldest first, exactly as received (no two the same).
+    // The commands waiting, oldest first, exactly as received (no two the same), and the memory
+    // their texts take.
     const QStringList& UdpCommandQueue() const { return queue_; }
+    qsizetype UdpCommandQueueBytes() const { return queueBytes_; }
     bool TimerUDPActive() const;
     // Test hook: the pause after a command that did work, shortened for tests that run many
     // commands.
@@ -157,6 +164,8 @@ private:
     void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
     void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
+    // A command past one of the queue's bounds, named by the bound it met.
+    void RefuseCommand(const QString& text, const QString& bound, const DatagramLog::Datagram& log);
     void DropDatagram(const QString& text, const QString& refusal,
                       const DatagramLog::Datagram& log);
     // A datagram whose lines were not written is counted (the first of its kind in the second
@@ -196,15 +205,16 @@ private:
     std::function<bool(const QString&)> isCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
-    // The same texts, to tell a repeat of a command still waiting.
+    // The same texts, to tell a repeat of a command still waiting, and what they take.
     QSet<QString> waiting_;
+    qsizetype queueBytes_ = 0;
     QTimer* timerUDP_ = nullptr;
     // The pause after a command (none after one that did no work); the drain is busy until it
     // ends.
     QTimer* pauseTimer_ = nullptr;
     bool queueBusy_ = false;
     // Commands are being dropped, the queue being full; the run of drops ends once the queue is
-    // down to half its bound.
+    // down to half its bounds.
     bool dropping_ = false;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;

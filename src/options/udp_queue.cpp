@@ -59,14 +59,16 @@ bool UdpHub::MayRunCommand() const {
 QString UdpHub::TakeCommand() {
     QString command = queue_.takeFirst();
     waiting_.remove(command);
+    queueBytes_ -= command.size() * qsizetype(sizeof(QChar));
     // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
-    if (queue_.size() <= kQueueBound / 2) dropping_ = false;
+    if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) dropping_ = false;
     return command;
 }
 
 void UdpHub::ClearQueue() {
     queue_.clear();
     waiting_.clear();
+    queueBytes_ = 0;
     dropping_ = false;
 }
 

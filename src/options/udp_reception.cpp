@@ -329,27 +329,38 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
         return;
     }
     if (queue_.size() >= kQueueBound) {
-        // Every drop is logged, up to the row's rate; only the first of a run is an incident, and
-        // it is written whatever the rate, so that a flood neither buries the incidents list nor
-        // has the main window redraw it at each datagram.
-        const auto line = [&] {
-            return QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
-                   Named(text);
-        };
-        if (!dropping_) {
-            datagramLog_.Line(log, line(), true);
-        } else {
-            if (log.writes) datagramLog_.Line(log, line());
-            CountDatagram(log, DatagramLog::Kind::QueueFull, text);
-        }
-        dropping_ = true;
+        RefuseCommand(text, QStringLiteral("%1 commands").arg(kQueueBound), log);
+        return;
+    }
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    if (queueBytes_ + bytes > kQueueBytesBound) {
+        RefuseCommand(text, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
         return;
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
     waiting_.insert(text);
+    queueBytes_ += bytes;
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
     if (!timerUDP_->isActive()) timerUDP_->start();
+}
+
+// Every refusal is logged, up to the row's rate; only the first of a run is an incident, and it is
+// written whatever the rate, so that a flood neither buries the incidents list nor has the main
+// window redraw it at each datagram.
+void UdpHub::RefuseCommand(const QString& text, const QString& bound,
+                           const DatagramLog::Datagram& log) {
+    const auto line = [&] {
+        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") +
+               Named(text);
+    };
+    if (!dropping_) {
+        datagramLog_.Line(log, line(), true);
+    } else {
+        if (log.writes) datagramLog_.Line(log, line());
+        CountDatagram(log, DatagramLog::Kind::QueueFull, text);
+    }
+    dropping_ = true;
 }

@@ -1,8 +1,9 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
 // a time, with the full pause after each that did work and none after one refused at once; they
 // wait while the database is not open, but not for checks that keep coming; a command identical to
-// one waiting is not queued twice; the drain stops when the program closes, or the dialog unloads
-// under it, and says which commands did not run.
+// one waiting is not queued twice, and the queue is bounded in bytes as in commands; the drain
+// stops when the program closes, or the dialog unloads under it, and says which commands did not
+// run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -225,6 +226,18 @@ const QString kC = QStringLiteral("<Do:Test><N:C>");
 const QString kRepeat = QStringLiteral(" |the same command waits in the queue");
 const QString kRepeatKind = QStringLiteral("datagrams dropped");
 
+// Datagrams near the largest size, and how many of them the queue's bytes hold.
+constexpr int kLargeChars = 65000;
+constexpr int kLargeHeld = int(UdpHub::kQueueBytesBound / (kLargeChars * qsizetype(sizeof(QChar))));
+QStringList Large(int count) {
+    QStringList texts;
+    for (int n = 1; n <= count; ++n) {
+        const QString head = QStringLiteral("<Do:Test><Large:%1>").arg(n);
+        texts.append(head + QString(kLargeChars - head.size(), u'x'));
+    }
+    return texts;
+}
+
 QStringList Times(int count, const QString& text) {
     QStringList texts;
     for (int i = 0; i < count; ++i) texts.append(text);
@@ -250,6 +263,14 @@ const JoinCase kJoinCases[] = {
      kRepeatKind,
      2,
      0},
+    {"TheBytesBoundRefusesLargeCommandsButNotASmallOne",
+     Large(kLargeHeld + 2) + QStringList{kA},
+     {},
+     Large(kLargeHeld) + QStringList{kA},
+     QStringLiteral("UDP: Queue full (%1 bytes): dropped: ").arg(UdpHub::kQueueBytesBound),
+     QStringLiteral("commands dropped, the queue being full"),
+     2,
+     1},
 };
 
 void PrintTo(const JoinCase& c, std::ostream* os) {
@@ -298,6 +319,7 @@ TEST_P(JoinTest, TheQueueTakesEachCommandOnceWithinItsBounds) {
     }
     EXPECT_EQ(queued, c.queued);
     EXPECT_EQ(listed, queued);
+    EXPECT_LE(udp.UdpCommandQueueBytes(), UdpHub::kQueueBytesBound);
     EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(),
               c.incidents);
     // The second is over once the dialog unloads: its counts are written then.
