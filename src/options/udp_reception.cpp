@@ -231,8 +231,8 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
     } else if (Begins(text, kCheck)) {
         AnswerCheck(text, sender, log);
     } else {
-        // Queued, a text that no command handles would still hold the queue for a command's
-        // pause, and a flood of them would put the real commands off for half an hour.
+        // Queued, a text that no command handles would still take a place in the queue and a
+        // turn of its drain, ahead of the real commands.
         bool command = true;
         Lib_Public::TrapStep(kLabel, [&] { command = !isCommand_ || isCommand_(text); });
         if (!command) {
