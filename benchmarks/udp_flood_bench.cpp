@@ -5,11 +5,16 @@
 // the faults carry values of the datagram and take turns); then checks alone at a high rate. For
 // each phase: the checks answered and lost, the round trip of the answers, the datagrams the
 // kernel dropped on the row before the program read them, and how fast the day's log grew, by
-// kind of line, each beside its target. Then the same mix at the same rates spread over the nine
-// receive rows of a program of its own, datagram by datagram, whose log the rows share.
+// kind of line, each beside its target. Then two floods of commands with a real command among
+// them, checks between: commands for emissions that do not exist at 500 a second with the real
+// one 5 s in, and one command repeated at 100 a second followed by another; for each, the time
+// until the real command starts, beside its target. Then the same mix at the same rates spread
+// over the nine receive rows of a program of its own, datagram by datagram, whose log the rows
+// share.
 // Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
-//        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second; run by hand, never by
-//        the tests)
+//                        [--unknown=seconds] [--repeat=seconds]
+//        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second, 60 s of commands for
+//        unknown emissions, 10 s of a repeated command; run by hand, never by the tests)
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -300,6 +306,232 @@ bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
     return true;
 }
 
+// The queue's floods: commands that keep coming, with checks between them, and a real command
+// among them; how long the real one waits to start.
+constexpr double kTargetStartS = 30;
+// The longest the real command is watched for once the flood is over.
+constexpr int kStartWatchS = 120;
+
+struct QueuePhase {
+    const char* name;
+    int seconds;
+    int commandsPerSecond;
+    int checksPerSecond;
+    std::function<std::string(long)> command;  // the flood's command number n
+    std::string real;
+    double realAtS;  // when the real command leaves; past the flood's end: right after it
+};
+
+struct QueueFigures {
+    long commands = 0;
+    long checks = 0;
+    std::vector<double> ms;  // round trips of the answered checks, sorted
+    double startS = -1;      // from the real command's send to its start; -1: not seen
+    QByteArray load;
+};
+
+// Watches the day's log for the start of the real command: its frame, or the publication it
+// began, whichever the log shows first.
+class StartWatch {
+public:
+    StartWatch(const QString& root, const std::string& command) : root_(root) {
+        for (const auto& [path, size] : LogFiles(root)) offsets_[path] = size;
+        markers_ = {"Processing: " + command + ": Start"};
+        const size_t id = command.find("<EmissionId:");
+        if (id != std::string::npos) {
+            markers_.push_back("Podcast found: " + command.substr(id + 12, 8));
+        }
+    }
+    // Whether the log shows it now.
+    bool Seen() {
+        for (const auto& [path, size] : LogFiles(root_)) {
+            qint64& offset = offsets_[path];
+            if (size <= offset) continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) continue;
+            const QByteArray added = file.read(size - offset);
+            // A line cut at the end is read again next time.
+            const qsizetype end = added.lastIndexOf('\n');
+            if (end < 0) continue;
+            offset += end + 1;
+            const QByteArray lines = added.left(end + 1);
+            for (const std::string& marker : markers_) {
+                if (lines.contains(QByteArray::fromStdString(marker))) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString root_;
+    std::map<QString, qint64> offsets_;
+    std::vector<std::string> markers_;
+};
+
+QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root) {
+    QueueFigures figures;
+    const long commands = long(phase.seconds) * phase.commandsPerSecond;
+    const long checks = long(phase.seconds) * phase.checksPerSecond;
+    // The datagrams in sending order: the flood's commands and checks interleaved by time.
+    const long count = commands + checks;
+    std::vector<Clock::time_point> sentAt{size_t(checks)};
+    std::vector<Clock::time_point> answeredAt{size_t(checks)};
+    std::vector<char> answered(size_t(checks), 0);
+
+    Socket collector(200);
+    collector.HoldMore(8 << 20);
+    std::atomic<bool> stop{false};
+    std::thread collect([&] {
+        std::string bytes;
+        while (!stop) {
+            if (!collector.Receive(bytes) || !bytes.starts_with("<Check:")) continue;
+            const long id = std::atol(bytes.c_str() + 7);
+            if (id < 0 || id >= checks || answered[size_t(id)]) continue;
+            answeredAt[size_t(id)] = Clock::now();
+            answered[size_t(id)] = 1;
+        }
+    });
+    StartWatch watch(root, phase.real);
+    std::atomic<bool> realSent{false};
+    Clock::time_point realSentAt;
+    std::atomic<bool> started{false};
+    Clock::time_point startedAt;
+    std::thread watcher([&] {
+        while (!stop && !started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (realSent && watch.Seen()) {
+                startedAt = Clock::now();
+                started = true;
+            }
+        }
+    });
+
+    Socket sender(200);
+    const Clock::time_point start = Clock::now();
+    const auto sendReal = [&] {
+        realSentAt = Clock::now();
+        sender.Send(row, phase.real);
+        realSent = true;
+    };
+    long command = 0;
+    long check = 0;
+    for (long seq = 0; seq < count; ++seq) {
+        // Each kind at its own pace: the next datagram is the one due first.
+        const double commandDue = double(command) / phase.commandsPerSecond;
+        const double checkDue = double(check) / std::max(1, phase.checksPerSecond);
+        const bool isCheck = check < checks && (command >= commands || checkDue < commandDue);
+        const double due = isCheck ? checkDue : commandDue;
+        if (!realSent && due >= phase.realAtS) sendReal();
+        if (seq % 10 == 0) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(long(due * 1e6)));
+        }
+        if (isCheck) {
+            sentAt[size_t(check)] = Clock::now();
+            sender.Send(row, Check(collector.Port(), check));
+            ++check;
+        } else {
+            sender.Send(row, phase.command(command));
+            ++command;
+        }
+    }
+    if (!realSent) sendReal();
+    figures.commands = command;
+    figures.checks = check;
+    const Clock::time_point watchEnd = Clock::now() + std::chrono::seconds(kStartWatchS);
+    while (!started && Clock::now() < watchEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMs));
+    stop = true;
+    collect.join();
+    watcher.join();
+    figures.load = LoadAverage();
+    if (started) {
+        figures.startS = std::chrono::duration<double>(startedAt - realSentAt).count();
+    }
+    for (long id = 0; id < checks; ++id) {
+        if (!answered[size_t(id)]) continue;
+        figures.ms.push_back(
+            std::chrono::duration<double, std::milli>(answeredAt[size_t(id)] - sentAt[size_t(id)])
+                .count());
+    }
+    std::sort(figures.ms.begin(), figures.ms.end());
+    return figures;
+}
+
+void PrintQueue(const QueuePhase& phase, const QueueFigures& f) {
+    const long answered = long(f.ms.size());
+    const long lost = f.checks - answered;
+    const double p99 = Percentile(f.ms, 0.99);
+    const bool startMet = f.startS >= 0 && f.startS <= kTargetStartS;
+    const bool checksMet = lost == 0 && p99 >= 0 && p99 <= kTargetP99Ms;
+    char start[32];
+    if (f.startS >= 0) {
+        std::snprintf(start, sizeof start, "%.2f", f.startS);
+    } else {
+        std::snprintf(start, sizeof start, "> %d", kStartWatchS);
+    }
+    std::printf("%-16s %6d %5d %8ld %8ld %8ld %6ld %9.2f %9.2f %10s  %-6s %-6s  %s\n", phase.name,
+                phase.commandsPerSecond, phase.seconds, f.commands, f.checks, answered, lost,
+                Percentile(f.ms, 0.5), p99, start, Verdict(startMet), Verdict(checksMet),
+                f.load.constData());
+}
+
+// The two floods, seconds long each.
+std::vector<QueuePhase> QueuePhases(int unknownSeconds, int repeatSeconds) {
+    std::vector<QueuePhase> phases;
+    if (unknownSeconds > 0) {
+        // Emission ids the demo site does not hold, a new one each time.
+        phases.push_back(QueuePhase{
+            "unknown + real", unknownSeconds, 500, 100,
+            [](long n) {
+                return "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + n % 90000) +
+                       "><Seq:" + std::to_string(n) + ">";
+            },
+            "<Do:Podcast><EmissionId:POD00001>", std::min(5.0, unknownSeconds / 2.0)});
+    }
+    if (repeatSeconds > 0) {
+        phases.push_back(
+            QueuePhase{"repeat + other", repeatSeconds, 100, 100,
+                       [](long) { return std::string("<Do:Podcast><EmissionId:POD00001>"); },
+                       "<Do:Podcast><EmissionId:POD00002>", double(repeatSeconds)});
+    }
+    return phases;
+}
+
+using QueueResults = std::vector<std::pair<QueuePhase, QueueFigures>>;
+
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root) {
+    QueueResults results;
+    for (const QueuePhase& phase : phases) {
+        std::fprintf(stderr, "udp_flood_bench: %s, %d s\n", phase.name, phase.seconds);
+        results.emplace_back(phase, RunQueuePhase(phase, row, root));
+    }
+    return results;
+}
+
+void PrintQueuePhases(const QueueResults& results) {
+    if (results.empty()) return;
+    std::printf(
+        "\ncommands that keep coming with a real command among them, %d checks a second between; "
+        "targets: the real command starts within %.0f s, no check lost, 99 %% answered within "
+        "%.0f ms\n",
+        results.front().first.checksPerSecond, kTargetStartS, kTargetP99Ms);
+    std::printf("%-16s %6s %5s %8s %8s %8s %6s %9s %9s %10s  %-6s %-6s  %s\n", "phase", "cmd/s",
+                "s", "commands", "checks", "answered", "lost", "median ms", "p99 ms", "start s",
+                "start", "checks", "load average at the end");
+    for (const auto& [phase, figures] : results) PrintQueue(phase, figures);
+}
+
+// The value of a "--name=value" argument, or fallback.
+int NamedArgument(int argc, char** argv, const char* name, int fallback) {
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).starts_with(prefix)) return atoi(argv[i] + prefix.size());
+    }
+    return fallback;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,7 +539,12 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
     const int checksOnly = argc > 2 ? std::max(10, atoi(argv[2])) : 30000;
     std::vector<int> rates;
-    for (int i = 3; i < argc; ++i) rates.push_back(std::max(10, atoi(argv[i])));
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]).starts_with("--")) continue;
+        rates.push_back(std::max(10, atoi(argv[i])));
+    }
+    const std::vector<QueuePhase> queuePhases = QueuePhases(
+        NamedArgument(argc, argv, "unknown", 60), NamedArgument(argc, argv, "repeat", 10));
     if (rates.empty()) rates = {2000, 5000};
 
     QTemporaryDir root;
@@ -329,6 +566,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, phase.perSecond);
         results.emplace_back(phase, Run(phase, seconds, {row}, root.path()));
     }
+    // Last: their real commands publish, which the phases above would measure.
+    const QueueResults queueResults = RunQueuePhases(queuePhases, row, root.path());
     const long peakKb = StatusKb(zunder.processId(), "VmHWM");
     AskToClose(root.path() + QStringLiteral("/run"));
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
@@ -345,6 +584,7 @@ int main(int argc, char** argv) {
     std::printf("\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s\n",
                 "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+    PrintQueuePhases(queueResults);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
     return RunMixOverAllRows(seconds, rates) ? 0 : 1;
 }

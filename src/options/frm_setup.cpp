@@ -111,7 +111,7 @@ FrmSetup::FrmSetup(QWidget* owner)
         *reseau_,
         [this](const QString& command) {
             const Lib_Systeme::WaitDepthScope running;
-            UDPArrival(command);
+            return UDPArrival(command);
         },
         &IsQueuedCommand, this);
     reseau_->Attach(*udp_);
@@ -510,14 +510,14 @@ bool FrmSetup::IsQueuedCommand(const QString& text) {
     const CommandFilter& filter = QueuedCommandFilter();
     return !filter || filter(text);
 }
-void FrmSetup::UDPArrival(QString message) {
+bool FrmSetup::UDPArrival(QString message) {
     if (QueuedCommandHandler()) {
         // A copy: the handler may be replaced while the command runs.
         const CommandHandler handler = QueuedCommandHandler();
-        handler(message);
-        return;
+        return handler(message);
     }
     Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + UdpHub::Named(message));
+    return false;
 }
 // Loads the silence-cut and normalisation settings.
 void FrmSetup::InitSettingsConvert() {

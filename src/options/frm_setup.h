@@ -130,11 +130,12 @@ public:
     void InitSettingsPodcast();
     PodcastSettings& Podcast() const { return *podcast_; }
     // Carries out one command taken from the UDP command queue: hands it to the command handler,
-    // or only logs it while none is set.
-    void UDPArrival(QString message);
-    // The queued commands' handler (the podcast commands live above this library); an empty
-    // function removes it. Returns the handler replaced.
-    using CommandHandler = std::function<void(const QString&)>;
+    // or only logs it while none is set. Returns whether the command did work, as the handler
+    // says (a command only logged did none): the queue pauses after such a command alone.
+    bool UDPArrival(QString message);
+    // The queued commands' handler (the podcast commands live above this library), which returns
+    // whether the command did work; an empty function removes it. Returns the handler replaced.
+    using CommandHandler = std::function<bool(const QString&)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
     // Which texts the handler carries out: the reception queues those alone and drops the others.
     // While none is set every text is queued. Returns the filter replaced.

@@ -58,7 +58,7 @@ QString UdpHub::Named(const QString& text) {
     return Lib_Public::OutsideText(text, kNamedChars);
 }
 
-UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
+UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
                std::function<bool(const QString&)> isCommand, QObject* parent)
     : QObject(parent),
       rows_(&rows),
@@ -85,6 +85,7 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> r
     timerUDP_->setInterval(1000);
     connect(timerUDP_, &QTimer::timeout, this, [this] { TimerUDP_Timer(); });
     pauseTimer_ = new QTimer(this);
+    pauseTimer_->setObjectName(QStringLiteral("PauseUDP"));
     pauseTimer_->setSingleShot(true);
     // A coarse timer may end the pause early.
     pauseTimer_->setTimerType(Qt::PreciseTimer);

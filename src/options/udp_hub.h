@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -56,7 +57,14 @@ public:
     static constexpr int kRowCount = 9;
     // The most commands the queue holds; a command arriving beyond it is logged and dropped.
     static constexpr qsizetype kQueueBound = 1000;
-    // The pause after each command, which lets the suite's programs follow one command at a time.
+    // The most memory the queue's texts take together (two bytes a character), bounded as their
+    // number is: a datagram may carry 64 KiB, and a thousand of those would hold over a hundred
+    // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
+    // part of it.
+    static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
+    // The pause after a command that did work, which lets the suite's programs follow one
+    // command at a time. A command refused at once takes none: a flood of them would otherwise
+    // hold a real command for as many pauses as they are.
     static constexpr int kCommandPauseMs = 2000;
     // A pause that ends inside a database call's wait is prolonged by this much, until the next
     // command may start. One that ends inside a datagram's handling ends with that handling.
@@ -69,9 +77,10 @@ public:
     static QString Named(const QString& text);
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
-    // returns once done: the pause and the next command wait for it. isCommand tells the texts
-    // that runCommand carries out: any other is logged and dropped as it arrives, never queued.
-    UdpHub(const UdpRowSettings& rows, std::function<void(const QString&)> runCommand,
+    // returns once done, saying whether it did work: the pause follows such a command, and the
+    // next command waits for both. isCommand tells the texts that runCommand carries out: any
+    // other is logged and dropped as it arrives, never queued.
+    UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
            std::function<bool(const QString&)> isCommand, QObject* parent);
 
     // The dialog goes away: the hub leaves its parent, stops its timer, logs the commands that
@@ -100,10 +109,13 @@ public:
     // when it does not listen (the montage driver answers from the row it named). Throws
     // SocketFailure; nothing leaves once the hub is retired.
     void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
-    // The commands waiting, oldest first, exactly as received.
+    // The commands waiting, oldest first, exactly as received (no two the same), and the memory
+    // their texts take.
     const QStringList& UdpCommandQueue() const { return queue_; }
+    qsizetype UdpCommandQueueBytes() const { return queueBytes_; }
     bool TimerUDPActive() const;
-    // Test hook: the pause after each command, shortened for tests that run many commands.
+    // Test hook: the pause after a command that did work, shortened for tests that run many
+    // commands.
     void SetCommandPause(int milliseconds) { commandPauseMs_ = milliseconds; }
     // Test hook: what would leave a socket goes to send instead (the bytes and the target), so
     // that a test of where replies go never sends off this computer.
@@ -152,6 +164,8 @@ private:
     void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
     void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
+    // A command past one of the queue's bounds, named by the bound it met.
+    void RefuseCommand(const QString& text, const QString& bound, const DatagramLog::Datagram& log);
     void DropDatagram(const QString& text, const QString& refusal,
                       const DatagramLog::Datagram& log);
     // A datagram whose lines were not written is counted (the first of its kind in the second
@@ -165,8 +179,11 @@ private:
     void TimerUDP_Timer();
     // A command may start here: not inside a datagram's handling nor a database call's wait.
     bool MayRunCommand() const;
-    // Takes, runs and logs the oldest command, then starts the pause after it.
+    // Takes, runs and logs the oldest command, then starts the pause after it when it did work.
     void RunNextCommand();
+    // The oldest command leaves the queue, or every one does.
+    QString TakeCommand();
+    void ClearQueue();
     // The pause after a command is over: the next command, or the end of the drain.
     void CommandPauseOver();
     // The queue is empty, or the program closing: the commands left are logged.
@@ -184,15 +201,20 @@ private:
     void Close();
 
     const UdpRowSettings* rows_;
-    std::function<void(const QString&)> runCommand_;
+    std::function<bool(const QString&)> runCommand_;
     std::function<bool(const QString&)> isCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
+    // The same texts, to tell a repeat of a command still waiting, and what they take.
+    QSet<QString> waiting_;
+    qsizetype queueBytes_ = 0;
     QTimer* timerUDP_ = nullptr;
-    // The pause after each command; the drain is busy until it ends.
+    // The pause after a command (none after one that did no work); the drain is busy until it
+    // ends.
     QTimer* pauseTimer_ = nullptr;
     bool queueBusy_ = false;
-    // Commands are being dropped, the queue being full.
+    // Commands are being dropped, the queue being full; the run of drops ends once the queue is
+    // down to half its bounds.
     bool dropping_ = false;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;

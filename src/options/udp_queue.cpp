@@ -1,6 +1,7 @@
 // The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
-// oldest first, each followed by a pause from the event loop (datagrams keep arriving, checks keep
-// being answered), until the queue is empty or the program closes.
+// oldest first, each that did work followed by a pause from the event loop (datagrams keep
+// arriving, checks keep being answered), until the queue is empty or the program closes. A command
+// refused at once has the next one start at the event loop's next turn.
 #include <QTimer>
 #include <utility>
 
@@ -55,12 +56,30 @@ bool UdpHub::MayRunCommand() const {
     return !Lib_Data_BTrieve::CallInProgress();
 }
 
+QString UdpHub::TakeCommand() {
+    QString command = queue_.takeFirst();
+    waiting_.remove(command);
+    queueBytes_ -= command.size() * qsizetype(sizeof(QChar));
+    // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
+    if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) dropping_ = false;
+    return command;
+}
+
+void UdpHub::ClearQueue() {
+    queue_.clear();
+    waiting_.clear();
+    queueBytes_ = 0;
+    dropping_ = false;
+}
+
 void UdpHub::RunNextCommand() {
-    const QString command = queue_.takeFirst();
+    const QString command = TakeCommand();
     Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
     Lib_Public::TrapStep(
         kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start")); });
-    Lib_Public::TrapStep(kLabel, [&] { runCommand_(command); });
+    // A command whose run failed may have done part of its work: it is paused after.
+    bool worked = true;
+    Lib_Public::TrapStep(kLabel, [&] { worked = runCommand_(command); });
     Lib_Public::TrapStep(
         kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
     // The command let events run: the dialog may have unloaded meanwhile, and the hub's Retire
@@ -74,8 +93,10 @@ void UdpHub::RunNextCommand() {
         return;
     }
     // The pause runs from the event loop, not in a wait of its own: a box whose loop the drain
-    // started in (the quit question, say) takes its answer there, before the next command.
-    pauseTimer_->start(commandPauseMs_);
+    // started in (the quit question, say) takes its answer there, before the next command. Without
+    // a pause the next command still waits for the loop's next turn, which reads the datagrams
+    // that came meanwhile.
+    pauseTimer_->start(worked ? commandPauseMs_ : 0);
 }
 
 void UdpHub::CommandPauseOver() {
@@ -126,6 +147,6 @@ void UdpHub::LogCommandsLeft() {
                                  Named(command));
         });
     }
-    queue_.clear();
+    ClearQueue();
     emit QueueCleared();
 }

@@ -231,8 +231,8 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
     } else if (Begins(text, kCheck)) {
         AnswerCheck(text, sender, log);
     } else {
-        // Queued, a text that no command handles would still hold the queue for a command's
-        // pause, and a flood of them would put the real commands off for half an hour.
+        // Queued, a text that no command handles would still take a place in the queue and a
+        // turn of its drain, ahead of the real commands.
         bool command = true;
         Lib_Public::TrapStep(kLabel, [&] { command = !isCommand_ || isCommand_(text); });
         if (!command) {
@@ -321,28 +321,46 @@ void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
 
 void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log) {
     if (retired_) return;
-    if (queue_.size() >= kQueueBound) {
-        // Every drop is logged, up to the row's rate; only the first of a run is an incident, and
-        // it is written whatever the rate, so that a flood neither buries the incidents list nor
-        // has the main window redraw it at each datagram.
-        const auto line = [&] {
-            return QStringLiteral("UDP: Queue full (%1 commands): dropped: ").arg(kQueueBound) +
-                   Named(text);
-        };
-        if (!dropping_) {
-            datagramLog_.Line(log, line(), true);
-        } else {
-            if (log.writes) datagramLog_.Line(log, line());
-            CountDatagram(log, DatagramLog::Kind::QueueFull, text);
-        }
-        dropping_ = true;
+    // A program that repeats a command it thinks unanswered would fill the queue with copies, and
+    // the command would run as many times. The one running is not waiting: a copy of it is queued
+    // once, since what it publishes may have changed since it started.
+    if (waiting_.contains(text)) {
+        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log);
         return;
     }
-    dropping_ = false;
+    if (queue_.size() >= kQueueBound) {
+        RefuseCommand(text, QStringLiteral("%1 commands").arg(kQueueBound), log);
+        return;
+    }
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    if (queueBytes_ + bytes > kQueueBytesBound) {
+        RefuseCommand(text, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
+        return;
+    }
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
+    waiting_.insert(text);
+    queueBytes_ += bytes;
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
     if (!timerUDP_->isActive()) timerUDP_->start();
+}
+
+// Every refusal is logged, up to the row's rate; only the first of a run is an incident, and it is
+// written whatever the rate, so that a flood neither buries the incidents list nor has the main
+// window redraw it at each datagram.
+void UdpHub::RefuseCommand(const QString& text, const QString& bound,
+                           const DatagramLog::Datagram& log) {
+    const auto line = [&] {
+        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") +
+               Named(text);
+    };
+    if (!dropping_) {
+        datagramLog_.Line(log, line(), true);
+    } else {
+        if (log.writes) datagramLog_.Line(log, line());
+        CountDatagram(log, DatagramLog::Kind::QueueFull, text);
+    }
+    dropping_ = true;
 }

@@ -164,6 +164,8 @@ public:
         }
         if (!found_) Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("No Podcast found"));
     }
+    // An article was handed to the publication.
+    bool Found() const { return found_; }
 
 private:
     // Called with a copy of each article read and the key it was read with; false ends the walk.
@@ -466,8 +468,10 @@ QString RegionalDateTime(const QDateTime& moment) {
            regional.toString(moment.time(), TimeWithSeconds(regional));
 }
 
-void UDPArrival(const QString& message) {
+bool UDPArrival(const QString& message) {
     Lib_Public::EntryTrace(kLabel);
+    // Held out here: a failure trapped after a hand-over still leaves the work done.
+    std::optional<Execution> execution;
     Lib_Public::TrapStep(kLabel, [&] {
         const int16_t base = Program.CurrentBase;
         const int16_t station = Program.CurrentStation;
@@ -486,8 +490,9 @@ void UDPArrival(const QString& message) {
                 UdpHub::Logged(command.soundFile));
             command.soundFile.clear();
         }
-        Execution(base, station, command).Run();
+        execution.emplace(base, station, command).Run();
     });
+    return execution && execution->Found();
 }
 
 bool IsCommand(const QString& message) {

@@ -9,7 +9,10 @@
 namespace Podcast {
 
 // Carries out one queued command; any text that is not a podcast command is logged and dropped.
-void UDPArrival(const QString& message);
+// Returns whether it did work: an article was handed to the publication. A command refused at
+// once (nothing to search, nothing found, every article refused) returns false, and the queue
+// goes on with the next command without the pause that follows a publication.
+bool UDPArrival(const QString& message);
 
 // Whether UDPArrival carries the text out: a podcast command ("<Do:Podcast>" anywhere, in any
 // letter case) or a podcast notice ("<POD:" first).

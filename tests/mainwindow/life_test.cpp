@@ -96,11 +96,13 @@ TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain
         Frm_Main* window = demo.Start();
         ASSERT_TRUE(demo.loaded);
         ASSERT_NE(FrmSetup::Instance(), nullptr);
-        // A publication waits on its servers: here each command waits a while after its work.
+        // A publication waits on its servers: here each command waits a while after its work,
+        // and counts as work done.
         const FrmSetup::CommandHandler work = FrmSetup::SetCommandHandler({});
         FrmSetup::SetCommandHandler([work](const QString& text) {
             work(text);
             Lib_Systeme::WaitOnDuration(kCommandWaitMs);
+            return true;
         });
 
         int ends = 0;
@@ -186,9 +188,10 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
 
     Supervisor supervisor(row, kCheckEveryMs);
     ASSERT_TRUE(RunMainLoopUntil([&] { return supervisor.Answered() > 0; }, kBoundMs));
-    supervisor.Send(QStringLiteral("<Do:Podcast><Id:0>"));
+    // The first publishes the demo's emission: the pause after it holds the second back.
+    supervisor.Send(QStringLiteral("<Do:Podcast><EmissionId:POD00001>"));
     supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
-    const QString firstEnd = QStringLiteral("Processing: <Do:Podcast><Id:0>: End");
+    const QString firstEnd = QStringLiteral("Processing: <Do:Podcast><EmissionId:POD00001>: End");
     ASSERT_TRUE(RunMainLoopUntil([&] { return CountWith(DayLogLines(site.Root()), firstEnd) > 0; },
                                  kBoundMs));
     program.terminate();

@@ -2,7 +2,9 @@
 // datagrams, bytes of every value) from a program of the suite running beside the options dialog:
 // the dialog keeps answering checks throughout, every command either runs or, past the queue's
 // bound, is logged or counted as dropped, no row is left deaf, and no log line outgrows the cut of
-// outside text.
+// outside text. Commands that keep coming hold a real one back no longer than a run or two, with
+// the program's own pause: those refused at once take none, and copies of one command do not
+// pile up.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "state/program_state.h"
+#include "support/hook_scope.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -243,6 +246,83 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
     }
     EXPECT_EQ(runs + drops + countedDrops, int(flood.commands.size()));
     EXPECT_GE(drops + countedDrops, flood.commandsWhileHeld - int(UdpHub::kQueueBound));
+}
+
+// Sends texts from a program of the suite, with a check after every kBatch - 1 of them and after
+// the last, whose reply says the row has read them: the socket's buffer never overflows.
+void SendPaced(const std::vector<std::string>& texts, int hubPort, std::atomic<bool>& done,
+               std::string& wrongReply) {
+    SuiteProgram program;
+    for (size_t i = 0; i < texts.size() && wrongReply.empty(); ++i) {
+        program.Send(hubPort, texts[i]);
+        if (i % (kBatch - 1) != kBatch - 2 && i + 1 != texts.size()) continue;
+        const std::string id = std::to_string(i);
+        program.Send(hubPort, "<Do:Check><Address:127.0.0.1><NoPort:" +
+                                  std::to_string(program.Port()) + "><Id:" + id + ">");
+        const std::string reply = program.Receive();
+        if (reply != "<Check:" + id + ">") wrongReply = "check " + id + ": " + reply.substr(0, 80);
+    }
+    done = true;
+}
+
+// Commands as the program runs them: one that names "<Work>" did work, any other was refused at
+// once.
+struct CommandFlood : ::testing::Test {
+    bool Run(const QString& command) {
+        ran.append(command);
+        return command.contains(QStringLiteral("<Work>"));
+    }
+    // Sends texts from a thread while the event loop runs, until the row has read them all.
+    void Send(const std::vector<std::string>& texts) {
+        std::atomic<bool> done{false};
+        std::string wrongReply;
+        std::thread sender(SendPaced, std::cref(texts), int(port), std::ref(done),
+                           std::ref(wrongReply));
+        const bool sent = WaitFor([&] { return done.load(); }, 120000);
+        sender.join();
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(wrongReply.empty()) << wrongReply;
+    }
+
+    SetupRun setup;
+    QStringList ran;
+    CommandHandlerScope handler{[this](const QString& command) { return Run(command); }};
+    quint16 port = FreeUdpPort();
+    UdpHub& udp = LoadListening(setup, {{0, port}}).Udp();
+    const MainWindowLoaded loaded;
+};
+
+// After two thousand commands refused at once, a real one comes in the middle: it runs within the
+// wait of the test, where it would wait hundreds of pauses behind them.
+TEST_F(CommandFlood, ARealCommandAmidCommandsRefusedAtOnceStartsWithoutWaitingTheirPauses) {
+    const std::string real = "<Do:Flood><Work><N:real>";
+    std::vector<std::string> texts;
+    for (int n = 0; n < 2000; ++n) {
+        texts.push_back("<Do:Flood><EmissionId:X" + std::to_string(n) + ">");
+        if (n == 500) texts.push_back(real);
+    }
+    Send(texts);
+    EXPECT_TRUE(WaitFor([&] { return ran.contains(QString::fromStdString(real)); }, 60000));
+}
+
+// An automation repeats a command a thousand times, then another comes: the queue holds one copy
+// of the first at most before it, whose run and pause alone it waits for.
+TEST_F(CommandFlood, ACommandRepeatedAThousandTimesHoldsAnotherBackByOneCopyAtMost) {
+    const QString repeated = QStringLiteral("<Do:Flood><Work><EmissionId:POD00001>");
+    const QString other = QStringLiteral("<Do:Flood><Work><EmissionId:POD00002>");
+    QStringList queueWhenOtherJoined;
+    // Gone with the test's locals, which the handler writes into.
+    const QObject listening;
+    QObject::connect(&udp, &UdpHub::CommandQueued, &listening, [&](const QString& command) {
+        if (command == other) queueWhenOtherJoined = udp.UdpCommandQueue();
+    });
+    std::vector<std::string> texts(1000, repeated.toStdString());
+    texts.push_back(other.toStdString());
+    Send(texts);
+    ASSERT_FALSE(queueWhenOtherJoined.isEmpty());
+    EXPECT_EQ(queueWhenOtherJoined.last(), other);
+    EXPECT_LE(queueWhenOtherJoined.size(), 2);
+    EXPECT_TRUE(WaitFor([&] { return ran.contains(other); }, 60000));
 }
 
 // The longest a log line may be: its stamp, the longest text before outside text, and outside

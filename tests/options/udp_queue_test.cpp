@@ -1,7 +1,9 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
-// a time, with the full pause between them; they wait while the database is not open, but not for
-// checks that keep coming; the drain stops when the program closes, or the dialog unloads under
-// it, and says which commands did not run.
+// a time, with the full pause after each that did work and none after one refused at once; they
+// wait while the database is not open, but not for checks that keep coming; a command identical to
+// one waiting is not queued twice, and the queue is bounded in bytes as in commands; the drain
+// stops when the program closes, or the dialog unloads under it, and says which commands did not
+// run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -9,10 +11,15 @@
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "state/program_state.h"
+#include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -35,6 +42,31 @@ private:
 
 struct QueueTest : ::testing::Test {
     void TearDown() override { Program.ProgramClosing = false; }
+    // The test commands stand for the program's own: each did work, but one that carries
+    // "<Refused>", refused at once, and one that carries "<Fails>", whose run throws. A test may
+    // have a command do more while it runs.
+    bool Run(const QString& command) {
+        ran.append(command);
+        if (whileRunning) std::exchange(whileRunning, {})();
+        if (command.contains(QStringLiteral("<Fails>"))) throw std::runtime_error("test failure");
+        return !command.contains(QStringLiteral("<Refused>"));
+    }
+    // Sends a check and waits for its reply: the row has handled everything sent before it.
+    bool Answered(const QString& id) {
+        peer.Send(port, QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                            .arg(peer.Port())
+                            .arg(id));
+        return peer.ReceiveText(20000).value_or(QString()) == QStringLiteral("<Check:") + id + u'>';
+    }
+    // Sends texts in order, each read before the next leaves when it is large (the socket holds
+    // only a few of those), and waits until the row has read them all.
+    bool SendAll(const QStringList& texts) {
+        for (int i = 0; i < texts.size(); ++i) {
+            peer.Send(port, texts[i]);
+            if (texts[i].size() > 1000 && !Answered(QStringLiteral("after%1").arg(i))) return false;
+        }
+        return Answered(QStringLiteral("all"));
+    }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
     // Each of the test commands numbered is logged once as left when the program closed.
     void ExpectLeftAtTheClose(std::initializer_list<const char*> numbers) const {
@@ -61,6 +93,9 @@ struct QueueTest : ::testing::Test {
     }
 
     SetupRun setup;
+    QStringList ran;
+    std::function<void()> whileRunning;
+    CommandHandlerScope handler{[this](const QString& command) { return Run(command); }};
     quint16 port = FreeUdpPort();
     FrmSetup& dialog = LoadListening(setup, {{0, port}});
     UdpHub& udp = dialog.Udp();
@@ -131,6 +166,171 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFi
             .size(),
         1);
 }
+
+// What follows a command: the pause when it did work, or when its run failed (part of the work
+// may be done); the next command at once when it was refused.
+struct PauseCase {
+    const char* name;
+    const char* first;
+    bool paused;
+};
+
+const PauseCase kPauseCases[] = {
+    {"AfterWork", "<Do:Test><N:1>", true},
+    {"NoneAfterARefusal", "<Do:Test><N:1><Refused>", false},
+    {"AfterAFailedRun", "<Do:Test><N:1><Fails>", true},
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct PauseTest : QueueTest, ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, TheNextCommandWaitsForThePauseAfterWorkOnly) {
+    const PauseCase& c = GetParam();
+    // Longer than any wait of the test: a next command that starts did not wait for it.
+    constexpr int kLongPauseMs = 600000;
+    udp.SetCommandPause(kLongPauseMs);
+    const MainWindowLoaded loaded;
+    const QString first = QString::fromLatin1(c.first);
+    const QString second = QStringLiteral("<Do:Test><N:2>");
+    ASSERT_TRUE(SendAll({first, second}));
+    const auto* pause = udp.findChild<QTimer*>(QStringLiteral("PauseUDP"));
+    ASSERT_NE(pause, nullptr);
+    const auto pausing = [&] { return pause->isActive() && pause->interval() == kLongPauseMs; };
+    ASSERT_TRUE(WaitFor([&] { return ran.size() == 2 || (ran.size() == 1 && pausing()); }, 20000));
+    EXPECT_EQ(ran.size() == 1, c.paused) << ran.join(u' ').toStdString();
+    EXPECT_EQ(udp.UdpCommandQueue(), c.paused ? QStringList{second} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, PauseTest, ::testing::ValuesIn(kPauseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What joins the queue: every command sent while the database is not open, then while the first
+// of them runs, each read before the next; what is refused is logged or, past the row's rate,
+// counted, never both.
+struct JoinCase {
+    const char* name;
+    QStringList held;
+    QStringList whileRunning;  // none: no command runs
+    QStringList queued;        // once all are read
+    QString refusal;           // in the line of each refused one
+    QString counted;           // the kind of the count lines of the refused past the rate
+    int refused;
+    int incidents;
+};
+
+const QString kA = QStringLiteral("<Do:Test><N:A>");
+const QString kB = QStringLiteral("<Do:Test><N:B>");
+const QString kC = QStringLiteral("<Do:Test><N:C>");
+const QString kRepeat = QStringLiteral(" |the same command waits in the queue");
+const QString kRepeatKind = QStringLiteral("datagrams dropped");
+
+// Datagrams near the largest size, and how many of them the queue's bytes hold.
+constexpr int kLargeChars = 65000;
+constexpr int kLargeHeld = int(UdpHub::kQueueBytesBound / (kLargeChars * qsizetype(sizeof(QChar))));
+QStringList Large(int count) {
+    QStringList texts;
+    for (int n = 1; n <= count; ++n) {
+        const QString head = QStringLiteral("<Do:Test><Large:%1>").arg(n);
+        texts.append(head + QString(kLargeChars - head.size(), u'x'));
+    }
+    return texts;
+}
+
+QStringList Times(int count, const QString& text) {
+    QStringList texts;
+    for (int i = 0; i < count; ++i) texts.append(text);
+    return texts;
+}
+
+const JoinCase kJoinCases[] = {
+    {"DifferentCommandsAllJoin", {kA, kB, kC}, {}, {kA, kB, kC}, kRepeat, kRepeatKind, 0, 0},
+    // Past the row's rate: some of the repeats are only counted.
+    {"ARepeatOfAWaitingCommandIsCountedNotQueued",
+     QStringList{kA, kB} + Times(60, kA) + QStringList{kB},
+     {},
+     {kA, kB},
+     kRepeat,
+     kRepeatKind,
+     61,
+     0},
+    {"ACopyOfTheRunningCommandIsQueuedOnce",
+     {kA},
+     {kA, kB, kA, kA},
+     {kA, kB},
+     kRepeat,
+     kRepeatKind,
+     2,
+     0},
+    {"TheBytesBoundRefusesLargeCommandsButNotASmallOne",
+     Large(kLargeHeld + 2) + QStringList{kA},
+     {},
+     Large(kLargeHeld) + QStringList{kA},
+     QStringLiteral("UDP: Queue full (%1 bytes): dropped: ").arg(UdpHub::kQueueBytesBound),
+     QStringLiteral("commands dropped, the queue being full"),
+     2,
+     1},
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
+    // How many datagrams of kind the row counted instead of logging them.
+    int Counted(const QString& kind) const {
+        static const QRegularExpression line(
+            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row "
+                           "0, (.+), the first: "));
+        int counted = 0;
+        for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && m.captured(2) == kind)
+                counted += m.captured(1).remove(u',').toInt();
+        }
+        return counted;
+    }
+
+    // Time stands still: the datagrams fall in one second of the row's rate.
+    FakeClock clock;
+};
+
+TEST_P(JoinTest, TheQueueTakesEachCommandOnceWithinItsBounds) {
+    const JoinCase& c = GetParam();
+    ASSERT_TRUE(SendAll(c.held));
+    QStringList queued = udp.UdpCommandQueue();
+    QStringList listed = Listed();
+    if (!c.whileRunning.isEmpty()) {
+        bool sent = false;
+        bool done = false;
+        whileRunning = [&] {
+            sent = SendAll(c.whileRunning);
+            queued = udp.UdpCommandQueue();
+            listed = Listed();
+            done = true;
+        };
+        // Nothing runs after the first.
+        udp.SetCommandPause(600000);
+        const MainWindowLoaded loaded;
+        ASSERT_TRUE(WaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(ran, QStringList{c.held.first()});
+    }
+    EXPECT_EQ(queued, c.queued);
+    EXPECT_EQ(listed, queued);
+    EXPECT_LE(udp.UdpCommandQueueBytes(), UdpHub::kQueueBytesBound);
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(),
+              c.incidents);
+    // The second is over once the dialog unloads: its counts are written then.
+    const int logged = int(setup.LogLinesWith(c.refusal).size());
+    setup.Unload();
+    EXPECT_EQ(logged + Counted(c.counted), c.refused) << logged << " logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, JoinTest, ::testing::ValuesIn(kJoinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueueTest, TheDrainStopsWhenTheProgramClosesAndLogsWhatDidNotRun) {
     udp.SetCommandPause(300);

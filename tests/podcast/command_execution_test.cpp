@@ -1,12 +1,14 @@
 // The podcast commands on a station database made by the test: the notice rewrite, the three
 // searches and the rules that refuse an emission or an article, each checked by the articles
-// handed to the publication and by the log; and a command that comes through the UDP queue.
+// handed to the publication, by the log and by whether the command says it did work; and commands
+// that come through the UDP queue, paused after only when they did.
 #include "podcast/command_execution.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
 #include <QStringList>
+#include <QTimer>
 #include <vector>
 
 #include "database/file_numbers.h"
@@ -162,8 +164,10 @@ class CommandCaseTest : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
     const CommandCase& c = GetParam();
     CommandSite site;
-    Podcast::UDPArrival(QString::fromUtf8(c.command));
+    const bool worked = Podcast::UDPArrival(QString::fromUtf8(c.command));
     EXPECT_EQ(site.HandedIds(), c.handed);
+    // Work is an article handed over: anything else was refused at once.
+    EXPECT_EQ(worked, !c.handed.isEmpty());
     EXPECT_TRUE(site.Logged(QString::fromUtf8(c.line))) << c.line;
     // The closing line follows every podcast command that published nothing.
     const bool podcast = QString::fromUtf8(c.command) != QStringLiteral("<Do:Hello>");
@@ -209,6 +213,31 @@ TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
 }
 
+// A command that found nothing lets the next one start at once; one that handed an article over
+// is followed by the pause.
+TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePause) {
+    CommandSite site;
+    CommandHandlerScope commandHandler(&Podcast::UDPArrival);
+    const UdpTest::MainWindowLoaded loaded;
+    UdpHub& udp = site.dialog.Udp();
+    // Longer than the test's wait: a command that starts after another did not wait for it.
+    constexpr int kLongPauseMs = 600000;
+    udp.SetCommandPause(kLongPauseMs);
+    const QString last = QStringLiteral("<Do:Podcast><ArticleId:ART00002>");
+    for (const QString& command :
+         {QStringLiteral("<Do:Podcast><EmissionId:POD09>"), QStringLiteral("<Do:Hello>"),
+          QStringLiteral("<Do:Podcast><ArticleId:ART00001>"), last}) {
+        udp.TakeDatagram(0, QNetworkDatagram(command.toLatin1()));
+    }
+    const auto* pause = udp.findChild<QTimer*>(QStringLiteral("PauseUDP"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(UdpTest::WaitFor(
+        [&] { return pause->isActive() && pause->interval() == kLongPauseMs; }, 20000));
+    commandHandler.Set({});
+    EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
+    EXPECT_EQ(udp.UdpCommandQueue(), QStringList{last});
+}
+
 TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {
     struct Case {
         const char* name;
@@ -234,7 +263,7 @@ TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {
                        ? RecordManager::Status::IoError
                        : int16_t(0);
         });
-        Podcast::UDPArrival(QString::fromLatin1(c.command));
+        EXPECT_FALSE(Podcast::UDPArrival(QString::fromLatin1(c.command)));
         failing.Set(nullptr);
         errorReport.Set(nullptr);
 
