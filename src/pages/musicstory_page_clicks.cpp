@@ -150,7 +150,8 @@ void MusicStoryPage::ConnectMusicStoryDetail() {
             (this->*handler)(index, col, row);
         });
     };
-    for (int index = 0; index < 2; ++index) {
+    // The third grid keeps nothing, but its clicks go through the same handler and its refusals.
+    for (int index = 0; index < int(fpSpreadMS.size()); ++index) {
         userClick(fpSpreadMS[size_t(index)], index, &MusicStoryPage::fpSpreadMS_Click);
     }
     for (int index = 0; index < int(fpSpreadMSDetail.size()); ++index) {
