@@ -14,6 +14,7 @@ constexpr std::array<const char*, DatagramLog::kKinds> kKindTexts{
     "checks",
     "commands queued",
     "commands dropped, the queue being full",
+    "repeats of a command waiting in the queue",
     "datagrams dropped",
     "montage announces and replies",
 };

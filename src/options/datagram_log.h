@@ -24,8 +24,8 @@ public:
     static constexpr int64_t kSecondMs = 1000;
 
     // What became of a datagram that was only counted.
-    enum class Kind { Check, Command, QueueFull, Dropped, Montage };
-    static constexpr int kKinds = 5;
+    enum class Kind { Check, Command, QueueFull, Repeat, Dropped, Montage };
+    static constexpr int kKinds = 6;
 
     explicit DatagramLog(int rows) : rows_(size_t(rows)) {}
 

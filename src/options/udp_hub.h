@@ -166,8 +166,8 @@ private:
     void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
     // A command past one of the queue's bounds, named by the bound it met.
     void RefuseCommand(const QString& text, const QString& bound, const DatagramLog::Datagram& log);
-    void DropDatagram(const QString& text, const QString& refusal,
-                      const DatagramLog::Datagram& log);
+    void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
+                      DatagramLog::Kind kind = DatagramLog::Kind::Dropped);
     // A datagram whose lines were not written is counted (the first of its kind in the second
     // named by its text and the refusal); its row's counts are written when the second is over, by
     // the timer if no datagram comes on the row before.

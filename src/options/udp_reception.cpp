@@ -246,13 +246,13 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
 // A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
 // showed it whole; a flood of junk must not have the log take each one twice.
 void UdpHub::DropDatagram(const QString& text, const QString& refusal,
-                          const DatagramLog::Datagram& log) {
+                          const DatagramLog::Datagram& log, DatagramLog::Kind kind) {
     Lib_Public::TrapStep(kLabel, [&] {
         if (log.writes) {
             datagramLog_.Line(log, QStringLiteral("UDP: Dropped: ") + Named(text) +
                                        QStringLiteral(" |") + refusal);
         }
-        CountDatagram(log, DatagramLog::Kind::Dropped, text, refusal);
+        CountDatagram(log, kind, text, refusal);
     });
 }
 
@@ -325,7 +325,8 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
     // the command would run as many times. The one running is not waiting: a copy of it is queued
     // once, since what it publishes may have changed since it started.
     if (waiting_.contains(text)) {
-        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log);
+        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log,
+                     DatagramLog::Kind::Repeat);
         return;
     }
     if (queue_.size() >= kQueueBound) {
