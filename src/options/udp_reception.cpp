@@ -4,7 +4,8 @@
 // carries out joins the command queue, and anything else is dropped. A row reads until its socket
 // is empty, in slices, so that a flood on one row leaves the others, the timers and the windows
 // running: the end of a slice is the event loop's turn, and nothing on the way of a datagram
-// takes one of its own. What a row logs of its datagrams is held to a rate (datagram_log.h).
+// takes one of its own. What the rows log of their datagrams shares one budget for all the rows
+// (datagram_log.h), and so do the lines of the commands refused at once when they run.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -340,6 +341,7 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
+    queueRows_.append(log.row);
     waiting_.insert(text);
     queueBytes_ += bytes;
     emit CommandQueued(text);
