@@ -143,7 +143,7 @@ TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     EXPECT_TRUE(Listed().isEmpty());
 }
 
-// A burst far past the rows' budget: the drops that follow the first are counted in one line.
+// A burst far past the row's rate: the drops that follow the first are counted in one line.
 TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFirstIsAnIncident) {
     // Handed over as read: a burst this long would overflow the socket's buffer first.
     for (int n = 0; n < UdpHub::kQueueBound + 3; ++n) {
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Queue, PauseTest, ::testing::ValuesIn(kPauseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What joins the queue: every command sent while the database is not open, then while the first
-// of them runs, each read before the next; what is refused is logged or, past the rows' budget,
+// of them runs, each read before the next; what is refused is logged or, past the row's rate,
 // counted, never both.
 struct JoinCase {
     const char* name;
@@ -247,7 +247,7 @@ QStringList Times(int count, const QString& text) {
 
 const JoinCase kJoinCases[] = {
     {"DifferentCommandsAllJoin", {kA, kB, kC}, {}, {kA, kB, kC}, kRepeat, kRepeatKind, 0, 0},
-    // Past the rows' budget: some of the repeats are only counted.
+    // Past the row's rate: some of the repeats are only counted.
     {"ARepeatOfAWaitingCommandIsCountedNotQueued",
      QStringList{kA, kB} + Times(60, kA) + QStringList{kB},
      {},
@@ -283,7 +283,7 @@ struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
     int Counted(const QString& kind) const {
         static const QRegularExpression line(
             QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
-                           "([^;]+); row 0: "));
+                           "(.+); row 0: [0-9,]+; the first, on row 0: "));
         int counted = 0;
         for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
             const QRegularExpressionMatch m = line.match(text);
@@ -293,7 +293,7 @@ struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
         return counted;
     }
 
-    // Time stands still: the datagrams fall in one second of the rows' budget.
+    // Time stands still: the datagrams fall in one second of the row's rate.
     FakeClock clock;
 };
 
