@@ -408,6 +408,36 @@ TEST_F(CommandLogTest, ACommandThatDoesWorkHasItsFirstLinesWrittenWholeAndInOrde
         [&] { return !setup.LogLinesWith(QStringLiteral("commands refused")).isEmpty(); }, 20000));
 }
 
+// Past the budget, a refused command that reports an error: the report is written at once, after
+// the start its run held, and reaches the incidents list; the rest of the run is counted.
+TEST_F(CommandLogTest, AnIncidentOfARefusedRunPastTheBudgetIsWrittenAndListed) {
+    dialog = &LoadListening(setup, {{0, port}});
+    QStringList commands;
+    for (int n = 0; n < 150; ++n) commands.append(Command(QStringLiteral("W%1").arg(n)));
+    const QString last = Command(QStringLiteral("LAST"), "<Report>");
+    commands.append(last);
+    ASSERT_TRUE(SendAndRun(port, commands));
+    const QString report = QStringLiteral("Overflow: <NoZone:LAST");
+    EXPECT_EQ(Program.ListeIncidents[0].filter(report).size(), 1);
+    const QStringList lines = setup.LogLinesWith(QString());
+    const auto at = [&](const QString& text) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(text)) return i;
+        }
+        return qsizetype(-1);
+    };
+    ASSERT_GE(at(Processing(last, "Start")), 0);
+    EXPECT_LT(at(Processing(last, "Start")), at(report));
+    EXPECT_EQ(lines.filter(report).size(), 1);
+    EXPECT_EQ(at(Processing(last, "End")), -1);
+    clock.Advance(DatagramLog::kSecondMs);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Counts().count({0, QStringLiteral("commands refused")}) == 1;
+        },
+        20000));
+}
+
 // A stop that comes while a refused command runs (from a wait inside it), or a quit that writes
 // the log and ends the process: what the run held is written whatever the budget.
 struct EndCase {
