@@ -126,8 +126,12 @@ void Frm_Main::ShowIniNoticesLater() {
     QTimer::singleShot(0, this, [this] {
         while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
             const IniNotice notice = IniNoticesWaiting.takeFirst();
-            Lib_Public::ShowMessageBox(notice.text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                                       Program.Caption);
+            // Read as the box comes, once the load has bound the rows it could.
+            const QString reception = FrmSetup::ReceptionWords(notice.file);
+            Lib_Public::ShowMessageBox(
+                reception.isEmpty() ? notice.text
+                                    : notice.text + QStringLiteral("\r\n\r\n") + reception,
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
             Lib_Systeme::IniDamage::Shown(notice.file);
         }
     });
