@@ -2,6 +2,7 @@
 // whole copies of the program's own settings files that take their place.
 #include "system/ini_damage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -248,8 +249,9 @@ std::pair<QString, QString> DamageTexts(const QString& fileName, const Finding& 
     const bool restored = mending.restored;
     if (finding.empty || finding.noSection) {
         log += finding.empty ? QStringLiteral("empty") : QStringLiteral("no [section] line");
-        if (!restored)
+        if (!restored) {
             log += QStringLiteral(", nothing is read from it and every value takes its default");
+        }
         user += finding.empty ? QStringLiteral("il est vide.")
                               : QStringLiteral("il ne contient aucune ligne [section].");
         if (!restored) {
@@ -315,12 +317,8 @@ void Remember(const QString& fileName, const QString& aside, const Mending& mend
     const bool lost = found.outcome == RunFinding::Outcome::Lost || !mending.restored;
     found.outcome = lost ? RunFinding::Outcome::Lost : RunFinding::Outcome::Restored;
     found.aside = aside;
-    if (mending.restored) {
-        found.wholeCopy = mending.copy.name;
-        found.copyTime = mending.copy.time;
-    }
     // A copy of what this run could not read would replace the last whole one.
-    copiedThisRun.insert(key);
+    if (mending.registered) copiedThisRun.insert(key);
     if (mending.registered && !mending.restored && notice) untold.insert(key);
 }
 
@@ -366,7 +364,8 @@ void KeepWholeCopies(const QString& fileName) {
 
 void FoundWhole(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
     NoteSound(fileName, nativePath);
-    if (wholeCopies.isEmpty()) return;
+    // Most reads come once every settings file has been seen to.
+    if (copiedThisRun.size() == wholeCopies.size()) return;
     const QString key = fileName.toCaseFolded();
     if (!wholeCopies.contains(key) || copiedThisRun.contains(key)) return;
     copiedThisRun.insert(key);

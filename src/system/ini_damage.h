@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -69,9 +68,7 @@ struct RunFinding {
         Lost,      // damaged, empty or unreadable, and read for what it still held, if anything
     };
     Outcome outcome = Outcome::None;
-    QString aside;      // the file as found, kept aside (callers' form); empty when it was not
-    QString wholeCopy;  // the copy that took its place (callers' form)
-    QDateTime copyTime;
+    QString aside;  // the file as found, kept aside (callers' form); empty when it was not
 };
 RunFinding FoundThisRun(const QString& fileName);
 
