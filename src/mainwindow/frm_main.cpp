@@ -113,19 +113,26 @@ void Frm_Main::ConnectNews() {
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
     // A damaged settings file found by a read: told once the start is over and the read's
     // event too, not from inside it.
-    Lib_Systeme::IniDamage::SetNotice([window = QPointer<Frm_Main>(this)](const QString& text) {
-        if (window == nullptr) return;
-        window->IniNoticesWaiting.append(text);
-        if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
-    });
+    Lib_Systeme::IniDamage::SetNotice(
+        [window = QPointer<Frm_Main>(this)](const QString& file, const QString& text) {
+            if (window == nullptr) return;
+            window->IniNoticesWaiting.append({file, text});
+            if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
+        });
     new Lib_Systeme::StopSignals(this);
 }
 
 void Frm_Main::ShowIniNoticesLater() {
     QTimer::singleShot(0, this, [this] {
         while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
-            Lib_Public::ShowMessageBox(IniNoticesWaiting.takeFirst(), MsgBox::Buttons::Ok,
-                                       MsgBox::Icon::Exclamation, Program.Caption);
+            const IniNotice notice = IniNoticesWaiting.takeFirst();
+            // Read as the box comes, once the load has bound the rows it could.
+            const QString reception = FrmSetup::ReceptionWords(notice.file);
+            Lib_Public::ShowMessageBox(
+                reception.isEmpty() ? notice.text
+                                    : notice.text + QStringLiteral("\r\n\r\n") + reception,
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            Lib_Systeme::IniDamage::Shown(notice.file);
         }
     });
 }

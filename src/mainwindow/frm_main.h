@@ -131,8 +131,12 @@ public:
     bool CheckIncidentsFeuilleNonChargee = false;
     // What the user is to be told of damaged settings files: shown once the load is over (a box
     // in the middle of it would hold the start, the listening rows among it, until answered),
-    // each after the event that found it.
-    QStringList IniNoticesWaiting;
+    // each after the event that found it, with the file it concerns.
+    struct IniNotice {
+        QString file;
+        QString text;
+    };
+    QList<IniNotice> IniNoticesWaiting;
     void ShowIniNoticesLater();
 
     // --- Layout ---
