@@ -22,13 +22,19 @@ int NeededWidth(const QTreeView& view, int column) {
     return std::max(view.header()->sectionSizeHint(column), rows.sizeHintForColumn(column));
 }
 
-void Fit(QFileDialog& dialog, QTreeView& view) {
+// Widens the columns that need it, then the dialog by what they took beyond the view. Once it has
+// opened, columns the user made wider than the view leave the dialog as it is.
+void Fit(QFileDialog& dialog, QTreeView& view, bool opening) {
     QHeaderView* header = view.header();
+    bool widened = false;
     for (int column = 1; column < header->count(); ++column) {
         if (header->isSectionHidden(column)) continue;
         const int needed = NeededWidth(view, column);
-        if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+        if (header->sectionSize(column) >= needed) continue;
+        header->resizeSection(column, needed);
+        widened = true;
     }
+    if (!widened && !opening) return;
     const int missing = header->length() - view.viewport()->width();
     if (missing <= 0) return;
     const QScreen* screen = dialog.screen();
@@ -50,20 +56,22 @@ void FitDetailColumns(QFileDialog& dialog) {
     if (view == nullptr || model == nullptr) return;
     // One fit per turn, however many batches came meanwhile.
     const auto due = std::make_shared<bool>(false);
-    const auto later = [&dialog, view = QPointer<QTreeView>(view), due] {
-        if (*due) return;
+    const auto later = [&dialog, view = QPointer<QTreeView>(view), due](bool opening) {
+        if (*due && !opening) return;
         *due = true;
-        QTimer::singleShot(0, &dialog, [&dialog, view, due] {
+        QTimer::singleShot(0, &dialog, [&dialog, view, due, opening] {
             *due = false;
-            if (view != nullptr) Fit(dialog, *view);
+            if (view != nullptr) Fit(dialog, *view, opening);
         });
     };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, later);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, later);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, later);
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, later);
-    // The headers are known now: the dialog opens wide enough for them.
-    Fit(dialog, *view);
+    const auto batch = [later] { later(false); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, batch);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, batch);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, batch);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, batch);
+    // Once shown, with its headers and whatever rows have come: the dialog takes its size as it
+    // shows, so a size given before would be lost.
+    later(true);
 }
 
 }  // namespace MsgBox
