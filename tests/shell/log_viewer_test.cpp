@@ -124,6 +124,19 @@ TEST_F(LogViewer, WhereTheDesktopCannotShowTheLogTheProgramShowsIt) {
     EXPECT_EQ(LogWindow::Loaded(), nullptr);
 }
 
+// A file gone before the window could read it (a purge meanwhile): the window says why in French.
+TEST_F(LogViewer, AFileTheWindowCannotReadSaysWhyInFrench) {
+    LogWindow* window =
+        LogWindow::Open(site.Native(DayFile(QDate(2020, 1, 2))), QStringLiteral("pas de lecteur"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->txtLog->toPlainText().isEmpty());
+    EXPECT_TRUE(window->lblReason->text().endsWith(
+        QStringLiteral(". Il est affiché ici.\nLe fichier ne peut être lu : Dossier ou fichier "
+                       "introuvable.")))
+        << window->lblReason->text().toStdString();
+    window->close();
+}
+
 TEST_F(LogViewer, CancellingOpensNothingAndLogsNothing) {
     DialogAnswererScope dialogAnswerer([](const MsgBox::DialogRequest&) { return QString(); });
     const QStringList before = site.LogLines();
