@@ -92,6 +92,7 @@ void Frm_Main::ConnectNews() {
     connect(&news, &ProgramNews::IncidentLogged, this,
             [this](int zone) { CheckIncidents_Click(zone); });
     connect(&news, &ProgramNews::QuitAsked, this, [this](bool forced) { Quitter(forced); });
+    connect(&news, &ProgramNews::QuitSavingEditsAsked, this, [this] { QuitSavingEdits(); });
     connect(&news, &ProgramNews::RestartAsked, this,
             [](int flag, const QString& label) { RelancerApplication(int16_t(flag), label); });
     connect(&news, &ProgramNews::BaseToChoose, this, &FrmSelectBase::ChooseBase);

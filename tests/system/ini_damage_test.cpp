@@ -170,7 +170,7 @@ TEST_F(IniDamage, AWriteIntoADamagedFileKeepsItAsideFirstAndWritesCleanText) {
 
 // On a full disk: a write says the system's reason and leaves the file as it was; a damaged file
 // that cannot be kept aside is not written at all; a save through IniWrites names each file that
-// refused, once, as an incident.
+// refused, once, as an incident, and in French for a box.
 TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
     const QString folder = QFileInfo(site_.Native(kIni)).path();
     SmallDisk disk(folder, 64);
@@ -179,11 +179,14 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
         const char* what;
         QByteArray bytes;
         const char* reason;
+        const char* told;  // in a box
     };
     const Case cases[] = {
-        {"a sound file", QByteArray("[Zones]\r\nVolume=5\r\n"), "No space left on device"},
+        {"a sound file", QByteArray("[Zones]\r\nVolume=5\r\n"), "No space left on device",
+         "Le disque est plein"},
         {"a damaged file", kOneNul,
-         "the damaged file could not be kept aside: No space left on device"},
+         "the damaged file could not be kept aside: No space left on device",
+         "Le fichier endommagé n'a pas pu être mis de côté : Le disque est plein"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +214,7 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
                                      QStringLiteral(" ([Zones] Volume and 1 more): ") +
                                      QString::fromLatin1(c.reason)))
             << told[0].toStdString();
-        EXPECT_EQ(writes.UserText(), kIni + QStringLiteral(" : ") + QString::fromLatin1(c.reason));
+        EXPECT_EQ(writes.UserText(), kIni + QStringLiteral(" : ") + QString::fromUtf8(c.told));
     }
 }
 
