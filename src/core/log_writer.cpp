@@ -4,7 +4,8 @@
 // daily_log.h). Incident lines also go to the main window's incidents list of their zone. Every
 // text is escaped on its way in (LogLineText), so that each line stays one line wherever it is
 // read, and every secret the program holds is masked in it (log_secrets.h). Lines of outside input
-// that a full day's file no longer takes are counted instead (TraceLogOutside).
+// that a full day's file no longer takes are counted instead (TraceLogOutside). All of it runs on
+// the application's thread, to which a line logged on another one is handed over.
 #include "core/log_writer.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "core/number_text.h"
 #include "core/repeated_reports.h"
 #include "core/text_cleaning.h"
+#include "platform/eventloop/handed_over.h"
 #include "state/fresh_run.h"
 #include "state/log_state.h"
 #include "state/program_news.h"
@@ -325,9 +327,26 @@ const FreshRun::Registration kFreshRun([] {
     Held().Reset();
 });
 
+// The log's lists, its incidents, its sink and its write timer belong to the application's thread.
+// A line logged on another thread (a worker's) is handed over to it and written there like any
+// other, its time of day being the moment the application's thread takes it: on the worker it
+// would race the lists and, with no timer there, could wait for the next line to reach the file.
+// True when the call was handed over.
+template <class Call>
+bool HandedToTheApplication(Call&& call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread()) return false;
+    EventLoop::PostTo(app, std::forward<Call>(call));
+    return true;
+}
+
 void WriteLine(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
                int16_t incidentNo, bool flush, bool outside) {
     if (BlankText::IsBlank(given)) return;
+    if (HandedToTheApplication(
+            [=] { WriteLine(zone, pipe, stream, given, incident, incidentNo, flush, outside); })) {
+        return;
+    }
     // Texts come from records, remote names and answers as well as from the program: none may
     // start a line of its own in the log or hide part of it, nor show a secret the program holds.
     const QString text = LogLineText(MaskSecrets(given));
@@ -443,6 +462,9 @@ NotHeldScope::~NotHeldScope() {
 
 void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
                      const QString& frame, bool incident) {
+    // The three lines stay together.
+    if (HandedToTheApplication([=] { TraceLogEncadre(zone, pipe, stream, text, frame, incident); }))
+        return;
     EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
     TrapStep(QStringLiteral("Lib_Public:TraceLogEncadre"), [&] {
         // The rows frame the text as the log shows it.

@@ -29,6 +29,8 @@ inline constexpr qsizetype LogWriteBatchLines = 500;
 // last LogWriteIntervalMs (while the program runs its event loop or logs). An incident, and with
 // it every error report (a framed incident, written whole), goes to the file at once with every
 // line before it; so do the lines of an explicit TraceLogForce (the end paths and the log viewer).
+// A line may be logged from any thread: off the application's thread it is handed over to it,
+// and goes on from there as soon as its event loop runs.
 void TraceLog(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
               bool incident = false, int16_t incidentNo = -1, bool flush = true);
 

@@ -56,6 +56,9 @@ constexpr std::array<ByaBox, 5> kRelayBoxes{{
     {"Hôte des vidéos", false},
 }};
 constexpr std::array kNatures{"________", "DirectX", "PCXTools"};
+// The lines the log page's box may be set to: at least one, at most what the log keeps.
+constexpr CheckedBox::Range kLogLines{1, 10000, false, "Nombre maximum de lignes bufferisées",
+                                      "un nombre entier de lignes de 1 à 10000"};
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -313,6 +316,7 @@ void FrmSetup::ConnectHandlers() {
     auto title = [this] { return windowTitle(); };
     checkedDelay_ = new CheckedBox(texteRebootTemporisation_, CheckedBox::kStartDelay, title);
     checkedDays_ = new CheckedBox(texteNbJoursHistorique_, CheckedBox::kKeptDays, title);
+    new CheckedBox(texteLogNbMaxLignes_, kLogLines, title);
     for (size_t i = 0; i < checkReboot_.size(); ++i) {
         connect(checkReboot_[i], &QCheckBox::stateChanged, this,
                 [this, i] { CheckReboot_Click(int(i)); });

@@ -23,6 +23,7 @@
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "options/box_values.h"
+#include "options/checked_box.h"
 #include "options/frm_setup.h"
 #include "sound/output_pipes.h"
 #include "state/settings_state.h"
@@ -81,6 +82,21 @@ constexpr std::array<EffectKey, 11> kEffectKeys{{
     {"Effet_Normalisation", "ValeurFixe", nullptr, Kind::Slider, 1},
     {"Effet_Normalisation", "ValeurMax", "8", Kind::Text, 2},
 }};
+
+// What the number boxes take: the range the caption states, or else what the converter can use
+// (a threshold of 0 dB or more makes the whole sound one silence; a gain past 40 dB is beyond
+// what the adaptive normalisation applies).
+constexpr CheckedBox::Range kBufferLength{100, 5000, false, "Taille du buffer",
+                                          "un nombre entier de millisecondes de 100 à 5000"};
+constexpr CheckedBox::Range kSilenceLevel{-120, -1, false, "Toute valeur en dessous de",
+                                          "un nombre entier de dB de -120 à -1"};
+constexpr CheckedBox::Range kSilenceDuration{1, 60000, false, "Seuil de déclenchement",
+                                             "un nombre entier de millisecondes de 1 à 60000"};
+constexpr CheckedBox::Range kLargestGain{0, 40, false, "Amplification maximale",
+                                         "un nombre entier de dB de 0 à 40"};
+// In the order of the page's texts.
+constexpr std::array<const CheckedBox::Range*, 3> kTextRanges{&kSilenceLevel, &kSilenceDuration,
+                                                              &kLargestGain};
 
 constexpr std::array kTrimCaptions{"Silence digital", "Toute valeur en dessous de"};
 constexpr std::array kNormaliseCaptions{
@@ -164,7 +180,11 @@ public:
     QString DeviceLineText(int line) const override { return Devices()->itemText(line); }
     void SelectDevice(int line) override { Devices()->setCurrentIndex(line); }
     QString SelectedDeviceText() const override { return Devices()->currentText(); }
-    QString BufferLengthText() const override { return page_.texteTailleBuffer_->text(); }
+    // A length put into the box without being typed is put back before the player gets it.
+    QString BufferLengthText() const override {
+        page_.bufferCheck_->Check();
+        return page_.texteTailleBuffer_->text();
+    }
     int AnalogLevel() const override { return page_.sliderAnalog_->value(); }
     void ResetLevels() override {
         page_.sliderDigital_->setValue(0);
@@ -184,6 +204,7 @@ SoundSettings::SoundSettings(FrmSetup& dialog)
     BuildBuffer();
     BuildEffects();
     ConnectHandlers();
+    CheckNumbers();
     Lib_DirectX::SetOutputControls(pipeControls_.get());
 }
 
@@ -299,6 +320,14 @@ void SoundSettings::ConnectHandlers() {
     }
 }
 
+void SoundSettings::CheckNumbers() {
+    auto title = [this] { return dialog_.windowTitle(); };
+    bufferCheck_ = new CheckedBox(texteTailleBuffer_, kBufferLength, title);
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        textChecks_[i] = new CheckedBox(texts_[i], *kTextRanges[i], title);
+    }
+}
+
 void SoundSettings::InitSettingsConvert() {
     Lib_Public::EntryTrace(kInitLabel);
     const QString file = SettingsFile();
@@ -345,6 +374,8 @@ void SoundSettings::SaveSettingsConvert(Lib_Systeme::IniWrites& writes) {
     Lib_Public::EntryTrace(kSaveLabel);
     const int failedBefore = writes.FailureCount();
     const QString file = SettingsFile();
+    // A number out of range that reached a box without being typed is put back, not stored.
+    for (CheckedBox* check : textChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
     for (size_t i = 0; i < kEffectKeys.size(); ++i) {
         Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(writes, file, i); });
     }

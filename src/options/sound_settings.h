@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class CheckedBox;
 class FrmSetup;
 namespace Lib_Systeme {
 class IniWrites;
@@ -42,7 +43,7 @@ public:
     void SetSliderAnalogLevelOut(int value);
     int SliderDigitalLevelOut() const;
     void SetSliderDigitalLevelOut(int value);
-    // The DirectX buffer length in ms, as typed (not stored).
+    // The DirectX buffer length in ms, from 100 to 5000 (not stored).
     QString TexteTailleBuffer() const;
     void SetTexteTailleBuffer(const QString& text);
     // 0: the silence cut is applied, 1: the normalisation is applied.
@@ -80,6 +81,8 @@ private:
     void BuildBuffer();
     void BuildEffects();
     void ConnectHandlers();
+    // The number boxes refuse what is not a whole number in their range where it is typed.
+    void CheckNumbers();
     void LoadKey(const QString& file, size_t key);
     void SaveKey(Lib_Systeme::IniWrites& writes, const QString& file, size_t key);
     void SelectOption(size_t group, int index);
@@ -102,6 +105,8 @@ private:
     std::array<QCheckBox*, 4> checks_{};
     // Texts: TexteEffetCutSeuil(0), TexteEffetCutSeuil(1), TexteEffetNormalisationMax.
     std::array<QLineEdit*, 3> texts_{};
+    CheckedBox* bufferCheck_ = nullptr;
+    std::array<CheckedBox*, 3> textChecks_{};
     // Option groups: OptionEffetTrim, OptionEffetNormalise.
     std::array<QButtonGroup*, 2> options_{};
     // SliderEffetNormalisation(0), (1).

@@ -1,6 +1,6 @@
 // The UDP hub of udp_hub.h: its receive sockets and queue timer, the "Activer" box of a receive
-// row binding or closing the row's socket, what a failed bind shows and logs, and the socket
-// error event.
+// row binding or closing the row's socket, what a row that cannot listen shows and logs (the box
+// is unticked: it says whether the row listens), and the socket error event.
 #include "options/udp_hub.h"
 
 #include <QHostAddress>
@@ -43,9 +43,21 @@ public:
 };
 const NoRows kNoRows;
 
+constexpr int32_t kAccessDenied = 10013;
+constexpr int32_t kAddressInUse = 10048;
+
 // A row's address and port as the log shows them: they may come from a file anyone wrote.
 QString Endpoint(const QString& address, const QString& port) {
     return UdpHub::Named(address) + u':' + UdpHub::Named(port);
+}
+
+// What the user reads when a receive row does not listen, why being the reason in French.
+QString NotListening(int16_t index, const QString& address, const QString& port,
+                     const QString& why) {
+    return QStringLiteral(
+               "La ligne de réception %1 (%2) n'écoute pas : %3.\r\n\r\nSa case "
+               "« Activer » est décochée.")
+        .arg(QString::number(index + 1), Endpoint(address, port), why);
 }
 
 }  // namespace
@@ -138,9 +150,17 @@ void UdpHub::CheckUDPInActif_Click(int16_t index) {
         } else if (BlankText::IsBlank(row.address)) {
             Lib_Public::TraceLog(
                 QStringLiteral("Err: Unable to Check CheckUDPInActif due to IP source is empty"));
+            RefuseListening(index,
+                            NotListening(index, row.address, row.port,
+                                         QStringLiteral("son adresse (IP source) est vide")),
+                            true);
         } else if (BlankText::IsBlank(row.port)) {
             Lib_Public::TraceLog(
                 QStringLiteral("Err: Unable to Check CheckUDPInActif due to Port source is empty"));
+            RefuseListening(
+                index,
+                NotListening(index, row.address, row.port, QStringLiteral("son port est vide")),
+                true);
         } else {
             Listen(index, row.address, row.port);
         }
@@ -153,6 +173,7 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     // must still say so and leave the boxes editable.
     int32_t failure = 0;
     QString description;
+    QString refusal;
     Program.LastError.ErrNumber = 0;
     sockets_[size_t(index)]->close();
     try {
@@ -160,8 +181,9 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     } catch (const SocketFailure& f) {
         failure = f.number;
         description = f.description;
+        refusal = NotListening(index, address, port, WhyNotListening(index, f, address, port));
         Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
-        ReportBindFailure(index, address, port);
+        ReportBindFailure(index, address, port, refusal);
         // The failure's report let events run: the dialog may have gone meanwhile.
         if (retired_) return;
     }
@@ -174,12 +196,60 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         }
         Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
                              QStringLiteral(": Err: ") + QString::number(failure) + u' ' + text);
+        // The box, when the dialog is shown, has been told already.
+        RefuseListening(index, refusal, false);
         return;
     }
     emit ListenLocked(index, true);
 }
 
-void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port) {
+QString UdpHub::WhyNotListening(int16_t index, const SocketFailure& failure, const QString& address,
+                                const QString& port) const {
+    const QString shownPort = Named(port.trimmed());
+    switch (failure.number) {
+        case kAddressInUse: {
+            const quint16 number = quint16(port.trimmed().toUInt());
+            for (int i = 0; i < kRowCount; ++i) {
+                const QUdpSocket* other = sockets_[size_t(i)];
+                if (i != index && other->state() == QAbstractSocket::BoundState &&
+                    other->localPort() == number) {
+                    return QStringLiteral(
+                               "son port %1 est déjà écouté par la ligne de réception %2")
+                        .arg(shownPort, QString::number(i + 1));
+                }
+            }
+            return QStringLiteral("son port %1 est déjà pris par un autre programme")
+                .arg(shownPort);
+        }
+        case UdpErrors::kAddressNotAvailable:
+            return QStringLiteral("son adresse %1 n'est pas une adresse de cet ordinateur")
+                .arg(Named(address));
+        case kAccessDenied:
+            return QStringLiteral(
+                       "ce programme n'a pas le droit d'écouter le port %1 (un port "
+                       "inférieur à 1024 demande ce droit au système)")
+                .arg(shownPort);
+        case UdpErrors::kInvalidPropertyValue:
+            return QStringLiteral("son port « %1 » n'est pas un numéro de 1 à 65535")
+                .arg(shownPort);
+        default:
+            return QStringLiteral("le système refuse l'écoute (%1, erreur %2)")
+                .arg(failure.description, QString::number(failure.number));
+    }
+}
+
+void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {
+    if (tell && rows_->Shown()) {
+        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                   Program.Caption);
+        // The box's own loop let events run: the dialog may have gone meanwhile.
+        if (retired_) return;
+    }
+    emit ListenRefused(index, refusal);
+}
+
+void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port,
+                               const QString& refusal) {
     const int32_t number = Program.LastError.ErrNumber;
     const QString context = Endpoint(address, port) + QStringLiteral(" |Idx: ") +
                             QString::number(index) + QStringLiteral(" |") + kClickLabel;
@@ -187,6 +257,11 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
     if (number == UdpErrors::kAddressNotAvailable && rows_->Shown()) {
         Lib_Public::ShowMessageBox(QStringLiteral("Adresse d'écoute non valide."),
                                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+    } else if (rows_->Shown()) {
+        // The user who ticked the box reads why in the dialog itself, not in English behind it;
+        // the log line that follows keeps the system's number and text.
+        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                   Program.Caption);
     } else if (!name.isEmpty()) {
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);

@@ -18,6 +18,7 @@
 
 #include "options/datagram_log.h"
 
+struct SocketFailure;
 class QNetworkDatagram;
 class QTimer;
 class QUdpSocket;
@@ -132,6 +133,8 @@ signals:
     void DatagramShown(int index, const QString& text);
     // Receive row index listens (locked: its address and port may not change) or was unticked.
     void ListenLocked(int index, bool locked);
+    // Receive row index was ticked and does not listen; refusal says why, in French.
+    void ListenRefused(int index, const QString& refusal);
     // The queue's list: a command joined its end, the oldest left it, every command left it.
     void CommandQueued(const QString& command);
     void CommandTaken();
@@ -140,7 +143,13 @@ signals:
 private:
     // Listening (udp_hub.cpp).
     void Listen(int16_t index, const QString& address, const QString& port);
-    void ReportBindFailure(int16_t index, const QString& address, const QString& port);
+    void ReportBindFailure(int16_t index, const QString& address, const QString& port,
+                           const QString& refusal);
+    // Why the row cannot listen, in French, for the user.
+    QString WhyNotListening(int16_t index, const SocketFailure& failure, const QString& address,
+                            const QString& port) const;
+    // The row does not listen: said in a box first when tell and the dialog is shown.
+    void RefuseListening(int16_t index, const QString& refusal, bool tell);
     void BindRow(int16_t index, const QString& address, const QString& port);
     void SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                          const QString& source);

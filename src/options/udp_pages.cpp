@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "core/settings_files.h"
 #include "options/box_values.h"
 #include "options/checked_box.h"
+#include "state/settings_state.h"
 
 namespace {
 
@@ -175,10 +177,16 @@ QTabWidget* UdpPages::BuildEmission() {
 }
 
 void UdpPages::MarkChangedOnEdit() {
-    for (const ReceiveBoxes& in : in_) {
+    for (size_t i = 0; i < in_.size(); ++i) {
+        const ReceiveBoxes& in = in_[i];
         for (QLineEdit* box : {in.address, in.port}) {
             connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
         }
+        // Ahead of the hub's handler: a tick of the user's is the row's setting from now on.
+        connect(in.active, &QCheckBox::stateChanged, this, [this, i] {
+            keptActive_[i] = false;
+            in_[i].active->setToolTip({});
+        });
     }
     for (const SendBoxes& out : out_) {
         for (QLineEdit* box : {out.address, out.port, out.portB}) {
@@ -213,10 +221,34 @@ void UdpPages::Attach(UdpHub& hub) {
         in_[size_t(index)].address->setEnabled(!locked);
         in_[size_t(index)].port->setEnabled(!locked);
     });
+    connect(&hub, &UdpHub::ListenRefused, this,
+            [this](int index, const QString& refusal) { ShowNotListening(index, refusal); });
     connect(&hub, &UdpHub::CommandQueued, listeUL_,
             [this](const QString& command) { listeUL_->addItem(command); });
     connect(&hub, &UdpHub::CommandTaken, listeUL_, [this] { delete listeUL_->takeItem(0); });
     connect(&hub, &UdpHub::QueueCleared, listeUL_, [this] { listeUL_->clear(); });
+}
+
+// The row's tick says whether it listens: unticked, it tells why. A row stored active that
+// could not listen at the load keeps its setting, since nothing the user did changed it: it
+// tries again at the next start.
+void UdpPages::ShowNotListening(int index, const QString& refusal) {
+    const ReceiveBoxes& row = in_[size_t(index)];
+    {
+        // The hub closed the socket already: the untick is no user's to handle.
+        const QSignalBlocker quiet(row.active);
+        row.active->setChecked(false);
+    }
+    keptActive_[size_t(index)] = Settings.SetupLoading;
+    QString tip = refusal;
+    if (Settings.SetupLoading) {
+        tip += QStringLiteral(
+            "\r\nLa ligne reste active dans les réglages : elle essaiera "
+            "d'écouter au prochain démarrage.");
+    }
+    row.active->setToolTip(tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    row.address->setEnabled(true);
+    row.port->setEnabled(true);
 }
 
 // What the hub reads.

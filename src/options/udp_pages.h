@@ -91,6 +91,8 @@ private:
     QTabWidget* BuildReception();
     QTabWidget* BuildEmission();
     void MarkChangedOnEdit();
+    // Receive row index was ticked and does not listen (the hub's refusal says why).
+    void ShowNotListening(int index, const QString& refusal);
     // Every port box refuses a port out of range where it is typed.
     void CheckPorts();
 
@@ -99,6 +101,9 @@ private:
     std::array<QLineEdit*, 2> computer_{};
     std::array<ReceiveBoxes, UdpHub::kRowCount> in_{};
     std::array<SendBoxes, UdpHub::kRowCount> out_{};
+    // Receive rows stored active that could not listen at the load: saved active all the same
+    // until the user ticks or unticks them.
+    std::array<bool, UdpHub::kRowCount> keptActive_{};
     // The port boxes' checks, receive rows first, then each send row's two ports.
     std::vector<CheckedBox*> portChecks_;
     // The commands waiting for their turn, oldest first.

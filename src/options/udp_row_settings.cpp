@@ -166,7 +166,8 @@ void UdpPages::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
         const ReceiveBoxes& row = in_[size_t(i)];
         write(kInSection, kAddressKey, i, row.address->text());
         write(kInSection, kPortKey, i, row.port->text());
-        write(kInSection, kActiveKey, i, boxText(row.active));
+        write(kInSection, kActiveKey, i,
+              keptActive_[size_t(i)] ? QStringLiteral("1") : boxText(row.active));
     }
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const SendBoxes& row = out_[size_t(i)];

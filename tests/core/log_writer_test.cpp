@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <optional>
+#include <thread>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
@@ -383,6 +385,76 @@ TEST(LogWriter, ABatchOfLinesIsWrittenWithoutWaitingForTheInterval) {
     const QStringList written = log.Written();
     ASSERT_EQ(written.size(), Lib_Public::LogWriteBatchLines + 1);
     EXPECT_EQ(written.last(), QStringLiteral("last of the batch"));
+}
+
+// A worker's line joins the log on the application's thread, where the lists, the incidents and
+// the write timer live, and reaches the day's file (or the program's own log) with no line after
+// it; the file has just been written, so it comes within the spacing of the writes.
+TEST(LogWriter, ALineLoggedOnAnotherThreadReachesTheFileFromTheApplicationsThread) {
+    struct Case {
+        const char* name;
+        void (*log)(const QString& text);
+        bool sink;  // the program keeps a log of its own
+    };
+    const Case cases[] = {
+        {"line", [](const QString& text) { TraceLog(text); }, false},
+        {"incident", [](const QString& text) { TraceLog(-1, -1, -1, text, true); }, false},
+        {"framed incident",
+         [](const QString& text) {
+             Lib_Public::TraceLogEncadre(-1, -1, -1, text, QStringLiteral("="), true);
+         },
+         false},
+        {"line of a program's own log", [](const QString& text) { TraceLog(text); }, true},
+    };
+    const QString text = QStringLiteral("from a worker");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingToTheFile log;
+        QThread* const application = QThread::currentThread();
+        // The threads the line's effects ran on, as they ran.
+        QList<QThread*> threads;
+        QStringList sunk;
+        LogSinkScope logSink;
+        if (c.sink) {
+            logSink.Set([&](int16_t, int16_t, int16_t, const QString& line) {
+                threads << QThread::currentThread();
+                sunk << line;
+            });
+        }
+        const QMetaObject::Connection watch =
+            QObject::connect(&ProgramNews::Instance(), &ProgramNews::IncidentLogged,
+                             [&](int) { threads << QThread::currentThread(); });
+        TraceLog(QStringLiteral("before"));
+        std::thread worker([&] { c.log(text); });
+        worker.join();
+        EXPECT_TRUE(Lib_Systeme::PumpUntil(
+            [&] { return c.sink ? sunk.contains(text) : log.Written().contains(text); }, 5000));
+        QObject::disconnect(watch);
+        EXPECT_EQ(threads.count(application), threads.size());
+        if (!c.sink) {
+            EXPECT_EQ(log.Written().count(text), 1);
+        }
+    }
+}
+
+// Lines logged on two threads at once all reach the file, each once and whole.
+TEST(LogWriter, LinesLoggedOnTwoThreadsAtOnceAllReachTheFile) {
+    LoggingToTheFile log;
+    constexpr int kLines = 300;
+    std::thread worker([] {
+        for (int i = 0; i < kLines; ++i) TraceLog(QStringLiteral("worker %1").arg(i));
+    });
+    for (int i = 0; i < kLines; ++i) TraceLog(QStringLiteral("application %1").arg(i));
+    worker.join();
+    EXPECT_TRUE(Lib_Systeme::PumpUntil(
+        [&] { return log.Written().filter(QStringLiteral("worker ")).size() >= kLines; }, 10000));
+    const QStringList written = log.Written();
+    for (const char* who : {"worker", "application"}) {
+        for (int i = 0; i < kLines; ++i) {
+            const QString line = QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i);
+            ASSERT_EQ(written.count(line), 1) << line.toStdString();
+        }
+    }
 }
 
 TEST(LogWriter, AClosingProgramLogsUntilTheOptionsDialogHasWrittenItsLastLines) {

@@ -1,7 +1,7 @@
 // Values the options dialog cannot use: refused where they are typed with a French message, the
 // box taking back the value it held, and never stored; a value put into a box another way is put
-// back at the save. A number of days that is not a number never reaches the purge, whether it
-// comes from the box or from the settings file.
+// back at the save, or before the sound output takes it. A number of days that is not a number
+// never reaches the purge, whether it comes from the box or from the settings file.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "options/frm_setup.h"
+#include "options/sound_settings.h"
 #include "options/udp_pages.h"
 #include "options/work_folders.h"
 #include "platform/paths/path_mapper.h"
@@ -21,7 +22,7 @@ namespace {
 struct BoxCase {
     const char* name;
     std::function<QLineEdit*(FrmSetup&)> box;
-    const char* section;
+    const char* section;  // null: the box is not stored
     const char* key;
     const char* refused;   // typed, then refused
     const char* accepted;  // typed, then kept and stored
@@ -44,6 +45,23 @@ const BoxCase kBoxes[] = {
      "Port_2", "0", "9700", "un numéro de port de 1 à 65535"},
     {"a second send port below 0", [](FrmSetup& d) { return d.Reseau().TexteUDPPortBCible(2); },
      "UDP_OUT", "PortB_2", "-7", "0", "ou 0 s'il n'y a pas de second port"},
+    {"a buffer length that is no number", [](FrmSetup& d) { return Named(d, "TexteTailleBuffer"); },
+     nullptr, nullptr, "abc", "1000", "un nombre entier de millisecondes de 100 à 5000"},
+    {"no buffered log line", [](FrmSetup& d) { return Named(d, "TexteLogNbMaxlignes"); }, nullptr,
+     nullptr, "0", "200", "un nombre entier de lignes de 1 à 10000"},
+    {"a silence threshold that takes in every sound",
+     [](FrmSetup& d) { return Named(d, "TexteEffetCutSeuil_0"); }, "Effet_Cut", "SeuildB", "0",
+     "-60", "un nombre entier de dB de -120 à -1"},
+    // The converter would read it as -42.
+    {"a silence threshold with a decimal comma",
+     [](FrmSetup& d) { return Named(d, "TexteEffetCutSeuil_0"); }, "Effet_Cut", "SeuildB", "-42,5",
+     "-42", "un nombre entier de dB de -120 à -1"},
+    {"a silence duration that is no number",
+     [](FrmSetup& d) { return Named(d, "TexteEffetCutSeuil_1"); }, "Effet_Cut", "SeuilDuree", "abc",
+     "250", "un nombre entier de millisecondes de 1 à 60000"},
+    {"a largest gain beyond any use",
+     [](FrmSetup& d) { return Named(d, "TexteEffetNormalisationMax"); }, "Effet_Normalisation",
+     "ValeurMax", "999", "12", "un nombre entier de dB de 0 à 40"},
 };
 
 // Types text into the box and leaves it, as the user does.
@@ -76,6 +94,7 @@ TEST(OptionRanges, AValueOutOfItsRangeIsRefusedWhereItIsTypedAndNeverStored) {
         Type(box, QString::fromLatin1(c.accepted));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.accepted));
         EXPECT_EQ(setup.boxes.size(), 1) << "a value in range says nothing";
+        if (c.section == nullptr) continue;
         dialog.CommandSave_Click();
         EXPECT_EQ(IniValue(SetupRun::SettingsFile(), QString::fromLatin1(c.section),
                            QString::fromLatin1(c.key)),
@@ -90,6 +109,26 @@ TEST(OptionRanges, AValueOutOfItsRangeIsRefusedWhereItIsTypedAndNeverStored) {
                            QString::fromLatin1(c.key)),
                   QString::fromLatin1(c.accepted));
     }
+}
+
+// The buffer length reaches the player when the output opens: one put into the box without being
+// typed is put back first, and the player gets the last length accepted.
+TEST(OptionRanges, ABufferLengthOutOfRangeNeverReachesThePlayer) {
+    SetupRun setup;
+    WriteSiteIni(setup, SetupRun::SettingsFile(),
+                 QStringLiteral("[SoundCard]\nActive=1\n[General_Out]\nPipe_00_Nature=1\n"));
+    FrmSetup& dialog = setup.Load();
+    const QString set = QStringLiteral("Buffer Length set to ");
+    ASSERT_EQ(setup.LogLinesWith(set + QStringLiteral("500 ms")).size(), 1);
+    dialog.Son().SetTexteTailleBuffer(QStringLiteral("abc"));
+    dialog.SetComboNatureTrancheOut(0);
+    dialog.SetComboNatureTrancheOut(1);
+    EXPECT_EQ(setup.LogLinesWith(set + QStringLiteral("500 ms")).size(), 2);
+    EXPECT_TRUE(setup.LogLinesWith(set + QStringLiteral("abc")).isEmpty());
+    ASSERT_EQ(setup.boxes.size(), 1);
+    EXPECT_TRUE(setup.boxes[0].text.startsWith(
+        QStringLiteral("Taille du buffer : la valeur « abc » est refusée.")));
+    EXPECT_EQ(dialog.Son().TexteTailleBuffer(), u"500");
 }
 
 // What the file already holds stands until another value is typed: a refusal never changes it.

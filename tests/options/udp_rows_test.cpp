@@ -1,6 +1,6 @@
 // The UDP rows of the "Réseau" tab: their defaults and keys in the computer settings file, the
 // receive rows stored active listening from the load, the "Activer" box binding and closing the
-// socket, and what a failed bind shows and logs.
+// socket, and what a row that cannot listen shows and logs.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -132,10 +132,11 @@ TEST(UdpRows, TheRowsAreSavedAsTheyStandAndComeBackAtTheNextStart) {
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 }
 
-TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
+TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
     QUdpSocket other;  // another program holding a port
     ASSERT_TRUE(other.bind(kLoopback, 0));
     const QString busy = QString::number(other.localPort());
+    const quint16 ours = FreeUdpPort();
     struct Case {
         const char* name;
         QString address;
@@ -144,8 +145,13 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
         QStringList lines;
         QString incident;  // empty: none
         QString box;       // empty: none
+        QString why;       // what the row's tick says, after "n'écoute pas : "
+        int holder = -1;   // a receive row already listening on the same port
     };
     const QString clickLabel = QStringLiteral(" |FrmSetup:CheckUDPInActif_Click");
+    const QString inUse = QStringLiteral("Err: SocketUDP # 0: Err: 10048 ");
+    const QString taken = QStringLiteral("son port ") + busy +
+                          QStringLiteral(" est déjà pris par un autre programme");
     std::vector<Case> cases{
         {"port in use",
          QStringLiteral("127.0.0.1"),
@@ -154,7 +160,28 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
          {QStringLiteral("Err: SocketUDP # 0: Err: 10048 The bound address is already in use")},
          QStringLiteral("Err: AddressInUse: 127.0.0.1:") + busy + QStringLiteral(" |Idx: 0") +
              clickLabel,
-         {}},
+         {},
+         taken},
+        // Said in the dialog, in French, instead of an incident behind it.
+        {"port in use, dialog shown",
+         QStringLiteral("127.0.0.1"),
+         busy,
+         true,
+         {inUse},
+         {},
+         QStringLiteral("La ligne de réception 1 (127.0.0.1:") + busy +
+             QStringLiteral(") n'écoute pas : ") + taken +
+             QStringLiteral(".\r\n\r\nSa case « Activer » est décochée."),
+         taken},
+        {"port another row listens on, dialog shown",
+         QStringLiteral("127.0.0.1"),
+         QString::number(ours),
+         true,
+         {inUse},
+         {},
+         QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
+         QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
+         3},
         {"not this computer's address",
          QStringLiteral("192.0.2.1"),
          QStringLiteral("9600"),
@@ -162,56 +189,74 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
          {QStringLiteral("Err: SocketUDP # 0: Err: 10049 "),
           QStringLiteral("Adresse non valide: 192.0.2.1:9600")},
          QStringLiteral("Err: AddressNotAvailable: 192.0.2.1:9600 |Idx: 0") + clickLabel,
-         {}},
+         {},
+         QStringLiteral("son adresse 192.0.2.1 n'est pas une adresse de cet ordinateur")},
         {"not this computer's address, dialog shown",
          QStringLiteral("192.0.2.1"),
          QStringLiteral("9600"),
          true,
          {QStringLiteral("Adresse non valide: 192.0.2.1:9600")},
          {},
-         QStringLiteral("Adresse d'écoute non valide.")},
+         QStringLiteral("Adresse d'écoute non valide."),
+         QStringLiteral("son adresse 192.0.2.1 n'est pas une adresse de cet ordinateur")},
         {"blank port",
          QStringLiteral("127.0.0.1"),
          QStringLiteral("  "),
          false,
          {QStringLiteral("Err: Unable to Check CheckUDPInActif due to Port source is empty")},
          {},
-         {}},
+         {},
+         QStringLiteral("son port est vide")},
+        {"blank port, dialog shown",
+         QStringLiteral("127.0.0.1"),
+         QStringLiteral("  "),
+         true,
+         {QStringLiteral("Err: Unable to Check CheckUDPInActif due to Port source is empty")},
+         {},
+         QStringLiteral("n'écoute pas : son port est vide."),
+         QStringLiteral("son port est vide")},
         {"blank address",
          QString(),
          QStringLiteral("9600"),
          false,
          {QStringLiteral("Err: Unable to Check CheckUDPInActif due to IP source is empty")},
          {},
-         {}},
+         {},
+         QStringLiteral("son adresse (IP source) est vide")},
     };
     // Port 0 would bind a port of the system's choosing that no program of the suite knows.
     for (const char* port : {"0", "-1", "65536", "96x"}) {
         const QString p = QLatin1String(port);
-        cases.push_back({port,
-                         QStringLiteral("127.0.0.1"),
-                         p,
-                         false,
-                         {QStringLiteral("Err: SocketUDP # 0: Err: 380 Invalid property value: the "
-                                         "port \"%1\" is not a number from 1 to 65535")
-                              .arg(p)},
-                         QStringLiteral("Err: InvalidPropertyValue: 127.0.0.1:") + p +
-                             QStringLiteral(" |Idx: 0") + clickLabel,
-                         {}});
+        cases.push_back(
+            {port,
+             QStringLiteral("127.0.0.1"),
+             p,
+             false,
+             {QStringLiteral("Err: SocketUDP # 0: Err: 380 Invalid property value: the "
+                             "port \"%1\" is not a number from 1 to 65535")
+                  .arg(p)},
+             QStringLiteral("Err: InvalidPropertyValue: 127.0.0.1:") + p +
+                 QStringLiteral(" |Idx: 0") + clickLabel,
+             {},
+             QStringLiteral("son port « %1 » n'est pas un numéro de 1 à 65535").arg(p)});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
-        FrmSetup& dialog = setup.Load();
+        FrmSetup& dialog =
+            c.holder < 0 ? setup.Load() : LoadListening(setup, {{c.holder, c.port.toUShort()}});
         if (c.shown) dialog.show();
         const UdpPages& rows = dialog.Reseau();
         const UdpHub& udp = dialog.Udp();
         rows.TexteUDPIPSource(0)->setText(c.address);
         rows.TexteUDPPortSource(0)->setText(c.port);
-        rows.CheckUDPInActif(0)->setChecked(true);
+        rows.CheckUDPInActif(0)->click();
 
         EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
-        EXPECT_TRUE(rows.CheckUDPInActif(0)->isChecked());
+        EXPECT_FALSE(rows.CheckUDPInActif(0)->isChecked()) << "the tick says it does not listen";
+        EXPECT_TRUE(
+            rows.CheckUDPInActif(0)->toolTip().contains(QStringLiteral("n'écoute pas : ") + c.why))
+            << rows.CheckUDPInActif(0)->toolTip().toStdString();
         EXPECT_TRUE(rows.TexteUDPIPSource(0)->isEnabled());
         EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
         EXPECT_TRUE(Settings.SettingsDirtyFlags.Udp);
@@ -219,17 +264,65 @@ TEST(UdpRows, ARowThatCannotListenSaysWhyAndStaysEditable) {
             EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << line.toStdString();
         const QStringList& incidents = Program.ListeIncidents[0];
         if (c.incident.isEmpty()) {
-            EXPECT_TRUE(incidents.filter(QStringLiteral("Err: Address")).isEmpty());
+            EXPECT_TRUE(incidents.filter(QStringLiteral("Err: ")).isEmpty())
+                << incidents.join(u'\n').toStdString();
         } else {
             EXPECT_EQ(incidents.filter(c.incident).size(), 1)
                 << incidents.join(u'\n').toStdString();
         }
         ASSERT_EQ(setup.boxes.size(), c.box.isEmpty() ? 0 : 1);
         if (!c.box.isEmpty()) {
-            EXPECT_EQ(setup.boxes[0].text, c.box);
+            EXPECT_TRUE(setup.boxes[0].text.contains(c.box)) << setup.boxes[0].text.toStdString();
+        }
+        if (c.holder >= 0) {
+            EXPECT_EQ(udp.SocketUDP(c.holder)->state(), QAbstractSocket::BoundState);
+            EXPECT_TRUE(rows.CheckUDPInActif(c.holder)->isChecked());
+        }
+        // Ticked again once the cause is gone, the row listens and its tick says nothing more.
+        if (c.holder >= 0) {
+            rows.CheckUDPInActif(c.holder)->click();
+            rows.CheckUDPInActif(0)->click();
+            EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::BoundState);
+            EXPECT_TRUE(rows.CheckUDPInActif(0)->isChecked());
+            EXPECT_TRUE(rows.CheckUDPInActif(0)->toolTip().isEmpty());
         }
         dialog.hide();
     }
+}
+
+// At the load nobody is there to be told: the row is unticked and its tick says why, and its
+// setting stays active, since the cause may be gone at the next start; a tick of the user's is
+// the setting from then on.
+TEST(UdpRows, ARowStoredActiveThatCannotListenAtTheLoadKeepsItsSetting) {
+    QUdpSocket other;  // another program holding the row's port
+    ASSERT_TRUE(other.bind(kLoopback, 0));
+    const quint16 port = other.localPort();
+    SetupRun setup;
+    FrmSetup& dialog = LoadListening(setup, {{2, port}});
+    const UdpPages& rows = dialog.Reseau();
+    const UdpHub& udp = dialog.Udp();
+    QCheckBox* tick = rows.CheckUDPInActif(2);
+    EXPECT_EQ(udp.SocketUDP(2)->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_TRUE(tick->toolTip().contains(QStringLiteral("son port %1 est déjà pris").arg(port)))
+        << tick->toolTip().toStdString();
+    EXPECT_TRUE(tick->toolTip().contains(QStringLiteral("au prochain démarrage")));
+    EXPECT_TRUE(setup.boxes.isEmpty());
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
+
+    const QString file = SetupRun::SettingsFile();
+    const QString in = QStringLiteral("UDP_IN");
+    rows.TexteUDPIPCible(4)->setText(QStringLiteral("127.0.0.1"));
+    dialog.CommandSave_Click();
+    EXPECT_EQ(IniValue(file, in, QStringLiteral("Actif_2")), QStringLiteral("1"));
+
+    other.close();
+    tick->click();
+    EXPECT_EQ(udp.SocketUDP(2)->state(), QAbstractSocket::BoundState);
+    EXPECT_TRUE(tick->toolTip().isEmpty());
+    tick->click();
+    dialog.CommandSave_Click();
+    EXPECT_EQ(IniValue(file, in, QStringLiteral("Actif_2")), QStringLiteral("0"));
 }
 
 TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {
@@ -302,6 +395,9 @@ TEST(UdpRows, APortThatNeedsPrivilegesIsReportedAndTheRowStaysEditable) {
     rows.TexteUDPPortSource(0)->setText(QStringLiteral("96"));
     rows.CheckUDPInActif(0)->setChecked(true);
     EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(rows.CheckUDPInActif(0)->isChecked());
+    EXPECT_TRUE(rows.CheckUDPInActif(0)->toolTip().contains(
+        QStringLiteral("ce programme n'a pas le droit d'écouter le port 96")));
     EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: SocketUDP # 0: Err: 10013 ")).size(), 1);
     EXPECT_FALSE(
