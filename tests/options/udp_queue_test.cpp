@@ -282,8 +282,8 @@ struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
     // How many datagrams of kind the row counted instead of logging them.
     int Counted(const QString& kind) const {
         static const QRegularExpression line(
-            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: row "
-                           "0, (.+), the first: "));
+            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
+                           "(.+); row 0: [0-9,]+; the first, on row 0: "));
         int counted = 0;
         for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
             const QRegularExpressionMatch m = line.match(text);

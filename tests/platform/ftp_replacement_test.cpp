@@ -1,7 +1,8 @@
 // The FTP component replacing a live file on servers whose answers are easy to misread: a listing
-// of "-a" taken for a name, a refused RNFR, a refused RNTO, a store answered as whole whose file
-// the server keeps cut. Each server gets one upload over an earlier file; the component's result,
-// the server's folder and the component's events show how each answer was read.
+// of "-a" taken for a name, a refused RNFR (of a file taken away, or of one the server shows), a
+// refused RNTO, a store answered as whole whose file the server keeps cut. Each server gets one
+// upload over an earlier file; the component's result, the server's folder and the component's
+// events show how each answer was read.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,11 +37,18 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
          false},
         // A refused RNFR says that the file sent is not there, not that renames are refused:
         // nothing goes over the live file in its place.
-        {"RNFR refused",
-         {QStringLiteral("--perm"), QStringLiteral("elradmwMT")},
+        {"RNFR refused for a file taken away",
+         {QStringLiteral("--take-away"), QStringLiteral(".a.mp3.part")},
          Net::FtpResult::UploadMissing,
          kEarlier,
          false},
+        // An account without the right to rename: RNFR refused, though the server shows the file
+        // sent whole. It refuses renames.
+        {"RNFR refused for a file the server shows",
+         {QStringLiteral("--perm"), QStringLiteral("elradmwMT")},
+         Net::FtpResult::Ok,
+         kNew,
+         true},
         // RNFR answered 350 and RNTO onto a free name refused: the server refuses renames.
         {"RNTO refused", {QStringLiteral("--refuse-renames")}, Net::FtpResult::Ok, kNew, true},
         {"a cut file answered as whole",

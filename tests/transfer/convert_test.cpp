@@ -27,6 +27,7 @@
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
 #include "support/path_scope.h"
+#include "support/read_only_folder.h"
 #include "support/setup_fixture.h"
 #include "support/small_disk.h"
 #include "support/stand_in.h"
@@ -262,6 +263,32 @@ TEST_F(ConvertTest, AConverterThatFailsOrMakesNoSoundLeavesNoMp3AndSaysWhyOnce) 
         EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: Convert")).size(), errors + 1);
         EXPECT_EQ(setup.LogLinesWith(c.line + target).size(), 1);
     }
+}
+
+// The measuring pass fails, and its report cannot go where the conversion's errors go: the log
+// says why, with the converter's own last words, so that the failure keeps its reason.
+TEST_F(ConvertTest, AReportThatCannotBeWrittenIsSaidWithTheConvertersWords) {
+    WriteSound(2000, 0, 2000, 0.5);
+    CutSilences(QStringLiteral("-40"));
+    const QString bin = setup.run.site.Root() + QStringLiteral("/bin");
+    PathScope path(bin, false);
+    ASSERT_TRUE(WriteStandIn(bin + QStringLiteral("/ffmpeg"),
+                             ConverterStandIn("echo 'Error opening filters!' >&2; exit 1\n")));
+    const QString logFolder = Native(Settings.TechLogFolder);
+    ASSERT_TRUE(QDir().mkpath(logFolder));
+    const ReadOnlyFolder readOnly(logFolder);
+    if (!readOnly.Active()) GTEST_SKIP() << "the folder could not be made read-only here";
+    NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(15, 0, 0)); });
+
+    EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());
+
+    const QStringList lines =
+        setup.LogLinesWith(QStringLiteral("Err: Convert: The converter's report could not be "
+                                          "written: "));
+    ASSERT_EQ(lines.size(), 1)
+        << setup.LogLinesWith(QStringLiteral("Err:")).join(u'\n').toStdString();
+    EXPECT_TRUE(lines.front().endsWith(QStringLiteral(": Error opening filters!")))
+        << lines.front().toStdString();
 }
 
 TEST_F(ConvertTest, AConverterThatEndsWellWithoutAWholeMp3LeavesNoMp3AndSaysWhy) {
