@@ -8,9 +8,9 @@
 // kind of line, each beside its target. Then two floods of commands with a real command among
 // them, checks between: commands for emissions that do not exist at 500 a second with the real
 // one 5 s in, and one command repeated at 100 a second followed by another; for each, the time
-// until the real command starts, beside its target. Then the same mix at the same rates spread
-// over the nine receive rows of a program of its own, datagram by datagram, whose log the rows
-// share.
+// until the real command starts and how fast the day's log grew, beside their targets. Then the
+// same mix at the same rates spread over the nine receive rows of a program of its own, datagram
+// by datagram, whose log the rows share.
 // Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
 //                        [--unknown=seconds] [--repeat=seconds]
 //        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second, 60 s of commands for
@@ -82,10 +82,34 @@ struct LogGrowth {
     qint64 arrivals = 0;  // "UDP: Data arrival:"
     qint64 replies = 0;   // "UDP: Send to:", the checks' replies
     qint64 counts = 0;    // what the rows only counted, "UDP: ... more datagrams of this kind ..."
-    qint64 reports = 0;   // error reports (their frames too) and the counts of their repeats
+    qint64 commands = 0;  // the runs of queued commands: "Processing: ...", what they found
+    qint64 reports = 0;   // error reports and the counts of their repeats
     qint64 other = 0;
-    qint64 Total() const { return arrivals + replies + counts + reports + other; }
+    qint64 Total() const { return arrivals + replies + counts + commands + reports + other; }
 };
+
+// The text after the time and the three number columns of an ordinary line.
+QByteArray LineText(const QByteArray& line) {
+    return line.mid(25).trimmed();
+}
+
+bool IsFrameRow(const QByteArray& text) {
+    return !text.isEmpty() && text.count('=') == text.size();
+}
+
+// The kind of a line that is not a frame's row.
+qint64 LogGrowth::*KindOf(const QByteArray& line) {
+    const QByteArray text = LineText(line);
+    if (line.contains("UDP: Data arrival: ")) return &LogGrowth::arrivals;
+    if (line.contains("UDP: Send to: ")) return &LogGrowth::replies;
+    if (line.contains(" of this kind in the last second: ")) return &LogGrowth::counts;
+    for (const char* start : {"Processing: ", "No Podcast found", "Podcast", "UDP: Command: ",
+                              "Err: Emission not found: ", "Err: UL: Not a Podcast command"}) {
+        if (text.startsWith(start)) return &LogGrowth::commands;
+    }
+    if (text.startsWith("Err: ")) return &LogGrowth::reports;
+    return &LogGrowth::other;
+}
 
 LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& root) {
     LogGrowth growth;
@@ -94,23 +118,18 @@ LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& ro
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         if (known != before.end()) file.seek(known->second);
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.isEmpty()) continue;
-            // The text after the time and the three number columns of an ordinary line.
-            const QByteArray text = line.mid(25).trimmed();
-            const qint64 bytes = line.size() + 1;
-            if (line.contains("UDP: Data arrival: ")) {
-                growth.arrivals += bytes;
-            } else if (line.contains("UDP: Send to: ")) {
-                growth.replies += bytes;
-            } else if (line.contains(" of this kind in the last second: ")) {
-                growth.counts += bytes;
-            } else if (text.startsWith("Err: ") ||
-                       (!text.isEmpty() && text.count('=') == text.size())) {
-                growth.reports += bytes;
-            } else {
-                growth.other += bytes;
+        QList<QByteArray> lines = file.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArray text = LineText(lines[i]);
+            // A frame's row goes with the text it frames: the line after it, or before it.
+            qsizetype framed = i;
+            if (IsFrameRow(text)) {
+                const bool opens = i + 1 < lines.size() && !IsFrameRow(LineText(lines[i + 1])) &&
+                                   LineText(lines[i + 1]).size() == text.size();
+                framed = opens ? i + 1 : std::max<qsizetype>(i - 1, 0);
             }
+            growth.*KindOf(lines[framed]) += lines[i].size() + 1;
         }
     }
     return growth;
@@ -260,10 +279,10 @@ void Print(const Phase& phase, const Figures& f) {
 
 void PrintLog(const Phase& phase, const Figures& f) {
     const auto perMinute = [&f](qint64 bytes) { return MbPerMinute(bytes, f.seconds); };
-    std::printf("%-12s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
+    std::printf("%-12s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
                 phase.perSecond, perMinute(f.log.Total()), perMinute(f.log.arrivals),
-                perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.reports),
-                perMinute(f.log.other));
+                perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.commands),
+                perMinute(f.log.reports), perMinute(f.log.other));
 }
 
 // The mix at each rate spread over the nine receive rows of a program of its own, started once the
@@ -300,8 +319,9 @@ bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
                 "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
                 "log MB/min", "checks", "log", "load average at the end");
     for (const auto& [phase, figures] : results) Print(phase, figures);
-    std::printf("\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s\n",
-                "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
+    std::printf(
+        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
     return true;
 }
@@ -327,6 +347,7 @@ struct QueueFigures {
     long checks = 0;
     std::vector<double> ms;  // round trips of the answered checks, sorted
     double startS = -1;      // from the real command's send to its start; -1: not seen
+    LogGrowth log;           // over the phase, the real command's publication included
     QByteArray load;
 };
 
@@ -377,6 +398,7 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
     std::vector<Clock::time_point> sentAt{size_t(checks)};
     std::vector<Clock::time_point> answeredAt{size_t(checks)};
     std::vector<char> answered(size_t(checks), 0);
+    const std::map<QString, qint64> logBefore = LogFiles(root);
 
     Socket collector(200);
     collector.HoldMore(8 << 20);
@@ -456,6 +478,8 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
                 .count());
     }
     std::sort(figures.ms.begin(), figures.ms.end());
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    figures.log = GrowthSince(logBefore, root);
     return figures;
 }
 
@@ -465,16 +489,25 @@ void PrintQueue(const QueuePhase& phase, const QueueFigures& f) {
     const double p99 = Percentile(f.ms, 0.99);
     const bool startMet = f.startS >= 0 && f.startS <= kTargetStartS;
     const bool checksMet = lost == 0 && p99 >= 0 && p99 <= kTargetP99Ms;
+    const double log = MbPerMinute(f.log.Total(), phase.seconds);
     char start[32];
     if (f.startS >= 0) {
         std::snprintf(start, sizeof start, "%.2f", f.startS);
     } else {
         std::snprintf(start, sizeof start, "> %d", kStartWatchS);
     }
-    std::printf("%-16s %6d %5d %8ld %8ld %8ld %6ld %9.2f %9.2f %10s  %-6s %-6s  %s\n", phase.name,
-                phase.commandsPerSecond, phase.seconds, f.commands, f.checks, answered, lost,
-                Percentile(f.ms, 0.5), p99, start, Verdict(startMet), Verdict(checksMet),
-                f.load.constData());
+    std::printf("%-16s %6d %5d %8ld %8ld %8ld %6ld %9.2f %9.2f %10s %10.3f  %-6s %-6s %-6s  %s\n",
+                phase.name, phase.commandsPerSecond, phase.seconds, f.commands, f.checks, answered,
+                lost, Percentile(f.ms, 0.5), p99, start, log, Verdict(startMet), Verdict(checksMet),
+                Verdict(log <= kTargetLogMbPerMinute), f.load.constData());
+}
+
+void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
+    const auto perMinute = [&](qint64 bytes) { return MbPerMinute(bytes, phase.seconds); };
+    std::printf("%-16s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
+                phase.commandsPerSecond, perMinute(f.log.Total()), perMinute(f.log.arrivals),
+                perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.commands),
+                perMinute(f.log.reports), perMinute(f.log.other));
 }
 
 // The two floods, seconds long each.
@@ -515,12 +548,16 @@ void PrintQueuePhases(const QueueResults& results) {
     std::printf(
         "\ncommands that keep coming with a real command among them, %d checks a second between; "
         "targets: the real command starts within %.0f s, no check lost, 99 %% answered within "
-        "%.0f ms\n",
-        results.front().first.checksPerSecond, kTargetStartS, kTargetP99Ms);
-    std::printf("%-16s %6s %5s %8s %8s %8s %6s %9s %9s %10s  %-6s %-6s  %s\n", "phase", "cmd/s",
-                "s", "commands", "checks", "answered", "lost", "median ms", "p99 ms", "start s",
-                "start", "checks", "load average at the end");
+        "%.0f ms, the day's log within %.0f MB a minute\n",
+        results.front().first.checksPerSecond, kTargetStartS, kTargetP99Ms, kTargetLogMbPerMinute);
+    std::printf("%-16s %6s %5s %8s %8s %8s %6s %9s %9s %10s %10s  %-6s %-6s %-6s  %s\n", "phase",
+                "cmd/s", "s", "commands", "checks", "answered", "lost", "median ms", "p99 ms",
+                "start s", "log MB/min", "start", "checks", "log", "load average at the end");
     for (const auto& [phase, figures] : results) PrintQueue(phase, figures);
+    std::printf(
+        "\nthe day's log grew by, MB a minute:\n%-16s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "phase", "cmd/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
+    for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
 }
 
 // The value of a "--name=value" argument, or fallback.
@@ -581,8 +618,9 @@ int main(int argc, char** argv) {
                 "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
                 "log MB/min", "checks", "log", "load average at the end");
     for (const auto& [phase, figures] : results) Print(phase, figures);
-    std::printf("\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s\n",
-                "phase", "rate/s", "all", "arrivals", "replies", "counts", "reports", "other");
+    std::printf(
+        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
     PrintQueuePhases(queueResults);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);

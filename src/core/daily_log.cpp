@@ -324,6 +324,11 @@ void PurgeOldLogs(const QDate& today) {
 }  // namespace
 
 void TraceLogForce(QStringList& list) {
+    TrapStep(kLabel, [] { EndHeldRuns(); });
+    WriteDailyLog(list);
+}
+
+void WriteDailyLog(QStringList& list) {
     if (writing) return;
     const QDateTime now = QDateTime::currentDateTime();
     const QString dayText = Date2StringEx(now, Program.DateFormat);

@@ -22,7 +22,12 @@ inline constexpr qsizetype MaxKeptLogLines = 10000;
 // or cannot write the file, a note saying why and where goes to stderr with the lines waiting
 // (at most MaxStderrBacklog of them, the newest), and from then on every line is written to
 // stderr as it is logged, until a write of the file succeeds again.
+//
+// The lines that held runs keep (log_writer.h) join the log list first: the program's end paths
+// and the log viewer write the log whole.
 void TraceLogForce(QStringList& list);
+// The same write, the held runs left as they are: the log writer's own writes of its list.
+void WriteDailyLog(QStringList& list);
 
 inline constexpr qsizetype MaxStderrBacklog = 1000;
 

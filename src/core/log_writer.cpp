@@ -22,6 +22,7 @@
 #include "core/error_reporter.h"
 #include "core/log_secrets.h"
 #include "core/number_text.h"
+#include "core/repeated_reports.h"
 #include "core/text_cleaning.h"
 #include "state/fresh_run.h"
 #include "state/log_state.h"
@@ -107,7 +108,7 @@ private:
         // Before the write: a line that the write itself logs waits for the next one.
         lastWrite_ = now;
         if (timer_) timer_->stop();
-        TraceLogForce(Settings.ListeLog);
+        WriteDailyLog(Settings.ListeLog);
     }
 
     // False where no timer can run (no application, another thread): the caller writes at once.
@@ -174,6 +175,7 @@ public:
 
 private:
     void Tell() {
+        const NotHeldScope notHeld;
         const int64_t count = std::exchange(count_, 0);
         if (timer_) timer_->stop();
         const QLocale english(QLocale::English);
@@ -211,6 +213,88 @@ private:
 HeldLines& Held() {
     static HeldLines held;
     return held;
+}
+
+}  // namespace
+
+// A held run's state. Runs made inside a run (none are, as a rule) hold their own lines.
+struct HeldRun::Frame {
+    Frame* outer = nullptr;
+    bool holding = true;
+    // Where the run's own code logs: lines logged in an event loop further in are not the run's.
+    QThread* thread = nullptr;
+    int loopLevel = 0;
+    QStringList lines;  // stamped, in their order
+    std::optional<OutsideInputScope> outside;
+};
+
+namespace {
+
+// The innermost run alive, and the NotHeldScopes alive. Both are scopes of the stack: a fresh run
+// finds them as the code above it left them.
+HeldRun::Frame*& CurrentRun() {
+    static HeldRun::Frame* run = nullptr;
+    return run;
+}
+
+int& NotHeldDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// The run that holds the line logged now, if any: its own code logs it, not an event that a wait or
+// a box inside the run lets run.
+HeldRun::Frame* CatchingRun() {
+    HeldRun::Frame* run = CurrentRun();
+    if (run == nullptr || !run->holding || NotHeldDepth() > 0) return nullptr;
+    QThread* thread = QThread::currentThread();
+    return thread == run->thread && thread->loopLevel() == run->loopLevel ? run : nullptr;
+}
+
+// How lines added to the log list go on to the day's file.
+enum class Write { WithTheNext, Spaced, Now };
+
+// Lines stamped already join the log list as their own logging would have put them there. Lines of
+// outside input are left out once the day's file is full, as TraceLogOutside's are.
+void AppendLines(const QStringList& lines, bool outside, Write write) {
+    if (lines.isEmpty()) return;
+    if (Program.ProgramClosing && LogState.LastLinesWritten) return;
+    const bool onStderr = LogState.LogOnStderr;
+    QStringList added;
+    for (const QString& line : lines) {
+        bool left = false;
+        TrapStep(kLabel, [&] {
+            left = outside && Held().Hold();
+            Held().TellWhenDue();
+        });
+        if (left) continue;
+        TrapStep(kLabel, [&] {
+            AddToLogList(line);
+            added.append(line);
+        });
+    }
+    TrapStep(kLabel, [&] {
+        if (!added.isEmpty() && write != Write::WithTheNext && Settings.FrmSetupLoaded &&
+            !BlankText::IsBlank(Settings.TechLogFolder) && !Settings.ListeLog.isEmpty()) {
+            if (write == Write::Now) {
+                Spacing().WriteNow();
+            } else {
+                Spacing().Flush();
+            }
+        }
+        if (onStderr && LogState.LogOnStderr) {
+            for (const QString& line : added) LogLineToStderr(line);
+        }
+    });
+}
+
+// What the run held joins the log list, in its order; the run holds on unless asked to stop.
+void WriteHeld(HeldRun::Frame& run, bool endHolding, Write write) {
+    if (endHolding) {
+        run.holding = false;
+        run.outside.reset();
+    }
+    AppendLines(std::exchange(run.lines, {}), false, write);
 }
 
 void AddIncident(int16_t zone, const QString& prefix, const QString& text, bool flush) {
@@ -277,6 +361,15 @@ void WriteLine(int16_t zone, int16_t pipe, int16_t stream, const QString& given,
             prefix += NumberColumn(zone) + NumberColumn(pipe) + StreamColumn(stream);
         }
         prefix += ElapsedColumn();
+        if (HeldRun::Frame* run = held ? nullptr : CatchingRun()) {
+            if (!isIncident && !Program.ProgramClosing) {
+                run->lines.append(prefix + text);
+                return;
+            }
+            // An incident of the run goes to the file at once (HeldRun), and so does every line
+            // once the program closes: what the run held goes first, in its place.
+            WriteHeld(*run, Program.ProgramClosing, Write::WithTheNext);
+        }
         if (!held) TrapStep(kLabel, [&] { AddToLogList(prefix + text); });
         if (isIncident) AddIncident(zone, prefix, text, flush && !held);
         if (!held && Settings.FrmSetupLoaded && !BlankText::IsBlank(Settings.TechLogFolder) &&
@@ -302,6 +395,52 @@ void TraceLogOutside(const QString& text, bool incident) {
     WriteLine(-1, -1, -1, text, incident, -1, true, true);
 }
 
+void TraceLogOutsideStamped(const QStringList& lines) {
+    AppendLines(lines, true, Write::Spaced);
+}
+
+HeldRun::HeldRun() : frame_(std::make_unique<Frame>()) {
+    frame_->outer = std::exchange(CurrentRun(), frame_.get());
+    frame_->thread = QThread::currentThread();
+    frame_->loopLevel = frame_->thread->loopLevel();
+    frame_->outside.emplace();
+}
+
+HeldRun::~HeldRun() {
+    CurrentRun() = frame_->outer;
+    try {
+        WriteHeld(*frame_, true, Write::Spaced);
+    } catch (...) {
+    }
+}
+
+QStringList HeldRun::Take() {
+    frame_->holding = false;
+    frame_->outside.reset();
+    return std::exchange(frame_->lines, {});
+}
+
+void RunStartsWork() {
+    HeldRun::Frame* run = CurrentRun();
+    if (run == nullptr || !run->holding) return;
+    TrapStep(kLabel, [run] { WriteHeld(*run, true, Write::Now); });
+}
+
+void EndHeldRuns() {
+    // The outermost first: its lines came before those of a run inside it.
+    QList<HeldRun::Frame*> runs;
+    for (HeldRun::Frame* run = CurrentRun(); run != nullptr; run = run->outer) runs.prepend(run);
+    for (HeldRun::Frame* run : runs) WriteHeld(*run, true, Write::WithTheNext);
+}
+
+NotHeldScope::NotHeldScope() {
+    ++NotHeldDepth();
+}
+
+NotHeldScope::~NotHeldScope() {
+    --NotHeldDepth();
+}
+
 void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
                      const QString& frame, bool incident) {
     EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
@@ -309,6 +448,13 @@ void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& 
         // The rows frame the text as the log shows it.
         const QString shown = LogLineText(MaskSecrets(text));
         const QString row(shown.size(), frame.isEmpty() ? QChar(u' ') : frame.at(0));
+        // Inside a held run too, an incident is written at once with its frame, after what the
+        // run held before it.
+        std::optional<NotHeldScope> whole;
+        if (incident) {
+            if (HeldRun::Frame* run = CatchingRun()) WriteHeld(*run, false, Write::WithTheNext);
+            whole.emplace();
+        }
         TraceLog(zone, pipe, stream, row);
         TraceLog(zone, pipe, stream, shown, incident);
         TraceLog(zone, pipe, stream, row);

@@ -52,6 +52,8 @@ void WriteCount(Window& window) {
                              .arg(window.last - window.since)
                              .arg(window.line);
     window.repeats = 0;
+    // A count of reports belongs to no command whose run the log may be holding.
+    const NotHeldScope notHeld;
     TraceLog(line);
 }
 

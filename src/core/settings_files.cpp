@@ -9,6 +9,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
+#include "system/ini_damage.h"
 #include "system/versions.h"
 
 namespace {
@@ -43,6 +44,11 @@ void NomDossierSettings() {
         const QString programFolder =
             Program.DevEnvironmentRun ? kDevelopmentFolder : CheckRep(Program.RootFolder);
         Program.SettingsFolder = programFolder + kSettingsSubFolder;
+        // The program's own two files: a damaged one is read from its last whole copy.
+        Lib_Systeme::IniDamage::KeepWholeCopies(Program.SettingsFolder + BaseName() +
+                                                kIniExtension);
+        Lib_Systeme::IniDamage::KeepWholeCopies(Program.SettingsFolder + BaseName() +
+                                                QStringLiteral("_Positions") + kIniExtension);
     });
     TrapStep(kFolderLabel, [] {
         Lib_Systeme::VerificationEtCreationRepertoire(Program.SettingsFolder, true);

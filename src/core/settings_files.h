@@ -16,7 +16,8 @@ inline constexpr int TwipsToPixels(int twips) {
 namespace Lib_Public {
 
 // Computes SettingsFolder, creates it and moves in a settings file left in the Windows folder by
-// an earlier version. Callers run it while SettingsFolder is blank.
+// an earlier version; the settings and positions files have their whole copies kept from then on.
+// Callers run it while SettingsFolder is blank.
 void NomDossierSettings();
 
 // SettingsFolder + "KX7_Zunder" ["_" + instance] + suffix + extension; computes the folder first

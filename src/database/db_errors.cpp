@@ -126,9 +126,13 @@ MsgBox::Answer ShowReport(const QString& text) {
                                       MsgBox::Icon::Critical, Program.Caption);
 }
 
-// The user chose to end the program: quit forced, keep the log, end at once.
+// The user chose to end the program: quit forced, what the user typed saved first, the log kept,
+// and the end. The report runs under the failing call and its caller: a close run from here would
+// find the base busy with that call, and every save it made refused. Counted as a wait, the report
+// has the close carried out once they have returned, and the end after it.
 void EndProgram() {
-    Lib_Public::TrapStep(kLabel, [] { emit ProgramNews::Instance().QuitAsked(true); });
+    const Lib_Systeme::WaitDepthScope underTheCall;
+    Lib_Public::TrapStep(kLabel, [] { emit ProgramNews::Instance().QuitSavingEditsAsked(); });
     Lib_Public::TrapStep(kLabel, [] { Lib_Public::TraceLogForce(Settings.ListeLog); });
     ProgramNews::Instance().EndProcess(0);
 }

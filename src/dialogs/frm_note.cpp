@@ -334,27 +334,34 @@ bool FrmNote::QueryCloseForQuit() {
     return true;
 }
 
-void FrmNote::SaveEditsForStop() {
+QStringList FrmNote::SaveEditsForStop() {
     Lib_Public::EntryTrace(kStopLabel);
     CommitComposedText();
+    QStringList left;
     for (const QPointer<FrmNote>& window : OpenWindows()) {
-        Lib_Public::TrapStep(kStopLabel, [&window] {
+        Lib_Public::TrapStep(kStopLabel, [&window, &left] {
             if (window == nullptr || window->unloaded_ || !window->HoldsUserEdits()) return;
             const QString path = window->LabelFichierRTF->text().trimmed();
+            const QString named = QStringLiteral("Bloc-Note ") + path + QStringLiteral(" : ");
             QString outcome;
             if (path.isEmpty()) {
                 outcome = QStringLiteral("Note not saved by the stop, it has no file: ") +
                           window->windowTitle();
+                left << QStringLiteral("Bloc-Note « ") + window->windowTitle() +
+                            QStringLiteral(" » : il n'a pas de fichier");
             } else if (window->StopAnswer() != MsgBox::Answer::Yes) {
                 outcome = QStringLiteral("Note not saved by the stop, it is empty: ") + path;
+                left << named + QStringLiteral("il est vide, son fichier est gardé tel quel");
             } else if (window->SaveNote()) {
                 outcome = QStringLiteral("Note saved by the stop: ") + path;
             } else {
                 outcome = QStringLiteral("Note not saved by the stop, its save failed: ") + path;
+                left << named + QStringLiteral("son fichier n'a pas pu être écrit");
             }
             Lib_Public::TraceLog(outcome);
         });
     }
+    return left;
 }
 
 // --- Load, unload and what callers use ---

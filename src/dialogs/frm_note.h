@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <initializer_list>
@@ -54,7 +55,8 @@ public:
     static bool QueryCloseForQuit();
     // A stop: what the user typed and did not save is saved where its save needs no question
     // (the note has its file and some text); each such window is logged saved or left, and why.
-    static void SaveEditsForStop();
+    // Returns, for a box, each note left, in French, with why.
+    static QStringList SaveEditsForStop();
 
     // --- What callers use ---
 

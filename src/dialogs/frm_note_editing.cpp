@@ -121,7 +121,8 @@ bool FrmNote::SaveNote() {
             QString reason;
             if (!Lib_Systeme::SaveWholeFile(native, RTFData->TextRTF() + kLineEnd, &reason)) {
                 Lib_Public::ReportError(kSaveLabel, ErrNo::PathAccess, reason + u' ' + path);
-                failure = kNotSavedMessage + path + QStringLiteral("\r\n\r\n") + reason;
+                failure = kNotSavedMessage + path + QStringLiteral("\r\n\r\n") +
+                          Lib_Systeme::UserReason(reason);
             }
         }
         if (!failure.isEmpty()) {

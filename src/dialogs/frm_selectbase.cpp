@@ -14,13 +14,11 @@
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
-#include "core/message_box.h"
 #include "core/number_text.h"
 #include "core/settings_files.h"
 #include "core/site_files.h"
 #include "core/site_model.h"
 #include "core/text_cleaning.h"
-#include "platform/msgbox/msgbox.h"
 #include "shell/look.h"
 #include "shell/please_wait.h"
 #include "state/fresh_run.h"
@@ -37,8 +35,6 @@ const QString kCloseLabel = QStringLiteral("FrmSelectBase:CommandFermer_Click");
 const QString kQueryUnloadLabel = QStringLiteral("FrmSelectBase:Form_QueryUnload");
 
 const QString kChooseLabel = QStringLiteral("Lib_Site:InitGeneralSite");
-
-const QString kNoBaseMessage = QStringLiteral("Aucune base n'est définie.");
 
 // Design place and size in twips.
 struct Place {
@@ -275,11 +271,7 @@ void FrmSelectBase::CommandFermer_Click(int index) {
             Site.SelectedBase = -1;
             return;
         }
-        // Without a base the program cannot start: say so rather than end without a word.
-        if (ComboBase->count() == 0) {
-            Lib_Public::ShowMessageBox(kNoBaseMessage, MsgBox::Buttons::Ok,
-                                       MsgBox::Icon::Exclamation, Program.Caption);
-        }
+        // An empty list has no entry selected: the choice is -1, which ends the program.
         Site.SelectedBase = int16_t(ComboBase->currentIndex());
         Site.SelectedStation = int16_t(ComboStation->currentIndex());
     });

@@ -1,6 +1,6 @@
 // The code multi-selection dialog of frm_selectsvfcn.h: the list modes with their fills, pre-ticks
-// and answer forms, the tick limit of the joined answers, and the hide-not-unload life of the
-// dialog. Code tables are read in label order through the bounded key-range walk.
+// and answer forms, the limit of the joined answers, and the hide-not-unload life of the dialog.
+// Code tables are read in label order through the bounded key-range walk.
 #include "dialogs/frm_selectsvfcn.h"
 
 #include <QCloseEvent>
@@ -10,7 +10,6 @@
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
-#include "core/message_box.h"
 #include "core/number_text.h"
 #include "database/file_numbers.h"
 #include "database/key_walk.h"
@@ -23,7 +22,6 @@
 #include "shell/window_positions.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
-#include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
 
@@ -34,9 +32,6 @@ const QString kLoadLabel = QStringLiteral("FrmSelectSVFCN:Form_Load");
 const QString kUnloadLabel = QStringLiteral("FrmSelectSVFCN:Form_Unload");
 const QString kQueryUnloadLabel = QStringLiteral("FrmSelectSVFCN:Form_QueryUnload");
 const QString kCloseLabel = QStringLiteral("FrmSelectSVFCN:CommandFermer_Click");
-const QString kCheckLabel = QStringLiteral("FrmSelectSVFCN:ListeSVFCN_ItemCheck");
-
-const QString kTooManyTicks = QStringLiteral("Nombre maximum de sélection dépassé: ");
 
 using Mode = FrmSelectSVFCN::Mode;
 
@@ -135,8 +130,6 @@ FrmSelectSVFCN::FrmSelectSVFCN(QWidget* parent)
     ListeSVFCN[1]->hide();
     ShellWindows::ShowWhenEmpty(ListeSVFCN[0],
                                 QStringLiteral("Aucun code de ce type dans la base."));
-    connect(ListeSVFCN[0], &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { ListeSVFCN_ItemCheck(item); });
 
     for (size_t i = 0; i < CommandFermer.size(); ++i) {
         auto* button = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
@@ -192,13 +185,11 @@ void FrmSelectSVFCN::InitSVFCN(int16_t NoBase, int16_t NoStation, const QString&
     });
     const NamedList* named = NamedListOf(Entete);
     mode_ = named ? named->mode : Mode::CodeTable;
-    filling_ = true;
     if (mode_ == Mode::OneCharTable || mode_ == Mode::CodeTable) {
         FillCodeTable(NoBase, NoStation, mode_, CodesConcatenes);
     } else {
         FillFixed(mode_, named->musicList, CodesConcatenes);
     }
-    filling_ = false;
 }
 
 void FrmSelectSVFCN::AddEntry(const QString& label, const QString& code, bool ticked) {
@@ -293,31 +284,8 @@ void FrmSelectSVFCN::FillCodeTable(int16_t base, int16_t station, Mode mode, con
     });
 }
 
-int FrmSelectSVFCN::TickedCount() const {
-    int ticked = 0;
-    for (int i = 0; i < ListeSVFCN[0]->count(); ++i) {
-        if (ListeSVFCN[0]->item(i)->checkState() == Qt::Checked) ++ticked;
-    }
-    return ticked;
-}
-
 int32_t FrmSelectSVFCN::JoinedLimit() const {
     return std::max<int32_t>(nbMaxCode_, 1);
-}
-
-void FrmSelectSVFCN::ListeSVFCN_ItemCheck(QListWidgetItem* item) {
-    if (filling_ || item == nullptr || item->checkState() != Qt::Checked) return;
-    if (mode_ == Mode::Weeks || mode_ == Mode::MusicDigits) return;
-    Lib_Public::EntryTrace(kCheckLabel);
-    Lib_Public::TrapStep(kCheckLabel, [&] {
-        if (TickedCount() <= JoinedLimit()) return;
-        // The answer could not carry this tick: say so now rather than drop it at "Valider".
-        Lib_Public::ShowMessageBox(kTooManyTicks + QString::number(JoinedLimit()),
-                                   MsgBox::Buttons::Ok, MsgBox::Icon::Information, Program.Caption);
-        filling_ = true;
-        item->setCheckState(Qt::Unchecked);
-        filling_ = false;
-    });
 }
 
 void FrmSelectSVFCN::CommandFermer_Click(int index) {
@@ -343,6 +311,7 @@ void FrmSelectSVFCN::CommandFermer_Click(int index) {
                 if (!ticked) continue;
                 PbSIdSelectionne += code;
                 labels << ListeSVFCN[0]->item(i)->text();
+                // The ticks past the limit are left out of the answer.
                 if (++taken >= JoinedLimit()) break;
             }
             PbSLibSelectionne = labels.join(QStringLiteral(", "));

@@ -10,7 +10,6 @@
 #include <functional>
 
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 template <class Window>
 class WindowHolder;
@@ -38,10 +37,9 @@ public:
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static inline std::function<void(FrmSelectSVFCN&)> OnShowModal;
 
-    // "Valider" (0) or "Abandonner" (1); both hide the dialog.
+    // "Valider" (0) or "Abandonner" (1); both hide the dialog. A joined answer carries the first
+    // ticked entries up to its limit, in list order.
     void CommandFermer_Click(int index);
-    // A tick changed on the visible list, by the user or by code.
-    void ListeSVFCN_ItemCheck(QListWidgetItem* item);
 
     // The answer: codes and labels after "Valider"; 1 validated, 2 abandoned, 0 before any close.
     QString PbSIdSelectionne;
@@ -71,7 +69,6 @@ private:
     void AddEntry(const QString& label, const QString& code, bool ticked);
     void FillFixed(Mode mode, int musicList, const QString& codes);
     void FillCodeTable(int16_t base, int16_t station, Mode mode, const QString& codes);
-    int TickedCount() const;
     // The most entries a joined answer carries: NbMaxCode, and at least the first one.
     int32_t JoinedLimit() const;
 
@@ -79,6 +76,5 @@ private:
     QString entete_;
     Mode mode_ = Mode::CodeTable;
     QString codeCPSTT_;
-    bool filling_ = false;
     bool unloaded_ = false;
 };

@@ -92,6 +92,7 @@ void Frm_Main::ConnectNews() {
     connect(&news, &ProgramNews::IncidentLogged, this,
             [this](int zone) { CheckIncidents_Click(zone); });
     connect(&news, &ProgramNews::QuitAsked, this, [this](bool forced) { Quitter(forced); });
+    connect(&news, &ProgramNews::QuitSavingEditsAsked, this, [this] { QuitSavingEdits(); });
     connect(&news, &ProgramNews::RestartAsked, this,
             [](int flag, const QString& label) { RelancerApplication(int16_t(flag), label); });
     connect(&news, &ProgramNews::BaseToChoose, this, &FrmSelectBase::ChooseBase);
@@ -113,19 +114,26 @@ void Frm_Main::ConnectNews() {
     Libraries::SetFailureNotice([] { Lib_Public::ReportLibraryFailures(); });
     // A damaged settings file found by a read: told once the start is over and the read's
     // event too, not from inside it.
-    Lib_Systeme::IniDamage::SetNotice([window = QPointer<Frm_Main>(this)](const QString& text) {
-        if (window == nullptr) return;
-        window->IniNoticesWaiting.append(text);
-        if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
-    });
+    Lib_Systeme::IniDamage::SetNotice(
+        [window = QPointer<Frm_Main>(this)](const QString& file, const QString& text) {
+            if (window == nullptr) return;
+            window->IniNoticesWaiting.append({file, text});
+            if (Program.FrmMainLoaded) window->ShowIniNoticesLater();
+        });
     new Lib_Systeme::StopSignals(this);
 }
 
 void Frm_Main::ShowIniNoticesLater() {
     QTimer::singleShot(0, this, [this] {
         while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
-            Lib_Public::ShowMessageBox(IniNoticesWaiting.takeFirst(), MsgBox::Buttons::Ok,
-                                       MsgBox::Icon::Exclamation, Program.Caption);
+            const IniNotice notice = IniNoticesWaiting.takeFirst();
+            // Read as the box comes, once the load has bound the rows it could.
+            const QString reception = FrmSetup::ReceptionWords(notice.file);
+            Lib_Public::ShowMessageBox(
+                reception.isEmpty() ? notice.text
+                                    : notice.text + QStringLiteral("\r\n\r\n") + reception,
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            Lib_Systeme::IniDamage::Shown(notice.file);
         }
     });
 }

@@ -109,6 +109,10 @@ public:
     // waits return, the command queue stops) and the shutdown sequence runs once the wait and
     // the handler under it have returned, from the outermost event loop.
     void Quitter(bool forcer);
+    // The forced quit of a box the user answered by ending the program (the database report):
+    // the shutdown sequence saves first what the user typed and did not save, as a stop saves it,
+    // and a box names what it could not save.
+    void QuitSavingEdits();
     // A close the system asks for, with its reason (2 session ending, 3 a stop signal): no
     // question; false when the close request refused it. While a picture download runs, the
     // close is held back (true) and carried out once the download has ended. Nobody is left to
@@ -131,8 +135,12 @@ public:
     bool CheckIncidentsFeuilleNonChargee = false;
     // What the user is to be told of damaged settings files: shown once the load is over (a box
     // in the middle of it would hold the start, the listening rows among it, until answered),
-    // each after the event that found it.
-    QStringList IniNoticesWaiting;
+    // each after the event that found it, with the file it concerns.
+    struct IniNotice {
+        QString file;
+        QString text;
+    };
+    QList<IniNotice> IniNoticesWaiting;
     void ShowIniNoticesLater();
 
     // --- Layout ---
@@ -271,8 +279,10 @@ private:
     // a pick) does; false when the user kept one, and the program goes on.
     bool LeaveUnsavedEdits();
     // A stop from the system: the unsaved edits whose save needs no question are saved, each
-    // logged saved or left.
-    void SaveEditsForStop();
+    // logged saved or left. Returns those left, in French, for a box.
+    QStringList SaveEditsForStop();
+    // The same before the end of QuitSavingEdits, whose user is told in a box what is left.
+    void SaveEditsBeforeEnd();
     // The shutdown's steps.
     void CloseConnections();
     void SavePlacement();
@@ -295,6 +305,8 @@ private:
     bool modalWaitsStopped_ = false;
     // The close under way is the system's stop: nobody answers, so the unsaved edits are saved.
     bool stoppedBySystem_ = false;
+    // The close under way ends the program from a box (QuitSavingEdits).
+    bool saveEditsAtEnd_ = false;
     std::optional<int16_t> afterDownload_;
     bool dataLayerInitialised_ = false;
     std::array<bool, 20> baseFilesOpen_{};

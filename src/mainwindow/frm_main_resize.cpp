@@ -102,15 +102,19 @@ void Frm_Main::ApplyLayout(const Lib_Resize::PageLayout& layout) {
 
 void Frm_Main::Form_Resize() {
     Lib_Public::EntryTrace(kResizeLabel);
-    if (SftTabsMain == nullptr) return;
+    if (SftTabsMain == nullptr || isMinimized()) return;
     Lib_Public::TrapStep(kResizeLabel, [this] {
         Lib_Resize::WindowInput window;
         window.width = frameGeometry().width() * TwipsPerPixel;
         window.height = frameGeometry().height() * TwipsPerPixel;
-        window.minimised = isMinimized();
         window.lookVariant = Shell.LookVariant;
-        ApplyLayout(Lib_Resize::LayOutWindow(window, PageLayoutState()));
+        // The window step alone: the page is laid out below, from the tab control's new size, by
+        // the same procedure a tab switch calls.
+        Lib_Resize::PageLayoutInput frame = PageLayoutState();
+        frame.frmSetupLoaded = false;
+        ApplyLayout(Lib_Resize::LayOutWindow(window, frame));
     });
+    ResizeCurrentOngletMain();
 }
 
 void Frm_Main::ResizeCurrentOngletMain() {

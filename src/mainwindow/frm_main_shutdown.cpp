@@ -7,7 +7,8 @@
 // handler under the wait may still be using. A stop from the system or a restart asked while a
 // picture download runs is carried out once the download has ended. A stop from the system waits
 // on no box: nobody is there to answer one; it saves the user's unsaved edits instead, where
-// their save needs no question, whereas the user's own quit asks for each.
+// their save needs no question, whereas the user's own quit asks for each. The end the user chose
+// in the database report saves them as a stop does, and tells the user what it could not save.
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -57,6 +58,9 @@ namespace {
 const QString kQuitLabel = QStringLiteral("Frm_Main:Quitter");
 const QString kQueryLabel = QStringLiteral("Frm_Main:Form_QueryUnload");
 const QString kUnloadLabel = QStringLiteral("Frm_Main:Form_Unload");
+
+const QString kNotSavedBeforeEnd = QStringLiteral(
+    "Ces modifications n'ont pas pu être enregistrées avant la fermeture du programme :\r\n\r\n");
 
 constexpr int64_t kClosingPauseMs = 500;
 // How often a close that waits for the stack to clear looks again; the waits return at their
@@ -160,6 +164,13 @@ void Frm_Main::Quitter(bool forcer) {
         kQuitLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, logged, QStringLiteral("*")); });
     Program.QuitConfirmed = true;
     Lib_Public::TrapStep(kQuitLabel, [this] { UnloadByCode(); });
+}
+
+void Frm_Main::QuitSavingEdits() {
+    // Before the quit: the sequence it starts, now or once the handlers under it have returned,
+    // reads it.
+    saveEditsAtEnd_ = true;
+    Quitter(true);
 }
 
 void Frm_Main::Form_QueryUnload(bool& cancel, int16_t unloadMode) {
@@ -322,7 +333,11 @@ void Frm_Main::Form_Unload() {
     });
     // Before the windows go and the database closes; the program is marked closing already, so
     // that nothing else starts meanwhile.
-    if (stoppedBySystem_) step([this] { SaveEditsForStop(); });
+    if (stoppedBySystem_) {
+        step([this] { SaveEditsForStop(); });
+    } else if (saveEditsAtEnd_) {
+        step([this] { SaveEditsBeforeEnd(); });
+    }
     step([this] { CloseConnections(); });
     step([] { Lib_Public::TraceLog(QStringLiteral("---------- Frm_Main: Form_Unload: Start")); });
     step([] { Lib_Systeme::PumpUntil([] { return false; }, kClosingPauseMs); });
@@ -362,9 +377,17 @@ bool Frm_Main::LeaveUnsavedEdits() {
     return musicStory_ == nullptr || musicStory_->LeaveEditedRecords();
 }
 
-void Frm_Main::SaveEditsForStop() {
-    FrmNote::SaveEditsForStop();
-    if (musicStory_ != nullptr) musicStory_->SaveEditedRecordsForStop();
+QStringList Frm_Main::SaveEditsForStop() {
+    QStringList left = FrmNote::SaveEditsForStop();
+    if (musicStory_ != nullptr) left += musicStory_->SaveEditedRecordsForStop();
+    return left;
+}
+
+void Frm_Main::SaveEditsBeforeEnd() {
+    const QStringList left = SaveEditsForStop();
+    if (left.isEmpty()) return;
+    Lib_Public::ShowMessageBox(kNotSavedBeforeEnd + left.join(QStringLiteral("\r\n")),
+                               MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
 }
 
 void Frm_Main::CloseModalWindows() {

@@ -14,8 +14,10 @@ constexpr std::array<const char*, DatagramLog::kKinds> kKindTexts{
     "checks",
     "commands queued",
     "commands dropped, the queue being full",
+    "repeats of a command waiting in the queue",
     "datagrams dropped",
     "montage announces and replies",
+    "commands refused",
 };
 
 bool SecondOver(int64_t since, int64_t now) {
@@ -50,6 +52,15 @@ void DatagramLog::Line(const Datagram& datagram, const QString& line, bool incid
     ++lines_;
     chars_ += line.size() + kLineOverheadChars;
     Lib_Public::TraceLogOutside(line, incident);
+}
+
+void DatagramLog::Stamped(const Datagram& datagram, const QStringList& lines) {
+    if (!datagram.writes) return;
+    for (const QString& line : lines) {
+        ++lines_;
+        chars_ += line.size() + kLineEndChars;
+    }
+    Lib_Public::TraceLogOutsideStamped(lines);
 }
 
 void DatagramLog::WriteCounts() {

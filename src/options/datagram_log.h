@@ -2,11 +2,14 @@
 // traffic reaches, under one budget for all the rows together: within each second, once the rows'
 // datagrams have written kLinesPerSecond lines or kCharsPerSecond characters between them, the
 // datagrams that follow are only counted, by what became of them and by row; each kind's count
-// goes into one line, naming the rows, when that second is over. A flood on any rows thereby costs
-// the log a bounded number of bytes a second, however many rows it comes to.
+// goes into one line, naming the rows, when that second is over. The lines of a queued command that
+// was refused at once when it ran come under the same budget, counted under the row it came to. A
+// flood on any rows thereby costs the log a bounded number of bytes a second, however many rows it
+// comes to and whatever it carries.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,15 +20,17 @@ public:
     // share of that is logged whole, the nine rows together staying well within the budget.
     static constexpr int kLinesPerSecond = 100;
     // A line costs its text and its stamp and line end in the day's file. The budget, with the
-    // one datagram that may still write past it and the count lines, keeps a flood under 1.5 MB a
-    // minute, arrival lines of a thousand characters included.
+    // one datagram or refused command that may still write past it and the count lines, keeps a
+    // flood under 1.5 MB a minute, arrival lines of a thousand characters included.
     static constexpr qsizetype kCharsPerSecond = 16000;
     static constexpr qsizetype kLineOverheadChars = 27;
+    static constexpr qsizetype kLineEndChars = 2;
     static constexpr int64_t kSecondMs = 1000;
 
-    // What became of a datagram that was only counted.
-    enum class Kind { Check, Command, QueueFull, Dropped, Montage };
-    static constexpr int kKinds = 5;
+    // What became of a datagram that was only counted. A command refused at once when it ran is
+    // counted here too, for the lines its run would have written.
+    enum class Kind { Check, Command, QueueFull, Repeat, Dropped, Montage, Refused };
+    static constexpr int kKinds = 7;
 
     explicit DatagramLog(int rows) : rows_(size_t(rows)) {}
 
@@ -41,6 +46,9 @@ public:
     // A line about the datagram, counted against the budget: written when its datagram writes,
     // and an incident whatever the rate.
     void Line(const Datagram& datagram, const QString& line, bool incident = false);
+    // Lines stamped already (a refused command's run), counted against the budget, each with its
+    // line end: written when their datagram writes.
+    void Stamped(const Datagram& datagram, const QStringList& lines);
     // What became of a datagram that does not write: counted under kind and its row, the first of
     // its kind in the second named by what() (asked of that first one only).
     template <class What>

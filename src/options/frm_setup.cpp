@@ -18,9 +18,11 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/settings_files.h"
 #include "options/box_values.h"
 #include "options/music_labels.h"
 #include "options/podcast_settings.h"
+#include "options/reception_notice.h"
 #include "options/sound_settings.h"
 #include "options/udp_hub.h"
 #include "options/udp_pages.h"
@@ -468,9 +470,11 @@ void FrmSetup::SetCheckDebugEcran(int value) {
 void FrmSetup::InitUDP() {
     reseau_->InitUDP();
 }
-// Loads the UDP receive and send rows; the rows stored active start listening.
+// Loads the UDP receive and send rows; the rows stored active start listening. A settings file
+// that lost its rows is told of while none listens.
 void FrmSetup::InitSettingsPeripheriques() {
     reseau_->InitSettingsPeripheriques();
+    Lib_Public::TrapStep(kLoadLabel, [this] { ReceptionNotice::AfterLoad(*udp_); });
 }
 // Writes the UDP receive and send rows.
 void FrmSetup::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
@@ -478,6 +482,15 @@ void FrmSetup::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
 }
 UdpHub& FrmSetup::Udp() const {
     return *udp_;
+}
+QString FrmSetup::ReceptionWords(const QString& fileName) {
+    const FrmSetup* dialog = Instance();
+    if (dialog == nullptr || dialog->udp_ == nullptr) return {};
+    if (fileName.compare(Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini")),
+                         Qt::CaseInsensitive) != 0) {
+        return {};
+    }
+    return ReceptionNotice::Words(*dialog->udp_);
 }
 // Sends a text to a UDP send row; nothing once the hub has left with the unload.
 void FrmSetup::SendMessageUDP(int16_t row, const QString& text) {

@@ -151,6 +151,9 @@ public:
     void SendMessageUDP(int16_t row, const QString& text);
     // The UDP reception, command queue and sending.
     UdpHub& Udp() const;
+    // What a notice of a damaged settings file ends with: for the computer settings file, whether
+    // the receive rows listen (empty for another file, or before the dialog is loaded).
+    static QString ReceptionWords(const QString& fileName);
     // The "Réseau" page: the computer's name and address and the UDP rows.
     UdpPages& Reseau() const { return *reseau_; }
 

@@ -78,8 +78,11 @@ public:
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
     // returns once done, saying whether it did work: the pause follows such a command, and the
-    // next command waits for both. isCommand tells the texts that runCommand carries out: any
-    // other is logged and dropped as it arrives, never queued.
+    // next command waits for both. What a command writes until it starts its work is held
+    // (Lib_Public::HeldRun, which runCommand ends with Lib_Public::RunStartsWork); the lines of one
+    // that did none go under the rows' budget, as lines of the row it came to. isCommand tells the
+    // texts that runCommand carries out: any other is logged and dropped as it arrives, never
+    // queued.
     UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
            std::function<bool(const QString&)> isCommand, QObject* parent);
 
@@ -166,11 +169,11 @@ private:
     void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
     // A command past one of the queue's bounds, named by the bound it met.
     void RefuseCommand(const QString& text, const QString& bound, const DatagramLog::Datagram& log);
-    void DropDatagram(const QString& text, const QString& refusal,
-                      const DatagramLog::Datagram& log);
-    // A datagram whose lines were not written is counted (the first of its kind in the second
-    // named by its text and the refusal); its row's counts are written when the second is over, by
-    // the timer if no datagram comes on the row before.
+    void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
+                      DatagramLog::Kind kind = DatagramLog::Kind::Dropped);
+    // A datagram whose lines were not written is counted under its row (the first of its kind in
+    // the second named by its text and the refusal); the counts of all the rows are written when
+    // the second is over, by the timer if no datagram comes on any row before.
     void CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
                        const QString& text, const QString& refusal = {});
     void WriteDatagramCounts();
@@ -181,9 +184,17 @@ private:
     bool MayRunCommand() const;
     // Takes, runs and logs the oldest command, then starts the pause after it when it did work.
     void RunNextCommand();
+    // A queued command and the receive row it came to.
+    struct QueuedCommand {
+        QString text;
+        int row = 0;
+    };
     // The oldest command leaves the queue, or every one does.
-    QString TakeCommand();
+    QueuedCommand TakeCommand();
     void ClearQueue();
+    // The lines of the run of a command refused at once, under the rows' budget, as the row it
+    // came to would have logged them.
+    void LogRefusedRun(const QueuedCommand& command, const QStringList& lines);
     // The pause after a command is over: the next command, or the end of the drain.
     void CommandPauseOver();
     // The queue is empty, or the program closing: the commands left are logged.
@@ -205,6 +216,8 @@ private:
     std::function<bool(const QString&)> isCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
     QStringList queue_;
+    // The row each came to, in the same order.
+    QList<int> queueRows_;
     // The same texts, to tell a repeat of a command still waiting, and what they take.
     QSet<QString> waiting_;
     qsizetype queueBytes_ = 0;

@@ -1,7 +1,9 @@
 // The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
 // oldest first, each that did work followed by a pause from the event loop (datagrams keep
 // arriving, checks keep being answered), until the queue is empty or the program closes. A command
-// refused at once has the next one start at the event loop's next turn.
+// refused at once has the next one start at the event loop's next turn, and the lines of its run,
+// held until then, go under the receive rows' budget: anyone may send such commands as fast as they
+// like.
 #include <QTimer>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "database/db_call.h"
 #include "options/udp_hub.h"
 #include "state/program_state.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -56,10 +59,10 @@ bool UdpHub::MayRunCommand() const {
     return !Lib_Data_BTrieve::CallInProgress();
 }
 
-QString UdpHub::TakeCommand() {
-    QString command = queue_.takeFirst();
-    waiting_.remove(command);
-    queueBytes_ -= command.size() * qsizetype(sizeof(QChar));
+UdpHub::QueuedCommand UdpHub::TakeCommand() {
+    QueuedCommand command{queue_.takeFirst(), queueRows_.takeFirst()};
+    waiting_.remove(command.text);
+    queueBytes_ -= command.text.size() * qsizetype(sizeof(QChar));
     // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
     if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) dropping_ = false;
     return command;
@@ -67,21 +70,33 @@ QString UdpHub::TakeCommand() {
 
 void UdpHub::ClearQueue() {
     queue_.clear();
+    queueRows_.clear();
     waiting_.clear();
     queueBytes_ = 0;
     dropping_ = false;
 }
 
 void UdpHub::RunNextCommand() {
-    const QString command = TakeCommand();
+    const QueuedCommand command = TakeCommand();
     Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
-    Lib_Public::TrapStep(
-        kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": Start")); });
-    // A command whose run failed may have done part of its work: it is paused after.
+    // A command whose run failed may have done part of its work: it is paused after, and its lines
+    // are written whole.
     bool worked = true;
-    Lib_Public::TrapStep(kLabel, [&] { worked = runCommand_(command); });
-    Lib_Public::TrapStep(
-        kLabel, [&] { Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command, ": End")); });
+    {
+        Lib_Public::HeldRun run;
+        Lib_Public::TrapStep(kLabel, [&] {
+            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command.text, ": Start"));
+        });
+        Lib_Public::TrapStep(kLabel, [&] { worked = runCommand_(command.text); });
+        Lib_Public::TrapStep(kLabel, [&] {
+            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command.text, ": End"));
+        });
+        // A run that the program's close or the dialog's unload came into is written whole, as
+        // the run ends.
+        if (!worked && !retired_ && !Program.ProgramClosing) {
+            Lib_Public::TrapStep(kLabel, [&] { LogRefusedRun(command, run.Take()); });
+        }
+    }
     // The command let events run: the dialog may have unloaded meanwhile, and the hub's Retire
     // has then logged the commands left.
     if (retired_) {
@@ -97,6 +112,14 @@ void UdpHub::RunNextCommand() {
     // a pause the next command still waits for the loop's next turn, which reads the datagrams
     // that came meanwhile.
     pauseTimer_->start(worked ? commandPauseMs_ : 0);
+}
+
+// The run's lines are written whole while the rows' budget allows, like a datagram's; past it, the
+// run is counted under its row in the count line of refused commands, named by its command.
+void UdpHub::LogRefusedRun(const QueuedCommand& command, const QStringList& lines) {
+    const DatagramLog::Datagram log = datagramLog_.Begin(command.row, GetTickCountMs());
+    datagramLog_.Stamped(log, lines);
+    CountDatagram(log, DatagramLog::Kind::Refused, command.text);
 }
 
 void UdpHub::CommandPauseOver() {

@@ -4,7 +4,8 @@
 // carries out joins the command queue, and anything else is dropped. A row reads until its socket
 // is empty, in slices, so that a flood on one row leaves the others, the timers and the windows
 // running: the end of a slice is the event loop's turn, and nothing on the way of a datagram
-// takes one of its own. What a row logs of its datagrams is held to a rate (datagram_log.h).
+// takes one of its own. What the rows log of their datagrams shares one budget for all the rows
+// (datagram_log.h), and so do the lines of the commands refused at once when they run.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -246,13 +247,13 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
 // A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
 // showed it whole; a flood of junk must not have the log take each one twice.
 void UdpHub::DropDatagram(const QString& text, const QString& refusal,
-                          const DatagramLog::Datagram& log) {
+                          const DatagramLog::Datagram& log, DatagramLog::Kind kind) {
     Lib_Public::TrapStep(kLabel, [&] {
         if (log.writes) {
             datagramLog_.Line(log, QStringLiteral("UDP: Dropped: ") + Named(text) +
                                        QStringLiteral(" |") + refusal);
         }
-        CountDatagram(log, DatagramLog::Kind::Dropped, text, refusal);
+        CountDatagram(log, kind, text, refusal);
     });
 }
 
@@ -325,7 +326,8 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
     // the command would run as many times. The one running is not waiting: a copy of it is queued
     // once, since what it publishes may have changed since it started.
     if (waiting_.contains(text)) {
-        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log);
+        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log,
+                     DatagramLog::Kind::Repeat);
         return;
     }
     if (queue_.size() >= kQueueBound) {
@@ -339,6 +341,7 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
     queue_.append(text);
+    queueRows_.append(log.row);
     waiting_.insert(text);
     queueBytes_ += bytes;
     emit CommandQueued(text);

@@ -1,9 +1,14 @@
 // Sending from the options dialog: a text to a send row's first and second port, the rows' test
-// button, and the one way out of the hub, socket 0 (also the sender of the checks' replies).
+// button, and the one way out of the hub, socket 0 (also the sender of the checks' replies). A
+// send row may name a computer rather than give its address: the name is looked up.
 #include <QHostAddress>
+#include <QHostInfo>
+#include <QObject>
 #include <QThread>
 #include <QUdpSocket>
 #include <array>
+#include <memory>
+#include <optional>
 #include <source_location>
 
 #include "core/blank_text.h"
@@ -27,6 +32,9 @@ const QString kButtonLabel = QStringLiteral("FrmSetup:BtnUDPSend_Click");
 constexpr unsigned long kBetweenPortsMs = 10;
 
 constexpr int32_t kNoSuchRow = 340;
+
+// How long a send waits, events running, for the address of a computer its row names.
+constexpr int kLookupBoundMs = 10000;
 
 // Failures of a send that get a log line of their own instead of a report; an empty text means
 // the failure is passed over.
@@ -53,6 +61,35 @@ void ReportSendFailure(const SocketFailure& failure, std::source_location where)
         return;
     }
     Lib_Public::GestionDesErreurs(kSendLabel);
+}
+
+// The address a send row names, as typed when it is one (or blank, which the send refuses), else
+// the first IPv4 address of the computer it names, as the socket control it replaces looked names
+// up. A name that cannot be looked up throws the socket layer's "host not found" with the lookup's
+// own reason.
+QString AddressOf(const QString& address) {
+    QHostAddress literal;
+    if (literal.setAddress(address) || BlankText::IsBlank(address)) return address;
+    const int32_t notFound = UdpErrors::NumberOf(QAbstractSocket::HostNotFoundError);
+    const QString named = QStringLiteral("Host not found: ") + UdpHub::Named(address);
+    // An answer that comes after the wait is given up on finds neither the context nor the wait.
+    QObject context;
+    auto found = std::make_shared<std::optional<QHostInfo>>();
+    const int lookup =
+        QHostInfo::lookupHost(address, &context, [found](const QHostInfo& info) { *found = info; });
+    if (!Lib_Systeme::PumpUntil([&] { return found->has_value(); }, kLookupBoundMs)) {
+        QHostInfo::abortHostLookup(lookup);
+        throw SocketFailure(notFound, named + QStringLiteral(": no answer within ") +
+                                          QString::number(kLookupBoundMs / 1000) +
+                                          QStringLiteral(" s"));
+    }
+    for (const QHostAddress& entry : (*found)->addresses()) {
+        if (entry.protocol() == QAbstractSocket::IPv4Protocol) return entry.toString();
+    }
+    throw SocketFailure(
+        notFound, named + QStringLiteral(": ") +
+                      ((*found)->error() == QHostInfo::NoError ? QStringLiteral("no IPv4 address")
+                                                               : (*found)->errorString()));
 }
 
 }  // namespace
@@ -88,7 +125,7 @@ void UdpHub::SendToPort(int16_t row, const QString& address, const QString& port
     });
     const auto where = std::source_location::current();
     try {
-        SendFromSocket0(address, UdpValues::LongOf(port), text);
+        SendFromSocket0(AddressOf(address), UdpValues::LongOf(port), text);
     } catch (const SocketFailure& failure) {
         ReportSendFailure(failure, where);
     } catch (const std::exception& e) {

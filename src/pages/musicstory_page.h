@@ -6,6 +6,7 @@
 // their views.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -89,8 +90,8 @@ public:
     // when the user kept one (Cancel, or its save refused or failed).
     bool LeaveEditedRecords();
     // A stop: the unsaved edits of the artist and the track saved where their checks pass, each
-    // logged saved or left.
-    void SaveEditedRecordsForStop();
+    // logged saved or left; those left, for a box.
+    QStringList SaveEditedRecordsForStop();
 
     // What the detail drivers and the pictures work on (ms_page_view.h).
     void HoldBar(bool running) override;

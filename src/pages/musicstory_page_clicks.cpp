@@ -4,13 +4,16 @@
 // would go on filling grids for another selection.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPushButton>
 #include <QUrl>
+#include <limits>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
+#include "core/regional_settings.h"
 #include "dialogs/frm_video.h"
 #include "musicstory/ms_album_driver.h"
 #include "musicstory/ms_album_readers.h"
@@ -46,10 +49,18 @@ constexpr int kVideoHostSetting = 4;  // the video host of TexteMSRelais
 // The column of SelName on each album tab; the recordings keep no selection.
 constexpr std::array<int, 5> kAlbumNameCols{3, 4, 0, 3, 3};
 
+// The news coefficient as the computer's regional settings write a number ("0,75" under French
+// ones), to the single precision the answer keeps it in.
+QString CoeffActuText(float value) {
+    QLocale regional = Lib_Public::RegionalSettings();
+    regional.setNumberOptions(QLocale::OmitGroupSeparator);
+    return regional.toString(double(value), 'g', std::numeric_limits<float>::digits10 + 1);
+}
+
 // The texts of a result row, columns from 1.
 QStringList ArtistFoundColumns(const MusicStoryItem& i) {
     return {i.Id,        i.Name,     i.Ipi, i.ArtistType,
-            i.FirstName, i.LastName, i.Url, QString::number(double(i.CoeffActu))};
+            i.FirstName, i.LastName, i.Url, CoeffActuText(i.CoeffActu)};
 }
 QStringList TitleFoundColumns(const MusicStoryItem& i) {
     return {i.TitleId, i.Title,      i.Subtitle,   Lib_MusicStory::AffichageDuree(i.Length),
@@ -150,7 +161,8 @@ void MusicStoryPage::ConnectMusicStoryDetail() {
             (this->*handler)(index, col, row);
         });
     };
-    for (int index = 0; index < 2; ++index) {
+    // The third grid keeps nothing, but its clicks go through the same handler and its refusals.
+    for (int index = 0; index < int(fpSpreadMS.size()); ++index) {
         userClick(fpSpreadMS[size_t(index)], index, &MusicStoryPage::fpSpreadMS_Click);
     }
     for (int index = 0; index < int(fpSpreadMSDetail.size()); ++index) {

@@ -123,7 +123,8 @@ bool MusicStoryPage::LeaveEditedRecords() {
     return true;
 }
 
-void MusicStoryPage::SaveEditedRecordsForStop() {
+QStringList MusicStoryPage::SaveEditedRecordsForStop() {
     const int16_t base = Program.CurrentBase;
-    Lib_Records::SaveEditedRecordsForStop(*this, base, Lib_Records::MusicRecordStation(base));
+    return Lib_Records::SaveEditedRecordsForStop(*this, base,
+                                                 Lib_Records::MusicRecordStation(base));
 }

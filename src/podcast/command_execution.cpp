@@ -398,6 +398,9 @@ private:
         const QString emissionId = article.Text(A::EmissionCode);
         const QString emissionLabel = BlankText::Trim(emission.Text(E::EmissionLabel));
         const QString songId = article.Text(A::SongId);
+        // The article goes to the publication: the command's work, whose log is live from here,
+        // after what the command wrote before it.
+        Lib_Public::RunStartsWork();
         found_ = true;
         ++count_;
         QString line = QStringLiteral("Podcast found: ") + emissionId;

@@ -1,6 +1,6 @@
 // The counter moves of track_counters.h: a track leaves the counter pairs of the codes the station
-// counted it under and joins those of its codes now, on the category and subject entries of the
-// code tables and on the artists.
+// counted it under and joins those of its codes now (none when it is deleted), on the category and
+// subject entries of the code tables and on the artists.
 #include "records/track_counters.h"
 
 #include <algorithm>
@@ -21,9 +21,7 @@ namespace {
 
 namespace Op = RecordManager::Op;
 namespace Status = RecordManager::Status;
-
-const QString kSaveLabel =
-    QStringLiteral("Lib_MusicStory:CommandButton_01_Sauvegarder_01_Action_01_Morceau");
+using Lib_Records::TrackCountedCodes;
 
 constexpr int kSubjectPlaces = 15;
 constexpr int kCodeWidth = 5;
@@ -61,20 +59,20 @@ void Add(CounterPair& pair, int32_t duration) {
     pair.duration += duration;
 }
 
-bool Update(int16_t base, int16_t station, int16_t fileNo, QString key) {
+bool Update(int16_t base, int16_t station, int16_t fileNo, QString key, const QString& label) {
     const int16_t status =
-        Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, fileNo, station, kSaveLabel);
-    return Lib_Data_BTrieve_2::ChangeWentThrough(status, base, fileNo, key, kSaveLabel);
+        Lib_Data_BTrieve::BTRieveStatus(base, Op::Update, key, 0, fileNo, station, label);
+    return Lib_Data_BTrieve_2::ChangeWentThrough(status, base, fileNo, key, label);
 }
 // Reads the code entry of table and code; moves its counter pair and writes it back when found.
 // A failed read (other than a missing entry) leaves the entry alone. False when a read or the
 // write failed.
 template <class Move>
 bool MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QString& code,
-                   Move&& move) {
+                   const QString& label, Move&& move) {
     QString key = table + Pad(code, kCodeWidth);
-    const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
-                                                           DbFile::Codes, station, kSaveLabel);
+    const int16_t status =
+        Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0, DbFile::Codes, station, label);
     if (status != Status::Ok) {
         // A failed read has been reported by the call.
         return status == Status::KeyNotFound;
@@ -89,19 +87,23 @@ bool MoveCodeEntry(int16_t base, int16_t station, const QString& table, const QS
     details.replace(CodeRecord::kTotalDurationIndex, kDurationWidth,
                     CounterText(pair.duration, kDurationWidth));
     entry.SetText(CodeRecord::Data, details);
-    return Update(base, station, DbFile::Codes, key);
+    return Update(base, station, DbFile::Codes, key, label);
 }
+
+// What an artist read that failed other than by a missing artist means to the move.
+enum class UnreadArtist { Fails, PassedOver };
 
 // Reads the artist; moves its counter pair, sets whether it has tracks and writes it back. An
 // artist the station does not hold is passed over without a word.
 template <class Move>
-bool MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move) {
+bool MoveArtist(int16_t base, int16_t station, const QString& code, const QString& label,
+                UnreadArtist unread, Move&& move) {
     if (BlankText::IsBlank(code)) return true;
     QString key = Pad(code, kCodeWidth);
     const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
-                                                           DbFile::Artists, station, kSaveLabel);
+                                                           DbFile::Artists, station, label);
     if (status != Status::Ok) {
-        return status == Status::KeyNotFound;
+        return status == Status::KeyNotFound || unread == UnreadArtist::PassedOver;
     }
     RecordImage artist(ArtistRecord::Layout, Db.DbRecordBuffer[DbFile::Artists]);
     CounterPair pair{CounterValue(artist.Text(ArtistRecord::TrackCount)),
@@ -111,7 +113,23 @@ bool MoveArtist(int16_t base, int16_t station, const QString& code, Move&& move)
     artist.SetText(ArtistRecord::TotalDuration, CounterText(pair.duration, kDurationWidth));
     artist.SetText(ArtistRecord::HasTracks,
                    pair.count == 0 ? QStringLiteral("N") : QStringLiteral("O"));
-    return Update(base, station, DbFile::Artists, key);
+    return Update(base, station, DbFile::Artists, key, label);
+}
+
+bool TakeFromArtists(int16_t base, int16_t station, const TrackCountedCodes& before,
+                     const QString& label, UnreadArtist unread) {
+    bool moved = true;
+    for (const QString* code : {&before.MainArtistCode, &before.SecondArtistCode}) {
+        moved = Lib_Public::TrapStepAnswer(
+                    label,
+                    [&] {
+                        return MoveArtist(
+                            base, station, *code, label, unread,
+                            [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
+                    }) &&
+                moved;
+    }
+    return moved;
 }
 
 }  // namespace
@@ -129,12 +147,12 @@ TrackCountedCodes CountedAtLastSave(const TrackEditData& edit) {
 }
 
 TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& trackCode,
-                                const TrackCountedCodes& fallback) {
+                                const TrackCountedCodes& fallback, const QString& callerLabel) {
     TrackCountedCodes stored = fallback;
-    Lib_Public::TrapStep(kSaveLabel, [&] {
+    Lib_Public::TrapStep(callerLabel, [&] {
         QString key = trackCode;
-        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(base, Op::GetEqual, key, 0,
-                                                               DbFile::Tracks, station, kSaveLabel);
+        const int16_t status = Lib_Data_BTrieve::BTRieveStatus(
+            base, Op::GetEqual, key, 0, DbFile::Tracks, station, callerLabel);
         if (status == Status::KeyNotFound) {
             stored = TrackCountedCodes();
             return;
@@ -155,80 +173,90 @@ TrackCountedCodes StoredCounted(int16_t base, int16_t station, const QString& tr
 }
 
 bool MoveCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
-                          const TrackCountedCodes& now) {
-    return Lib_Public::TrapStepAnswer(kSaveLabel, [&] {
+                          const TrackCountedCodes& now, const QString& callerLabel) {
+    return Lib_Public::TrapStepAnswer(callerLabel, [&] {
         const QString table = QStringLiteral("CATEG");
         // A stored code is blank-padded, the edit record's need not be.
         if (Pad(now.CategoryCode, kCodeWidth) != Pad(before.CategoryCode, kCodeWidth)) {
             const bool left =
-                MoveCodeEntry(base, station, table, before.CategoryCode,
+                MoveCodeEntry(base, station, table, before.CategoryCode, callerLabel,
                               [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
-            return MoveCodeEntry(base, station, table, now.CategoryCode,
+            return MoveCodeEntry(base, station, table, now.CategoryCode, callerLabel,
                                  [&](CounterPair& pair) { Add(pair, now.PlayDuration); }) &&
                    left;
         }
         if (now.PlayDuration == before.PlayDuration) return true;
-        return MoveCodeEntry(base, station, table, now.CategoryCode, [&](CounterPair& pair) {
-            pair.duration =
-                std::max<int64_t>(pair.duration - before.PlayDuration + now.PlayDuration, 0);
-        });
+        return MoveCodeEntry(
+            base, station, table, now.CategoryCode, callerLabel, [&](CounterPair& pair) {
+                pair.duration =
+                    std::max<int64_t>(pair.duration - before.PlayDuration + now.PlayDuration, 0);
+            });
     });
 }
 
 bool MoveSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
-                         const TrackCountedCodes& now) {
+                         const TrackCountedCodes& now, const QString& callerLabel) {
     const QString table = QStringLiteral("THEME");
     bool moved = true;
     for (int i = 0; i < kSubjectPlaces; ++i) {
         const QString place = before.Subjects.mid(i * kCodeWidth, kCodeWidth);
         if (BlankText::IsBlank(place)) continue;
         moved = Lib_Public::TrapStepAnswer(
-                    kSaveLabel,
+                    callerLabel,
                     [&] {
-                        return MoveCodeEntry(base, station, table, place, [&](CounterPair& pair) {
-                            TakeAway(pair, before.PlayDuration);
-                        });
+                        return MoveCodeEntry(
+                            base, station, table, place, callerLabel,
+                            [&](CounterPair& pair) { TakeAway(pair, before.PlayDuration); });
                     }) &&
                 moved;
     }
     for (int i = 0; i < kSubjectPlaces; ++i) {
         const QString place = now.Subjects.mid(i * kCodeWidth, kCodeWidth);
         if (BlankText::IsBlank(place)) continue;
-        moved = Lib_Public::TrapStepAnswer(kSaveLabel,
-                                           [&] {
-                                               return MoveCodeEntry(base, station, table, place,
-                                                                    [&](CounterPair& pair) {
-                                                                        Add(pair, now.PlayDuration);
-                                                                    });
-                                           }) &&
-                moved;
+        moved =
+            Lib_Public::TrapStepAnswer(
+                callerLabel,
+                [&] {
+                    return MoveCodeEntry(base, station, table, place, callerLabel,
+                                         [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
+                }) &&
+            moved;
     }
     return moved;
 }
 
 bool MoveArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& before,
-                        const TrackCountedCodes& now) {
-    bool moved = true;
-    for (const QString* code : {&before.MainArtistCode, &before.SecondArtistCode}) {
-        moved = Lib_Public::TrapStepAnswer(kSaveLabel,
-                                           [&] {
-                                               return MoveArtist(
-                                                   base, station, *code, [&](CounterPair& pair) {
-                                                       TakeAway(pair, before.PlayDuration);
-                                                   });
-                                           }) &&
-                moved;
-    }
+                        const TrackCountedCodes& now, const QString& callerLabel) {
+    bool moved = TakeFromArtists(base, station, before, callerLabel, UnreadArtist::Fails);
     for (const QString* code : {&now.MainArtistCode, &now.SecondArtistCode}) {
         moved = Lib_Public::TrapStepAnswer(
-                    kSaveLabel,
+                    callerLabel,
                     [&] {
-                        return MoveArtist(base, station, *code,
+                        return MoveArtist(base, station, *code, callerLabel, UnreadArtist::Fails,
                                           [&](CounterPair& pair) { Add(pair, now.PlayDuration); });
                     }) &&
                 moved;
     }
     return moved;
+}
+
+bool TakeCategoryCounters(int16_t base, int16_t station, const TrackCountedCodes& counted,
+                          const QString& callerLabel) {
+    return Lib_Public::TrapStepAnswer(callerLabel, [&] {
+        return MoveCodeEntry(base, station, QStringLiteral("CATEG"), counted.CategoryCode,
+                             callerLabel,
+                             [&](CounterPair& pair) { TakeAway(pair, counted.PlayDuration); });
+    });
+}
+
+bool TakeSubjectCounters(int16_t base, int16_t station, const TrackCountedCodes& counted,
+                         const QString& callerLabel) {
+    return MoveSubjectCounters(base, station, counted, TrackCountedCodes(), callerLabel);
+}
+
+bool TakeArtistCounters(int16_t base, int16_t station, const TrackCountedCodes& counted,
+                        const QString& callerLabel) {
+    return TakeFromArtists(base, station, counted, callerLabel, UnreadArtist::PassedOver);
 }
 
 }  // namespace Lib_Records

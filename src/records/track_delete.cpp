@@ -147,8 +147,10 @@ public:
     bool Run() {
         // What the station counts for the track, read before its record goes.
         const TrackCountedCodes counted =
-            Lib_Records::StoredCounted(base_, station_, code_, TrackCountedCodes());
+            Lib_Records::StoredCounted(base_, station_, code_, TrackCountedCodes(), kLabel);
         if (Db.DbStatus != Status::Ok && Db.DbStatus != Status::KeyNotFound) return false;
+        // A station without the track counts it nowhere, not even in the blank category's entry.
+        const bool held = Db.DbStatus == Status::Ok;
         // A missing track leaves the title of the record read before in the buffer.
         title_ = RecordImage(TrackRecord::Layout, Db.DbRecordBuffer[DbFile::Tracks])
                      .Text(TrackRecord::Title)
@@ -164,28 +166,35 @@ public:
                 return false;
             }
         }
-        // The track leaves every counter and joins none.
-        const TrackCountedCodes none;
+        // The track leaves the counters of its own codes and joins none.
         bool moved = true;
         Wait(kCategoryStep);
-        moved = Trapped([&] {
-                    return Lib_Records::MoveCategoryCounters(base_, station_, counted, none);
-                }) &&
-                moved;
+        if (held) {
+            moved = Trapped([&] {
+                        return Lib_Records::TakeCategoryCounters(base_, station_, counted, kLabel);
+                    }) &&
+                    moved;
+        }
         Wait(kSubjectStep);
-        moved = Trapped([&] {
-                    return Lib_Records::MoveSubjectCounters(base_, station_, counted, none);
-                }) &&
-                moved;
+        if (held) {
+            moved = Trapped([&] {
+                        return Lib_Records::TakeSubjectCounters(base_, station_, counted, kLabel);
+                    }) &&
+                    moved;
+        }
         Wait(kArtistStep);
-        moved = Trapped([&] {
-                    return Lib_Records::MoveArtistCounters(base_, station_, counted, none);
-                }) &&
-                moved;
+        if (held) {
+            moved = Trapped([&] {
+                        return Lib_Records::TakeArtistCounters(base_, station_, counted, kLabel);
+                    }) &&
+                    moved;
+        }
         return moved;
     }
 
     const QString& Title() const { return title_; }
+    // The progress text shown last.
+    const QString& LastText() const { return lastText_; }
 
 private:
     template <class Step>
@@ -204,9 +213,10 @@ private:
     }
 
     void Wait(int step, const QString& mark = QString()) {
-        Lib_Main::SetFrmMsgText(title_ + u':' + QString::number(station_) + QStringLiteral(": ") +
-                                Lib_Public::N2S(step, 2, 0, QStringLiteral("0")) + u'/' +
-                                QString::number(kSteps) + mark);
+        lastText_ = title_ + u':' + QString::number(station_) + QStringLiteral(": ") +
+                    Lib_Public::N2S(step, 2, 0, QStringLiteral("0")) + u'/' +
+                    QString::number(kSteps) + mark;
+        Lib_Main::SetFrmMsgText(lastText_);
     }
 
     // The track's sound events from today on.
@@ -230,6 +240,7 @@ private:
     int16_t station_;
     QString code_;
     QString title_;
+    QString lastText_;
 };
 
 void DeleteIfThere(const QString& path) {
@@ -238,22 +249,23 @@ void DeleteIfThere(const QString& path) {
     }
 }
 
-// The picture, note and sound files of the track; false when the sound file stays.
+// The picture, note and sound files of the track and the sound's twin; false when the sound file
+// stays. The twin goes in any case: it serves the sound of a track the base no longer holds.
 bool DeleteFiles(int16_t base, const QString& code, const QString& soundFile) {
     const BaseDescriptor& folders = Site.Bases[size_t(base)];
     DeleteIfThere(folders.TrackImageFolder + code + QStringLiteral(".jpg"));
     DeleteIfThere(folders.NotesFolder + QStringLiteral("Disque\\") + code + QStringLiteral(".rtf"));
     if (soundFile.isEmpty()) return true;
     DeleteIfThere(soundFile);
-    if (Lib_Systeme::File_Exist(soundFile, kLabel, true)) {
+    const bool soundStays = Lib_Systeme::File_Exist(soundFile, kLabel, true);
+    if (soundStays) {
         Lib_Public::ShowMessageBox(kSoundNotDeleted + QStringLiteral("\r\n\r\n") + soundFile,
                                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, Program.Caption);
-        return false;
     }
     QString twin = soundFile;
     twin.replace(QStringLiteral(".s48"), QStringLiteral(".gpx"), Qt::CaseInsensitive);
     DeleteIfThere(twin);
-    return true;
+    return !soundStays;
 }
 
 Lib_MusicStory::TrackDeleteResult Delete(int16_t base, const QString& code) {
@@ -267,10 +279,12 @@ Lib_MusicStory::TrackDeleteResult Delete(int16_t base, const QString& code) {
     }
     const int16_t stationCount = Site.Bases[size_t(base)].StationCount;
     QString firstTitle;
+    QString lastText;
     for (int16_t station = 1; station <= stationCount; ++station) {
         StationDelete remove(base, station, code);
         if (!remove.Run()) return TrackDeleteResult::Failed;
         if (station == 1) firstTitle = remove.Title();
+        lastText = remove.LastText();
     }
     Lib_Main::SetFrmMsgText(firstTitle + QStringLiteral(":1: ") +
                             Lib_Public::N2S(kFilesStep, 2, 0, QStringLiteral("0")) + u'/' +
@@ -278,6 +292,9 @@ Lib_MusicStory::TrackDeleteResult Delete(int16_t base, const QString& code) {
     bool deleted = false;
     Lib_Public::TrapStep(kLabel,
                          [&] { deleted = DeleteFiles(base, code.trimmed(), soundFile.trimmed()); });
+    // The files step, first of a station's steps, went last: the window is left where the
+    // stations' steps ended, at the last station's last one.
+    Lib_Main::SetFrmMsgText(lastText);
     return deleted ? TrackDeleteResult::Ok : TrackDeleteResult::Failed;
 }
 

@@ -18,6 +18,9 @@ namespace {
 const QString kStopLabel = QStringLiteral("Lib_MusicStory:SaveEditedRecordsForStop");
 
 constexpr std::array<const char*, 2> kKindNames{"Artist", "Track"};
+constexpr std::array<const char*, 2> kUserKindNames{"Artiste", "Morceau"};
+
+const QString kNotWritten = QStringLiteral("il n'a pas pu être enregistré dans la base de données");
 
 // How the log names the record of the kind: its name, and its code once it has one.
 QString Named(int16_t kind) {
@@ -27,6 +30,17 @@ QString Named(int16_t kind) {
     QString named = BlankText::Trim(label);
     if (!BlankText::IsBlank(code)) named += QStringLiteral(" |Code: ") + BlankText::Trim(code);
     return named;
+}
+
+// The same for the user: "Artiste « Marie Laval » (00002) : " and why it was left.
+QString LeftForUser(int16_t kind, const QString& why) {
+    QString code;
+    QString label;
+    Lib_MusicStory::DetermineIdLib(kind, code, label);
+    QString named = QString::fromUtf8(kUserKindNames[size_t(kind)]) + QStringLiteral(" « ") +
+                    BlankText::Trim(label) + QStringLiteral(" »");
+    if (!BlankText::IsBlank(code)) named += QStringLiteral(" (") + BlankText::Trim(code) + u')';
+    return named + QStringLiteral(" : ") + why;
 }
 
 }  // namespace
@@ -48,7 +62,8 @@ bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t 
     }
 }
 
-void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
+QStringList SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
+    QStringList left;
     for (int16_t kind = 0; kind < int16_t(kKindNames.size()); ++kind) {
         Lib_Public::TrapStep(kStopLabel, [&] {
             Lib_MusicStory::CommitSheetEditor(view, kind);
@@ -56,10 +71,12 @@ void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
             Lib_MusicStory::DetermineChanged(kind, changed);
             if (!changed) return;
             const QString what = QString::fromLatin1(kKindNames[size_t(kind)]);
+            // The checks' words are the user's already.
             const QString refusal = Lib_MusicStory::SaveRefusal(kind);
             if (!refusal.isEmpty()) {
                 Lib_Public::TraceLog(what + QStringLiteral(" not saved by the stop, ") + refusal +
                                      QStringLiteral(": ") + Named(kind));
+                left << LeftForUser(kind, refusal);
                 return;
             }
             QString why;
@@ -70,8 +87,10 @@ void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station) {
                 (failed ? QStringLiteral(" not saved by the stop, ") + why + QStringLiteral(": ")
                         : QStringLiteral(" saved by the stop: ")) +
                 Named(kind));
+            if (failed) left << LeftForUser(kind, kNotWritten);
         });
     }
+    return left;
 }
 
 }  // namespace Lib_Records

@@ -4,6 +4,7 @@
 // What is still typed in a sheet's editor is an edit too.
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
 
 namespace Lib_Records {
@@ -16,7 +17,8 @@ class RecordView;
 bool LeaveEditedRecord(RecordView& view, int16_t base, int16_t station, int16_t kind);
 
 // A stop: the unsaved edits of each record are saved, without a box, when its checks pass; each
-// record with edits is logged saved or left, and why.
-void SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station);
+// record with edits is logged saved or left, and why. Returns, for a box, each record left: its
+// kind and name in French, and why it was left.
+QStringList SaveEditedRecordsForStop(RecordView& view, int16_t base, int16_t station);
 
 }  // namespace Lib_Records

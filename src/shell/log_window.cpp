@@ -17,6 +17,7 @@
 #include "core/error_reporter.h"
 #include "platform/text/cp1252.h"
 #include "shell/look.h"
+#include "system/files.h"
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 WindowHolder<LogWindow> LogWindow::holder_;
@@ -79,7 +80,8 @@ void LogWindow::Show(const QString& nativeFile, const QString& why) {
             txtLog->setPlainText(Cp1252::Decode(file.readAll()));
         } else {
             txtLog->clear();
-            note += QStringLiteral("\nLe fichier ne peut être lu : ") + file.errorString() + u'.';
+            note += QStringLiteral("\nLe fichier ne peut être lu : ") +
+                    Lib_Systeme::UserReason(file.errorString()) + u'.';
         }
         lblReason->setText(note);
         txtLog->verticalScrollBar()->setValue(txtLog->verticalScrollBar()->maximum());

@@ -34,6 +34,10 @@ signals:
     void IncidentLogged(int zone);
     // The program must close; forced closes without asking.
     void QuitAsked(bool forced);
+    // The user chose to end the program in a box that its edits' own questions cannot follow (the
+    // database report): it closes without asking, and saves first what the user typed and did not
+    // save, as a stop saves it; what could not be saved is told before the end.
+    void QuitSavingEditsAsked();
     // The program must restart through the launcher (flag and the asking procedure's label).
     void RestartAsked(int flag, const QString& callerLabel);
     // The site has two bases or more and none was given: the receiver lets the user choose and

@@ -80,6 +80,32 @@ constexpr std::array kErrnoResults{
     ErrnoResult{EIO, 1117},    // I/O device error
 };
 
+// The French of the system's words for the errors a technician meets, for the boxes; the log
+// keeps the system's own words.
+struct UserWords {
+    int err;
+    const char* words;
+};
+constexpr std::array kUserWords{
+    UserWords{ENOSPC, "Le disque est plein"},
+    UserWords{EDQUOT, "Le quota d'espace disque est atteint"},
+    UserWords{EROFS, "Le disque est en lecture seule"},
+    UserWords{EACCES, "Accès refusé"},
+    UserWords{EPERM, "Opération non autorisée"},
+    UserWords{ENOENT, "Dossier ou fichier introuvable"},
+    UserWords{ENOTDIR, "Un élément du chemin n'est pas un dossier"},
+};
+// What the settings layer adds to the system's words (ini.cpp), and its French.
+struct AddedWords {
+    const char* logged;
+    const char* words;
+};
+constexpr std::array kAddedWords{
+    AddedWords{" (read-only file)", " (fichier en lecture seule)"},
+    AddedWords{"the damaged file could not be kept aside: ",
+               "Le fichier endommagé n'a pas pu être mis de côté : "},
+};
+
 // The system error behind the last result, 0 when there was none: its own text says why a copy
 // failed better than the code it is turned into. Reset at each copy.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -521,6 +547,17 @@ int32_t LastFileOpResult() {
 
 QString SystemErrorText(int err) {
     return Files::ErrorText(err);
+}
+
+QString UserReason(const QString& reason) {
+    QString told = reason;
+    for (const UserWords& user : kUserWords) {
+        told.replace(SystemErrorText(user.err), QString::fromUtf8(user.words));
+    }
+    for (const AddedWords& added : kAddedWords) {
+        told.replace(QLatin1String(added.logged), QString::fromUtf8(added.words));
+    }
+    return told;
 }
 
 std::optional<double> FreeSpaceOfFolder(const QString& windowsFolder) {

@@ -37,6 +37,10 @@ int32_t LastFileOpResult();
 // The system's own words for an error number ("No space left on device"), as the log writes them:
 // in English, whatever the locale or the translations the program loaded.
 QString SystemErrorText(int err);
+// A failure's reason as the log has it (SystemErrorText's words, and what the file layers add to
+// them), for a box: the errors a technician meets at a station (a full disk or quota, a read-only
+// file system, access refused, a missing folder or file) in French; other words stay as they are.
+QString UserReason(const QString& reason);
 
 // Free bytes on the file system that holds a folder (Windows form), which under a drive's folder
 // may be another file system than the drive's own; a folder still to be made counts as the

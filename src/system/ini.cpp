@@ -127,13 +127,15 @@ KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QStr
     return place;
 }
 
-// What makes a file damaged, found over its lines: lines holding bytes that are not text, and text
-// without any [section] line (comments and blank lines aside), from which nothing can be read.
+// What makes a file damaged, found over its lines: lines holding bytes that are not text, text
+// without any [section] line (comments and blank lines aside), from which nothing can be read, and
+// nothing at all: the program never leaves a file without a value (comments alone are someone's).
 IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
     IniDamage::Finding finding;
     finding.lineCount = int(lines.size());
     bool section = false;
     bool content = false;
+    bool comment = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IniDamage::HoldsNotText(lines[i].text) && finding.notTextLines++ == 0) {
             finding.firstNotText = int(i + 1);
@@ -141,11 +143,14 @@ IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
         const QString text = IniDamage::Cleaned(lines[i].text).trimmed();
         if (IsSectionLine(text)) {
             section = true;
-        } else if (!text.isEmpty() && !text.startsWith(u';')) {
+        } else if (text.startsWith(u';')) {
+            comment = true;
+        } else if (!text.isEmpty()) {
             content = true;
         }
     }
     finding.noSection = !section && content;
+    finding.empty = finding.notTextLines == 0 && !section && !content && !comment;
     return finding;
 }
 
@@ -164,6 +169,7 @@ struct ParsedIni {
     };
     QList<Section> sections;
     IniDamage::Finding damage;
+    QByteArray bytes;  // the file as read, for the whole copy of a settings file
 };
 
 namespace {
@@ -183,6 +189,7 @@ std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
         }
     }
     parsed->damage = FindDamage(lines);
+    parsed->bytes = bytes;
     return parsed;
 }
 
@@ -214,6 +221,17 @@ QString Unquoted(const QString& value) {
     return value;
 }
 
+// The lines of the file at nativePath, or false with *error.
+bool ReadLines(const QString& nativePath, QList<IniLine>* lines, QString* error) {
+    QFile in(nativePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    *lines = SplitLines(in.readAll());
+    return true;
+}
+
 bool IsReadOnly(const QString& nativePath) {
     struct stat st;
     return ::stat(QFile::encodeName(nativePath).constData(), &st) == 0 && !(st.st_mode & S_IWUSR);
@@ -223,7 +241,9 @@ bool IsReadOnly(const QString& nativePath) {
 // Fails on a missing folder and on a read-only file; the permission bit is checked here since a
 // rename over the file would not see it (nor would any write made by root). A damaged file is
 // kept aside first, and written without what is not text in it; one that cannot be kept aside is
-// not written. *error says why a write failed.
+// not written. A settings file takes the value into its whole copy, put back in its place; one
+// without a copy is not written before the user was shown its notice. *error says why a write
+// failed.
 bool WriteValue(const QString& fileName, const QString& section, const QString& key,
                 const QString& value, QString* error) {
     const QString native = Paths::ToNative(fileName);
@@ -241,12 +261,28 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
         QFile in(native);
         if (!in.open(QIODevice::ReadOnly)) {
             *error = in.errorString();
-            return false;
+            // A settings file whose whole copy took its place takes the value.
+            if (!IniDamage::FoundUnreadable(fileName, native, *error)) return false;
+            if (!in.open(QIODevice::ReadOnly)) {
+                *error = in.errorString();
+                return false;
+            }
         }
         const QByteArray bytes = in.readAll();
+        in.close();
         lines = SplitLines(bytes);
-        if (const IniDamage::Finding damage = FindDamage(lines); damage.Damaged()) {
-            IniDamage::Note(fileName, native, damage);
+        const IniDamage::Finding damage = FindDamage(lines);
+        if (!damage.Damaged()) {
+            IniDamage::FoundWhole(fileName, native, bytes);
+        } else if (IniDamage::FoundDamaged(fileName, native, damage)) {
+            // Its whole copy took its place: the value goes into that.
+            if (!ReadLines(native, &lines, error)) return false;
+        } else {
+            if (IniDamage::WaitsForItsNotice(fileName)) {
+                *error = QStringLiteral(
+                    "the damaged file is not written into before the user is told of it");
+                return false;
+            }
             QString reason;
             if (!IniDamage::KeepAside(fileName, native, bytes, &reason)) {
                 *error = QStringLiteral("the damaged file could not be kept aside: ") + reason;
@@ -278,6 +314,14 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
 
 }  // namespace
 
+namespace IniDamage {
+
+Finding FindingOf(const QByteArray& bytes) {
+    return FindDamage(SplitLines(bytes));
+}
+
+}  // namespace IniDamage
+
 QString LectureIni(const QString& fileName, const QString& section, const QString& key,
                    const QString& defaultValue) {
     QString result = defaultValue;
@@ -289,13 +333,19 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
         const qint64 now = Paths::StampClockNs();
         Paths::MappedState state;
         const QString native = Paths::ToNative(fileName, &state);
-        const IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
+        IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
+        // A missing file is the usual way to say "all defaults"; one that is there is not.
+        bool mended = false;
         if (read.parsed == nullptr) {
-            // A missing file is the usual way to say "all defaults"; one that is there is not.
-            if (read.exists) IniDamage::NoteUnreadable(fileName, read.error);
-            return;
+            mended = read.exists && IniDamage::FoundUnreadable(fileName, native, read.error);
+        } else if (read.parsed->damage.Damaged()) {
+            mended = IniDamage::FoundDamaged(fileName, native, read.parsed->damage);
+        } else {
+            IniDamage::FoundWhole(fileName, native, read.parsed->bytes);
         }
-        IniDamage::Note(fileName, native, read.parsed->damage);
+        // The whole copy of a settings file took its place: the value is read from that.
+        if (mended) read = IniCache::Read(native, ParseIni, {}, Paths::StampClockNs());
+        if (read.parsed == nullptr) return;
         const QString* value = FindValue(*read.parsed, section, key);
         if (value != nullptr) result = Unquoted(*value).left(kValueMax);
     });

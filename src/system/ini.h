@@ -3,8 +3,9 @@
 // characters, Windows-1252 bytes on disk, other lines and comments kept. A write creates the
 // missing folders and clears a read-only flag when it has to, and replaces the file atomically.
 // A file that is there but cannot be read gives its defaults like a missing one; a damaged one
-// (bytes that are not text, no section at all) is read for what it still holds. Either is told
-// once, and a damaged file is kept aside before it is written (ini_damage.h).
+// (bytes that are not text, no section at all, nothing at all) is read for what it still holds.
+// Either is told once, and a damaged file is kept aside before it is written; the program's own
+// settings files are read from their last whole copy instead (ini_damage.h).
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "system/ini_writes.h"
 
 #include "core/log_writer.h"
+#include "system/files.h"
 #include "system/ini.h"
 
 namespace Lib_Systeme {
@@ -39,7 +40,7 @@ void IniWrites::Log() {
 QString IniWrites::UserText() const {
     QStringList lines;
     for (const FileFailure& failure : failures_) {
-        lines << failure.file + QStringLiteral(" : ") + failure.reason;
+        lines << failure.file + QStringLiteral(" : ") + UserReason(failure.reason);
     }
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -23,7 +23,7 @@ public:
     // file, the first value refused and how many, and the system's reason. Each failure is told
     // once, however often this is called.
     void Log();
-    // The same, in French, for a box: each file with its reason, one a line.
+    // The same, in French, for a box: each file with its reason (UserReason), one a line.
     QString UserText() const;
 
 private:

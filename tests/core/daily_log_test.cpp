@@ -386,6 +386,9 @@ TEST_F(DailyLog, PastItsBoundTheDaysFileTakesOnlyTheProgramsOwnLinesAndCountsThe
     ASSERT_GE(ReadBytes(site.Native(DayFile(QDate::currentDate()))).size(), 4096);
 
     TraceLogOutside(QStringLiteral("UDP: left out one"));
+    // So are the lines of a command refused at once, which come stamped.
+    Lib_Public::TraceLogOutsideStamped(
+        {QStringLiteral("12:00:00:000 : : : :    :left out stamped")});
     TraceLog(-1, -1, -1, QStringLiteral("Err: the program's own error"), true);
     TraceLogOutside(QStringLiteral("UDP: left out two, an incident"), true);
     Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Processing: a publication: End"));
@@ -394,6 +397,7 @@ TEST_F(DailyLog, PastItsBoundTheDaysFileTakesOnlyTheProgramsOwnLinesAndCountsThe
     QStringList lines = written();
     EXPECT_TRUE(lines.filter(QStringLiteral("left out one")).isEmpty());
     EXPECT_TRUE(lines.filter(QStringLiteral("left out two")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("left out stamped")).isEmpty());
     EXPECT_TRUE(lines.filter(counted).isEmpty());
     EXPECT_EQ(lines.filter(QStringLiteral("the program's own error")).size(), 1);
     EXPECT_EQ(lines.filter(QStringLiteral("Processing: a publication: End")).size(), 1);
@@ -407,7 +411,7 @@ TEST_F(DailyLog, PastItsBoundTheDaysFileTakesOnlyTheProgramsOwnLinesAndCountsThe
     lines = written();
     const QStringList counts = lines.filter(counted);
     ASSERT_EQ(counts.size(), 1);
-    EXPECT_TRUE(counts[0].contains(QStringLiteral("Log: 2 lines ") + counted +
+    EXPECT_TRUE(counts[0].contains(QStringLiteral("Log: 3 lines ") + counted +
                                    QDate::currentDate().toString("dd/MM/yyyy")))
         << counts[0].toStdString();
     EXPECT_TRUE(

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTimer>
+#include <optional>
 
 #include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/number_text.h"
+#include "core/repeated_reports.h"
 #include "platform/text/cp1252.h"
 #include "shell/frm_debugecran.h"
 #include "shell/frm_mainbis.h"
@@ -240,6 +243,133 @@ TEST(LogWriter, AnIncidentOrAReportIsWrittenAtOnceAfterTheLinesWaiting) {
         EXPECT_EQ(written.mid(0, 2), (QStringList{"first", "waiting"}));
         EXPECT_EQ(written.filter(QString::fromLatin1(c.text)).size(), 1);
     }
+}
+
+// The lines of a queued command's run wait until it starts its work, then go at once in their
+// order, the work's lines after them.
+TEST(HeldRun, LinesWaitUntilTheCommandStartsWorkThenGoWholeAndInOrder) {
+    LoggingToTheFile log;
+    TraceLog(QStringLiteral("before the run"));
+    {
+        Lib_Public::HeldRun run;
+        Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("Processing: command: Start"));
+        TraceLog(QStringLiteral("looked up"));
+        log.clock.Advance(Lib_Public::LogWriteIntervalMs);
+        EXPECT_EQ(log.Written(), QStringList{"before the run"});
+        EXPECT_TRUE(Settings.ListeLog.isEmpty());
+
+        Lib_Public::RunStartsWork();
+        const QString start = QStringLiteral("Processing: command: Start");
+        const QString row(start.size(), u'=');
+        EXPECT_EQ(log.Written(), (QStringList{"before the run", row, start, row, "looked up"}));
+        TraceLog(QStringLiteral("the work"));
+        log.clock.Advance(Lib_Public::LogWriteIntervalMs);
+        TraceLog(QStringLiteral("more work"));
+    }
+    EXPECT_EQ(log.Written().mid(5), (QStringList{"the work", "more work"}));
+}
+
+// A run that ends without work hands its lines over, stamped as they were logged; the lines that
+// follow are written as ever.
+TEST(HeldRun, ARunEndedWithoutWorkHandsItsStampedLinesOver) {
+    LoggingToTheFile log;
+    QStringList taken;
+    {
+        Lib_Public::HeldRun run;
+        TraceLog(2, -1, 12, QStringLiteral("refused"));
+        log.clock.Advance(35);
+        TraceLog(QStringLiteral("nothing found"));
+        taken = run.Take();
+        TraceLog(QStringLiteral("after the run"));
+    }
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d :2: :C:    :refused$")
+                    .match(taken[0])
+                    .hasMatch())
+        << taken[0].toStdString();
+    EXPECT_EQ(AfterTime(taken[1]), QStringLiteral(" : : : :  35:nothing found"));
+    EXPECT_EQ(log.Written(), QStringList{"after the run"});
+}
+
+// However a run ends short of its caller's decision, what it held reaches the file before the
+// line that ended it: the end of the run, an end path's explicit write (the program is about to
+// end), a line logged once the program closes (a stop, a quit, a restart).
+TEST(HeldRun, WhatARunHoldsIsWrittenWhenItEndsOtherwise) {
+    struct Case {
+        const char* name;
+        void (*end)(std::optional<Lib_Public::HeldRun>& run);
+        QStringList after;  // the lines written after the run's own
+    };
+    const Case cases[] = {
+        {"its end", [](std::optional<Lib_Public::HeldRun>& run) { run.reset(); }, {}},
+        {"an explicit write",
+         [](std::optional<Lib_Public::HeldRun>&) { Lib_Public::TraceLogForce(Settings.ListeLog); },
+         {}},
+        {"a line once the program closes",
+         [](std::optional<Lib_Public::HeldRun>&) {
+             Program.ProgramClosing = true;
+             TraceLog(QStringLiteral("closing"));
+             Lib_Public::TraceLogForce(Settings.ListeLog);
+         },
+         {"closing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingToTheFile log;
+        std::optional<Lib_Public::HeldRun> run(std::in_place);
+        TraceLog(QStringLiteral("first"));
+        TraceLog(QStringLiteral("second"));
+        c.end(run);
+        EXPECT_EQ(log.Written(), QStringList({"first", "second"}) + c.after);
+        // Nothing is held any more.
+        if (run) {
+            EXPECT_TRUE(run->Take().isEmpty());
+        }
+        Program.ProgramClosing = false;
+    }
+}
+
+// An error report inside a run is written at once, after the lines the run held; the run then
+// holds again. A run counts as outside input: the same report in the next run is counted.
+TEST(HeldRun, AnIncidentIsWrittenAtOnceAfterWhatTheRunHeldAndItsRepeatsAreCounted) {
+    LoggingToTheFile log;
+    for (int i = 1; i <= 3; ++i) {
+        Lib_Public::HeldRun run;
+        TraceLog(QStringLiteral("run %1").arg(i));
+        Lib_Public::ReportError(QStringLiteral("Test:Run"), ErrNo::Overflow,
+                                QStringLiteral("Overflow: %1").arg(i));
+        TraceLog(QStringLiteral("after the report %1").arg(i));
+        const QStringList taken = run.Take();
+        ASSERT_EQ(taken.size(), i == 1 ? 1 : 2);
+        EXPECT_TRUE(taken.last().endsWith(QStringLiteral("after the report %1").arg(i)));
+    }
+    const QStringList written = log.Written();
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[0], QStringLiteral("run 1"));
+    EXPECT_TRUE(written[2].startsWith(QStringLiteral("Err: 6 (Overflow: 1)")));
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("Overflow")).size(), 1);
+    Lib_Public::EndRepeatedReports();
+    Lib_Public::TraceLogForce(Settings.ListeLog);
+    EXPECT_EQ(log.Written().filter(QStringLiteral("Err: Repeated 2 times more")).size(), 1);
+}
+
+// What an event logs while a wait inside the run lets it run belongs to that event, not to the
+// run: it is written as it comes.
+TEST(HeldRun, TheLinesOfEventsThatAWaitInsideTheRunLetsRunAreNotHeld) {
+    LoggingToTheFile log;
+    Lib_Public::HeldRun run;
+    TraceLog(QStringLiteral("the run's"));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TraceLog(QStringLiteral("an event's"));
+        ran = true;
+    });
+    ASSERT_TRUE(Lib_Systeme::PumpUntil([&] { return ran; }, 5000));
+    log.clock.Advance(Lib_Public::LogWriteIntervalMs);
+    TraceLog(QStringLiteral("the run's again"));
+    EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
+    EXPECT_EQ(log.Written(), QStringList{"an event's"});
+    EXPECT_EQ(run.Take().size(), 2);
 }
 
 TEST(LogWriter, ABatchOfLinesIsWrittenWithoutWaitingForTheInterval) {

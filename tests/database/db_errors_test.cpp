@@ -79,8 +79,11 @@ protected:
         Program.DateFormat = QStringLiteral("dd/MM/yyyy");
         Program.TimeFormat = QStringLiteral("HH:MM:SS");
         Program.Caption = QStringLiteral("Zunder - Station 1");
-        QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked,
-                         [this](bool forced) { quits.push_back(forced); });
+        // Connected for as long as the test lives.
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitAsked, &receiver_,
+                         [this](bool) { ++quits; });
+        QObject::connect(&ProgramNews::Instance(), &ProgramNews::QuitSavingEditsAsked, &receiver_,
+                         [this] { ++quitsSavingEdits; });
         answerer_.Set([this](const MsgBox::Request& request) {
             boxes.push_back(request);
             return answer;
@@ -103,7 +106,8 @@ protected:
     // Starts a new attempt of a loop over several reports.
     void Again() {
         EndedWith() = -1;
-        quits.clear();
+        quits = 0;
+        quitsSavingEdits = 0;
         boxes.clear();
     }
 
@@ -111,8 +115,10 @@ protected:
     FakeClock clock;
     MsgBox::Answer answer = MsgBox::Answer::Abort;
     std::vector<MsgBox::Request> boxes;
-    std::vector<bool> quits;
+    int quits = 0;
+    int quitsSavingEdits = 0;
     BoxAnswererScope answerer_;
+    QObject receiver_;
 };
 
 const QString kDateTime = QStringLiteral(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
@@ -282,7 +288,9 @@ TEST_F(ErrorReportTest, AbortKeepsTheProgramRunningRetryAndIgnoreEndIt) {
         Report(2);
         const bool ends = given != MsgBox::Answer::Abort;
         EXPECT_EQ(Ended(), ends) << static_cast<int>(given);
-        EXPECT_EQ(quits, ends ? std::vector<bool>{true} : std::vector<bool>{});
+        // The close that ends it saves first what the user typed.
+        EXPECT_EQ(quitsSavingEdits, ends ? 1 : 0) << static_cast<int>(given);
+        EXPECT_EQ(quits, 0);
     }
 }
 
@@ -339,7 +347,7 @@ TEST_F(ErrorReportTest, WhileTheProgramClosesTheReportOnlyGoesToTheLog) {
     }
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(restarts.isEmpty());
-    EXPECT_TRUE(quits.empty());
+    EXPECT_EQ(quits + quitsSavingEdits, 0);
     EXPECT_FALSE(Ended());
     Program.ProgramClosing = false;
     Settings.FrmSetupLoaded = false;
@@ -367,7 +375,7 @@ TEST_F(ErrorReportTest, WithoutALauncherTheFullReportIsShownAndTheProgramRunsOn)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Err: 3012\n\n 0>S:03012 File:22"));
     EXPECT_FALSE(Ended());
-    EXPECT_TRUE(quits.empty());
+    EXPECT_EQ(quits + quitsSavingEdits, 0);
 }
 
 TEST(ErrorReportTraces, TheReportTracesOnTheScreenAndTheStatusTextInBoth) {

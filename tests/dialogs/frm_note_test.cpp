@@ -28,6 +28,7 @@
 #include "platform/rtf/rich_text_box.h"
 #include "state/program_state.h"
 #include "support/entry_traces.h"
+#include "support/full_folder.h"
 #include "support/hook_scope.h"
 #include "support/no_file_may_grow.h"
 #include "support/temp_site.h"
@@ -250,6 +251,24 @@ TEST_F(FrmNoteTest, ASaveThatCannotWriteSaysSoKeepsTheOldFileAndTheChange) {
     }
     EXPECT_EQ(Questions(), 1);
     EXPECT_EQ(FrmNote::NoteWindow(kNote), note);
+    EXPECT_TRUE(note->NoteChanged);
+}
+
+// The box says why in French; the log keeps the system's words.
+TEST_F(FrmNoteTest, ASaveOntoAFullDiskSaysWhyInFrench) {
+    const QString native = site.Native(kNote);
+    WriteBytes(native, QByteArrayLiteral("{\\rtf1 old}\r\n"));
+    FrmNote* note = NoteFor(kNote);
+    Type(note, QStringLiteral(" and more"));
+    {
+        FullFolder full(QFileInfo(native).absolutePath());
+        ASSERT_TRUE(full.Full());
+        note->CommandFermer_Click(0);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.endsWith(kNote + QStringLiteral("\r\n\r\nLe disque est plein")))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(site.LogLinesWith(QStringLiteral("No space left on device ") + kNote).size(), 1);
     EXPECT_TRUE(note->NoteChanged);
 }
 

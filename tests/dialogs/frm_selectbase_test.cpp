@@ -1,5 +1,5 @@
 // The base-selection dialog: the station list of the base chosen, the answers of "Valider",
-// "Quitter", Escape, Enter and the close box, the message when no base is listed, the geometry
+// "Quitter", Escape, Enter and the close box, "Valider" with no base listed, the geometry
 // under the display factor, the modal show in tests and without a screen, and a picture of it.
 #include "dialogs/frm_selectbase.h"
 
@@ -158,7 +158,8 @@ TEST(FrmSelectBase, AnswersOfTheButtonsKeysAndCloseBox) {
     }
 }
 
-TEST(FrmSelectBase, ValiderWithoutABaseSaysSoAndLeaves) {
+// The dialog shows no box of its own: without a base, "Valider" ends the program at once.
+TEST(FrmSelectBase, ValiderWithoutABaseLeavesWithoutAWord) {
     SiteRun run;
     QStringList shown;
     BoxAnswererScope answerer([&](const MsgBox::Request& request) {
@@ -167,7 +168,7 @@ TEST(FrmSelectBase, ValiderWithoutABaseSaysSoAndLeaves) {
     });
     FrmSelectBase dialog;
     dialog.CommandFermer_Click(0);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Aucune base n'est définie.")});
+    EXPECT_EQ(shown, QStringList());
     EXPECT_EQ(Site.SelectedBase, -1);
 }
 

@@ -1,5 +1,5 @@
 // The code multi-selection dialog on a real empty base: each list mode with its entries, its
-// pre-ticks and its answer, the refusal of a tick beyond the maximum of a joined answer, the
+// pre-ticks and its answer, the ticks beyond the maximum of a joined answer left out of it, the
 // abandon that keeps the last answer, the modal show, and a picture of it.
 #include "dialogs/frm_selectsvfcn.h"
 
@@ -147,35 +147,33 @@ TEST_F(FrmSelectSVFCNTest, EachListFillsPreTicksAndAnswersInItsForm) {
     EXPECT_TRUE(base.boxes.empty());
 }
 
-TEST_F(FrmSelectSVFCNTest, ATickBeyondTheMaximumOfAJoinedAnswerIsRefusedWhenMade) {
+// Any number of entries may be ticked; a joined answer carries the first ones in list order, up to
+// its maximum, and leaves the others out without a word.
+TEST_F(FrmSelectSVFCNTest, TicksBeyondTheMaximumOfAJoinedAnswerAreLeftOutAtValider) {
     struct Case {
         const char* entete;
         QString codes;
         int32_t max;
-        int extra;
-        const char* message;
+        std::vector<int> userTicks;
+        QString id;
+        QString lib;
     };
     const std::vector<Case> cases = {
-        {"GROUP", "G0001G0002", 2, 2, "Nombre maximum de sélection dépassé: 2"},
+        {"GROUP", "G0001G0002", 2, {2}, "G0001G0002", "Alpha, Beta"},
         // Even without a maximum the answer carries one entry.
-        {"quotas", "", 0, 1, "Nombre maximum de sélection dépassé: 1"},
+        {"quotas", "", 0, {2, 0}, "1", "Français"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entete);
-        base.boxes.clear();
         FrmSelectSVFCN& dialog = Init(c.entete, c.codes, c.max);
-        if (c.max == 0) Tick(dialog, 0);
         const std::vector<int> before = Ticked(dialog);
-        Tick(dialog, c.extra);
-        ASSERT_EQ(base.boxes.size(), 1u);
-        EXPECT_EQ(base.boxes[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(Ticked(dialog), before);
+        for (int index : c.userTicks) Tick(dialog, index);
+        EXPECT_EQ(Ticked(dialog).size(), before.size() + c.userTicks.size());
+        dialog.CommandFermer[0]->click();
+        EXPECT_EQ(dialog.PbIUserResponse, 1);
+        EXPECT_EQ(dialog.PbSIdSelectionne, c.id);
+        EXPECT_EQ(dialog.PbSLibSelectionne, c.lib);
     }
-    // The week list answers one letter per week: any number of ticks.
-    base.boxes.clear();
-    FrmSelectSVFCN& weeks = Init("SEMAI", QString(), 2);
-    Tick(weeks, 0);
-    Tick(weeks, 1);
     EXPECT_TRUE(base.boxes.empty());
 }
 

@@ -1,7 +1,10 @@
-// The real program started on a settings file overwritten with binary bytes around a "[UDP_IN]"
-// line: the start goes to its end, the user is told once it is over (the box's line follows the
-// start-up's duration in the daily log), the file as it was is kept aside, and the close writes
-// clean text back into the settings file.
+// The real program started on a damaged settings file. Without a whole copy of it: the start goes
+// to its end, the user is told once it is over (the box's line follows the start-up's duration in
+// the daily log) that its settings take their defaults and that no command of the suite is
+// received, the file as it was is kept aside, the close writes clean text back into it, and the
+// next start says again that nothing is received. With the copy an earlier start kept: an emptied
+// file gives way to it, the box says so, and the copy's row answers the suite's checks. The daily
+// log holds a box's first words only; a window of the test's own shows the box's last ones.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,40 +12,65 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 
 #include "database/empty_base.h"
 #include "program_copy.h"
+#include "support/demo_site.h"
 #include "support/garbage_bytes.h"
 #include "support/site_run.h"
+#include "support/supervisor.h"
 #include "support/temp_site.h"
 
 namespace {
 
 constexpr int kStartBoundMs = 60000;
 constexpr int kEndBoundMs = 60000;
+constexpr int kAnswerBoundMs = 20000;
 
 // The program runs from the build tree: its settings live in the development folder.
 const QString kSettings =
     QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\KX7_Zunder.Ini");
 
-TEST(DamagedSettings, TheUserIsToldOnceStartedAndNothingIsBuried) {
+const QString kDeaf = QStringLiteral(
+    "Aucune ligne de réception n'écoute : le programme ne reçoit aucune commande de la suite "
+    "(contrôles, podcasts) tant que la réception n'est pas réglée à nouveau");
+
+// The daily log's line of the box that matches told; empty when there is none.
+QString BoxLine(const TempSite& site, const QRegularExpression& told) {
+    const QStringList log = DayLogLines(site.Root());
+    const qsizetype at = log.indexOf(told);
+    return at < 0 ? QString() : log[at];
+}
+
+// One run of the real program on site: started, left until a box that matches told (when given)
+// reaches the daily log, given to running, then stopped.
+void RunOnce(const TempSite& site, const QRegularExpression& told,
+             const std::function<void()>& running = {}) {
+    QTemporaryDir runtime;
+    ProgramCopy program(ProgramEnvironment(site, runtime.path()), {});
+    ASSERT_TRUE(program.Says(QStringLiteral("runs without a display"), kStartBoundMs))
+        << program.Output().toStdString();
+    // The box comes after the start; unanswered on this platform, it takes its OK at once.
+    if (!told.pattern().isEmpty()) {
+        ASSERT_TRUE(
+            Lib_Systeme::PumpUntil([&] { return !BoxLine(site, told).isEmpty(); }, kStartBoundMs))
+            << DayLogLines(site.Root()).join(u'\n').toStdString();
+    }
+    if (running) running();
+    program.Process().terminate();
+    ASSERT_TRUE(program.Ended(kEndBoundMs)) << program.Output().toStdString();
+}
+
+TEST(DamagedSettings, WithoutAWholeCopyEveryStartSaysThatNoCommandIsReceived) {
     TempSite site;
     ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
     const QByteArray garbage = GarbageBytesAround("[UDP_IN]", 777U);
     const QString native = site.Native(kSettings);
     WriteBytes(native, garbage);
-    QTemporaryDir runtime;
-    ProgramCopy program(ProgramEnvironment(site, runtime.path()), {});
-    ASSERT_TRUE(program.Says(QStringLiteral("runs without a display"), kStartBoundMs))
-        << program.Output().toStdString();
     const QRegularExpression told(
         QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
-    // The box comes after the start; unanswered on this platform, it takes its OK at once. (A
-    // list finds a whole line that matches.)
-    Lib_Systeme::PumpUntil([&] { return DayLogLines(site.Root()).indexOf(told) >= 0; },
-                           kStartBoundMs);
-    program.Process().terminate();
-    ASSERT_TRUE(program.Ended(kEndBoundMs)) << program.Output().toStdString();
+    RunOnce(site, told);
 
     const QStringList log = DayLogLines(site.Root());
     const QStringList damaged =
@@ -51,8 +79,13 @@ TEST(DamagedSettings, TheUserIsToldOnceStartedAndNothingIsBuried) {
     const qsizetype box = log.indexOf(told);
     const qsizetype started =
         log.indexOf(QRegularExpression(QStringLiteral(".*Init: Duration: .*")));
-    ASSERT_GE(box, 0) << log.join(u'\n').toStdString();
     EXPECT_GT(box, started) << "told once the start is over";
+    const QString boxLine = log[box];
+    EXPECT_TRUE(boxLine.contains(QStringLiteral("prennent leur valeur par défaut")))
+        << boxLine.toStdString();
+    EXPECT_TRUE(
+        boxLine.contains(QStringLiteral("Le programme n'en avait gardé aucune copie saine.")))
+        << boxLine.toStdString();
 
     const QStringList copies = QFileInfo(native).dir().entryList(
         {QStringLiteral("KX7_Zunder.Ini.endommage-*")}, QDir::Files);
@@ -63,6 +96,91 @@ TEST(DamagedSettings, TheUserIsToldOnceStartedAndNothingIsBuried) {
     for (const char c : after) {
         EXPECT_TRUE(c == '\r' || c == '\n' || c == '\t' || uint8_t(c) >= 0x20) << int(uint8_t(c));
         if (!(c == '\r' || c == '\n' || c == '\t' || uint8_t(c) >= 0x20)) break;
+    }
+
+    // The file reads well now, and still no row listens.
+    const QRegularExpression reminded(QStringLiteral(
+        ".*Box: Rappel : Au démarrage du .* les réglages du fichier .* n'ont pas pu être lus.*"));
+    RunOnce(site, reminded);
+    EXPECT_EQ(DayLogLines(site.Root()).filter(QStringLiteral("Err: INI file damaged: ")).size(), 1);
+}
+
+TEST(DamagedSettings, AnEmptiedFileGivesWayToItsWholeCopyAndTheSuiteIsAnswered) {
+    TempSite site;
+    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
+    const quint16 port = UdpTest::FreeUdpPort();
+    const QString native = site.Native(kSettings);
+    WriteBytes(native, UdpTest::ListeningRow(port));
+    RunOnce(site, QRegularExpression());
+    ASSERT_EQ(ReadBytes(native + QStringLiteral(".copie-saine")), UdpTest::ListeningRow(port));
+
+    WriteBytes(native, QByteArray());
+    const QRegularExpression told(
+        QStringLiteral(".*Box: Le fichier de réglages .* est endommagé : il est vide\\..*"));
+    int answered = 0;
+    RunOnce(site, told, [&] {
+        UdpTest::Supervisor supervisor(port);
+        supervisor.Check();
+        Lib_Systeme::PumpUntil([&] { return supervisor.Answered() == 1; }, kAnswerBoundMs);
+        answered = supervisor.Answered();
+    });
+    EXPECT_EQ(answered, 1);
+    const QString box = BoxLine(site, told);
+    EXPECT_TRUE(box.contains(QStringLiteral(
+        "Ses réglages sont repris de la dernière copie saine que le programme en avait gardée")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(kSettings + QStringLiteral(".copie-saine) : "))) << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("par défaut"))) << box.toStdString();
+    const QStringList copies = QFileInfo(native).dir().entryList(
+        {QStringLiteral("KX7_Zunder.Ini.endommage-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(native).dir().filePath(copies[0])).size(), 0);
+    EXPECT_TRUE(ReadBytes(native).startsWith(UdpTest::ListeningRow(port)))
+        << "the copy's settings, as the close wrote them back";
+}
+
+// The whole words of the box, in a window of this process: after what was found and what took its
+// place, whether the receive rows listen.
+TEST(DamagedSettings, TheBoxEndsWithWhetherTheReceiveRowsListen) {
+    const quint16 port = UdpTest::FreeUdpPort();
+    struct Case {
+        const char* name;
+        bool wholeCopy;
+        QString words;
+    };
+    const Case cases[] = {
+        {"no whole copy", false,
+         kDeaf + QStringLiteral(" (menu Fichier, Options..., onglet Réseau, Réception).")},
+        {"a whole copy with a listening row", true,
+         QStringLiteral("La réception des commandes de la suite continue : 1 ligne de réception "
+                        "écoute (127.0.0.1:%1).")
+             .arg(port)},
+    };
+    const QString settings = QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSite demo;
+        const QString native = demo.base.site.Native(settings);
+        if (c.wholeCopy) {
+            WriteBytes(native + QStringLiteral(".copie-saine"), UdpTest::ListeningRow(port));
+        }
+        WriteBytes(native, GarbageBytesAround("[UDP_IN]", 3U));
+        demo.Start();
+        ASSERT_TRUE(demo.loaded);
+        ASSERT_TRUE(Lib_Systeme::PumpUntil(
+            [&] { return !demo.BoxTexts().filter(QStringLiteral(" est endommagé : ")).isEmpty(); },
+            kStartBoundMs));
+        const QStringList boxes = demo.BoxTexts().filter(QStringLiteral(" est endommagé : "));
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Le fichier de réglages ") + settings))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\r\n\r\n") + c.words))
+            << boxes[0].toStdString();
+        if (!c.wholeCopy) continue;
+        UdpTest::Supervisor supervisor(port);
+        supervisor.Check();
+        EXPECT_TRUE(
+            Lib_Systeme::PumpUntil([&] { return supervisor.Answered() == 1; }, kAnswerBoundMs));
     }
 }
 

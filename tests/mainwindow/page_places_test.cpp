@@ -1,17 +1,22 @@
 // The layout on the real main window: after the start-up every grid has one sheet with its look,
 // and at several window sizes every control the layout places on the current page, whatever tabs
-// are current, stands where the layout computes it, to the pixel; a click on the Bya result grid
-// raises its events in the order the window's handlers rely on.
+// are current, stands where the layout computes it, to the pixel, a resize laying the page out as
+// a tab switch does; a click on the Bya result grid raises its events in the order the window's
+// handlers rely on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
 
 #include "mainwindow/grid_setup.h"
 #include "pages/page_layout.h"
+#include "state/program_news.h"
+#include "state/settings_state.h"
 #include "support/demo_site.h"
 
 namespace {
@@ -105,6 +110,36 @@ TEST(PagePlaces, EveryPlacedControlStandsWhereTheLayoutPutsItAtThreeSizes) {
             }
         }
     }
+}
+
+// The resize lays the page out through the procedure a tab switch calls, so that its trace is
+// written the same way, in the log and on the debug screen.
+TEST(PagePlaces, AResizeLaysThePageOutAsATabSwitchDoes) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1100, 700);
+    QCoreApplication::processEvents();
+
+    const QString page = QStringLiteral("Lib_Resize:ResizeCurrentOngletMain");
+    QSignalSpy screen(&ProgramNews::Instance(), &ProgramNews::DebugScreenLine);
+    Settings.TraceLogActive = true;
+    Settings.DebugScreenActive = true;
+    const qsizetype before = demo.DailyLogLines().size() - 1;
+    window->resize(1200, 760);
+    QCoreApplication::processEvents();
+    Settings.TraceLogActive = false;
+    Settings.DebugScreenActive = false;
+
+    const QStringList lines = demo.DailyLogLines().mid(before);
+    const qsizetype resize =
+        lines.indexOf(QRegularExpression(QStringLiteral(".*Frm_Main:Form_Resize")));
+    ASSERT_GE(resize, 0) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.mid(resize).filter(page).isEmpty()) << lines.join(u'\n').toStdString();
+    int onScreen = 0;
+    for (const QList<QVariant>& line : screen) onScreen += line.at(0).toString().contains(page);
+    EXPECT_GT(onScreen, 0);
 }
 
 TEST(PagePlaces, AfterTheStartUpEveryGridHasOneSheetAndItsLook) {

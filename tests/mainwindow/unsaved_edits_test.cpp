@@ -1,7 +1,8 @@
 // What the user typed and did not save, when the program ends: a stop from the system (SIGTERM)
 // with no box open saves each edit whose save needs no question and logs each one saved or left,
 // and why; the user's own quit asks for each as its own close would, and Cancel keeps the program
-// running. Text still in a sheet's editor is an edit like the others.
+// running; the end a database report's box asks for saves them as a stop does, and names in a box
+// those the base did not take. Text still in a sheet's editor is an edit like the others.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "database/db_call.h"
 #include "database/file_numbers.h"
+#include "database/file_table.h"
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "dialogs/frm_note.h"
@@ -25,15 +27,20 @@
 #include "platform/propertygrid/property_grid.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/rtf/rich_text_box.h"
+#include "platform/text/cp1252.h"
 #include "records/artist_edit_buffer.h"
 #include "records/artist_sheet.h"
 #include "records/track_edit_buffer.h"
 #include "records/track_sheet.h"
+#include "state/program_news.h"
 #include "state/program_state.h"
 #include "support/artist_labels.h"
 #include "support/demo_site.h"
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
+#include "support/ms_page_controls.h"
+#include "support/peer_process.h"
+#include "system/ticks.h"
 
 namespace {
 
@@ -414,6 +421,135 @@ TEST(EditorOpenAtTheEnd, TheTextInASheetEditorIsSavedByAStopAndByAQuit) {
                 EXPECT_EQ(CountWith(log, QStringLiteral("Box answered Yes: ") + kSaveRecord), 1);
             }
         }
+    }
+}
+
+// Another program on a station-database file through SQLite, as a station's own tools may be: it
+// takes the file's write lock and lets it go on command, and says how many records hold some
+// bytes, reading the file as it stands.
+class OtherSqliteProgram {
+public:
+    explicit OtherSqliteProgram(const QString& nativeFile)
+        : peer_(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QString::fromLatin1(kScript), nativeFile}) {}
+    bool Lock() {
+        peer_.Tell("lock");
+        return peer_.ReadLine() == "locked";
+    }
+    bool Release() {
+        peer_.Tell("release");
+        return peer_.ReadLine() == "released";
+    }
+    // The records holding text as the base stores it; -1 when the program gave no count.
+    int Holding(const QString& text) {
+        peer_.Tell(("holds " + Cp1252::Encode(text).toHex()).constData());
+        bool ok = false;
+        const int count = peer_.ReadLine().toInt(&ok);
+        return ok ? count : -1;
+    }
+
+private:
+    static constexpr const char* kScript =
+        "import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
+        "for line in sys.stdin:\n"
+        "    words = line.split()\n"
+        "    if words == ['lock']:\n"
+        "        db.execute('BEGIN IMMEDIATE')\n"
+        "        print('locked', flush=True)\n"
+        "    elif words == ['release']:\n"
+        "        db.execute('COMMIT')\n"
+        "        print('released', flush=True)\n"
+        "    elif len(words) == 2 and words[0] == 'holds':\n"
+        "        found = db.execute('SELECT count(*) FROM records WHERE instr(data, ?) > 0',\n"
+        "                           (bytes.fromhex(words[1]),)).fetchone()[0]\n"
+        "        print(found, flush=True)\n";
+    PeerProcess peer_;
+};
+
+// "Sauvegarder" on an artist whose file another program holds write-locked: once the lock waits
+// are spent the database report asks, and "Réessayer" and "Ignorer" end the program. What the user
+// typed is saved first, as a stop saves it, where the base takes it; what it does not take is
+// named in the log and in a box before the end. The base and the note are read at the moment the
+// program asks for its end: nothing after that would run.
+TEST(DatabaseBoxEnd, SavesTheEditsWhereTheBaseTakesThemAndNamesTheOthersBeforeTheEnd) {
+    struct Case {
+        const char* name;
+        MsgBox::Answer answer;
+        bool lockGone;  // the other program let its lock go before the answer
+        int stored;     // records holding the typed text at the end
+        QString logged;
+        QStringList told;  // the boxes after the report
+    };
+    const QString typed = QStringLiteral("Export Laval");
+    const std::vector<Case> cases{
+        {"Retry once the lock is gone",
+         MsgBox::Answer::Retry,
+         true,
+         1,
+         QStringLiteral("Note saved by the stop: ") + NotePath("END1"),
+         {}},
+        {"Ignore while the lock holds",
+         MsgBox::Answer::Ignore,
+         false,
+         0,
+         QStringLiteral("Artist not saved by the stop, its save failed (S:0008"),
+         {QStringLiteral("Ces modifications n'ont pas pu être enregistrées avant la fermeture du "
+                         "programme :\r\n\r\nArtiste « Marie Laval » (00002) : il n'a pas pu être "
+                         "enregistré dans la base de données")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditsRun run;
+        ASSERT_TRUE(run.demo.loaded);
+        run.TypedNote("END1", " typed");
+        OtherSqliteProgram other(run.demo.base.site.Native(
+            EmptyBaseSite::kDataFolder + Lib_Data_BTrieve_2::DefinedFileName(DbFile::Artists, 0)));
+        ASSERT_TRUE(other.Lock());
+        TypeIntoSheet(run, 0, 2003, typed);
+        // The lock waits are shortened; events still run in them.
+        const DbPauseScope pause(
+            [](int) { Lib_Systeme::PumpUntil([] { return Program.ProgramClosing; }, 10); });
+        int reports = 0;
+        QStringList told;
+        const BoxAnswererScope answerer([&](const MsgBox::Request& request) {
+            if (request.buttons != MsgBox::Buttons::AbortRetryIgnore) {
+                told << request.text;
+                return MsgBox::DefaultAnswer(request.buttons);
+            }
+            ++reports;
+            if (c.lockGone) {
+                EXPECT_TRUE(other.Release());
+            }
+            return c.answer;
+        });
+        int storedAtEnd = -2;
+        QByteArray noteAtEnd;
+        const QMetaObject::Connection end =
+            QObject::connect(&ProgramNews::Instance(), &ProgramNews::ProcessEndAsked, [&] {
+                if (storedAtEnd != -2) return;
+                storedAtEnd = other.Holding(typed);
+                noteAtEnd = run.Note("END1");
+            });
+
+        const MsPageControls page(run.window);
+        page.SftTabsMSMain->setCurrentIndex(0);
+        page.CommandButtonMSCSSD[2]->click();
+        const bool ended = QTest::qWaitFor([&] { return run.Ended(); }, kBoundMs);
+        QObject::disconnect(end);
+        if (!c.lockGone) {
+            EXPECT_TRUE(other.Release());
+        }
+        ASSERT_TRUE(ended);
+
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(storedAtEnd, c.stored);
+        EXPECT_TRUE(noteAtEnd.contains("Before typed")) << noteAtEnd.toStdString();
+        told.removeAll(QStringLiteral("Voulez-vous enregistrer les options ?"));
+        EXPECT_EQ(told, c.told);
+        const QStringList log = run.demo.DailyLogLines();
+        ExpectOnceInOrder(log, {QStringLiteral("Application closed by application (Forced=True)"),
+                                c.logged, QStringLiteral("---------- FrmSetup: Form_Unload: End")});
     }
 }
 

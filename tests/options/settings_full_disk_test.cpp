@@ -1,7 +1,7 @@
 // The options dialog's save on a full disk: each settings group whose file refuses a value says
-// so in French (the file and the system's reason), logs the incident, leaves the file as it was
-// and stays changed, so that the next save writes it once there is room; at the close, the box
-// says that what could not be written is lost.
+// so in French (the file and why), logs the incident with the system's own reason, leaves the
+// file as it was and stays changed, so that the next save writes it once there is room; at the
+// close, the box says that what could not be written is lost.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,7 +104,8 @@ TEST(SettingsFullDisk, AGroupThatCannotBeWrittenSaysWhyAndIsSavedOnceThereIsRoom
             const QString text = setup.boxes[0].text;
             EXPECT_TRUE(text.startsWith(
                 QStringLiteral("Les options n'ont pas toutes pu être enregistrées")));
-            EXPECT_TRUE(text.contains(file + QStringLiteral(" : No space left on device")))
+            // The box speaks French; the log keeps the system's words.
+            EXPECT_TRUE(text.contains(file + QStringLiteral(" : Le disque est plein")))
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Elles restent à enregistrer")));
             const QStringList incidents = Program.ListeIncidents[0].filter(
@@ -134,7 +135,7 @@ TEST(SettingsFullDisk, AtTheCloseWhatCannotBeWrittenIsSaidLost) {
     setup.Unload(MsgBox::Answer::Yes);
     ASSERT_EQ(setup.boxes.size(), 2);
     EXPECT_EQ(setup.boxes[0].text, QStringLiteral("Voulez-vous enregistrer les options ?"));
-    EXPECT_TRUE(setup.boxes[1].text.contains(file + QStringLiteral(" : No space left on device")));
+    EXPECT_TRUE(setup.boxes[1].text.contains(file + QStringLiteral(" : Le disque est plein")));
     EXPECT_TRUE(setup.boxes[1].text.endsWith(
         QStringLiteral("Les modifications qui n'ont pas pu être enregistrées sont perdues.")));
     EXPECT_EQ(IniValue(file, QStringLiteral("UDP_IN"), QStringLiteral("Port_8")), u"9608");

@@ -1,10 +1,10 @@
 // Floods of ten thousand datagrams on 127.0.0.1 (commands, malformed tags, empty and 64 KiB
 // datagrams, bytes of every value) from a program of the suite running beside the options dialog:
-// the dialog keeps answering checks throughout, every command either runs or, past the queue's
-// bound, is logged or counted as dropped, no row is left deaf, and no log line outgrows the cut of
-// outside text. Commands that keep coming hold a real one back no longer than a run or two, with
-// the program's own pause: those refused at once take none, and copies of one command do not
-// pile up.
+// the dialog keeps answering checks throughout, every command either runs (its lines written or,
+// past the rows' budget, counted) or, past the queue's bound, is logged or counted as dropped, no
+// row is left deaf, and no log line outgrows the cut of outside text. Commands that keep coming
+// hold a real one back no longer than a run or two, with the program's own pause: those refused at
+// once take none, and copies of one command do not pile up.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -223,16 +223,20 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
 
-    // Past the rows' budget, the drops are counted instead, in one line a second.
+    // Past the rows' budget, the drops are counted instead, in one line a second, and so are the
+    // runs of the commands, each refused at once.
     const QRegularExpression count(
         QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
-                       "commands dropped, the queue being full; row 0: "));
+                       "(commands dropped, the queue being full|commands refused); row 0: "));
     int countedDrops = 0;
+    int countedRuns = 0;
     setup.Unload();
     for (const QString& line :
          setup.LogLinesWith(QStringLiteral(" of this kind in the last second: "))) {
         const QRegularExpressionMatch match = count.match(line);
-        if (match.hasMatch()) countedDrops += match.captured(1).remove(u',').toInt();
+        if (!match.hasMatch()) continue;
+        const int n = match.captured(1).remove(u',').toInt();
+        (match.captured(2) == QLatin1String("commands refused") ? countedRuns : countedDrops) += n;
     }
     int runs = 0;
     int drops = 0;
@@ -244,7 +248,7 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
         runs += p / 2;
         drops += d;
     }
-    EXPECT_EQ(runs + drops + countedDrops, int(flood.commands.size()));
+    EXPECT_EQ(runs + countedRuns + drops + countedDrops, int(flood.commands.size()));
     EXPECT_GE(drops + countedDrops, flood.commandsWhileHeld - int(UdpHub::kQueueBound));
 }
 

@@ -225,7 +225,7 @@ const QString kA = QStringLiteral("<Do:Test><N:A>");
 const QString kB = QStringLiteral("<Do:Test><N:B>");
 const QString kC = QStringLiteral("<Do:Test><N:C>");
 const QString kRepeat = QStringLiteral(" |the same command waits in the queue");
-const QString kRepeatKind = QStringLiteral("datagrams dropped");
+const QString kRepeatKind = QStringLiteral("repeats of a command waiting in the queue");
 
 // Datagrams near the largest size, and how many of them the queue's bytes hold.
 constexpr int kLargeChars = 65000;

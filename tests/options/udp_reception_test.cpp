@@ -1,8 +1,9 @@
-// Datagrams arriving on the receive rows, sent for real on 127.0.0.1: the liveness check answered
-// at once (and only to its sender or this computer), montage replies handed over only while the
-// driver waits and only from the montage program, blank datagrams ignored, everything else queued
-// as Windows-1252 text and logged escaped; a row stays listening whatever notice its socket gives;
-// the faults of checks are reported once a kind, then counted.
+// Datagrams arriving on the receive rows, sent for real on 127.0.0.1 to the rows as the program
+// sets them up: the liveness check answered at once (and only to its sender or this computer),
+// montage replies handed over only while the driver waits and only from the montage program,
+// blank datagrams ignored, the program's commands queued as Windows-1252 text and logged escaped,
+// any other text dropped; a row stays listening whatever notice its socket gives; the faults of
+// checks are reported once a kind, then counted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include "core/repeated_reports.h"
 #include "options/datagram_log.h"
+#include "podcast/command_execution.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "support/fake_clock.h"
@@ -31,6 +33,11 @@ bool BoxShows(const FrmSetup& dialog, int row, const QString& text) {
 }
 
 struct ReceptionTest : ::testing::Test {
+    // The program takes into its queue only the commands it carries out, and says so before its
+    // rows listen.
+    ReceptionTest() { previousFilter = FrmSetup::SetCommandFilter(&Podcast::IsCommand); }
+    ~ReceptionTest() override { FrmSetup::SetCommandFilter(std::move(previousFilter)); }
+
     // What the hub sends goes through here: to 127.0.0.1 for real, elsewhere only recorded.
     void FakeSendLayer(UdpHub& udp) {
         udp.SetSendLayer([this](const QByteArray& bytes, const QHostAddress& to, quint16 port) {
@@ -44,6 +51,7 @@ struct ReceptionTest : ::testing::Test {
         quint16 port;
     };
 
+    FrmSetup::CommandFilter previousFilter;
     SetupRun setup;
     Peer peer;
     quint16 port = FreeUdpPort();
@@ -74,7 +82,7 @@ TEST_F(ReceptionTest, ACheckIsRecognisedByItsFirstTokenWhateverTheCase) {
     struct Case {
         const char* name;
         QString message;
-        const char* reply;  // null: not a check, queued
+        const char* reply;  // null: not a check, and no command of the program either
     };
     const QString to = QStringLiteral("<Address:127.0.0.1><NoPort:%1>").arg(peer.Port());
     const Case cases[] = {
@@ -93,8 +101,10 @@ TEST_F(ReceptionTest, ACheckIsRecognisedByItsFirstTokenWhateverTheCase) {
             ASSERT_TRUE(reply.has_value());
             EXPECT_EQ(*reply, QLatin1String(c.reply));
         } else {
-            ASSERT_TRUE(WaitFor([&] { return !dialog.Udp().UdpCommandQueue().isEmpty(); }, 5000));
-            EXPECT_EQ(dialog.Udp().UdpCommandQueue().last(), c.message);
+            const QString dropped = QStringLiteral("UDP: Dropped: ") + c.message +
+                                    QStringLiteral(" |not a command of this program");
+            ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(dropped).isEmpty(); }, 5000));
+            EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
             EXPECT_FALSE(peer.Receive(300).has_value());
         }
     }
@@ -428,8 +438,8 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
     const MainWindowLoaded loaded;
     // A line break followed by what looks like one of the program's own lines.
     const QByteArray forged =
-        QByteArray("<Do:Test><N:1>\r\n99:99:99:999 : : : :    :Forged") + '\0' + "\t!";
-    const QByteArray big = "<Do:Test><N:2>" + QByteArray(65000 - 14, 'y');
+        QByteArray("<Do:Podcast><N:1>\r\n99:99:99:999 : : : :    :Forged") + '\0' + "\t!";
+    const QByteArray big = "<Do:Podcast><N:2>" + QByteArray(65000 - 17, 'y');
     peer.Send(port, forged);
     peer.Send(port, big);
     ASSERT_TRUE(WaitFor(
@@ -438,7 +448,7 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
 
     EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList());
     const QString escaped =
-        QStringLiteral("<Do:Test><N:1>\\r\\n99:99:99:999 : : : :    :Forged\\x00\\t!");
+        QStringLiteral("<Do:Podcast><N:1>\\r\\n99:99:99:999 : : : :    :Forged\\x00\\t!");
     const QStringList arrivals = setup.LogLinesWith(QStringLiteral("UDP: Data arrival: "));
     ASSERT_EQ(arrivals.size(), 2);
     EXPECT_TRUE(arrivals[0].endsWith(QStringLiteral("UDP: Data arrival: ") + escaped));
@@ -448,7 +458,7 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
 
     // The big one: whole up to the cut once, then by its first characters.
     const QString note = QStringLiteral("… (65000 characters)");
-    const QString head = QStringLiteral("<Do:Test><N:2>");
+    const QString head = QStringLiteral("<Do:Podcast><N:2>");
     EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + head +
                                      QString(UdpHub::kLoggedChars - head.size(), u'y') + note));
     const QString named = head + QString(UdpHub::kNamedChars - head.size(), u'y') + note;

@@ -1,6 +1,6 @@
 // Sending to a send row, for real on 127.0.0.1: one datagram to each port that counts, first port
-// first, from socket 0; the log lines of each send; the rows' test button; a failed send that
-// is logged and does not stop the second port.
+// first, from socket 0, to an address or to a computer's name; the log lines of each send; the
+// rows' test button; a failed send that is logged and does not stop the second port.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -156,18 +156,44 @@ TEST_F(SendingTest, TheTestButtonSendsTheTrimmedTextOfAnyRowWithATarget) {
     EXPECT_FALSE(first.Receive(200).has_value());
 }
 
-TEST_F(SendingTest, ATargetThatCannotBeReachedIsLoggedAndTheSecondPortStillTried) {
+// The address box may name a computer, as the socket control it replaces allowed.
+TEST_F(SendingTest, ARowNamingAComputerSendsToItsAddress) {
     UdpPages& rows = Aim(P(first), P(second));
-    rows.TexteUDPIPCible(0)->setText(QStringLiteral("not-an-address"));
-    dialog.SendMessageUDP(0, QStringLiteral("lost"));
-    EXPECT_EQ(setup
-                  .LogLinesWith(QStringLiteral(
-                      "Err: 10014: Invalid argument/Bad address |Source:FrmSetup:SendMessageUDP:"))
-                  .size(),
-              2);
-    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Send to: not-an-address:")).size(), 2);
-    EXPECT_FALSE(first.Receive(200).has_value());
-    EXPECT_FALSE(second.Receive(200).has_value());
+    rows.TexteUDPIPCible(0)->setText(QStringLiteral("localhost"));
+    dialog.SendMessageUDP(0, QStringLiteral("by name"));
+    EXPECT_EQ(first.ReceiveText().value_or(QString()), QStringLiteral("by name"));
+    EXPECT_EQ(second.ReceiveText().value_or(QString()), QStringLiteral("by name"));
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Send to: localhost:") + P(first)).size(), 1);
+}
+
+TEST_F(SendingTest, ATargetThatCannotBeReachedIsLoggedAndTheSecondPortStillTried) {
+    struct Case {
+        const char* name;
+        QString address;
+        QString logged;  // the failure's line, once a port
+    };
+    const Case cases[] = {
+        {"no address", QString(),
+         QStringLiteral(
+             "Err: 10014: Invalid argument/Bad address |Source:FrmSetup:SendMessageUDP:")},
+        // Not a name a lookup can even ask for: the answer comes from this computer.
+        {"a name that cannot be looked up", QStringLiteral("not an address"),
+         QStringLiteral("Err: 11001 (Host not found: not an address: Invalid hostname)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpPages& rows = Aim(P(first), P(second));
+        rows.TexteUDPIPCible(0)->setText(c.address);
+        const QString text = QStringLiteral("lost ") + QLatin1String(c.name);
+        dialog.SendMessageUDP(0, text);
+        EXPECT_EQ(setup.LogLinesWith(c.logged).size(), 2);
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("UDP: Send to: ") + c.address + u':')
+                      .filter(text)
+                      .size(),
+                  2);
+        EXPECT_FALSE(first.Receive(200).has_value());
+        EXPECT_FALSE(second.Receive(200).has_value());
+    }
 }
 
 }  // namespace

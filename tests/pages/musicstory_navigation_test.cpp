@@ -26,6 +26,7 @@
 #include "shell/frm_menu.h"
 #include "state/musicstory_state.h"
 #include "state/program_state.h"
+#include "state/settings_state.h"
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
@@ -245,9 +246,28 @@ TEST_F(MusicStoryNavigation, HeaderRowsAndClicksDuringADownloadChangeNothing) {
     window->MusicStory()->fpSpreadMS_Click(1, 1, 1);
     window->MusicStory()->fpSpreadMSDetail_Click(0, 1, 1);
     window->MusicStory()->fpSpreadMSDetailAlbum_Click(0, 1, 1);
+    // The user's click on the third result grid is refused the same way.
+    emit PageOf(window).fpSpreadMS[2]->Click(1, 1);
     EXPECT_TRUE(MsAnswers().MsSearchAnswer.SelId.isEmpty());
     EXPECT_EQ(demo.BoxTexts(),
-              QStringList(3, QStringLiteral("Téléchargement en cours, veuillez patienter")));
+              QStringList(4, QStringLiteral("Téléchargement en cours, veuillez patienter")));
+}
+
+// The third result grid holds no answer of its own: a click on it traces its handler's entry and
+// selects nothing.
+TEST_F(MusicStoryNavigation, AClickOnTheThirdResultGridIsTracedAndSelectsNothing) {
+    PutRow(*PageOf(window).fpSpreadMS[2], 1, {QStringLiteral("X1"), QStringLiteral("Row")});
+    const size_t asked = relay.Requests(MsRelay::kExecutePath).size();
+    Settings.TraceLogActive = true;
+    emit PageOf(window).fpSpreadMS[2]->Click(1, 1);
+    Settings.TraceLogActive = false;
+    EXPECT_FALSE(demo.DailyLogLines()
+                     .filter(QStringLiteral("Debug:"))
+                     .filter(QStringLiteral("Frm_Main:fpSpreadMS_Click"))
+                     .isEmpty());
+    EXPECT_TRUE(MsAnswers().MsSearchAnswer.SelId.isEmpty());
+    EXPECT_EQ(relay.Requests(MsRelay::kExecutePath).size(), asked);
+    EXPECT_TRUE(demo.boxes.empty()) << demo.BoxTexts().join(u'\n').toStdString();
 }
 
 // The social and shop rows open their link; only web addresses leave the program.

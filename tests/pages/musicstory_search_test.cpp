@@ -23,6 +23,7 @@
 #include "shell/frm_msg.h"
 #include "state/musicstory_state.h"
 #include "support/demo_site.h"
+#include "support/hook_scope.h"
 #include "support/ms_page_controls.h"
 #include "support/ms_relay.h"
 #include "support/ms_window.h"
@@ -119,6 +120,35 @@ TEST_F(MusicStorySearch, TheFirstArtistFoundOpensItsBiographyAndASecondDisplayAs
     FrmMenu::Instance().Mnu01GenererRequetes->setChecked(false);
     EXPECT_EQ(Queries(), 3u);
     EXPECT_EQ(Detail(0).RowCount(), 1);
+}
+
+TEST_F(MusicStorySearch, TheNewsCoefficientIsWrittenAsTheComputersRegionalSettingsWriteNumbers) {
+    relay.SetQuery(kApi + "artist/search?name=Blue&page=1&pageCount=100",
+                   {200, Answer(1,
+                                "<item><id>123</id><Coeff_Actu>1234.75</Coeff_Actu></item>"
+                                "<item><id>456</id><Coeff_Actu>0.3</Coeff_Actu></item>"
+                                "<item><id>789</id></item>")});
+    relay.SetQuery(DetailQuery("123", "/biographies"), {200, Answer(1, "")});
+    struct Case {
+        QLocale regional;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::French, QLocale::France), {"1234,75", "0,3", "0"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"1234.75", "0.3", "0"}},
+    };
+    RegionalSettingsScope regional;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regional.name().toStdString());
+        regional.Set(c.regional);
+        PageOf(window).TexteMS[0]->setText(QStringLiteral("Blue"));
+        Button(1)->click();
+        const Grid::SpreadGrid& found = *PageOf(window).fpSpreadMS[0];
+        ASSERT_EQ(found.RowCount(), 3);
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(found.CellText(8, row), c.texts[row - 1]) << "row " << row;
+        }
+    }
 }
 
 TEST_F(MusicStorySearch, EveryPageOfASearchIsAskedOnceKeptAsReceivedAndListedInOneGrid) {

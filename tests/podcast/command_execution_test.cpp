@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "core/log_writer.h"
 #include "database/file_numbers.h"
 #include "database/records_sound.h"
 #include "options/frm_setup.h"
@@ -236,6 +237,43 @@ TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePau
     commandHandler.Set({});
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
     EXPECT_EQ(udp.UdpCommandQueue(), QStringList{last});
+}
+
+// Through the queue, a song search refuses an article, then hands two over: what it wrote before
+// the first hand-over is written there, at once and in order, ahead of the publication's lines.
+TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeThePublications) {
+    CommandSite site;
+    CommandHandlerScope commandHandler(&Podcast::UDPArrival);
+    const UdpTest::MainWindowLoaded loaded;
+    const QString command = QStringLiteral("<Do:Podcast><SongId:MUS00042>");
+    const QString start = QStringLiteral("Processing: ") + command + QStringLiteral(": Start");
+    const QString end = QStringLiteral("Processing: ") + command + QStringLiteral(": End");
+    const QString refusal =
+        QStringLiteral("Podcast: POD00004: Unable to Podcast: PbTBtrBuf044.SonPublie = OUI");
+    bool liveAtTheFirst = false;
+    PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
+        if (site.handed.empty()) liveAtTheFirst = site.Logged(start) && site.Logged(refusal);
+        site.handed.push_back(handOver);
+        Lib_Public::TraceLog(QStringLiteral("Publishing: ") + handOver.articleId);
+    });
+    site.dialog.Udp().SetCommandPause(10);
+    site.dialog.Udp().TakeDatagram(0, QNetworkDatagram(command.toLatin1()));
+    ASSERT_TRUE(UdpTest::WaitFor([&] { return site.Logged(end); }, 20000));
+    commandHandler.Set({});
+    EXPECT_EQ(site.HandedIds(), (QStringList{"ART00004", "ART00001"}));
+    EXPECT_TRUE(liveAtTheFirst);
+
+    const QStringList lines = site.setup.LogLinesWith(QString());
+    qsizetype last = -1;
+    for (const QString& text :
+         {start, refusal, QStringLiteral("Podcast found: POD00002"),
+          QStringLiteral("Publishing: ART00004"), QStringLiteral("Podcast found: POD00001"),
+          QStringLiteral("Publishing: ART00001"), end}) {
+        qsizetype at = last + 1;
+        while (at < lines.size() && !lines[at].contains(text)) ++at;
+        EXPECT_LT(at, lines.size()) << "not after the one before: " << text.toStdString();
+        last = at;
+    }
 }
 
 TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {

@@ -1,6 +1,7 @@
 // The track delete on a real empty base of three stations: the track's records in every station
-// file go, those of other tracks and other days stay, its counters move back, and its picture and
-// note go last; a station whose delete fails keeps the files and is reported once.
+// file go, those of other tracks and other days stay, the counters of its own codes move back and
+// no other, and its picture, note and sound go last; a station whose delete fails keeps the files
+// and is reported once, an artist that cannot be read keeps its counters alone.
 #include "records/track_delete.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,12 @@
 #include "database/records_music.h"
 #include "database/records_sound.h"
 #include "platform/recordmanager/btrcall.h"
+#include "records/track_counters.h"
+#include "shell/frm_msg.h"
 #include "shell/please_wait.h"
+#include "sound/sound_records.h"
 #include "state/db_state.h"
+#include "state/settings_state.h"
 #include "state/site_state.h"
 #include "support/empty_base_site.h"
 #include "support/failing_calls.h"
@@ -39,6 +44,8 @@ const QString kImages = QStringLiteral("C:\\Images\\Disques\\");
 const QString kNotes = QStringLiteral("C:\\Notes\\");
 const QString kPicture = kImages + QStringLiteral("JIN00042.jpg");
 const QString kNote = kNotes + QStringLiteral("Disque\\JIN00042.rtf");
+const QString kJingles = QStringLiteral("C:\\Sons\\Jingles\\");
+const QString kLabel = QStringLiteral("Lib_MusicStory:SupprimeMorceau");
 
 // Text at a 0-based offset of a record.
 struct Put {
@@ -151,6 +158,8 @@ std::vector<Counter> Counters() {
     return {
         {"category", DbFile::Codes, QStringLiteral("CATEGCAT01"), countAt,
          codeEntry("CATEG", "CAT01", "000700001500"), QStringLiteral("0006/00001285")},
+        {"the blank category's entry", DbFile::Codes, QStringLiteral("CATEG     "), countAt,
+         codeEntry("CATEG", "     ", "000500000500"), QStringLiteral("0005/00000500")},
         {"subject below the track's duration", DbFile::Codes, QStringLiteral("THEME00007"), countAt,
          codeEntry("THEME", "00007", "000100000100"), QStringLiteral("0000/00000000")},
         {"subject already at 0", DbFile::Codes, QStringLiteral("THEME00008"), countAt,
@@ -230,6 +239,13 @@ protected:
     }
 
     bool Exists(const QString& file) { return QFile::exists(base.site.Native(file)); }
+    void Write(const QString& file) {
+        const QString path = base.site.Native(file);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
 
     EmptyBaseSite base{3};
 };
@@ -239,6 +255,12 @@ TEST_F(TrackDelete, RemovesTheTrackFromEveryStation) {
     EXPECT_EQ(Delete(result), TrackDeleteResult::Ok);
     EXPECT_TRUE(result);
     EXPECT_TRUE(base.boxes.empty());
+    // The counters of the last station are read and written under the delete's own label.
+    const QStringList calls(Db.DbCallHistory[0].begin(), Db.DbCallHistory[0].end());
+    EXPECT_FALSE(calls.filter(QStringLiteral("File:20 Station:3 OP:03")).isEmpty());
+    for (const QString& call : calls.filter(QStringLiteral("File:2"))) {
+        EXPECT_TRUE(call.endsWith(u'[' + kLabel + u']')) << call.toStdString();
+    }
     for (int16_t station = 1; station <= 3; ++station) {
         for (const FileCase& file : FileCases()) {
             EXPECT_EQ(Keys(station, file.layout.fileNo, file.keyNo, file.keyWidth), file.kept)
@@ -252,10 +274,17 @@ TEST_F(TrackDelete, RemovesTheTrackFromEveryStation) {
     }
     EXPECT_FALSE(Exists(kPicture));
     EXPECT_FALSE(Exists(kNote));
+    ASSERT_NE(FrmMsg::Loaded(), nullptr);
+    EXPECT_EQ(FrmMsg::Loaded()->LabelMsgInit->text(), QStringLiteral("Indicatif:3: 15/15"));
 
-    // Deleting again finds nothing left and moves no counter.
+    // Deleting again finds nothing left and moves no counter, not even the blank category's.
     EXPECT_EQ(Delete(result), TrackDeleteResult::Ok);
-    EXPECT_EQ(CounterOf(2, Counters()[0]), QStringLiteral("0006/00001285"));
+    for (int16_t station = 1; station <= 3; ++station) {
+        for (const Counter& counter : Counters()) {
+            EXPECT_EQ(CounterOf(station, counter), counter.after)
+                << counter.what << " on station " << station;
+        }
+    }
 }
 
 TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
@@ -300,6 +329,58 @@ TEST_F(TrackDelete, FailedStationKeepsTheFilesAndIsReportedOnce) {
             << "station " << station;
     }
     EXPECT_FALSE(Exists(kPicture));
+}
+
+// The artist read that fails has been reported by the database call: the artist keeps its
+// counters, and the rest of the delete goes on.
+TEST_F(TrackDelete, AnArtistThatCannotBeReadKeepsItsCountersAndTheDeleteGoesOn) {
+    const QByteArray artists2 = FailingCalls::HandleOf(2, DbFile::Artists);
+    auto failing = FailingCalls::Install([&](const FailingCalls::Call& call) -> int16_t {
+        return call.op == Op::GetEqual && FailingCalls::On(call, artists2)
+                   ? RecordManager::Status::IoError
+                   : 0;
+    });
+    bool result = false;
+    EXPECT_EQ(Delete(result), TrackDeleteResult::Ok);
+    failing.Set(nullptr);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(base.boxes.size(), 2u);
+    for (int16_t station = 1; station <= 3; ++station) {
+        EXPECT_FALSE(Keys(station, DbFile::Tracks, 0, 8).contains(kCode)) << "station " << station;
+        for (const Counter& counter : Counters()) {
+            const bool kept = station == 2 && counter.fileNo == DbFile::Artists;
+            const QString now = CounterOf(station, counter);
+            EXPECT_EQ(now == counter.after, !kept) << counter.what << " on station " << station;
+        }
+    }
+    EXPECT_EQ(CounterOf(2, Counters()[4]), QStringLiteral("0001/00000215 O"));
+    EXPECT_FALSE(Exists(kPicture));
+}
+
+TEST_F(TrackDelete, ASoundThatStaysIsToldAndItsTwinGoesAllTheSame) {
+    Settings.ZoneSoundFolder[0][1][0] = kJingles;
+    Settings.ZoneLocalFolder[0] = QStringLiteral("C:\\KX_Local\\");
+    QString sound;
+    int32_t duration = 0;
+    ASSERT_TRUE(Lib_Charger::ChargerDonneesSonMorceau(0, 1, kCode, QString(), sound, duration,
+                                                      QStringLiteral("Test:Sound")));
+    ASSERT_TRUE(sound.endsWith(QStringLiteral(".s48"), Qt::CaseInsensitive)) << sound.toStdString();
+    QString twin = sound;
+    twin.replace(QStringLiteral(".s48"), QStringLiteral(".gpx"), Qt::CaseInsensitive);
+    // A folder in the sound's place cannot be deleted as a file.
+    ASSERT_TRUE(QDir().mkpath(base.site.Native(sound) + QStringLiteral("/inside")));
+    Write(twin);
+
+    bool result = true;
+    EXPECT_EQ(Delete(result), TrackDeleteResult::Failed);
+    EXPECT_FALSE(result);
+    ASSERT_EQ(base.boxes.size(), 1u);
+    EXPECT_EQ(base.boxes[0].text,
+              QStringLiteral("Impossible de supprimer le fichier son: \r\n\r\n") + sound);
+    EXPECT_TRUE(Exists(sound));
+    EXPECT_FALSE(Exists(twin));
+    EXPECT_FALSE(Exists(kPicture));
+    EXPECT_FALSE(Exists(kNote));
 }
 
 }  // namespace

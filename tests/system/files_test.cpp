@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 
 #include "platform/msgbox/qt_translation.h"
 #include "state/program_state.h"
@@ -420,3 +421,33 @@ TEST(FileSize, FreeSpaceOfADrive) {
 }
 
 }  // namespace
+
+// A box gives the reasons a technician meets in French, whatever the system's language; the log
+// keeps the system's words, and what the box cannot put in French stays as it was.
+TEST(UserReason, TheReasonsAStationMeetsAreFrenchInABox) {
+    using Lib_Systeme::SystemErrorText;
+    using Lib_Systeme::UserReason;
+    const struct {
+        QString logged;
+        const char* told;
+    } cases[] = {
+        {SystemErrorText(ENOSPC), "Le disque est plein"},
+        {SystemErrorText(EDQUOT), "Le quota d'espace disque est atteint"},
+        {SystemErrorText(EROFS), "Le disque est en lecture seule"},
+        {SystemErrorText(EACCES), "Accès refusé"},
+        {SystemErrorText(EPERM), "Opération non autorisée"},
+        {SystemErrorText(ENOENT), "Dossier ou fichier introuvable"},
+        {SystemErrorText(ENOTDIR), "Un élément du chemin n'est pas un dossier"},
+        // What the settings layer adds to the system's words.
+        {SystemErrorText(EACCES) + QStringLiteral(" (read-only file)"),
+         "Accès refusé (fichier en lecture seule)"},
+        {QStringLiteral("the damaged file could not be kept aside: ") + SystemErrorText(ENOSPC),
+         "Le fichier endommagé n'a pas pu être mis de côté : Le disque est plein"},
+        {SystemErrorText(EIO), "Input/output error"},
+        {QString(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserReason(c.logged), QString::fromUtf8(c.told)) << c.logged.toStdString();
+    }
+    EXPECT_EQ(SystemErrorText(ENOSPC), QStringLiteral("No space left on device"));
+}

@@ -1,17 +1,23 @@
-// Damaged INI files and refused writes, on real files: a damaged file is read for what it still
-// holds, told once (an incident, and the user's notice in French), kept aside before anything is
-// written into it, and written back as clean text; a write the disk refuses says why, and a save
-// that goes through IniWrites names the file and the system's reason.
+// Damaged INI files and refused writes, on real files: a damaged or emptied file is read for what
+// it still holds, told once (an incident, and the user's notice in French), kept aside before
+// anything is written into it, and written back as clean text; a settings file of the program's
+// own gives way to its last whole copy, or without one waits for the user to be told before it is
+// written into; a write the disk refuses says why, and a save that goes through IniWrites names
+// the file and the system's reason.
+#include "system/ini_damage.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdint>
+#include <optional>
 
 #include "state/program_state.h"
 #include "support/garbage_bytes.h"
 #include "support/hook_scope.h"
+#include "support/refused_read.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
 #include "system/ini.h"
@@ -45,7 +51,7 @@ protected:
     }
     void Hooks() {
         now_.Set([] { return kNow; });
-        notice_.Set([this](const QString& text) { notices_ << text; });
+        notice_.Set([this](const QString&, const QString& text) { notices_ << text; });
     }
     TempSite site_;
     NowSourceScope now_;
@@ -78,6 +84,14 @@ TEST_F(IniDamage, ADamagedFileIsReadForWhatItHoldsToldOnceAndKeptAside) {
          "read from it and every value takes its default; kept aside as "
          "C:\\\\Data\\\\Zones\\.ini\\.endommage-20260105-093000$",
          "il ne contient aucune ligne [section]"},
+        {"an emptied file", QByteArray(), "d",
+         "Err: INI file damaged: C:\\\\Data\\\\Zones\\.ini: empty, nothing is read from it "
+         "and every value takes its default; kept aside as "
+         "C:\\\\Data\\\\Zones\\.ini\\.endommage-20260105-093000$",
+         "il est vide. Rien n'en est lu : tous ses réglages prennent leur valeur par défaut."},
+        {"blanks and line ends only", QByteArray("  \r\n\r\n\t\r\n"), "d",
+         "Err: INI file damaged: C:\\\\Data\\\\Zones\\.ini: empty, nothing is read from it ",
+         "il est vide."},
         {"comments only", QByteArray("; nothing yet\r\n\r\n"), "d", "", ""},
         {"a usable file", QByteArray("[Zones]\r\nVolume=5\r\n"), "5", "", ""},
     };
@@ -156,7 +170,7 @@ TEST_F(IniDamage, AWriteIntoADamagedFileKeepsItAsideFirstAndWritesCleanText) {
 
 // On a full disk: a write says the system's reason and leaves the file as it was; a damaged file
 // that cannot be kept aside is not written at all; a save through IniWrites names each file that
-// refused, once, as an incident.
+// refused, once, as an incident, and in French for a box.
 TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
     const QString folder = QFileInfo(site_.Native(kIni)).path();
     SmallDisk disk(folder, 64);
@@ -165,11 +179,14 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
         const char* what;
         QByteArray bytes;
         const char* reason;
+        const char* told;  // in a box
     };
     const Case cases[] = {
-        {"a sound file", QByteArray("[Zones]\r\nVolume=5\r\n"), "No space left on device"},
+        {"a sound file", QByteArray("[Zones]\r\nVolume=5\r\n"), "No space left on device",
+         "Le disque est plein"},
         {"a damaged file", kOneNul,
-         "the damaged file could not be kept aside: No space left on device"},
+         "the damaged file could not be kept aside: No space left on device",
+         "Le fichier endommagé n'a pas pu être mis de côté : Le disque est plein"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +214,166 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
                                      QStringLiteral(" ([Zones] Volume and 1 more): ") +
                                      QString::fromLatin1(c.reason)))
             << told[0].toStdString();
-        EXPECT_EQ(writes.UserText(), kIni + QStringLiteral(" : ") + QString::fromLatin1(c.reason));
+        EXPECT_EQ(writes.UserText(), kIni + QStringLiteral(" : ") + QString::fromUtf8(c.told));
+    }
+}
+
+// A settings file of the program's own keeps its last whole copy beside it: the first whole look
+// of each run takes it, and a damaged, emptied or unreadable file gives way to it, once kept
+// aside as it was found.
+const QString kWholeCopy = kIni + QStringLiteral(".copie-saine");
+const QByteArray kWhole("[Zones]\r\nVolume=5\r\nGain=3\r\n");
+
+TEST_F(IniDamage, TheWholeCopyIsTakenAtTheFirstWholeLookOfEachRun) {
+    const QString native = site_.Native(kIni);
+    WriteBytes(native, kWhole);
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
+    EXPECT_FALSE(QFileInfo::exists(site_.Native(kWholeCopy))) << "not a settings file";
+
+    FreshRun();
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
+    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+    // What the run writes afterwards waits for the next start.
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "6"));
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
+    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+
+    FreshRun();
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Gain")), u"3");
+    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), ReadBytes(native));
+    EXPECT_TRUE(Program.ListeIncidents[0].isEmpty());
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
+TEST_F(IniDamage, ADamagedSettingsFileGivesWayToItsWholeCopy) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;  // empty with unreadable: the whole file, made unreadable
+        bool unreadable;
+        const char* logged;  // a pattern of what the incident says was found
+        const char* told;    // what the notice says was found
+    };
+    const Case cases[] = {
+        {"random bytes", GarbageBytesAround("[Zones]", 4242U), false,
+         "\\d+ of its \\d+ lines hold bytes that are not text \\(the first: line \\d+\\); kept",
+         "lignes contiennent des octets qui ne sont pas du texte (la première : ligne "},
+        {"an emptied file", QByteArray(), false, ": empty; kept", "il est vide."},
+        {"text without a section", QByteArray("Volume=9\r\n"), false,
+         ": no \\[section\\] line; kept", "il ne contient aucune ligne [section]."},
+        {"an unreadable file", kWhole, true,
+         "Err: INI file unreadable: C:\\\\Data\\\\Zones\\.ini \\(Permission denied\\); set aside",
+         " ne peut pas être lu (Permission denied)."},
+    };
+    const QString native = site_.Native(kIni);
+    const QString aside = site_.Native(kAside);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        QFile::remove(aside);
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        WriteBytes(native, kWhole);
+        ASSERT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
+        ASSERT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+
+        FreshRun();
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        WriteBytes(native, c.bytes);
+        {
+            std::optional<RefusedRead> refused;
+            if (c.unreadable) refused.emplace(native);
+            if (refused) {
+                ASSERT_TRUE(refused->Active());
+            }
+            EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Gain")), u"3");
+        }
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
+        EXPECT_EQ(ReadBytes(native), kWhole);
+        QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(ReadBytes(aside), c.bytes) << "the file as it was found";
+        EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+        EXPECT_EQ(Lib_Systeme::IniDamage::FoundThisRun(kIni).outcome,
+                  Lib_Systeme::IniDamage::RunFinding::Outcome::Restored);
+
+        const QStringList incidents = Program.ListeIncidents[0];
+        ASSERT_EQ(incidents.size(), 1) << incidents.join(u'\n').toStdString();
+        EXPECT_TRUE(incidents[0].contains(QRegularExpression(QString::fromLatin1(c.logged))))
+            << incidents[0].toStdString();
+        EXPECT_TRUE(incidents[0].contains(QRegularExpression(
+            QStringLiteral("; (kept|set) aside as C:\\\\Data\\\\Zones\\.ini\\.endommage-"
+                           "20260105-093000; its settings are taken from its whole copy "
+                           "C:\\\\Data\\\\Zones\\.ini\\.copie-saine of \\d{4}-\\d\\d-\\d\\d "
+                           "\\d\\d:\\d\\d:\\d\\d$"))))
+            << incidents[0].toStdString();
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_TRUE(notices_[0].contains(QString::fromUtf8(c.told))) << notices_[0].toStdString();
+        EXPECT_TRUE(notices_[0].contains(QRegularExpression(
+            QStringLiteral("Ses réglages sont repris de la dernière copie saine que le programme "
+                           "en avait gardée, du \\d\\d/\\d\\d/\\d{4} à \\d\\d:\\d\\d:\\d\\d \\(") +
+            QRegularExpression::escape(kWholeCopy) +
+            QStringLiteral("\\) : ce qui a changé depuis n'y est pas\\."))))
+            << notices_[0].toStdString();
+        EXPECT_TRUE(notices_[0].contains(QStringLiteral(" sous le nom ") + kAside + u'.'))
+            << notices_[0].toStdString();
+        EXPECT_FALSE(notices_[0].contains(QStringLiteral("par défaut")))
+            << notices_[0].toStdString();
+    }
+}
+
+// Without a whole copy to take its place, a damaged settings file gives its defaults, and nothing
+// is written into it before the user has been shown its notice: what a write would bury is then
+// found and told again at the next start.
+TEST_F(IniDamage, ASettingsFileWithoutAWholeCopyIsNotWrittenIntoBeforeTheUserIsTold) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> copy;  // none: no copy beside the file
+        const char* logged;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no copy", std::nullopt, "; no whole copy of it was kept$",
+         "Le programme n'en avait gardé aucune copie saine."},
+        {"a copy damaged too", QByteArray("[Zones]\r\nVol\x01ume=5\r\n"),
+         "; its whole copy C:\\\\Data\\\\Zones\\.ini\\.copie-saine cannot serve: it is damaged "
+         "too$",
+         "Sa dernière copie saine (C:\\Data\\Zones.ini.copie-saine) ne peut pas servir"},
+    };
+    const QString native = site_.Native(kIni);
+    const QByteArray garbage = GarbageBytesAround("[Zones]", 99U);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        QFile::remove(site_.Native(kAside));
+        QFile::remove(site_.Native(kWholeCopy));
+        if (c.copy) WriteBytes(site_.Native(kWholeCopy), *c.copy);
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        WriteBytes(native, garbage);
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "d"), u"d");
+        EXPECT_EQ(Lib_Systeme::IniDamage::FoundThisRun(kIni).outcome,
+                  Lib_Systeme::IniDamage::RunFinding::Outcome::Lost);
+        ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+        EXPECT_TRUE(Program.ListeIncidents[0][0].contains(
+            QRegularExpression(QString::fromLatin1(c.logged))))
+            << Program.ListeIncidents[0][0].toStdString();
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_TRUE(notices_[0].contains(QString::fromUtf8(c.told))) << notices_[0].toStdString();
+        EXPECT_TRUE(notices_[0].contains(QStringLiteral("prennent leur valeur par défaut")));
+
+        QString error;
+        EXPECT_FALSE(
+            EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "6", &error));
+        EXPECT_EQ(error, u"the damaged file is not written into before the user is told of it");
+        EXPECT_EQ(ReadBytes(native), garbage);
+
+        Lib_Systeme::IniDamage::Shown(kIni);
+        ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "6"));
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
+        EXPECT_EQ(ReadBytes(site_.Native(kAside)), garbage);
+        // A damaged copy is no whole copy: it is left for whoever looks at it.
+        if (c.copy) {
+            EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), *c.copy);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/msgbox/file_dialog_columns.h"
 #include "platform/msgbox/message_box_widget.h"
 
 namespace MsgBox {
@@ -156,6 +157,7 @@ bool DialogRefusedByStop(const DialogRequest& request) {
 }
 
 QString RunFileDialog(QFileDialog& dialog, const DialogRequest& request) {
+    FitDetailColumns(dialog);
     const OpenWait wait(&dialog, true, DialogText(request), Answer::Cancel);
     const int result = dialog.exec();
     if (wait.Stopped() || result != QDialog::Accepted) return {};
