@@ -36,17 +36,19 @@ TEST(DamagedPositions, TheWindowsOpenWholeOnTheScreenAtLeastAtTheirDesignSize) {
     struct Case {
         const char* name;
         const char* file;
+        // The damaged entry as the daily log names it, and what it says of it.
+        const char* entry;
         const char* logged;
     };
     const Case cases[] = {
         {"a width below zero, a top far below",
          "[FrmPos]\r\nFrm_Main_Left=0\r\nFrm_Main_Top=99999999999\r\nFrm_Main_Width=-500\r\n"
          "Frm_Main_Height=3000\r\nFrm_Main_WindowState=0\r\nFrmSetup_Top=400000\r\n",
-         "is below its design size"},
+         "its saved size (width -495, height 3000)", "is below its design size"},
         {"a left far to the right, no height",
          "[FrmPos]\r\nFrm_Main_Left=99999999999\r\nFrm_Main_Top=600\r\nFrm_Main_Width=9000\r\n"
          "Frm_Main_Height=0\r\nFrm_Main_WindowState=0\r\nFrmSetup_Top=400000\r\n",
-         "is not whole on the screen"},
+         "its place (left 15000000, top 600,", "is not whole on the screen"},
     };
     // The program's offscreen screen is this test's.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -75,10 +77,14 @@ TEST(DamagedPositions, TheWindowsOpenWholeOnTheScreenAtLeastAtTheirDesignSize) {
         // No larger than the screen allows, its frame included.
         EXPECT_GE(placed.width(), std::min(design.width(), screen.width() - kFrameAllowance));
         EXPECT_GE(placed.height(), std::min(design.height(), screen.height() - kFrameAllowance));
-        EXPECT_FALSE(DayLogLines(site.Root())
-                         .filter(QStringLiteral("Window Frm_Main: its "))
-                         .filter(QString::fromLatin1(c.logged))
-                         .isEmpty());
+        // Once: the place the program then takes is its own, and a second look at it once the
+        // window is shown with its frame tells that place, not the damaged one.
+        const QStringList told =
+            DayLogLines(site.Root()).filter(QStringLiteral("Window Frm_Main: "));
+        EXPECT_EQ(
+            told.filter(QString::fromLatin1(c.entry)).filter(QString::fromLatin1(c.logged)).size(),
+            1)
+            << told.join(u'\n').toStdString();
         // The options dialog, loaded hidden, keeps and saves a place where it stands whole.
         const int setupTop = Saved("FrmSetup_Top") / TwipsPerPixel;
         EXPECT_GE(setupTop, 0);

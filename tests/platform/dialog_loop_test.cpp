@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "support/machine_needs.h"
+
 namespace {
 
 // The waits below only bound what must end: the server's start and the peer's run end on their
@@ -58,10 +60,12 @@ private:
 };
 
 TEST(DialogLoop, AFileDialogUnderTheGtkThemeLetsTimersRunAndTheStopCloseIt) {
-    // Without an X server there is no GTK dialog to try: the set-up installs one (xvfb), but a
-    // machine where it cannot run (no room for a display, a sandbox) skips the test, saying why.
+    // Without an X server there is no GTK dialog to try: the set-up installs one (xvfb), and the
+    // test fails without it where the packages were promised; a machine where it cannot run (no
+    // room for a display, a sandbox) skips the test, saying why.
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        GTEST_SKIP() << "no X server: Xvfb (Debian package xvfb) is not installed";
+        KX7_SKIP_WITHOUT(MachineNeeds::kPackages)
+            << "no X server: Xvfb (Debian package xvfb) is not installed";
     }
     const VirtualDisplay display;
     if (display.Name().isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include "database/record_image.h"
+#include "support/machine_needs.h"
 #include "support/publication_site.h"
 #include "support/pureftpd_server.h"
 #include "support/vsftpd_server.h"
@@ -61,13 +62,17 @@ protected:
 TEST_P(RealServerPublicationTest, PublishesAndPublishesAgain) {
     if (GetParam() == Server::Vsftpd) {
         VsftpdServer vsftpd;
-        if (!vsftpd.Start()) GTEST_SKIP() << vsftpd.Why().toStdString();
+        if (!vsftpd.Start())
+            KX7_SKIP_WITHOUT(MachineNeeds::kRoot | MachineNeeds::kPackages)
+                << vsftpd.Why().toStdString();
         PublishTwiceOn(vsftpd);
     } else {
         PureFtpdServer pureftpd(GetParam() == Server::PureFtpd
                                     ? PureFtpdServer::DotNames::Allowed
                                     : PureFtpdServer::DotNames::Prohibited);
-        if (!pureftpd.Start()) GTEST_SKIP() << pureftpd.Why().toStdString();
+        if (!pureftpd.Start())
+            KX7_SKIP_WITHOUT(MachineNeeds::kRoot | MachineNeeds::kPackages)
+                << pureftpd.Why().toStdString();
         PublishTwiceOn(pureftpd);
     }
     // The rule against dot names is told from the server's 553, and only where it holds.

@@ -19,6 +19,7 @@
 #include "state/sound_state.h"
 #include "support/disk_output.h"
 #include "support/fake_clock.h"
+#include "support/machine_needs.h"
 #include "support/tone_wav.h"
 
 namespace {
@@ -237,7 +238,7 @@ TEST_F(Playback, OtherSoundsAreMeasuredThroughAnOpenPipeOnly) {
 
 TEST_F(Playback, AnMp3IsMeasuredFromItsFile) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    if (ffmpeg.isEmpty()) KX7_SKIP_WITHOUT(MachineNeeds::kPackages) << "ffmpeg is not installed";
     site.OpenPipe();
     const QString wav = Tone(QStringLiteral("tone.wav"), 3000);
     const QString mp3 = QStringLiteral("C:\\Sons\\tone.mp3");

@@ -44,10 +44,11 @@ struct DiskOutput {
         return -1;
     }
 
-    // The frames as the streams gave them. A stream whose decoder runs late (a loaded machine)
-    // leaves the rest of that device buffer silent and goes on where it was at the next one: each
-    // run of two or more silent frames between the first sound and the last is such a gap (or a
-    // pause), taken out here; a tone has no two silent frames in a row.
+    // The frames as the streams gave them. A stream whose decoder runs late leaves the rest of
+    // that device buffer silent and goes on where it was at the next one: each run of two or more
+    // silent frames between the first sound and the last is such a gap (or a pause), taken out
+    // here; a tone has no two silent frames in a row. What is taken out is what GapFrames counts,
+    // which a test bounds: a player that drops sound leaves such gaps too.
     DiskOutput WithoutGaps() const {
         const int64_t first = FirstSound();
         const int64_t last = LastSound();
@@ -70,6 +71,14 @@ struct DiskOutput {
         }
         return played;
     }
+
+    // The frames within from..to that are in such a gap: none from a player whose streams are on
+    // time.
+    int64_t GapFrames(int64_t from, int64_t to) const {
+        const int64_t frames = std::min(to, Frames()) - std::max<int64_t>(from, 0);
+        return std::max<int64_t>(frames, 0) - PlayedFrames(from, to);
+    }
+    int64_t GapFrames() const { return GapFrames(0, Frames()); }
 
     // The largest magnitude of the left channel over frames from..to.
     float PeakOver(int64_t from, int64_t to) const {

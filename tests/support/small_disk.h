@@ -1,8 +1,9 @@
 // A folder on a small file system of its own, which a test fills to have a really full disk: a
 // tmpfs of the given size mounted on the folder while an instance lives, unmounted at its end
 // (lazily, so that a file still open does not keep it mounted). Mounting needs root, or the
-// right to mount; without it Mounted() is false and the test says it is skipped. A file-size
-// limit is no stand-in: it fails writes with "file too large", not with a full disk.
+// right to mount; without it Mounted() is false and the test says it is skipped (or fails where
+// root was promised: support/machine_needs.h). A file-size limit is no stand-in: it fails writes
+// with "file too large", not with a full disk.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QString>
 #include <cerrno>
+
+#include "support/machine_needs.h"
 
 class SmallDisk {
 public:

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "audio_fixture.h"
+#include "support/machine_needs.h"
 
 namespace AudioTests {
 namespace {
@@ -28,7 +29,9 @@ TEST_F(DurationTest, MeasuresUncompressedFilesToTheMillisecond) {
 }
 
 TEST_F(DurationTest, MeasuresCompressedFilesWithinTheirFrames) {
-    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg program makes the compressed files";
+    if (!HaveFfmpeg())
+        KX7_SKIP_WITHOUT(MachineNeeds::kPackages)
+            << "the ffmpeg program makes the compressed files";
     struct Case {
         const char* name;
         QStringList arguments;

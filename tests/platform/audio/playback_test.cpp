@@ -5,7 +5,18 @@
 namespace AudioTests {
 namespace {
 
-class PlaybackTest : public DiskTest {};
+class PlaybackTest : public DiskTest {
+protected:
+    // What the device played, with the silent gaps within the sound taken out for the measures,
+    // once their length is checked: a stream on time leaves none (the program has processors of
+    // its own in the test run: KX7_TEST_PROCESSORS of tests/CMakeLists.txt), and a player that
+    // leaves holes in its sound fails here, not in a measure that no longer sees them.
+    DiskOutput Played() const {
+        const DiskOutput device = Output();
+        EXPECT_EQ(device.GapFrames(), 0) << "frames left silent within the sound";
+        return device.WithoutGaps();
+    }
+};
 
 TEST_F(PlaybackTest, PlaysTheTonesOwnSamplesAtTheLevelSet) {
     struct Case {
@@ -22,7 +33,7 @@ TEST_F(PlaybackTest, PlaysTheTonesOwnSamplesAtTheLevelSet) {
         ASSERT_TRUE(PlayToTheEnd(*player));
         player.reset();
 
-        const DiskOutput out = Output().WithoutGaps();
+        const DiskOutput out = Played();
         if (c.peak == 0) {
             EXPECT_EQ(out.FirstSound(), -1);
             continue;
@@ -51,7 +62,7 @@ TEST_F(PlaybackTest, TurnsAMonoFileOfAnotherRateIntoBothSidesAtTheDeviceRate) {
     ASSERT_TRUE(PlayToTheEnd(*player));
     player.reset();
 
-    const DiskOutput out = Output().WithoutGaps();
+    const DiskOutput out = Played();
     const int64_t start = out.FirstSound();
     ASSERT_GE(start, 0);
     EXPECT_NEAR(out.LastSound() - start, 500 * kRate / 1000, kRate / 1000);
@@ -84,6 +95,8 @@ TEST_F(PlaybackTest, APauseFallsSilentAtOnceAndTheSoundGoesOnWhereItStopped) {
     const int64_t end = out.LastSound();
     const auto [gapStart, gapLength] = out.LongestSilence(start + 1, end);
     EXPECT_GE(gapLength, 6 * kDeviceFrames);
+    EXPECT_EQ(out.GapFrames(start, gapStart) + out.GapFrames(gapStart + gapLength, end), 0)
+        << "frames left silent besides the pause";
     EXPECT_NEAR(out.PlayedFrames(start, gapStart), paused * kRate / 1000, kRate / 1000);
     // With the pause taken out, the tone is whole: no frame lost or played twice (a silent
     // frame of the tone next to the gap may count with it).
@@ -108,7 +121,7 @@ TEST_F(PlaybackTest, APlayRisesFromSilenceOverTheFadeIn) {
     ASSERT_TRUE(PlayToTheEnd(*player));
     player.reset();
 
-    const DiskOutput out = Output().WithoutGaps();
+    const DiskOutput out = Played();
     const int64_t start = out.FirstSound() - 1;
     ASSERT_GE(start, 0);
     ExpectRamp(out, start, start + 200 * kRate / 1000);
@@ -133,7 +146,7 @@ TEST_F(PlaybackTest, AStopFallsToSilenceOverTheFadeOutThenTellsStopped) {
     EXPECT_NEAR(player->Position(0) - stoppedAt, 300, 30);
     player.reset();
 
-    const DiskOutput out = Output().WithoutGaps();
+    const DiskOutput out = Played();
     const int64_t end = out.LastSound() + 1;
     ASSERT_GT(end, 0);
     ExpectRamp(out, end, end - 300 * kRate / 1000);

@@ -1,0 +1,40 @@
+// What a test needs that a machine may lack: root (a file system of its own to fill, a server that
+// starts only as root) or the packages that scripts/setup installs. Without it the test is
+// skipped, saying why; but where the test command says the machine has it (KX7_MACHINE_HAS, a
+// list such as "root,packages"), a test that still finds it missing fails instead, so that a test
+// this machine can run never passes unheard.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+
+namespace MachineNeeds {
+
+enum Need : unsigned { kRoot = 1, kPackages = 2 };
+
+// Whether the test command said the machine has every one of needs.
+inline bool Promised(unsigned needs) {
+    const QList<QByteArray> had = qgetenv("KX7_MACHINE_HAS").split(',');
+    return (!(needs & kRoot) || had.contains("root")) &&
+           (!(needs & kPackages) || had.contains("packages"));
+}
+
+inline ::testing::TestPartResult::Type Outcome(unsigned needs) {
+    return Promised(needs) ? ::testing::TestPartResult::kFatalFailure
+                           : ::testing::TestPartResult::kSkip;
+}
+
+inline const char* Lead(unsigned needs) {
+    return Promised(needs) ? "this machine was said to have what the test needs (KX7_MACHINE_HAS), "
+                             "so it may not skip:"
+                           : "";
+}
+
+}  // namespace MachineNeeds
+
+// Skips the test, or fails it where the machine was said to have needs; the reason follows, as
+// after GTEST_SKIP().
+#define KX7_SKIP_WITHOUT(needs) \
+    return GTEST_MESSAGE_(::MachineNeeds::Lead(needs), ::MachineNeeds::Outcome(needs))
