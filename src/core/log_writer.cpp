@@ -107,10 +107,15 @@ public:
 
 private:
     void WriteNow(int64_t now) {
-        // Before the write: a line that the write itself logs waits for the next one.
+        // Before the write: a line that the write itself logs does not start another one.
         lastWrite_ = now;
         if (timer_) timer_->stop();
         WriteDailyLog(Settings.ListeLog);
+        // A line logged during the write (a report of the purge, say) could not join it, and the
+        // call its flush made meanwhile found the file busy: it follows within the spacing
+        // instead of waiting for a line that may come much later. Lines that the file refused
+        // are on stderr, and wait for the next line.
+        if (!Settings.ListeLog.isEmpty() && !LogState.LogOnStderr) Schedule(LogWriteIntervalMs);
     }
 
     // False where no timer can run (no application, another thread): the caller writes at once.

@@ -219,6 +219,31 @@ TEST(LogWriter, LinesComingFastAreWrittenTogetherAtMostAnIntervalAfterTheLastWri
     EXPECT_EQ(log.Written(), (QStringList{"first", "second", "third", "fourth", "fifth"}));
 }
 
+// A line logged while the day's file is being written cannot join that write: it follows by
+// itself, with no line after it, however long the write took. Here the purge that ends the day's
+// first write reports an old day file it cannot delete (a folder name holding a wildcard character
+// makes every delete refuse), on a machine so loaded that every look at the clock finds the
+// spacing of the writes gone by.
+TEST(LogWriter, ALineLoggedWhileTheFileIsWrittenFollowsWithoutWaitingForTheNext) {
+    LoggingToTheFile log;
+    const TickSourceScope loaded([] {
+        static int64_t now = 1'000'000;
+        return now += Lib_Public::LogWriteIntervalMs;
+    });
+    Settings.TechLogFolder = QStringLiteral("C:\\Logs?\\");
+    const QString folder = log.site.Native(Settings.TechLogFolder);
+    QDir().mkpath(folder);
+    QFile old(folder + QStringLiteral("/20000101.Log"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    TraceLog(QStringLiteral("first"));
+    ASSERT_EQ(log.Written(), QStringList{"first"});
+    EXPECT_TRUE(Lib_Systeme::PumpUntil(
+        [&] { return log.Written().filter(QStringLiteral("20000101.Log")).size() == 1; }, 5000));
+    EXPECT_TRUE(Settings.ListeLog.isEmpty());
+}
+
 TEST(LogWriter, AnIncidentOrAReportIsWrittenAtOnceAfterTheLinesWaiting) {
     struct Case {
         const char* name;
