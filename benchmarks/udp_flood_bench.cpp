@@ -66,6 +66,44 @@ std::string Check(int replyPort, long id) {
            "><Id:" + std::to_string(id) + ">";
 }
 
+// The answers to a phase's checks, by id: when each first came, gathered on a thread of their own
+// from the socket the checks name until Stop().
+class CheckAnswers {
+public:
+    explicit CheckAnswers(long ids) : at_(size_t(ids)), answered_(size_t(ids), 0) {
+        socket_.HoldMore(8 << 20);
+        thread_ = std::thread([this, ids] {
+            std::string bytes;
+            while (!stop_) {
+                if (!socket_.Receive(bytes) || !bytes.starts_with("<Check:")) continue;
+                const long id = std::atol(bytes.c_str() + 7);
+                if (id < 0 || id >= ids || answered_[size_t(id)]) continue;
+                at_[size_t(id)] = Clock::now();
+                answered_[size_t(id)] = 1;
+            }
+        });
+    }
+    ~CheckAnswers() { Stop(); }
+    CheckAnswers(const CheckAnswers&) = delete;
+    CheckAnswers& operator=(const CheckAnswers&) = delete;
+
+    int Port() const { return socket_.Port(); }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Read once stopped.
+    bool Answered(long id) const { return answered_[size_t(id)] != 0; }
+    Clock::time_point At(long id) const { return at_[size_t(id)]; }
+
+private:
+    Socket socket_{200};
+    std::vector<Clock::time_point> at_;
+    std::vector<char> answered_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // The day files of the program's log under root, by path, with their sizes.
 std::map<QString, qint64> LogFiles(const QString& root) {
     std::map<QString, qint64> sizes;
@@ -179,26 +217,12 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     figures.seconds = seconds;
     const long count = long(seconds) * phase.perSecond;
     std::vector<Clock::time_point> sentAt{size_t(count)};
-    std::vector<Clock::time_point> answeredAt{size_t(count)};
     std::vector<char> isCheck(size_t(count), 0);
-    std::vector<char> answered(size_t(count), 0);
 
     const long dropsBefore = UdpBench::SocketDrops(rows);
     const std::map<QString, qint64> logBefore = LogFiles(root);
 
-    Socket collector(200);
-    collector.HoldMore(8 << 20);
-    std::atomic<bool> stop{false};
-    std::thread collect([&] {
-        std::string bytes;
-        while (!stop) {
-            if (!collector.Receive(bytes) || !bytes.starts_with("<Check:")) continue;
-            const long id = std::atol(bytes.c_str() + 7);
-            if (id < 0 || id >= count || answered[size_t(id)]) continue;
-            answeredAt[size_t(id)] = Clock::now();
-            answered[size_t(id)] = 1;
-        }
-    });
+    CheckAnswers answers(count);
 
     Socket sender(200);
     std::mt19937 random(20240601);
@@ -214,7 +238,7 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
         const Kind kind = phase.mixed ? kMix[seq % 20] : Kind::Check;
         std::string datagram;
         switch (kind) {
-            case Kind::Check: datagram = Check(collector.Port(), seq); break;
+            case Kind::Check: datagram = Check(answers.Port(), seq); break;
             case Kind::Podcast:
                 datagram = "<Do:Podcast><EmissionId:NOSUCH" + std::to_string(seq % 100000) +
                            "><NoStation:1>";
@@ -239,14 +263,13 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
         }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMs));
-    stop = true;
-    collect.join();
+    answers.Stop();
     figures.load = LoadAverage();
 
     for (long seq = 0; seq < count; ++seq) {
-        if (!isCheck[size_t(seq)] || !answered[size_t(seq)]) continue;
+        if (!isCheck[size_t(seq)] || !answers.Answered(seq)) continue;
         figures.ms.push_back(
-            std::chrono::duration<double, std::milli>(answeredAt[size_t(seq)] - sentAt[size_t(seq)])
+            std::chrono::duration<double, std::milli>(answers.At(seq) - sentAt[size_t(seq)])
                 .count());
     }
     std::sort(figures.ms.begin(), figures.ms.end());
@@ -396,23 +419,10 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
     // The datagrams in sending order: the flood's commands and checks interleaved by time.
     const long count = commands + checks;
     std::vector<Clock::time_point> sentAt{size_t(checks)};
-    std::vector<Clock::time_point> answeredAt{size_t(checks)};
-    std::vector<char> answered(size_t(checks), 0);
     const std::map<QString, qint64> logBefore = LogFiles(root);
 
-    Socket collector(200);
-    collector.HoldMore(8 << 20);
+    CheckAnswers answers(checks);
     std::atomic<bool> stop{false};
-    std::thread collect([&] {
-        std::string bytes;
-        while (!stop) {
-            if (!collector.Receive(bytes) || !bytes.starts_with("<Check:")) continue;
-            const long id = std::atol(bytes.c_str() + 7);
-            if (id < 0 || id >= checks || answered[size_t(id)]) continue;
-            answeredAt[size_t(id)] = Clock::now();
-            answered[size_t(id)] = 1;
-        }
-    });
     StartWatch watch(root, phase.real);
     std::atomic<bool> realSent{false};
     Clock::time_point realSentAt;
@@ -449,7 +459,7 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
         }
         if (isCheck) {
             sentAt[size_t(check)] = Clock::now();
-            sender.Send(row, Check(collector.Port(), check));
+            sender.Send(row, Check(answers.Port(), check));
             ++check;
         } else {
             sender.Send(row, phase.command(command));
@@ -464,18 +474,17 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMs));
+    answers.Stop();
     stop = true;
-    collect.join();
     watcher.join();
     figures.load = LoadAverage();
     if (started) {
         figures.startS = std::chrono::duration<double>(startedAt - realSentAt).count();
     }
     for (long id = 0; id < checks; ++id) {
-        if (!answered[size_t(id)]) continue;
+        if (!answers.Answered(id)) continue;
         figures.ms.push_back(
-            std::chrono::duration<double, std::milli>(answeredAt[size_t(id)] - sentAt[size_t(id)])
-                .count());
+            std::chrono::duration<double, std::milli>(answers.At(id) - sentAt[size_t(id)]).count());
     }
     std::sort(figures.ms.begin(), figures.ms.end());
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));

@@ -101,10 +101,7 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
         FtpServer server(c.readLimit, c.options);
         ASSERT_TRUE(server.Start());
         Net::FtpClient ftp;
-        ftp.ServerName = QStringLiteral("127.0.0.1");
-        ftp.Port = server.Port();
-        ftp.UserName = FtpServer::kUser;
-        ftp.Password = FtpServer::kPassword;
+        server.Point(ftp);
         ftp.Passive = c.passive;
         ftp.Timeout = kTimeoutSeconds;
         std::map<QString, int> refused;

@@ -50,11 +50,7 @@ TEST(FtpJournal, AWriteItCannotMakeIsToldWithTheSystemsReason) {
                      [&](const QString& text) { faults << text; });
     // The settings folder is gone.
     ftp.SetJournal(folder.filePath(QStringLiteral("gone/KX7_Zunder_FtpJournal.json")));
-    ftp.ServerName = QStringLiteral("127.0.0.1");
-    ftp.Port = server.Port();
-    ftp.UserName = FtpServer::kUser;
-    ftp.Password = FtpServer::kPassword;
-    ftp.Passive = true;
+    server.Point(ftp);
     ASSERT_EQ(ftp.Connect(), 0);
 
     // The upload itself goes through: the journal only keeps what a failure would leave.

@@ -77,11 +77,7 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
         }
         ASSERT_TRUE(server.Start());
         Net::FtpClient ftp;
-        ftp.ServerName = QStringLiteral("127.0.0.1");
-        ftp.Port = server.Port();
-        ftp.UserName = FtpServer::kUser;
-        ftp.Password = FtpServer::kPassword;
-        ftp.Passive = true;
+        server.Point(ftp);
         int refusals = 0;
         QObject::connect(&ftp, &Net::FtpClient::OnRenameRefused, [&refusals] { ++refusals; });
         ASSERT_EQ(ftp.Connect(), Net::FtpResult::Ok) << ftp.LastErrorDescription().toStdString();

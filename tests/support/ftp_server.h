@@ -32,6 +32,15 @@ public:
     qint64 Received(const QString& name) const;
 
     quint16 Port() const { return port_; }
+    // Points an FTP client at this server, logged in as its user, in passive mode.
+    template <class Client>
+    void Point(Client& client) const {
+        client.ServerName = QStringLiteral("127.0.0.1");
+        client.Port = port_;
+        client.UserName = kUser;
+        client.Password = kPassword;
+        client.Passive = true;
+    }
     // The native home folder of the user.
     QString Home() const { return home_.path(); }
 

@@ -8,13 +8,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QThread>
 #include <algorithm>
 #include <iterator>
 
@@ -42,7 +38,6 @@ constexpr const char* kPasswordHash =
 // A start on a machine loaded many times over its cores may take seconds; this only ends one
 // that hangs.
 constexpr int kStartBoundMs = 60000;
-constexpr int kTryPauseMs = 50;
 // Another program may take the free port between its choice and the server's bind: a few ports
 // are tried.
 constexpr int kPortTries = 5;
@@ -133,21 +128,12 @@ bool PureFtpdServer::StartOn(const QString& program, quint16 port) {
     process_.setChildProcessModifier([] { ::setsid(); });
     process_.start(program, arguments);
     if (!process_.waitForStarted(kStartBoundMs)) return false;
-    const QDeadlineTimer bound(kStartBoundMs);
-    for (;;) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(kTryPauseMs) && socket.waitForReadyRead(kStartBoundMs) &&
-            socket.readAll().startsWith("220")) {
-            port_ = port;
-            return true;
-        }
-        if (process_.state() != QProcess::Running || bound.hasExpired()) {
-            Stop();
-            return false;
-        }
-        QThread::msleep(kTryPauseMs);
+    if (GreetsOn(process_, port, kStartBoundMs)) {
+        port_ = port;
+        return true;
     }
+    Stop();
+    return false;
 }
 
 void PureFtpdServer::Stop() {

@@ -8,13 +8,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QThread>
 
 #include "support/free_port.h"
 
@@ -24,7 +20,6 @@ const QString kProgram = QStringLiteral("/usr/sbin/vsftpd");
 // A start on a machine loaded many times over its cores may take seconds; this only ends one
 // that hangs.
 constexpr int kStartBoundMs = 60000;
-constexpr int kTryPauseMs = 50;
 // Another program may take the free port between its choice and vsftpd's bind: a few ports are
 // tried.
 constexpr int kPortTries = 5;
@@ -112,20 +107,11 @@ bool VsftpdServer::StartOn(quint16 port) {
     file.close();
     process_.start(kProgram, {conf});
     if (!process_.waitForStarted(kStartBoundMs)) return false;
-    const QDeadlineTimer bound(kStartBoundMs);
-    for (;;) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(kTryPauseMs) && socket.waitForReadyRead(kStartBoundMs) &&
-            socket.readAll().startsWith("220")) {
-            port_ = port;
-            return true;
-        }
-        if (process_.state() != QProcess::Running || bound.hasExpired()) {
-            process_.kill();
-            process_.waitForFinished(5000);
-            return false;
-        }
-        QThread::msleep(kTryPauseMs);
+    if (GreetsOn(process_, port, kStartBoundMs)) {
+        port_ = port;
+        return true;
     }
+    process_.kill();
+    process_.waitForFinished(5000);
+    return false;
 }
