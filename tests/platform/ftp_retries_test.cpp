@@ -75,9 +75,7 @@ TEST(FtpRetries, ARefusedLoginGivesWayToTheNextAndTheOneLetInGoesFirstAtTheNextT
     ASSERT_TRUE(server.Restart());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !QFile::exists(temporary) && !ftp.Busy(); }, kTriesBoundMs));
-    EXPECT_EQ(lines(QStringLiteral("Removed a leftover of an earlier session: "
-                                   "/podcast/.a.mp3.part")),
-              1);
+    EXPECT_EQ(lines(QStringLiteral("Removed a leftover by a retry: /podcast/.a.mp3.part")), 1);
     EXPECT_EQ(lines(refused), 1);
     QString fault;
     EXPECT_TRUE(Net::FtpJournal::Open(path, fault)->Entries().empty());

@@ -408,6 +408,7 @@ QString WaitsAside(const QString& aside) {
 }
 const QString kDoneUnanswered = QStringLiteral("was done, though its answer never came");
 const QString kLeftOver = QStringLiteral("Removed a leftover of an earlier session: /podcast/");
+const QString kLeftOverByRetry = QStringLiteral("Removed a leftover by a retry: /podcast/");
 
 QStringList DropAfterTheSetAside(int refusedSeconds = kRefusedSeconds) {
     return QStringList{QStringLiteral("--drop-after"), QStringLiteral("RNTO:") + kAside,
@@ -702,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(
             .lines = {QStringLiteral("The leftover /podcast/") + kTemporary +
                           QStringLiteral(" stays on the server until the next try, at "),
                       QStringLiteral("Try 1 to put right what this program left on "),
-                      kLeftOver + kTemporary},
+                      kLeftOverByRetry + kTemporary},
             .then = Then::TriesOfItsOwn},
         // The server stops reading the sound, resets the data connection a moment later and says
         // the transfer is complete: what it holds is not the whole sound, which takes no place.

@@ -80,6 +80,15 @@ QString PutBackLine(const FtpJournalEntry& e, RepairTime when) {
     return {};
 }
 
+// A leftover removed later than its own publication: at a connection's start it came from an
+// earlier session, on a retry it may be this session's own.
+QString LeftoverRemovedLine(const QString& name, RepairTime when) {
+    return (when == RepairTime::Retry
+                ? QStringLiteral("Removed a leftover by a retry: ")
+                : QStringLiteral("Removed a leftover of an earlier session: ")) +
+           name;
+}
+
 PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside,
                    const FtpSeen& final, RepairTime when) {
     if (!e.asideDone) {
@@ -206,8 +215,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         const Removal removal =
             Remove(s, e.temporary, temporary, QStringLiteral("The temporary file"));
         if (removal == Removal::Removed && IsLater(when)) {
-            Recovered(s,
-                      QStringLiteral("Removed a leftover of an earlier session: ") + e.temporary);
+            Recovered(s, LeftoverRemovedLine(e.temporary, when));
         }
         if (removal != Removal::Stays) e.temporary.clear();
     }
@@ -226,8 +234,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
                 s, e.aside, aside, QStringLiteral("The earlier file set aside"), e.asideDone);
             settled = removal != Removal::Stays;
             if (removal == Removal::Removed && IsLater(when)) {
-                Recovered(s,
-                          QStringLiteral("Removed a leftover of an earlier session: ") + e.aside);
+                Recovered(s, LeftoverRemovedLine(e.aside, when));
             }
         }
         line = QStringLiteral("In place, ") + Holds(e.final, final);
