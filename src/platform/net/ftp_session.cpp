@@ -138,21 +138,20 @@ TcpView ViewOf(curl_socket_t fd) {
     return view;
 }
 
-// Why a data connection of an upload of total bytes was lost, with what had reached the server.
+// Why a data connection of an upload of total bytes was lost, with what had reached the server's
+// computer: its system acknowledges what it takes in, the server program may have read less of it.
 QString LostText(const TcpView& view, qint64 total) {
     const QString reached = QString::number(std::clamp<qint64>(view.acked, 0, total)) +
                             QStringLiteral(" of ") + QString::number(total) +
-                            QStringLiteral(" bytes");
+                            QStringLiteral(" bytes had reached the server's computer");
     if (view.error == ECONNRESET || view.error == EPIPE) {
-        return QStringLiteral("The server reset the data connection after ") + reached +
-               QStringLiteral(" had reached it");
+        return QStringLiteral("The server reset the data connection after ") + reached;
     }
     if (view.error != 0) {
         return QStringLiteral("The data connection failed after ") + reached +
-               QStringLiteral(" had reached the server: ") + qt_error_string(view.error);
+               QStringLiteral(": ") + qt_error_string(view.error);
     }
-    return QStringLiteral("The data connection was lost after ") + reached +
-           QStringLiteral(" had reached the server");
+    return QStringLiteral("The data connection was lost after ") + reached;
 }
 
 }  // namespace
@@ -630,8 +629,10 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
-    // Whatever the server answered, and whatever the library made of it.
-    if (!dataFault.isEmpty()) {
+    // Whatever the server answered, and whatever the library made of it; but a server that could
+    // not open the data connection says so (425), and may reset the one this side opened to it
+    // as it does: its answer is the reason then.
+    if (!dataFault.isEmpty() && !DataRefused(code)) {
         QString text = dataFault;
         if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_PARTIAL_FILE &&
             errorBuffer[0] != '\0') {
