@@ -308,6 +308,18 @@ void PrintLog(const Phase& phase, const Figures& f) {
                 perMinute(f.log.reports), perMinute(f.log.other));
 }
 
+// The phases' figures, then what the day's log grew by in each.
+void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
+    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
+                "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
+                "log MB/min", "checks", "log", "load average at the end");
+    for (const auto& [phase, figures] : results) Print(phase, figures);
+    std::printf(
+        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
+    for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+}
+
 // The mix at each rate spread over the nine receive rows of a program of its own, started once the
 // first has ended, beside the same targets: the rows share the log's one budget, so the log grows
 // no faster than under the mix on one row.
@@ -338,14 +350,7 @@ bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
         "targets: no check lost, 99 %% answered within %.0f ms, the day's log within %.0f MB a "
         "minute\n",
         kRows, seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
-    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
-                "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
-                "log MB/min", "checks", "log", "load average at the end");
-    for (const auto& [phase, figures] : results) Print(phase, figures);
-    std::printf(
-        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
-        "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
-    for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+    PrintPhases(results);
     return true;
 }
 
@@ -623,14 +628,7 @@ int main(int argc, char** argv) {
         "targets: the mix loses no check and answers 99 %% within %.0f ms; the day's log grows "
         "by %.0f MB a minute at most under any phase\n",
         seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
-    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
-                "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
-                "log MB/min", "checks", "log", "load average at the end");
-    for (const auto& [phase, figures] : results) Print(phase, figures);
-    std::printf(
-        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
-        "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
-    for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+    PrintPhases(results);
     PrintQueuePhases(queueResults);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
     return RunMixOverAllRows(seconds, rates) ? 0 : 1;
