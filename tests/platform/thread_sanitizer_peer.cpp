@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -49,11 +50,17 @@ int main(int argc, char** argv) {
         worker.join();
         std::printf("%lld\n", static_cast<long long>(seen));
     } else if (std::strcmp(what, "unlocked-bytes-in-queued-call") == 0) {
+        // The call reads once the post has returned on the worker: a call run while the post
+        // still wakes the loop up would share a lock with the worker after its read, and that
+        // lock would order the worker's change after the read. The flag itself orders nothing.
+        static std::atomic<bool> posted{false};
         std::thread worker([&app] {
             EventLoop::PostTo(&app, [] {
+                while (!posted.load(std::memory_order_relaxed)) std::this_thread::yield();
                 std::printf("%lld\n", static_cast<long long>(Copied()));
                 QCoreApplication::exit(0);
             });
+            posted.store(true, std::memory_order_relaxed);
             shared.fill('b');
         });
         result = RunUntilCalled(app);
