@@ -119,8 +119,9 @@ void UploadPanel::FileTransferUL_OnRecovery(int16_t noUL, const QString& text) {
     Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |") + text);
 }
 
-void UploadPanel::FileTransferUL_OnJournalFault(int16_t noUL, const QString& text) {
-    // What the journal would have kept may be forgotten by the next run: someone has to know.
+void UploadPanel::FileTransferUL_OnIncident(int16_t noUL, const QString& text) {
+    // What the journal would have kept may be forgotten by the next run, or was: someone has to
+    // know.
     Lib_Public::TraceLog(
         -1, -1, -1, QStringLiteral("Err: ") + SlotLine(noUL) + QStringLiteral(" |") + text, true);
 }

@@ -140,7 +140,9 @@ void UploadPanel::ConnectEvents() {
     connect(ftp, &Net::FtpClient::OnRecovery, this,
             [this](const QString& text) { FileTransferUL_OnRecovery(noUL_, text); });
     connect(ftp, &Net::FtpClient::OnJournalFault, this,
-            [this](const QString& text) { FileTransferUL_OnJournalFault(noUL_, text); });
+            [this](const QString& text) { FileTransferUL_OnIncident(noUL_, text); });
+    connect(ftp, &Net::FtpClient::OnUnrecordedFile, this,
+            [this](const QString& text) { FileTransferUL_OnIncident(noUL_, text); });
     connect(ftp, &Net::FtpClient::OnProgress, this,
             [this](const QString& name, qint64 total, qint64 sent, double position) {
                 FileTransferUL_OnProgress(noUL_, name, total, sent, position);

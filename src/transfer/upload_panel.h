@@ -48,8 +48,10 @@ public:
     void FileTransferUL_OnRenameRefused(int16_t noUL, const QString& reply);
     // The server's files were put right after a failure or at the start of a session.
     void FileTransferUL_OnRecovery(int16_t noUL, const QString& text);
-    // The journal of what the component leaves on servers could not be read or written.
-    void FileTransferUL_OnJournalFault(int16_t noUL, const QString& text);
+    // Something someone has to see: the journal of what the component leaves on servers could
+    // not be read or written, or a file of the component's own pattern waits on a server with no
+    // journal entry to put it right.
+    void FileTransferUL_OnIncident(int16_t noUL, const QString& text);
 
     // --- Controls of the slot ---
     Net::FtpClient* FileTransferUL = nullptr;

@@ -62,14 +62,16 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
          .stored = false,
          .failure = Net::FtpFailure::ConnectionLost,
          .description = QStringLiteral("^The server reset the data connection after (\\d+) of "
-                                       "262144 bytes had reached the server's computer$"),
+                                       "262144 bytes had reached the server's computer, of which "
+                                       "the server's program may have kept less$"),
          .kept = kReadBeforeReset},
         {.name = "a reset a second after every byte was handed to the system",
          .options = {QStringLiteral("--reset-mid-stor"), QStringLiteral("*:4096:1")},
          .stored = false,
          .failure = Net::FtpFailure::ConnectionLost,
          .description = QStringLiteral("^The server reset the data connection after 16384 of "
-                                       "16384 bytes had reached the server's computer$"),
+                                       "16384 bytes had reached the server's computer, of which "
+                                       "the server's program may have kept less$"),
          .kept = 4096},
         {.name = "one data connection in two refused",
          .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},

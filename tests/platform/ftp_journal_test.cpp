@@ -78,14 +78,14 @@ TEST(FtpJournal, AFileItCannotReadIsKeptAsideAndTold) {
 }
 
 // A journal file damaged after its last write (by a crash of the disk, another program or an older
-// version) is kept aside, and the journal holds what its copy holds; a run that found it so and
-// wrote nothing since leaves the copy alone, which the next run reads.
-TEST(FtpJournal, ADamagedFileIsReadFromItsLastWholeCopy) {
+// version) is kept aside, or missing beside its copy (removed by hand): the journal holds what its
+// copy holds, is written back from it at once, and says so before anything is done from it.
+TEST(FtpJournal, ADamagedOrMissingFileIsReadFromItsLastWholeCopyAndWrittenBack) {
     struct Case {
         const char* what;
         // The journal file made of the whole one; none: no file.
         std::function<std::optional<QByteArray>(const QByteArray& whole)> damage;
-        const char* why;  // what the fault says is wrong; none: nothing is told
+        const char* why;  // what the fault says is wrong with a damaged file
     };
     const Case cases[] = {
         {"cut", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }, ""},
@@ -96,7 +96,7 @@ TEST(FtpJournal, ADamagedFileIsReadFromItsLastWholeCopy) {
              return QByteArray(whole).replace("\"placed\"", "\"gone\"");
          },
          "some entries are damaged"},
-        {"no file, its copy left", [](const QByteArray&) { return std::nullopt; }, nullptr},
+        {"no file, its copy left", [](const QByteArray&) { return std::nullopt; }, ""},
     };
     Net::FtpJournalEntry other = WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"));
     other.final = QStringLiteral("/podcast/b.mp3");
@@ -122,25 +122,34 @@ TEST(FtpJournal, ADamagedFileIsReadFromItsLastWholeCopy) {
         }
 
         QString fault;
-        const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
-        if (c.why != nullptr) {
+        std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
+        if (damaged) {
             EXPECT_TRUE(fault.contains(QStringLiteral("could not be read"))) << fault.toStdString();
             EXPECT_TRUE(fault.contains(QString::fromLatin1(c.why))) << fault.toStdString();
             EXPECT_TRUE(fault.contains(QStringLiteral("read from its last whole copy")))
                 << fault.toStdString();
             EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), *damaged);
         } else {
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+            EXPECT_TRUE(fault.startsWith(
+                QStringLiteral("The journal of the files left on FTP servers is missing: ") + path +
+                QStringLiteral(", while its copy is whole")))
+                << fault.toStdString();
         }
+        EXPECT_TRUE(fault.endsWith(QStringLiteral("; written back as the journal")))
+            << fault.toStdString();
+        EXPECT_EQ(ReadBytes(path), whole);
         const std::vector<Net::FtpJournalEntry> entries = journal->Entries();
         ASSERT_EQ(entries.size(), 2U);
         EXPECT_TRUE(entries[0].PutsBack());
         EXPECT_EQ(entries[0].aside, QStringLiteral("/podcast/.a.mp3.old"));
         EXPECT_EQ(entries[1].final, other.final);
         EXPECT_EQ(entries[1].step, Net::FtpStep::Sending);
-        // The next write makes the journal whole again.
-        ASSERT_TRUE(journal->Change({}, {}, fault)) << fault.toStdString();
-        EXPECT_EQ(ReadBytes(path), whole);
+        // The next run finds it whole.
+        journal.reset();
+        QString again;
+        const std::shared_ptr<Net::FtpJournal> next = Net::FtpJournal::Open(path, again);
+        EXPECT_TRUE(again.isEmpty()) << again.toStdString();
+        EXPECT_EQ(next->Entries().size(), 2U);
     }
 }
 

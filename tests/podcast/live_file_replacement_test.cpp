@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <iostream>
 #include <optional>
 
 #include "database/record_image.h"
@@ -107,6 +108,10 @@ struct HostileServer {
     bool fullSettingsDisk = false;
     // The first emission on the server, for the same user, holds a password the server refuses.
     bool staleLoginFirst = false;
+    // Someone removes the journal while the program is stopped, its copy left beside it.
+    bool journalRemoved = false;
+    // Incidents the whole case adds (the beginnings of their texts), each at least once.
+    QStringList incidents = {};
 };
 
 QByteArray Sound(int size) {
@@ -169,8 +174,14 @@ protected:
     // A new run of the program on the same site: the slot's panel and component made again, which
     // read the journal the last run left in the settings folder and start putting things right.
     // The server, hostile until then, answers as it should while the program is stopped.
-    void RestartTheProgram(FtpServer& hostile) {
+    void RestartTheProgram(FtpServer& hostile, bool journalRemoved) {
         panel.reset();
+        if (journalRemoved) {
+            const QString journal = Paths::ToNative(Program.SettingsFolder) +
+                                    QStringLiteral("/KX7_Zunder_FtpJournal.json");
+            ASSERT_TRUE(QFile::exists(journal + QStringLiteral(".copy")));
+            ASSERT_TRUE(QFile::remove(journal));
+        }
         ASSERT_TRUE(hostile.Restart());
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
@@ -290,15 +301,17 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
             break;
         case Holds::Cut: EXPECT_EQ(ReadBytes(folder + kMp3), sound.left(kQuotaBytes)); break;
     }
-    if (c.then == Then::Restart) RestartTheProgram(hostile);
-    if (c.then == Then::LongOutage) OutlastTheFrequentTries(hostile);
+    if (c.then == Then::Restart)
+        ASSERT_NO_FATAL_FAILURE(RestartTheProgram(hostile, c.journalRemoved));
+    if (c.then == Then::LongOutage) ASSERT_NO_FATAL_FAILURE(OutlastTheFrequentTries(hostile));
     if (c.then != Then::Nothing) {
         // Aside for now; back with no other command, within the bound, and the upload's
         // temporary file gone; the component's try that did it over, its lines told.
+        const QByteArray after = c.holds == Holds::New ? sound : Earlier(kMp3);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return ReadBytes(folder + kMp3) == Earlier(kMp3) &&
-                       !QFile::exists(folder + kTemporary) && !panel->FileTransferUL->Busy();
+                return ReadBytes(folder + kMp3) == after && !QFile::exists(folder + kTemporary) &&
+                       !panel->FileTransferUL->Busy();
             },
             kPutBackBoundMs));
     }
@@ -378,11 +391,18 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
         EXPECT_TRUE(LogLinesWith(line).isEmpty())
             << LogLinesWith(line).join(QLatin1Char('\n')).toStdString();
     ExpectSlotIdle();
+    // A failing case shows the program's log, so that a run elsewhere says why.
+    if (HasFailure()) {
+        for (const QString& line : LogLinesWith(QString())) std::cerr << line.toStdString() << '\n';
+    }
+    for (const QString& incident : c.incidents) {
+        EXPECT_FALSE(Program.ListeIncidents[0].filter(incident).isEmpty())
+            << incident.toStdString();
+    }
     if (c.fullSettingsDisk) {
-        // Said once for the whole run, with the system's reason; the journal never reached the
-        // disk, and what it held was put right from memory.
+        // Said once for each run, with the system's reason; the journal never reached the disk.
         const QStringList told = Program.ListeIncidents[0].filter(kJournalUnwritten);
-        ASSERT_EQ(told.size(), 1);
+        ASSERT_EQ(told.size(), c.then == Then::Restart ? 2 : 1);
         EXPECT_TRUE(told.front().contains(QStringLiteral(": No space left on device")))
             << told.front().toStdString();
         EXPECT_TRUE(QDir(settings)
@@ -427,6 +447,39 @@ const QStringList kUndescribedDotNames{QStringLiteral("--undescribed-dot-names")
                                        QStringLiteral("--hide-dot-names"),
                                        QStringLiteral("--ignore-list-a")};
 const QString kNotTold = QStringLiteral("UL: Size Uploaded: not told by the server (");
+// Said once a server is found not to describe a temporary name starting with a dot.
+const QString kPlainTemporary = QStringLiteral(
+    "The server does not tell what it holds under a name starting with a dot: files are sent "
+    "under temporary names without it");
+const QString kSizeTold = QStringLiteral("UL: Size Uploaded: 16384 |");
+const QString kCutUnderTheFinalName =
+    QStringLiteral("Err: 12309: The server holds 6000 of the 16384 bytes sent under /podcast/") +
+    kMp3 + QStringLiteral(", though it answered the store as whole and the rename as done");
+const QString kJournalMissing =
+    QStringLiteral("The journal of the files left on FTP servers is missing: ");
+const QString kReplacedAtOnce = QStringLiteral(
+    "Replaced at once, its earlier file not set aside since the journal cannot be written: "
+    "/podcast/");
+const QString kUnrecordedAside = QStringLiteral("Nothing stands under /podcast/") + kMp3 +
+                                 QStringLiteral(", and /podcast/") + kAside;
+// Two servers for the cases that must hold on both: one that describes names starting with a dot
+// (none of these options), and one that does not.
+QStringList Described(const QStringList& options) {
+    return options;
+}
+QStringList Undescribed(const QStringList& options) {
+    return kUndescribedDotNames + options;
+}
+// The rename of the feed onto its live name carried out, and the connection gone before its 250.
+const QStringList kFeedRenameUnanswered{QStringLiteral("--drop-unanswered"),
+                                        QStringLiteral("RNTO:") + kFeed};
+// The rename of the sound onto its live name fails (451) once the live sound is aside; the
+// put-back's rename is carried out, the connection gone before its 250, and the server refuses
+// every new one until it is started again: as a program killed during that rename finds it.
+const QStringList kPutBackCutOff{
+    QStringLiteral("--fail-rnto-from"),    QStringLiteral("*Article_ART00001.mp3.part"),
+    QStringLiteral("--drop-unanswered"),   QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":2"),
+    QStringLiteral("--refuse-after-drop"), QString::number(kRefusedUntilStartedAgain)};
 const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
 
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
@@ -521,8 +574,8 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringList{QStringLiteral("--ignore-list-a"), QStringLiteral("--drop-at"),
                                    QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":1")},
             .holds = Holds::Earlier,
-            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotTold},
-            .never = {kDoneUnanswered}},
+            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kPlainTemporary},
+            .never = {kDoneUnanswered, kNotTold}},
         // Case counts on this server: the earlier sound stands under another case, beside a stale
         // aside copy left by others. Neither is touched, and the copy is never put live.
         HostileServer{.name = "CaseSensitiveServerWithAStaleAsideCopyOfOthers",
@@ -616,11 +669,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                "bytes sent under /podcast/") +
                                 kTemporary}},
         // A 550 to SIZE or MLST of a name starting with a dot is no proof that nothing stands
-        // there: the aside copies go when the set is in place, by the server's answer to DELE.
+        // there: the files go under temporary names without it, where they are seen whole, and
+        // the aside copies go when the set is in place, by the server's answer to DELE.
         HostileServer{.name = "DotNamesUndescribed",
                       .options = kUndescribedDotNames,
-                      .lines = {kNotTold},
-                      .never = {QStringLiteral("Left as it is")}},
+                      .lines = {kPlainTemporary, kSizeTold},
+                      .never = {QStringLiteral("Left as it is"), kNotTold}},
         // The same with the rename onto the live sound failing (451) once it is aside: the
         // earlier sound goes back by rename, whatever a look can see of its aside name.
         HostileServer{.name = "DotNamesUndescribedAndTheRenameOntoTheLiveFileFails",
@@ -636,16 +690,17 @@ INSTANTIATE_TEST_SUITE_P(
                       .holds = Holds::Earlier,
                       .lines = {QStringLiteral("The file sent is missing on the server, by its "
                                                "answer to RNFR /podcast/") +
-                                    kTemporary,
-                                kNotPlaced},
+                                kTemporary},
                       .earlierAs = QString(),
                       .never = {QStringLiteral("Rename refused")}},
-        // The same over an earlier sound: it went aside, and comes back.
+        // The same over an earlier sound: it is found missing before the live sound is touched.
         HostileServer{.name = "TemporaryFilesTakenAwayOnReceiptOverAnEarlierSound",
                       .options = {QStringLiteral("--take-away"), QStringLiteral(".*.part")},
                       .holds = Holds::Earlier,
-                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced},
-                      .never = {QStringLiteral("Rename refused")}},
+                      .lines = {QStringLiteral("The file sent is missing on the server, by its "
+                                               "answer to RNFR /podcast/") +
+                                kTemporary},
+                      .never = {QStringLiteral("Rename refused"), kPutBackNow}},
         // "550 File exists" to the rename of the live sound onto an aside name that others took,
         // and that no look shows: the next aside name, names starting with a dot kept.
         HostileServer{.name = "FileExistsAnsweredToARenameOntoATakenAsideName",
@@ -654,26 +709,45 @@ INSTANTIATE_TEST_SUITE_P(
                       .never = {kDotNamesRefused}},
         // No aside name to be seen or told, and the feed's rename refused for now: the live
         // sound and picture went aside on the word of the renames' answers, and come back.
-        HostileServer{
-            .name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
-            .options = kHidingWithoutSizes +
-                       QStringList{QStringLiteral("--ignore-list-a"),
-                                   QStringLiteral("--fail-rnto-from"),
-                                   QStringLiteral(".Emission_POD00001.xml.part")},
-            .holds = Holds::Earlier,
-            .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
-                      kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced, kNotTold}},
-        // The journal on a full disk, the live file aside and the server refusing for a while:
-        // the failed publication is told as such, the journal's failure is said, and the earlier
-        // sound comes back by the component's own tries all the same, from what it holds in
-        // memory.
-        HostileServer{.name = "RefusedForAWhileOnceTheLiveFileIsAsideWithTheJournalOnAFullDisk",
-                      .options = DropAfterTheSetAside(),
-                      .holds = Holds::Aside,
-                      .lines = {kStaysAside + QStringLiteral(" until the next try, at "),
-                                kPutBackByRetry + QStringLiteral("/podcast/") + kAside,
+        HostileServer{.name = "NoAsideNameToBeSeenOrToldAndTheFeedRefused",
+                      .options = kHidingWithoutSizes +
+                                 QStringList{QStringLiteral("--ignore-list-a"),
+                                             QStringLiteral("--fail-rnto-from"),
+                                             QStringLiteral("*Emission_POD00001.xml.part")},
+                      .holds = Holds::Earlier,
+                      .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
+                                kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced,
+                                kPlainTemporary}},
+        // The journal on a full disk: no live file is set aside, since nothing would put it back
+        // after a stop. A server that renames onto a file gets each file at once, and the drop
+        // that would have followed the set-aside never comes; the program stopped and started
+        // again finds nothing to put right.
+        HostileServer{.name = "JournalOnAFullDiskAndADropAfterTheSetAside",
+                      .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+                      .lines = {kReplacedAtOnce + kMp3, kReplacedAtOnce + kJpg,
                                 QStringLiteral("Err: UL: NoUL: 0 |") + kJournalUnwritten},
-                      .then = Then::TriesOfItsOwn,
+                      .then = Then::Restart,
+                      .never = {kStaysAside, kPutBackLater},
+                      .fullSettingsDisk = true},
+        HostileServer{
+            .name = "JournalOnAFullDiskAndADropAfterTheSetAsideOnAServerNotDescribingDotNames",
+            .options = Undescribed(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
+            .lines = {kReplacedAtOnce + kMp3, kPlainTemporary},
+            .then = Then::Restart,
+            .never = {kStaysAside, kPutBackLater},
+            .fullSettingsDisk = true},
+        // A server that will not rename onto a file: the set fails before anything is set aside,
+        // saying why.
+        HostileServer{.name = "JournalOnAFullDiskAndNoRenameOntoAFile",
+                      .options = {kWindowsLike},
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("The journal of the files left on FTP servers "
+                                               "cannot be written, so no live file is set aside, "
+                                               "and the server will not rename onto /podcast/") +
+                                    kMp3 + QStringLiteral(" (550 File exists.)"),
+                                kNotPlaced},
+                      .then = Then::Restart,
+                      .never = {kStaysAside, kPutBackLater},
                       .fullSettingsDisk = true},
         // The server refuses for longer than the quarter of an hour of frequent tries: they go on
         // further and further apart, and the earlier sound is back once it answers again.
@@ -723,7 +797,117 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {QStringLiteral("--keep-receive-buffer")},
                       .readLimit = kSlowUplink,
                       .timeoutSeconds = kShortTimeoutSeconds,
-                      .soundSize = kSmallSlowSound}),
+                      .soundSize = kSmallSlowSound},
+        // A store answered as whole, kept cut, on a server that does not describe names starting
+        // with a dot: the sound goes under a temporary name it describes, where the cut is seen
+        // before any live name is touched.
+        HostileServer{
+            .name = "SilentCutOnAServerNotDescribingDotNames",
+            .options = Undescribed({QStringLiteral("--keep-only"),
+                                    kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)}),
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 "
+                                     "bytes sent under /podcast/") +
+                          kTemporary.mid(1),
+                      kPlainTemporary},
+            .never = {kNotTold}},
+        // A server whose rename cuts the file (a copy onto a disk that fills up) and answers it as
+        // done: the cut is seen under the final name, and the set goes back, the cut file with it
+        // (over an earlier sound on a server that will not rename onto a file, on one that does
+        // not describe names starting with a dot, and on a free name).
+        HostileServer{.name = "CutByTheRenameOntoTheFinalName",
+                      .options = {kWindowsLike, QStringLiteral("--cut-on-rename"),
+                                  kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
+                      .holds = Holds::Earlier,
+                      .lines = {kCutUnderTheFinalName,
+                                kPutBackNow + QStringLiteral("/podcast/") + kMp3, kNotPlaced},
+                      .never = {QStringLiteral("In place, the server holds /podcast/") + kMp3 +
+                                QStringLiteral(" (6000 bytes)")}},
+        HostileServer{
+            .name = "CutByTheRenameOntoTheFinalNameOnAServerNotDescribingDotNames",
+            .options = Undescribed({QStringLiteral("--cut-on-rename"),
+                                    kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)}),
+            .holds = Holds::Earlier,
+            .lines = {kCutUnderTheFinalName, kPutBackNow + QStringLiteral("/podcast/") + kMp3,
+                      kNotPlaced},
+            .never = {QStringLiteral("In place, the server holds /podcast/") + kMp3 +
+                      QStringLiteral(" (6000 bytes)")}},
+        HostileServer{.name = "CutByTheRenameOntoAFreeName",
+                      .options = {QStringLiteral("--cut-on-rename"),
+                                  kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
+                      .holds = Holds::Earlier,
+                      .lines = {kCutUnderTheFinalName,
+                                QStringLiteral("Removed the new file of a set that did not take "
+                                               "its place: /podcast/") +
+                                    kMp3},
+                      .earlierAs = QString()},
+        // The feed's rename onto its live name carried out, and its answer lost with the
+        // connection: RNFR of its temporary name, on a new connection, says it was done, and the
+        // set stays in place whole; over earlier files and on a free name, on a server that
+        // describes names starting with a dot and on one that does not.
+        HostileServer{.name = "FeedRenameDoneAndUnanswered",
+                      .options = Described(kFeedRenameUnanswered),
+                      .lines = {kDoneUnanswered}},
+        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAServerNotDescribingDotNames",
+                      .options = Undescribed(kFeedRenameUnanswered),
+                      .lines = {kDoneUnanswered, kPlainTemporary}},
+        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAFreeName",
+                      .options = Described(kFeedRenameUnanswered),
+                      .lines = {kDoneUnanswered},
+                      .earlierAs = QString(),
+                      .never = {QStringLiteral("Removed the new file")}},
+        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAFreeNameNotDescribingDotNames",
+                      .options = Undescribed(kFeedRenameUnanswered),
+                      .lines = {kDoneUnanswered},
+                      .earlierAs = QString(),
+                      .never = {QStringLiteral("Removed the new file")}},
+        // The program stopped during the put-back's rename, which the server carried out: the
+        // next run finds the earlier sound under its name and its aside name free, and says the
+        // put-back was done.
+        HostileServer{.name = "StoppedDuringThePutBacksRename",
+                      .options = Described(kPutBackCutOff),
+                      .holds = Holds::Earlier,
+                      .nextLines = {QStringLiteral("The put-back of /podcast/") + kAside +
+                                    QStringLiteral(" was done, though its answer never came")},
+                      .then = Then::Restart,
+                      .never = {QStringLiteral("another file now holds its name")}},
+        HostileServer{.name = "StoppedDuringThePutBacksRenameOnAServerNotDescribingDotNames",
+                      .options = Undescribed(kPutBackCutOff),
+                      .holds = Holds::Earlier,
+                      .nextLines = {QStringLiteral("The put-back of /podcast/") + kAside +
+                                    QStringLiteral(" was done, though its answer never came")},
+                      .then = Then::Restart,
+                      .never = {QStringLiteral("another file now holds its name")}},
+        // The journal removed by hand while the program is stopped, the live sound aside: its
+        // copy is read, said as an incident, written back, and the sound put back.
+        HostileServer{.name = "JournalRemovedWithItsCopyLeft",
+                      .options = Described(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
+                      .holds = Holds::Aside,
+                      .lines = {kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart,
+                      .journalRemoved = true,
+                      .incidents = {kJournalMissing}},
+        HostileServer{.name = "JournalRemovedWithItsCopyLeftOnAServerNotDescribingDotNames",
+                      .options = Undescribed(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
+                      .holds = Holds::Aside,
+                      .lines = {kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart,
+                      .journalRemoved = true,
+                      .incidents = {kJournalMissing}},
+        // An aside copy that no journal entry names, beside a free live name: told as an
+        // incident, what it may be and what to do, and left as it is.
+        HostileServer{.name = "UnrecordedAsideCopyBesideAFreeName",
+                      .options = {},
+                      .lines = {kUnrecordedAside},
+                      .earlierAs = QString(),
+                      .others = {kAside},
+                      .incidents = {kUnrecordedAside}},
+        HostileServer{.name = "UnrecordedAsideCopyBesideAFreeNameOnAServerNotDescribingDotNames",
+                      .options = kUndescribedDotNames,
+                      .lines = {kUnrecordedAside},
+                      .earlierAs = QString(),
+                      .others = {kAside},
+                      .incidents = {kUnrecordedAside}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,6 +80,11 @@ def main():
     parser.add_argument("--drop-at", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
                         default=[], help="drop the connection at the command, neither carrying "
                                          "it out nor answering it")
+    parser.add_argument("--drop-unanswered", metavar="VERB:PATTERN[:N]", type=Rule,
+                        action="append", default=[],
+                        help="carry out the command, then drop the connection before its reply "
+                             "leaves, as a network cut right after the command arrived does "
+                             "(with --refuse-after-drop, refuse new connections for a while)")
     parser.add_argument("--reply-421", metavar="VERB:PATTERN[:N]", type=Rule, action="append",
                         default=[], help="answer the command 421 and close the connection, "
                                          "without carrying it out")
@@ -101,8 +106,8 @@ def main():
                         help="end the STOR of a name matching PATTERN with 552 (quota exceeded) "
                              "once BYTES have arrived, keeping them")
     parser.add_argument("--refuse-after-drop", type=float, default=0, metavar="SECONDS",
-                        help="once a --drop-after rule has dropped a connection, greet every new "
-                             "one with 421 and close it, for this long")
+                        help="once a --drop-after or --drop-unanswered rule has dropped a "
+                             "connection, greet every new one with 421 and close it, for this long")
     parser.add_argument("--hide-dot-names", action="store_true",
                         help="leave names starting with a dot out of a plain LIST or NLST, as "
                              "vsftpd, ProFTPD and Pure-FTPd do; LIST -a shows them")
@@ -119,6 +124,10 @@ def main():
                              "starting with a dot, as a server whose rules keep such names from "
                              "being described does; STOR, RNFR and RNTO still work on them (with "
                              "--hide-dot-names and --ignore-list-a no listing shows them either)")
+    parser.add_argument("--cut-on-rename", metavar="PATTERN:BYTES", type=quota,
+                        help="keep only the first BYTES of a file renamed onto a name matching "
+                             "PATTERN, answering the rename as done all the same, as a server "
+                             "whose rename is a copy onto a disk that fills up")
     parser.add_argument("--take-away", metavar="PATTERN",
                         help="remove a file whose name matches PATTERN as soon as its upload has "
                              "ended, as an incoming folder that a job empties, or a gateway that "
@@ -246,12 +255,17 @@ def main():
                 self.close_when_done()
                 return
             late = matches(opts.late_reply, cmd, name)
-            if late:
+            unanswered = matches(opts.drop_unanswered, cmd, name)
+            if late or unanswered:
                 self.held = []
             try:
                 super().process_command(cmd, *args, **kwargs)
             finally:
                 held, self.held = self.held, None
+            if unanswered:
+                self.close()
+                self.refuse_for_a_while()
+                return
             if held:
                 if late and all(line.startswith("2") for line in held):
                     self.ioloop.call_later(opts.late_by, self.release, held,
@@ -349,7 +363,12 @@ def main():
                 self._rnfr = None
                 self.respond("550 File exists.")
                 return None
-            return super().ftp_RNTO(path)
+            renamed = super().ftp_RNTO(path)
+            if (opts.cut_on_rename and fnmatch.fnmatchcase(os.path.basename(path),
+                                                           opts.cut_on_rename[0])
+                    and os.path.isfile(path)):
+                os.truncate(path, min(opts.cut_on_rename[1], os.path.getsize(path)))
+            return renamed
 
     base = DTPHandler
     if opts.read_limit > 0:

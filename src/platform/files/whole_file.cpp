@@ -91,6 +91,20 @@ int OpenTemporary(const QString& target, QByteArray& name) {
     return -1;
 }
 
+// Syncs the folder that holds path; 0, or the system error. A file system that cannot sync a
+// folder (it says so with EINVAL) keeps its renames its own way.
+int SyncFolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : path.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return err == EINVAL ? 0 : err;
+}
+
 }  // namespace
 
 bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error,
@@ -119,6 +133,9 @@ bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* erro
             step = QFileDevice::RenameError;
         }
         if (err != 0) ::unlink(temporary.constData());
+        // The rename is the folder's change: until the folder reaches the disk, a power cut may
+        // bring back the old file, or none.
+        if (err == 0) err = SyncFolderOf(targetName);
     }
     if (err == 0) return true;
     if (error != nullptr) *error = ErrorText(err);

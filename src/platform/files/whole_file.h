@@ -13,8 +13,10 @@
 
 namespace Files {
 
-// Replaces (or makes) the file at the native path nativePath with bytes. On failure returns false
-// with the reason in *error and its kind in *kind when given; the old file, if any, is untouched.
+// Replaces (or makes) the file at the native path nativePath with bytes, the rename itself made
+// durable (its folder synced). On failure returns false with the reason in *error and its kind in
+// *kind when given; the old file, if any, is untouched, but for a failure of the folder's sync,
+// after which the new bytes stand under the name without the disk's word for it.
 // A file that is a symbolic link has the file it points to replaced.
 bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error = nullptr,
                QFileDevice::FileError* kind = nullptr);

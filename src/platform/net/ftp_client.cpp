@@ -214,7 +214,13 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
     Outcome outcome;
     QEventLoop loop;
     runLoop_ = &loop;
-    if (cutAfterMs > 0) QTimer::singleShot(cutAfterMs, &loop, [session] { session->Cut(); });
+    // The timers hold the session weakly: a timer outlives its context until it is due, and the
+    // session, with its connection and its journal, goes with the component.
+    if (cutAfterMs > 0) {
+        QTimer::singleShot(cutAfterMs, &loop, [weak = std::weak_ptr(session)] {
+            if (const std::shared_ptr<FtpSession> cut = weak.lock()) cut->Cut();
+        });
+    }
     std::thread worker([&] {
         outcome = job(s);
         // Posted after every event of the job, so the caller returns once they are delivered.
@@ -287,6 +293,7 @@ int32_t FtpClient::Connect() {
     connected_ = outcome->code == FtpResult::Ok;
     plainUploads_ = false;
     plainNames_ = false;
+    plainTemporary_ = false;
     staged_.clear();
     loginFolder_ = connected_ ? ResolveFrom(QStringLiteral("/"), entry) : QString();
     remoteFolder_ = loginFolder_;
@@ -298,8 +305,9 @@ void FtpClient::Cancel() {
     if (busy_) {
         // A tidying step by then has a bound of its own.
         QObject* context = runLoop_ != nullptr ? static_cast<QObject*>(runLoop_) : this;
-        QTimer::singleShot(kCancelCutMs, context, [session = session_] {
-            if (!session->tidying) session->Cut();
+        QTimer::singleShot(kCancelCutMs, context, [weak = std::weak_ptr(session_)] {
+            const std::shared_ptr<FtpSession> session = weak.lock();
+            if (session != nullptr && !session->tidying) session->Cut();
         });
     }
     emit OnCancel();
@@ -334,6 +342,7 @@ int32_t FtpClient::Disconnect() {
     connected_ = false;
     plainUploads_ = false;
     plainNames_ = false;
+    plainTemporary_ = false;
     remoteFolder_.clear();
     loginFolder_.clear();
     CloseDirectory();
@@ -436,7 +445,7 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
     FtpJournalEntry entry;
     entry.server = key;
     entry.set = set_;
-    FtpManners manners{plainNames_, plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_, plainTemporary_};
     const bool inPlace = plainUploads_;
     qint64 held = -1;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
@@ -448,6 +457,7 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
     });
     if (!outcome) return FtpResult::Cancelled;
     plainNames_ = manners.plainNames;
+    plainTemporary_ = manners.plainTemporary;
     sizeOnServer_ = held;
     if (outcome->code == FtpResult::Ok && !inPlace) staged_.push_back({localPath, entry});
     return Finish(*outcome);
@@ -465,7 +475,7 @@ int32_t FtpClient::PlaceStaged() {
         sources.push_back(std::make_unique<LocalFile>(file.local));
         entries.push_back(file.entry);
     }
-    FtpManners manners{plainNames_, plainUploads_};
+    FtpManners manners{plainNames_, plainUploads_, plainTemporary_};
     std::vector<FtpLeft> left;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         std::vector<FtpUpload> uploads;
@@ -486,6 +496,7 @@ int32_t FtpClient::PlaceStaged() {
     });
     if (!outcome) return FtpResult::Cancelled;
     plainNames_ = manners.plainNames;
+    plainTemporary_ = manners.plainTemporary;
     if (manners.renamesRefused) plainUploads_ = true;
     left_ = std::move(left);
     return Finish(*outcome);

@@ -272,6 +272,9 @@ signals:
     // that was done) is still there at path (reason: why); the component tries it again on its
     // own.
     void OnLeftoverStays(const QString& server, const QString& path, const QString& reason);
+    // A file under a name of this program's own (an aside name beside a free final name) that no
+    // entry of the journal names: text says what it may be and what to do; nothing touches it.
+    void OnUnrecordedFile(const QString& text);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 
@@ -330,6 +333,9 @@ private:
     bool plainUploads_ = false;
     // The server refused names starting with a dot on this connection.
     bool plainNames_ = false;
+    // The server does not describe names starting with a dot on this connection: temporary names
+    // go without it.
+    bool plainTemporary_ = false;
     qint64 sizeOnServer_ = -1;
     std::vector<FtpLeft> left_;
     QString lastError_;

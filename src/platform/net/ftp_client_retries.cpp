@@ -322,7 +322,9 @@ void FtpClient::RetryEnded(const QString& server, int worked) {
 bool FtpClient::StopRetry() {
     if (!retrying_) return true;
     session_->cancel = true;
-    QTimer::singleShot(kStopCutMs, this, [session = session_] { session->Cut(); });
+    QTimer::singleShot(kStopCutMs, this, [weak = std::weak_ptr(session_)] {
+        if (const std::shared_ptr<FtpSession> session = weak.lock()) session->Cut();
+    });
     return WaitIdle();
 }
 

@@ -57,7 +57,10 @@ QJsonObject ToJson(const FtpJournalEntry& e) {
             {QStringLiteral("earlierSize"), QString::number(e.earlierSize)},
             {QStringLiteral("newSize"), QString::number(e.newSize)},
             {QStringLiteral("step"), StepName(e.step)},
-            {QStringLiteral("asideDone"), e.asideDone}};
+            {QStringLiteral("asideDone"), e.asideDone},
+            {QStringLiteral("seenWhole"), e.seenWhole},
+            {QStringLiteral("closesSet"), e.closesSet},
+            {QStringLiteral("cutSize"), QString::number(e.cutSize)}};
 }
 
 bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
@@ -73,6 +76,11 @@ bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
     e.newSize = o.value(QStringLiteral("newSize")).toString().toLongLong(&newOk);
     // Missing from the journals of earlier versions: their entries are judged by a look.
     e.asideDone = o.value(QStringLiteral("asideDone")).toBool(false);
+    e.seenWhole = o.value(QStringLiteral("seenWhole")).toBool(false);
+    e.closesSet = o.value(QStringLiteral("closesSet")).toBool(false);
+    bool cutOk = false;
+    e.cutSize = o.value(QStringLiteral("cutSize")).toString().toLongLong(&cutOk);
+    if (!cutOk) e.cutSize = -1;
     return setOk && earlierOk && newOk && !e.server.isEmpty() &&
            e.final.startsWith(QLatin1Char('/')) &&
            StepOf(o.value(QStringLiteral("step")).toString(), e.step);
@@ -172,9 +180,13 @@ void FtpJournal::Load(QString& fault) {
     if (found == Found::Damaged) {
         fault = kUnreadable + path_ + QStringLiteral(": ") + why + SetAside(path_);
     }
+    // Read from the copy, the journal is written back at once: the next write, or the next run,
+    // must not meet the same loss.
+    bool fromCopy = false;
     if (found != Found::Whole) {
-        // The copy holds what the last write that went through wrote. Without a journal file, it
-        // is what a run that found its journal damaged left, having written nothing since.
+        // The copy holds what the last write that went through wrote. Without a journal file
+        // beside a whole copy, someone removed the journal: what the copy holds is told before
+        // anything is done from it.
         const QString copy = CopyOf(path_);
         std::vector<FtpJournalEntry> copied;
         QString copyWhy;
@@ -184,8 +196,14 @@ void FtpJournal::Load(QString& fault) {
                 break;
             case Found::Whole:
                 read = std::move(copied);
+                fromCopy = true;
                 if (found == Found::Damaged) {
                     fault += QStringLiteral("; read from its last whole copy, ") + copy;
+                } else {
+                    fault = QStringLiteral(
+                                "The journal of the files left on FTP servers is "
+                                "missing: ") +
+                            path_ + QStringLiteral(", while its copy is whole: read from ") + copy;
                 }
                 break;
             case Found::Damaged:
@@ -194,6 +212,7 @@ void FtpJournal::Load(QString& fault) {
                 } else {
                     fault = kUnreadable + copy + QStringLiteral(": ") + copyWhy;
                     read = std::move(copied);
+                    fromCopy = true;
                 }
                 fault += SetAside(copy);
                 break;
@@ -202,6 +221,13 @@ void FtpJournal::Load(QString& fault) {
     for (const FtpJournalEntry& entry : read) {
         lastSet_ = std::max(lastSet_, entry.set);
         entries_.push_back(entry);
+    }
+    if (!fromCopy) return;
+    QString unwritten;
+    if (Save(unwritten)) {
+        fault += QStringLiteral("; written back as the journal");
+    } else {
+        fault += QStringLiteral("; ") + unwritten;
     }
 }
 
@@ -251,6 +277,11 @@ bool FtpJournal::Change(const std::vector<FtpJournalEntry>& put,
     return Save(fault);
 }
 
+QString FtpJournal::Unwritten() const {
+    std::lock_guard lock(mutex_);
+    return unwritten_;
+}
+
 bool FtpJournal::Save(QString& fault) {
     fault.clear();
     if (path_.isEmpty()) return true;
@@ -261,7 +292,9 @@ bool FtpJournal::Save(QString& fault) {
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     QString why;
     QString text;
+    bool written = true;
     if (!Files::SaveWhole(path_, bytes, &why)) {
+        written = false;
         text =
             QStringLiteral("The journal of the files left on FTP servers could not be written: ") +
             path_ + QStringLiteral(": ") + why +
@@ -273,13 +306,15 @@ bool FtpJournal::Save(QString& fault) {
                    "be written: ") +
                copy + QStringLiteral(": ") + why +
                QStringLiteral("; the journal itself is written");
-    } else {
+    }
+    unwritten_ = written ? QString() : text;
+    if (text.isEmpty()) {
         failing_.clear();
         return true;
     }
     if (text != failing_) fault = text;
     failing_ = text;
-    return false;
+    return written;
 }
 
 }  // namespace Net

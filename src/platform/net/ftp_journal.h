@@ -39,6 +39,16 @@ struct FtpJournalEntry {
     // unanswered one saw it there): the earlier file stands under aside by the server's word,
     // whatever a later look can see of a name starting with a dot.
     bool asideDone = false;
+    // A look showed the upload whole under its temporary name: the set's last file may then take
+    // the live name at once, without its earlier file set aside.
+    bool seenWhole = false;
+    // The set's last file, written down as its placement starts: once it took its place, every
+    // file of the set did before it, and the set is in place.
+    bool closesSet = false;
+    // What a look showed under the final name once this file took it, where the server had kept
+    // less than was sent (-1: nothing of the kind): that file is this program's own, to be replaced
+    // by the earlier one or removed.
+    qint64 cutSize = -1;
 
     // An earlier file that a failure must put back under its name: nothing else replaces that
     // name on the server until it has been.
@@ -56,7 +66,10 @@ public:
     // component of this process that names the same file; read at the first opening. A file that
     // cannot be read (cut, empty, not a journal) is moved aside (its name and ".unreadable"), so
     // that nothing is written over it, and fault tells why; the journal then holds what its copy
-    // holds, or, without a whole copy, the entries of the file that could still be read.
+    // holds, or, without a whole copy, the entries of the file that could still be read. A journal
+    // read from its copy, whether its file was damaged or missing, is written back at once, and
+    // fault says so: a missing journal beside a whole copy was removed by someone, and what the
+    // copy holds is acted on only once that is told.
     static std::shared_ptr<FtpJournal> Open(const QString& nativePath, QString& fault);
 
     // The entries of server (all of them for an empty server), in the order written.
@@ -66,12 +79,15 @@ public:
     qint64 NewSet();
 
     // Adds or replaces the entries put (same server, set and final name), removes those dropped,
-    // and writes the file and its copy. False when either could not be written: the journal in
-    // memory holds the change all the same. fault says why, once for a reason that goes on: a
-    // full disk fails every write until space is made, and is told at the first, then again only
-    // after a write went through or for another reason.
+    // and writes the file and its copy. True once the journal file holds the change (a journal
+    // kept in memory only, by choice, always does); false when it could not be written: the
+    // journal in memory holds the change all the same. fault says why either write failed, once
+    // for a reason that goes on: a full disk fails every write until space is made, and is told at
+    // the first, then again only after a write went through or for another reason.
     bool Change(const std::vector<FtpJournalEntry>& put, const std::vector<FtpJournalEntry>& drop,
                 QString& fault);
+    // Why the journal file could not be written the last time, empty once a write went through.
+    QString Unwritten() const;
 
 private:
     explicit FtpJournal(const QString& nativePath) : path_(nativePath) {}
@@ -82,8 +98,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<FtpJournalEntry> entries_;
     qint64 lastSet_ = 0;
-    // Why the last write failed, told already; empty once one went through.
+    // Why the last write failed, told already; empty once one went through. unwritten_: the same,
+    // for the journal file itself.
     QString failing_;
+    QString unwritten_;
 };
 
 }  // namespace Net

@@ -165,6 +165,7 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
 QString SeenText(const QString& path, const FtpSeen& seen) {
     switch (seen.kind) {
         case FtpSeen::File:
+            if (seen.size < 0) return path + QStringLiteral(", of a size the server does not tell");
             return path + QStringLiteral(" (") + QString::number(seen.size) +
                    QStringLiteral(" bytes)");
         case FtpSeen::Absent: return QStringLiteral("nothing under ") + path;

@@ -16,20 +16,34 @@ namespace Net {
 
 namespace {
 
-QString Sized(const QString& path, qint64 size) {
-    return path + QStringLiteral(" (") + QString::number(size) + QStringLiteral(" bytes)");
-}
-
 bool IsLater(RepairTime when) {
     return when != RepairTime::AtOnce;
 }
 
+// Why a step was not taken, in this program's words: the server's own answer where it refused,
+// else what became of the connection.
 QString ReplyOf(const FtpSession& s, const FtpOutcome& outcome) {
+    if (s.lastReplyCode >= 400 && !s.lastReply.isEmpty()) {
+        return QStringLiteral("the server answered ") + QString::fromUtf8(s.lastReply);
+    }
     return outcome.description.isEmpty() ? QString::fromUtf8(s.lastReply) : outcome.description;
 }
 
 QString Holds(const QString& path, const FtpSeen& seen) {
     return QStringLiteral("the server holds ") + SeenText(path, seen);
+}
+
+// Whether what a look saw under an entry's final name is the entry's new file: whole, or as the
+// server cut it once it took that name.
+bool HoldsNew(const FtpJournalEntry& e, const FtpSeen& final) {
+    return final.Holds(e.newSize) || (e.cutSize >= 0 && final.Holds(e.cutSize));
+}
+
+// Whether a look shows the new file whole under its final name, or shows what stands there
+// without its size (a server that tells none, where the store's answer stood for it).
+bool SeenWhole(const FtpJournalEntry& e, const FtpSeen& final) {
+    return final.Holds(e.newSize) || final.kind == FtpSeen::Unknown ||
+           (final.kind == FtpSeen::File && final.size < 0);
 }
 
 enum class Removal { Gone, Removed, Stays };
@@ -106,7 +120,7 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
             return {true,
                     FtpLeft::Earlier,
                     QStringLiteral("Left as it is, not set aside by this program: ") +
-                        Sized(e.aside, aside.size) + QStringLiteral(": ") + Holds(e.final, final),
+                        SeenText(e.aside, aside) + QStringLiteral(": ") + Holds(e.final, final),
                     {}};
         }
         if (e.step == FtpStep::SettingAside && final.Holds(e.earlierSize) &&
@@ -117,10 +131,23 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                     {}};
         }
     }
-    // The new file of a set that failed may hold the name: the earlier one takes it back.
+    // The new file of a set that failed may hold the name, whole or as the server cut it: the
+    // earlier one takes it back.
     const bool ours =
         e.step != FtpStep::SettingAside &&
-        (final.Holds(e.newSize) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
+        (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
+    if (!ours && e.asideDone && e.earlierSize >= 0 && final.Holds(e.earlierSize) &&
+        (aside.kind == FtpSeen::Absent ||
+         (aside.kind == FtpSeen::Unknown && Probe(s, e.aside) == Presence::Missing))) {
+        // The earlier file's size under its name, and nothing under the aside name any more: a
+        // put-back that was done, whose answer never came (the program stopped during it).
+        return {true,
+                FtpLeft::Earlier,
+                QStringLiteral("The put-back of ") + e.aside +
+                    QStringLiteral(" was done, though its answer never came: ") +
+                    Holds(e.final, final),
+                {}};
+    }
     if ((final.kind == FtpSeen::File || final.kind == FtpSeen::Folder) && !ours) {
         return {true,
                 FtpLeft::Unknown,
@@ -160,12 +187,17 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
         answer = Rename(s, e.aside, e.final, back);
     }
     if (answer == Answer::Unknown) {
+        // RNFR of the aside name tells whether the earlier file left it, where a look cannot.
         s.Drop();
         const std::vector<FtpSeen> seen = Look(s, FolderOf(e.final), {e.final, e.aside});
-        const bool moved = seen[1].kind == FtpSeen::Absent
-                               ? seen[0].kind == FtpSeen::File
-                               : seen[0].Holds(e.earlierSize) && seen[1].kind != FtpSeen::File;
-        if (moved) answer = Answer::Done;
+        Presence left = Presence::Unknown;
+        if (seen[1].kind == FtpSeen::File) left = Presence::There;
+        if (seen[1].kind == FtpSeen::Absent) left = Presence::Missing;
+        if (seen[1].kind == FtpSeen::Unknown) left = Probe(s, e.aside);
+        if (left == Presence::Missing && seen[0].kind != FtpSeen::Absent &&
+            seen[0].kind != FtpSeen::Folder) {
+            answer = Answer::Done;
+        }
     }
     if (answer != Answer::Done) return {false, before, {}, ReplyOf(s, back)};
     Recovered(s, PutBackLine(e, when));
@@ -224,12 +256,14 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     // The line that lets the entry go, where nothing done has said what the server holds.
     QString line;
     if (e.step == FtpStep::Kept) {
-        // The set is in place: an aside copy left of it is no use any more. One that an earlier
-        // version of this program wrote down unanswered is this program's only with its size.
+        // The set is in place: an aside copy left of it is no use any more, once a look shows the
+        // new file whole under its name. One that an earlier version of this program wrote down
+        // unanswered is this program's only with its size.
         left = {FtpLeft::New, e.final, {}};
         const bool ours =
             e.asideDone || aside.kind == FtpSeen::Unknown || aside.Holds(e.earlierSize);
-        if (!e.aside.isEmpty() && ours) {
+        const bool whole = SeenWhole(e, final);
+        if (!e.aside.isEmpty() && ours && whole) {
             const Removal removal = Remove(
                 s, e.aside, aside, QStringLiteral("The earlier file set aside"), e.asideDone);
             settled = removal != Removal::Stays;
@@ -238,6 +272,12 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
             }
         }
         line = QStringLiteral("In place, ") + Holds(e.final, final);
+        if (!e.aside.isEmpty() && ours && !whole) {
+            left.live = FtpLeft::Unknown;
+            line = QStringLiteral("The earlier file stays under ") + e.aside +
+                   QStringLiteral(": the new one is not whole under its name, ") +
+                   Holds(e.final, final);
+        }
     } else if (e.PutsBack()) {
         const PutBackEnd end = PutBack(s, e, aside, final, when);
         settled = end.settled;
@@ -251,9 +291,9 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     } else if (e.step == FtpStep::Placing || e.step == FtpStep::Placed) {
         // A set that failed had put this file under a name that was free: the name is freed
         // again, once; a file of another size there is not this one.
-        left.live = final.Holds(e.newSize) ? FtpLeft::New : FtpLeft::Unknown;
+        left.live = HoldsNew(e, final) ? FtpLeft::New : FtpLeft::Unknown;
         line = QStringLiteral("Not placed, ") + Holds(e.final, final);
-        if (e.earlierSize == kNoEarlierFile && e.temporary.isEmpty() && final.Holds(e.newSize)) {
+        if (e.earlierSize == kNoEarlierFile && e.temporary.isEmpty() && HoldsNew(e, final)) {
             FtpOutcome removed;
             line.clear();
             if (Delete(s, e.final, removed) == Answer::Done) {
@@ -316,27 +356,144 @@ void TellLeftovers(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
     for (const FtpJournalEntry& e : entries) TellLeftover(s, e, reason);
 }
 
-void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
+void LeaveForLater(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
+                   const QString& reason, std::vector<FtpLeft>* left) {
+    TellAside(s, entries, reason);
+    if (left == nullptr) return;
+    for (const FtpJournalEntry& e : entries) left->push_back(LeftOf(e));
+}
+
+bool RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
                    std::vector<FtpLeft>* left) {
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (IsLater(when) && s.cancel && !s.tidying) return;
+        if (IsLater(when) && s.cancel && !s.tidying) return true;
         QString unreachable;
         FtpLeft one;
         if (RepairEntry(s, entries[i], when, unreachable, one) == Repair::Unreachable) {
-            const std::vector<FtpJournalEntry> rest(entries.begin() + qsizetype(i), entries.end());
-            TellAside(s, rest, unreachable);
-            if (left != nullptr) {
-                for (const FtpJournalEntry& e : rest) left->push_back(LeftOf(e));
-            }
-            return;
+            LeaveForLater(s, {entries.begin() + qsizetype(i), entries.end()}, unreachable, left);
+            return false;
         }
         if (left != nullptr) left->push_back(one);
     }
+    return true;
 }
+
+Renamed WasRenamed(FtpSession& s, const FtpJournalEntry& e) {
+    switch (Probe(s, e.temporary)) {
+        case Presence::There: return Renamed::No;
+        case Presence::Unknown: return Renamed::Unknown;
+        case Presence::Missing: break;
+    }
+    // The temporary name is free: the rename took the file, unless the server lost it, which a
+    // look at the final name tells where it can.
+    FtpOutcome failure;
+    const FtpSeen now = Look(s, FolderOf(e.final), {e.final}, &failure).front();
+    if (failure.code != FtpResult::Ok) return Renamed::Unknown;
+    if (now.kind == FtpSeen::Absent || now.kind == FtpSeen::Folder) return Renamed::No;
+    const bool wasFree = e.asideDone || e.earlierSize == kNoEarlierFile;
+    if (now.kind == FtpSeen::File && now.size >= 0 && !now.Holds(e.newSize) && e.seenWhole &&
+        !wasFree) {
+        // The earlier file, still there: the one sent is gone.
+        return Renamed::No;
+    }
+    return Renamed::Yes;
+}
+
+namespace {
+
+// The sets of entries, each in the order its files were written down: the order they were sent
+// and placed in, the last one last.
+std::vector<std::vector<FtpJournalEntry>> SetsOf(const std::vector<FtpJournalEntry>& entries) {
+    std::vector<std::vector<FtpJournalEntry>> sets;
+    for (const FtpJournalEntry& e : entries) {
+        const auto same = std::find_if(sets.begin(), sets.end(),
+                                       [&e](const auto& set) { return set.front().set == e.set; });
+        if (same != sets.end()) {
+            same->push_back(e);
+        } else {
+            sets.push_back({e});
+        }
+    }
+    return sets;
+}
+
+// Whether the set's last file took its place whole: then every file of it did.
+bool InPlace(const std::vector<FtpJournalEntry>& set) {
+    return std::any_of(set.begin(), set.end(), [](const FtpJournalEntry& e) {
+        return e.closesSet && (e.step == FtpStep::Placed || e.step == FtpStep::Kept) &&
+               e.cutSize < 0;
+    });
+}
+
+// Puts a set right as a whole: forward when its last file took its place (the others did before
+// it), every earlier file then removed from its aside name; back otherwise, the last touched
+// first (a set whose last file the journal no longer holds went back already, or never started
+// to take its place). A rename that may have been done (a file written down as taking its place,
+// its temporary file still named) is settled first by the server's answer; one that nothing
+// answers leaves the whole set for a later try. False when the server could not be reached.
+bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when) {
+    for (FtpJournalEntry& e : set) {
+        if (e.step != FtpStep::Placing || e.temporary.isEmpty()) continue;
+        switch (WasRenamed(s, e)) {
+            case Renamed::No: break;
+            case Renamed::Unknown:
+                LeaveForLater(s, set,
+                              QStringLiteral("whether the rename onto ") + e.final +
+                                  QStringLiteral(" was done cannot be told yet"),
+                              nullptr);
+                return true;
+            case Renamed::Yes:
+                e.step = FtpStep::Placed;
+                e.temporary.clear();
+                s.Note({e});
+                Recovered(s, QStringLiteral("The rename onto ") + e.final +
+                                 QStringLiteral(" was done, though its answer never came"));
+                break;
+        }
+    }
+    bool forward = InPlace(set);
+    if (forward) {
+        // Each file placed is looked at under its name first, as the placement does: cut, it
+        // sends the set back.
+        for (FtpJournalEntry& e : set) {
+            if (e.step != FtpStep::Placed) continue;
+            FtpOutcome failure;
+            const FtpSeen placed = Look(s, FolderOf(e.final), {e.final}, &failure).front();
+            if (failure.code != FtpResult::Ok) {
+                LeaveForLater(s, set, failure.description, nullptr);
+                return false;
+            }
+            if (placed.kind == FtpSeen::File && placed.size >= 0 && !placed.Holds(e.newSize)) {
+                e.cutSize = placed.size;
+                s.Note({e});
+                forward = false;
+            }
+        }
+    }
+    if (forward) {
+        for (FtpJournalEntry& e : set) {
+            if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
+        }
+        s.Note(set);
+        const auto closing =
+            std::find_if(set.begin(), set.end(), [](const auto& e) { return e.closesSet; });
+        Recovered(s, QStringLiteral("Every file of the set that ends with ") + closing->final +
+                         QStringLiteral(" took its place: the set stays, and what it set aside "
+                                        "goes"));
+    } else {
+        std::reverse(set.begin(), set.end());
+    }
+    return RepairEntries(s, set, when);
+}
+
+}  // namespace
 
 bool RepairServer(FtpSession& s, RepairTime when) {
     if (s.journal == nullptr) return true;
-    RepairEntries(s, s.journal->Entries(s.serverKey), when);
+    for (const std::vector<FtpJournalEntry>& set : SetsOf(s.journal->Entries(s.serverKey))) {
+        if (IsLater(when) && s.cancel && !s.tidying) break;
+        if (!RepairSet(s, set, when)) break;
+    }
     const std::vector<FtpJournalEntry> left = s.journal->Entries(s.serverKey);
     return std::none_of(left.begin(), left.end(),
                         [](const FtpJournalEntry& e) { return e.PutsBack(); });

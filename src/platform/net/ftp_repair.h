@@ -16,14 +16,27 @@ namespace Net {
 enum class RepairTime { AtOnce, AtConnect, Retry };
 
 // Puts each entry right as far as the server lets it now, in order, and changes the journal to
-// match; a server that cannot be reached ends the repair. Every earlier file that stays aside is
-// told to the component, with the reason. A later repair is stopped by a cancel between entries.
-// left, when given, receives what each entry leaves under its final name, in order.
-void RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
+// match; a server that cannot be reached ends the repair (false). Every earlier file that stays
+// aside is told to the component, with the reason. A later repair is stopped by a cancel between
+// entries. left, when given, receives what each entry leaves under its final name, in order.
+bool RepairEntries(FtpSession& s, const std::vector<FtpJournalEntry>& entries, RepairTime when,
                    std::vector<FtpLeft>* left = nullptr);
-// Every entry of the session's server. False while an earlier file of that server is still
-// aside.
+// Every entry of the session's server, set by set: a set goes on into its place when its last
+// file took its place (every earlier one did before it), and back otherwise, never half; a rename
+// that may have been done is asked about first. False while an earlier file of that server is
+// still aside.
 bool RepairServer(FtpSession& s, RepairTime when);
+// Leaves entries as the journal holds them, for a later try, telling the component why; left, when
+// given, receives what each leaves under its final name, by its step.
+void LeaveForLater(FtpSession& s, const std::vector<FtpJournalEntry>& entries,
+                   const QString& reason, std::vector<FtpLeft>* left);
+
+// Whether the rename of an entry's temporary file onto its final name was done, where its answer
+// never came (or the program stopped during it): the server's answer to RNFR of the temporary
+// name tells, 350 not done, 550 done, unless a look at the final name shows the file lost there;
+// Unknown where nothing answers.
+enum class Renamed { Yes, No, Unknown };
+Renamed WasRenamed(FtpSession& s, const FtpJournalEntry& e);
 // Tells the component that the earlier files of entries stay aside, and what else they still
 // hold on the server stays there, for reason.
 void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const QString& reason);

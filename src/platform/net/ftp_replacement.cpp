@@ -3,8 +3,9 @@
 // and then refused to rename it onto a name that is free; a refused RNFR says that its file is not
 // there, nothing more. It is taken to refuse names starting with a dot only from a 553, or from a
 // 550 to the STOR of such a name that a store under the name without its dot then passes; a
-// refused rename onto an aside name that may be taken tries the next one. Nothing else decides
-// either, and both are decided again on each connection.
+// refused rename onto an aside name that may be taken tries the next one, and an aside name no
+// look can see is asked about (RNFR) before a live file goes onto it: a server may replace what
+// stands there. Nothing else decides either, and both are decided again on each connection.
 #include "platform/net/ftp_replacement.h"
 
 #include <algorithm>
@@ -101,24 +102,62 @@ void RemoveStaged(FtpSession& s, const FtpJournalEntry& entry) {
     RepairEntries(s, {entry}, RepairTime::AtOnce);
 }
 
+// A file just stored under a temporary name starting with a dot, which the server does not
+// describe: it goes under the name without the dot, where a look tells its size before any live
+// name is touched, and so do the connection's later uploads. A rename the server will not make
+// leaves it where it is, on the store's word.
+FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
+                       FtpJournalEntry& entry, qint64& held) {
+    const QString plain = TemporaryPath(upload.final, true);
+    FtpOutcome moved;
+    Answer answer = Rename(s, entry.temporary, plain, moved);
+    if (answer == Answer::Unknown) {
+        // RNFR of the name it was under tells whether it moved.
+        const TidyScope tidy(s);
+        s.Drop();
+        switch (Probe(s, entry.temporary)) {
+            case Presence::Missing: answer = Answer::Done; break;
+            case Presence::There: return {};
+            case Presence::Unknown: return moved;
+        }
+    }
+    if (answer == Answer::Missing) {
+        return {FtpResult::UploadMissing,
+                QStringLiteral("The file sent is missing on the server, by its answer to RNFR ") +
+                    entry.temporary + QStringLiteral(": ") +
+                    ReplyTo(s, Command("RNFR", entry.temporary))};
+    }
+    if (answer != Answer::Done) return {};
+    entry.temporary = plain;
+    s.Note({entry});
+    if (!manners.plainTemporary) {
+        manners.plainTemporary = true;
+        Recovered(s, QStringLiteral("The server does not tell what it holds under a name starting "
+                                    "with a dot: files are sent under temporary names without "
+                                    "it, so that each is seen whole before it takes its place"));
+    }
+    return Verify(s, plain, upload.size, held);
+}
+
 // One file of a set taking its place.
 class Placement {
 public:
-    enum Result { Placed, RenamesRefused, Failed };
+    enum Result { Placed, RenamesRefused, Failed, Undecided };
 
     Placement(FtpSession& s, FtpJournalEntry& e, FtpManners& manners, bool last, bool first)
         : s_(s), e_(e), manners_(manners), folder_(FolderOf(e.final)), last_(last), first_(first) {}
 
-    // last: the last file of the set, which the server may replace at once. first: the first,
-    // whose refusals tell whether the server renames at all.
+    // last: the last file of the set, which the server may replace at once, once it was seen
+    // whole under its temporary name. first: the first, whose refusals tell whether the server
+    // renames at all.
     Result Run() {
-        if (last_) {
+        if (last_ && e_.seenWhole) {
             const Result direct = Direct(kEarlierReplaced);
             if (direct != Failed || answer_ != Answer::Refused) return direct;
         }
         const std::vector<FtpSeen> seen = LookAt(manners_.plainNames);
         switch (seen.front().kind) {
-            case FtpSeen::Absent: return OntoFreeName();
+            case FtpSeen::Absent: TellUnrecordedAside(seen); return OntoFreeName();
             case FtpSeen::Folder:
                 return Fail({kPlacementRefused,
                              QStringLiteral("A folder stands under the final name: ") + e_.final});
@@ -148,6 +187,7 @@ private:
 
     // The temporary file takes the final name at once. earlier: what the entry says stood there.
     Result Direct(qint64 earlier) {
+        directTried_ = true;
         e_.earlierSize = earlier;
         e_.step = FtpStep::Placing;
         s_.Note({e_});
@@ -155,11 +195,7 @@ private:
         answer_ = Rename(s_, e_.temporary, e_.final, renamed);
         reply_ = QString::fromUtf8(s_.lastReply);
         if (answer_ == Answer::Done) return Done();
-        if (answer_ == Answer::Unknown) {
-            if (RenameWasDone()) return Done();
-            // Done or not, no look could tell: the entry says it may have been.
-            return Fail(renamed);
-        }
+        if (answer_ == Answer::Unknown) return Unanswered(renamed);
         // Not done: the entry keeps no earlier file, which the look that follows may find.
         e_.earlierSize = kNoEarlierFile;
         e_.step = FtpStep::Sending;
@@ -168,12 +204,59 @@ private:
         return Fail(renamed);
     }
 
+    // The server said that the temporary file took the final name: nothing is left under it. The
+    // file is looked at there before anything goes on: a server may cut a file as it renames it
+    // (a copy onto a disk that fills up), and one that described no temporary name never showed
+    // it whole.
     Result Done() {
         e_.step = FtpStep::Placed;
-        // The server said that the temporary file took the final name: nothing is left under it.
         e_.temporary.clear();
         s_.Note({e_});
-        return Placed;
+        FtpOutcome failure;
+        const FtpSeen placed = Look(s_, folder_, {e_.final}, &failure).front();
+        if (failure.code == FtpResult::Cancelled) return Fail(failure);
+        if (placed.Holds(e_.newSize) || placed.kind == FtpSeen::Unknown ||
+            (placed.kind == FtpSeen::File && placed.size < 0)) {
+            return Placed;
+        }
+        if (placed.kind == FtpSeen::File) {
+            // This program's file, cut by the server: the set goes back, and it with it.
+            e_.cutSize = placed.size;
+            s_.Note({e_});
+            return Fail({FtpResult::UploadCut,
+                         QStringLiteral("The server holds ") + QString::number(placed.size) +
+                             QStringLiteral(" of the ") + QString::number(e_.newSize) +
+                             QStringLiteral(" bytes sent under ") + e_.final +
+                             QStringLiteral(", though it answered the store as whole and the "
+                                            "rename as done")});
+        }
+        return Fail({FtpResult::UploadMissing, QStringLiteral("Just put in its place, the file is "
+                                                              "not on the server: ") +
+                                                   SeenText(e_.final, placed)});
+    }
+
+    // The rename onto the final name went unanswered: the server's answer to RNFR of the
+    // temporary name, on a new connection, tells whether it was done, and the set goes on, or
+    // back, by it. Where nothing answers, the set stays as it is for a later repair to ask again.
+    Result Unanswered(const FtpOutcome& renamed) {
+        Renamed done = Renamed::Unknown;
+        {
+            const TidyScope tidy(s_);
+            s_.Drop();
+            done = WasRenamed(s_, e_);
+        }
+        switch (done) {
+            case Renamed::Yes:
+                Recovered(s_, QStringLiteral("The rename onto ") + e_.final +
+                                  QStringLiteral(" was done, though its answer never came"));
+                return Done();
+            case Renamed::No: return Fail(renamed);
+            case Renamed::Unknown: break;
+        }
+        outcome_ = {renamed.code, renamed.description +
+                                      QStringLiteral("; whether the rename onto ") + e_.final +
+                                      QStringLiteral(" was done cannot be told yet")};
+        return Undecided;
     }
 
     // RNFR of the temporary file was refused: the server does not hold it any more, and nothing
@@ -201,7 +284,7 @@ private:
     // The final name is free: the temporary file takes it, unless the server has refused that
     // already (the last file's rename, tried first).
     Result OntoFreeName() {
-        if (!last_) {
+        if (!directTried_) {
             const Result direct = Direct(kNoEarlierFile);
             if (direct != Failed || answer_ != Answer::Refused) return direct;
         }
@@ -219,30 +302,62 @@ private:
         return RenamesRefused;
     }
 
+    // Whether an entry of the journal names path as its aside or temporary file.
+    bool Recorded(const QString& path) const {
+        if (s_.journal == nullptr) return false;
+        const std::vector<FtpJournalEntry> known = s_.journal->Entries(s_.serverKey);
+        return std::any_of(known.begin(), known.end(), [&path](const auto& k) {
+            return k.aside == path || k.temporary == path;
+        });
+    }
+
     // A file under an aside name is passed over, and told when no entry of the journal has it:
     // this program did not set it aside.
     void PassOver(const QString& name, const FtpSeen& at) {
-        if (at.kind != FtpSeen::File) return;
-        std::vector<FtpJournalEntry> known;
-        if (s_.journal != nullptr) known = s_.journal->Entries(s_.serverKey);
-        const bool ours = std::any_of(known.begin(), known.end(), [&name](const auto& k) {
-            return k.aside == name || k.temporary == name;
-        });
-        if (ours) return;
-        Recovered(s_, QStringLiteral("Left as it is, not set aside by this program: ") + name +
-                          QStringLiteral(" (") + QString::number(at.size) +
-                          QStringLiteral(" bytes)"));
+        if (Recorded(name)) return;
+        Recovered(s_, QStringLiteral("Left as it is, not set aside by this program: ") +
+                          SeenText(name, at));
+    }
+
+    // Nothing under the final name, and a file under its first aside name that no entry of the
+    // journal names: the earlier file that a run whose journal was lost set aside, maybe, which
+    // nothing will put back. Told as an incident, and left as it is. seen: the look of LookAt;
+    // where it cannot see the aside name, the server's answer to RNFR of it tells.
+    void TellUnrecordedAside(const std::vector<FtpSeen>& seen) {
+        const QString name = AsidePath(e_.final, 0, manners_.plainNames);
+        const FtpSeen& at = seen[1];
+        if (Recorded(name)) return;
+        const bool there = at.kind == FtpSeen::File ||
+                           (at.kind == FtpSeen::Unknown && Probe(s_, name) == Presence::There);
+        if (!there) return;
+        const QString text =
+            QStringLiteral("Nothing stands under ") + e_.final + QStringLiteral(", and ") +
+            (at.kind == FtpSeen::File ? SeenText(name, at) : name) +
+            QStringLiteral(
+                " waits under the name this program sets an earlier file aside with, "
+                "which no entry of its journal names: a run whose journal was lost "
+                "may have left it there. If it is the earlier file, rename it to ") +
+            e_.final.section(QLatin1Char('/'), -1) +
+            QStringLiteral(
+                " on the server before the next publication; else remove it. It is "
+                "left as it is");
+        s_.Post([text](FtpClient* owner) { emit owner->OnUnrecordedFile(text); });
     }
 
     // The live file goes under the first aside name the server takes; seen: the final name, then
-    // the aside names, as a look saw them.
+    // the aside names, as a look saw them. Only once the journal holds the entry on disk: without
+    // it, a failure that followed would leave the earlier file aside for good.
     Result SetAside(const std::vector<FtpSeen>& seen) {
         const FtpSeen live = seen.front();
         QString refusals;
         for (int i = 0; i < kAsideNames; ++i) {
             const QString name = AsidePath(e_.final, i, manners_.plainNames);
             const FtpSeen& at = seen[size_t(i) + 1];
-            if (at.kind == FtpSeen::File || at.kind == FtpSeen::Folder) {
+            if (at.kind == FtpSeen::Folder) continue;
+            // A name no look can see is asked about: a server may replace what stands under the
+            // name a rename goes to.
+            if (at.kind == FtpSeen::File ||
+                (at.kind == FtpSeen::Unknown && Probe(s_, name) == Presence::There)) {
                 PassOver(name, at);
                 continue;
             }
@@ -250,7 +365,7 @@ private:
             e_.earlierSize = live.kind == FtpSeen::File ? live.size : kEarlierSizeUnknown;
             e_.asideDone = false;
             e_.step = FtpStep::SettingAside;
-            s_.Note({e_});
+            if (!s_.Note({e_})) return WithoutJournal();
             FtpOutcome moved;
             switch (Rename(s_, e_.final, name, moved)) {
                 case Answer::Done: return PlaceAfterSetAside();
@@ -288,6 +403,28 @@ private:
                                      : QStringLiteral(" (") + refusals + QLatin1Char(')'))});
     }
 
+    // The journal cannot be written: the live file is not set aside. The upload replaces it at
+    // once where the server renames onto a file; where it will not, the set fails here, before
+    // anything of it was set aside.
+    Result WithoutJournal() {
+        NotSetAside();
+        const QString why = s_.journal != nullptr ? s_.journal->Unwritten() : QString();
+        if (!directTried_) {
+            const Result direct = Direct(kEarlierReplaced);
+            if (direct == Placed) {
+                Recovered(s_, QStringLiteral("Replaced at once, its earlier file not set aside "
+                                             "since the journal cannot be written: ") +
+                                  e_.final);
+            }
+            if (direct != Failed || answer_ != Answer::Refused) return direct;
+        }
+        return Fail({kPlacementRefused,
+                     QStringLiteral("The journal of the files left on FTP servers cannot be "
+                                    "written, so no live file is set aside, and the server will "
+                                    "not rename onto ") +
+                         e_.final + QStringLiteral(" (") + reply_ + QStringLiteral("): ") + why});
+    }
+
     // The live file is aside, by the server's word: the temporary file takes its name.
     Result PlaceAfterSetAside() {
         e_.asideDone = true;
@@ -296,9 +433,7 @@ private:
         FtpOutcome renamed;
         switch (Rename(s_, e_.temporary, e_.final, renamed)) {
             case Answer::Done: return Done();
-            case Answer::Unknown:
-                if (RenameWasDone()) return Done();
-                return Fail(renamed);
+            case Answer::Unknown: return Unanswered(renamed);
             case Answer::Missing: return Missing();
             case Answer::Refused:
             case Answer::NotDone: break;
@@ -347,33 +482,27 @@ private:
         return Fail(probed);
     }
 
-    // The rename of the live file went unanswered: a look on a new connection tells where it is.
+    // The rename of the live file went unanswered: on a new connection, the server's answer to
+    // RNFR of the final name tells whether it moved (550: it did), where a look cannot.
     Result SetAsideUnanswered(const FtpOutcome& moved) {
         const TidyScope tidy(s_);
         s_.Drop();
         const std::vector<FtpSeen> after = Look(s_, folder_, {e_.final, e_.aside});
-        if (after[0].kind == FtpSeen::File && after[1].kind == FtpSeen::Absent) {
+        Presence live = Presence::Unknown;
+        if (after[0].kind == FtpSeen::File) live = Presence::There;
+        if (after[0].kind == FtpSeen::Absent) live = Presence::Missing;
+        if (after[0].kind == FtpSeen::Unknown) live = Probe(s_, e_.final);
+        if (live == Presence::There && after[1].kind != FtpSeen::File) {
             NotSetAside();
             return Fail(moved);
         }
         // Aside, or not to be told: the rollback that follows a failure settles it.
-        if (after[0].kind != FtpSeen::Absent || !after[1].Holds(e_.earlierSize)) return Fail(moved);
+        const FtpSeen& aside = after[1];
+        const bool asideThere =
+            aside.kind == FtpSeen::Unknown ||
+            (aside.kind == FtpSeen::File && (e_.earlierSize < 0 || aside.Holds(e_.earlierSize)));
+        if (live != Presence::Missing || !asideThere) return Fail(moved);
         return PlaceAfterSetAside();
-    }
-
-    // After a rename of the upload onto its final name went unanswered: a look on a new connection
-    // tells whether the server did it. The new file's size under the final name proves it where
-    // nothing stood there before the rename; else only the temporary name seen free does.
-    bool RenameWasDone() {
-        const TidyScope tidy(s_);
-        s_.Drop();
-        const std::vector<FtpSeen> seen = Look(s_, folder_, {e_.final, e_.temporary});
-        if (!seen[0].Holds(e_.newSize) || seen[1].kind == FtpSeen::File) return false;
-        const bool wasFree = e_.asideDone || e_.earlierSize == kNoEarlierFile;
-        if (seen[1].kind != FtpSeen::Absent && !wasFree) return false;
-        Recovered(s_, QStringLiteral("The rename onto ") + e_.final +
-                          QStringLiteral(" was done, though its answer never came"));
-        return true;
     }
 
     FtpSession& s_;
@@ -382,6 +511,7 @@ private:
     const QString folder_;
     const bool last_;
     const bool first_;
+    bool directTried_ = false;
     FtpOutcome outcome_;
     Answer answer_ = Answer::NotDone;
     QString reply_;
@@ -409,8 +539,10 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
     entry.aside.clear();
     entry.earlierSize = kNoEarlierFile;
     entry.asideDone = false;
+    entry.seenWhole = false;
+    entry.cutSize = -1;
     entry.step = FtpStep::Sending;
-    entry.temporary = TemporaryPath(upload.final, manners.plainNames);
+    entry.temporary = TemporaryPath(upload.final, manners.plainNames || manners.plainTemporary);
     // What earlier sets left of this name under its temporary name, or a new file of theirs under
     // the final name, is this upload's to replace; an earlier file to put back, the aside copy of a
     // set in place and a leftover under another name stay theirs.
@@ -430,9 +562,9 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
     const FtpOutcome stored = upload.store(entry.temporary);
     if (stored.code != FtpResult::Ok) {
         // The library stores from within the file's folder, under its bare name.
+        const bool dotted = BareName(entry.temporary).startsWith(QLatin1Char('.'));
         const QString refused =
-            manners.plainNames ? QString()
-                               : NameRefusal(s, Command("STOR", BareName(entry.temporary)), true);
+            dotted ? NameRefusal(s, Command("STOR", BareName(entry.temporary)), true) : QString();
         RemoveStaged(s, entry);
         if (refused.isEmpty()) return stored;
         // The temporary name itself may be what the server refuses: one without a dot is tried,
@@ -447,8 +579,17 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
         manners.plainNames = true;
         AnnouncePlainNames(s, refused);
     }
-    const FtpOutcome checked = Verify(s, entry.temporary, upload.size, held);
-    if (checked.code != FtpResult::Ok) RemoveStaged(s, entry);
+    FtpOutcome checked = Verify(s, entry.temporary, upload.size, held);
+    if (checked.code == FtpResult::Ok && held < 0 &&
+        BareName(entry.temporary).startsWith(QLatin1Char('.'))) {
+        checked = Describable(s, upload, manners, entry, held);
+    }
+    entry.seenWhole = checked.code == FtpResult::Ok && held == upload.size;
+    if (checked.code != FtpResult::Ok) {
+        RemoveStaged(s, entry);
+    } else if (entry.seenWhole) {
+        s.Note({entry});
+    }
     return checked;
 }
 
@@ -456,6 +597,8 @@ FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
                     const std::vector<FtpUpload>& uploads, FtpManners& manners,
                     std::vector<FtpLeft>& left) {
     left.clear();
+    if (staged.empty()) return {};
+    staged.back().closesSet = true;
     for (size_t k = 0; k < staged.size(); ++k) {
         Placement placement(s, staged[k], manners, k + 1 == staged.size(), k == 0);
         const Placement::Result result = placement.Run();
@@ -482,6 +625,12 @@ FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
                 return stored;
             }
             return {};
+        }
+        if (result == Placement::Undecided) {
+            // Whether the set took its place cannot be told: nothing of it goes back or on until
+            // the server says, at a later try.
+            LeaveForLater(s, staged, placement.Outcome().description, &left);
+            return placement.Outcome();
         }
         // What the set replaced goes back, the last touched first; the rest is only removed.
         const TidyScope tidy(s);

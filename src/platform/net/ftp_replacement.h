@@ -1,13 +1,18 @@
 // How the uploads of a set take the places of the server's live files without ever leaving a
 // final name empty or cut for good: each file goes first under a temporary name, and counts as
-// sent only once a look shows it there at the size sent (or, where the server tells no size, on
-// the store's own answer); once every one is there, each takes its final name in turn, the last
-// one last: the live file (but the last one's, which the server may replace at once) is renamed
-// to an aside name first, so that a failure of any later step can put every earlier file back.
-// Each step is judged on its own reply, a step that went unanswered by a look at the server, and
-// each is written down in the journal before it is taken (ftp_journal.h), so that what cannot be
-// put right at once is put right later (ftp_repair.h). A server that refuses names starting with
-// a dot gets names without it; one that refuses renames gets the files under their final names.
+// sent only once a look shows it there at the size sent (a server that does not describe names
+// starting with a dot gets it under a temporary name without the dot, where it can be seen; where
+// the server tells no size at all, the store's own answer stands); once every one is there, each
+// takes its final name in turn, the last one last, and is looked at there: a file seen at another
+// size than was sent fails the set. The live file (but the last one's, which the server may
+// replace at once once it was seen whole) is renamed to an aside name first, so that a failure of
+// any later step can put every earlier file back; it is set aside only once the journal holds
+// the step on disk (ftp_journal.h): without the journal, the upload replaces it at once where the
+// server allows, or the set fails first. Each step is judged on its own reply; a rename that went
+// unanswered by the server's answer to RNFR of its source, and the set goes on or back by it, or
+// waits whole for a later repair (ftp_repair.h) where nothing answers. A server that refuses
+// names starting with a dot gets names without it; one that refuses renames gets the files under
+// their final names.
 #pragma once
 
 #include <QString>
@@ -31,6 +36,9 @@ struct FtpUpload {
 struct FtpManners {
     bool plainNames = false;      // it refuses names starting with a dot
     bool renamesRefused = false;  // it refuses renames: files go under their final names
+    // It does not describe names starting with a dot: temporary names go without it, so that each
+    // file is seen whole before it takes its place.
+    bool plainTemporary = false;
 };
 
 // The earlier file's size in an entry when there is none to put back: nothing stood under the
@@ -46,14 +54,16 @@ QString AsidePath(const QString& finalPath, int index, bool plain);
 
 // Sends the upload under its temporary name and looks at what the server holds there; entry (its
 // server and set given) becomes the file's journal entry. A server that refuses the temporary name
-// itself gets it without its dot. held: the size the server shows under the temporary name, -1
-// when it tells none.
+// itself gets it without its dot, and so does one that does not describe it, where a look then
+// tells its size. held: the size the server shows under the temporary name, -1 when it tells
+// none.
 FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
                  FtpJournalEntry& entry, qint64& held);
 // The staged files take their final names, in order; uploads are the same files, sent again in
 // place should the server turn out to refuse renames. Any failure puts back what the set had
 // replaced so far and removes its temporary files; what cannot be done at once stays in the
-// journal, and left receives what each final name holds then.
+// journal, the whole set where whether its last rename was done cannot be told yet, and left
+// receives what each final name holds then.
 FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
                     const std::vector<FtpUpload>& uploads, FtpManners& manners,
                     std::vector<FtpLeft>& left);

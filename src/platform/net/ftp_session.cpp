@@ -143,7 +143,9 @@ TcpView ViewOf(curl_socket_t fd) {
 QString LostText(const TcpView& view, qint64 total) {
     const QString reached = QString::number(std::clamp<qint64>(view.acked, 0, total)) +
                             QStringLiteral(" of ") + QString::number(total) +
-                            QStringLiteral(" bytes had reached the server's computer");
+                            QStringLiteral(
+                                " bytes had reached the server's computer, of which "
+                                "the server's program may have kept less");
     if (view.error == ECONNRESET || view.error == EPIPE) {
         return QStringLiteral("The server reset the data connection after ") + reached;
     }
@@ -759,14 +761,16 @@ bool FtpSession::OffersMlst(const QString& folder) {
     return mlst;
 }
 
-void FtpSession::Note(const std::vector<FtpJournalEntry>& put,
+bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
                       const std::vector<FtpJournalEntry>& drop) {
-    if (journal == nullptr) return;
+    if (journal == nullptr) return true;
     QString fault;
+    const bool kept = journal->Change(put, drop, fault);
     // A failure that goes on is told once.
-    if (!journal->Change(put, drop, fault) && !fault.isEmpty()) {
+    if (!fault.isEmpty()) {
         Post([fault](FtpClient* owner) { emit owner->OnJournalFault(fault); });
     }
+    return kept;
 }
 
 void FtpSession::Close() {
