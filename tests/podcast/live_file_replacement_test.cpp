@@ -301,9 +301,12 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
             break;
         case Holds::Cut: EXPECT_EQ(ReadBytes(folder + kMp3), sound.left(kQuotaBytes)); break;
     }
-    if (c.then == Then::Restart)
+    if (c.then == Then::Restart) {
         ASSERT_NO_FATAL_FAILURE(RestartTheProgram(hostile, c.journalRemoved));
-    if (c.then == Then::LongOutage) ASSERT_NO_FATAL_FAILURE(OutlastTheFrequentTries(hostile));
+    }
+    if (c.then == Then::LongOutage) {
+        ASSERT_NO_FATAL_FAILURE(OutlastTheFrequentTries(hostile));
+    }
     if (c.then != Then::Nothing) {
         // Aside for now; back with no other command, within the bound, and the upload's
         // temporary file gone; the component's try that did it over, its lines told.
@@ -460,7 +463,7 @@ const QString kJournalMissing =
 const QString kReplacedAtOnce = QStringLiteral(
     "Replaced at once, its earlier file not set aside since the journal cannot be written: "
     "/podcast/");
-const QString kUnrecordedAside = QStringLiteral("Nothing stands under /podcast/") + kMp3 +
+const QString kUnrecordedAside = QStringLiteral("Nothing stood under /podcast/") + kMp3 +
                                  QStringLiteral(", and /podcast/") + kAside;
 // Two servers for the cases that must hold on both: one that describes names starting with a dot
 // (none of these options), and one that does not.
@@ -742,8 +745,9 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = {kWindowsLike},
                       .holds = Holds::Earlier,
                       .lines = {QStringLiteral("The journal of the files left on FTP servers "
-                                               "cannot be written, so no live file is set aside, "
-                                               "and the server will not rename onto /podcast/") +
+                                               "cannot be written (No space left on device), so "
+                                               "no live file is set aside, and the server will "
+                                               "not rename onto /podcast/") +
                                     kMp3 + QStringLiteral(" (550 File exists.)"),
                                 kNotPlaced},
                       .then = Then::Restart,

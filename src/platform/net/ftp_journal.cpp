@@ -307,7 +307,7 @@ bool FtpJournal::Save(QString& fault) {
                copy + QStringLiteral(": ") + why +
                QStringLiteral("; the journal itself is written");
     }
-    unwritten_ = written ? QString() : text;
+    unwritten_ = written ? QString() : why;
     if (text.isEmpty()) {
         failing_.clear();
         return true;

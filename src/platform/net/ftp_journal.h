@@ -86,7 +86,8 @@ public:
     // the first, then again only after a write went through or for another reason.
     bool Change(const std::vector<FtpJournalEntry>& put, const std::vector<FtpJournalEntry>& drop,
                 QString& fault);
-    // Why the journal file could not be written the last time, empty once a write went through.
+    // Why the journal file could not be written the last time (the system's reason), empty once a
+    // write went through.
     QString Unwritten() const;
 
 private:
@@ -98,8 +99,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<FtpJournalEntry> entries_;
     qint64 lastSet_ = 0;
-    // Why the last write failed, told already; empty once one went through. unwritten_: the same,
-    // for the journal file itself.
+    // Why the last write failed, told already; empty once one went through. unwritten_: the
+    // system's reason, for the journal file itself.
     QString failing_;
     QString unwritten_;
 };

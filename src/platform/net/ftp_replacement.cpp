@@ -331,16 +331,14 @@ private:
                            (at.kind == FtpSeen::Unknown && Probe(s_, name) == Presence::There);
         if (!there) return;
         const QString text =
-            QStringLiteral("Nothing stands under ") + e_.final + QStringLiteral(", and ") +
+            QStringLiteral("Nothing stood under ") + e_.final + QStringLiteral(", and ") +
             (at.kind == FtpSeen::File ? SeenText(name, at) : name) +
             QStringLiteral(
                 " waits under the name this program sets an earlier file aside with, "
-                "which no entry of its journal names: a run whose journal was lost "
-                "may have left it there. If it is the earlier file, rename it to ") +
-            e_.final.section(QLatin1Char('/'), -1) +
-            QStringLiteral(
-                " on the server before the next publication; else remove it. It is "
-                "left as it is");
+                "which no entry of its journal names: a run whose journal was lost may "
+                "have set it aside and left the name free. The new file takes the "
+                "name; the other is left as it is, to be removed by hand once it is of "
+                "no use");
         s_.Post([text](FtpClient* owner) { emit owner->OnUnrecordedFile(text); });
     }
 
@@ -420,9 +418,11 @@ private:
         }
         return Fail({kPlacementRefused,
                      QStringLiteral("The journal of the files left on FTP servers cannot be "
-                                    "written, so no live file is set aside, and the server will "
-                                    "not rename onto ") +
-                         e_.final + QStringLiteral(" (") + reply_ + QStringLiteral("): ") + why});
+                                    "written (") +
+                         why +
+                         QStringLiteral("), so no live file is set aside, and the server will not "
+                                        "rename onto ") +
+                         e_.final + QStringLiteral(" (") + reply_ + QLatin1Char(')')});
     }
 
     // The live file is aside, by the server's word: the temporary file takes its name.
