@@ -898,6 +898,18 @@ INSTANTIATE_TEST_SUITE_P(
                       .then = Then::Restart,
                       .journalRemoved = true,
                       .incidents = {kJournalMissing}},
+        // The put-back refused for now (451) after the rename onto the live sound was: the reason
+        // told is the server's answer, in this program's words, and the next run puts it back.
+        HostileServer{.name = "PutBackRefusedForNowAndTheProgramRestarted",
+                      .options = {QStringLiteral("--fail-rnto-from"),
+                                  QStringLiteral("*Article_ART00001.mp3.[op]*")},
+                      .holds = Holds::Aside,
+                      .lines = {kStaysAside + QStringLiteral(" until the next try, at "),
+                                QStringLiteral("the server answered 451 Rename failed, try again "
+                                               "later."),
+                                kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                      .then = Then::Restart,
+                      .never = {QStringLiteral("QUOT command failed")}},
         // An aside copy that no journal entry names, beside a free live name: told as an
         // incident, what it may be and what to do, and left as it is.
         HostileServer{.name = "UnrecordedAsideCopyBesideAFreeName",

@@ -11,6 +11,14 @@ constexpr int kReplyRenamePending = 350;
 constexpr int kReplyUnavailable = 550;
 constexpr int kReplyNameNotAllowed = 553;
 
+// A step the server refused, told in this program's words with the server's own answer, instead of
+// the library's account of its command list.
+void Refused(const FtpSession& s, const QString& what, FtpOutcome& outcome) {
+    if (outcome.code == FtpResult::Ok || s.lastReplyCode < 400 || s.lastReply.isEmpty()) return;
+    outcome.description =
+        what + QStringLiteral(": the server answered ") + QString::fromUtf8(s.lastReply);
+}
+
 }  // namespace
 
 QByteArray Command(const char* verb, const QString& path) {
@@ -37,6 +45,7 @@ Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome&
     outcome = s.Quote(FolderOf(to), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to},
                       false);
     if (outcome.code == FtpResult::Ok) return Answer::Done;
+    Refused(s, QStringLiteral("Not renamed, ") + from + QStringLiteral(" to ") + to, outcome);
     const FtpExchange* first = s.ExchangeOf(Command("RNFR", from));
     if (first == nullptr || first->codes.isEmpty()) return Answer::NotDone;
     if (first->codes.last() >= 500) return Answer::Missing;
@@ -47,6 +56,7 @@ Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome&
 Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome) {
     outcome = s.Quote(FolderOf(path), {QStringLiteral("DELE ") + path}, false);
     if (outcome.code == FtpResult::Ok) return Answer::Done;
+    Refused(s, QStringLiteral("Not removed, ") + path, outcome);
     return AnswerTo(s, Command("DELE", path));
 }
 
