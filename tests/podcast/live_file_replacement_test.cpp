@@ -753,6 +753,19 @@ INSTANTIATE_TEST_SUITE_P(
                       .then = Then::Restart,
                       .never = {kStaysAside, kPutBackLater},
                       .fullSettingsDisk = true},
+        HostileServer{
+            .name = "JournalOnAFullDiskAndNoRenameOntoAFileOnAServerNotDescribingDotNames",
+            .options = Undescribed({kWindowsLike}),
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("The journal of the files left on FTP servers "
+                                     "cannot be written (No space left on device), so "
+                                     "no live file is set aside, and the server will "
+                                     "not rename onto /podcast/") +
+                          kMp3 + QStringLiteral(" (550 File exists.)"),
+                      kNotPlaced},
+            .then = Then::Restart,
+            .never = {kStaysAside, kPutBackLater},
+            .fullSettingsDisk = true},
         // The server refuses for longer than the quarter of an hour of frequent tries: they go on
         // further and further apart, and the earlier sound is back once it answers again.
         HostileServer{.name = "RefusedPastTheFrequentTriesOnceTheLiveFileIsAside",
