@@ -117,6 +117,10 @@ FrmSetup::FrmSetup(QWidget* owner)
         },
         &IsQueuedCommand, this);
     reseau_->Attach(*udp_);
+    // A row that listens, however it came to, ends the reminders of a lost reception.
+    connect(udp_, &UdpHub::ListenLocked, this, [](int, bool locked) {
+        if (locked) ReceptionNotice::RowListens();
+    });
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);
     connect(logRefresh_, &QTimer::timeout, this, [this] {

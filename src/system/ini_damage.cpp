@@ -400,7 +400,7 @@ void Shown(const QString& fileName) {
     if (!untold.isEmpty()) untold.remove(fileName.toCaseFolded());
 }
 
-void Remind(const QString& fileName, const QString& log, const QString& text) {
+void Say(const QString& fileName, const QString& log, const QString& text) {
     Lib_Public::TraceLog(-1, -1, -1, log, true);
     if (notice && !Program.ProgramClosing) notice(fileName, text);
 }

@@ -112,9 +112,10 @@ RunFinding FoundThisRun(const QString& fileName);
 using Notice = std::function<void(const QString& fileName, const QString& text)>;
 Notice SetNotice(Notice notice);
 void Shown(const QString& fileName);
-// Words of an earlier run's finding that still holds, for the same notice (and the log, as an
-// incident).
-void Remind(const QString& fileName, const QString& log, const QString& text);
+// Words of the file that a start has to say beside what a look found (an earlier run's finding
+// that still holds, what its settings could not do), for the same notice, and the log as an
+// incident.
+void Say(const QString& fileName, const QString& log, const QString& text);
 
 // The names kept beside a file, in the same folder: its own name, then ".endommage-" and the date
 // and time (yyyyMMdd-HHmmss) for the file as it was found damaged; ".copie-saine" for the last
