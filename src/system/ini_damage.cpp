@@ -207,6 +207,7 @@ void PutWholeCopyBack(const QString& nativePath, Mending& mending) {
 // The file is written again with what it still holds and what it lacks from its copy.
 void MendFromCopy(const QString& nativePath, const QByteArray& bytes, bool withoutLastLine,
                   Mending& mending) {
+    mending.mendTried = true;
     if (!SaveWholeFile(nativePath, Rewritten(bytes, withoutLastLine, mending.missing),
                        &mending.failure)) {
         return;

@@ -53,6 +53,13 @@ Account MendingAccount(const Mending& mending) {
                     UserTime(copy.time) + QStringLiteral(" (") + copy.name +
                     QStringLiteral(") : ce qui a changé depuis n'y est pas.")};
     }
+    if (mending.mended && mending.missing.isEmpty()) {
+        // Cut on a setting the copy does not hold yet.
+        return {QStringLiteral("; it is written again without its cut line"),
+                QStringLiteral("Il est réécrit sans sa ligne coupée, dont le réglage prend sa "
+                               "valeur par défaut : sa dernière copie saine (") +
+                    copy.name + QStringLiteral(") n'en contient pas plus.")};
+    }
     if (mending.mended) {
         const auto [logNames, userNames] = SettingNames(mending.missing);
         return {QStringLiteral("; what it lacks is taken from its whole copy ") + copy.name +
@@ -84,6 +91,13 @@ Account MendingAccount(const Mending& mending) {
                 QStringLiteral("Sa dernière copie saine (") + copy.name +
                     QStringLiteral(") ne peut pas servir : elle est illisible ou endommagée.")};
     }
+    if (!mending.failure.isEmpty() && mending.mendTried) {
+        return {QStringLiteral("; it could not be written again with what its whole copy ") +
+                    copy.name + QStringLiteral(" holds (") + mending.failure + u')',
+                QStringLiteral("Il n'a pas pu être réécrit avec ce que contient sa dernière copie "
+                               "saine (") +
+                    copy.name + QStringLiteral(") : ") + mending.failure + u'.'};
+    }
     if (!mending.failure.isEmpty()) {
         return {QStringLiteral("; its whole copy ") + copy.name +
                     QStringLiteral(" could not be put back in its place (") + mending.failure +
@@ -97,6 +111,12 @@ Account MendingAccount(const Mending& mending) {
                 QStringLiteral(" takes its place only once it is kept aside"),
             QStringLiteral("Sa dernière copie saine (") + copy.name +
                 QStringLiteral(") ne prend sa place qu'une fois le fichier mis de côté.")};
+}
+
+// Adds what more says, the user's words as a paragraph of their own.
+void Add(Account& account, const Account& more) {
+    account.log += more.log;
+    if (!more.user.isEmpty()) account.user += kCrLf2 + more.user;
 }
 
 }  // namespace
@@ -181,9 +201,7 @@ Account DamageAccount(const QString& fileName, const Finding& finding, bool cut,
         account.log += QStringLiteral("; it could not be kept aside (") + asideError +
                        QStringLiteral("), so nothing is written into it until it is");
     }
-    const Account mendingAccount = MendingAccount(mending);
-    account.log += mendingAccount.log;
-    if (!mendingAccount.user.isEmpty()) account.user += kCrLf2 + mendingAccount.user;
+    Add(account, MendingAccount(mending));
     if (!aside.isEmpty()) {
         account.user += kCrLf2 +
                         QStringLiteral("Le fichier tel qu'il était est gardé sous le nom ") +
@@ -212,9 +230,7 @@ Account UnreadableAccount(const QString& fileName, const QString& reason, const 
     } else if (!asideError.isEmpty()) {
         account.log += QStringLiteral("; it could not be set aside (") + asideError + u')';
     }
-    const Account mendingAccount = MendingAccount(mending);
-    account.log += mendingAccount.log;
-    if (!mendingAccount.user.isEmpty()) account.user += kCrLf2 + mendingAccount.user;
+    Add(account, MendingAccount(mending));
     if (!aside.isEmpty()) {
         account.user += kCrLf2 +
                         QStringLiteral("Le fichier illisible est mis de côté sous le nom ") +

@@ -28,7 +28,8 @@ struct Mending {
     WholeCopy copy;
     QList<Setting> missing;   // what the copy holds and the file lacks
     bool restored = false;    // the copy took the file's place
-    bool mended = false;      // the file was written again with what it lacked taken from the copy
+    bool mendTried = false;   // the file was to be written again with what it lacked from the copy
+    bool mended = false;      // and so it was
     bool copyKept = false;    // what was read of the file is the copy from now on
     QString failure;          // the copy could not give what it holds (the system's reason)
     bool needsAside = false;  // it would, but only once the file is kept aside

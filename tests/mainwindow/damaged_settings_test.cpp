@@ -63,14 +63,22 @@ void RunOnce(const TempSite& site, const QRegularExpression& told,
     ASSERT_TRUE(program.Ended(kEndBoundMs)) << program.Output().toStdString();
 }
 
+// A site with a station database, whose settings file holds the bytes made from seed; and the
+// daily log's line of the box that tells of it.
+QByteArray DamageSettings(const TempSite& site, uint32_t seed) {
+    EXPECT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
+    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", seed);
+    WriteBytes(site.Native(kSettings), garbage);
+    return garbage;
+}
+const QRegularExpression kToldDamaged(
+    QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
+
 TEST(DamagedSettings, WithoutAWholeCopyEveryStartSaysThatNoCommandIsReceived) {
     TempSite site;
-    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
-    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", 777U);
+    const QByteArray garbage = DamageSettings(site, 777U);
     const QString native = site.Native(kSettings);
-    WriteBytes(native, garbage);
-    const QRegularExpression told(
-        QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
+    const QRegularExpression& told = kToldDamaged;
     RunOnce(site, told);
 
     const QStringList log = DayLogLines(site.Root());
@@ -111,12 +119,9 @@ TEST(DamagedSettings, WithoutAWholeCopyEveryStartSaysThatNoCommandIsReceived) {
 // instead of taking it as whole.
 TEST(DamagedSettings, AStopWhileTheBoxIsUpLeavesTheFileToBeToldAgain) {
     TempSite site;
-    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
-    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", 778U);
+    const QByteArray garbage = DamageSettings(site, 778U);
     const QString native = site.Native(kSettings);
-    WriteBytes(native, garbage);
-    const QRegularExpression told(
-        QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
+    const QRegularExpression& told = kToldDamaged;
     {
         QTemporaryDir runtime;
         QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
