@@ -133,6 +133,9 @@ void Frm_Main::ShowIniNoticesLater() {
                 reception.isEmpty() ? notice.text
                                     : notice.text + QStringLiteral("\r\n\r\n") + reception,
                 MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            // A box a stop closed, or did not let show, was not seen: the file it tells of is
+            // left as it was found, to be told again at the next start.
+            if (MsgBox::StopBegun() || Program.ProgramClosing) break;
             Lib_Systeme::IniDamage::Shown(notice.file);
         }
     });

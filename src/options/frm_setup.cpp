@@ -117,6 +117,10 @@ FrmSetup::FrmSetup(QWidget* owner)
         },
         &IsQueuedCommand, this);
     reseau_->Attach(*udp_);
+    // A row that listens, however it came to, ends the reminders of a lost reception.
+    connect(udp_, &UdpHub::ListenLocked, this, [](int, bool locked) {
+        if (locked) ReceptionNotice::RowListens();
+    });
     logRefresh_ = new QTimer(this);
     logRefresh_->setInterval(kLogRefreshMs);
     connect(logRefresh_, &QTimer::timeout, this, [this] {
@@ -220,8 +224,6 @@ void FrmSetup::Form_Load() {
 
 void FrmSetup::Form_Unload() {
     logRefresh_->stop();
-    // No more datagrams or commands; the commands left are logged before the log's last flush.
-    udp_->Retire();
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         QString prefix;
         Lib_Public::PositionFeuilleSauvegarde(this, prefix);
@@ -245,6 +247,10 @@ void FrmSetup::Form_Unload() {
         }
         Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
     }
+    // The suite's checks are answered until the last question is (the program closing, no
+    // command runs); then no more datagrams or commands, and the commands left are logged before
+    // the log's last flush.
+    udp_->Retire();
     Lib_Public::TrapStep(kUnloadLabel, [this] {
         if (!Settings.DebugScreenActive) return;
         BoxValues::SetValue(checkDebugEcran_, 0);

@@ -30,10 +30,13 @@ QString LogLine(const QString& file, const QString& what) {
     return QStringLiteral("UDP: Settings: ") + file + QStringLiteral(": ") + what;
 }
 
+QString StartTime() {
+    return Lib_Public::Now().toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
+}
+
 // The account of a loss, as the mark keeps it.
 QString LossText(const QString& file, const RunFinding& found) {
-    QString text = QStringLiteral("Au démarrage du ") +
-                   Lib_Public::Now().toString(QStringLiteral("dd/MM/yyyy à HH:mm")) +
+    QString text = QStringLiteral("Au démarrage du ") + StartTime() +
                    QStringLiteral(", les réglages du fichier ") + file +
                    QStringLiteral(
                        " n'ont pas pu être lus, et le programme n'en avait gardé aucune copie "
@@ -43,6 +46,39 @@ QString LossText(const QString& file, const RunFinding& found) {
                 u'.';
     }
     return text;
+}
+
+// The account of a start at which no row stored active could listen, for the box and the mark.
+QString RefusedText(const QList<UdpHub::RowTriedAgain>& rows) {
+    QStringList each;
+    for (const UdpHub::RowTriedAgain& row : rows) {
+        each << QStringLiteral("la ligne de réception %1 (%2) : %3")
+                    .arg(QString::number(row.index + 1), row.endpoint, row.why);
+    }
+    return QStringLiteral("Au démarrage du ") + StartTime() +
+           QStringLiteral(", aucune ligne de réception active n'a pu écouter : ") +
+           each.join(QStringLiteral(" ; ")) + u'.';
+}
+
+QString RefusedLog(const QString& file, const QList<UdpHub::RowTriedAgain>& rows) {
+    QStringList each;
+    for (const UdpHub::RowTriedAgain& row : rows) {
+        each << QStringLiteral("SocketUDP # %1 (%2): %3")
+                    .arg(QString::number(row.index), row.endpoint, row.logWhy);
+    }
+    return QStringLiteral("Err: UDP: Settings: ") + file +
+           QStringLiteral(": no receive row stored active listens: ") +
+           each.join(QStringLiteral("; ")) + QStringLiteral("; each is tried again on its own");
+}
+
+// The mark for the next starts; a failure to write it is logged.
+void LeaveMark(const QString& file, const QString& mark, const QString& text) {
+    QString reason;
+    if (Lib_Systeme::SaveWholeCopy(mark, text.toUtf8(), Paths::ToNative(file), &reason)) return;
+    Lib_Public::TraceLog(LogLine(file, QStringLiteral("no receive row listens, and the next starts "
+                                                      "will not say so: its mark could not be "
+                                                      "written: ") +
+                                           reason));
 }
 
 }  // namespace
@@ -60,10 +96,17 @@ QStringList ListeningRows(const UdpHub& hub) {
 QString Words(const UdpHub& hub) {
     const QStringList rows = ListeningRows(hub);
     if (rows.isEmpty()) {
-        return QStringLiteral(
+        QString words = QStringLiteral(
             "Aucune ligne de réception n'écoute : le programme ne reçoit aucune commande de la "
             "suite (contrôles, podcasts) tant que la réception n'est pas réglée à nouveau (menu "
             "Fichier, Options..., onglet Réseau, Réception).");
+        if (!hub.RowsTriedAgain().isEmpty()) {
+            words += QStringLiteral(
+                " Le programme essaie à nouveau, de lui-même, de faire écouter les lignes "
+                "actives, toutes les quelques secondes puis moins souvent : chacune écoute dès "
+                "que son port est libre.");
+        }
+        return words;
     }
     const QString listening =
         rows.size() == 1 ? QStringLiteral("1 ligne de réception écoute")
@@ -77,38 +120,43 @@ void AfterLoad(const UdpHub& hub) {
     const QString mark = Paths::ToNative(file) + QLatin1String(kLostMark);
     const RunFinding found = Lib_Systeme::IniDamage::FoundThisRun(file);
     if (!ListeningRows(hub).isEmpty()) {
-        if (!QFileInfo::exists(mark)) return;
-        if (QFile::remove(mark)) {
-            Lib_Public::TraceLog(LogLine(file, QStringLiteral("a receive row listens again")));
-        } else {
-            Lib_Public::TraceLog(
-                LogLine(file, QStringLiteral("a receive row listens again, but the mark of the "
-                                             "lost reception could not be removed: ") +
-                                  QFile(mark).errorString()));
-        }
+        RowListens();
         return;
     }
     if (found.outcome == RunFinding::Outcome::Lost) {
         // This start's own notice says it; the next ones need the mark.
-        QString reason;
-        if (!Lib_Systeme::SaveWholeFile(mark, LossText(file, found).toUtf8(), &reason)) {
-            Lib_Public::TraceLog(
-                LogLine(file, QStringLiteral("no receive row listens, and the next starts will "
-                                             "not say so: its mark could not be written: ") +
-                                  reason));
-        }
+        LeaveMark(file, mark, LossText(file, found));
+        return;
+    }
+    if (const QList<UdpHub::RowTriedAgain> rows = hub.RowsTriedAgain(); !rows.isEmpty()) {
+        const QString text = RefusedText(rows);
+        Lib_Systeme::IniDamage::Say(file, RefusedLog(file, rows), text);
+        LeaveMark(file, mark, text);
         return;
     }
     if (found.outcome != RunFinding::Outcome::None) return;
     QFile kept(mark);
     if (!kept.open(QIODevice::ReadOnly)) return;
-    Lib_Systeme::IniDamage::Remind(
+    Lib_Systeme::IniDamage::Say(
         file,
         QStringLiteral("Err: UDP: Settings: ") + file +
-            QStringLiteral(": no receive row listens since its settings were lost at an earlier "
-                           "start: no command of the suite is received until the reception is "
-                           "set again"),
+            QStringLiteral(": no receive row listens since an earlier start: no command of the "
+                           "suite is received until the reception is set again"),
         QStringLiteral("Rappel : ") + QString::fromUtf8(kept.readAll()));
+}
+
+void RowListens() {
+    const QString file = SettingsFile();
+    const QString mark = Paths::ToNative(file) + QLatin1String(kLostMark);
+    if (!QFileInfo::exists(mark)) return;
+    if (QFile::remove(mark)) {
+        Lib_Public::TraceLog(LogLine(file, QStringLiteral("a receive row listens again")));
+    } else {
+        Lib_Public::TraceLog(
+            LogLine(file, QStringLiteral("a receive row listens again, but the mark of the "
+                                         "lost reception could not be removed: ") +
+                              QFile(mark).errorString()));
+    }
 }
 
 }  // namespace ReceptionNotice

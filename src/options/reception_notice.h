@@ -1,8 +1,8 @@
-// What the user is told of the station's reception when its computer settings file was found
-// damaged, empty or unreadable: defaults give the receive rows no row that listens, so a station
-// told only that its settings took their defaults no longer hears the suite's commands without
-// knowing it. A start that lost the file's settings leaves a mark beside it, and every later start
-// says it again while no receive row listens.
+// What the user is told of the station's reception: when its computer settings file was found
+// damaged, empty or unreadable (defaults give the receive rows no row that listens), and when no
+// row stored active could listen at the start (their ports held by another program). A station
+// told neither no longer hears the suite's commands without knowing it. Such a start leaves a
+// mark beside the file, and every later start says it again while no receive row listens.
 #pragma once
 
 #include <QString>
@@ -16,12 +16,16 @@ namespace ReceptionNotice {
 QStringList ListeningRows(const UdpHub& hub);
 
 // The French words a notice of the computer settings file ends with: which rows listen or, when
-// none does, that no command of the suite is received until the reception is set again.
+// none does, that no command of the suite is received until the reception is set again or, for
+// the rows tried again on their own, until their ports are free.
 QString Words(const UdpHub& hub);
 
-// At the end of the rows' load: the mark of a lost reception left, kept or taken away, and its
-// reminder told (through the INI layer's notice) while no row listens.
+// At the end of the rows' load: the mark of a lost reception left, kept or taken away, and this
+// start's account or the mark's reminder told (through the INI layer's notice) while no row
+// listens.
 void AfterLoad(const UdpHub& hub);
+// A receive row listens now (ticked by the user, or tried again on its own): the mark goes.
+void RowListens();
 
 // The name of the mark beside the computer settings file: its own name and this.
 inline constexpr const char* kLostMark = ".reception-perdue";

@@ -119,6 +119,7 @@ void UdpHub::Retire() {
     timerUDP_->stop();
     pauseTimer_->stop();
     countTimer_->stop();
+    for (int i = 0; i < kRowCount; ++i) StopTrying(int16_t(i));
     // No datagram comes any more: what was only counted of them, and the repeats of the faults
     // they caused, go into the log now.
     Lib_Public::TrapStep(QStringLiteral("FrmSetup:SocketUDP_DataArrival"),
@@ -142,6 +143,8 @@ void UdpHub::MarkChanged() {
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
     if (retired_) return;
     const Running running(*this);
+    // The user's tick is the row's setting from now on.
+    StopTrying(index);
     Lib_Public::TrapStep(kClickLabel, [&] {
         const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
@@ -181,7 +184,7 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     } catch (const SocketFailure& f) {
         failure = f.number;
         description = f.description;
-        refusal = NotListening(index, address, port, WhyNotListening(index, f, address, port));
+        refusal = Refusal(index, f, address, port);
         Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
         ReportBindFailure(index, address, port, refusal);
         // The failure's report let events run: the dialog may have gone meanwhile.
@@ -196,6 +199,11 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         }
         Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
                              QStringLiteral(": Err: ") + QString::number(failure) + u' ' + text);
+        // A row stored active may find its port free again (a copy of the program that had not
+        // let it go yet): it is tried again, unless its port can never be listened on.
+        if (Settings.SetupLoading && failure != UdpErrors::kInvalidPropertyValue) {
+            KeepTrying(index, address, port, SocketFailure(failure, description));
+        }
         // The box, when the dialog is shown, has been told already.
         RefuseListening(index, refusal, false);
         return;
@@ -236,6 +244,11 @@ QString UdpHub::WhyNotListening(int16_t index, const SocketFailure& failure, con
             return QStringLiteral("le système refuse l'écoute (%1, erreur %2)")
                 .arg(failure.description, QString::number(failure.number));
     }
+}
+
+QString UdpHub::Refusal(int16_t index, const SocketFailure& failure, const QString& address,
+                        const QString& port) const {
+    return NotListening(index, address, port, WhyNotListening(index, failure, address, port));
 }
 
 void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {

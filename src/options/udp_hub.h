@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -106,6 +107,23 @@ public:
     // The name of a socket error number; empty for a number the table does not know.
     static QString LibSockectErr(int32_t number);
 
+    // A receive row stored active that cannot listen at the load is tried again on its own
+    // (udp_retry.cpp), every few seconds at first and then less often, until it listens, the
+    // user ticks, unticks or edits it, or the hub retires.
+    bool Retrying(int index) const;
+    // The rows tried again, in row order, with why each does not listen: in French for the user,
+    // with the system's number and text for the log.
+    struct RowTriedAgain {
+        int index = 0;
+        QString endpoint;  // "address:port", as the log shows them
+        QString why;
+        QString logWhy;
+    };
+    QList<RowTriedAgain> RowsTriedAgain() const;
+    // The user typed into receive row index's address or port: it is no longer tried again as it
+    // was loaded.
+    void RowEdited(int16_t index);
+
     // The receive row's socket (socket 0 also sends every outgoing datagram); null beyond the
     // rows.
     QUdpSocket* SocketUDP(int index) const;
@@ -135,6 +153,8 @@ signals:
     void ListenLocked(int index, bool locked);
     // Receive row index was ticked and does not listen; refusal says why, in French.
     void ListenRefused(int index, const QString& refusal);
+    // Receive row index, tried again on its own, listens now (ListenLocked came first).
+    void ListensAgain(int index);
     // The queue's list: a command joined its end, the oldest left it, every command left it.
     void CommandQueued(const QString& command);
     void CommandTaken();
@@ -145,9 +165,12 @@ private:
     void Listen(int16_t index, const QString& address, const QString& port);
     void ReportBindFailure(int16_t index, const QString& address, const QString& port,
                            const QString& refusal);
-    // Why the row cannot listen, in French, for the user.
+    // Why the row cannot listen, in French, for the user: the reason alone, and the whole text a
+    // box or the row's tick shows.
     QString WhyNotListening(int16_t index, const SocketFailure& failure, const QString& address,
                             const QString& port) const;
+    QString Refusal(int16_t index, const SocketFailure& failure, const QString& address,
+                    const QString& port) const;
     // The row does not listen: said in a box first when tell and the dialog is shown.
     void RefuseListening(int16_t index, const QString& refusal, bool tell);
     void BindRow(int16_t index, const QString& address, const QString& port);
@@ -220,6 +243,24 @@ private:
     // The hub's end (udp_hub.cpp), once Retire was asked and no handler runs any more.
     void Close();
 
+    // Rows tried again on their own (udp_retry.cpp).
+    struct Retry {
+        bool active = false;
+        QString address;
+        QString port;
+        int tries = 0;
+        int32_t number = 0;  // the last failure
+        QString description;
+        QString why;
+        QTimer* timer = nullptr;
+    };
+    // The row failed to listen with failure: it is tried again later (one log line when the
+    // failure is new for it).
+    void KeepTrying(int16_t index, const QString& address, const QString& port,
+                    const SocketFailure& failure);
+    void TryAgain(int16_t index);
+    void StopTrying(int16_t index);
+
     const UdpRowSettings* rows_;
     std::function<bool(const QString&)> runCommand_;
     std::function<bool(const QString&)> isCommand_;
@@ -263,4 +304,5 @@ private:
     // event (which would close the socket).
     bool ownCall_ = false;
     int commandPauseMs_ = kCommandPauseMs;
+    std::array<Retry, kRowCount> retries_{};
 };

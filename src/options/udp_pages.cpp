@@ -221,8 +221,17 @@ void UdpPages::Attach(UdpHub& hub) {
         in_[size_t(index)].address->setEnabled(!locked);
         in_[size_t(index)].port->setEnabled(!locked);
     });
-    connect(&hub, &UdpHub::ListenRefused, this,
-            [this](int index, const QString& refusal) { ShowNotListening(index, refusal); });
+    connect(&hub, &UdpHub::ListenRefused, this, [this, &hub](int index, const QString& refusal) {
+        ShowNotListening(index, refusal, hub.Retrying(index));
+    });
+    connect(&hub, &UdpHub::ListensAgain, this, [this](int index) { ShowListeningAgain(index); });
+    // What the user types is what the row is to listen on, not what the load found.
+    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+        for (QLineEdit* box : {in_[size_t(i)].address, in_[size_t(i)].port}) {
+            connect(box, &QLineEdit::textEdited, &hub,
+                    [&hub, index = int16_t(i)] { hub.RowEdited(index); });
+        }
+    }
     connect(&hub, &UdpHub::CommandQueued, listeUL_,
             [this](const QString& command) { listeUL_->addItem(command); });
     connect(&hub, &UdpHub::CommandTaken, listeUL_, [this] { delete listeUL_->takeItem(0); });
@@ -230,18 +239,22 @@ void UdpPages::Attach(UdpHub& hub) {
 }
 
 // The row's tick says whether it listens: unticked, it tells why. A row stored active that
-// could not listen at the load keeps its setting, since nothing the user did changed it: it
-// tries again at the next start.
-void UdpPages::ShowNotListening(int index, const QString& refusal) {
+// could not listen at the load keeps its setting, since nothing the user did changed it: the hub
+// tries it again on its own, or, when its port can never be listened on, the next start does.
+void UdpPages::ShowNotListening(int index, const QString& refusal, bool retried) {
     const ReceiveBoxes& row = in_[size_t(index)];
     {
         // The hub closed the socket already: the untick is no user's to handle.
         const QSignalBlocker quiet(row.active);
         row.active->setChecked(false);
     }
-    keptActive_[size_t(index)] = Settings.SetupLoading;
+    keptActive_[size_t(index)] = Settings.SetupLoading || retried;
     QString tip = refusal;
-    if (Settings.SetupLoading) {
+    if (retried) {
+        tip += QStringLiteral(
+            "\r\nLa ligne reste active dans les réglages : le programme essaie à nouveau de la "
+            "faire écouter, de lui-même, toutes les quelques secondes puis moins souvent.");
+    } else if (Settings.SetupLoading) {
         tip += QStringLiteral(
             "\r\nLa ligne reste active dans les réglages : elle essaiera "
             "d'écouter au prochain démarrage.");
@@ -249,6 +262,17 @@ void UdpPages::ShowNotListening(int index, const QString& refusal) {
     row.active->setToolTip(tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     row.address->setEnabled(true);
     row.port->setEnabled(true);
+}
+
+void UdpPages::ShowListeningAgain(int index) {
+    const ReceiveBoxes& row = in_[size_t(index)];
+    {
+        // The hub bound the socket already: the tick is no user's to handle.
+        const QSignalBlocker quiet(row.active);
+        row.active->setChecked(true);
+    }
+    keptActive_[size_t(index)] = false;
+    row.active->setToolTip({});
 }
 
 // What the hub reads.

@@ -91,8 +91,11 @@ private:
     QTabWidget* BuildReception();
     QTabWidget* BuildEmission();
     void MarkChangedOnEdit();
-    // Receive row index was ticked and does not listen (the hub's refusal says why).
-    void ShowNotListening(int index, const QString& refusal);
+    // Receive row index was ticked and does not listen (the hub's refusal says why); retried, the
+    // hub tries it again on its own.
+    void ShowNotListening(int index, const QString& refusal, bool retried);
+    // Receive row index, tried again on its own, listens: its tick says so again.
+    void ShowListeningAgain(int index);
     // Every port box refuses a port out of range where it is typed.
     void CheckPorts();
 

@@ -13,6 +13,7 @@
 #include <QList>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -68,12 +69,12 @@ QList<IniLine> SplitLines(const QByteArray& bytes) {
     return lines;
 }
 
+// Every line ends, the last one too: a settings file that does not was cut.
 QByteArray JoinLines(const QList<IniLine>& lines) {
     QByteArray bytes;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        bytes += Cp1252::Encode(lines[i].text);
-        // A line that was last in the file and now has lines after it needs a line end.
-        bytes += (lines[i].ending.isEmpty() && i + 1 < lines.size()) ? kCrLf : lines[i].ending;
+    for (const IniLine& line : lines) {
+        bytes += Cp1252::Encode(line.text);
+        bytes += line.ending.isEmpty() ? kCrLf : line.ending;
     }
     return bytes;
 }
@@ -130,16 +131,19 @@ KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QStr
 // What makes a file damaged, found over its lines: lines holding bytes that are not text, text
 // without any [section] line (comments and blank lines aside), from which nothing can be read, and
 // nothing at all: the program never leaves a file without a value (comments alone are someone's).
+// A last line without its line end is noted, for the files that the program alone writes.
 IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
     IniDamage::Finding finding;
     finding.lineCount = int(lines.size());
     bool section = false;
     bool content = false;
     bool comment = false;
+    int textLines = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IniDamage::HoldsNotText(lines[i].text) && finding.notTextLines++ == 0) {
             finding.firstNotText = int(i + 1);
         }
+        if (!lines[i].text.trimmed().isEmpty()) ++textLines;
         const QString text = IniDamage::Cleaned(lines[i].text).trimmed();
         if (IsSectionLine(text)) {
             section = true;
@@ -151,7 +155,40 @@ IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
     }
     finding.noSection = !section && content;
     finding.empty = finding.notTextLines == 0 && !section && !content && !comment;
+    finding.mostlyNotText = finding.notTextLines * 2 > textLines;
+    finding.unended =
+        !lines.isEmpty() && lines.last().ending.isEmpty() && !lines.last().text.trimmed().isEmpty();
     return finding;
+}
+
+// The lines as a read takes them, for a write to start from: each without what is not text in
+// it, none of a file that leaves nothing to read (nothing true was read from it: it is kept
+// aside), and no unended last line when withoutLastLine.
+QList<IniLine> ReadableLines(QList<IniLine> lines, const IniDamage::Finding& finding,
+                             bool withoutLastLine) {
+    if (!finding.Damaged() && !(withoutLastLine && finding.unended)) return lines;
+    if (finding.NothingToRead()) return {};
+    if (withoutLastLine && finding.unended) lines.removeLast();
+    for (IniLine& line : lines) line.text = IniDamage::Cleaned(line.text);
+    return lines;
+}
+
+// Gives key of section the value, where a read finds it: its line, else a new line after the
+// section's last key, else a new section at the end.
+void PutValue(QList<IniLine>& lines, const QString& section, const QString& key,
+              const QString& value) {
+    const KeyPlace place = FindKey(lines, section, key);
+    if (place.keyLine >= 0) {
+        QString name;
+        IsKeyLine(lines[place.keyLine].text, &name);
+        lines[place.keyLine] = {name + u'=' + value, kCrLf};
+    } else if (place.sectionLine >= 0) {
+        const qsizetype after = place.lastKeyLine >= 0 ? place.lastKeyLine : place.sectionLine;
+        lines.insert(after + 1, {key.trimmed() + u'=' + value, kCrLf});
+    } else {
+        lines.append({u'[' + section.trimmed() + u']', kCrLf});
+        lines.append({key.trimmed() + u'=' + value, kCrLf});
+    }
 }
 
 }  // namespace
@@ -162,6 +199,7 @@ struct ParsedIni {
     struct Key {
         QString name;
         QString value;
+        bool unended = false;  // read from a last line without its line end
     };
     struct Section {
         QString name;
@@ -177,19 +215,22 @@ namespace {
 std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
     auto parsed = std::make_shared<ParsedIni>();
     const QList<IniLine> lines = SplitLines(bytes);
+    parsed->damage = FindDamage(lines);
+    parsed->bytes = bytes;
+    // What is left of garbage is no setting.
+    if (parsed->damage.NothingToRead()) return parsed;
     QString name;
     QString value;
-    for (const IniLine& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         // A damaged line is read without what is not text in it.
-        const QString text = IniDamage::Cleaned(line.text);
+        const QString text = IniDamage::Cleaned(lines[i].text);
         if (IsSectionLine(text, &name)) {
             parsed->sections.append({name, {}});
         } else if (!parsed->sections.isEmpty() && IsKeyLine(text, &name, &value)) {
-            parsed->sections.last().keys.append({name, value});
+            parsed->sections.last().keys.append(
+                {name, value, i + 1 == lines.size() && parsed->damage.unended});
         }
     }
-    parsed->damage = FindDamage(lines);
-    parsed->bytes = bytes;
     return parsed;
 }
 
@@ -199,14 +240,17 @@ bool EqualWithoutCase(const QString& a, const QString& b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The value of the first key of the first section of those names, as FindKey places it.
-const QString* FindValue(const ParsedIni& ini, const QString& section, const QString& key) {
+// The value of the first key of the first section of those names, as FindKey places it; none
+// from an unended last line when withoutLastLine.
+const QString* FindValue(const ParsedIni& ini, const QString& section, const QString& key,
+                         bool withoutLastLine) {
     const QString sectionName = section.trimmed();
     for (const ParsedIni::Section& s : ini.sections) {
         if (!EqualWithoutCase(s.name, sectionName)) continue;
         const QString keyName = key.trimmed();
         for (const ParsedIni::Key& k : s.keys) {
-            if (EqualWithoutCase(k.name, keyName)) return &k.value;
+            if (!EqualWithoutCase(k.name, keyName)) continue;
+            return withoutLastLine && k.unended ? nullptr : &k.value;
         }
         return nullptr;
     }
@@ -240,10 +284,10 @@ bool IsReadOnly(const QString& nativePath) {
 // One write of one value, as the system's profile call makes it: the whole file is rewritten.
 // Fails on a missing folder and on a read-only file; the permission bit is checked here since a
 // rename over the file would not see it (nor would any write made by root). A damaged file is
-// kept aside first, and written without what is not text in it; one that cannot be kept aside is
-// not written. A settings file takes the value into its whole copy, put back in its place; one
-// without a copy is not written before the user was shown its notice. *error says why a write
-// failed.
+// kept aside first, and written as a read takes it (ReadableLines); one that cannot be kept aside
+// is not written. A settings file takes the value into what its whole copy gave it; one whose
+// settings were lost is not written before the user was shown its notice. *error says why a
+// write failed.
 bool WriteValue(const QString& fileName, const QString& section, const QString& key,
                 const QString& value, QString* error) {
     const QString native = Paths::ToNative(fileName);
@@ -272,12 +316,11 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
         in.close();
         lines = SplitLines(bytes);
         const IniDamage::Finding damage = FindDamage(lines);
-        if (!damage.Damaged()) {
-            IniDamage::FoundWhole(fileName, native, bytes);
-        } else if (IniDamage::FoundDamaged(fileName, native, damage)) {
-            // Its whole copy took its place: the value goes into that.
+        const IniDamage::Verdict verdict = IniDamage::Look(fileName, native, bytes, damage);
+        if (verdict.readAgain) {
+            // What its whole copy gave took its place: the value goes into that.
             if (!ReadLines(native, &lines, error)) return false;
-        } else {
+        } else if (verdict.damaged) {
             if (IniDamage::WaitsForItsNotice(fileName)) {
                 *error = QStringLiteral(
                     "the damaged file is not written into before the user is told of it");
@@ -288,22 +331,11 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
                 *error = QStringLiteral("the damaged file could not be kept aside: ") + reason;
                 return false;
             }
-            for (IniLine& line : lines) line.text = IniDamage::Cleaned(line.text);
+            lines = ReadableLines(std::move(lines), damage, verdict.withoutLastLine);
         }
     }
 
-    const KeyPlace place = FindKey(lines, section, key);
-    if (place.keyLine >= 0) {
-        QString name;
-        IsKeyLine(lines[place.keyLine].text, &name);
-        lines[place.keyLine] = {name + u'=' + value, kCrLf};
-    } else if (place.sectionLine >= 0) {
-        const qsizetype after = place.lastKeyLine >= 0 ? place.lastKeyLine : place.sectionLine;
-        lines.insert(after + 1, {key.trimmed() + u'=' + value, kCrLf});
-    } else {
-        lines.append({u'[' + section.trimmed() + u']', kCrLf});
-        lines.append({key.trimmed() + u'=' + value, kCrLf});
-    }
+    PutValue(lines, section, key, value);
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
     const bool saved = SaveWholeFile(native, JoinLines(lines), error);
@@ -318,6 +350,26 @@ namespace IniDamage {
 
 Finding FindingOf(const QByteArray& bytes) {
     return FindDamage(SplitLines(bytes));
+}
+
+QList<Setting> SettingsOf(const QByteArray& bytes, bool withoutLastLine) {
+    QList<Setting> settings;
+    const std::shared_ptr<const ParsedIni> parsed = ParseIni(bytes);
+    for (const ParsedIni::Section& s : parsed->sections) {
+        for (const ParsedIni::Key& k : s.keys) {
+            if (!(withoutLastLine && k.unended)) settings.append({s.name, k.name, k.value});
+        }
+    }
+    return settings;
+}
+
+QByteArray Rewritten(const QByteArray& bytes, bool withoutLastLine, const QList<Setting>& added) {
+    QList<IniLine> lines = SplitLines(bytes);
+    const Finding finding = FindDamage(lines);
+    lines = ReadableLines(std::move(lines), finding, withoutLastLine);
+    for (const Setting& setting : added)
+        PutValue(lines, setting.section, setting.key, setting.value);
+    return JoinLines(lines);
 }
 
 }  // namespace IniDamage
@@ -336,17 +388,23 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
         IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
         // A missing file is the usual way to say "all defaults"; one that is there is not.
         bool mended = false;
+        bool withoutLastLine = false;
         if (read.parsed == nullptr) {
             mended = read.exists && IniDamage::FoundUnreadable(fileName, native, read.error);
-        } else if (read.parsed->damage.Damaged()) {
-            mended = IniDamage::FoundDamaged(fileName, native, read.parsed->damage);
         } else {
-            IniDamage::FoundWhole(fileName, native, read.parsed->bytes);
+            const IniDamage::Verdict verdict =
+                IniDamage::Look(fileName, native, read.parsed->bytes, read.parsed->damage);
+            mended = verdict.readAgain;
+            withoutLastLine = verdict.withoutLastLine;
         }
-        // The whole copy of a settings file took its place: the value is read from that.
-        if (mended) read = IniCache::Read(native, ParseIni, {}, Paths::StampClockNs());
+        // What the whole copy of a settings file gave took its place: the value is read from
+        // that.
+        if (mended) {
+            read = IniCache::Read(native, ParseIni, {}, Paths::StampClockNs());
+            withoutLastLine = false;
+        }
         if (read.parsed == nullptr) return;
-        const QString* value = FindValue(*read.parsed, section, key);
+        const QString* value = FindValue(*read.parsed, section, key, withoutLastLine);
         if (value != nullptr) result = Unquoted(*value).left(kValueMax);
     });
     return result;

@@ -5,7 +5,8 @@
 // A file that is there but cannot be read gives its defaults like a missing one; a damaged one
 // (bytes that are not text, no section at all, nothing at all) is read for what it still holds.
 // Either is told once, and a damaged file is kept aside before it is written; the program's own
-// settings files are read from their last whole copy instead (ini_damage.h).
+// settings files, which every write ends with a line end, are also found cut, and take from
+// their last whole copy what they lost (ini_damage.h).
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
-// The damaged INI files of ini_damage.h: what is said of them, their copies kept aside, and the
-// whole copies of the program's own settings files that take their place.
+// The damaged INI files of ini_damage.h: what is done with them, their copies kept aside, and the
+// whole copies of the program's own settings files that give them what they lost. What is said
+// of them is in ini_damage_account.cpp.
 #include "system/ini_damage.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/ini_cache.h"
+#include "system/ini_damage_account.h"
 #include "system/whole_file.h"
 
 namespace Lib_Systeme::IniDamage {
@@ -49,16 +51,18 @@ const FreshRun::Registration kFreshRun([] {
     notice = nullptr;
 });
 
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
 // What was found, as the problems list remembers it: the same finding is said once.
-QString FindingKey(const Finding& finding) {
-    if (finding.empty) return QStringLiteral("empty");
-    if (finding.noSection) return QStringLiteral("no section");
-    return QStringLiteral("not text %1/%2/%3")
-        .arg(finding.notTextLines)
-        .arg(finding.lineCount)
-        .arg(finding.firstNotText);
+QString FindingKey(const Finding& finding, bool cut, bool lacking) {
+    QString key = finding.empty              ? QStringLiteral("empty")
+                  : finding.noSection        ? QStringLiteral("no section")
+                  : finding.notTextLines > 0 ? QStringLiteral("not text %1/%2/%3")
+                                                   .arg(finding.notTextLines)
+                                                   .arg(finding.lineCount)
+                                                   .arg(finding.firstNotText)
+                                             : QString();
+    if (cut) key += QStringLiteral(" cut");
+    if (lacking) key += QStringLiteral(" lacking");
+    return key;
 }
 
 // True when this finding is new for the file: it is remembered.
@@ -96,7 +100,8 @@ QString SameCopyBeside(const QString& nativePath, const QByteArray& bytes) {
     return {};
 }
 
-// Keeps bytes aside; the copy's name in the callers' form, or empty with *error.
+// Keeps bytes aside, as private as the file they come from; the copy's name in the callers' form,
+// or empty with *error.
 QString KeepAsideNamed(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
                        QString* error) {
     const QString key = nativePath.toCaseFolded();
@@ -107,7 +112,7 @@ QString KeepAsideNamed(const QString& fileName, const QString& nativePath, const
     } else {
         suffix = AsideSuffix(nativePath);
         QString reason;
-        if (!SaveWholeFile(nativePath + suffix, bytes, &reason)) {
+        if (!SaveWholeCopy(nativePath + suffix, bytes, nativePath, &reason)) {
             if (error != nullptr) *error = reason;
             return {};
         }
@@ -133,19 +138,14 @@ bool Registered(const QString& fileName) {
     return !wholeCopies.isEmpty() && wholeCopies.contains(fileName.toCaseFolded());
 }
 
-// The whole copy of a settings file, as found beside it.
-struct WholeCopy {
-    QString name;  // callers' form
-    QByteArray bytes;
-    QDateTime time;
-    QString unusable;  // why it cannot take the file's place; empty when it can
-    bool missing = false;
-};
+QString WholeCopyPath(const QString& nativePath) {
+    return nativePath + QLatin1String(kWholeMark);
+}
 
 WholeCopy WholeCopyOf(const QString& fileName, const QString& nativePath) {
     WholeCopy copy;
     copy.name = fileName + QLatin1String(kWholeMark);
-    QFile file(nativePath + QLatin1String(kWholeMark));
+    QFile file(WholeCopyPath(nativePath));
     if (!file.exists()) {
         copy.missing = true;
         return copy;
@@ -156,181 +156,163 @@ WholeCopy WholeCopyOf(const QString& fileName, const QString& nativePath) {
     }
     copy.bytes = file.readAll();
     copy.time = QFileInfo(file).lastModified();
-    if (FindingOf(copy.bytes).Damaged()) copy.unusable = QStringLiteral("it is damaged too");
+    const Finding finding = FindingOf(copy.bytes);
+    if (finding.Damaged() || finding.unended) copy.unusable = QStringLiteral("it is damaged too");
     return copy;
 }
 
-// The first whole look of a run at a settings file leaves a copy of it beside it, unless the one
-// there already holds the same bytes.
-void KeepWholeCopy(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
-    const QString copyPath = nativePath + QLatin1String(kWholeMark);
+// What the copy holds and the file does not (by section and key, without case), each with the
+// copy's value: the program never removes a setting, so a setting gone is a setting lost.
+QList<Setting> Missing(const QByteArray& copy, const QByteArray& file, bool withoutLastLine) {
+    auto name = [](const Setting& s) {
+        return s.section.toCaseFolded() + u'\n' + s.key.toCaseFolded();
+    };
+    QSet<QString> held;
+    for (const Setting& s : SettingsOf(file, withoutLastLine)) held.insert(name(s));
+    QList<Setting> missing;
+    for (const Setting& s : SettingsOf(copy, false)) {
+        const QString n = name(s);
+        if (held.contains(n)) continue;
+        held.insert(n);
+        missing.append(s);
+    }
+    return missing;
+}
+
+// The settings file's copy is made of bytes, as private as the file, unless the one there already
+// holds them. False when it could not be written (the log says why).
+bool KeepWholeCopy(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
+    const QString copyPath = WholeCopyPath(nativePath);
     QFile existing(copyPath);
     if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) &&
         existing.readAll() == bytes) {
-        return;
+        return true;
     }
     existing.close();
     QString reason;
-    if (SaveWholeFile(copyPath, bytes, &reason)) return;
+    if (SaveWholeCopy(copyPath, bytes, nativePath, &reason)) return true;
     Lib_Public::TraceLog(QStringLiteral("Warning: INI file: no whole copy of ") + fileName +
                          QStringLiteral(" could be kept beside it: ") + reason);
+    return false;
 }
 
-// What became of a damaged settings file: its whole copy put back in its place, or why not.
-struct Mending {
-    bool registered = false;
-    bool restored = false;
-    WholeCopy copy;
-    QString failure;  // the whole copy could not be put back (the system's reason)
-};
-
-Mending PutWholeCopyBack(const QString& fileName, const QString& nativePath) {
-    Mending mending;
-    mending.registered = true;
-    mending.copy = WholeCopyOf(fileName, nativePath);
-    if (mending.copy.missing || !mending.copy.unusable.isEmpty()) return mending;
-    if (!SaveWholeFile(nativePath, mending.copy.bytes, &mending.failure)) return mending;
+// The whole copy takes the file's place. A file moved aside takes its copy's mode and owner.
+void PutWholeCopyBack(const QString& nativePath, Mending& mending) {
+    const QString model = QFileInfo::exists(nativePath) ? nativePath : WholeCopyPath(nativePath);
+    if (!SaveWholeCopy(nativePath, mending.copy.bytes, model, &mending.failure)) return;
     IniCache::Forget(nativePath);
     mending.restored = true;
-    return mending;
 }
 
-QString Lines(int count) {
-    return count == 1 ? QStringLiteral("line") : QStringLiteral("lines");
-}
-
-// The log's and the user's account of what took the file's place, or why nothing did.
-std::pair<QString, QString> MendingTexts(const Mending& mending) {
-    if (!mending.registered) return {};
-    const WholeCopy& copy = mending.copy;
-    if (mending.restored) {
-        return {
-            QStringLiteral("; its settings are taken from its whole copy ") + copy.name +
-                QStringLiteral(" of ") + copy.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QStringLiteral(
-                "Ses réglages sont repris de la dernière copie saine que le programme en "
-                "avait gardée, du ") +
-                copy.time.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) + QStringLiteral(" (") +
-                copy.name + QStringLiteral(") : ce qui a changé depuis n'y est pas.")};
+// The file is written again with what it still holds and what it lacks from its copy.
+void MendFromCopy(const QString& nativePath, const QByteArray& bytes, bool withoutLastLine,
+                  Mending& mending) {
+    mending.mendTried = true;
+    if (!SaveWholeFile(nativePath, Rewritten(bytes, withoutLastLine, mending.missing),
+                       &mending.failure)) {
+        return;
     }
-    if (copy.missing) {
-        return {QStringLiteral("; no whole copy of it was kept"),
-                QStringLiteral("Le programme n'en avait gardé aucune copie saine.")};
-    }
-    if (!copy.unusable.isEmpty()) {
-        return {QStringLiteral("; its whole copy ") + copy.name +
-                    QStringLiteral(" cannot serve: ") + copy.unusable,
-                QStringLiteral("Sa dernière copie saine (") + copy.name +
-                    QStringLiteral(") ne peut pas servir : elle est illisible ou endommagée.")};
-    }
-    if (!mending.failure.isEmpty()) {
-        return {QStringLiteral("; its whole copy ") + copy.name +
-                    QStringLiteral(" could not be put back in its place (") + mending.failure +
-                    u')',
-                QStringLiteral("Sa dernière copie saine (") + copy.name +
-                    QStringLiteral(") n'a pas pu être remise à sa place (") + mending.failure +
-                    QStringLiteral(").")};
-    }
-    // The file could not be kept aside: nothing was put in its place.
-    return {QStringLiteral("; its whole copy ") + copy.name +
-                QStringLiteral(" takes its place only once it is kept aside"),
-            QStringLiteral("Sa dernière copie saine (") + copy.name +
-                QStringLiteral(") ne prend sa place qu'une fois le fichier mis de côté.")};
-}
-
-// The log's account and the user's, of a damaged file, what became of its copy and what took its
-// place.
-std::pair<QString, QString> DamageTexts(const QString& fileName, const Finding& finding,
-                                        const QString& aside, const QString& asideError,
-                                        const Mending& mending) {
-    QString log = QStringLiteral("Err: INI file damaged: ") + fileName + QStringLiteral(": ");
-    QString user =
-        QStringLiteral("Le fichier de réglages ") + fileName + QStringLiteral(" est endommagé : ");
-    const bool restored = mending.restored;
-    if (finding.empty || finding.noSection) {
-        log += finding.empty ? QStringLiteral("empty") : QStringLiteral("no [section] line");
-        if (!restored) {
-            log += QStringLiteral(", nothing is read from it and every value takes its default");
-        }
-        user += finding.empty ? QStringLiteral("il est vide.")
-                              : QStringLiteral("il ne contient aucune ligne [section].");
-        if (!restored) {
-            user += QStringLiteral(
-                " Rien n'en est lu : tous ses réglages prennent leur valeur par défaut.");
-        }
-    } else {
-        const bool one = finding.notTextLines == 1;
-        log += QStringLiteral("%1 of its %2 %3 %4 bytes that are not text (the first: line %5)")
-                   .arg(finding.notTextLines)
-                   .arg(finding.lineCount)
-                   .arg(Lines(finding.lineCount),
-                        one ? QStringLiteral("holds") : QStringLiteral("hold"))
-                   .arg(finding.firstNotText);
-        if (!restored) {
-            log += QStringLiteral(", read without them; what it no longer holds takes its default");
-        }
-        user += one ? QStringLiteral(
-                          "sa ligne %1 (sur %2) contient des octets qui ne sont pas du texte")
-                          .arg(finding.firstNotText)
-                          .arg(finding.lineCount)
-                    : QStringLiteral(
-                          "%1 de ses %2 lignes contiennent des octets qui ne sont pas du texte "
-                          "(la première : ligne %3)")
-                          .arg(finding.notTextLines)
-                          .arg(finding.lineCount)
-                          .arg(finding.firstNotText);
-        if (restored) {
-            user += u'.';
-        } else {
-            user += one ? QStringLiteral(" ; elle est lue sans eux.")
-                        : QStringLiteral(" ; elles sont lues sans eux.");
-            user += QStringLiteral(
-                " Les réglages qu'il ne contient plus prennent leur valeur par défaut.");
-        }
-    }
-    if (!aside.isEmpty()) {
-        log += QStringLiteral("; kept aside as ") + aside;
-    } else {
-        log += QStringLiteral("; it could not be kept aside (") + asideError +
-               QStringLiteral("), so nothing is written into it until it is");
-    }
-    const auto [mendingLog, mendingUser] = MendingTexts(mending);
-    log += mendingLog;
-    if (!mendingUser.isEmpty()) user += kCrLf2 + mendingUser;
-    if (!aside.isEmpty()) {
-        user += kCrLf2 + QStringLiteral("Le fichier tel qu'il était est gardé sous le nom ") +
-                aside + u'.';
-    } else {
-        user += kCrLf2 + QStringLiteral("Il n'a pas pu être mis de côté (") + asideError +
-                QStringLiteral(
-                    ") : le programme n'y écrit rien tant qu'il ne l'est pas, et les "
-                    "réglages qu'il devrait y enregistrer ne le sont pas.");
-    }
-    return {log, user};
+    IniCache::Forget(nativePath);
+    mending.mended = true;
 }
 
 // What this run found of a file: a loss stays one for the rest of the run. A settings file whose
-// settings are lost waits for its notice before anything is written into it.
-void Remember(const QString& fileName, const QString& aside, const Mending& mending) {
+// settings are lost waits for its notice before anything is written into it. A settings file
+// gets no copy from a later look of the run: what it holds now is not what a start read whole.
+void Remember(const QString& fileName, const QString& aside, RunFinding::Outcome outcome,
+              bool registered) {
     const QString key = fileName.toCaseFolded();
     RunFinding& found = runFindings[key];
-    const bool lost = found.outcome == RunFinding::Outcome::Lost || !mending.restored;
-    found.outcome = lost ? RunFinding::Outcome::Lost : RunFinding::Outcome::Restored;
+    const bool lost = found.outcome == RunFinding::Outcome::Lost;
+    found.outcome = lost ? RunFinding::Outcome::Lost : outcome;
     found.aside = aside;
-    // A copy of what this run could not read would replace the last whole one.
-    if (mending.registered) copiedThisRun.insert(key);
-    if (mending.registered && !mending.restored && notice) untold.insert(key);
+    if (!registered) return;
+    copiedThisRun.insert(key);
+    if (outcome == RunFinding::Outcome::Lost && notice) untold.insert(key);
 }
 
-void Tell(const QString& fileName, const QString& log, const QString& user) {
-    Lib_Public::TraceLog(-1, -1, -1, log, true);
-    if (notice && !Program.ProgramClosing) notice(fileName, user);
+void Tell(const QString& fileName, const Account& account) {
+    Lib_Public::TraceLog(-1, -1, -1, account.log, true);
+    if (notice && !Program.ProgramClosing) notice(fileName, account.user);
 }
 
 void NoteSound(const QString& fileName, const QString& nativePath) {
     QHash<QString, QString>& problems = Program.IniProblems;
     if (!problems.isEmpty()) problems.remove(fileName.toCaseFolded());
     if (!keptAside.isEmpty()) keptAside.remove(nativePath.toCaseFolded());
+}
+
+// A look found nothing wrong with the file itself. The first of a run at a settings file compares
+// it with its whole copy: whole, it becomes the copy (true); lacking what the copy holds, it was
+// cut after a line end (false, with the copy and what it lacks).
+bool LooksWhole(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
+                Mending& mending) {
+    // Most reads come once every settings file has been seen to.
+    if (copiedThisRun.size() != wholeCopies.size()) {
+        const QString key = fileName.toCaseFolded();
+        if (wholeCopies.contains(key) && !copiedThisRun.contains(key)) {
+            mending.copy = WholeCopyOf(fileName, nativePath);
+            if (mending.copy.Usable()) mending.missing = Missing(mending.copy.bytes, bytes, false);
+            if (!mending.missing.isEmpty()) {
+                mending.registered = true;
+                return false;
+            }
+            copiedThisRun.insert(key);
+            KeepWholeCopy(fileName, nativePath, bytes);
+        }
+    }
+    NoteSound(fileName, nativePath);
+    return true;
+}
+
+// A look found the file damaged, cut, or lacking what its copy holds (mending, from LooksWhole).
+Verdict LookDamaged(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
+                    const Finding& finding, Mending mending) {
+    Verdict verdict;
+    verdict.damaged = true;
+    mending.registered = Registered(fileName);
+    const bool readable = !finding.NothingToRead();
+    // Nothing is read of garbage, whatever its end.
+    const bool cut = mending.registered && finding.unended && readable;
+    verdict.withoutLastLine = cut;
+    if (!FirstTimeFound(fileName, FindingKey(finding, cut, !mending.missing.isEmpty()))) {
+        return verdict;
+    }
+    const bool firstLook = mending.registered && !copiedThisRun.contains(fileName.toCaseFolded());
+    QString asideError;
+    const QString aside = KeepAsideNamed(fileName, nativePath, bytes, &asideError);
+    if (mending.registered) {
+        if (mending.copy.name.isEmpty()) mending.copy = WholeCopyOf(fileName, nativePath);
+        const bool usable = mending.copy.Usable();
+        if (usable && readable && mending.missing.isEmpty()) {
+            mending.missing = Missing(mending.copy.bytes, bytes, cut);
+        }
+        // What the file held is kept before anything takes its place, never after.
+        const bool replace = usable && (!readable || cut || !mending.missing.isEmpty());
+        mending.needsAside = replace && aside.isEmpty();
+        if (replace && !aside.isEmpty()) {
+            if (!readable) {
+                PutWholeCopyBack(nativePath, mending);
+            } else {
+                MendFromCopy(nativePath, bytes, cut, mending);
+            }
+        } else if (firstLook && readable && !cut && mending.missing.isEmpty() &&
+                   (usable || mending.copy.missing)) {
+            // Only bytes that are not text were lost: what was read of it is the copy.
+            mending.copyKept = KeepWholeCopy(fileName, nativePath, Rewritten(bytes, false, {}));
+        }
+    }
+    verdict.readAgain = mending.restored || mending.mended;
+    using Outcome = RunFinding::Outcome;
+    Outcome outcome = Outcome::Lost;
+    if (verdict.readAgain) {
+        outcome = Outcome::Restored;
+    } else if (readable && !cut && mending.missing.isEmpty()) {
+        outcome = Outcome::Cleaned;
+    }
+    Remember(fileName, aside, outcome, mending.registered);
+    Tell(fileName, DamageAccount(fileName, finding, cut, aside, asideError, mending));
+    return verdict;
 }
 
 }  // namespace
@@ -362,81 +344,39 @@ void KeepWholeCopies(const QString& fileName) {
     wholeCopies.insert(fileName.toCaseFolded());
 }
 
-void FoundWhole(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
-    NoteSound(fileName, nativePath);
-    // Most reads come once every settings file has been seen to.
-    if (copiedThisRun.size() == wholeCopies.size()) return;
-    const QString key = fileName.toCaseFolded();
-    if (!wholeCopies.contains(key) || copiedThisRun.contains(key)) return;
-    copiedThisRun.insert(key);
-    KeepWholeCopy(fileName, nativePath, bytes);
-}
-
-bool FoundDamaged(const QString& fileName, const QString& nativePath, const Finding& finding) {
-    if (!FirstTimeFound(fileName, FindingKey(finding))) return false;
-    QString error;
-    QString aside;
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-    } else {
-        aside = KeepAsideNamed(fileName, nativePath, file.readAll(), &error);
-    }
-    file.close();
+Verdict Look(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
+             const Finding& finding) {
     Mending mending;
-    if (Registered(fileName)) {
-        // What the file held is kept before its copy takes its place, never after.
-        if (!aside.isEmpty()) {
-            mending = PutWholeCopyBack(fileName, nativePath);
-        } else {
-            mending.registered = true;
-            mending.copy = WholeCopyOf(fileName, nativePath);
+    if (!finding.Damaged()) {
+        // Another program's file may well end without a line end; one of the program's own
+        // does not.
+        const bool whole = finding.unended ? !Registered(fileName)
+                                           : LooksWhole(fileName, nativePath, bytes, mending);
+        if (whole) {
+            if (finding.unended) NoteSound(fileName, nativePath);
+            return {};
         }
     }
-    Remember(fileName, aside, mending);
-    const auto [log, user] = DamageTexts(fileName, finding, aside, error, mending);
-    Tell(fileName, log, user);
-    return mending.restored;
+    return LookDamaged(fileName, nativePath, bytes, finding, std::move(mending));
 }
 
 bool FoundUnreadable(const QString& fileName, const QString& nativePath, const QString& reason) {
     if (!FirstTimeFound(fileName, QStringLiteral("unreadable ") + reason)) return false;
-    QString log = QStringLiteral("Err: INI file unreadable: ") + fileName + QStringLiteral(" (") +
-                  reason + u')';
-    QString user = QStringLiteral("Le fichier de réglages ") + fileName +
-                   QStringLiteral(" ne peut pas être lu (") + reason + QStringLiteral(").");
     Mending mending;
     QString aside;
     QString asideError;
-    if (Registered(fileName)) {
-        mending.registered = true;
+    mending.registered = Registered(fileName);
+    if (mending.registered) {
         mending.copy = WholeCopyOf(fileName, nativePath);
-        if (!mending.copy.missing && mending.copy.unusable.isEmpty()) {
+        if (mending.copy.Usable()) {
             aside = MoveAside(fileName, nativePath, &asideError);
-            if (!aside.isEmpty()) mending = PutWholeCopyBack(fileName, nativePath);
+            if (!aside.isEmpty()) PutWholeCopyBack(nativePath, mending);
         }
     }
-    if (!mending.restored) {
-        log += QStringLiteral(": every value takes its default");
-        user += QStringLiteral(" Tous ses réglages prennent leur valeur par défaut.");
-    }
-    if (!aside.isEmpty()) {
-        log += QStringLiteral("; set aside as ") + aside;
-    } else if (!asideError.isEmpty()) {
-        log += QStringLiteral("; it could not be set aside (") + asideError + u')';
-    }
-    const auto [mendingLog, mendingUser] = MendingTexts(mending);
-    log += mendingLog;
-    if (!mendingUser.isEmpty()) user += kCrLf2 + mendingUser;
-    if (!aside.isEmpty()) {
-        user += kCrLf2 + QStringLiteral("Le fichier illisible est mis de côté sous le nom ") +
-                aside + u'.';
-    } else if (!asideError.isEmpty()) {
-        user += kCrLf2 + QStringLiteral("Il n'a pas pu être mis de côté (") + asideError +
-                QStringLiteral(").");
-    }
-    Remember(fileName, aside, mending);
-    Tell(fileName, log, user);
+    Remember(fileName, aside,
+             mending.restored ? RunFinding::Outcome::Restored : RunFinding::Outcome::Lost,
+             mending.registered);
+    Tell(fileName, UnreadableAccount(fileName, reason, aside, asideError, mending));
     return mending.restored;
 }
 
@@ -461,7 +401,7 @@ void Shown(const QString& fileName) {
     if (!untold.isEmpty()) untold.remove(fileName.toCaseFolded());
 }
 
-void Remind(const QString& fileName, const QString& log, const QString& text) {
+void Say(const QString& fileName, const QString& log, const QString& text) {
     Lib_Public::TraceLog(-1, -1, -1, log, true);
     if (notice && !Program.ProgramClosing) notice(fileName, text);
 }

@@ -1,14 +1,18 @@
 // INI files that are there but damaged: bytes that no text file holds (a crash while the disk
 // wrote, another program's garbage), text without a single [section] line, or nothing at all
-// (a file emptied by a full disk or a failed copy). Such a file would otherwise only give
-// defaults without a word, and the program's next write would bury what was left of it. What is
-// found is said once a run for each file (an incident line, and a notice the window above shows
-// the user), and the file as it was is kept aside under a dated name before anything is written
-// into it. The program's own settings files also have a whole copy kept beside them, which takes
-// the place of a damaged, empty or unreadable one.
+// (a file emptied by a full disk or a failed copy); and for the program's own settings files,
+// which it always ends with a line end, a file cut short: a last line without its line end, or
+// settings missing that its last whole copy holds. Such a file would otherwise only give
+// defaults (or a value cut in half) without a word, and the program's next write would bury what
+// was left of it. What is found is said once a run for each file (an incident line, and a notice
+// the window above shows the user), and the file as it was is kept aside under a dated name
+// before anything is written into it. A file that still reads is read line by line without what
+// is not text; the whole copy kept beside a settings file takes the place of one that leaves
+// nothing to read, and gives a cut one the settings it lost.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -28,22 +32,51 @@ struct Finding {
     int firstNotText = 0;    // the first of them, counted from 1
     bool noSection = false;  // content, but no [section] line: nothing of it can be read
     bool empty = false;      // nothing but blanks and line ends, not even a comment
+    // More than half its lines hold characters that are not text: what is left of them is
+    // garbage, not settings.
+    bool mostlyNotText = false;
+    // Its last line holds text without a line end: a settings file of the program's own was cut
+    // there (another program's file may well end so).
+    bool unended = false;
     bool Damaged() const { return notTextLines > 0 || noSection || empty; }
+    bool NothingToRead() const { return noSection || empty || mostlyNotText; }
 };
 // What a look at a file's bytes finds (ini.cpp, where its lines are split and read).
 Finding FindingOf(const QByteArray& bytes);
 
-// The program's own settings file fileName (Windows form) has a whole copy kept: the first look
-// of a run that finds it whole keeps its bytes beside it, and a look that finds it damaged, empty
-// or unreadable puts that copy back in its place once the file as found is kept aside. Other INI
-// files (the suite's, shared by its programs) are only told and kept aside.
+// One value as a read finds it.
+struct Setting {
+    QString section;
+    QString key;
+    QString value;
+};
+// The values a read takes from bytes, in file order, without those of an unended last line when
+// withoutLastLine (ini.cpp).
+QList<Setting> SettingsOf(const QByteArray& bytes, bool withoutLastLine);
+// bytes as a write takes them (what a read takes of each line, nothing of a file that leaves
+// nothing to read, no unended last line when withoutLastLine), with added put in, every line
+// ended (ini.cpp).
+QByteArray Rewritten(const QByteArray& bytes, bool withoutLastLine, const QList<Setting>& added);
+
+// The program's own settings file fileName (Windows form) has a whole copy kept beside it, and
+// is held to the program's way of writing it, every line ended (Look). Other INI files (the
+// suite's, shared by its programs) are only told and kept aside.
 void KeepWholeCopies(const QString& fileName);
 
-// A look (a read or a write) found the file there and whole, holding bytes.
-void FoundWhole(const QString& fileName, const QString& nativePath, const QByteArray& bytes);
-// A look found the file damaged: told once (again only after it read well in between), and kept
-// aside at once. True when its whole copy took its place: the caller looks at the file again.
-bool FoundDamaged(const QString& fileName, const QString& nativePath, const Finding& finding);
+// What a look (a read or a write) at a file there, holding bytes in which finding was found, is
+// to do. A damaged file is told once (again only after it read well in between) and kept aside
+// at once. The first look of a run at a settings file also compares it with its whole copy: the
+// file whole by every test becomes the copy; one that leaves nothing to read gives way to it;
+// one cut short is written again with what it still holds and the settings it lacks taken from
+// the copy; one that only holds bytes that are not text is read without them, and what is read
+// is the copy from then on.
+struct Verdict {
+    bool damaged = false;          // a write keeps it aside first and writes what a read takes
+    bool readAgain = false;        // something else took its place: the caller looks again
+    bool withoutLastLine = false;  // its last line was cut: neither read nor written back
+};
+Verdict Look(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
+             const Finding& finding);
 // A look found a file that is there but cannot be opened (reason says why). True as above; the
 // unreadable file is then kept aside under a dated name, untouched.
 bool FoundUnreadable(const QString& fileName, const QString& nativePath, const QString& reason);
@@ -64,8 +97,9 @@ bool WaitsForItsNotice(const QString& fileName);
 struct RunFinding {
     enum class Outcome {
         None,      // whole, missing, or not looked at
-        Restored,  // damaged, empty or unreadable, and its whole copy took its place
-        Lost,      // damaged, empty or unreadable, and read for what it still held, if anything
+        Restored,  // damaged, empty, cut or unreadable, and its whole copy gave what it lost
+        Cleaned,   // read without the bytes that are not text in it, nothing else lost
+        Lost,  // damaged, empty, cut or unreadable, and read for what it still held, if anything
     };
     Outcome outcome = Outcome::None;
     QString aside;  // the file as found, kept aside (callers' form); empty when it was not
@@ -78,9 +112,10 @@ RunFinding FoundThisRun(const QString& fileName);
 using Notice = std::function<void(const QString& fileName, const QString& text)>;
 Notice SetNotice(Notice notice);
 void Shown(const QString& fileName);
-// Words of an earlier run's finding that still holds, for the same notice (and the log, as an
-// incident).
-void Remind(const QString& fileName, const QString& log, const QString& text);
+// Words of the file that a start has to say beside what a look found (an earlier run's finding
+// that still holds, what its settings could not do), for the same notice, and the log as an
+// incident.
+void Say(const QString& fileName, const QString& log, const QString& text);
 
 // The names kept beside a file, in the same folder: its own name, then ".endommage-" and the date
 // and time (yyyyMMdd-HHmmss) for the file as it was found damaged; ".copie-saine" for the last

@@ -10,6 +10,11 @@ bool SaveWholeFile(const QString& nativePath, const QByteArray& bytes, QString* 
     return Files::SaveWhole(nativePath, bytes, error, kind);
 }
 
+bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
+                   QString* error, QFileDevice::FileError* kind) {
+    return Files::SaveWholeCopy(nativePath, bytes, originalPath, error, kind);
+}
+
 bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error) {
     return Files::AppendWhole(file, bytes, error);
 }

@@ -12,8 +12,12 @@ namespace Lib_Systeme {
 
 // Replaces (or makes) the file at the native path nativePath with bytes. On failure returns false
 // with the reason in *error and its kind in *kind when given; the old file, if any, is untouched.
+// A replaced file keeps its mode and owner.
 bool SaveWholeFile(const QString& nativePath, const QByteArray& bytes, QString* error = nullptr,
                    QFileDevice::FileError* kind = nullptr);
+// The same for a copy of the file at originalPath, which gets that file's mode and owner.
+bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
+                   QString* error = nullptr, QFileDevice::FileError* kind = nullptr);
 
 // Appends bytes to file, open for appending, all of them or none: on failure what reached the
 // file is taken off again (unless someone else appended since) and *error says why.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -62,14 +63,22 @@ void RunOnce(const TempSite& site, const QRegularExpression& told,
     ASSERT_TRUE(program.Ended(kEndBoundMs)) << program.Output().toStdString();
 }
 
+// A site with a station database, whose settings file holds the bytes made from seed; and the
+// daily log's line of the box that tells of it.
+QByteArray DamageSettings(const TempSite& site, uint32_t seed) {
+    EXPECT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
+    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", seed);
+    WriteBytes(site.Native(kSettings), garbage);
+    return garbage;
+}
+const QRegularExpression kToldDamaged(
+    QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
+
 TEST(DamagedSettings, WithoutAWholeCopyEveryStartSaysThatNoCommandIsReceived) {
     TempSite site;
-    ASSERT_TRUE(EmptyBase::Create(QStringLiteral("C:\\BTRieve\\Data\\"), 1, true).Ok);
-    const QByteArray garbage = GarbageBytesAround("[UDP_IN]", 777U);
+    const QByteArray garbage = DamageSettings(site, 777U);
     const QString native = site.Native(kSettings);
-    WriteBytes(native, garbage);
-    const QRegularExpression told(
-        QStringLiteral(".*Box: Le fichier de réglages .* est endommagé.*"));
+    const QRegularExpression& told = kToldDamaged;
     RunOnce(site, told);
 
     const QStringList log = DayLogLines(site.Root());
@@ -103,6 +112,46 @@ TEST(DamagedSettings, WithoutAWholeCopyEveryStartSaysThatNoCommandIsReceived) {
         ".*Box: Rappel : Au démarrage du .* les réglages du fichier .* n'ont pas pu être lus.*"));
     RunOnce(site, reminded);
     EXPECT_EQ(DayLogLines(site.Root()).filter(QStringLiteral("Err: INI file damaged: ")).size(), 1);
+}
+
+// A stop from the system while the box is up, on a platform where the box waits for its answer:
+// nobody saw it, so the close writes nothing into the file and the next start tells it again
+// instead of taking it as whole.
+TEST(DamagedSettings, AStopWhileTheBoxIsUpLeavesTheFileToBeToldAgain) {
+    TempSite site;
+    const QByteArray garbage = DamageSettings(site, 778U);
+    const QString native = site.Native(kSettings);
+    const QRegularExpression& told = kToldDamaged;
+    {
+        QTemporaryDir runtime;
+        QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+        ProgramCopy program(environment, {});
+        ASSERT_TRUE(Lib_Systeme::PumpUntil(
+            [&] {
+                return !BoxLine(site, told).isEmpty() ||
+                       program.Process().state() == QProcess::NotRunning;
+            },
+            kStartBoundMs))
+            << program.Output().toStdString();
+        program.Process().terminate();
+        ASSERT_TRUE(program.Ended(kEndBoundMs)) << program.Output().toStdString();
+    }
+    const QStringList log = DayLogLines(site.Root());
+    EXPECT_EQ(log.filter(QStringLiteral("Box closed by the stop, answer OK: Le fichier de "
+                                        "réglages "))
+                  .size(),
+              1)
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(ReadBytes(native), garbage);
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral(".copie-saine")));
+
+    RunOnce(site, told);
+    EXPECT_EQ(
+        DayLogLines(site.Root())
+            .filter(QStringLiteral("Err: INI file damaged: ") + kSettings + QStringLiteral(": "))
+            .size(),
+        2);
 }
 
 TEST(DamagedSettings, AnEmptiedFileGivesWayToItsWholeCopyAndTheSuiteIsAnswered) {

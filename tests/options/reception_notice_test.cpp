@@ -11,11 +11,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QUdpSocket>
+#include <optional>
 
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "options/udp_pages.h"
 #include "support/garbage_bytes.h"
+#include "support/hook_scope.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
 #include "support/udp_peer.h"
@@ -77,9 +79,8 @@ TEST(ReceptionNotice, WithoutAWholeCopyEveryStartSaysNoCommandIsReceivedUntilARo
     const QString mark = native + QLatin1String(ReceptionNotice::kLostMark);
     const QString reminder = QStringLiteral("Err: UDP: Settings: ") + file +
                              QStringLiteral(
-                                 ": no receive row listens since its settings were lost at an "
-                                 "earlier start: no command of the suite is received until the "
-                                 "reception is set again");
+                                 ": no receive row listens since an earlier start: no command of "
+                                 "the suite is received until the reception is set again");
     WriteBytes(native, GarbageBytesAround("[UDP_IN]", 31U));
     setup.Load();
     EXPECT_EQ(FrmSetup::ReceptionWords(file), kDeaf);
@@ -115,6 +116,60 @@ TEST(ReceptionNotice, WithoutAWholeCopyEveryStartSaysNoCommandIsReceivedUntilARo
     EXPECT_FALSE(QFileInfo::exists(mark));
     EXPECT_EQ(setup.LogLinesWith(QStringLiteral("a receive row listens again")).size(), 1);
     EXPECT_EQ(setup.LogLinesWith(reminder).size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A start at which every receive row stored active finds its port held by another program (a
+// copy still closing): it says so as a start that lost its settings does, in French and with the
+// reason, leaves the mark for the next starts, and the rows listen as soon as their ports are
+// free, which takes the mark away.
+TEST(ReceptionNotice, AStartWhoseRowsCannotListenSaysWhyAndTheyListenOnceTheirPortsAreFree) {
+    std::optional<QUdpSocket> held(std::in_place);
+    ASSERT_TRUE(held->bind(kLoopback, 0));
+    const quint16 port = held->localPort();
+    SetupRun setup;
+    QStringList notices;
+    IniDamageNoticeScope notice([&](const QString&, const QString& text) { notices << text; });
+    const QString file = SetupRun::SettingsFile();
+    const QString mark = Native(setup, file) + QLatin1String(ReceptionNotice::kLostMark);
+    const QString why = QStringLiteral(
+                            ", aucune ligne de réception active n'a pu écouter : la ligne de "
+                            "réception 3 (127.0.0.1:%1) : son port %1 est déjà pris par un autre "
+                            "programme.")
+                            .arg(port);
+    LoadListening(setup, {{2, port}});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Au démarrage du ")))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].endsWith(why)) << notices[0].toStdString();
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(mark)), notices[0]);
+    EXPECT_TRUE(FrmSetup::ReceptionWords(file).startsWith(kDeaf));
+    EXPECT_TRUE(FrmSetup::ReceptionWords(file).endsWith(
+        QStringLiteral("chacune écoute dès que son port est libre.")));
+    // Held still at the next start, which says it again.
+    const QString logged = QStringLiteral("Err: UDP: Settings: ") + file +
+                           QStringLiteral(
+                               ": no receive row stored active listens: SocketUDP # 2 "
+                               "(127.0.0.1:%1): 10048 ")
+                               .arg(port);
+    EXPECT_EQ(setup.LogLinesWith(logged).size(), 1);
+    setup.Restart();
+    EXPECT_EQ(setup.LogLinesWith(logged).size(), 2);
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(mark)).endsWith(why));
+
+    held.reset();
+    const UdpHub& udp = FrmSetup::Instance()->Udp();
+    ASSERT_TRUE(
+        WaitFor([&] { return udp.SocketUDP(2)->state() == QAbstractSocket::BoundState; }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(mark));
+    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("a receive row listens again")).size(), 1);
+    EXPECT_EQ(FrmSetup::ReceptionWords(file),
+              QStringLiteral("La réception des commandes de la suite continue : 1 ligne de "
+                             "réception écoute (127.0.0.1:%1).")
+                  .arg(port));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QUdpSocket>
+#include <optional>
 #include <vector>
 
 #include "core/repeated_reports.h"
@@ -75,6 +76,34 @@ TEST_F(ReceptionTest, ACheckIsAnsweredAtOnceOnTheNamedPortAndNotQueued) {
     EXPECT_TRUE(BoxShows(dialog, 0, check));
     EXPECT_TRUE(dialog.Udp().UdpCommandQueue().isEmpty());
     EXPECT_FALSE(dialog.Udp().TimerUDPActive());
+}
+
+// At the quit, the options dialog asks whether its changes are to be saved, the program closing
+// already: the suite's checks are answered until the answer is given, then the rows go.
+TEST_F(ReceptionTest, ChecksAreAnsweredUntilTheUnloadsQuestionIsAnswered) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    dialog.SetTexteNbJoursHistorique(QStringLiteral("45"));
+    Program.ProgramClosing = true;
+    const QString check =
+        QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:9>").arg(peer.Port());
+    std::optional<QNetworkDatagram> reply;
+    bool asked = false;
+    {
+        BoxAnswererScope answerer([&](const MsgBox::Request& box) {
+            asked = box.text == QStringLiteral("Voulez-vous enregistrer les options ?");
+            peer.Send(port, check);
+            reply = peer.Receive();
+            return MsgBox::Answer::No;
+        });
+        setup.Unload();
+    }
+    Program.ProgramClosing = false;
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->data(), QByteArray("<Check:9>"));
+    // Once answered, nothing listens any more.
+    QUdpSocket after;
+    EXPECT_TRUE(WaitFor([&] { return after.bind(kLoopback, port); }, 5000));
 }
 
 TEST_F(ReceptionTest, ACheckIsRecognisedByItsFirstTokenWhateverTheCase) {

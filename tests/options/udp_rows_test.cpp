@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUdpSocket>
 #include <optional>
 #include <random>
@@ -291,8 +292,8 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
 }
 
 // At the load nobody is there to be told: the row is unticked and its tick says why, and its
-// setting stays active, since the cause may be gone at the next start; a tick of the user's is
-// the setting from then on.
+// setting stays active, since the cause may go (the row is tried again on its own); a tick of the
+// user's is the setting from then on.
 TEST(UdpRows, ARowStoredActiveThatCannotListenAtTheLoadKeepsItsSetting) {
     QUdpSocket other;  // another program holding the row's port
     ASSERT_TRUE(other.bind(kLoopback, 0));
@@ -306,7 +307,9 @@ TEST(UdpRows, ARowStoredActiveThatCannotListenAtTheLoadKeepsItsSetting) {
     EXPECT_FALSE(tick->isChecked());
     EXPECT_TRUE(tick->toolTip().contains(QStringLiteral("son port %1 est déjà pris").arg(port)))
         << tick->toolTip().toStdString();
-    EXPECT_TRUE(tick->toolTip().contains(QStringLiteral("au prochain démarrage")));
+    EXPECT_TRUE(tick->toolTip().contains(
+        QStringLiteral("le programme essaie à nouveau de la faire écouter, de lui-même")))
+        << tick->toolTip().toStdString();
     EXPECT_TRUE(setup.boxes.isEmpty());
     EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
 
@@ -323,6 +326,69 @@ TEST(UdpRows, ARowStoredActiveThatCannotListenAtTheLoadKeepsItsSetting) {
     tick->click();
     dialog.CommandSave_Click();
     EXPECT_EQ(IniValue(file, in, QStringLiteral("Actif_2")), QStringLiteral("0"));
+}
+
+// A row stored active whose port another program holds at the load (a copy of the program still
+// closing) is tried again on its own and listens as soon as the port is free, without a click,
+// answering the suite; the log says it once when the tries start and once when the row listens,
+// not at each try.
+TEST(UdpRows, ARowWhosePortIsHeldAtTheLoadListensOnceThePortIsFreeWithNoClick) {
+    std::optional<QUdpSocket> other(std::in_place);
+    ASSERT_TRUE(other->bind(kLoopback, 0));
+    const quint16 port = other->localPort();
+    SetupRun setup;
+    FrmSetup& dialog = LoadListening(setup, {{1, port}});
+    const UdpPages& rows = dialog.Reseau();
+    const UdpHub& udp = dialog.Udp();
+    QCheckBox* tick = rows.CheckUDPInActif(1);
+    ASSERT_EQ(udp.SocketUDP(1)->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(udp.Retrying(1));
+    EXPECT_FALSE(tick->isChecked());
+    const QString row = QStringLiteral("UDP: SocketUDP # 1 (127.0.0.1:%1) ").arg(port);
+    EXPECT_EQ(
+        setup.LogLinesWith(row + QStringLiteral("stored active does not listen (10048 ")).size(),
+        1);
+
+    other.reset();
+    ASSERT_TRUE(
+        WaitFor([&] { return udp.SocketUDP(1)->state() == QAbstractSocket::BoundState; }, 20000));
+    EXPECT_EQ(udp.SocketUDP(1)->localPort(), port);
+    EXPECT_FALSE(udp.Retrying(1));
+    EXPECT_TRUE(tick->isChecked());
+    EXPECT_TRUE(tick->toolTip().isEmpty());
+    EXPECT_FALSE(rows.TexteUDPPortSource(1)->isEnabled());
+    EXPECT_EQ(setup.LogLinesWith(row + QStringLiteral("listens, at its try ")).size(), 1);
+    EXPECT_TRUE(setup.LogLinesWith(row + QStringLiteral("still does not listen")).isEmpty());
+    EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
+
+    Peer peer;
+    peer.Send(port,
+              QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:4>").arg(peer.Port()));
+    const auto reply = peer.Receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->data(), QByteArray("<Check:4>"));
+}
+
+// A tick or an edit of the user's ends the tries: the row is the user's from then on. A port that
+// can never be listened on is not tried again.
+TEST(UdpRows, ARowTriedAgainIsNoLongerTriedOnceTheUserChangesIt) {
+    QUdpSocket held[2];
+    for (QUdpSocket& socket : held) ASSERT_TRUE(socket.bind(kLoopback, 0));
+    SetupRun setup;
+    FrmSetup& dialog =
+        LoadListening(setup, {{0, held[0].localPort()}, {1, 0}, {2, held[1].localPort()}});
+    const UdpPages& rows = dialog.Reseau();
+    const UdpHub& udp = dialog.Udp();
+    EXPECT_TRUE(udp.Retrying(0));
+    EXPECT_FALSE(udp.Retrying(1));
+    EXPECT_TRUE(udp.Retrying(2));
+    QLineEdit* port = rows.TexteUDPPortSource(0);
+    QTest::keyClick(port, Qt::Key_End);
+    QTest::keyClick(port, Qt::Key_Backspace);
+    EXPECT_FALSE(udp.Retrying(0));
+    rows.CheckUDPInActif(2)->click();
+    EXPECT_FALSE(udp.Retrying(2));
+    EXPECT_FALSE(rows.CheckUDPInActif(2)->isChecked()) << "its port is still held";
 }
 
 TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {

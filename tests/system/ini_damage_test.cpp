@@ -70,10 +70,12 @@ TEST_F(IniDamage, ADamagedFileIsReadForWhatItHoldsToldOnceAndKeptAside) {
     const Case cases[] = {
         {"random bytes with a section line", GarbageBytesAround("[UDP_IN]", 12345U), "d",
          "Err: INI file damaged: C:\\\\Data\\\\Zones\\.ini: \\d+ of its \\d+ lines hold bytes "
-         "that are not text \\(the first: line \\d+\\), read without them; what it no longer "
-         "holds takes its default; kept aside as C:\\\\Data\\\\Zones\\.ini\\.endommage-"
+         "that are not text \\(the first: line \\d+\\), nothing is read from it and every "
+         "value takes its default; kept aside as C:\\\\Data\\\\Zones\\.ini\\.endommage-"
          "20260105-093000$",
-         "lignes contiennent des octets qui ne sont pas du texte"},
+         "lignes contiennent des octets qui ne sont pas du texte (la première : ligne 1). Rien "
+         "n'en "
+         "est lu"},
         {"one NUL byte in a valid file", kOneNul, "3",
          "Err: INI file damaged: C:\\\\Data\\\\Zones\\.ini: 1 of its 4 lines holds bytes that "
          "are not text \\(the first: line 3\\), read without them; what it no longer holds takes "
@@ -374,6 +376,185 @@ TEST_F(IniDamage, ASettingsFileWithoutAWholeCopyIsNotWrittenIntoBeforeTheUserIsT
         if (c.copy) {
             EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), *c.copy);
         }
+    }
+}
+
+// A settings file of the program's own as a station meets it: cut short (inside a value, or after
+// a line end), or hand-edited in UTF-8 or with a line of bytes that are not text, with and without
+// the whole copy an earlier start kept. A file that still reads is read line by line without what
+// is not text, and what was read becomes the copy; a cut one takes what it lacks from the copy,
+// or without one is read without its cut line and not written into before the user is told; and
+// only a file whole by every test, read so by a start, becomes the copy.
+const QByteArray kSettings(
+    "[UDP_IN]\r\nPort_0=9600\r\nActif_0=1\r\n[Bya]\r\nDossier=C:\\Brevage\\Bya\\\r\n"
+    "Cle=K3y-0f-Bya\r\n[Note]\r\nNote=Angel\r\n");
+
+TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
+    // What a read gives, "d" for a default.
+    struct Read {
+        const char* port;
+        const char* folder;
+        const char* note;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool copy;  // the whole copy kSettings lies beside it
+        Read read;
+        const char* told;      // empty: nothing said, nothing kept aside
+        const char* copyTold;  // what the notice says of the copy
+        QByteArray copyAfter;  // empty: no copy
+        QByteArray fileAfter;  // the file once the read is over
+        bool writeWaits;       // a write waits for the notice
+    };
+    const QByteArray cutInValue = kSettings.left(kSettings.indexOf("Brevage") + 3);
+    const QByteArray cutAtLine = kSettings.left(kSettings.indexOf("[Bya]"));
+    QByteArray utf8 = kSettings;
+    utf8.replace("Port_0=9600", "Port_0=9700").replace("Note=Angel", "Note=\xc3\x81ngel");
+    // What a read takes of it: the undefined byte of the code page is gone.
+    QByteArray utf8Read = utf8;
+    utf8Read.replace("\xc3\x81", "\xc3");
+    QByteArray undefinedLine = kSettings;
+    undefinedLine.replace("[Bya]", "\x81\x8d\x8f\x90\x9d\r\n[Bya]");
+    QByteArray undefinedRead = kSettings;
+    undefinedRead.replace("[Bya]", "\r\n[Bya]");
+    const Read whole{"9600", "C:\\Brevage\\Bya\\", "Angel"};
+    const Case cases[] = {
+        {"cut inside a value, with its copy", cutInValue, true, whole,
+         "il est coupé : sa dernière ligne (ligne 5) n'a pas de fin de ligne, et elle n'est pas "
+         "lue ; il lui manque 3 réglages que sa dernière copie saine contient.",
+         "(%1) : [Bya] Dossier, [Bya] Cle, [Note] Note. Ses autres réglages sont ceux du fichier.",
+         kSettings, kSettings, false},
+        {"cut inside a value, without a copy",
+         cutInValue,
+         false,
+         {"9600", "d", "d"},
+         "il est coupé : sa dernière ligne (ligne 5) n'a pas de fin de ligne, et elle n'est pas "
+         "lue. Les réglages qu'il ne contient plus prennent leur valeur par défaut.",
+         "Le programme n'en avait gardé aucune copie saine.",
+         {},
+         cutInValue,
+         true},
+        {"cut after a line end, with its copy", cutAtLine, true, whole,
+         "il lui manque 3 réglages que sa dernière copie saine contient.",
+         "(%1) : [Bya] Dossier, [Bya] Cle, [Note] Note.", kSettings, kSettings, false},
+        // Nothing can tell it from a file that never held more: it is whole by every test.
+        {"cut after a line end, without a copy",
+         cutAtLine,
+         false,
+         {"9600", "d", "d"},
+         "",
+         "",
+         cutAtLine,
+         cutAtLine,
+         false},
+        {"a UTF-8 hand edit, with its copy",
+         utf8,
+         true,
+         {"9700", "C:\\Brevage\\Bya\\", "\xc3ngel"},
+         "sa ligne 8 (sur 8) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
+         "Sa copie saine (%1) est refaite de ce qui en a été lu.",
+         utf8Read,
+         utf8,
+         false},
+        {"a UTF-8 hand edit, without a copy",
+         utf8,
+         false,
+         {"9700", "C:\\Brevage\\Bya\\", "\xc3ngel"},
+         "sa ligne 8 (sur 8) contient des octets qui ne sont pas du texte ; elle est lue sans eux. "
+         "Les réglages qu'il ne contient plus prennent leur valeur par défaut.",
+         "Ce qui en a été lu est désormais sa copie saine (%1).",
+         utf8Read,
+         utf8,
+         false},
+        {"a line of undefined bytes, with its copy", undefinedLine, true, whole,
+         "sa ligne 4 (sur 9) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
+         "Sa copie saine (%1) est refaite de ce qui en a été lu.", undefinedRead, undefinedLine,
+         false},
+        {"a line of undefined bytes, without a copy", undefinedLine, false, whole,
+         "sa ligne 4 (sur 9) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
+         "Ce qui en a été lu est désormais sa copie saine (%1).", undefinedRead, undefinedLine,
+         false},
+    };
+    const QString native = site_.Native(kIni);
+    const QString copy = site_.Native(kWholeCopy);
+    const QString aside = site_.Native(kAside);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        for (const QString& path : {aside, copy}) QFile::remove(path);
+        if (c.copy) WriteBytes(copy, kSettings);
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        WriteBytes(native, c.bytes);
+        auto read = [&](const char* section, const char* key) {
+            return LectureIni(kIni, QLatin1String(section), QLatin1String(key), "d");
+        };
+        EXPECT_EQ(read("UDP_IN", "Port_0"), QString::fromLatin1(c.read.port));
+        EXPECT_EQ(read("Bya", "Dossier"), QString::fromLatin1(c.read.folder));
+        EXPECT_EQ(read("Note", "Note"), QString::fromLatin1(c.read.note));
+        EXPECT_EQ(ReadBytes(native), c.fileAfter);
+        EXPECT_EQ(ReadBytes(copy), c.copyAfter);
+        EXPECT_EQ(QFileInfo::exists(copy), !c.copyAfter.isEmpty());
+        if (*c.told == '\0') {
+            EXPECT_TRUE(Program.ListeIncidents[0].isEmpty());
+            EXPECT_TRUE(notices_.isEmpty());
+            EXPECT_TRUE(CopiesBeside(site_).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(aside), c.bytes) << "the file as it was found";
+        ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_TRUE(notices_[0].startsWith(QStringLiteral("Le fichier de réglages ") + kIni +
+                                           QStringLiteral(" est endommagé : ") +
+                                           QString::fromUtf8(c.told)))
+            << notices_[0].toStdString();
+        EXPECT_TRUE(notices_[0].contains(
+            QString::fromUtf8(c.copyTold).replace(QStringLiteral("%1"), kWholeCopy)))
+            << notices_[0].toStdString();
+        // Only the copy can tell that nothing took its default.
+        EXPECT_EQ(notices_[0].contains(QStringLiteral("par défaut")), !c.copy)
+            << notices_[0].toStdString();
+        // A write waits for the user's notice only where settings were lost.
+        QString error;
+        EXPECT_EQ(
+            EcritureIni(kIni, QStringLiteral("Timing"), QStringLiteral("Affiche"), "1", &error),
+            !c.writeWaits)
+            << error.toStdString();
+        Lib_Systeme::IniDamage::Shown(kIni);
+        ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Timing"), QStringLiteral("Affiche"), "1"));
+        const QByteArray written = ReadBytes(native);
+        EXPECT_TRUE(written.endsWith("[Timing]\r\nAffiche=1\r\n")) << written.toStdString();
+        EXPECT_FALSE(written.contains("Dossier=C:\\Bre\r\n")) << "a cut value is not written back";
+        EXPECT_EQ(Lib_Systeme::IniDamage::FindingOf(written).Damaged(), false);
+        // The next start reads it whole: it is the copy from then on.
+        FreshRun();
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        EXPECT_EQ(read("UDP_IN", "Port_0"), QString::fromLatin1(c.read.port));
+        EXPECT_EQ(ReadBytes(copy), written);
+        EXPECT_TRUE(Program.ListeIncidents[0].isEmpty())
+            << Program.ListeIncidents[0].join(u'\n').toStdString();
+    }
+}
+
+// The settings file holds the services' keys: its whole copy and the file kept aside as it was
+// found are as private as it, whatever mode a new file gets.
+TEST_F(IniDamage, TheCopiesOfASettingsFileKeepItsMode) {
+    const QString native = site_.Native(kIni);
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+    WriteBytes(native, kSettings);
+    ASSERT_TRUE(QFile::setPermissions(native, mode));
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
+    // Damaged at the next start: kept aside, and given what it lost.
+    FreshRun();
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    WriteBytes(native, kSettings.left(kSettings.indexOf("[Bya]")));
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
+    for (const QString& file : {kIni, kWholeCopy, kAside}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(site_.Native(file)));
+        EXPECT_EQ(QFile::permissions(site_.Native(file)) & ~(QFile::ReadUser | QFile::WriteUser),
+                  mode);
     }
 }
 

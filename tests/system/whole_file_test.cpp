@@ -3,12 +3,16 @@
 #include "system/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "support/full_folder.h"
+#include "support/machine_needs.h"
 #include "support/no_file_may_grow.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
@@ -113,6 +117,39 @@ TEST(WholeFile, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadBytes(file), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+}
+
+// A copy of a private file is as private as it: its mode and owner are the original's, whatever
+// mode and owner a new file would get. A replaced file keeps both.
+TEST(WholeFile, ACopyTakesItsOriginalsModeAndOwnerAndAReplacedFileKeepsBoth) {
+    if (::geteuid() != 0) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << "only root gives files away";
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("KX7_Zunder.Ini"));
+    const QString copy = original + QStringLiteral(".copie-saine");
+    WriteBytes(original, "[Bya]\r\nCle=secret\r\n");
+    // Another user's file, readable by that user alone.
+    constexpr uid_t kUser = 4242;
+    constexpr gid_t kGroup = 4243;
+    ASSERT_EQ(::chown(QFile::encodeName(original).constData(), kUser, kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(original).constData(), 0600), 0);
+    auto owner = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777);
+    };
+    const auto expected = std::tuple(kUser, kGroup, mode_t(0600));
+    // Over an older copy of a laxer mode and root's.
+    WriteBytes(copy, "old");
+    ASSERT_TRUE(QFile::setPermissions(
+        copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(Lib_Systeme::SaveWholeCopy(copy, "[Bya]\r\nCle=secret\r\n", original));
+    EXPECT_EQ(owner(copy), expected);
+    ASSERT_TRUE(Lib_Systeme::SaveWholeFile(original, "[Bya]\r\nCle=new\r\n"));
+    EXPECT_EQ(owner(original), expected);
+    // An original that is gone leaves the file as a plain save makes it.
+    const QString orphan = dir.filePath(QStringLiteral("orphan"));
+    ASSERT_TRUE(Lib_Systeme::SaveWholeCopy(orphan, "x", dir.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(std::get<0>(owner(orphan)), ::geteuid());
 }
 
 TEST(WholeFile, AFolderThatDoesNotExistIsAFailure) {

@@ -105,10 +105,22 @@ int SyncFolderOf(const QByteArray& path) {
     return err == EINVAL ? 0 : err;
 }
 
-}  // namespace
+// Gives the new file at fd the mode and the owner of the file stat found. The owner first: a
+// change of owner may clear the set-id bits of the mode. Only root may give a file to another
+// user, so a refused change leaves the new file this process's, which is no failure: the bytes
+// are what matters, and so does a file system that keeps no modes refusing either.
+void TakeModeAndOwner(int fd, const struct stat& model) {
+    if (::fchown(fd, model.st_uid, model.st_gid) != 0) {
+        // A user may still give it the group it shares with the original.
+        (void)::fchown(fd, uid_t(-1), model.st_gid);
+    }
+    (void)::fchmod(fd, model.st_mode & 07777);
+}
 
-bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error,
-               QFileDevice::FileError* kind) {
+// The save of SaveWhole and SaveWholeCopy: the new file takes the mode and owner of the file at
+// model, else of the one it replaces.
+bool Save(const QString& nativePath, const QByteArray& bytes, const QString& model, QString* error,
+          QFileDevice::FileError* kind) {
     const QString target = Target(nativePath);
     const QByteArray targetName = QFile::encodeName(target);
     QByteArray temporary;
@@ -116,10 +128,11 @@ bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* erro
     int err = fd < 0 ? errno : 0;
     QFileDevice::FileError step = QFileDevice::OpenError;
     if (fd >= 0) {
-        // The old file's mode carries over; a file system that keeps no modes refuses it, and
-        // the bytes are what matters.
         struct stat old;
-        if (::stat(targetName.constData(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+        if ((!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &old) == 0) ||
+            ::stat(targetName.constData(), &old) == 0) {
+            TakeModeAndOwner(fd, old);
+        }
         qint64 written = 0;
         step = QFileDevice::WriteError;
         err = WriteAll(fd, bytes, &written, InjectedFault(nativePath));
@@ -141,6 +154,18 @@ bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* erro
     if (error != nullptr) *error = ErrorText(err);
     if (kind != nullptr) *kind = KindOf(err, step);
     return false;
+}
+
+}  // namespace
+
+bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error,
+               QFileDevice::FileError* kind) {
+    return Save(nativePath, bytes, {}, error, kind);
+}
+
+bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
+                   QString* error, QFileDevice::FileError* kind) {
+    return Save(nativePath, bytes, originalPath, error, kind);
 }
 
 bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error) {

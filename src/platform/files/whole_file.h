@@ -17,9 +17,17 @@ namespace Files {
 // durable (its folder synced). On failure returns false with the reason in *error and its kind in
 // *kind when given; the old file, if any, is untouched, but for a failure of the folder's sync,
 // after which the new bytes stand under the name without the disk's word for it.
-// A file that is a symbolic link has the file it points to replaced.
+// A file that is a symbolic link has the file it points to replaced. A replaced file keeps its
+// mode and, where the system lets this process give it, its owner; a new one gets the mode the
+// system's mask allows.
 bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* error = nullptr,
                QFileDevice::FileError* kind = nullptr);
+
+// The same for a file that is a copy of the one at originalPath (a whole copy, a damaged file
+// kept aside): it gets the original's mode and owner, since a copy of a private file must be as
+// private as it. Where the original is gone, the file keeps its own as SaveWhole does.
+bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
+                   QString* error = nullptr, QFileDevice::FileError* kind = nullptr);
 
 // Appends bytes to file, open for appending, all of them or none: on failure what reached the
 // file is taken off again (unless someone else appended since) and *error says why.
