@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <optional>
 
 #include "montage_process.h"
 #include "platform/soundeditor/editor_fixture.h"
+#include "support/ended_process.h"
 #include "support/machine_needs.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
@@ -264,12 +264,8 @@ TEST_F(ProgramMixTest, AnExportThatCannotBeWrittenAnswersFalseWithTheSystemsReas
 // A montage program killed in the middle of an export leaves its files: the next one to start
 // on the work folder removes them, and says so; the files of a program still running stay.
 TEST_F(ProgramMixTest, TheFilesOfAnExportKilledWithItsProgramGoWhenTheNextOneStarts) {
-    QProcess ended;
-    ended.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(ended.waitForStarted(5000));
-    const qint64 gone = ended.processId();
-    ended.kill();
-    ASSERT_TRUE(ended.waitForFinished(5000));
+    const qint64 gone = EndedProcessId();
+    ASSERT_GT(gone, 0);
     const QString work = site_.Native(MontageTest::kWorkFolder);
     const QStringList left = {
         work + QStringLiteral("/Montage/.Montage_1.mp3.%1-0.part").arg(gone),

@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 
 #include "editor_fixture.h"
+#include "support/ended_process.h"
 #include "support/machine_needs.h"
 #include "support/small_disk.h"
 #include "support/temp_site.h"
@@ -257,12 +257,8 @@ TEST_F(MixExportTest, AnExportOnAFullDiskSaysTheSystemsReasonAndLeavesNoFile) {
 // What an export killed with its process left beside its target goes at the next export there;
 // the files of a process still running, and files of no export, stay.
 TEST_F(MixExportTest, TheFilesOfAnExportWhoseProcessEndedGoAtTheNextExportBesideThem) {
-    QProcess ended;
-    ended.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(ended.waitForStarted(5000));
-    const qint64 gone = ended.processId();
-    ended.kill();
-    ASSERT_TRUE(ended.waitForFinished(5000));
+    const qint64 gone = EndedProcessId();
+    ASSERT_GT(gone, 0);
     const qint64 running = QCoreApplication::applicationPid();
     const QStringList left = {QStringLiteral(".mix.mp3.%1-0.part").arg(gone),
                               QStringLiteral(".mix.mp3.%1-1.0.part").arg(gone),
