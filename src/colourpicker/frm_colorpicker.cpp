@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include "core/log_writer.h"
 #include "shell/look.h"
 #include "state/program_state.h"
+#include "system/ticks.h"
 
 namespace ColourPicker {
 
@@ -412,7 +412,7 @@ bool FrmColorPicker::Init(int32_t initialColor, int32_t& result, QWidget* owner)
 
 void FrmColorPicker::EndShow() {
     hide();
-    QCoreApplication::processEvents();
+    Lib_Systeme::PumpPending();
 }
 
 void FrmColorPicker::StopKeyboardTimer() {

@@ -228,9 +228,10 @@ HeldLines& Held() {
 struct HeldRun::Frame {
     Frame* outer = nullptr;
     bool holding = true;
-    // Where the run's own code logs: lines logged in an event loop further in are not the run's.
+    // Where the run's own code logs: lines logged by events that run further in (in an event loop,
+    // a wait, a run of the waiting events) are not the run's.
     QThread* thread = nullptr;
-    int loopLevel = 0;
+    int eventDepth = 0;
     QStringList lines;  // stamped, in their order
     std::optional<OutsideInputScope> outside;
 };
@@ -255,7 +256,7 @@ HeldRun::Frame* CatchingRun() {
     HeldRun::Frame* run = CurrentRun();
     if (run == nullptr || !run->holding || NotHeldDepth() > 0) return nullptr;
     QThread* thread = QThread::currentThread();
-    return thread == run->thread && thread->loopLevel() == run->loopLevel ? run : nullptr;
+    return thread == run->thread && Lib_Systeme::EventDepth() == run->eventDepth ? run : nullptr;
 }
 
 // How lines added to the log list go on to the day's file.
@@ -426,7 +427,7 @@ void TraceLogOutsideStamped(const QStringList& lines) {
 HeldRun::HeldRun() : frame_(std::make_unique<Frame>()) {
     frame_->outer = std::exchange(CurrentRun(), frame_.get());
     frame_->thread = QThread::currentThread();
-    frame_->loopLevel = frame_->thread->loopLevel();
+    frame_->eventDepth = Lib_Systeme::EventDepth();
     frame_->outside.emplace();
 }
 

@@ -233,7 +233,9 @@ private:
     // The grid set-up on every grid built, or on the Music Story page's grids only.
     enum class GridSet { AllBuilt, MusicStory };
     void SetUpGrids(bool reset, bool fit, GridSet grids);
-    void ApplyLayout(const Lib_Resize::PageLayout& layout);
+    // Puts a layout onto the window; a control it places that the window lacks is reported under
+    // label.
+    void ApplyLayout(const Lib_Resize::PageLayout& layout, const QString& label);
     // One file each.
     void BuildPodcastPage();
     void BuildIncidentsPage();

@@ -73,8 +73,13 @@ Lib_Resize::PageLayoutInput Frm_Main::PageLayoutState() const {
     return input;
 }
 
-void Frm_Main::ApplyLayout(const Lib_Resize::PageLayout& layout) {
-    Lib_Resize::ApplyPageLayout(layout, SftTabsMain->parentWidget());
+// A control the layout places and the window lacks is a failed step of the layout, told as such;
+// the other controls are placed all the same.
+void Frm_Main::ApplyLayout(const Lib_Resize::PageLayout& layout, const QString& label) {
+    for (const QString& missing :
+         Lib_Resize::ApplyPageLayout(layout, SftTabsMain->parentWidget())) {
+        Lib_Public::ReportError(label, ErrNo::ObjectRequired, missing);
+    }
     if (layout.mainTabChanged) SftTabsMain->setCurrentIndex(layout.mainTab);
     switch (layout.refit) {
         case Lib_Resize::Refit::ByaGrids:
@@ -112,7 +117,7 @@ void Frm_Main::Form_Resize() {
         // the same procedure a tab switch calls.
         Lib_Resize::PageLayoutInput frame = PageLayoutState();
         frame.frmSetupLoaded = false;
-        ApplyLayout(Lib_Resize::LayOutWindow(window, frame));
+        ApplyLayout(Lib_Resize::LayOutWindow(window, frame), kResizeLabel);
     });
     ResizeCurrentOngletMain();
 }
@@ -120,8 +125,9 @@ void Frm_Main::Form_Resize() {
 void Frm_Main::ResizeCurrentOngletMain() {
     Lib_Public::EntryTrace(kPageLabel);
     if (SftTabsMain == nullptr) return;
-    Lib_Public::TrapStep(kPageLabel,
-                         [this] { ApplyLayout(Lib_Resize::LayOutCurrentPage(PageLayoutState())); });
+    Lib_Public::TrapStep(kPageLabel, [this] {
+        ApplyLayout(Lib_Resize::LayOutCurrentPage(PageLayoutState()), kPageLabel);
+    });
 }
 
 void Frm_Main::InitGeneralTableur(bool reset, bool fit) {

@@ -80,6 +80,7 @@ void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequ
         Reply(QStringLiteral("<Mixe:") + ReplyBoolean(result) + u'>');
     } else if (Is(command, kSaveAs)) {
         exportFailed_ = false;
+        exportReason_.clear();
         bool result = false;
         Lib_Zunder_Montage::Trap(kLabel, [&] {
             if (!Lib_Systeme::InsideWorkFolder(fields.SoundFile, workFolder_)) {
@@ -91,7 +92,8 @@ void Frm_Main_Montage::RunCommand(const DialogueFields& fields, bool& unloadRequ
             result = Mixage_02_Exporter(fields.SoundFile, fields.Frequency, fields.BitRate,
                                         fields.Channels, fields.SoundType);
         });
-        Reply(QStringLiteral("<SaveAs:") + ReplyBoolean(result) + u'>');
+        Reply(QStringLiteral("<SaveAs:") + ReplyBoolean(result) + u'>' +
+              (result ? QString() : Lib_Zunder_Montage::ReasonTag(exportReason_)));
     } else if (Is(command, kUnload)) {
         Lib_Zunder_Montage::Trap(kLabel, [&] { UnloadEditors(); });
         Lib_Zunder_Montage::Trap(kLabel, [] { Lib_Systeme::WaitOnDuration(kUnloadPauseMs); });

@@ -214,12 +214,13 @@ void Frm_Main_Montage::ActiveSoundEditorMix_SoundExportDone(int32_t result) {
     }
     const QString caller =
         kModule + QStringLiteral("ActiveSoundEditorMix_SoundExportDone") + kExportSuffix;
+    exportReason_ = activeSoundEditorMix_->LastErrorReason();
     if (exportFile_.isEmpty()) {
         Lib_Zunder_Montage::ReportEditorResult(result, -1, QStringLiteral("SoundExportDone"),
                                                caller);
     } else {
         Lib_Zunder_Montage::ReportEditorFailure(
-            Lib_Zunder_Montage::ExportFailureText(result, exportFile_), -1,
+            Lib_Zunder_Montage::ExportFailureText(result, exportFile_, exportReason_), -1,
             QStringLiteral("SoundExportDone"), caller);
     }
     exportFailed_ = true;

@@ -20,6 +20,7 @@
 #include "montage/montage_log.h"
 #include "montage/waveform_looks.h"
 #include "montage/window_layout.h"
+#include "platform/paths/path_mapper.h"
 #include "platform/soundeditor/sound_editor.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
@@ -174,6 +175,16 @@ void Frm_Main_Montage::Form_Load(const QString& commandLine) {
         workFolder_ = line.WorkFolder;
     }
     if (unloaded_) return;
+    // An export that a stop cut short, killing the program, left its files where it worked.
+    if (!workFolder_.isEmpty()) {
+        Lib_Zunder_Montage::Trap(kLoadLabel, [&] {
+            for (const QString& left :
+                 SoundEditor::RemoveUnfinishedExports(Paths::ToNative(workFolder_))) {
+                TraceLogMontage(QStringLiteral("Removed, left by an export that did not end: ") +
+                                Lib_Zunder_Montage::Logged(left));
+            }
+        });
+    }
     // The driver always runs on this computer: when it says so with a loopback address, the
     // program listens there too, where nothing from outside can reach it.
     const bool loopbackDriver = !line.Blank && replyHost_.isLoopback();

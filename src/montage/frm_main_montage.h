@@ -198,7 +198,9 @@ private:
     bool exportDone_ = false;
     bool mixFailed_ = false;
     bool exportFailed_ = false;
-    // The file of the export under way (Windows form), named when it fails.
+    // The file of the export under way (Windows form), named when it fails, and the system's
+    // reason for a failed export, which its reply passes on to the driver.
     QString exportFile_;
+    QString exportReason_;
     QString pendingAction_;
 };

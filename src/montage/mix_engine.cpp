@@ -280,8 +280,9 @@ bool Frm_Main_Montage::Mixage_02_Exporter(const QString& soundFile, int32_t freq
     const int32_t result = activeSoundEditorMix_->ExportToFile(frequency, channels, bitRate, start,
                                                                end, Paths::ToNative(soundFile));
     if (result != 0) {
+        exportReason_ = activeSoundEditorMix_->LastErrorReason();
         Lib_Zunder_Montage::ReportEditorFailure(
-            Lib_Zunder_Montage::ExportFailureText(result, soundFile), -1,
+            Lib_Zunder_Montage::ExportFailureText(result, soundFile, exportReason_), -1,
             QStringLiteral("ExportToFile"), kExportLabel + kMixSuffix);
         return false;
     }

@@ -41,9 +41,19 @@ void ReportEditorFailure(const QString& text, int16_t player, const QString& mem
     });
 }
 
-QString ExportFailureText(int32_t result, const QString& file) {
-    return Lib_DirectX::PlayerErrorText(result) + QStringLiteral(": ") + Logged(file) +
-           QStringLiteral(" |Folder: ") + Logged(QFileInfo(Paths::ToNative(file)).path());
+QString ExportFailureText(int32_t result, const QString& file, const QString& reason) {
+    return Lib_DirectX::PlayerErrorText(result) +
+           (reason.isEmpty() ? QString() : QStringLiteral(" (") + Logged(reason) + u')') +
+           QStringLiteral(": ") + Logged(file) + QStringLiteral(" |Folder: ") +
+           Logged(QFileInfo(Paths::ToNative(file)).path());
+}
+
+QString ReasonTag(const QString& reason) {
+    if (reason.isEmpty()) return {};
+    // The tag's own marks cannot stand inside it.
+    QString text = reason;
+    text.replace(u'<', u' ').replace(u'>', u' ');
+    return QStringLiteral("<Reason:") + text + u'>';
 }
 
 QString TrackSuffix(int16_t track) {

@@ -42,9 +42,12 @@ void ReportEditorResult(int32_t result, int16_t player, const QString& member,
 // wrong (a missing file, a file that could not be made, named with its path).
 void ReportEditorFailure(const QString& text, int16_t player, const QString& member,
                          const QString& caller);
-// A failed export's text: the result's text, the file (Windows form) and the folder (this
-// computer's path) it was to be written in.
-QString ExportFailureText(int32_t result, const QString& file);
+// A failed export's text: the result's text, with the system's reason when there is one, the file
+// (Windows form) and the folder (this computer's path) it was to be written in.
+QString ExportFailureText(int32_t result, const QString& file, const QString& reason = {});
+// The reply's tag that passes a failure's reason on to the driver ("<Reason:...>"); empty without
+// a reason.
+QString ReasonTag(const QString& reason);
 // The end of a caller text that names a track editor: ":Track:" and its number.
 QString TrackSuffix(int16_t track);
 

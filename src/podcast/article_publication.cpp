@@ -272,7 +272,7 @@ private:
     // they are on the server, and sent only when it holds the article.
     void Standard() {
         const QString sound = Sound();
-        if (FrmSetupPodcast::StoppedByTheClose(sound, in_.articleId)) {
+        if (FrmSetupPodcast::NoSoundMade(sound, in_.articleId)) {
             published_ = false;
             return;
         }
@@ -363,7 +363,7 @@ private:
         } else {
             sound = BlankText::Trim(in_.soundFile);
         }
-        if (FrmSetupPodcast::StoppedByTheClose(sound, in_.articleId)) {
+        if (FrmSetupPodcast::NoSoundMade(sound, in_.articleId)) {
             published_ = false;
             return;
         }

@@ -42,7 +42,7 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
         const QString sound = UDPArrivalPodcasterSonMP3(soundFile, montage, conversion, mainSong,
                                                         secondSong, thirdSong, fourthSong);
         QByteArray stoppedArticle = article;
-        if (StoppedByTheClose(sound, RecordImage(A::Layout, stoppedArticle).Text(A::ArticleCode))) {
+        if (NoSoundMade(sound, RecordImage(A::Layout, stoppedArticle).Text(A::ArticleCode))) {
             published = false;
             return;
         }

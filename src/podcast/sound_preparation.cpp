@@ -69,10 +69,13 @@ void MontageWithTries(const QString& mainSong, const QString& secondSong, const 
     }
 }
 
-bool StoppedByTheClose(const QString& sound, const QString& articleId) {
-    if (!sound.trimmed().isEmpty() || !Program.ProgramClosing) return false;
-    Lib_Public::TraceLog(QStringLiteral("Err: UL: Publication stopped, the program is closing: ") +
-                         BlankText::Trim(articleId));
+bool NoSoundMade(const QString& sound, const QString& articleId) {
+    if (!sound.trimmed().isEmpty()) return false;
+    Lib_Public::TraceLog(
+        (Program.ProgramClosing
+             ? QStringLiteral("Err: UL: Publication stopped, the program is closing: ")
+             : QStringLiteral("Err: UL: Publication stopped, no sound was made: ")) +
+        BlankText::Trim(articleId));
     return true;
 }
 

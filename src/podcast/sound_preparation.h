@@ -21,10 +21,12 @@ QString UDPArrivalPodcasterSonMP3(const QString& readySoundFile, bool montage, b
                                   const QString& mainSong, const QString& secondSong,
                                   const QString& thirdSong, const QString& fourthSong);
 
-// Whether the program's close cut the sound's preparation short: no sound came, and the program
-// is closing (the close stops a montage or a conversion under way). The publication then logs
-// that it was stopped, with the article's id, rather than that its file is missing.
-bool StoppedByTheClose(const QString& sound, const QString& articleId);
+// Whether the sound's preparation gave no file at all, so that there is nothing to send: the
+// publication then stops, and logs why with the article's id rather than that a file of no name
+// is missing. The program's close may have cut the preparation short (the close stops a montage
+// or a conversion under way); otherwise the montage or the conversion made no file, and its own
+// lines said why.
+bool NoSoundMade(const QString& sound, const QString& articleId);
 
 // The level a montage gives its bed for an article record (file 44): the article's own level
 // when the article asks for it, else the level the bed was stored with.

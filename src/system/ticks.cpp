@@ -24,6 +24,8 @@ namespace {
 TickSource tickSource = &Clock::BootMs;
 Clock::TickWrap tickWrap;
 int waitDepth = 0;
+// The runs of PumpPending under way, one inside another.
+int pendingRuns = 0;
 // The second of the clock whose time of day TimingMilliSec last worked out, and its text.
 int64_t secondOfDay = -1;
 QString secondOfDayText;
@@ -32,6 +34,7 @@ const FreshRun::Registration kFreshRun([] {
     tickSource = &Clock::BootMs;
     tickWrap = Clock::TickWrap();
     waitDepth = 0;
+    pendingRuns = 0;
     secondOfDay = -1;
     secondOfDayText.clear();
 });
@@ -102,9 +105,20 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs)
     return finished;
 }
 
+// Qt runs the events without a loop of their own: the run counts as one level further in.
 void PumpPending() {
     const WaitDepthScope waiting;
+    struct PendingRun {
+        PendingRun() { ++pendingRuns; }
+        ~PendingRun() { --pendingRuns; }
+        PendingRun(const PendingRun&) = delete;
+        PendingRun& operator=(const PendingRun&) = delete;
+    } const running;
     QCoreApplication::processEvents();
+}
+
+int EventDepth() {
+    return QThread::currentThread()->loopLevel() + pendingRuns;
 }
 
 void WaitOnDuration(int32_t duration) {

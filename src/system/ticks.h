@@ -27,6 +27,11 @@ bool PumpUntil(const std::function<bool()>& done, int64_t timeoutMs, int pollMs 
 // Runs the events already waiting, once, and returns without waiting for more.
 void PumpPending();
 
+// How deep the events running now are nested on this thread: the event loops running (Qt's
+// main loop, a box's, the waits above) and the runs of PumpPending, which Qt makes without a loop
+// of their own. What an event that a handler lets run does happens deeper than the handler.
+int EventDepth();
+
 // Waits duration ms with the event loop running; returns at once when the program closes.
 void WaitOnDuration(int32_t duration);
 

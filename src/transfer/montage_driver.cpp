@@ -49,6 +49,7 @@ const QString kLabel = QStringLiteral("Lib_Montage:MonterSonMP3");
 const QString kLoadReply = QStringLiteral("<Load:");
 const QString kMixeReply = QStringLiteral("<Mixe:");
 const QString kSaveAsReply = QStringLiteral("<SaveAs:");
+const QString kReasonTag = QStringLiteral("<Reason:");
 const QString kUnloadReply = QStringLiteral("<Unload:");
 // The track a load reply is for; a reply without it counts for the track awaited. A late reply for
 // another track is not this one's: taken, a late "<Load:True><Track:0>" could stand for the song.
@@ -463,7 +464,15 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
             if (saved != Verdict::Positive) failed = true;
             if (saved == Verdict::Ended) montage.Ended();
             if (!Lib_Systeme::File_Exist(target, kLabel, false)) {
-                montage.Framed(QStringLiteral("UDP: Err: File not created: ") + target);
+                // The program's refusal says why, when the system told it.
+                const QString reason =
+                    saved == Verdict::Negative
+                        ? Lib_Public::ExtraireBalise(MontageLink.MontageAnswer, kReasonTag)
+                        : QString();
+                montage.Framed(QStringLiteral("UDP: Err: File not created: ") + target +
+                               (reason.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (") + UdpHub::Logged(reason) + u')'));
             } else if (saved != Verdict::Positive) {
                 montage.Framed(QStringLiteral("UDP: Err: File not confirmed: ") + target);
             } else {

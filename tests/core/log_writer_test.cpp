@@ -381,22 +381,34 @@ TEST(HeldRun, AnIncidentIsWrittenAtOnceAfterWhatTheRunHeldAndItsRepeatsAreCounte
 }
 
 // What an event logs while a wait inside the run lets it run belongs to that event, not to the
-// run: it is written as it comes.
+// run: it is written as it comes, whichever wait let it run.
 TEST(HeldRun, TheLinesOfEventsThatAWaitInsideTheRunLetsRunAreNotHeld) {
-    LoggingToTheFile log;
-    Lib_Public::HeldRun run;
-    TraceLog(QStringLiteral("the run's"));
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        TraceLog(QStringLiteral("an event's"));
-        ran = true;
-    });
-    ASSERT_TRUE(Lib_Systeme::PumpUntil([&] { return ran; }, 5000));
-    log.clock.Advance(Lib_Public::LogWriteIntervalMs);
-    TraceLog(QStringLiteral("the run's again"));
-    EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
-    EXPECT_EQ(log.Written(), QStringList{"an event's"});
-    EXPECT_EQ(run.Take().size(), 2);
+    const struct {
+        const char* name;
+        void (*wait)(const bool& ran);
+    } waits[] = {
+        {"a wait for a condition",
+         [](const bool& ran) { ASSERT_TRUE(Lib_Systeme::PumpUntil([&] { return ran; }, 5000)); }},
+        {"the events already waiting", [](const bool&) { Lib_Systeme::PumpPending(); }},
+    };
+    for (const auto& w : waits) {
+        SCOPED_TRACE(w.name);
+        LoggingToTheFile log;
+        Lib_Public::HeldRun run;
+        TraceLog(QStringLiteral("the run's"));
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TraceLog(QStringLiteral("an event's"));
+            ran = true;
+        });
+        w.wait(ran);
+        ASSERT_TRUE(ran);
+        log.clock.Advance(Lib_Public::LogWriteIntervalMs);
+        TraceLog(QStringLiteral("the run's again"));
+        EXPECT_TRUE(Lib_Systeme::PumpUntil([] { return Settings.ListeLog.isEmpty(); }, 5000));
+        EXPECT_EQ(log.Written(), QStringList{"an event's"});
+        EXPECT_EQ(run.Take().size(), 2);
+    }
 }
 
 TEST(LogWriter, ABatchOfLinesIsWrittenWithoutWaitingForTheInterval) {

@@ -46,6 +46,10 @@ void Show(Frm_Main* window, const PageCase& page) {
     SetTab(window, "SftTabsMSAlbums", page.msAlbumTab);
 }
 
+// A failed step of a layout, as its report names it: the page's, or the window's.
+const QRegularExpression kLayoutFailure(
+    QStringLiteral("Source:(Lib_Resize:ResizeCurrentOngletMain|Frm_Main:Form_Resize)"));
+
 int Pixels(double twips) {
     return int(std::lround(twips / TwipsPerPixel));
 }
@@ -110,6 +114,38 @@ TEST(PagePlaces, EveryPlacedControlStandsWhereTheLayoutPutsItAtThreeSizes) {
             }
         }
     }
+    // No layout found a control missing.
+    EXPECT_TRUE(demo.DailyLogLines().filter(kLayoutFailure).isEmpty())
+        << demo.DailyLogLines().filter(kLayoutFailure).join(u'\n').toStdString();
+}
+
+// A control the layout places that the window lacks is a failed step of the layout: reported under
+// its label, by name, the other controls placed all the same.
+TEST(PagePlaces, AControlMissingFromTheWindowIsReportedByNameAndTheOthersArePlaced) {
+    DemoSite demo;
+    Frm_Main* window = demo.Start();
+    ASSERT_TRUE(demo.loaded);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1100, 700);
+    window->SftTabsMain->setCurrentIndex(window->TabIndexOfKey(QStringLiteral("Incidents")));
+    QCoreApplication::processEvents();
+    QWidget* purge = Named(window, QStringLiteral("CommandIncidentsPurge_0"));
+    QWidget* list = Named(window, QStringLiteral("ListeIncidents_0"));
+    ASSERT_NE(purge, nullptr);
+    ASSERT_NE(list, nullptr);
+    purge->setObjectName(QString());
+    const QRect purgeBefore = purge->geometry();
+    const int listWidthBefore = list->width();
+
+    window->resize(1200, 760);
+    QCoreApplication::processEvents();
+
+    const QStringList reports = demo.DailyLogLines().filter(kLayoutFailure);
+    EXPECT_EQ(reports.filter(QStringLiteral("Err: 424 (CommandIncidentsPurge_0)")).size(), 1)
+        << reports.join(u'\n').toStdString();
+    EXPECT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+    EXPECT_EQ(purge->geometry(), purgeBefore);
+    EXPECT_GT(list->width(), listWidthBefore);
 }
 
 // The resize lays the page out through the procedure a tab switch calls, so that its trace is

@@ -756,8 +756,11 @@ TEST(PodcastPublication, AConversionWithoutAWholeSoundSendsNothingAndLeavesTheAr
                        .toStdString();
             EXPECT_EQ(Added(before, log, c.line + QStringLiteral("C:\\Podcast\\Convert\\Convert_")),
                       1);
-            EXPECT_EQ(
-                Added(before, log, QStringLiteral("Err: UL: FTP: File to upload not found: ")), 1);
+            EXPECT_EQ(Added(before, log,
+                            QStringLiteral("Err: UL: Publication stopped, no sound was made: ") +
+                                article),
+                      1);
+            EXPECT_EQ(Added(before, log, QStringLiteral("File to upload not found")), 0);
             EXPECT_EQ(Added(before, log, QStringLiteral("Try to Upload: FTP: ")), 0);
             EXPECT_EQ(Added(before, log, QStringLiteral("UL: Update Publication Date to: ")), 0);
             EXPECT_TRUE(station.Article(article) == published) << "the article was written";
@@ -865,8 +868,11 @@ TEST(PodcastPublication, AStrangersSaveReplyIsDroppedAndTheUnconfirmedMontageIsN
         EXPECT_EQ(Added(before, log, QStringLiteral("UDP: File created: ")), 0);
         // Those two, and the publication's own: it had no file to send.
         EXPECT_EQ(Added(before, log, QStringLiteral("Err: ")), 3);
-        EXPECT_EQ(Added(before, log, QStringLiteral("Err: UL: FTP: File to upload not found: ")),
-                  1);
+        EXPECT_EQ(
+            Added(before, log,
+                  QStringLiteral("Err: UL: Publication stopped, no sound was made: ") + montaged),
+            1);
+        EXPECT_EQ(Added(before, log, QStringLiteral("File to upload not found")), 0);
         EXPECT_EQ(Added(before, log, QStringLiteral("Try to Upload: FTP: ")), 0);
         EXPECT_EQ(Added(before, log, QStringLiteral("UL: Update Publication Date to: ")), 0);
         EXPECT_EQ(station.ArticleField(montaged, A::SonPublie), QStringLiteral("N"));

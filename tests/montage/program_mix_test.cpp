@@ -3,12 +3,17 @@
 // refused exports. Needs the sound editors' engine.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "montage_process.h"
 #include "platform/soundeditor/editor_fixture.h"
+#include "support/ended_process.h"
+#include "support/machine_needs.h"
+#include "support/small_disk.h"
 #include "support/temp_site.h"
 #include "support/tone_wav.h"
 
@@ -207,26 +212,82 @@ TEST_F(ProgramMixTest, AStopDuringAMixIsLoggedAndItsReplyLeavesFromTheAnnouncedP
         1);
 }
 
-TEST_F(ProgramMixTest, AnExportThatCannotBeWrittenAnswersFalseAndNamesTheFileAndItsFolder) {
+// The system's reason goes to the log and, in the reply, to the driver: a folder that is not
+// there, a disk that is full.
+TEST_F(ProgramMixTest, AnExportThatCannotBeWrittenAnswersFalseWithTheSystemsReason) {
     const QString song = MakeTone({"Song.wav", 1000, 2000});
-    const QString target = MontageTest::kWorkFolder + QStringLiteral("Absent\\Montage.mp3");
     Send(Load(song, 2, QStringLiteral("<Snd_Duration:2000>")));
     EXPECT_EQ(Reply(), QStringLiteral("<Load:True><Track:2>"));
     Send(QStringLiteral("<Do:Mixe>"));
     EXPECT_EQ(Reply(MontageTest::kWorkBoundMs), QStringLiteral("<Mixe:True>"));
-    Send(SaveAs(target));
-    EXPECT_EQ(Reply(MontageTest::kWorkBoundMs), QStringLiteral("<SaveAs:False>"));
+    const struct {
+        const char* name;
+        QString folder;  // under the work folder
+        bool full;
+        QString reason;
+    } cases[] = {
+        {"a folder that is not there", QStringLiteral("Absent"), false,
+         QStringLiteral("No such file or directory")},
+        {"a full disk", QStringLiteral("Full"), true, QStringLiteral("No space left on device")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target =
+            MontageTest::kWorkFolder + c.folder + QStringLiteral("\\Montage.mp3");
+        const QString folder = QFileInfo(site_.Native(target)).path();
+        std::optional<SmallDisk> disk;
+        if (c.full) {
+            disk.emplace(folder, 256);
+            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            ASSERT_TRUE(disk->Fill());
+        }
+        Send(SaveAs(target));
+        EXPECT_EQ(Reply(MontageTest::kWorkBoundMs),
+                  QStringLiteral("<SaveAs:False><Reason:") + c.reason + u'>');
+        EXPECT_EQ(
+            montage_
+                .LogWith(QStringLiteral(" : : :Err: A file creation failed (") + c.reason +
+                         QStringLiteral("): ") + target + QStringLiteral(" |Folder: ") + folder +
+                         QStringLiteral(" |SoundExportDone |Sub: "
+                                        "Frm_Main_Montage:ActiveSoundEditorMix_"
+                                        "SoundExportDone:Track:Lixe"))
+                .size(),
+            1)
+            << montage_.LogWith(QStringLiteral("Err:")).join(u'\n').toStdString();
+        if (disk) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral(".filler")});
+        }
+    }
+}
 
-    const QString folder = QFileInfo(site_.Native(target)).path();
-    EXPECT_EQ(montage_
-                  .LogWith(QStringLiteral(" : : :Err: A file creation failed: ") + target +
-                           QStringLiteral(" |Folder: ") + folder +
-                           QStringLiteral(" |SoundExportDone |Sub: "
-                                          "Frm_Main_Montage:ActiveSoundEditorMix_SoundExportDone:"
-                                          "Track:Lixe"))
-                  .size(),
-              1)
-        << montage_.LogWith(QStringLiteral("Err:")).join(u'\n').toStdString();
+// A montage program killed in the middle of an export leaves its files: the next one to start
+// on the work folder removes them, and says so; the files of a program still running stay.
+TEST_F(ProgramMixTest, TheFilesOfAnExportKilledWithItsProgramGoWhenTheNextOneStarts) {
+    const qint64 gone = EndedProcessId();
+    ASSERT_GT(gone, 0);
+    const QString work = site_.Native(MontageTest::kWorkFolder);
+    const QStringList left = {
+        work + QStringLiteral("/Montage/.Montage_1.mp3.%1-0.part").arg(gone),
+        work + QStringLiteral("/Montage/.Montage_1.mp3.%1-1.2.part").arg(gone),
+        work + QStringLiteral("/.Mix.mp3.%1-3.0.part").arg(gone)};
+    const QString running = work + QStringLiteral("/Montage/.Montage_2.mp3.%1-0.1.part")
+                                       .arg(QCoreApplication::applicationPid());
+    for (const QString& file : left + QStringList{running}) WriteBytes(file, "segment");
+
+    Peer driver;
+    MontageProcess next(site_, MontageTest::DriverCommandLine(driver));
+    ASSERT_TRUE(next.TakeAnnounce(driver));
+
+    for (const QString& file : left) {
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(next.LogWith(QStringLiteral("Removed, left by an export that did not end: ") +
+                               QDir::cleanPath(file))
+                      .size(),
+                  1)
+            << next.LogWith(QStringLiteral("Removed")).join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(ByaHostileAnswers, AnEndlessOrTricklingListEndsAsALostConnectionAndLeaves
                 Button(1)->click();
                 Until([&] { return demo.BoxTexts().contains(QStringLiteral("Connexion perdue")); });
             });
-            const size_t served = server.FlowedBytes() - flowedBefore;
+            const size_t served = server.FlowedBytesOnceEnded() - flowedBefore;
             const QStringList failures =
                 demo.DailyLogLines().filter(QStringLiteral("Err: Bya: GET"));
             ASSERT_FALSE(failures.isEmpty());

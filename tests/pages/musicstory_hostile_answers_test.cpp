@@ -109,7 +109,7 @@ TEST_F(MusicStoryHostileAnswers, AnEndlessOrTricklingQueryEndsAsALostConnectionA
             const size_t flowedBefore = relay.FlowedBytes();
             const TimedRun run = RunTimed([&] { Search(); });
             EXPECT_TRUE(EndedAt(demo.DailyLogLines(), failuresBefore, c.bound, c.flow,
-                                relay.FlowedBytes() - flowedBefore, kQueryBoundBytes,
+                                relay.FlowedBytesOnceEnded() - flowedBefore, kQueryBoundBytes,
                                 answer.body.size()));
             EXPECT_TRUE(KeptTurning(run, kLongestWorkMs));
             EXPECT_TRUE(TurnedWhileWaiting(run));
@@ -213,7 +213,7 @@ TEST_F(MusicStoryHostileAnswers, AHostileTokenAnswerEndsAtOnceWithoutAPair) {
                 RunTimed([&] { PageOf(window).CommandButtonCnxMusicStory[0]->click(); });
             if (c.bound != nullptr) {
                 EXPECT_TRUE(EndedAt(demo.DailyLogLines(), failuresBefore, c.bound, c.flow,
-                                    relay.FlowedBytes() - flowedBefore, kTokenBoundBytes,
+                                    relay.FlowedBytesOnceEnded() - flowedBefore, kTokenBoundBytes,
                                     c.body.size()));
             } else {
                 EXPECT_EQ(CountWith(demo.DailyLogLines(), kFailureLine), failuresBefore);

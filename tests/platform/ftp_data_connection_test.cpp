@@ -1,8 +1,8 @@
 // What an upload's data connection really brought the server: a server that resets it and still
 // says the transfer is complete has not got the file, whether the reset came while this side still
-// held bytes for it or after every byte was handed to the system; a data connection the server
-// could not open is asked once more, in passive and in active mode, and the replies name the
-// commands they answer.
+// held bytes for it or after every byte was handed to the system; a server that resets it and
+// closes is told by its own answer; a data connection the server could not open is asked once
+// more, in passive and in active mode, and the replies name the commands they answer.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -72,6 +72,15 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
          .description = QStringLiteral("^The server reset the data connection after 16384 of "
                                        "16384 bytes had reached the server's computer, of which "
                                        "the server's program may have kept less$"),
+         .kept = 4096},
+        // The answer comes after the reset: this side finds the data connection lost first.
+        {.name = "a reset, and the server's closing said after it",
+         .options = {QStringLiteral("--reset-mid-stor"), QStringLiteral("*:4096"),
+                     QStringLiteral("--close-at-reset")},
+         .stored = false,
+         .failure = Net::FtpFailure::ServerClosed,
+         .description = QStringLiteral("^The server closed the connection: 421 Service not "
+                                       "available, closing control connection\\.$"),
          .kept = 4096},
         {.name = "one data connection in two refused",
          .options = {QStringLiteral("--refuse-data"), QStringLiteral("2")},

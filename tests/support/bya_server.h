@@ -76,6 +76,8 @@ public:
     void Release() { http_.Release(); }
     // The body bytes that endless and trickling answers have sent so far.
     size_t FlowedBytes() const { return http_.FlowedBytes(); }
+    // The same once those answers have ended.
+    size_t FlowedBytesOnceEnded() { return http_.FlowedBytesOnceEnded(); }
     void Stop() { http_.Stop(); }
 
 private:

@@ -149,6 +149,9 @@ def main():
                              "stop reading it; SECONDS later (at once by default) reset the data "
                              "connection (SO_LINGER 0) and answer 226 Transfer complete., keeping "
                              "the bytes read")
+    parser.add_argument("--close-at-reset", action="store_true",
+                        help="answer the reset of --reset-mid-stor with 421 and close the control "
+                             "connection, instead of 226")
     parser.add_argument("--refuse-data", metavar="N", type=int, default=0,
                         help="answer 425 (no data connection) to every N-th command that needs "
                              "one (STOR, APPE, RETR, LIST, NLST, MLSD), counted over all "
@@ -476,8 +479,16 @@ def main():
                 return
             self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.transfer_finished = True
-            self._resp = ("226 Transfer complete.", logging.info)
+            if not opts.close_at_reset:
+                self._resp = ("226 Transfer complete.", logging.info)
+                self.close()
+                return
+            # The reset first, then the closing: its answer reaches the client after the reset.
+            self._resp = None
+            channel = self.cmd_channel
             self.close()
+            channel.respond("421 Service not available, closing control connection.")
+            channel.close_when_done()
 
         # What arrived, counted here: the client may remove the file before this end.
         def close(self):

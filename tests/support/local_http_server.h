@@ -1,8 +1,8 @@
 // An HTTP server of a test on 127.0.0.1 (cpp-httplib on a thread of its own), with a gate where a
 // handler holds its answer until the test releases it (at most 20 s), so that a test can act while
 // a request is under way, and the bodies of a hostile server: endless, or trickling, the bytes they
-// sent counted. The owner sets its routes, then starts it; it stops it before the data its
-// handlers use goes.
+// sent counted, and told whole once those answers have ended. The owner sets its routes, then
+// starts it; it stops it before the data its handlers use goes.
 #pragma once
 
 #include <httplib.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,8 +45,16 @@ public:
             return;
         }
         const bool endless = flow == Flow::Endless;
+        {
+            std::lock_guard lock(flowMutex_);
+            ++flowing_;
+        }
+        // The server lets the answer go once its body has ended, whichever way; a copy of the
+        // answer, if one is made, does not end it twice.
+        auto ended = std::make_shared<std::atomic<bool>>(false);
         response.set_chunked_content_provider(
-            contentType, [this, body, endless](size_t offset, httplib::DataSink& sink) {
+            contentType,
+            [this, body, endless](size_t offset, httplib::DataSink& sink) {
                 const size_t bound = endless ? kEndlessBound : body.size();
                 if (stopping_ || offset >= bound) {
                     sink.done();
@@ -57,10 +66,25 @@ public:
                 if (!sink.write(body.data() + (endless ? 0 : offset), size)) return false;
                 flowed_ += size;
                 return true;
+            },
+            [this, ended](bool) {
+                if (ended->exchange(true)) return;
+                {
+                    std::lock_guard lock(flowMutex_);
+                    --flowing_;
+                }
+                flowEnded_.notify_all();
             });
     }
     // The body bytes that endless and trickling answers have sent so far.
     size_t FlowedBytes() const { return flowed_; }
+    // The same once every such answer has ended (the client gone, or the body all out), so that
+    // no write that reached the client is still to be counted; waited for at most 20 s.
+    size_t FlowedBytesOnceEnded() {
+        std::unique_lock lock(flowMutex_);
+        flowEnded_.wait_for(lock, std::chrono::seconds(20), [this] { return flowing_ == 0; });
+        return flowed_;
+    }
 
     LocalHttpServer() = default;
     ~LocalHttpServer() { Stop(); }
@@ -109,4 +133,8 @@ private:
     bool release_ = false;
     std::atomic<bool> stopping_ = false;  // the bodies still flowing end
     std::atomic<size_t> flowed_ = 0;
+    // The endless and trickling answers not ended yet.
+    std::mutex flowMutex_;
+    std::condition_variable flowEnded_;
+    int flowing_ = 0;
 };

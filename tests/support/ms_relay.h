@@ -57,6 +57,8 @@ public:
     }
     // The body bytes that endless and trickling answers have sent so far.
     size_t FlowedBytes() const { return http_.FlowedBytes(); }
+    // The same once those answers have ended.
+    size_t FlowedBytesOnceEnded() { return http_.FlowedBytesOnceEnded(); }
     // The API's base URL the queries name; the relay never goes there.
     static QString ApiUrl() { return QStringLiteral("http://127.0.0.1:9/fr/"); }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,6 +36,8 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/hook_scope.h"
+#include "support/machine_needs.h"
+#include "support/small_disk.h"
 #include "support/stand_in.h"
 #include "support/tone_wav.h"
 #include "support/udp_peer.h"
@@ -287,6 +290,40 @@ TEST_F(MontageDriverTest, TheRealProgramKilledDuringTheMixFailsTheMontageAtOnce)
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <SaveAs:")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Expected string: <Unload:")).isEmpty());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("waiting for too long time")).isEmpty());
+}
+
+// The montage folder on a full disk: the program's refusal brings the system's reason into this
+// program's log too, and the montage fails with it, leaving no file.
+TEST_F(MontageDriverTest, AFullMontageFolderFailsTheMontageWithTheSystemsReason) {
+    RealProgram();
+    Store(kSong);
+    const QString folder = Native(kWorkFolder + QStringLiteral("Montage\\"));
+    SmallDisk disk(folder, 256);
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    ASSERT_TRUE(disk.Fill());
+
+    bool failed = false;
+    const QString result = Montage(Code(kSong), {}, {}, {}, 0, failed);
+
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_TRUE(failed);
+    const QString reason = QStringLiteral("No space left on device");
+    ExpectInOrder({QStringLiteral("UDP: Receipted string: <SaveAs:False><Reason:") + reason + u'>',
+                   QStringLiteral("Err: UDP: Action: False"),
+                   QStringLiteral("UDP: Err: File not created: ") + kWorkFolder +
+                       QStringLiteral("Montage\\Montage_")});
+    const QStringList notCreated =
+        setup.LogLinesWith(QStringLiteral("UDP: Err: File not created: "));
+    ASSERT_EQ(notCreated.size(), 1);
+    EXPECT_TRUE(notCreated.first().endsWith(QStringLiteral(".mp3 (") + reason + u')'))
+        << notCreated.first().toStdString();
+    const QString montageLog = Native(QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\") +
+                                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                      QStringLiteral("_Montage.log"));
+    EXPECT_TRUE(ReadBytes(montageLog)
+                    .contains(("Err: A file creation failed (" + reason + "): ").toLatin1()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".filler")});
 }
 
 // As a main program that was killed leaves it: running, and named by the PID file.

@@ -11,6 +11,7 @@
 // The system's own record of a connection: the C library's copy lacks the acknowledged bytes.
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
 constexpr int kReplyClosing = 421;
 // "Can't open data connection": the server could not make this one; the next may do.
 constexpr int kReplyNoDataConnection = 425;
+// How long the answer of a server that has just broken an upload's data connection is waited
+// for on the control connection: a server sends it as it closes, so it is there at once, or
+// about to be.
+constexpr int64_t kWaitingAnswerMs = 1000;
+// The most of the control connection's waiting bytes looked through for that answer.
+constexpr qsizetype kWaitingAnswerBytes = 16 * 1024;
 // Once every byte of an upload is acknowledged, the server's system holds what its program has not
 // read yet, and the end of the transfer is answered only once the program has read it all: a slow
 // reader is not silent then, only out of sight. What it may hold is at most the upload, and at most
@@ -345,10 +352,12 @@ curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* 
     }
     // The control connection goes to the server's port; an upload's data connection, or in
     // active mode the socket that waits for it, elsewhere.
-    if (s->source != nullptr && PortOf(address) != s->port) {
+    const bool control = PortOf(address) == s->port;
+    if (s->source != nullptr && !control) {
         s->dataSocket = fd;
         s->dataShut = false;
     }
+    if (control) s->controlSocket = fd;
     s->sockets.push_back(fd);
     return fd;
 }
@@ -361,6 +370,7 @@ int FtpSession::OnCloseSocket(void* user, curl_socket_t fd) {
     auto* s = static_cast<FtpSession*>(user);
     std::lock_guard lock(s->socketsMutex);
     std::erase(s->sockets, fd);
+    if (fd == s->controlSocket) s->controlSocket = CURL_SOCKET_BAD;
     const bool upload = fd == s->dataSocket;
     if (s->discarding) {
         if (upload) s->dataSocket = CURL_SOCKET_BAD;
@@ -406,9 +416,47 @@ void FtpSession::CloseDrained(bool all) {
     if (all) dataSocket = CURL_SOCKET_BAD;
 }
 
+// The server's answer that waits on the control connection is read the first time the loss is
+// seen, before the library can give up on the request: the server may have said why.
 bool FtpSession::DataLost() {
-    std::lock_guard lock(socketsMutex);
-    return DataLostLocked();
+    curl_socket_t control = CURL_SOCKET_BAD;
+    {
+        std::lock_guard lock(socketsMutex);
+        if (!DataLostLocked()) return false;
+        if (waitingAnswerRead) return true;
+        waitingAnswerRead = true;
+        control = controlSocket;
+    }
+    if (control != CURL_SOCKET_BAD) ReadWaitingAnswer(control);
+    return true;
+}
+
+// Only looked at, not taken: the request ends on the loss, and its connection with it. A reply of
+// several lines counts at its last; the replies up to that one are read as the library reads them.
+// Runs on the request's thread, which alone closes the library's sockets; a cut ends the wait.
+void FtpSession::ReadWaitingAnswer(curl_socket_t control) {
+    const int64_t end = NowMs() + kWaitingAnswerMs;
+    QByteArray waiting(kWaitingAnswerBytes, Qt::Uninitialized);
+    for (;;) {
+        pollfd readable{control, POLLIN, 0};
+        if (::poll(&readable, 1, int(std::max<int64_t>(0, end - NowMs()))) <= 0) return;
+        const ssize_t n =
+            ::recv(control, waiting.data(), size_t(waiting.size()), MSG_PEEK | MSG_DONTWAIT);
+        if (n <= 0) return;
+        for (qsizetype from = 0, eol; (eol = waiting.indexOf('\n', from)) >= 0 && eol < n;
+             from = eol + 1) {
+            const QByteArray line = waiting.mid(from, eol - from).trimmed();
+            bool ok = false;
+            const int code = line.size() >= 4 && line[3] == ' ' ? line.left(3).toInt(&ok) : 0;
+            if (ok && code >= 200) {
+                OnHeader(waiting.data(), 1, size_t(eol + 1), this);
+                return;
+            }
+        }
+        // Only part of it yet: what has come stays readable, so the next look waits a step.
+        if (NowMs() >= end) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    }
 }
 
 // A connection this side has not ended is closed by the system only after a reset or a failure,
@@ -518,6 +566,7 @@ bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptio
     holdingEnd = false;
     wholeAcked = false;
     dataFault.clear();
+    waitingAnswerRead = false;
     lastReported = -1;
     lastProgressMs = 0;
     silent = false;
@@ -633,8 +682,13 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
     // Whatever the server answered, and whatever the library made of it; but a server that could
     // not open the data connection says so (425), and may reset the one this side opened to it
-    // as it does: its answer is the reason then.
-    if (!dataFault.isEmpty() && !DataRefused(code)) {
+    // as it does, and a server that closes (421) breaks both: its answer is the reason then. An
+    // error of its own at the end of the transfer says why before what this side saw.
+    if (!dataFault.isEmpty() && !DataRefused(code) && lastReplyCode != kReplyClosing) {
+        if (lastReplyCode >= 400) {
+            return {FtpResult::LibraryBase + CURLE_PARTIAL_FILE,
+                    QString::fromUtf8(lastReply) + QStringLiteral(" (") + dataFault + u')'};
+        }
         QString text = dataFault;
         if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_PARTIAL_FILE &&
             errorBuffer[0] != '\0') {

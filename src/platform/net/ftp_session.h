@@ -112,6 +112,10 @@ struct FtpSession {
     // the library's close is still seen. Whether this side has ended its data.
     curl_socket_t dataSocket = CURL_SOCKET_BAD;
     bool dataShut = false;
+    // The control connection's socket, where a server's answer may wait once the data connection
+    // is lost; whether the request has looked for that answer.
+    curl_socket_t controlSocket = CURL_SOCKET_BAD;
+    bool waitingAnswerRead = false;
     // The request under way was stopped or cut off: what the system still holds for the server
     // is dropped with each connection that closes, instead of going out after it.
     std::atomic<bool> discarding{false};
@@ -178,7 +182,8 @@ struct FtpSession {
     // what they still hold while discarding); the upload's own only with all.
     void CloseDrained(bool all);
     // Whether the upload's data connection was reset or failed: the reason, with the bytes that
-    // had reached the server, goes into dataFault the first time.
+    // had reached the server, goes into dataFault the first time, and the server's answer waiting
+    // on the control connection, if any comes within a moment, is read as a reply.
     bool DataLost();
 
     // The read function of an upload: the next bytes of source.
@@ -194,6 +199,7 @@ private:
     // connection shows the bytes acknowledged or reset; aborted when the request is stopped.
     CURLcode SettleUpload();
     bool DataLostLocked();
+    void ReadWaitingAnswer(curl_socket_t control);
     // The server could not open the request's data connection (425).
     bool DataRefused(CURLcode code) const;
     FtpOutcome Judge(CURLcode code) const;

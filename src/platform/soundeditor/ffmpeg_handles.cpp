@@ -47,7 +47,7 @@ InputPtr OpenInput(const QString& nativePath) {
     return input;
 }
 
-AVIOContext* OpenOutputFile(const QString& nativePath) {
+AVIOContext* OpenOutputFile(const QString& nativePath, int* error) {
     if (!Av().loaded) return nullptr;
     AVDictionary* options = nullptr;
     Av().av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -55,6 +55,7 @@ AVIOContext* OpenOutputFile(const QString& nativePath) {
     const int opened =
         Av().avio_open2(&io, FileUrl(nativePath).constData(), AVIO_FLAG_WRITE, nullptr, &options);
     Av().av_dict_free(&options);
+    if (opened < 0 && error != nullptr) *error = opened;
     return opened < 0 ? nullptr : io;
 }
 

@@ -44,7 +44,7 @@ QByteArray FileUrl(const QString& nativePath);
 InputPtr OpenInput(const QString& nativePath);
 
 // Opens a native file for writing (created or truncated); null when it cannot be (or FFmpeg could
-// not be loaded).
-AVIOContext* OpenOutputFile(const QString& nativePath);
+// not be loaded), FFmpeg's result then in *error.
+AVIOContext* OpenOutputFile(const QString& nativePath, int* error = nullptr);
 
 }  // namespace SoundEditor::Engine

@@ -1,20 +1,22 @@
 // The export: the MP3 stream is encoded in segments side by side, each by its own libmp3lame
 // encoder (libmp3lame itself runs on one thread), joined where their frames meet, and written
-// through libavformat's muxer under a temporary name renamed once complete.
+// through libavformat's muxer under a temporary name renamed once complete. A file that cannot be
+// made or written fails the export with the system's reason.
 #include "platform/soundeditor/mp3_export.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "platform/files/whole_file.h"
+#include "platform/soundeditor/export_files.h"
 #include "platform/soundeditor/mp3_frames.h"
 #include "platform/soundeditor/segment_encoder.h"
 #include "platform/soundeditor/sound_editor.h"
@@ -30,41 +32,20 @@ constexpr int64_t kShortestSegmentMs = 60000;
 // Each segment has its encoder, mixer and decoders: more would cost memory for little speed.
 constexpr int64_t kMostSegments = 8;
 constexpr auto kProgressTick = std::chrono::milliseconds(100);
+// FFmpeg gives a system error e as -e; its own results lie far below.
+constexpr int kLastSystemError = 4096;
 
 // The MP3 encoder; null when FFmpeg has none (or could not be loaded).
 const AVCodec* Mp3Encoder() {
     return Av().loaded ? Av().avcodec_find_encoder_by_name(kMp3Encoder) : nullptr;
 }
 
-// A file beside the target, removed unless it became the target.
-class TemporaryFile {
-public:
-    TemporaryFile(const QString& target, const QString& tag) {
-        static std::atomic<int> counter{0};
-        const QFileInfo info(target);
-        path_ = QStringLiteral("%1/.%2.%3-%4%5.part")
-                    .arg(info.absolutePath(), info.fileName())
-                    .arg(QCoreApplication::applicationPid())
-                    .arg(counter++)
-                    .arg(tag);
-    }
-    ~TemporaryFile() {
-        if (!kept_) QFile::remove(path_);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const QString& Path() const { return path_; }
-    bool RenameTo(const QString& target) {
-        kept_ = std::rename(QFile::encodeName(path_).constData(),
-                            QFile::encodeName(target).constData()) == 0;
-        return kept_;
-    }
-
-private:
-    QString path_;
-    bool kept_ = false;
-};
+// The system's words for an FFmpeg result that carries a system error; FFmpeg's own results say
+// nothing of the file.
+QString SystemReason(int averror) {
+    const int err = -averror;
+    return err > 0 && err < kLastSystemError ? Files::ErrorText(err) : QString();
+}
 
 bool RateSupported(const AVCodec& codec, int rate) {
     if (codec.supported_samplerates == nullptr) return rate > 0;
@@ -133,7 +114,7 @@ bool MarkSkippedSamples(AVPacket& packet, int start, int end) {
 }
 
 // Writes the joined stream through the muxer into the open output.
-int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frameSize) {
+ExportOutcome WriteStream(const Segments& segments, AVFormatContext& output, int frameSize) {
     StreamReader stream(segments, 0);
     const PacketPtr packet(Av().av_packet_alloc());
     const AVCodecParameters& format = *output.streams[0]->codecpar;
@@ -141,7 +122,7 @@ int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frame
     const QByteArray* next = stream.At(0);
     for (int64_t frame = 0; next != nullptr; ++frame) {
         if (Av().av_new_packet(packet.get(), static_cast<int>(next->size())) < 0) {
-            return Result::EncoderFailed;
+            return {Result::EncoderFailed};
         }
         std::memcpy(packet->data, next->constData(), next->size());
         packet->pts = packet->dts = frame * frameSize;
@@ -153,12 +134,14 @@ int32_t WriteStream(const Segments& segments, AVFormatContext& output, int frame
         if ((frame == 0 || last) &&
             !MarkSkippedSamples(*packet, frame == 0 ? format.initial_padding : 0,
                                 last ? segments[stream.Segment()]->DiscardPadding() : 0)) {
-            return Result::EncoderFailed;
+            return {Result::EncoderFailed};
         }
-        if (Av().av_write_frame(&output, packet.get()) < 0) return Result::CreateFailed;
+        if (const int written = Av().av_write_frame(&output, packet.get()); written < 0) {
+            return {Result::CreateFailed, SystemReason(written)};
+        }
         Av().av_packet_unref(packet.get());
     }
-    return stream.Complete() ? Result::Ok : Result::EncoderFailed;
+    return {stream.Complete() ? Result::Ok : Result::EncoderFailed};
 }
 
 }  // namespace
@@ -186,29 +169,32 @@ CodecPtr OpenEncoder(const ExportSettings& settings) {
     return encoder;
 }
 
-int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const ExportSettings& settings,
-                  const QString& nativePath, JobContext& job) {
+ExportOutcome ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs,
+                        const ExportSettings& settings, const QString& nativePath,
+                        JobContext& job) {
+    RemoveLeftovers(QFileInfo(nativePath).absolutePath());
     ExportPlan plan{clips, lengthMs, settings, 0};
     // The bit rate the encoder would pick anyway, so the padding period is reckoned on it.
     plan.settings.bitRate = NearestBitRate(settings.rate, settings.bitRate);
     const CodecPtr reference = OpenEncoder(plan.settings);
-    if (!reference) return Result::InvalidExport;
+    if (!reference) return {Result::InvalidExport};
     plan.frameSize = reference->frame_size;
 
     TemporaryFile temporary(nativePath, {});
     AVFormatContext* made = nullptr;
     if (Av().avformat_alloc_output_context2(&made, nullptr, "mp3", nullptr) < 0) {
-        return Result::EncoderFailed;
+        return {Result::EncoderFailed};
     }
     const OutputPtr output(made);
     AVStream* stream = Av().avformat_new_stream(output.get(), nullptr);
     if (stream == nullptr ||
         Av().avcodec_parameters_from_context(stream->codecpar, reference.get()) < 0) {
-        return Result::EncoderFailed;
+        return {Result::EncoderFailed};
     }
     stream->time_base = reference->time_base;
-    output->pb = OpenOutputFile(temporary.Path());
-    if (output->pb == nullptr) return Result::CreateFailed;
+    int opened = 0;
+    output->pb = OpenOutputFile(temporary.Path(), &opened);
+    if (output->pb == nullptr) return {Result::CreateFailed, SystemReason(opened)};
 
     const int64_t frames =
         (MsToFrames(lengthMs, plan.settings.rate) + plan.frameSize - 1) / plan.frameSize;
@@ -219,27 +205,38 @@ int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const Export
             nativePath, QStringLiteral(".%1").arg(segments.size())));
         // Made before any encoder runs, so a reader may open it whenever it comes to it.
         QFile file(files.back()->Path());
-        if (!file.open(QIODevice::WriteOnly)) return Result::CreateFailed;
+        if (!file.open(QIODevice::WriteOnly)) {
+            return {Result::CreateFailed, Files::ErrorText(errno)};
+        }
         segments.push_back(std::make_unique<SegmentEncoder>(static_cast<int>(segments.size()),
                                                             start, files.back()->Path()));
     }
     std::atomic<bool> stop{false};
     RunSegments(plan, segments, frames, job, stop);
-    if (job.Cancelled()) return kCancelled;
+    if (job.Cancelled()) return {kCancelled};
     for (const auto& segment : segments) {
-        if (segment->Result() != Result::Ok) return segment->Result();
+        if (segment->Result() != Result::Ok) return {segment->Result(), segment->Reason()};
     }
 
-    if (Av().avformat_write_header(output.get(), nullptr) < 0) return Result::CreateFailed;
-    if (const int32_t written = WriteStream(segments, *output, plan.frameSize);
-        written != Result::Ok) {
+    if (const int header = Av().avformat_write_header(output.get(), nullptr); header < 0) {
+        return {Result::CreateFailed, SystemReason(header)};
+    }
+    if (ExportOutcome written = WriteStream(segments, *output, plan.frameSize);
+        written.result != Result::Ok) {
         return written;
     }
-    if (Av().av_write_trailer(output.get()) < 0 || output->pb->error < 0)
-        return Result::CreateFailed;
-    if (Av().avio_closep(&output->pb) < 0) return Result::CreateFailed;
+    // The muxer writes through a buffer: a full disk may show only at the trailer or the close.
+    if (const int trailer = Av().av_write_trailer(output.get()); trailer < 0) {
+        return {Result::CreateFailed, SystemReason(trailer)};
+    }
+    if (output->pb->error < 0) return {Result::CreateFailed, SystemReason(output->pb->error)};
+    if (const int closed = Av().avio_closep(&output->pb); closed < 0) {
+        return {Result::CreateFailed, SystemReason(closed)};
+    }
     job.Progress(1);
-    return temporary.RenameTo(nativePath) ? Result::Ok : Result::CreateFailed;
+    QString reason;
+    if (!temporary.RenameTo(nativePath, reason)) return {Result::CreateFailed, reason};
+    return {};
 }
 
 }  // namespace SoundEditor::Engine

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/soundeditor/ffmpeg_handles.h"
@@ -28,9 +29,19 @@ int32_t CheckExportSettings(const ExportSettings& settings);
 // cannot be.
 CodecPtr OpenEncoder(const ExportSettings& settings);
 
+// What an export came to: Ok, or a negative result and, where the system said why a file could
+// not be made or written, its words ("No space left on device").
+struct ExportOutcome {
+    ExportOutcome(int32_t code = Result::Ok, QString why = {})
+        : result(code), reason(std::move(why)) {}
+    int32_t result;
+    QString reason;
+};
+
 // Encodes the mix of `clips` (offsets from the start of the file) over lengthMs into nativePath.
-// libavformat's muxer writes the header that tells players the exact length.
-int32_t ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs, const ExportSettings& settings,
-                  const QString& nativePath, JobContext& job);
+// libavformat's muxer writes the header that tells players the exact length. The temporary files
+// that exports of ended processes left beside the target go first.
+ExportOutcome ExportMp3(const std::vector<Clip>& clips, int64_t lengthMs,
+                        const ExportSettings& settings, const QString& nativePath, JobContext& job);
 
 }  // namespace SoundEditor::Engine

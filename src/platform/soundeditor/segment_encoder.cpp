@@ -11,8 +11,10 @@
 #include "platform/soundeditor/segment_encoder.h"
 
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 
+#include "platform/files/whole_file.h"
 #include "platform/soundeditor/mixer.h"
 #include "platform/soundeditor/sound_editor.h"
 
@@ -37,10 +39,10 @@ bool SegmentEncoder::WaitFor(int64_t frame) {
     return first_ + published_ > frame;
 }
 
+// A batch that cannot be written whole leaves nothing of itself; a reader sees whole frames only.
 bool SegmentEncoder::Publish(Output& output) {
     if (batched_ == 0) return true;
-    const bool written =
-        output.file.write(output.batch) == output.batch.size() && output.file.flush();
+    const bool written = Files::AppendWhole(output.file, output.batch, &reason_);
     output.batch.clear();
     {
         std::lock_guard lock(mutex_);
@@ -122,6 +124,7 @@ void SegmentEncoder::Run(const ExportPlan& plan, const Segments& all, std::atomi
     if (!encoder || encoder->frame_size != plan.frameSize || !packet) {
         result_ = Result::EncoderFailed;
     } else if (!output.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reason_ = Files::ErrorText(errno);
         result_ = Result::CreateFailed;
     }
     // Drains the encoder; false when the run is over (handed over, failed or stopped).

@@ -41,8 +41,9 @@ public:
     void Run(const ExportPlan& plan, const Segments& all, std::atomic<bool>& stop,
              std::atomic<int64_t>& encoded);
 
-    // What came of the run.
+    // What came of the run, and the system's reason when its file could not be written.
     int32_t Result() const { return result_; }
+    const QString& Reason() const { return reason_; }
     int64_t FirstFrame() const { return first_; }
     const QString& Path() const { return path_; }
     // The segment whose stream it joined and the first frame taken from it; -1 when it ran to
@@ -76,6 +77,7 @@ private:
     const int64_t first_;
     const QString path_;
     int32_t result_ = 0;
+    QString reason_;
     int handsOverTo_ = -1;
     int64_t handOverFrame_ = -1;
     int discardPadding_ = 0;

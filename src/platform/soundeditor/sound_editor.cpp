@@ -34,12 +34,14 @@ struct Editor::Private {
     int32_t displayStart = 0;
     int32_t displayEnd = -1;
     int32_t lastError = 0;
+    QString lastErrorReason;
     Job job = Job::None;
     int percent = 0;
     Engine::JobThread worker;
 
     int32_t Fail(int32_t code) {
         lastError = code;
+        lastErrorReason.clear();
         return code;
     }
 
@@ -99,10 +101,13 @@ struct Editor::Private {
     }
 
     // The job's outcome has arrived: its thread is ending.
-    void Finish(int32_t result) {
+    void Finish(int32_t result, const QString& reason = {}) {
         worker.Join();
         job = Job::None;
-        if (result < 0) lastError = result;
+        if (result < 0) {
+            lastError = result;
+            lastErrorReason = reason;
+        }
     }
 };
 
@@ -150,6 +155,10 @@ int32_t Editor::SoundDuration() const {
 
 int32_t Editor::LastError() const {
     return d_->lastError;
+}
+
+QString Editor::LastErrorReason() const {
+    return d_->lastErrorReason;
 }
 
 bool Editor::Busy() const {
@@ -261,10 +270,11 @@ int32_t Editor::ExportToFile(int32_t frequency, int32_t channels, int32_t bitRat
     auto clips = Engine::ClipsInRange(d_->sound->clips, start, resolved, 1, 0);
     d->Run(Job::Export, [this, d, clips = std::move(clips), length = int64_t{resolved - start},
                          settings, nativePath](JobContext& job) {
-        const int32_t result = Engine::ExportMp3(clips, length, settings, nativePath, job);
-        d->Post([this, d, result] {
-            d->Finish(result);
-            emit SoundExportDone(result);
+        const Engine::ExportOutcome outcome =
+            Engine::ExportMp3(clips, length, settings, nativePath, job);
+        d->Post([this, d, outcome] {
+            d->Finish(outcome.result, outcome.reason);
+            emit SoundExportDone(outcome.result);
         });
     });
     return Result::Ok;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,11 @@ struct Peak {
     float high = 0;
 };
 
+// Removes from nativeFolder, and from the folders right in it, the files of exports that never
+// ended because their process did (killed in the middle of one); an export under way keeps its
+// own. Returns the files removed.
+QStringList RemoveUnfinishedExports(const QString& nativeFolder);
+
 class Editor : public QObject {
     Q_OBJECT
 
@@ -53,6 +59,9 @@ public:
     int32_t SoundDuration() const;
     // The last negative result, 0 when none.
     int32_t LastError() const;
+    // The system's own words for the last failure when it gave some (an export whose file could
+    // not be written: "No space left on device"), empty otherwise.
+    QString LastErrorReason() const;
     // Whether a job (load, analysis, mix, export) runs.
     bool Busy() const;
 

@@ -1,12 +1,19 @@
 // Mixing and exporting: tones placed by offset and volume come out of the MP3 where and as loud
 // as they were placed, for a whole mix, a range of it, other rates and mono; settings the encoder
-// refuses and files that cannot be written fail without leaving a file.
+// refuses and files that cannot be written fail without leaving a file, saying the system's
+// reason; what exports of ended processes left goes at the next export.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
 #include "editor_fixture.h"
+#include "support/ended_process.h"
+#include "support/machine_needs.h"
+#include "support/small_disk.h"
+#include "support/temp_site.h"
 
 namespace SoundEditorTests {
 namespace {
@@ -228,9 +235,43 @@ TEST_F(MixExportTest, AFileThatCannotBeWrittenFailsAndLeavesNoFile) {
     plain.close();
     const QStringList before = Files();
     const int32_t result = Export(mix_, 44100, 2, 128000, 0, -1, Path("plain/mix.mp3"));
-    EXPECT_LT(result, 0);
+    EXPECT_EQ(result, Result::CreateFailed);
     EXPECT_EQ(mix_.LastError(), result);
+    EXPECT_EQ(mix_.LastErrorReason(), QStringLiteral("Not a directory"));
     EXPECT_EQ(Files(), before);
+}
+
+// The segments are written first, and fill the disk: the system's words come with the failure,
+// and what the export wrote goes.
+TEST_F(MixExportTest, AnExportOnAFullDiskSaysTheSystemsReasonAndLeavesNoFile) {
+    const QString folder = Path("full");
+    SmallDisk disk(folder, 256);
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    ASSERT_TRUE(disk.Fill());
+    const int32_t result = Export(mix_, 44100, 2, 128000, 0, -1, folder + "/mix.mp3");
+    EXPECT_EQ(result, Result::CreateFailed);
+    EXPECT_EQ(mix_.LastErrorReason(), QStringLiteral("No space left on device"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{".filler"});
+}
+
+// What an export killed with its process left beside its target goes at the next export there;
+// the files of a process still running, and files of no export, stay.
+TEST_F(MixExportTest, TheFilesOfAnExportWhoseProcessEndedGoAtTheNextExportBesideThem) {
+    const qint64 gone = EndedProcessId();
+    ASSERT_GT(gone, 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    const QStringList left = {QStringLiteral(".mix.mp3.%1-0.part").arg(gone),
+                              QStringLiteral(".mix.mp3.%1-1.0.part").arg(gone),
+                              QStringLiteral(".Montage_2.mp3.%1-7.3.part").arg(gone)};
+    const QStringList kept = {QStringLiteral(".other.mp3.%1-9.0.part").arg(running),
+                              QStringLiteral(".a.mp3.part"),
+                              QStringLiteral("x.%1-1.part").arg(gone)};
+    for (const QString& name : left + kept) WriteBytes(Path(name), "segment");
+
+    ASSERT_EQ(Export(mix_, 44100, 2, 128000, 0, -1, Path("mix.mp3")), Result::Ok);
+
+    for (const QString& name : left) EXPECT_FALSE(QFile::exists(Path(name))) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
 }
 
 TEST_F(MixExportTest, ReplacesAnEarlierFileOnlyWhenDone) {
