@@ -299,8 +299,10 @@ bool FtpJournal::Save(QString& fault) {
             QStringLiteral("The journal of the files left on FTP servers could not be written: ") +
             path_ + QStringLiteral(": ") + why +
             QStringLiteral("; what it would hold is kept in memory for this run");
-    } else if (const QString copy = CopyOf(path_); !Files::SaveWhole(copy, bytes, &why)) {
-        // Only a damage to the journal itself would need the copy.
+    } else if (const QString copy = CopyOf(path_);
+               !Files::SaveWholeCopy(copy, bytes, path_, &why)) {
+        // Only a damage to the journal itself would need the copy, which is as private as the
+        // journal (it names the servers' users).
         text = QStringLiteral(
                    "The copy of the journal of the files left on FTP servers could not "
                    "be written: ") +
