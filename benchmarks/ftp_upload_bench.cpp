@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/ftp_server.h"
 
 namespace {

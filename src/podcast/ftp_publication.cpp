@@ -22,7 +22,7 @@
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/one_file_name.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "podcast/name_parts.h"
 
 namespace Podcast {

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 
 namespace Lib_UL {
 

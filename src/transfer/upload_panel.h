@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 
 class QCheckBox;
 class QLabel;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/log_writer.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/demo_site.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_failures.h"

@@ -29,7 +29,7 @@
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
 #include "options/udp_hub.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/montage_link.h"
 #include "state/program_news.h"

@@ -15,7 +15,7 @@
 #include "database/file_numbers.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"

@@ -14,7 +14,7 @@
 
 #include "platform/net/downloader.h"
 #include "platform/net/form_post.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "platform/net/http_client.h"
 #include "support/local_http_server.h"
 

@@ -1,7 +1,7 @@
 // The FTP component destroyed while one of its operations runs, as when the window that holds it
 // goes: the operation ends at once with a cancel, and its worker thread never runs on what the
 // component freed (the sanitizer build is what proves the latter).
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/ftp_server.h"
 #include "support/temp_site.h"
 

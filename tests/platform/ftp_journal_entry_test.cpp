@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/net/ftp_journal.h"
+#include "platform/ftp/ftp_journal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // over, the journal read from its last whole copy); a full disk keeps the entries in memory; and
 // a close of the program while the component tries a put-back of its own ends that try at once and
 // keeps the journal for the next run.
-#include "platform/net/ftp_journal.h"
+#include "platform/ftp/ftp_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/ftp_server.h"
 #include "support/full_folder.h"
 #include "support/temp_site.h"

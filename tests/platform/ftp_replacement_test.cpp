@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/ftp_server.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/net/ftp_client.h"
-#include "platform/net/ftp_journal.h"
+#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_journal.h"
 #include "support/ftp_server.h"
 #include "support/temp_site.h"
 

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "platform/net/ftp_client.h"
-#include "platform/net/ftp_replacement.h"
+#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_replacement.h"
 #include "support/ftp_server.h"
 #include "support/temp_site.h"
 

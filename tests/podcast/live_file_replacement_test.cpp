@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "database/record_image.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "platform/paths/path_mapper.h"
 #include "podcast/ftp_publication.h"
 #include "state/program_state.h"

@@ -10,7 +10,7 @@
 
 #include "database/db_call.h"
 #include "database/file_numbers.h"
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
 #include "support/publication_site.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/msgbox/msgbox.h"
-#include "platform/net/ftp_listing.h"
+#include "platform/ftp/ftp_listing.h"
 #include "shell/popup_notice.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"

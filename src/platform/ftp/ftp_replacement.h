@@ -19,8 +19,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/net/ftp_journal.h"
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_journal.h"
+#include "platform/ftp/ftp_session.h"
 
 namespace Net {
 

@@ -6,13 +6,13 @@
 // refused rename onto an aside name that may be taken tries the next one, and an aside name no
 // look can see is asked about (RNFR) before a live file goes onto it: a server may replace what
 // stands there. Nothing else decides either, and both are decided again on each connection.
-#include "platform/net/ftp_replacement.h"
+#include "platform/ftp/ftp_replacement.h"
 
 #include <algorithm>
 
-#include "platform/net/ftp_look.h"
-#include "platform/net/ftp_repair.h"
-#include "platform/net/ftp_steps.h"
+#include "platform/ftp/ftp_look.h"
+#include "platform/ftp/ftp_repair.h"
+#include "platform/ftp/ftp_steps.h"
 
 namespace Net {
 

@@ -4,13 +4,13 @@
 // rename, and is removed once the set is in place, whatever a look can see of it: a server may
 // keep names starting with a dot out of every listing and refuse to describe them. Where a look
 // cannot see a name, the server's answer to RNFR of that very name tells whether it is there.
-#include "platform/net/ftp_repair.h"
+#include "platform/ftp/ftp_repair.h"
 
 #include <algorithm>
 
-#include "platform/net/ftp_look.h"
-#include "platform/net/ftp_replacement.h"
-#include "platform/net/ftp_steps.h"
+#include "platform/ftp/ftp_look.h"
+#include "platform/ftp/ftp_replacement.h"
+#include "platform/ftp/ftp_steps.h"
 
 namespace Net {
 

@@ -3,7 +3,7 @@
 // checked, renamed over the old one), so that a cut at any moment leaves the previous journal or
 // the new one whole, and a full disk is a failure, never an empty journal; the copy follows with
 // the same bytes.
-#include "platform/net/ftp_journal.h"
+#include "platform/ftp/ftp_journal.h"
 
 #include <QDateTime>
 #include <QFile>

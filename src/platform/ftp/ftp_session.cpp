@@ -6,7 +6,7 @@
 // moved for that long, however long the whole of it takes. An upload counts only for the bytes the
 // server's system acknowledged on a data connection it did not reset: FTP's STOR carries no
 // length, and a server may answer 226 to a data connection that broke.
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_session.h"
 
 // The system's own record of a connection: the C library's copy lacks the acknowledged bytes.
 #include <linux/tcp.h>

@@ -4,7 +4,7 @@
 // event loop that delivers the worker's events in order and ends when the worker has. The session
 // is shared between the component and the operation under way: a component destroyed during an
 // operation stops its worker and leaves the session to it.
-#include "platform/net/ftp_client.h"
+#include "platform/ftp/ftp_client.h"
 
 #include <curl/curl.h>
 
@@ -21,9 +21,9 @@
 
 #include "platform/eventloop/handed_over.h"
 #include "platform/net/curl_options.h"
-#include "platform/net/ftp_repair.h"
-#include "platform/net/ftp_replacement.h"
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_repair.h"
+#include "platform/ftp/ftp_replacement.h"
+#include "platform/ftp/ftp_session.h"
 #include "platform/paths/path_mapper.h"
 
 namespace Net {

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/ftp_journal.h"
-#include "platform/net/ftp_listing.h"
+#include "platform/ftp/ftp_journal.h"
+#include "platform/ftp/ftp_listing.h"
 
 class QEventLoop;
 class QTimer;

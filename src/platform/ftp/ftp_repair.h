@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/net/ftp_journal.h"
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_journal.h"
+#include "platform/ftp/ftp_session.h"
 
 namespace Net {
 

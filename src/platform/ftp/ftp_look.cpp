@@ -2,13 +2,13 @@
 // and a connection that failed ends the look: what it would have told is unknown. A name without
 // a leading dot that a listing leaves out is taken as absent: servers hide names starting with a
 // dot from their listings, not others.
-#include "platform/net/ftp_look.h"
+#include "platform/ftp/ftp_look.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "platform/net/ftp_listing.h"
-#include "platform/net/ftp_steps.h"
+#include "platform/ftp/ftp_listing.h"
+#include "platform/ftp/ftp_steps.h"
 
 namespace Net {
 

@@ -15,10 +15,10 @@
 #include <limits>
 #include <utility>
 
-#include "platform/net/ftp_client.h"
-#include "platform/net/ftp_repair.h"
-#include "platform/net/ftp_session.h"
-#include "platform/net/ftp_steps.h"
+#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_repair.h"
+#include "platform/ftp/ftp_session.h"
+#include "platform/ftp/ftp_steps.h"
 
 namespace Net {
 

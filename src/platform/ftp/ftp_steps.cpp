@@ -1,7 +1,7 @@
 // The steps of ftp_steps.h. FTP's 550 is "not available": missing, or refused. Only the reply to
 // RNFR names a file that must be there for the command to go on, so only a 550 to RNFR is read as
 // "not there"; a 550 to DELE or RNTO may be either.
-#include "platform/net/ftp_steps.h"
+#include "platform/ftp/ftp_steps.h"
 
 namespace Net {
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_session.h"
 
 namespace Net {
 

@@ -2,7 +2,7 @@
 // the suite meets both: "ls -l" lines, written in the C locale (English month names whatever this
 // computer's settings), and the DOS-style lines of Windows servers ("12-17-26  06:43AM  65245
 // name", "<DIR>" in place of a folder's size).
-#include "platform/net/ftp_listing.h"
+#include "platform/ftp/ftp_listing.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/net/ftp_session.h"
+#include "platform/ftp/ftp_session.h"
 
 namespace Net {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/eventloop/handed_over.h"
-#include "platform/net/ftp_client.h"
-#include "platform/net/ftp_journal.h"
+#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_journal.h"
 
 namespace Net {
 
