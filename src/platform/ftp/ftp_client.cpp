@@ -20,10 +20,10 @@
 #include <utility>
 
 #include "platform/eventloop/handed_over.h"
-#include "platform/net/curl_options.h"
 #include "platform/ftp/ftp_repair.h"
 #include "platform/ftp/ftp_replacement.h"
 #include "platform/ftp/ftp_session.h"
+#include "platform/net/curl_options.h"
 #include "platform/paths/path_mapper.h"
 
 namespace Net {
@@ -63,7 +63,7 @@ std::function<FtpOutcome(const QString&)> StoreOf(FtpSession& s, std::FILE* sour
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
-        s.Post([name, size](FtpClient* owner) { emit owner->OnTransferStart(name, size); });
+        s.Post([name, size](FtpEvents* owner) { emit owner->OnTransferStart(name, size); });
         FtpOutcome result = s.Perform(
             s.Url(remote, false),
             [&s, size](CurlOptions& options) {
@@ -103,59 +103,8 @@ private:
 
 }  // namespace
 
-static_assert(FtpResult::Cancelled == FtpResult::LibraryBase + CURLE_ABORTED_BY_CALLBACK);
-static_assert(FtpResult::TimedOut == FtpResult::LibraryBase + CURLE_OPERATION_TIMEDOUT);
-
-FtpFailure FailureOf(int32_t result) {
-    switch (result) {
-        case FtpResult::NotConnected: return FtpFailure::NotConnected;
-        case FtpResult::Busy: return FtpFailure::Busy;
-        case FtpResult::LocalFileUnreadable: return FtpFailure::LocalFileUnreadable;
-        case FtpResult::BadRemotePath: return FtpFailure::BadRemotePath;
-        case FtpResult::LiveFileDamaged: return FtpFailure::LiveFileDamaged;
-        case FtpResult::ServerClosed: return FtpFailure::ServerClosed;
-        case FtpResult::EarlierFileAside: return FtpFailure::EarlierFileAside;
-        case FtpResult::UploadCut: return FtpFailure::UploadCut;
-        case FtpResult::UploadMissing: return FtpFailure::UploadMissing;
-        default: break;
-    }
-    switch (CURLcode(result - FtpResult::LibraryBase)) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return FtpFailure::HostUnknown;
-        case CURLE_COULDNT_CONNECT: return FtpFailure::ServerUnreachable;
-        case CURLE_LOGIN_DENIED:
-        case CURLE_FTP_WEIRD_PASS_REPLY: return FtpFailure::LoginRefused;
-        case CURLE_REMOTE_ACCESS_DENIED: return FtpFailure::AccessRefused;
-        case CURLE_UPLOAD_FAILED: return FtpFailure::FileRefused;
-        case CURLE_QUOTE_ERROR: return FtpFailure::PlacementRefused;
-        case CURLE_REMOTE_DISK_FULL: return FtpFailure::DiskFull;
-        case CURLE_REMOTE_FILE_NOT_FOUND: return FtpFailure::NotFound;
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_FTP_ACCEPT_TIMEOUT: return FtpFailure::TimedOut;
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
-        case CURLE_FTP_ACCEPT_FAILED: return FtpFailure::ConnectionLost;
-        case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_FTP_WEIRD_PASV_REPLY:
-        case CURLE_FTP_WEIRD_227_FORMAT:
-        case CURLE_FTP_CANT_GET_HOST:
-        case CURLE_FTP_COULDNT_SET_TYPE:
-        case CURLE_FTP_PORT_FAILED: return FtpFailure::UnexpectedReply;
-        case CURLE_ABORTED_BY_CALLBACK: return FtpFailure::Cancelled;
-        case CURLE_READ_ERROR: return FtpFailure::LocalFileUnreadable;
-        case CURLE_FAILED_INIT: return FtpFailure::LibraryMissing;
-        default: return FtpFailure::Other;
-    }
-}
-
-QString FtpLogin::Key() const {
-    return user + QLatin1Char('@') + server + QLatin1Char(':') + QString::number(port);
-}
-
 FtpClient::FtpClient(QObject* parent)
-    : QObject(parent), session_(std::make_shared<FtpSession>()), retryTimer_(new QTimer(this)) {
+    : FtpEvents(parent), session_(std::make_shared<FtpSession>()), retryTimer_(new QTimer(this)) {
     session_->owner = this;
     QString fault;
     journal_ = FtpJournal::Open(QString(), fault);
@@ -224,7 +173,9 @@ std::optional<FtpClient::Outcome> FtpClient::Run(const std::function<Outcome(Ftp
     std::thread worker([&] {
         outcome = job(s);
         // Posted after every event of the job, so the caller returns once they are delivered.
-        s.Post([](FtpClient* owner) {
+        s.Post([](FtpEvents* events) {
+            // The session's events go to the component that owns it.
+            auto* owner = static_cast<FtpClient*>(events);
             owner->busy_ = false;
             emit owner->Idle();
         });

@@ -292,7 +292,9 @@ void FtpClient::StartRetry(const QString& server) {
         }
         // A connection of the component's own: nobody waits for the server's answer to QUIT.
         s.Drop();
-        s.Post([server, worked](FtpClient* owner) { owner->RetryEnded(server, worked); });
+        s.Post([server, worked](FtpEvents* owner) {
+            static_cast<FtpClient*>(owner)->RetryEnded(server, worked);
+        });
     });
 }
 

@@ -25,6 +25,13 @@ enum class FtpStep {
     Kept,          // the whole set is in place: the aside copy and the temporary file only go
 };
 
+// The earlier file's size in an entry when there is none to put back: nothing stood under the
+// final name, or the server replaced what stood there at once, as a rename onto it does; or the
+// size of a live file that the server would not describe.
+inline constexpr qint64 kNoEarlierFile = -1;
+inline constexpr qint64 kEarlierReplaced = -2;
+inline constexpr qint64 kEarlierSizeUnknown = -3;
+
 struct FtpJournalEntry {
     QString server;  // "user@host:port"
     qint64 set = 0;  // the files that take their places together

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "platform/ftp/ftp_look.h"
-#include "platform/ftp/ftp_replacement.h"
 #include "platform/ftp/ftp_steps.h"
 
 namespace Net {
@@ -331,7 +330,7 @@ QString LeftoverOf(const FtpJournalEntry& e) {
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
     const QString path = LeftoverOf(e);
     if (path.isEmpty()) return;
-    s.Post([server = e.server, path, reason](FtpClient* owner) {
+    s.Post([server = e.server, path, reason](FtpEvents* owner) {
         emit owner->OnLeftoverStays(server, path, reason);
     });
 }
@@ -345,7 +344,7 @@ void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const
             continue;
         }
         // Its temporary file goes in the repair that puts the earlier file back.
-        s.Post([server = e.server, aside = e.aside, final = e.final, reason](FtpClient* owner) {
+        s.Post([server = e.server, aside = e.aside, final = e.final, reason](FtpEvents* owner) {
             emit owner->OnEarlierFileAside(server, aside, final, reason);
         });
     }

@@ -31,7 +31,7 @@ QString Prefixed(const QString& finalPath, const QString& suffix, bool plain) {
 }
 
 void AnnounceRefusal(FtpSession& s, const QString& refusal) {
-    s.Post([refusal](FtpClient* owner) { emit owner->OnRenameRefused(refusal); });
+    s.Post([refusal](FtpEvents* owner) { emit owner->OnRenameRefused(refusal); });
 }
 
 void AnnouncePlainNames(FtpSession& s, const QString& refusal) {
@@ -339,7 +339,7 @@ private:
                 "have set it aside and left the name free. The new file takes the "
                 "name; the other is left as it is, to be removed by hand once it is of "
                 "no use");
-        s_.Post([text](FtpClient* owner) { emit owner->OnUnrecordedFile(text); });
+        s_.Post([text](FtpEvents* owner) { emit owner->OnUnrecordedFile(text); });
     }
 
     // The live file goes under the first aside name the server takes; seen: the final name, then

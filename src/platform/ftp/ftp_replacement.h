@@ -41,13 +41,6 @@ struct FtpManners {
     bool plainTemporary = false;
 };
 
-// The earlier file's size in an entry when there is none to put back: nothing stood under the
-// final name, or the server replaced what stood there at once, as a rename onto it does; or the
-// size of a live file that the server would not describe.
-inline constexpr qint64 kNoEarlierFile = -1;
-inline constexpr qint64 kEarlierReplaced = -2;
-inline constexpr qint64 kEarlierSizeUnknown = -3;
-
 // The temporary and aside names of a final path, with a leading dot unless plain.
 QString TemporaryPath(const QString& finalPath, bool plain);
 QString AsidePath(const QString& finalPath, int index, bool plain);

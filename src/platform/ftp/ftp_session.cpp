@@ -267,7 +267,7 @@ size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
             s->exchanges.last().reply = line;
             verb = QString::fromUtf8(s->exchanges.last().command.split(' ').first()).toUpper();
         }
-        s->Post([code, text, verb](FtpClient* owner) { emit owner->OnCommand(code, text, verb); });
+        s->Post([code, text, verb](FtpEvents* owner) { emit owner->OnCommand(code, text, verb); });
     }
     return n;
 }
@@ -332,7 +332,7 @@ int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off
     s->lastReported = through;
     const qint64 total = s->transferTotal;
     const double position = total > 0 ? 100.0 * double(through) / double(total) : 0.0;
-    s->Post([name = s->transferName, total, through, position](FtpClient* owner) {
+    s->Post([name = s->transferName, total, through, position](FtpEvents* owner) {
         emit owner->OnProgress(name, total, through, position);
     });
     return 0;
@@ -540,7 +540,7 @@ FtpOutcome FtpSession::Perform(const QByteArray& url,
     }
     const FtpOutcome outcome = Judge(code);
     if (outcome.code == FtpResult::TimedOut) {
-        Post([](FtpClient* owner) { emit owner->OnTimeout(); });
+        Post([](FtpEvents* owner) { emit owner->OnTimeout(); });
     }
     if (report) Report(outcome);
     return outcome;
@@ -710,7 +710,7 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
 
 void FtpSession::Report(const FtpOutcome& outcome) {
     if (outcome.code == FtpResult::Ok) return;
-    Post([outcome](FtpClient* owner) { emit owner->OnError(outcome.code, outcome.description); });
+    Post([outcome](FtpEvents* owner) { emit owner->OnError(outcome.code, outcome.description); });
 }
 
 FtpOutcome FtpSession::Quote(const QString& folder, const QStringList& commands, bool report) {
@@ -822,7 +822,7 @@ bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
     const bool kept = journal->Change(put, drop, fault);
     // A failure that goes on is told once.
     if (!fault.isEmpty()) {
-        Post([fault](FtpClient* owner) { emit owner->OnJournalFault(fault); });
+        Post([fault](FtpEvents* owner) { emit owner->OnJournalFault(fault); });
     }
     return kept;
 }

@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "platform/eventloop/handed_over.h"
-#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_events.h"
 #include "platform/ftp/ftp_journal.h"
+#include "platform/ftp/ftp_outcome.h"
 
 namespace Net {
 
@@ -39,7 +40,7 @@ struct FtpExchange {
 struct FtpSession {
     // Cleared when the component goes: the events of a worker that outlives it go nowhere.
     std::mutex ownerMutex;
-    FtpClient* owner = nullptr;
+    FtpEvents* owner = nullptr;
     std::atomic<bool> cancel{false};
     // No operation starts, and no connection opens but for the tidying of the operation that was
     // under way, while it is set (see CancelAndHold).
@@ -122,7 +123,7 @@ struct FtpSession {
 
     ~FtpSession();
 
-    // Hands f the component on its thread, if it is still there.
+    // Hands f the component's events on its thread, if the component is still there.
     template <class F>
     void Post(F&& f) {
         std::lock_guard lock(ownerMutex);

@@ -78,7 +78,7 @@ Presence Probe(FtpSession& s, const QString& path) {
 }
 
 void Recovered(FtpSession& s, const QString& text) {
-    s.Post([text](FtpClient* owner) { emit owner->OnRecovery(text); });
+    s.Post([text](FtpEvents* owner) { emit owner->OnRecovery(text); });
 }
 
 }  // namespace Net
