@@ -3,18 +3,9 @@
 // does not notice) can be cut off from the calling thread, and so that the bytes of an upload
 // still held by the system can be counted: what the library has handed over is not what has left.
 // The time-out is a bound on silence: a request ends once no reply line has come and no byte has
-// moved for that long, however long the whole of it takes. An upload counts only for the bytes the
-// server's system acknowledged on a data connection it did not reset: FTP's STOR carries no
-// length, and a server may answer 226 to a data connection that broke.
+// moved for that long, however long the whole of it takes. What an upload's data connection
+// brought the server is judged by the watch of the sockets (ftp_data_watch.cpp).
 #include "platform/ftp/ftp_session.h"
-
-// The system's own record of a connection: the C library's copy lacks the acknowledged bytes.
-#include <linux/tcp.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QUrl>
 #include <algorithm>
@@ -35,20 +26,8 @@ namespace {
 
 // Progress events are spaced out: the panel repaints at each one.
 constexpr int64_t kProgressSpacingMs = 100;
-// The longest wait of a request's loop between two looks at its connection.
-constexpr int kStepMs = 10;
 // The library's own bound on a reply, which the silence watch makes useless: only a backstop.
 constexpr long kReplyBackstopSeconds = INT_MAX / 1000;
-// "Service not available, closing control connection", which a server may answer to anything.
-constexpr int kReplyClosing = 421;
-// "Can't open data connection": the server could not make this one; the next may do.
-constexpr int kReplyNoDataConnection = 425;
-// How long the answer of a server that has just broken an upload's data connection is waited
-// for on the control connection: a server sends it as it closes, so it is there at once, or
-// about to be.
-constexpr int64_t kWaitingAnswerMs = 1000;
-// The most of the control connection's waiting bytes looked through for that answer.
-constexpr qsizetype kWaitingAnswerBytes = 16 * 1024;
 // Once every byte of an upload is acknowledged, the server's system holds what its program has not
 // read yet, and the end of the transfer is answered only once the program has read it all: a slow
 // reader is not silent then, only out of sight. What it may hold is at most the upload, and at most
@@ -59,111 +38,12 @@ constexpr qsizetype kWaitingAnswerBytes = 16 * 1024;
 constexpr qint64 kSlowReadersBuffer = 128 * 1024;
 constexpr qint64 kSlowestReadingPace = 256;  // bytes per second
 
-int64_t NowMs() {
+}  // namespace
+
+int64_t FtpSession::NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-// The bytes of a socket not yet acknowledged by the other side.
-qint64 QueuedOn(curl_socket_t fd) {
-    int queued = 0;
-    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
-}
-
-// Closes a socket, dropping what it still holds for the other side (which then learns of a
-// broken connection, not of a whole transfer).
-int CloseAbruptly(curl_socket_t fd) {
-    const linger now{1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-    return ::close(fd);
-}
-
-// The port a socket is opened for.
-int PortOf(const curl_sockaddr* address) {
-    size_t at = 0;
-    if (address->family == AF_INET) {
-        at = offsetof(sockaddr_in, sin_port);
-    } else if (address->family == AF_INET6) {
-        at = offsetof(sockaddr_in6, sin6_port);
-    } else {
-        return -1;
-    }
-    in_port_t port = 0;
-    std::memcpy(&port, reinterpret_cast<const char*>(&address->addr) + at, sizeof port);
-    return ntohs(port);
-}
-
-// The connection states as the system's record numbers them.
-enum TcpState : uint8_t {
-    kTcpTimeWait = 6,
-    kTcpClose = 7,
-    kTcpCloseWait = 8,
-    kTcpLastAck = 9,
-    kTcpListen = 10,
-    kTcpClosing = 11,
-};
-
-// What the system tells of a TCP connection of this side. Its pending error is taken (the system
-// tells it once).
-struct TcpView {
-    // A connection that was made (not a listening socket, nor one still connecting).
-    bool made = false;
-    // The system has ended it: after a reset, or after both sides ended their data.
-    bool closed = false;
-    // The other side has ended its data.
-    bool otherEnded = false;
-    int error = 0;
-    // The bytes the other side acknowledged (the connection's opening not counted), and the bytes
-    // not acknowledged yet (the end of the data counts as one once it is sent).
-    qint64 acked = 0;
-    qint64 queued = 0;
-    // The system's time-out before it sends a segment again.
-    int64_t retransmitMs = 0;
-};
-
-TcpView ViewOf(curl_socket_t fd) {
-    TcpView view;
-    tcp_info info{};
-    socklen_t length = sizeof info;
-    // An older system's shorter record lacks the acknowledged bytes: nothing is told then.
-    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        length < offsetof(tcp_info, tcpi_bytes_received)) {
-        return view;
-    }
-    // The opening is acknowledged first, as one byte.
-    if (info.tcpi_state == kTcpListen || info.tcpi_bytes_acked == 0) return view;
-    view.made = true;
-    view.acked = qint64(info.tcpi_bytes_acked) - 1;
-    view.closed = info.tcpi_state == kTcpClose;
-    view.otherEnded = view.closed || info.tcpi_state == kTcpCloseWait ||
-                      info.tcpi_state == kTcpLastAck || info.tcpi_state == kTcpClosing ||
-                      info.tcpi_state == kTcpTimeWait;
-    view.retransmitMs = int64_t(info.tcpi_rto) / 1000;
-    socklen_t errorLength = sizeof view.error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &view.error, &errorLength) != 0) view.error = 0;
-    view.queued = QueuedOn(fd);
-    return view;
-}
-
-// Why a data connection of an upload of total bytes was lost, with what had reached the server's
-// computer: its system acknowledges what it takes in, the server program may have read less of it.
-QString LostText(const TcpView& view, qint64 total) {
-    const QString reached = QString::number(std::clamp<qint64>(view.acked, 0, total)) +
-                            QStringLiteral(" of ") + QString::number(total) +
-                            QStringLiteral(
-                                " bytes had reached the server's computer, of which "
-                                "the server's program may have kept less");
-    if (view.error == ECONNRESET || view.error == EPIPE) {
-        return QStringLiteral("The server reset the data connection after ") + reached;
-    }
-    if (view.error != 0) {
-        return QStringLiteral("The data connection failed after ") + reached +
-               QStringLiteral(": ") + qt_error_string(view.error);
-    }
-    return QStringLiteral("The data connection was lost after ") + reached;
-}
-
-}  // namespace
 
 QStringList PathSegments(const QString& path) {
     QStringList out;
@@ -338,186 +218,6 @@ int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off
     return 0;
 }
 
-curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-    auto* s = static_cast<FtpSession*>(user);
-    const curl_socket_t fd =
-        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (fd == CURL_SOCKET_BAD) return fd;
-    std::lock_guard lock(s->socketsMutex);
-    // Checked under the lock, so that a socket opened while the component goes is either cut off
-    // with the others or never used.
-    if (s->abandoned || (s->held && !s->tidying)) {
-        ::close(fd);
-        return CURL_SOCKET_BAD;
-    }
-    // The control connection goes to the server's port; an upload's data connection, or in
-    // active mode the socket that waits for it, elsewhere.
-    const bool control = PortOf(address) == s->port;
-    if (s->source != nullptr && !control) {
-        s->dataSocket = fd;
-        s->dataShut = false;
-    }
-    if (control) s->controlSocket = fd;
-    s->sockets.push_back(fd);
-    return fd;
-}
-
-// An upload's data connection ends with its last bytes still on their way; closed at once, their
-// progress could no longer be followed. The end of the data is told to the server all the same.
-// The upload's own stays open until the server's answer has been judged: the server may still
-// reset it.
-int FtpSession::OnCloseSocket(void* user, curl_socket_t fd) {
-    auto* s = static_cast<FtpSession*>(user);
-    std::lock_guard lock(s->socketsMutex);
-    std::erase(s->sockets, fd);
-    if (fd == s->controlSocket) s->controlSocket = CURL_SOCKET_BAD;
-    const bool upload = fd == s->dataSocket;
-    if (s->discarding) {
-        if (upload) s->dataSocket = CURL_SOCKET_BAD;
-        return CloseAbruptly(fd);
-    }
-    if (upload) {
-        if (!s->DataLostLocked() && ::shutdown(fd, SHUT_WR) == 0) {
-            s->dataShut = true;
-            s->draining.push_back(fd);
-            return 0;
-        }
-        s->dataSocket = CURL_SOCKET_BAD;
-        return ::close(fd);
-    }
-    if (QueuedOn(fd) > 0 && ::shutdown(fd, SHUT_WR) == 0) {
-        s->draining.push_back(fd);
-        return 0;
-    }
-    return ::close(fd);
-}
-
-qint64 FtpSession::Unsent() {
-    std::lock_guard lock(socketsMutex);
-    qint64 unsent = 0;
-    for (const curl_socket_t fd : sockets) unsent += QueuedOn(fd);
-    // The end of the data counts as one byte of its own.
-    for (const curl_socket_t fd : draining) unsent += std::max<qint64>(0, QueuedOn(fd) - 1);
-    return unsent;
-}
-
-void FtpSession::CloseDrained(bool all) {
-    std::lock_guard lock(socketsMutex);
-    std::erase_if(draining, [this, all](curl_socket_t fd) {
-        if (!all && (QueuedOn(fd) > 1 || fd == dataSocket)) return false;
-        if (discarding) {
-            CloseAbruptly(fd);
-        } else {
-            ::close(fd);
-        }
-        return true;
-    });
-    // The request is over: a data connection the library still holds is its own again.
-    if (all) dataSocket = CURL_SOCKET_BAD;
-}
-
-// The server's answer that waits on the control connection is read the first time the loss is
-// seen, before the library can give up on the request: the server may have said why.
-bool FtpSession::DataLost() {
-    curl_socket_t control = CURL_SOCKET_BAD;
-    {
-        std::lock_guard lock(socketsMutex);
-        if (!DataLostLocked()) return false;
-        if (waitingAnswerRead) return true;
-        waitingAnswerRead = true;
-        control = controlSocket;
-    }
-    if (control != CURL_SOCKET_BAD) ReadWaitingAnswer(control);
-    return true;
-}
-
-// Only looked at, not taken: the request ends on the loss, and its connection with it. A reply of
-// several lines counts at its last; the replies up to that one are read as the library reads them.
-// Runs on the request's thread, which alone closes the library's sockets; a cut ends the wait.
-void FtpSession::ReadWaitingAnswer(curl_socket_t control) {
-    const int64_t end = NowMs() + kWaitingAnswerMs;
-    QByteArray waiting(kWaitingAnswerBytes, Qt::Uninitialized);
-    for (;;) {
-        pollfd readable{control, POLLIN, 0};
-        if (::poll(&readable, 1, int(std::max<int64_t>(0, end - NowMs()))) <= 0) return;
-        const ssize_t n =
-            ::recv(control, waiting.data(), size_t(waiting.size()), MSG_PEEK | MSG_DONTWAIT);
-        if (n <= 0) return;
-        for (qsizetype from = 0, eol; (eol = waiting.indexOf('\n', from)) >= 0 && eol < n;
-             from = eol + 1) {
-            const QByteArray line = waiting.mid(from, eol - from).trimmed();
-            bool ok = false;
-            const int code = line.size() >= 4 && line[3] == ' ' ? line.left(3).toInt(&ok) : 0;
-            if (ok && code >= 200) {
-                OnHeader(waiting.data(), 1, size_t(eol + 1), this);
-                return;
-            }
-        }
-        // Only part of it yet: what has come stays readable, so the next look waits a step.
-        if (NowMs() >= end) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
-    }
-}
-
-// A connection this side has not ended is closed by the system only after a reset or a failure,
-// whose error the library may have taken already.
-bool FtpSession::DataLostLocked() {
-    if (!dataFault.isEmpty()) return true;
-    if (dataSocket == CURL_SOCKET_BAD || discarding) return false;
-    const TcpView view = ViewOf(dataSocket);
-    if (!view.made || (view.error == 0 && (dataShut || !view.closed))) return false;
-    dataFault = LostText(view, transferTotal);
-    return true;
-}
-
-// The answer counts only for bytes that reached the server: while some are not acknowledged yet
-// (a server's system may acknowledge the last ones a little after its program has answered on the
-// other connection), the wait goes on, as long as the time-out allows without an acknowledgement.
-// A server ends the data connection before it answers, so its end, or its reset, is on its way
-// with the answer: it is waited for within two of the system's retransmission times, which also
-// covers an end sent again.
-CURLcode FtpSession::SettleUpload() {
-    const int64_t answered = NowMs();
-    qint64 acked = -1;
-    for (;;) {
-        TcpView view;
-        {
-            std::lock_guard lock(socketsMutex);
-            if (!dataFault.isEmpty() || dataSocket == CURL_SOCKET_BAD) return CURLE_OK;
-            view = ViewOf(dataSocket);
-            if (!view.made) return CURLE_OK;
-            if (view.error != 0 || (!dataShut && view.closed)) {
-                dataFault = LostText(view, transferTotal);
-                return CURLE_OK;
-            }
-        }
-        const qint64 unacked = std::max<qint64>(0, view.queued - (dataShut ? 1 : 0));
-        if (unacked == 0 && (view.otherEnded || NowMs() - answered >= 2 * view.retransmitMs)) {
-            return CURLE_OK;
-        }
-        if (Stopped()) return CURLE_ABORTED_BY_CALLBACK;
-        if (view.acked != acked) {
-            acked = view.acked;
-            Stir();
-        }
-        if (unacked > 0 && NowMs() - lastSignMs >= int64_t(timeout) * 1000) {
-            dataFault = QStringLiteral("The server answered the end of the transfer while ") +
-                        QString::number(unacked) + QStringLiteral(" of ") +
-                        QString::number(transferTotal) +
-                        QStringLiteral(" bytes had not reached it");
-            return CURLE_OK;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
-    }
-}
-
-void FtpSession::Cut() {
-    discarding = true;
-    std::lock_guard lock(socketsMutex);
-    for (const curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
-    for (const curl_socket_t fd : draining) ::shutdown(fd, SHUT_RDWR);
-}
-
 FtpOutcome FtpSession::Perform(const QByteArray& url,
                                const std::function<void(CurlOptions&)>& setup, bool report) {
     if (!EnsureCurl()) return Unloaded(report);
@@ -680,22 +380,8 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
     // Whatever ended an operation that was asked to stop (the library's abort, or a connection
     // cut off), the operation was cancelled.
     if (cancel && !tidying) return {FtpResult::Cancelled, QStringLiteral("Operation cancelled")};
-    // Whatever the server answered, and whatever the library made of it; but a server that could
-    // not open the data connection says so (425), and may reset the one this side opened to it
-    // as it does, and a server that closes (421) breaks both: its answer is the reason then. An
-    // error of its own at the end of the transfer says why before what this side saw.
-    if (!dataFault.isEmpty() && !DataRefused(code) && lastReplyCode != kReplyClosing) {
-        if (lastReplyCode >= 400) {
-            return {FtpResult::LibraryBase + CURLE_PARTIAL_FILE,
-                    QString::fromUtf8(lastReply) + QStringLiteral(" (") + dataFault + u')'};
-        }
-        QString text = dataFault;
-        if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_PARTIAL_FILE &&
-            errorBuffer[0] != '\0') {
-            text += QStringLiteral(" (") + QString::fromUtf8(errorBuffer) + QLatin1Char(')');
-        }
-        return {FtpResult::LibraryBase + CURLE_PARTIAL_FILE, text};
-    }
+    FtpOutcome lost;
+    if (DataJudged(code, lost)) return lost;
     // The library reads a 421 (the server closes the connection, whatever the command) as a
     // time-out of its own.
     if (lastReplyCode == kReplyClosing) {
@@ -751,10 +437,6 @@ bool FtpSession::Answered(CURLcode code) {
         case CURLE_UPLOAD_FAILED: return true;
         default: return false;
     }
-}
-
-bool FtpSession::DataRefused(CURLcode code) const {
-    return code != CURLE_OK && lastReplyCode == kReplyNoDataConnection;
 }
 
 bool FtpSession::LostUnanswered(const FtpOutcome& outcome) const {

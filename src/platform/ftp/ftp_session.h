@@ -1,8 +1,10 @@
 // The connection of an FTP component and the requests made on it from the component's worker
 // thread: libcurl's handles, the sockets the library holds, the replies read command by command,
 // the watch that ends a request once nothing has moved for the time-out, and the events posted
-// back to the component. Shared by the component (ftp_client.cpp) and the replacement of a live
-// file (ftp_replacement.cpp); nothing outside this layer sees it.
+// back to the component. The requests are ftp_session.cpp's; the watch of the sockets and the
+// rules of an upload's data connection are ftp_data_watch.cpp's (Cut, Unsent, CloseDrained,
+// DataLost, SettleUpload, DataRefused, DataJudged and the library's socket callbacks). Every step
+// of the FTP road runs on it (README.md); nothing outside this layer sees it.
 #pragma once
 
 #include <curl/curl.h>
@@ -38,9 +40,12 @@ struct FtpExchange {
 };
 
 struct FtpSession {
+    // --- The component's link: under ownerMutex, from any thread. ---
     // Cleared when the component goes: the events of a worker that outlives it go nowhere.
     std::mutex ownerMutex;
     FtpEvents* owner = nullptr;
+
+    // --- The control flags: atomics, set from any thread, read by the worker at each step. ---
     std::atomic<bool> cancel{false};
     // No operation starts, and no connection opens but for the tidying of the operation that was
     // under way, while it is set (see CancelAndHold).
@@ -50,11 +55,12 @@ struct FtpSession {
     // A step that tidies up after a failure (a file put back, a temporary file removed): it
     // outlives a cancel and a hold; only the component's end stops it.
     std::atomic<bool> tidying{false};
-    CURL* curl = nullptr;
-    // Holds the connection while no request is under way.
-    CURLM* multi = nullptr;
+    // The request under way was stopped or cut off: what the system still holds for the server
+    // is dropped with each connection that closes, instead of going out after it.
+    std::atomic<bool> discarding{false};
 
-    // The settings of the operation under way, copied on the calling thread.
+    // --- The settings a request is made with: copied on the calling thread before a worker starts
+    // (and changed by a try's worker between its logins); read by the worker alone meanwhile. ---
     QString server;
     int32_t port = 21;
     // Seconds without a reply and without a byte moved after which a request ends.
@@ -67,11 +73,14 @@ struct FtpSession {
     std::shared_ptr<FtpJournal> journal;
     QString serverKey;
 
+    // --- The worker's own: its connection and the state of its request, which no other thread
+    // touches; Begin clears the request's part before each request. ---
+    CURL* curl = nullptr;
+    // Holds the connection while no request is under way.
+    CURLM* multi = nullptr;
     // What the connection's server offers (FEAT), asked once per connection.
     bool featuresAsked = false;
     bool mlst = false;
-
-    // Worker-side state of one request.
     QByteArray pendingLine;
     QByteArray lastReply;
     int lastReplyCode = 0;
@@ -89,9 +98,6 @@ struct FtpSession {
     qint64 received = 0;
     bool holdingEnd = false;
     bool wholeAcked = false;
-    // Why the upload's data connection did not bring the server the whole file (empty: nothing
-    // seen against it); it makes the request fail, whatever the server answered.
-    QString dataFault;
     // The last sign of life of the request (a reply line, a byte that reached the server or came
     // from it), the bytes moved until then, and whether the request ended for want of one.
     int64_t lastSignMs = 0;
@@ -99,6 +105,10 @@ struct FtpSession {
     bool silent = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    // --- The sockets and the watch of the upload's data connection (ftp_data_watch.cpp): under
+    // socketsMutex, which Cut takes from any thread to reach the sockets, and which the worker
+    // holds while it decides from them; the watch's findings are read by the worker alone once
+    // its request is over. ---
     // The sockets the library holds open; the lock also keeps a socket from being cut off once its
     // number may belong to another file.
     std::mutex socketsMutex;
@@ -117,9 +127,9 @@ struct FtpSession {
     // is lost; whether the request has looked for that answer.
     curl_socket_t controlSocket = CURL_SOCKET_BAD;
     bool waitingAnswerRead = false;
-    // The request under way was stopped or cut off: what the system still holds for the server
-    // is dropped with each connection that closes, instead of going out after it.
-    std::atomic<bool> discarding{false};
+    // Why the upload's data connection did not bring the server the whole file (empty: nothing
+    // seen against it); it makes the request fail, whatever the server answered.
+    QString dataFault;
 
     ~FtpSession();
 
@@ -191,6 +201,15 @@ struct FtpSession {
     static size_t OnRead(char* buffer, size_t size, size_t count, void* user);
 
 private:
+    // The longest wait of a request's loop between two looks at its connection.
+    static constexpr int kStepMs = 10;
+    // "Service not available, closing control connection", which a server may answer to anything.
+    static constexpr int kReplyClosing = 421;
+    // "Can't open data connection": the server could not make this one; the next may do.
+    static constexpr int kReplyNoDataConnection = 425;
+    // The steady clock, in milliseconds.
+    static int64_t NowMs();
+
     // Readies the handle for a request: its state cleared, the common options and setup's set;
     // false (the library's refusal in refused) when the library would not take them whole.
     bool Begin(const QByteArray& url, const std::function<void(CurlOptions&)>& setup,
@@ -203,6 +222,9 @@ private:
     void ReadWaitingAnswer(curl_socket_t control);
     // The server could not open the request's data connection (425).
     bool DataRefused(CURLcode code) const;
+    // The outcome of a request whose upload's data connection was found lost, into outcome; false
+    // where another rule gives it (the server could not open the connection, or closed).
+    bool DataJudged(CURLcode code, FtpOutcome& outcome) const;
     FtpOutcome Judge(CURLcode code) const;
     FtpOutcome Unloaded(bool report);
     // A sign of life of the request.
