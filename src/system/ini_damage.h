@@ -9,6 +9,14 @@
 // before anything is written into it. A file that still reads is read line by line without what
 // is not text; the whole copy kept beside a settings file takes the place of one that leaves
 // nothing to read, and gives a cut one the settings it lost.
+// The rules are this file's (ini_damage.cpp decides, ini_damage_account.cpp words it); three other
+// places take part: src/core/settings_files.cpp names the program's two settings files whose whole
+// copies are kept (KeepWholeCopies, at the choice of the settings folder); the options dialog's
+// src/options/reception_notice.cpp adds what a damage found at the load costs the station's
+// reception (no receive row listens), with its mark beside the file and its reminder at later
+// starts; and the main window (src/mainwindow/frm_main.cpp) shows the notices as boxes once the
+// start is over (SetNotice), and says which box was seen (Shown), after which the file may be
+// written again.
 #pragma once
 
 #include <QByteArray>
