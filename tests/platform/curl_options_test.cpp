@@ -12,9 +12,9 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/ftp/ftp_client.h"
 #include "platform/net/downloader.h"
 #include "platform/net/form_post.h"
-#include "platform/ftp/ftp_client.h"
 #include "platform/net/http_client.h"
 #include "support/local_http_server.h"
 

@@ -13,8 +13,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/msgbox/msgbox.h"
 #include "platform/ftp/ftp_listing.h"
+#include "platform/msgbox/msgbox.h"
 #include "shell/popup_notice.h"
 #include "support/entry_traces.h"
 #include "support/fake_clock.h"
