@@ -239,8 +239,9 @@ struct HeldRun::Frame {
 namespace {
 
 // The innermost run alive, and the NotHeldScopes alive. Both are scopes of the stack: a fresh run
-// finds them as the code above it left them.
+// finds them as the code above it left them, so they need no reset.
 HeldRun::Frame*& CurrentRun() {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static HeldRun::Frame* run = nullptr;
     return run;
 }

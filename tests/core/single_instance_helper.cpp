@@ -27,6 +27,9 @@ void Say(const char* text) {
     std::fflush(stdout);
 }
 
+// Read by the stop signal's handler, which can reach nothing but a global; set once from the
+// command line of this program of its own.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 volatile std::sig_atomic_t deafToStops = 0;
 
 extern "C" void OnStop(int) {

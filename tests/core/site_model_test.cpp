@@ -318,12 +318,13 @@ TEST(SiteModel, TheDatabaseCheckSaysWhatKeepsAnIntactFileClosed) {
         const char* logged;                       // after "Err: Database file "
         const char* told;                         // after the file's name in the question
     };
+    // The full disk last: it needs root, and where it skips, the cases before it have run.
     const Case cases[] = {
-        {"a full disk", Case::FullDisk,
-         "on a full disk: ", "' : le disque qui le contient est plein (statut 18)"},
         {"another program's lock", Case::Locked,
          "locked by another program: ", "' verrouillé par un autre programme (statut 85)"},
         {"a refused access", Case::Refused, "access denied: ", "' : accès refusé (statut 46)"},
+        {"a full disk", Case::FullDisk,
+         "on a full disk: ", "' : le disque qui le contient est plein (statut 18)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -95,7 +95,7 @@ TEST(SettingsFullDisk, AGroupThatCannotBeWrittenSaysWhyAndIsSavedOnceThereIsRoom
         ASSERT_TRUE(Settings.SettingsDirtyFlags.*c.changed);
         {
             FullFolder full(FolderOf(file));
-            if (!full.Full()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            ASSERT_TRUE(full.Full()) << "the small disk under the folder could not be filled";
             dialog.CommandSave_Click();
 
             EXPECT_EQ(ReadBytes(Paths::ToNative(file)), before) << "the file is as it was";
@@ -131,7 +131,7 @@ TEST(SettingsFullDisk, AtTheCloseWhatCannotBeWrittenIsSaidLost) {
     WriteSiteIni(setup, file, QStringLiteral("[UDP_IN]\nPort_8=9608\n"));
     dialog.Reseau().TexteUDPPortSource(8)->setText(QStringLiteral("9618"));
     FullFolder full(FolderOf(file));
-    if (!full.Full()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    ASSERT_TRUE(full.Full()) << "the small disk under the folder could not be filled";
     setup.Unload(MsgBox::Answer::Yes);
     ASSERT_EQ(setup.boxes.size(), 2);
     EXPECT_EQ(setup.boxes[0].text, QStringLiteral("Voulez-vous enregistrer les options ?"));

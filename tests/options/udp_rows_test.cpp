@@ -21,6 +21,7 @@
 #include "state/settings_state.h"
 #include "support/site_run.h"
 #include "support/udp_peer.h"
+#include "support/without_bind_privilege.h"
 #include "system/host.h"
 
 namespace {
@@ -447,10 +448,14 @@ TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {
 }
 
 TEST(UdpRows, APortThatNeedsPrivilegesIsReportedAndTheRowStaysEditable) {
+    // Root, as the test command runs, may listen on any port: the row is tried without that right.
+    const WithoutBindPrivilege unprivileged;
+    ASSERT_EQ(unprivileged.Why(), "");
     {
         QUdpSocket probe;
         if (probe.bind(kLoopback, 96) || probe.error() != QAbstractSocket::SocketAccessError) {
-            GTEST_SKIP() << "this user may listen on port 96";
+            GTEST_SKIP() << "port 96 needs no privilege on this machine "
+                            "(net.ipv4.ip_unprivileged_port_start)";
         }
     }
     SetupRun setup;

@@ -194,11 +194,14 @@ TEST(FtpJournal, AFullDiskIsToldOnceAndTheJournalGoesOnFromMemory) {
     }
 }
 
-// The server greets no one: a try that is not stopped waits for the whole time-out, far above
-// the moments a stop takes, far below the test program's time limit.
+// The server greets no one: a try that is not stopped waits for the whole time-out, far below the
+// test program's time limit. The stop cuts the try's connection at once; the component's own cut
+// of a step caught in a wait comes after two seconds, and the stop is held to that, with room for
+// a loaded machine, far below the time-out.
 TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     constexpr int32_t kTimeoutSeconds = 120;
     constexpr int kTryStartBoundMs = 60000;
+    constexpr int kStopBoundMs = 2000 + 3000;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QTcpServer silent;
@@ -230,7 +233,7 @@ TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     // What the program's close does: hold the component, then let it go with its window.
     ftp->CancelAndHold();
     delete alive.data();
-    EXPECT_LT(clock.elapsed(), kTimeoutSeconds * 1000 / 2);
+    EXPECT_LT(clock.elapsed(), kStopBoundMs);
 
     QString fault;
     const std::shared_ptr<Net::FtpJournal> next = Net::FtpJournal::Open(path, fault);

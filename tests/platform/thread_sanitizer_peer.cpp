@@ -17,6 +17,9 @@
 
 namespace {
 
+// The bytes the threads share without a lock on purpose, for the sanitizer to judge; this program
+// runs one case and ends, so nothing resets them.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QByteArray shared(4096, 'a');
 
 // A copy made by Qt's own code (its memcpy), as any read of bytes through Qt is.

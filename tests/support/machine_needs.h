@@ -35,6 +35,7 @@ inline const char* Lead(unsigned needs) {
 }  // namespace MachineNeeds
 
 // Skips the test, or fails it where the machine was said to have needs; the reason follows, as
-// after GTEST_SKIP().
+// after GTEST_SKIP(). It returns from the test: in a table of cases, the rows after it do not run,
+// so a row that needs it comes last or has a test of its own.
 #define KX7_SKIP_WITHOUT(needs) \
     return GTEST_MESSAGE_(::MachineNeeds::Lead(needs), ::MachineNeeds::Outcome(needs))

@@ -1,13 +1,68 @@
 // The main of every test program: an offscreen QApplication on the programs' event loop, so that
 // windows, timers and sockets work as in the programs, and message boxes answered automatically
-// unless a test installs its own answerer. A run in which every test that ran passed but some were
-// skipped ends with the code that ctest reads as skipped (tests/CMakeLists.txt), so that it shows.
+// unless a test installs its own answerer. Each skipped test is written with its reason to the
+// file that KX7_SKIPPED_LIST names (tests/CMakeLists.txt gives one per ctest entry), from which
+// the test command lists every skip; a program some of whose tests ran and passed passes, and only
+// one whose tests all skipped ends with the code that ctest reads as skipped.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include "platform/eventloop/event_loop.h"
 #include "platform/msgbox/qt_translation.h"
+
+namespace {
+
+// Collects the reason of each skipped test, as "Suite.Test: reason".
+class SkipRecorder : public ::testing::EmptyTestEventListener {
+public:
+    const QStringList& Skipped() const { return skipped_; }
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override { reason_.clear(); }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.skipped()) return;
+        // GTEST_SKIP()'s own word comes first, then the reason the test streamed, on lines.
+        QStringList lines = QString::fromUtf8(result.message()).split(u'\n', Qt::SkipEmptyParts);
+        if (!lines.isEmpty() && lines.front() == QLatin1String("Skipped")) lines.removeFirst();
+        if (!reason_.isEmpty()) reason_ += QLatin1String("; ");
+        reason_ += lines.join(u' ').trimmed();
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (!test.result()->Skipped()) return;
+        skipped_ << QString::fromUtf8(test.test_suite_name()) + u'.' +
+                        QString::fromUtf8(test.name()) + QLatin1String(": ") +
+                        (reason_.isEmpty() ? QStringLiteral("no reason given") : reason_);
+    }
+
+    QString reason_;
+    QStringList skipped_;
+};
+
+// The list is written anew by each run, empty when nothing skipped, so that no earlier run's
+// skips are told again.
+bool WriteSkipped(const QStringList& skipped) {
+    const QString path = qEnvironmentVariable("KX7_SKIPPED_LIST");
+    if (path.isEmpty()) return true;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fprintf(stderr, "The list of skipped tests %s cannot be written: %s\n", qPrintable(path),
+                qPrintable(file.errorString()));
+        return false;
+    }
+    QByteArray text;
+    for (const QString& line : skipped) text += line.toUtf8() + '\n';
+    if (file.write(text) != text.size() || !file.flush()) {
+        fprintf(stderr, "The list of skipped tests %s was not written whole: %s\n",
+                qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,10 +72,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     MsgBox::DrawTextPlainly();
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    auto* recorder = new SkipRecorder;  // the listener list owns it
+    ::testing::UnitTest::GetInstance()->listeners().Append(recorder);
+    int result = RUN_ALL_TESTS();
+    const QStringList skipped = recorder->Skipped();
+    // A skip that cannot be told would pass unheard.
+    if (!WriteSkipped(skipped) && result == 0) result = 1;
     constexpr int kSkipped = 77;
-    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
-        return kSkipped;
-    }
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (result == 0 && !skipped.isEmpty() && unit.successful_test_count() == 0) return kSkipped;
     return result;
 }
