@@ -37,8 +37,9 @@ CommandReading::Outlook Outlook(int16_t fileNo, const QString& key) {
 CommandReading ReadForQueue(const QString& message) {
     const Command command = ReadCommand(message, false);
     if (!IsPodcastAction(command)) return CommandReading::NotACommand();
-    if (command.station == 0)
+    if (command.station == 0) {
         return CannotWork(QStringLiteral("station 0, which no emission takes"));
+    }
 
     // The search and its key: the ids the other searches would read are not read.
     const Search search = SearchOf(command);
@@ -49,7 +50,9 @@ CommandReading ReadForQueue(const QString& message) {
         case Search::Emission: {
             const QString id = EmissionKey(command);
             reading.outlook = Outlook(DbFile::PodcastEmissions, id);
-            reading.why = QStringLiteral("Emission not found: ") + UdpHub::Named(id);
+            if (reading.outlook == CommandReading::Outlook::CannotWork) {
+                return CannotWork(QStringLiteral("Emission not found: ") + UdpHub::Named(id));
+            }
             reading.work = QStringLiteral("Emission>") + id;
             break;
         }
@@ -58,7 +61,10 @@ CommandReading ReadForQueue(const QString& message) {
             reading.outlook = command.articleId.size() == kIdWidth
                                   ? Outlook(DbFile::PodcastArticles, command.articleId)
                                   : CommandReading::Outlook::CannotWork;
-            reading.why = QStringLiteral("Article not found: ") + UdpHub::Named(command.articleId);
+            if (reading.outlook == CommandReading::Outlook::CannotWork) {
+                return CannotWork(QStringLiteral("Article not found: ") +
+                                  UdpHub::Named(command.articleId));
+            }
             reading.work = QStringLiteral("Article>") + command.articleId;
             break;
         case Search::Song:
@@ -70,8 +76,6 @@ CommandReading ReadForQueue(const QString& message) {
             reading.work = QStringLiteral("Song>") + command.songId;
             break;
     }
-    if (reading.outlook == CommandReading::Outlook::CannotWork) return CannotWork(reading.why);
-    reading.why.clear();
 
     // The values the search and the publication read, as they read them.
     const int16_t station =
