@@ -49,11 +49,9 @@ const QString kLabel = QStringLiteral("FrmSetup:UDPArrival");
 const QString kYes = QStringLiteral("O");
 const QString kNotAStation = QStringLiteral("N");
 
-constexpr int kIdWidth = 8;
 // Key 1 of the articles: emission id (8), article sequence (5), song id (8).
 constexpr int kArticleKey1Width = 21;
 constexpr int kAfterEmissionWidth = 13;
-constexpr int16_t kMaskStations = 10;
 
 constexpr int kSecondGieKind = 2;
 

@@ -19,7 +19,6 @@ namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:UDPArrival");
 const QString kCommandWord = QStringLiteral("PODCAST");
-constexpr int kIdWidth = 8;
 // The work folders of the options dialog: Bya, Music Story and podcast.
 constexpr int kWorkFolders = 3;
 
@@ -77,6 +76,11 @@ Command ReadCommand(const QString& message, bool report) {
 
 bool IsPodcastAction(const Command& command) {
     return command.action.toUpper() == kCommandWord;
+}
+
+bool IsPodcastCommand(const QString& message) {
+    return IsNotice(message) ||
+           Lib_Public::ExtraireBalise(message, QStringLiteral("<Do:")).toUpper() == kCommandWord;
 }
 
 Search SearchOf(const Command& command) {

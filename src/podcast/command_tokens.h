@@ -9,6 +9,11 @@
 
 namespace Podcast {
 
+// Emission, article and song ids are 8 characters as the records store them; a station number
+// takes one of the 10 characters of an emission's station mask.
+inline constexpr int kIdWidth = 8;
+inline constexpr int16_t kMaskStations = 10;
+
 // The search a command runs, chosen by its ids in this order.
 enum class Search { None, Emission, Article, Song };
 
@@ -35,6 +40,9 @@ QString NoticeCommand(const QString& notice);
 Command ReadCommand(const QString& message, bool report);
 // The "<Do:" value names the podcast command, in any letter case.
 bool IsPodcastAction(const Command& command);
+// Whether the text is a podcast command or a notice, told from its "<Do:" token alone: a datagram
+// of 64 KiB that is neither is searched for that one token only.
+bool IsPodcastCommand(const QString& message);
 Search SearchOf(const Command& command);
 // The emission id as the emission search looks it up: cut or padded with blanks to 8 characters.
 QString EmissionKey(const Command& command);

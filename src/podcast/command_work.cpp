@@ -12,9 +12,6 @@
 namespace Podcast {
 namespace {
 
-constexpr int kIdWidth = 8;
-// A station beyond the mask's ten takes no character of it: it passes like no station.
-constexpr int16_t kMaskStations = 10;
 const QString kYes = QStringLiteral("O");
 
 CommandReading CannotWork(const QString& why) {
@@ -35,8 +32,8 @@ CommandReading::Outlook Outlook(int16_t fileNo, const QString& key) {
 }  // namespace
 
 CommandReading ReadForQueue(const QString& message) {
+    if (!IsPodcastCommand(message)) return CommandReading::NotACommand();
     const Command command = ReadCommand(message, false);
-    if (!IsPodcastAction(command)) return CommandReading::NotACommand();
     if (command.station == 0) {
         return CannotWork(QStringLiteral("station 0, which no emission takes"));
     }
@@ -77,7 +74,8 @@ CommandReading ReadForQueue(const QString& message) {
             break;
     }
 
-    // The values the search and the publication read, as they read them.
+    // The values the search and the publication read, as they read them. A station beyond the
+    // mask's ten takes no character of it: it passes as no station does.
     const int16_t station =
         command.station > 0 && command.station <= kMaskStations ? command.station : -1;
     const bool soundFile = !BlankText::IsBlank(command.soundFile) &&
