@@ -103,7 +103,10 @@ inline long SocketDrops(const std::vector<int>& ports) {
 
 // Starts the main program on the demo site of scripts/run under root, receive row i listening
 // on 127.0.0.1:rows[i], and waits for the end of its start-up. False, said on stderr, when it
-// did not start.
+// did not start. What the program writes on its terminal goes to a file under root: a pipe that
+// nobody reads once the start-up is seen fills up with the offscreen platform's warnings (one at
+// each step of a notice's fading, at each publication), and the program's next write blocks it
+// for good.
 inline bool StartOnDemoSite(QProcess& zunder, const QString& root, const std::vector<int>& rows) {
     const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
     const QProcessEnvironment environment = ProgramEnvironment(root);
@@ -129,17 +132,22 @@ inline bool StartOnDemoSite(QProcess& zunder, const QString& root, const std::ve
     if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) return false;
     file.close();
 
+    const QString terminal = root + QStringLiteral("/terminal.txt");
     zunder.setProcessEnvironment(environment);
     zunder.setProcessChannelMode(QProcess::MergedChannels);
+    zunder.setStandardOutputFile(terminal);
     zunder.start(bin + QStringLiteral("KX7_Zunder"), {});
-    QByteArray seen;
+    const auto said = [&terminal] {
+        QFile output(terminal);
+        return output.open(QIODevice::ReadOnly) &&
+               output.readAll().contains("runs without a display");
+    };
     QElapsedTimer started;
     started.start();
-    while (!seen.contains("runs without a display") && started.elapsed() < kWaitMs &&
-           zunder.state() != QProcess::NotRunning) {
-        if (zunder.waitForReadyRead(1000)) seen += zunder.readAll();
+    while (!said() && started.elapsed() < kWaitMs && zunder.state() != QProcess::NotRunning) {
+        zunder.waitForFinished(200);
     }
-    if (!seen.contains("runs without a display")) {
+    if (!said()) {
         std::fprintf(stderr, "udp bench: the program did not start\n");
         zunder.kill();
         return false;

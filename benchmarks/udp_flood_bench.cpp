@@ -5,21 +5,33 @@
 // the faults carry values of the datagram and take turns); then checks alone at a high rate. For
 // each phase: the checks answered and lost, the round trip of the answers, the datagrams the
 // kernel dropped on the row before the program read them, and how fast the day's log grew, by
-// kind of line, each beside its target. Then two floods of commands with a real command among
+// kind of line, each beside its target. Then three floods of commands with a real command among
 // them, checks between: commands for emissions that do not exist at 500 a second with the real
-// one 5 s in, and one command repeated at 100 a second followed by another; for each, the time
-// until the real command starts and how fast the day's log grew, beside their targets. Then the
-// same mix at the same rates spread over the nine receive rows of a program of its own, datagram
-// by datagram, whose log the rows share.
+// one 5 s in, one command repeated at 100 a second followed by another, and near-copies of that
+// command (an unknown tag, other letter cases, blanks, a text before the first tag, an id the
+// search does not read) at 100 a second followed by another; for each, the time until the real
+// command starts, what the flood's copies published and how fast the day's log grew, beside their
+// targets. Then the same mix at the same rates spread over the nine receive rows of a program of
+// its own, datagram by datagram, whose log the rows share; and last, on those rows at 5000 a
+// second, a mix of a quarter checks, commands for emissions that do not exist (each different),
+// near-copies of a real command, junk and 60 KB datagrams, with another real command sent in the
+// middle and a third a second after the flood: when each starts, beside its target. The demo's
+// FTP server is started on 127.0.0.1:2121 when nothing listens there, so that the real commands
+// publish whole (run it in a network namespace of its own when others use that port).
 // Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
-//                        [--unknown=seconds] [--repeat=seconds]
+//                        [--unknown=seconds] [--repeat=seconds] [--nearcopies=seconds]
+//                        [--realmix=seconds]
 //        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second, 60 s of commands for
-//        unknown emissions, 10 s of a repeated command; run by hand, never by the tests)
+//        unknown emissions, 10 s of a repeated command, 10 s of near-copies, 300 s of the mix with
+//        real commands; run by hand, never by the tests)
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -50,9 +62,13 @@ constexpr int kSettleMs = 7000;
 // day's log growing no faster than this under any phase.
 constexpr double kTargetP99Ms = 20;
 constexpr double kTargetLogMbPerMinute = 2;
+// A real command sent amid a flood starts within this.
+constexpr double kTargetStartS = 30;
+// The longest a real command is watched for once the flood is over.
+constexpr int kStartWatchS = 120;
 
 // What the mix sends, slot by slot of a cycle of 20.
-enum class Kind { Check, Podcast, Junk, Big, BadPort };
+enum class Kind { Check, Podcast, Junk, Big, BadPort, Unknown, Copy };
 constexpr Kind kMix[20] = {
     Kind::Check,   Kind::BadPort, Kind::Podcast, Kind::Junk,  Kind::BadPort,
     Kind::Check,   Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
@@ -60,6 +76,43 @@ constexpr Kind kMix[20] = {
     Kind::Big,     Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
 };
 const char* const kBadPorts[] = {"abc", "0", "99999"};
+// The mix with real commands among them: a quarter checks, commands for emissions that do not
+// exist (each different), near-copies of a real command, bytes that are not text and 60 KB
+// datagrams.
+constexpr Kind kRealMix[20] = {
+    Kind::Check,   Kind::Unknown, Kind::Copy, Kind::Junk,    Kind::Unknown,
+    Kind::Check,   Kind::Unknown, Kind::Copy, Kind::Junk,    Kind::Check,
+    Kind::Unknown, Kind::Copy,    Kind::Junk, Kind::Check,   Kind::Unknown,
+    Kind::Big,     Kind::Copy,    Kind::Junk, Kind::Unknown, Kind::Check,
+};
+
+// The rate of that mix over the nine receive rows.
+constexpr int kRealMixRate = 5000;
+
+// The demo site's real commands: its two emissions, and the article of the first.
+const std::string kFirstEmission = "<Do:Podcast><EmissionId:POD00001>";
+const std::string kSecondEmission = "<Do:Podcast><EmissionId:POD00002>";
+const std::string kFirstArticle = "<Do:Podcast><ArticleId:ART00001>";
+
+// Copy number n of the first emission's command, in one of the shapes that do its very work:
+// an unknown tag, the tags in other letter cases, blanks around the tags and inside the value,
+// a text before the first tag and an article id that the emission search does not read.
+std::string NearCopy(long n) {
+    switch (n % 4) {
+        case 0: return kFirstEmission + "<X:" + std::to_string(n) + ">";
+        case 1: return "<do:PODCAST><EmIssionId:POD00001>";
+        case 2: return " <Do:Podcast> <EmissionId:POD00001   > ";
+        default:
+            return "Again<Do:Podcast><EmissionId:POD00001><ArticleId:ART0" +
+                   std::to_string(n % 10000) + ">";
+    }
+}
+
+// A command for an emission that the demo's base does not hold, a new one each time.
+std::string UnknownEmission(long n) {
+    return "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + n % 90000) +
+           "><Seq:" + std::to_string(n) + ">";
+}
 
 std::string Check(int replyPort, long id) {
     return "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(replyPort) +
@@ -173,10 +226,71 @@ LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& ro
     return growth;
 }
 
+// Watches the day's log for the start of the real command: its frame, or the publication it
+// began, whichever the log shows first.
+class StartWatch {
+public:
+    StartWatch(const QString& root, const std::string& command) : root_(root) {
+        for (const auto& [path, size] : LogFiles(root)) offsets_[path] = size;
+        markers_ = {"Processing: " + command + ": Start"};
+        const size_t id = command.find("<EmissionId:");
+        if (id != std::string::npos) {
+            markers_.push_back("Podcast found: " + command.substr(id + 12, 8));
+        }
+    }
+    // Whether the log shows it now.
+    bool Seen() {
+        for (const auto& [path, size] : LogFiles(root_)) {
+            qint64& offset = offsets_[path];
+            if (size <= offset) continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) continue;
+            const QByteArray added = file.read(size - offset);
+            // A line cut at the end is read again next time.
+            const qsizetype end = added.lastIndexOf('\n');
+            if (end < 0) continue;
+            offset += end + 1;
+            const QByteArray lines = added.left(end + 1);
+            for (const std::string& marker : markers_) {
+                if (lines.contains(QByteArray::fromStdString(marker))) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString root_;
+    std::map<QString, qint64> offsets_;
+    std::vector<std::string> markers_;
+};
+
+// The lines added to the day's log since before that hold each of needles, all together.
+long LinesSince(const std::map<QString, qint64>& before, const QString& root,
+                std::initializer_list<const char*> needles) {
+    long lines = 0;
+    for (const auto& [path, size] : LogFiles(root)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (const auto known = before.find(path); known != before.end()) file.seek(known->second);
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            lines += std::all_of(needles.begin(), needles.end(),
+                                 [&line](const char* needle) { return line.contains(needle); });
+        }
+    }
+    return lines;
+}
+
+// A real command sent during a phase, atS after its start (past the phase's end: after it).
+struct RealCommand {
+    std::string text;
+    double atS;
+};
+
 struct Phase {
     const char* name;
-    bool mixed;
+    const Kind* mix;  // its cycle of 20, or none: checks only
     int perSecond;
+    std::vector<RealCommand> reals;
 };
 
 struct Figures {
@@ -186,7 +300,10 @@ struct Figures {
     long drops = 0;
     LogGrowth log;
     int seconds = 0;
-    QByteArray load;  // /proc/loadavg at the phase's end
+    QByteArray load;                 // /proc/loadavg at the phase's end
+    std::vector<double> realStartS;  // by real command: from its send to its start; -1: not seen
+    long publications = 0;           // of the first emission's article, its copies' work
+    long queueFull = 0;              // "UDP: Queue full" lines
 };
 
 // A field of /proc/<pid>/status in kB ("VmHWM").
@@ -224,6 +341,27 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
 
     CheckAnswers answers(count);
 
+    // The real commands: when each left, and when the log showed its start, watched on a thread of
+    // their own.
+    const size_t reals = phase.reals.size();
+    std::vector<StartWatch> watches;
+    for (const RealCommand& real : phase.reals) watches.emplace_back(root, real.text);
+    std::vector<Clock::time_point> realSentAt(reals);
+    std::vector<Clock::time_point> realStartedAt(reals);
+    std::vector<std::atomic<bool>> realSent(reals);
+    std::vector<std::atomic<bool>> realStarted(reals);
+    std::atomic<bool> stopWatching{false};
+    std::thread watcher([&] {
+        while (!stopWatching) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (size_t i = 0; i < reals; ++i) {
+                if (!realSent[i] || realStarted[i] || !watches[i].Seen()) continue;
+                realStartedAt[i] = Clock::now();
+                realStarted[i] = true;
+            }
+        }
+    });
+
     Socket sender(200);
     std::mt19937 random(20240601);
     auto junk = [&random](size_t size) {
@@ -232,10 +370,20 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
         return text;
     };
     long badPorts = 0;
+    const auto sendReal = [&](size_t i, long seq) {
+        realSentAt[i] = Clock::now();
+        sender.Send(rows[size_t(seq % long(rows.size()))], phase.reals[i].text);
+        realSent[i] = true;
+    };
     // Paced against the clock, so that the rate asked is the rate sent on a loaded machine.
     const Clock::time_point start = Clock::now();
     for (long seq = 0; seq < count; ++seq) {
-        const Kind kind = phase.mixed ? kMix[seq % 20] : Kind::Check;
+        for (size_t i = 0; i < reals; ++i) {
+            if (!realSent[i] && double(seq) / phase.perSecond >= phase.reals[i].atS) {
+                sendReal(i, seq);
+            }
+        }
+        const Kind kind = phase.mix != nullptr ? phase.mix[seq % 20] : Kind::Check;
         std::string datagram;
         switch (kind) {
             case Kind::Check: datagram = Check(answers.Port(), seq); break;
@@ -243,6 +391,8 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
                 datagram = "<Do:Podcast><EmissionId:NOSUCH" + std::to_string(seq % 100000) +
                            "><NoStation:1>";
                 break;
+            case Kind::Unknown: datagram = UnknownEmission(seq); break;
+            case Kind::Copy: datagram = NearCopy(seq); break;
             case Kind::Junk: datagram = junk(200); break;
             case Kind::Big: datagram = junk(60000); break;
             case Kind::BadPort:
@@ -262,9 +412,31 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
                 start + std::chrono::microseconds((seq + 1) * 1000000 / phase.perSecond));
         }
     }
+    // Those due after the flood.
+    for (size_t i = 0; i < reals; ++i) {
+        if (realSent[i]) continue;
+        std::this_thread::sleep_until(start +
+                                      std::chrono::microseconds(long(phase.reals[i].atS * 1e6)));
+        sendReal(i, count);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMs));
     answers.Stop();
     figures.load = LoadAverage();
+    const Clock::time_point watchEnd = Clock::now() + std::chrono::seconds(kStartWatchS);
+    const auto allStarted = [&] {
+        return std::all_of(realStarted.begin(), realStarted.end(),
+                           [](const std::atomic<bool>& started) { return started.load(); });
+    };
+    while (!allStarted() && Clock::now() < watchEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    stopWatching = true;
+    watcher.join();
+    for (size_t i = 0; i < reals; ++i) {
+        figures.realStartS.push_back(
+            realStarted[i] ? std::chrono::duration<double>(realStartedAt[i] - realSentAt[i]).count()
+                           : -1);
+    }
 
     for (long seq = 0; seq < count; ++seq) {
         if (!isCheck[size_t(seq)] || !answers.Answered(seq)) continue;
@@ -276,6 +448,9 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     figures.drops = UdpBench::SocketDrops(rows) - dropsBefore;
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     figures.log = GrowthSince(logBefore, root);
+    figures.publications =
+        LinesSince(logBefore, root, {"UL: Update Publication Date to: ", "ArticleId: ART00001"});
+    figures.queueFull = LinesSince(logBefore, root, {"UDP: Queue full"});
     return figures;
 }
 
@@ -292,38 +467,70 @@ void Print(const Phase& phase, const Figures& f) {
     const long lost = f.checks - answered;
     const double p99 = Percentile(f.ms, 0.99);
     const double log = MbPerMinute(f.log.Total(), f.seconds);
-    // The mix is held to the check targets; every phase to the log's.
-    const bool checksMet = !phase.mixed || (lost == 0 && p99 >= 0 && p99 <= kTargetP99Ms);
-    std::printf("%-12s %6d %9ld %8ld %8ld %6ld %9.2f %9.2f %8ld %9.3f  %-6s %-6s  %s\n", phase.name,
+    // The mixes are held to the check targets; every phase to the log's.
+    const bool mixed = phase.mix != nullptr;
+    const bool checksMet = !mixed || (lost == 0 && p99 >= 0 && p99 <= kTargetP99Ms);
+    std::printf("%-18s %6d %9ld %8ld %8ld %6ld %9.2f %9.2f %8ld %9.3f  %-6s %-6s  %s\n", phase.name,
                 phase.perSecond, f.datagrams, f.checks, answered, lost, Percentile(f.ms, 0.5), p99,
-                f.drops, log, phase.mixed ? Verdict(checksMet) : "-",
+                f.drops, log, mixed ? Verdict(checksMet) : "-",
                 Verdict(log <= kTargetLogMbPerMinute), f.load.constData());
 }
 
 void PrintLog(const Phase& phase, const Figures& f) {
     const auto perMinute = [&f](qint64 bytes) { return MbPerMinute(bytes, f.seconds); };
-    std::printf("%-12s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
+    std::printf("%-18s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
                 phase.perSecond, perMinute(f.log.Total()), perMinute(f.log.arrivals),
                 perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.commands),
                 perMinute(f.log.reports), perMinute(f.log.other));
 }
 
-// The phases' figures, then what the day's log grew by in each.
+// The real commands of a phase: when each left and how long it waited to start, and what the
+// copies of the first emission's command published meanwhile.
+void PrintReals(const Phase& phase, const Figures& f) {
+    for (size_t i = 0; i < phase.reals.size(); ++i) {
+        const double startS = f.realStartS[i];
+        char start[32];
+        if (startS >= 0) {
+            std::snprintf(start, sizeof start, "%.2f", startS);
+        } else {
+            std::snprintf(start, sizeof start, "> %d", kStartWatchS);
+        }
+        std::printf("%-18s %-36s %9.1f %10s  %-6s\n", phase.name, phase.reals[i].text.c_str(),
+                    phase.reals[i].atS, start, Verdict(startS >= 0 && startS <= kTargetStartS));
+    }
+    std::printf(
+        "%-18s publications of ART00001 by the copies: %ld; \"UDP: Queue full\" lines: %ld\n",
+        phase.name, f.publications, f.queueFull);
+}
+
+// The phases' figures, then what the day's log grew by in each, then the real commands sent.
 void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
-    std::printf("%-12s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
+    std::printf("%-18s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
                 "sent", "checks", "answered", "lost", "median ms", "p99 ms", "k.drops",
                 "log MB/min", "checks", "log", "load average at the end");
     for (const auto& [phase, figures] : results) Print(phase, figures);
     std::printf(
-        "\nthe day's log grew by, MB a minute:\n%-12s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "\nthe day's log grew by, MB a minute:\n%-18s %6s %10s %10s %10s %10s %10s %10s %10s\n",
         "phase", "rate/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintLog(phase, figures);
+    bool heading = false;
+    for (const auto& [phase, figures] : results) {
+        if (phase.reals.empty()) continue;
+        if (!heading) {
+            std::printf(
+                "\nreal commands amid the flood; target: each starts within %.0f s\n"
+                "%-18s %-36s %9s %10s  %-6s\n",
+                kTargetStartS, "phase", "command", "sent at s", "start s", "start");
+            heading = true;
+        }
+        PrintReals(phase, figures);
+    }
 }
 
 // The mix at each rate spread over the nine receive rows of a program of its own, started once the
 // first has ended, beside the same targets: the rows share the log's one budget, so the log grows
 // no faster than under the mix on one row.
-bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
+bool RunMixOverAllRows(int seconds, const std::vector<int>& rates, int realMixSeconds) {
     constexpr int kRows = 9;
     QTemporaryDir root;
     if (!root.isValid()) return false;
@@ -338,27 +545,38 @@ bool RunMixOverAllRows(int seconds, const std::vector<int>& rates) {
     const QByteArray loadBefore = LoadAverage();
     std::vector<std::pair<Phase, Figures>> results;
     for (int rate : rates) {
-        const Phase phase{"mix, 9 rows", true, rate};
+        const Phase phase{"mix, 9 rows", kMix, rate, {}};
         std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, rate);
         results.emplace_back(phase, Run(phase, seconds, rows, root.path()));
+    }
+    // Last: its real commands publish, which the phases above would measure. The second emission
+    // in the middle, and the first one's article a second after the flood.
+    if (realMixSeconds > 0) {
+        const Phase phase{
+            "mix + real, 9 rows",
+            kRealMix,
+            kRealMixRate,
+            {{kSecondEmission, realMixSeconds / 2.0}, {kFirstArticle, realMixSeconds + 1.0}}};
+        std::fprintf(stderr, "udp_flood_bench: %s at %d a second, %d s\n", phase.name,
+                     phase.perSecond, realMixSeconds);
+        results.emplace_back(phase, Run(phase, realMixSeconds, rows, root.path()));
     }
     AskToClose(root.path() + QStringLiteral("/run"));
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
 
     std::printf(
-        "\nthe same mix spread over the %d receive rows, %d s a phase; load average %s before\n"
+        "\nthe same mix spread over the %d receive rows, %d s a phase, then the mix with real "
+        "commands, %d s; load average %s before, %s after\n"
         "targets: no check lost, 99 %% answered within %.0f ms, the day's log within %.0f MB a "
         "minute\n",
-        kRows, seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
+        kRows, seconds, realMixSeconds, loadBefore.constData(), LoadAverage().constData(),
+        kTargetP99Ms, kTargetLogMbPerMinute);
     PrintPhases(results);
     return true;
 }
 
 // The queue's floods: commands that keep coming, with checks between them, and a real command
 // among them; how long the real one waits to start.
-constexpr double kTargetStartS = 30;
-// The longest the real command is watched for once the flood is over.
-constexpr int kStartWatchS = 120;
 
 struct QueuePhase {
     const char* name;
@@ -377,44 +595,7 @@ struct QueueFigures {
     double startS = -1;      // from the real command's send to its start; -1: not seen
     LogGrowth log;           // over the phase, the real command's publication included
     QByteArray load;
-};
-
-// Watches the day's log for the start of the real command: its frame, or the publication it
-// began, whichever the log shows first.
-class StartWatch {
-public:
-    StartWatch(const QString& root, const std::string& command) : root_(root) {
-        for (const auto& [path, size] : LogFiles(root)) offsets_[path] = size;
-        markers_ = {"Processing: " + command + ": Start"};
-        const size_t id = command.find("<EmissionId:");
-        if (id != std::string::npos) {
-            markers_.push_back("Podcast found: " + command.substr(id + 12, 8));
-        }
-    }
-    // Whether the log shows it now.
-    bool Seen() {
-        for (const auto& [path, size] : LogFiles(root_)) {
-            qint64& offset = offsets_[path];
-            if (size <= offset) continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) continue;
-            const QByteArray added = file.read(size - offset);
-            // A line cut at the end is read again next time.
-            const qsizetype end = added.lastIndexOf('\n');
-            if (end < 0) continue;
-            offset += end + 1;
-            const QByteArray lines = added.left(end + 1);
-            for (const std::string& marker : markers_) {
-                if (lines.contains(QByteArray::fromStdString(marker))) return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QString root_;
-    std::map<QString, qint64> offsets_;
-    std::vector<std::string> markers_;
+    long publications = 0;  // of the first emission's article, by the flood's copies
 };
 
 QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root) {
@@ -494,6 +675,8 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
     std::sort(figures.ms.begin(), figures.ms.end());
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
     figures.log = GrowthSince(logBefore, root);
+    figures.publications =
+        LinesSince(logBefore, root, {"UL: Update Publication Date to: ", "ArticleId: ART00001"});
     return figures;
 }
 
@@ -510,38 +693,38 @@ void PrintQueue(const QueuePhase& phase, const QueueFigures& f) {
     } else {
         std::snprintf(start, sizeof start, "> %d", kStartWatchS);
     }
-    std::printf("%-16s %6d %5d %8ld %8ld %8ld %6ld %9.2f %9.2f %10s %10.3f  %-6s %-6s %-6s  %s\n",
-                phase.name, phase.commandsPerSecond, phase.seconds, f.commands, f.checks, answered,
-                lost, Percentile(f.ms, 0.5), p99, start, log, Verdict(startMet), Verdict(checksMet),
-                Verdict(log <= kTargetLogMbPerMinute), f.load.constData());
+    std::printf(
+        "%-20s %6d %5d %8ld %8ld %8ld %6ld %9.2f %9.2f %10s %6ld %10.3f  %-6s %-6s %-6s  %s\n",
+        phase.name, phase.commandsPerSecond, phase.seconds, f.commands, f.checks, answered, lost,
+        Percentile(f.ms, 0.5), p99, start, f.publications, log, Verdict(startMet),
+        Verdict(checksMet), Verdict(log <= kTargetLogMbPerMinute), f.load.constData());
 }
 
 void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
     const auto perMinute = [&](qint64 bytes) { return MbPerMinute(bytes, phase.seconds); };
-    std::printf("%-16s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
+    std::printf("%-20s %6d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n", phase.name,
                 phase.commandsPerSecond, perMinute(f.log.Total()), perMinute(f.log.arrivals),
                 perMinute(f.log.replies), perMinute(f.log.counts), perMinute(f.log.commands),
                 perMinute(f.log.reports), perMinute(f.log.other));
 }
 
-// The two floods, seconds long each.
-std::vector<QueuePhase> QueuePhases(int unknownSeconds, int repeatSeconds) {
+// The floods, seconds long each.
+std::vector<QueuePhase> QueuePhases(int unknownSeconds, int repeatSeconds, int nearSeconds) {
     std::vector<QueuePhase> phases;
     if (unknownSeconds > 0) {
         // Emission ids the demo site does not hold, a new one each time.
-        phases.push_back(QueuePhase{
-            "unknown + real", unknownSeconds, 500, 100,
-            [](long n) {
-                return "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + n % 90000) +
-                       "><Seq:" + std::to_string(n) + ">";
-            },
-            "<Do:Podcast><EmissionId:POD00001>", std::min(5.0, unknownSeconds / 2.0)});
+        phases.push_back(QueuePhase{"unknown + real", unknownSeconds, 500, 100, UnknownEmission,
+                                    kFirstEmission, std::min(5.0, unknownSeconds / 2.0)});
     }
     if (repeatSeconds > 0) {
-        phases.push_back(
-            QueuePhase{"repeat + other", repeatSeconds, 100, 100,
-                       [](long) { return std::string("<Do:Podcast><EmissionId:POD00001>"); },
-                       "<Do:Podcast><EmissionId:POD00002>", double(repeatSeconds)});
+        phases.push_back(QueuePhase{"repeat + other", repeatSeconds, 100, 100,
+                                    [](long) { return kFirstEmission; }, kSecondEmission,
+                                    double(repeatSeconds)});
+    }
+    // Texts that differ, each doing the very work of the first emission's command.
+    if (nearSeconds > 0) {
+        phases.push_back(QueuePhase{"near-copies + other", nearSeconds, 100, 100, NearCopy,
+                                    kSecondEmission, double(nearSeconds)});
     }
     return phases;
 }
@@ -562,17 +745,70 @@ void PrintQueuePhases(const QueueResults& results) {
     std::printf(
         "\ncommands that keep coming with a real command among them, %d checks a second between; "
         "targets: the real command starts within %.0f s, no check lost, 99 %% answered within "
-        "%.0f ms, the day's log within %.0f MB a minute\n",
+        "%.0f ms, the day's log within %.0f MB a minute; publ.: publications of ART00001 by the "
+        "flood's commands\n",
         results.front().first.checksPerSecond, kTargetStartS, kTargetP99Ms, kTargetLogMbPerMinute);
-    std::printf("%-16s %6s %5s %8s %8s %8s %6s %9s %9s %10s %10s  %-6s %-6s %-6s  %s\n", "phase",
-                "cmd/s", "s", "commands", "checks", "answered", "lost", "median ms", "p99 ms",
-                "start s", "log MB/min", "start", "checks", "log", "load average at the end");
+    std::printf("%-20s %6s %5s %8s %8s %8s %6s %9s %9s %10s %6s %10s  %-6s %-6s %-6s  %s\n",
+                "phase", "cmd/s", "s", "commands", "checks", "answered", "lost", "median ms",
+                "p99 ms", "start s", "publ.", "log MB/min", "start", "checks", "log",
+                "load average at the end");
     for (const auto& [phase, figures] : results) PrintQueue(phase, figures);
     std::printf(
-        "\nthe day's log grew by, MB a minute:\n%-16s %6s %10s %10s %10s %10s %10s %10s %10s\n",
+        "\nthe day's log grew by, MB a minute:\n%-20s %6s %10s %10s %10s %10s %10s %10s %10s\n",
         "phase", "cmd/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
 }
+
+// The demo's FTP server (127.0.0.1:2121, user and password "demo", folder "/podcast"), so that the
+// real commands publish whole: the conversion, the uploads and the pause after them, as on a
+// station. Started only when nothing listens there yet; without it the publications fail at
+// their connection.
+class DemoFtpServer {
+public:
+    DemoFtpServer() {
+        if (Listening()) {
+            note_ = "something listens on 127.0.0.1:2121 already: the publications go there";
+            return;
+        }
+        QDir(home_.path()).mkpath(QStringLiteral("podcast"));
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("2121"),
+             QStringLiteral("-u"), QStringLiteral("demo"), QStringLiteral("-P"),
+             QStringLiteral("demo"), QStringLiteral("-d"), home_.path(), QStringLiteral("-w")});
+        QElapsedTimer waited;
+        waited.start();
+        while (!Listening() && waited.elapsed() < 10000 &&
+               server_.state() != QProcess::NotRunning) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        note_ = Listening() ? "the demo's FTP server runs on 127.0.0.1:2121"
+                            : "no FTP server could start on 127.0.0.1:2121: the publications fail "
+                              "at their connection";
+    }
+    ~DemoFtpServer() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+    DemoFtpServer(const DemoFtpServer&) = delete;
+    DemoFtpServer& operator=(const DemoFtpServer&) = delete;
+
+    const char* Note() const { return note_; }
+
+private:
+    static bool Listening() {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, 2121);
+        return probe.waitForConnected(500);
+    }
+    QTemporaryDir home_;
+    QProcess server_;
+    const char* note_ = "";
+};
 
 // The value of a "--name=value" argument, or fallback.
 int NamedArgument(int argc, char** argv, const char* name, int fallback) {
@@ -595,9 +831,12 @@ int main(int argc, char** argv) {
         rates.push_back(std::max(10, atoi(argv[i])));
     }
     const std::vector<QueuePhase> queuePhases = QueuePhases(
-        NamedArgument(argc, argv, "unknown", 60), NamedArgument(argc, argv, "repeat", 10));
+        NamedArgument(argc, argv, "unknown", 60), NamedArgument(argc, argv, "repeat", 10),
+        NamedArgument(argc, argv, "nearcopies", 10));
+    const int realMixSeconds = NamedArgument(argc, argv, "realmix", 300);
     if (rates.empty()) rates = {2000, 5000};
 
+    const DemoFtpServer ftp;
     QTemporaryDir root;
     if (!root.isValid()) return 1;
     const int row = UdpBench::FreePort();
@@ -606,10 +845,10 @@ int main(int argc, char** argv) {
 
     std::vector<Phase> phases;
     for (int rate : rates) {
-        phases.push_back(Phase{"checks only", false, rate});
-        phases.push_back(Phase{"mix", true, rate});
+        phases.push_back(Phase{"checks only", nullptr, rate, {}});
+        phases.push_back(Phase{"mix", kMix, rate, {}});
     }
-    phases.push_back(Phase{"checks only", false, checksOnly});
+    phases.push_back(Phase{"checks only", nullptr, checksOnly, {}});
 
     const QByteArray loadBefore = LoadAverage();
     std::vector<std::pair<Phase, Figures>> results;
@@ -624,12 +863,15 @@ int main(int argc, char** argv) {
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
 
     std::printf(
-        "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before\n"
+        "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before, %s "
+        "after; %s\n"
         "targets: the mix loses no check and answers 99 %% within %.0f ms; the day's log grows "
         "by %.0f MB a minute at most under any phase\n",
-        seconds, loadBefore.constData(), kTargetP99Ms, kTargetLogMbPerMinute);
+        seconds, loadBefore.constData(), LoadAverage().constData(), ftp.Note(), kTargetP99Ms,
+        kTargetLogMbPerMinute);
     PrintPhases(results);
     PrintQueuePhases(queueResults);
     std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
-    return RunMixOverAllRows(seconds, rates) ? 0 : 1;
+    std::fflush(stdout);
+    return RunMixOverAllRows(seconds, rates, realMixSeconds) ? 0 : 1;
 }

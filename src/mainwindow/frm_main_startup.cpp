@@ -40,6 +40,7 @@
 #include "platform/paths/path_mapper.h"
 #include "platform/text/cp1252.h"
 #include "podcast/command_execution.h"
+#include "podcast/command_work.h"
 #include "podcast/feed_file.h"
 #include "podcast/ftp_publication.h"
 #include "records/records_setup.h"
@@ -356,8 +357,9 @@ void Frm_Main::InitGeneral() {
     });
 
     WaitWindowStep(QStringLiteral("Zunder: Init: General"), true, true);
-    // Before the dialog listens: a datagram that is no command is dropped from the first.
-    FrmSetup::SetCommandFilter(&Podcast::IsCommand);
+    // Before the dialog listens: a datagram that is no command, or a command that cannot work, is
+    // dropped from the first, and the queue knows each command by its work.
+    FrmSetup::SetCommandReader(&Podcast::ReadForQueue);
     step([this] { FrmSetup::Load(this); });
     FrmSetup::SetCommandHandler(&Podcast::UDPArrival);
 

@@ -14,7 +14,7 @@ constexpr std::array<const char*, DatagramLog::kKinds> kKindTexts{
     "checks",
     "commands queued",
     "commands dropped, the queue being full",
-    "repeats of a command waiting in the queue",
+    "copies of a command waiting in the queue",
     "datagrams dropped",
     "montage announces and replies",
     "commands refused",
@@ -47,11 +47,11 @@ DatagramLog::Datagram DatagramLog::Begin(int row, int64_t now) {
     return Datagram{int(RowOf(row)), lines_ < kLinesPerSecond && chars_ < kCharsPerSecond};
 }
 
-void DatagramLog::Line(const Datagram& datagram, const QString& line, bool incident) {
-    if (!datagram.writes && !incident) return;
+void DatagramLog::Line(const Datagram& datagram, const QString& line, Past past) {
+    if (!datagram.writes && past == Past::LeftOut) return;
     ++lines_;
     chars_ += line.size() + kLineOverheadChars;
-    Lib_Public::TraceLogOutside(line, incident);
+    Lib_Public::TraceLogOutside(line, past == Past::Incident);
 }
 
 void DatagramLog::Stamped(const Datagram& datagram, const QStringList& lines) {

@@ -29,7 +29,7 @@ public:
 
     // What became of a datagram that was only counted. A command refused at once when it ran is
     // counted here too, for the lines its run would have written.
-    enum class Kind { Check, Command, QueueFull, Repeat, Dropped, Montage, Refused };
+    enum class Kind { Check, Command, QueueFull, Copy, Dropped, Montage, Refused };
     static constexpr int kKinds = 7;
 
     explicit DatagramLog(int rows) : rows_(size_t(rows)) {}
@@ -43,9 +43,12 @@ public:
     // A datagram arrives on row at now (a tick count): a second that is over writes its counts
     // first.
     Datagram Begin(int row, int64_t now);
+    // What a line does when its datagram does not write: it is left out, or written all the same,
+    // or written as an incident (which it is whatever the rate).
+    enum class Past { LeftOut, Written, Incident };
     // A line about the datagram, counted against the budget: written when its datagram writes,
-    // and an incident whatever the rate.
-    void Line(const Datagram& datagram, const QString& line, bool incident = false);
+    // or past the budget as past says.
+    void Line(const Datagram& datagram, const QString& line, Past past = Past::LeftOut);
     // Lines stamped already (a refused command's run), counted against the budget, each with its
     // line end: written when their datagram writes.
     void Stamped(const Datagram& datagram, const QStringList& lines);

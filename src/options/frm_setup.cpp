@@ -115,7 +115,7 @@ FrmSetup::FrmSetup(QWidget* owner)
             const Lib_Systeme::WaitDepthScope running;
             return UDPArrival(command);
         },
-        &IsQueuedCommand, this);
+        &ReadQueuedCommand, this);
     reseau_->Attach(*udp_);
     // A row that listens, however it came to, ends the reminders of a lost reception.
     connect(udp_, &UdpHub::ListenLocked, this, [](int, bool locked) {
@@ -507,27 +507,27 @@ FrmSetup::CommandHandler& QueuedCommandHandler() {
     static FrmSetup::CommandHandler handler;
     return handler;
 }
-FrmSetup::CommandFilter& QueuedCommandFilter() {
-    static FrmSetup::CommandFilter filter;
-    return filter;
+CommandReader& QueuedCommandReader() {
+    static CommandReader reader;
+    return reader;
 }
 
 const FreshRun::Registration kFreshRun([] {
     unloading = false;
     QueuedCommandHandler() = nullptr;
-    QueuedCommandFilter() = nullptr;
+    QueuedCommandReader() = nullptr;
 });
 }  // namespace
 
 FrmSetup::CommandHandler FrmSetup::SetCommandHandler(CommandHandler handler) {
     return std::exchange(QueuedCommandHandler(), std::move(handler));
 }
-FrmSetup::CommandFilter FrmSetup::SetCommandFilter(CommandFilter filter) {
-    return std::exchange(QueuedCommandFilter(), std::move(filter));
+CommandReader FrmSetup::SetCommandReader(CommandReader reader) {
+    return std::exchange(QueuedCommandReader(), std::move(reader));
 }
-bool FrmSetup::IsQueuedCommand(const QString& text) {
-    const CommandFilter& filter = QueuedCommandFilter();
-    return !filter || filter(text);
+CommandReading FrmSetup::ReadQueuedCommand(const QString& text) {
+    const CommandReader& reader = QueuedCommandReader();
+    return reader ? reader(text) : CommandReading::ByText(text);
 }
 bool FrmSetup::UDPArrival(QString message) {
     if (QueuedCommandHandler()) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "options/command_reading.h"
 #include "shell/window_holder.h"
 
 class CheckedBox;
@@ -137,10 +138,11 @@ public:
     // whether the command did work; an empty function removes it. Returns the handler replaced.
     using CommandHandler = std::function<bool(const QString&)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
-    // Which texts the handler carries out: the reception queues those alone and drops the others.
-    // While none is set every text is queued. Returns the filter replaced.
-    using CommandFilter = std::function<bool(const QString&)>;
-    static CommandFilter SetCommandFilter(CommandFilter filter);
+    // The program's own reading of a received text (command_reading.h): the reception queues the
+    // commands the handler carries out and that can work, known by the work they will do, and
+    // drops the others. While none is set every text is queued, known by its text. Returns the
+    // reader replaced.
+    static CommandReader SetCommandReader(CommandReader reader);
     // The database folder of the zone whose configuration folder is given: REPBTR of its
     // "QZ_SYS.ini", as the zones' load step reads it (with the default for a blank folder).
     static QString ZoneDataFolder(const QString& configFolder);
@@ -212,8 +214,8 @@ private:
     // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
     // shared by every instance; empty, after a report under label, when the base has no folder.
     static QString ProgramSettingsFile(const QString& label);
-    // What the filter set says of text; true while none is set.
-    static bool IsQueuedCommand(const QString& text);
+    // What the reader set makes of text; a command known by its text while none is set.
+    static CommandReading ReadQueuedCommand(const QString& text);
 
     // Change handlers of the general settings and the trace switches.
     void MarkGeneralChanged();

@@ -71,11 +71,11 @@ QString UdpHub::Named(const QString& text) {
 }
 
 UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
-               std::function<bool(const QString&)> isCommand, QObject* parent)
+               CommandReader readCommand, QObject* parent)
     : QObject(parent),
       rows_(&rows),
       runCommand_(std::move(runCommand)),
-      isCommand_(std::move(isCommand)),
+      readCommand_(std::move(readCommand)),
       readBuffer_(kReadBufferSize, Qt::Uninitialized) {
     setObjectName(QStringLiteral("UdpHub"));
     for (int i = 0; i < kRowCount; ++i) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <utility>
 
+#include "options/command_reading.h"
 #include "options/datagram_log.h"
 
 struct SocketFailure;
@@ -68,6 +70,10 @@ public:
     // command at a time. A command refused at once takes none: a flood of them would otherwise
     // hold a real command for as many pauses as they are.
     static constexpr int kCommandPauseMs = 2000;
+    // The most queued commands the drain asks about again in one turn of the event loop, those
+    // read before the base could be asked: each is one look into the base, and those that cannot
+    // work leave without a run.
+    static constexpr int kAskedPerTurn = 64;
     // A pause that ends inside a database call's wait is prolonged by this much, until the next
     // command may start. One that ends inside a datagram's handling ends with that handling.
     static constexpr int kPauseRetryMs = 10;
@@ -82,11 +88,12 @@ public:
     // returns once done, saying whether it did work: the pause follows such a command, and the
     // next command waits for both. What a command writes until it starts its work is held
     // (Lib_Public::HeldRun, which runCommand ends with Lib_Public::RunStartsWork); the lines of one
-    // that did none go under the rows' budget, as lines of the row it came to. isCommand tells the
-    // texts that runCommand carries out: any other is logged and dropped as it arrives, never
-    // queued.
+    // that did none go under the rows' budget, as lines of the row it came to. readCommand reads
+    // each text as runCommand would (command_reading.h), without letting events run: a text that
+    // is no command, or a command that cannot work, is logged and dropped as it arrives, never
+    // queued, and the queue knows each command by the work it will do.
     UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
-           std::function<bool(const QString&)> isCommand, QObject* parent);
+           CommandReader readCommand, QObject* parent);
 
     // The dialog goes away: the hub leaves its parent, stops its timer, logs the commands that
     // will not run, and from then on neither reads the rows nor runs, reads or sends anything.
@@ -131,9 +138,9 @@ public:
     // when it does not listen (the montage driver answers from the row it named). Throws
     // SocketFailure; nothing leaves once the hub is retired.
     void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
-    // The commands waiting, oldest first, exactly as received (no two the same), and the memory
-    // their texts take.
-    const QStringList& UdpCommandQueue() const { return queue_; }
+    // The commands waiting, oldest first, exactly as received (no two that do the same work), and
+    // the memory their texts take.
+    QStringList UdpCommandQueue() const;
     qsizetype UdpCommandQueueBytes() const { return queueBytes_; }
     bool TimerUDPActive() const;
     // Test hook: the pause after a command that did work, shortened for tests that run many
@@ -155,9 +162,10 @@ signals:
     void ListenRefused(int index, const QString& refusal);
     // Receive row index, tried again on its own, listens now (ListenLocked came first).
     void ListensAgain(int index);
-    // The queue's list: a command joined its end, the oldest left it, every command left it.
+    // The queue's list: a command joined its end, the command at index left it (the oldest to
+    // run, or one refused in its place), every command left it.
     void CommandQueued(const QString& command);
-    void CommandTaken();
+    void CommandTaken(int index);
     void QueueCleared();
 
 private:
@@ -198,9 +206,12 @@ private:
     bool ReadDatagram(QUdpSocket& socket, QString& text, Sender& sender);
     void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
-    void AppendCommand(const QString& text, const DatagramLog::Datagram& log);
-    // A command past one of the queue's bounds, named by the bound it met.
-    void RefuseCommand(const QString& text, const QString& bound, const DatagramLog::Datagram& log);
+    void AppendCommand(const QString& text, const CommandReading& reading,
+                       const DatagramLog::Datagram& log);
+    // A command past one of the queue's bounds, named by the bound it met; mayWork: it passed the
+    // checks made before a run, and is named in the log once a run of drops, whatever the rate.
+    void RefuseCommand(const QString& text, const QString& work, bool mayWork, const QString& bound,
+                       const DatagramLog::Datagram& log);
     void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
                       DatagramLog::Kind kind = DatagramLog::Kind::Dropped);
     // A datagram whose lines were not written is counted under its row (the first of its kind in
@@ -216,14 +227,22 @@ private:
     bool MayRunCommand() const;
     // Takes, runs and logs the oldest command, then starts the pause after it when it did work.
     void RunNextCommand();
-    // A queued command and the receive row it came to.
+    // A queued command: its text, the receive row it came to, the work it will do, and whether
+    // the checks that ask the base were made.
     struct QueuedCommand {
         QString text;
         int row = 0;
+        QString work;
+        bool checked = true;
     };
-    // The oldest command leaves the queue, or every one does.
-    QueuedCommand TakeCommand();
+    // The command at index leaves the queue, or every one does.
+    QueuedCommand TakeCommand(qsizetype index = 0);
     void ClearQueue();
+    // The queued commands read before the base could be asked are asked again; those that cannot
+    // work leave the queue, refused as they would have been at their arrival.
+    void RefuseQueuedThatCannotWork();
+    // The same for the one at index: whether it left the queue.
+    bool AskAgain(qsizetype index);
     // The lines of the run of a command refused at once, under the rows' budget, as the row it
     // came to would have logged them.
     void LogRefusedRun(const QueuedCommand& command, const QStringList& lines);
@@ -263,22 +282,24 @@ private:
 
     const UdpRowSettings* rows_;
     std::function<bool(const QString&)> runCommand_;
-    std::function<bool(const QString&)> isCommand_;
+    CommandReader readCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
-    QStringList queue_;
-    // The row each came to, in the same order.
-    QList<int> queueRows_;
-    // The same texts, to tell a repeat of a command still waiting, and what they take.
-    QSet<QString> waiting_;
+    QList<QueuedCommand> queue_;
+    // The works waiting, each with the text that brought it, to tell a copy of a command still
+    // waiting; what their texts take; how many were not checked.
+    QHash<QString, QString> waiting_;
     qsizetype queueBytes_ = 0;
+    qsizetype unchecked_ = 0;
     QTimer* timerUDP_ = nullptr;
     // The pause after a command (none after one that did no work); the drain is busy until it
     // ends.
     QTimer* pauseTimer_ = nullptr;
     bool queueBusy_ = false;
     // Commands are being dropped, the queue being full; the run of drops ends once the queue is
-    // down to half its bounds.
+    // down to half its bounds. The works of the dropped commands that could have worked that the
+    // log has named in the run.
     bool dropping_ = false;
+    QSet<QString> namedDrops_;
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
     // A step of the drain (its start at a tick, the next command at the end of a pause) that came

@@ -234,7 +234,8 @@ void UdpPages::Attach(UdpHub& hub) {
     }
     connect(&hub, &UdpHub::CommandQueued, listeUL_,
             [this](const QString& command) { listeUL_->addItem(command); });
-    connect(&hub, &UdpHub::CommandTaken, listeUL_, [this] { delete listeUL_->takeItem(0); });
+    connect(&hub, &UdpHub::CommandTaken, listeUL_,
+            [this](int index) { delete listeUL_->takeItem(index); });
     connect(&hub, &UdpHub::QueueCleared, listeUL_, [this] { listeUL_->clear(); });
 }
 

@@ -3,7 +3,8 @@
 // arriving, checks keep being answered), until the queue is empty or the program closes. A command
 // refused at once has the next one start at the event loop's next turn, and the lines of its run,
 // held until then, go under the receive rows' budget: anyone may send such commands as fast as they
-// like.
+// like. A command queued before the base could be asked is asked before it runs: one that cannot
+// work leaves without a run, many in a turn.
 #include <QTimer>
 #include <utility>
 
@@ -59,26 +60,87 @@ bool UdpHub::MayRunCommand() const {
     return !Lib_Data_BTrieve::CallInProgress();
 }
 
-UdpHub::QueuedCommand UdpHub::TakeCommand() {
-    QueuedCommand command{queue_.takeFirst(), queueRows_.takeFirst()};
-    waiting_.remove(command.text);
+QStringList UdpHub::UdpCommandQueue() const {
+    QStringList texts;
+    texts.reserve(queue_.size());
+    for (const QueuedCommand& command : queue_) texts.append(command.text);
+    return texts;
+}
+
+UdpHub::QueuedCommand UdpHub::TakeCommand(qsizetype index) {
+    QueuedCommand command = queue_.takeAt(index);
+    waiting_.remove(command.work);
     queueBytes_ -= command.text.size() * qsizetype(sizeof(QChar));
+    if (!command.checked) --unchecked_;
     // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
-    if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) dropping_ = false;
+    if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) {
+        dropping_ = false;
+        namedDrops_.clear();
+    }
+    Lib_Public::TrapStep(kLabel, [&] { emit CommandTaken(int(index)); });
     return command;
 }
 
 void UdpHub::ClearQueue() {
     queue_.clear();
-    queueRows_.clear();
     waiting_.clear();
     queueBytes_ = 0;
+    unchecked_ = 0;
     dropping_ = false;
+    namedDrops_.clear();
+}
+
+void UdpHub::RefuseQueuedThatCannotWork() {
+    for (qsizetype index = 0; unchecked_ > 0 && index < queue_.size();) {
+        if (queue_[index].checked || !AskAgain(index)) ++index;
+    }
+}
+
+bool UdpHub::AskAgain(qsizetype index) {
+    const QString text = queue_[index].text;
+    CommandReading reading = CommandReading::ByText(text);
+    Lib_Public::TrapStep(kLabel, [&] {
+        if (readCommand_) reading = readCommand_(text);
+    });
+    // A failure's report may have let events run: the command may be gone, or the hub.
+    if (retired_ || index >= queue_.size() || queue_[index].text != text) return false;
+    switch (reading.outlook) {
+        case CommandReading::Outlook::Unchecked: return false;
+        case CommandReading::Outlook::MayWork:
+            queue_[index].checked = true;
+            --unchecked_;
+            return false;
+        case CommandReading::Outlook::NotACommand:
+        case CommandReading::Outlook::CannotWork: break;
+    }
+    const QueuedCommand refused = TakeCommand(index);
+    const QString why = reading.outlook == CommandReading::Outlook::CannotWork
+                            ? reading.why
+                            : QStringLiteral("not a command of this program");
+    DropDatagram(refused.text, why, datagramLog_.Begin(refused.row, GetTickCountMs()),
+                 DatagramLog::Kind::Refused);
+    return true;
 }
 
 void UdpHub::RunNextCommand() {
+    // Commands read before the base could be asked are asked now, many in a turn: those that
+    // cannot work leave without a run, and without taking a turn of the event loop each.
+    for (int asked = 0; !queue_.isEmpty() && !queue_.first().checked; ++asked) {
+        if (asked == kAskedPerTurn) {
+            pauseTimer_->start(0);
+            return;
+        }
+        if (!AskAgain(0) && (queue_.isEmpty() || !queue_.first().checked)) break;
+    }
+    if (retired_) {
+        queueBusy_ = false;
+        return;
+    }
+    if (queue_.isEmpty()) {
+        EndDrain();
+        return;
+    }
     const QueuedCommand command = TakeCommand();
-    Lib_Public::TrapStep(kLabel, [this] { emit CommandTaken(); });
     // A command whose run failed may have done part of its work: it is paused after, and its lines
     // are written whole.
     bool worked = true;
@@ -164,10 +226,10 @@ void UdpHub::EndDrain() {
 
 void UdpHub::LogCommandsLeft() {
     // They will not run: the log keeps them, so that none is lost without a trace.
-    for (const QString& command : std::as_const(queue_)) {
+    for (const QueuedCommand& command : std::as_const(queue_)) {
         Lib_Public::TrapStep(kLabel, [&] {
             Lib_Public::TraceLog(QStringLiteral("UDP: Not processed, the program is closing: ") +
-                                 Named(command));
+                                 Named(command.text));
         });
     }
     ClearQueue();

@@ -1,11 +1,12 @@
 // What arrives on the receive rows: every datagram is read as Windows-1252 text, shown on its row,
 // logged and dispatched: the montage program's announce and replies go to the waiting montage
 // driver (from that program alone), a liveness check is answered at once, a command the program
-// carries out joins the command queue, and anything else is dropped. A row reads until its socket
-// is empty, in slices, so that a flood on one row leaves the others, the timers and the windows
-// running: the end of a slice is the event loop's turn, and nothing on the way of a datagram
-// takes one of its own. What the rows log of their datagrams shares one budget for all the rows
-// (datagram_log.h), and so do the lines of the commands refused at once when they run.
+// carries out and that can work joins the command queue, once for the work it will do, and
+// anything else is dropped. A row reads until its socket is empty, in slices, so that a flood on
+// one row leaves the others, the timers and the windows running: the end of a slice is the event
+// loop's turn, and nothing on the way of a datagram takes one of its own. What the rows log of
+// their datagrams shares one budget for all the rows (datagram_log.h), and so do the lines of the
+// commands refused at once when they run.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -232,15 +233,23 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
     } else if (Begins(text, kCheck)) {
         AnswerCheck(text, sender, log);
     } else {
-        // Queued, a text that no command handles would still take a place in the queue and a
-        // turn of its drain, ahead of the real commands.
-        bool command = true;
-        Lib_Public::TrapStep(kLabel, [&] { command = !isCommand_ || isCommand_(text); });
-        if (!command) {
-            DropDatagram(text, QStringLiteral("not a command of this program"), log);
-            return;
+        // Queued, a text that no command handles, or a command that can do nothing, would still
+        // take a place in the queue and a turn of its drain, ahead of the real commands.
+        CommandReading reading = CommandReading::ByText(text);
+        Lib_Public::TrapStep(kLabel, [&] {
+            if (readCommand_) reading = readCommand_(text);
+        });
+        switch (reading.outlook) {
+            case CommandReading::Outlook::NotACommand:
+                DropDatagram(text, QStringLiteral("not a command of this program"), log);
+                return;
+            case CommandReading::Outlook::CannotWork:
+                DropDatagram(text, reading.why, log, DatagramLog::Kind::Refused);
+                return;
+            case CommandReading::Outlook::MayWork:
+            case CommandReading::Outlook::Unchecked: break;
         }
-        Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text, log); });
+        Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text, reading, log); });
     }
 }
 
@@ -320,30 +329,42 @@ void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
     });
 }
 
-void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log) {
+void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
+                           const DatagramLog::Datagram& log) {
     if (retired_) return;
+    const QString work = reading.work.isEmpty() ? text : reading.work;
     // A program that repeats a command it thinks unanswered would fill the queue with copies, and
-    // the command would run as many times. The one running is not waiting: a copy of it is queued
-    // once, since what it publishes may have changed since it started.
-    if (waiting_.contains(text)) {
-        DropDatagram(text, QStringLiteral("the same command waits in the queue"), log,
-                     DatagramLog::Kind::Repeat);
-        return;
-    }
-    if (queue_.size() >= kQueueBound) {
-        RefuseCommand(text, QStringLiteral("%1 commands").arg(kQueueBound), log);
+    // the command would run as many times; so would texts that differ in what the command does
+    // not read (letter case, blanks, other tokens). The one running is not waiting: a copy of it
+    // is queued once, since what it publishes may have changed since it started.
+    if (const auto waiting = waiting_.constFind(work); waiting != waiting_.cend()) {
+        DropDatagram(text,
+                     QStringLiteral("a copy of a command waiting in the queue: ") + Named(*waiting),
+                     log, DatagramLog::Kind::Copy);
         return;
     }
     const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    const bool mayWork = reading.outlook == CommandReading::Outlook::MayWork;
+    const auto full = [&] {
+        return queue_.size() >= kQueueBound || queueBytes_ + bytes > kQueueBytesBound;
+    };
+    // A command that can work takes the place of those queued before the base could be asked
+    // that, asked now, cannot.
+    if (mayWork && full()) RefuseQueuedThatCannotWork();
+    if (queue_.size() >= kQueueBound) {
+        RefuseCommand(text, work, mayWork, QStringLiteral("%1 commands").arg(kQueueBound), log);
+        return;
+    }
     if (queueBytes_ + bytes > kQueueBytesBound) {
-        RefuseCommand(text, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
+        RefuseCommand(text, work, mayWork, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
         return;
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
-    queue_.append(text);
-    queueRows_.append(log.row);
-    waiting_.insert(text);
+    const bool checked = reading.outlook != CommandReading::Outlook::Unchecked;
+    queue_.append(QueuedCommand{text, log.row, work, checked});
+    waiting_.insert(work, text);
     queueBytes_ += bytes;
+    if (!checked) ++unchecked_;
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
@@ -352,18 +373,22 @@ void UdpHub::AppendCommand(const QString& text, const DatagramLog::Datagram& log
 
 // Every refusal is logged, up to the row's rate; only the first of a run is an incident, and it is
 // written whatever the rate, so that a flood neither buries the incidents list nor has the main
-// window redraw it at each datagram.
-void UdpHub::RefuseCommand(const QString& text, const QString& bound,
-                           const DatagramLog::Datagram& log) {
-    const auto line = [&] {
-        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") +
-               Named(text);
+// window redraw it at each datagram. A command that could have worked is named whole whatever the
+// rate, once a run: what it asked for is lost, and only the log can say so.
+void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWork,
+                           const QString& bound, const DatagramLog::Datagram& log) {
+    const auto line = [&](const QString& shown) {
+        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") + shown;
     };
     if (!dropping_) {
-        datagramLog_.Line(log, line(), true);
+        datagramLog_.Line(log, line(mayWork ? Logged(text) : Named(text)),
+                          DatagramLog::Past::Incident);
+    } else if (mayWork && !namedDrops_.contains(work)) {
+        datagramLog_.Line(log, line(Logged(text)), DatagramLog::Past::Written);
     } else {
-        if (log.writes) datagramLog_.Line(log, line());
+        if (log.writes) datagramLog_.Line(log, line(Named(text)));
         CountDatagram(log, DatagramLog::Kind::QueueFull, text);
     }
+    if (mayWork) namedDrops_.insert(work);
     dropping_ = true;
 }

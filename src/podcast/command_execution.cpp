@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QTime>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -28,17 +27,15 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
-#include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
+#include "podcast/command_tokens.h"
 #include "podcast/record_values.h"
 #include "sound/sound_path.h"
 #include "state/db_state.h"
 #include "state/program_state.h"
-#include "state/settings_state.h"
 #include "system/files.h"
-#include "system/inside_folder.h"
 
 namespace Podcast {
 namespace {
@@ -49,17 +46,12 @@ namespace E = PodcastEmissionRecord;
 namespace A = PodcastArticleRecord;
 
 const QString kLabel = QStringLiteral("FrmSetup:UDPArrival");
-const QString kCommandWord = QStringLiteral("PODCAST");
 const QString kYes = QStringLiteral("O");
 const QString kNotAStation = QStringLiteral("N");
 
-constexpr int kIdWidth = 8;
 // Key 1 of the articles: emission id (8), article sequence (5), song id (8).
 constexpr int kArticleKey1Width = 21;
 constexpr int kAfterEmissionWidth = 13;
-constexpr int16_t kMaskStations = 10;
-// The work folders of the options dialog: Bya, Music Story and podcast.
-constexpr int kWorkFolders = 3;
 
 constexpr int kSecondGieKind = 2;
 
@@ -69,32 +61,6 @@ constexpr int kModeOnce = 2;
 constexpr int kModeAlways = 3;
 constexpr int kModeOnItsDay = 4;
 constexpr int kModeWhenSoundChanged = 5;
-
-enum class Search { Emission, Article, Song };
-
-// The command's tokens, in the order they are read.
-struct Command {
-    QString action;
-    QString emissionId;
-    QString articleId;
-    QString songId;
-    QString soundFile;
-    QString gieOnly;
-    int16_t zone = 0;
-    int16_t station = -1;
-};
-
-// The leading number of text as the nearest 16-bit integer; a value out of range is reported and
-// target keeps what it held.
-void ReadInt16(const QString& text, const QString& token, int16_t& target) {
-    const double value = std::nearbyint(Lib_Public::Val(text));
-    if (!std::isfinite(value) || value < INT16_MIN || value > INT16_MAX) {
-        Lib_Public::ReportError(kLabel, ErrNo::Overflow,
-                                QStringLiteral("Overflow: ") + token + UdpHub::Named(text));
-        return;
-    }
-    target = int16_t(value);
-}
 
 // Two-digit years as the suite reads them: 0-29 this century, 30-99 the last.
 int CenturyYear(int year) {
@@ -127,23 +93,6 @@ QString TimeWithSeconds(const QLocale& regional) {
     return format.insert(minutes + 2, format.at(minutes - 1) + QStringLiteral("ss"));
 }
 
-// A ready sound named by a datagram is taken only from the station's own folders.
-bool UnderStationFolders(int16_t base, const QString& path) {
-    if (base >= 0 && size_t(base) < Settings.ZoneSoundFolder.size()) {
-        for (const auto& series : Settings.ZoneSoundFolder[size_t(base)]) {
-            for (const QString& folder : series) {
-                if (Lib_Systeme::InsideWorkFolder(path, folder)) return true;
-            }
-        }
-    }
-    const FrmSetup* dialog = FrmSetup::Instance();
-    if (dialog == nullptr) return false;
-    for (int index = 0; index < kWorkFolders; ++index) {
-        if (Lib_Systeme::InsideWorkFolder(path, dialog->TexteDossier(index))) return true;
-    }
-    return false;
-}
-
 // A walk key below the range's lower bound, in either letter case.
 bool BelowBound(const QString& key, const QString& lower) {
     return key.toUpper() < lower.toUpper() || key.toLower() < lower.toLower();
@@ -155,12 +104,11 @@ public:
         : base_(base), station_(station), command_(command) {}
 
     void Run() {
-        if (command_.emissionId.left(3) == QStringLiteral("POD")) {
-            EmissionSearch();
-        } else if (command_.articleId.left(3) == QStringLiteral("ART")) {
-            ArticleSearch();
-        } else if (!BlankText::IsBlank(command_.songId)) {
-            SongSearch();
+        switch (SearchOf(command_)) {
+            case Search::Emission: EmissionSearch(); break;
+            case Search::Article: ArticleSearch(); break;
+            case Search::Song: SongSearch(); break;
+            case Search::None: break;
         }
         if (!found_) Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("No Podcast found"));
     }
@@ -184,8 +132,7 @@ private:
     bool SoundFileGiven() const { return !BlankText::IsBlank(command_.soundFile); }
 
     void EmissionSearch() {
-        QString blank = QStringLiteral(" ");
-        const QString id = Lib_Public::Calibre(command_.emissionId, blank, kIdWidth);
+        const QString id = EmissionKey(command_);
         QString key = id;
         const int16_t status = Call(Op::GetEqual, key, 0, DbFile::PodcastEmissions);
         if (status == Status::KeyNotFound) {
@@ -428,38 +375,11 @@ private:
     int32_t feedKind_ = 0;
 };
 
-bool IsNotice(const QString& message) {
-    return message.startsWith(QStringLiteral("<POD:"), Qt::CaseInsensitive);
-}
-
 // The notice of a ready sound file becomes the command for the song its name designates.
 QString RewriteNotice(const QString& message) {
-    const QString path = Lib_Public::ExtraireBalise(message, QStringLiteral("<POD:"));
-    Lib_Public::EclateRepFicExt(path);
-    QString songId = Program.PathParts.Fic;
-    songId.remove(QStringLiteral("_Podcast"), Qt::CaseInsensitive);
-    const QString command = QStringLiteral("<Do:Podcast><SongId:") + songId + u'>';
+    const QString command = NoticeCommand(message);
     Lib_Public::TraceLog(QStringLiteral("Podcast: Change: ") + UdpHub::Logged(message) +
                          QStringLiteral(" |To: ") + UdpHub::Logged(command));
-    return command;
-}
-
-Command ReadCommand(const QString& message) {
-    const auto tag = [&](const char* key) {
-        return Lib_Public::ExtraireBalise(message, QString::fromLatin1(key));
-    };
-    Command command;
-    command.action = tag("<Do:");
-    command.emissionId = tag("<EmissionId:");
-    command.articleId = tag("<ArticleId:");
-    command.songId = tag("<SongId:");
-    command.soundFile = tag("<SoundFile:");
-    command.gieOnly = tag("<GIEOnly:");
-    ReadInt16(tag("<NoZone:"), QStringLiteral("<NoZone:"), command.zone);
-    const QString station = tag("<NoStation:");
-    if (!BlankText::IsBlank(station)) {
-        ReadInt16(station, QStringLiteral("<NoStation:"), command.station);
-    }
     return command;
 }
 
@@ -480,8 +400,8 @@ bool UDPArrival(const QString& message) {
         const int16_t station = Program.CurrentStation;
         QString text = message;
         if (IsNotice(text)) text = RewriteNotice(text);
-        Command command = ReadCommand(text);
-        if (command.action.toUpper() != kCommandWord) {
+        Command command = ReadCommand(text, true);
+        if (!IsPodcastAction(command)) {
             Lib_Public::TraceLog(QStringLiteral("Err: UL: Not a Podcast command"));
             return;
         }
@@ -496,11 +416,6 @@ bool UDPArrival(const QString& message) {
         execution.emplace(base, station, command).Run();
     });
     return execution && execution->Found();
-}
-
-bool IsCommand(const QString& message) {
-    return IsNotice(message) ||
-           Lib_Public::ExtraireBalise(message, QStringLiteral("<Do:")).toUpper() == kCommandWord;
 }
 
 }  // namespace Podcast

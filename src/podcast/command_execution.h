@@ -14,10 +14,6 @@ namespace Podcast {
 // goes on with the next command without the pause that follows a publication.
 bool UDPArrival(const QString& message);
 
-// Whether UDPArrival carries the text out: a podcast command ("<Do:Podcast>" anywhere, in any
-// letter case) or a podcast notice ("<POD:" first).
-bool IsCommand(const QString& message);
-
 // A moment as the computer's regional settings write a date and a time, seconds included: the
 // form of the moments a refusal compares.
 QString RegionalDateTime(const QDateTime& moment);

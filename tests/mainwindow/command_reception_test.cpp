@@ -1,7 +1,8 @@
 // What the running program takes into its command queue from a supervising program on
-// 127.0.0.1: the podcast command and the podcast notice, in any letter case, and nothing else. A
-// datagram that is no command of the program is logged and dropped at its arrival, so that a
-// flood of them cannot hold the queue, one every two seconds, ahead of the real commands.
+// 127.0.0.1: the podcast command and the podcast notice, in any letter case, once for each work,
+// and nothing else. A datagram that is no command of the program, a command that cannot work and a
+// copy of a command waiting are logged and dropped at their arrival, so that a flood of them
+// cannot hold the queue ahead of the real commands.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -32,8 +33,12 @@ TEST(CommandReception, OnlyTheProgramsCommandsAreQueuedTheRestIsLoggedAndDropped
         {"Podcast", false},
         {"<EmissionId:POD00001>", false},
         {"<Do:Podcast><ArticleId:ART00001>", true},
-        {"<do:podcast><SongId:MUS00042>", true},
+        {"<do:podcast><SongId:MUS00044>", true},
         {"<NoStation:1><Do:Podcast><EmissionId:POD00001>", true},
+        // The same work as the one before: a copy.
+        {"<do:podcast><EMISSIONID:POD00001 ><NoStation:1><Again:2>", false},
+        // The base holds no such emission: it cannot work.
+        {"<Do:Podcast><EmissionId:POD09999>", false},
         {"<POD:C:\\KX_Sons\\MUS00042_Podcast.mp3>", true},
         {"<pod:C:\\KX_Sons\\MUS00043.mp3>", true},
     };

@@ -46,7 +46,7 @@ constexpr int kCommandWaitMs = 2000;
 const QString kClosedByCode = QStringLiteral("Form closed by code action");
 const QString kForced = QStringLiteral("Application closed by application (Forced=True)");
 const QString kLeft =
-    QStringLiteral("UDP: Not processed, the program is closing: <Do:Podcast><Id:1>");
+    QStringLiteral("UDP: Not processed, the program is closing: <Do:Podcast><SongId:NOSONG01>");
 // The shutdown sequence's own lines, in their order.
 const QStringList kSequence{
     QStringLiteral("---------- Frm_Main: Form_Unload: Start"),
@@ -117,8 +117,8 @@ TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain
                          [&] { takenAt = takenAt == 0 ? GetTickCountMs() : takenAt; });
 
         Supervisor supervisor(row, kCheckEveryMs);
-        supervisor.Send(QStringLiteral("<Do:Podcast><Id:0>"));
-        supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
+        supervisor.Send(QStringLiteral("<Do:Podcast><SongId:NOSONG00>"));
+        supervisor.Send(QStringLiteral("<Do:Podcast><SongId:NOSONG01>"));
 
         // Shortly after the first command began, it is in its wait: the close comes from there.
         std::unique_ptr<QLocalSocket> secondCopy;
@@ -159,8 +159,8 @@ TEST(ProgramLife, EveryWayOutFromInsideACommandsWaitRunsTheShutdownAfterTheDrain
         EXPECT_FALSE(DemoSite::AnyBaseFileOpen());
         EXPECT_FALSE(window->isVisible());
         const QStringList log = demo.DailyLogLines();
-        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><Id:0>: End"), 1);
-        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><Id:1>"), 0);
+        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><SongId:NOSONG00>: End"), 1);
+        EXPECT_EQ(CountWith(log, "Processing: <Do:Podcast><SongId:NOSONG01>"), 0);
         ExpectOnceInOrder(log, c.closeLines + QStringList{kLeft} + kSequence);
     }
 }
@@ -190,7 +190,7 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
     ASSERT_TRUE(RunMainLoopUntil([&] { return supervisor.Answered() > 0; }, kBoundMs));
     // The first publishes the demo's emission: the pause after it holds the second back.
     supervisor.Send(QStringLiteral("<Do:Podcast><EmissionId:POD00001>"));
-    supervisor.Send(QStringLiteral("<Do:Podcast><Id:1>"));
+    supervisor.Send(QStringLiteral("<Do:Podcast><SongId:NOSONG01>"));
     const QString firstEnd = QStringLiteral("Processing: <Do:Podcast><EmissionId:POD00001>: End");
     ASSERT_TRUE(RunMainLoopUntil([&] { return CountWith(DayLogLines(site.Root()), firstEnd) > 0; },
                                  kBoundMs));

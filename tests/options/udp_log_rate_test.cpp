@@ -30,13 +30,6 @@ const QString kArrival = QStringLiteral("UDP: Data arrival: ");
 const QString kCounted = QStringLiteral(" of this kind in the last second: ");
 
 struct LogRateTest : ::testing::Test {
-    LogRateTest() {
-        // Podcast commands are the program's; anything else is dropped as it arrives.
-        previous = FrmSetup::SetCommandFilter(
-            [](const QString& text) { return text.startsWith(QStringLiteral("<Do:Podcast>")); });
-    }
-    ~LogRateTest() override { FrmSetup::SetCommandFilter(std::move(previous)); }
-
     QString Check(const QString& id) const {
         return QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
             .arg(peer.Port())
@@ -68,8 +61,13 @@ struct LogRateTest : ::testing::Test {
         return counts;
     }
 
-    FrmSetup::CommandFilter previous;
     SetupRun setup;
+    // Podcast commands are the program's, each known by its text; anything else is dropped as it
+    // arrives.
+    CommandReaderScope reader{[](const QString& text) {
+        return text.startsWith(QStringLiteral("<Do:Podcast>")) ? CommandReading::ByText(text)
+                                                               : CommandReading::NotACommand();
+    }};
     // After the fresh run, which puts the tick source back.
     FakeClock clock;
     Peer peer;

@@ -1,9 +1,10 @@
 // The command queue, fed with real datagrams on 127.0.0.1: commands run in arrival order, one at
 // a time, with the full pause after each that did work and none after one refused at once; they
-// wait while the database is not open, but not for checks that keep coming; a command identical to
-// one waiting is not queued twice, and the queue is bounded in bytes as in commands; the drain
-// stops when the program closes, or the dialog unloads under it, and says which commands did not
-// run.
+// wait while the database is not open, but not for checks that keep coming; a command that does
+// the work of one waiting is not queued twice, and the queue is bounded in bytes as in commands; a
+// command that can work is never dropped for ones that cannot, and one that could have worked and
+// is dropped all the same is named; the drain stops when the program closes, or the dialog
+// unloads under it, and says which commands did not run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -68,6 +69,21 @@ struct QueueTest : ::testing::Test {
         return Answered(QStringLiteral("all"));
     }
     QStringList Processing() const { return setup.LogLinesWith(QStringLiteral("Processing: ")); }
+    // How many datagrams of kind the row counted instead of logging them.
+    int Counted(const QString& kind) const {
+        static const QRegularExpression line(
+            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
+                           "(.+); row 0: [0-9,]+; the first, on row 0: "));
+        int counted = 0;
+        for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && m.captured(2) == kind)
+                counted += m.captured(1).remove(u',').toInt();
+        }
+        return counted;
+    }
+    // Hands text over as row 0 reads it.
+    void Take(const QString& text) { udp.TakeDatagram(0, QNetworkDatagram(text.toLatin1())); }
     // Each of the test commands numbered is logged once as left when the program closed.
     void ExpectLeftAtTheClose(std::initializer_list<const char*> numbers) const {
         for (const char* n : numbers) {
@@ -143,8 +159,12 @@ TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     EXPECT_TRUE(Listed().isEmpty());
 }
 
-// A burst far past the row's rate: the drops that follow the first are counted in one line.
+// A burst far past the row's rate, of commands read before the base could be asked: the drops
+// that follow the first are counted in one line.
 TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFirstIsAnIncident) {
+    const CommandReaderScope reader([](const QString& text) {
+        return CommandReading{CommandReading::Outlook::Unchecked, text, {}};
+    });
     // Handed over as read: a burst this long would overflow the socket's buffer first.
     for (int n = 0; n < UdpHub::kQueueBound + 3; ++n) {
         udp.TakeDatagram(0, QNetworkDatagram(QStringLiteral("<Do:Test><N:%1>").arg(n).toLatin1()));
@@ -166,6 +186,92 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFi
             .size(),
         1);
 }
+
+// With the queue full of commands that may work, one more that could is lost: the log names it
+// whole once a run of drops, whatever the rate; one that could not be checked is only counted.
+TEST_F(QueueTest, ACommandThatCouldWorkDroppedWithTheQueueFullIsNamedOnceWhateverTheRate) {
+    const CommandReaderScope reader([](const QString& text) {
+        return text.contains(QStringLiteral("<Unchecked>"))
+                   ? CommandReading{CommandReading::Outlook::Unchecked, text, {}}
+                   : CommandReading::ByText(text);
+    });
+    // One second: the queue's arrivals spend the rows' budget.
+    FakeClock clock;
+    for (int n = 0; n < UdpHub::kQueueBound; ++n) Take(QStringLiteral("<Do:Test><N:%1>").arg(n));
+    const QString first = QStringLiteral("<Do:Test><N:first>");
+    const QString lost = QStringLiteral("<Do:Test><N:lost>") + QString(100, u'x');
+    for (const QString& text : {first, lost, lost, QStringLiteral("<Do:Test><Unchecked>")}) {
+        Take(text);
+    }
+    EXPECT_EQ(udp.UdpCommandQueue().size(), UdpHub::kQueueBound);
+    const QString full = QStringLiteral("UDP: Queue full (1000 commands): dropped: ");
+    EXPECT_EQ(setup.LogLinesWith(full).size(), 2);
+    EXPECT_EQ(setup.LogLinesWith(full + first).size(), 1);
+    const QStringList named = setup.LogLinesWith(full + lost);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].endsWith(full + lost));
+    EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(), 1);
+    setup.Unload();
+    EXPECT_EQ(Counted(QStringLiteral("commands dropped, the queue being full")), 2);
+}
+
+// Commands for what the base does not hold, read while it could not be asked, fill the queue or a
+// part of it; then the base can be asked. A command that can work, sent after them, runs, and none
+// of them does: each is refused as it is asked again, when the real command needs a place or when
+// the drain comes to it, many in a turn.
+struct CannotWorkCase {
+    const char* name;
+    int unknown;
+    bool placeTaken;  // the real command takes a place at its arrival
+};
+
+const CannotWorkCase kCannotWorkCases[] = {
+    {"ItTakesAPlaceInAQueueFullOfThem", int(UdpHub::kQueueBound), true},
+    {"TheDrainRefusesThemWithoutRunningThem", 3 * UdpHub::kAskedPerTurn + 1, false},
+};
+
+void PrintTo(const CannotWorkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct CannotWorkTest : QueueTest, ::testing::WithParamInterface<CannotWorkCase> {
+    CommandReading Read(const QString& text) const {
+        if (!text.contains(QStringLiteral("<Unknown:"))) return CommandReading::ByText(text);
+        if (!baseAsked) return {CommandReading::Outlook::Unchecked, text, {}};
+        return {CommandReading::Outlook::CannotWork, {}, QStringLiteral("not in the base")};
+    }
+
+    bool baseAsked = false;
+    CommandReaderScope reader{[this](const QString& text) { return Read(text); }};
+};
+
+TEST_P(CannotWorkTest, ACommandThatCanWorkAmidCommandsThatCannotRunsAndTheyNever) {
+    const CannotWorkCase& c = GetParam();
+    udp.SetCommandPause(10);
+    for (int n = 0; n < c.unknown; ++n) Take(QStringLiteral("<Do:Test><Unknown:%1>").arg(n));
+    ASSERT_EQ(udp.UdpCommandQueue().size(), c.unknown);
+    baseAsked = true;
+    const QString real = QStringLiteral("<Do:Test><N:real>");
+    Take(real);
+    ASSERT_FALSE(udp.UdpCommandQueue().isEmpty());
+    EXPECT_EQ(udp.UdpCommandQueue().last(), real);
+    EXPECT_EQ(udp.UdpCommandQueue().size(), c.placeTaken ? 1 : c.unknown + 1);
+
+    const MainWindowLoaded loaded;
+    ASSERT_TRUE(WaitFor([&] { return ran.contains(real); }, 20000));
+    EXPECT_EQ(ran, QStringList{real});
+    EXPECT_EQ(Listed(), udp.UdpCommandQueue());
+    EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Queue full")).isEmpty());
+    // Each refusal is logged or, past the rows' budget, counted.
+    setup.Unload();
+    const int logged = int(setup.LogLinesWith(QStringLiteral("UDP: Dropped: <Do:Test><Unknown:"))
+                               .filter(QStringLiteral(" |not in the base"))
+                               .size());
+    EXPECT_EQ(logged + Counted(QStringLiteral("commands refused")), c.unknown) << logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, CannotWorkTest, ::testing::ValuesIn(kCannotWorkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What follows a command: the pause when it did work, or when its run failed (part of the work
 // may be done); the next command at once when it was refused.
@@ -224,8 +330,8 @@ struct JoinCase {
 const QString kA = QStringLiteral("<Do:Test><N:A>");
 const QString kB = QStringLiteral("<Do:Test><N:B>");
 const QString kC = QStringLiteral("<Do:Test><N:C>");
-const QString kRepeat = QStringLiteral(" |the same command waits in the queue");
-const QString kRepeatKind = QStringLiteral("repeats of a command waiting in the queue");
+const QString kRepeat = QStringLiteral(" |a copy of a command waiting in the queue: ");
+const QString kRepeatKind = QStringLiteral("copies of a command waiting in the queue");
 
 // Datagrams near the largest size, and how many of them the queue's bytes hold.
 constexpr int kLargeChars = 65000;
@@ -279,20 +385,6 @@ void PrintTo(const JoinCase& c, std::ostream* os) {
 }
 
 struct JoinTest : QueueTest, ::testing::WithParamInterface<JoinCase> {
-    // How many datagrams of kind the row counted instead of logging them.
-    int Counted(const QString& kind) const {
-        static const QRegularExpression line(
-            QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
-                           "(.+); row 0: [0-9,]+; the first, on row 0: "));
-        int counted = 0;
-        for (const QString& text : setup.LogLinesWith(QStringLiteral(" of this kind "))) {
-            const QRegularExpressionMatch m = line.match(text);
-            if (m.hasMatch() && m.captured(2) == kind)
-                counted += m.captured(1).remove(u',').toInt();
-        }
-        return counted;
-    }
-
     // Time stands still: the datagrams fall in one second of the row's rate.
     FakeClock clock;
 };

@@ -17,10 +17,11 @@
 
 #include "core/repeated_reports.h"
 #include "options/datagram_log.h"
-#include "podcast/command_execution.h"
+#include "podcast/command_work.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "support/fake_clock.h"
+#include "support/hook_scope.h"
 #include "support/udp_peer.h"
 
 namespace {
@@ -34,11 +35,6 @@ bool BoxShows(const FrmSetup& dialog, int row, const QString& text) {
 }
 
 struct ReceptionTest : ::testing::Test {
-    // The program takes into its queue only the commands it carries out, and says so before its
-    // rows listen.
-    ReceptionTest() { previousFilter = FrmSetup::SetCommandFilter(&Podcast::IsCommand); }
-    ~ReceptionTest() override { FrmSetup::SetCommandFilter(std::move(previousFilter)); }
-
     // What the hub sends goes through here: to 127.0.0.1 for real, elsewhere only recorded.
     void FakeSendLayer(UdpHub& udp) {
         udp.SetSendLayer([this](const QByteArray& bytes, const QHostAddress& to, quint16 port) {
@@ -52,8 +48,10 @@ struct ReceptionTest : ::testing::Test {
         quint16 port;
     };
 
-    FrmSetup::CommandFilter previousFilter;
     SetupRun setup;
+    // The program takes into its queue only the commands it carries out, and says so before its
+    // rows listen.
+    CommandReaderScope reader{&Podcast::ReadForQueue};
     Peer peer;
     quint16 port = FreeUdpPort();
     std::vector<Sent> sent;
@@ -467,8 +465,10 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
     const MainWindowLoaded loaded;
     // A line break followed by what looks like one of the program's own lines.
     const QByteArray forged =
-        QByteArray("<Do:Podcast><N:1>\r\n99:99:99:999 : : : :    :Forged") + '\0' + "\t!";
-    const QByteArray big = "<Do:Podcast><N:2>" + QByteArray(65000 - 17, 'y');
+        QByteArray("<Do:Podcast><SongId:MUS00001><N:1>\r\n99:99:99:999 : : : :    :Forged") + '\0' +
+        "\t!";
+    const QString head = QStringLiteral("<Do:Podcast><SongId:MUS00002><N:2>");
+    const QByteArray big = head.toLatin1() + QByteArray(65000 - head.size(), 'y');
     peer.Send(port, forged);
     peer.Send(port, big);
     ASSERT_TRUE(WaitFor(
@@ -476,8 +476,8 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
         10000));
 
     EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList());
-    const QString escaped =
-        QStringLiteral("<Do:Podcast><N:1>\\r\\n99:99:99:999 : : : :    :Forged\\x00\\t!");
+    const QString escaped = QStringLiteral(
+        "<Do:Podcast><SongId:MUS00001><N:1>\\r\\n99:99:99:999 : : : :    :Forged\\x00\\t!");
     const QStringList arrivals = setup.LogLinesWith(QStringLiteral("UDP: Data arrival: "));
     ASSERT_EQ(arrivals.size(), 2);
     EXPECT_TRUE(arrivals[0].endsWith(QStringLiteral("UDP: Data arrival: ") + escaped));
@@ -487,7 +487,6 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
 
     // The big one: whole up to the cut once, then by its first characters.
     const QString note = QStringLiteral("… (65000 characters)");
-    const QString head = QStringLiteral("<Do:Podcast><N:2>");
     EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + head +
                                      QString(UdpHub::kLoggedChars - head.size(), u'y') + note));
     const QString named = head + QString(UdpHub::kNamedChars - head.size(), u'y') + note;

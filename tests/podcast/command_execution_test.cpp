@@ -17,6 +17,7 @@
 #include "options/frm_setup.h"
 #include "options/udp_hub.h"
 #include "podcast/article_publication.h"
+#include "podcast/command_work.h"
 #include "state/program_state.h"
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
@@ -274,6 +275,111 @@ TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeTh
         EXPECT_LT(at, lines.size()) << "not after the one before: " << text.toStdString();
         last = at;
     }
+}
+
+// Two commands the queue takes one after the other while commands wait for the database: the
+// second is one with the first when they would do the same work, however their texts differ.
+struct WorkCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool one;
+};
+
+const WorkCase kWorkCases[] = {
+    {"AnUnknownTag", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00001><X:7>",
+     true},
+    {"LetterCase", "<Do:Podcast><EmissionId:POD00001>", "<do:PODCAST><EmIssionId:POD00001>", true},
+    {"BlanksAroundTheTags", "<Do:Podcast><EmissionId:POD00001>",
+     " <Do:Podcast> <EmissionId:POD00001> ", true},
+    {"BlanksInsideTheValue", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001   >", true},
+    {"TextBeforeTheFirstTag", "<Do:Podcast><EmissionId:POD00001>",
+     "Again<Do:Podcast><EmissionId:POD00001>", true},
+    {"TagsTheEmissionSearchDoesNotRead", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001><ArticleId:ART00002><SongId:MUS00043>", true},
+    {"TagsTheArticleSearchDoesNotRead", "<Do:Podcast><ArticleId:ART00001>",
+     "<Do:Podcast><ArticleId:ART00001><SongId:MUS00043>", true},
+    {"AnEmissionIdPastEightCharacters", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001-2>", true},
+    {"ANoticeAndItsSongCommand", "<Do:Podcast><SongId:MUS00042>",
+     "<POD:C:\\Sons\\MUS00042_Podcast.mp3><NoZone:3>", true},
+    {"AStationBeyondTheMask", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001><NoStation:11>", true},
+    {"ASoundFileOutsideTheFolders", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Elsewhere\\a.mp3>", true},
+    {"AnotherEmission", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00002>",
+     false},
+    {"AnotherArticle", "<Do:Podcast><ArticleId:ART00001>", "<Do:Podcast><ArticleId:ART00002>",
+     false},
+    {"AnotherSoundFile", "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Work\\Podcast\\a.mp3>",
+     "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Work\\Podcast\\b.mp3>", false},
+    {"AnotherStation", "<Do:Podcast><EmissionId:POD00001><NoStation:1>",
+     "<Do:Podcast><EmissionId:POD00001><NoStation:2>", false},
+    {"AnotherZone", "<Do:Podcast><EmissionId:POD00001>",
+     "<Do:Podcast><EmissionId:POD00001><NoZone:2>", false},
+    {"GieOnly", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00001><GIEOnly:O>",
+     false},
+};
+
+void PrintTo(const WorkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkCaseTest : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(WorkCaseTest, TheQueueTakesTwoCommandsAsOneWhenTheyWouldDoTheSameWork) {
+    const WorkCase& c = GetParam();
+    CommandSite site;
+    const CommandReaderScope reader(&Podcast::ReadForQueue);
+    const QString first = QString::fromLatin1(c.first);
+    const QString second = QString::fromLatin1(c.second);
+    UdpHub& udp = site.dialog.Udp();
+    for (const QString& text : {first, second})
+        udp.TakeDatagram(0, QNetworkDatagram(text.toLatin1()));
+    const QStringList queued = c.one ? QStringList{first} : QStringList{first, second};
+    EXPECT_EQ(udp.UdpCommandQueue(), queued);
+    EXPECT_EQ(site.Logged(QStringLiteral("UDP: Dropped: ") + second +
+                          QStringLiteral(" |a copy of a command waiting in the queue: ") + first),
+              c.one);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, WorkCaseTest, ::testing::ValuesIn(kWorkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot work is refused as it arrives, with its reason, and never queued; what may work is
+// queued, to be judged whole by its run.
+TEST(CommandExecutionTest, ACommandThatCannotWorkIsRefusedAsItArrives) {
+    struct Case {
+        const char* command;
+        const char* refusal;  // empty: queued
+    };
+    const Case cases[] = {
+        {"<Do:Podcast><EmissionId:POD09>", "Emission not found: POD09   "},
+        {"<Do:Podcast><ArticleId:ART09999>", "Article not found: ART09999"},
+        {"<Do:Podcast><ArticleId:ART0001>", "Article not found: ART0001"},
+        {"<Do:Podcast><SongId:MUS42>", "Song not found: MUS42"},
+        {"<Do:Podcast><EmissionId:pod00001>", "no emission, article or song to look for"},
+        {"<Do:Podcast><EmissionId:POD00001><NoStation:0>", "station 0, which no emission takes"},
+        {"<Do:Hello><EmissionId:POD00001>", "not a command of this program"},
+        // Inactive: only its run tells.
+        {"<Do:Podcast><EmissionId:POD00003>", ""},
+        {"<Do:Podcast><SongId:MUS00099>", ""},
+    };
+    CommandSite site;
+    const CommandReaderScope reader(&Podcast::ReadForQueue);
+    QStringList queued;
+    for (const Case& c : cases) {
+        const QString command = QString::fromLatin1(c.command);
+        site.dialog.Udp().TakeDatagram(0, QNetworkDatagram(command.toLatin1()));
+        const QString refusal = QString::fromLatin1(c.refusal);
+        if (refusal.isEmpty()) queued.append(command);
+        EXPECT_EQ(site.Logged(QStringLiteral("UDP: Dropped: ") + command + QStringLiteral(" |") +
+                              refusal),
+                  !refusal.isEmpty())
+            << c.command;
+    }
+    EXPECT_EQ(site.dialog.Udp().UdpCommandQueue(), queued);
 }
 
 TEST(CommandExecutionTest, AFailedReadIsReportedOnceAndHandsNothingOver) {

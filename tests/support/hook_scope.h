@@ -104,6 +104,7 @@ using PictureTimeOutScope = HookScope<&Lib_MusicStory::SetPictureTimeOutMs>;
 using PublicationHookScope = HookScope<&Podcast::SetPublicationHook>;
 using SoundPreparationScope = HookScope<&FrmSetupPodcast::SetSoundPreparationCalls>;
 using CommandHandlerScope = HookScope<&FrmSetup::SetCommandHandler>;
+using CommandReaderScope = HookScope<&FrmSetup::SetCommandReader>;
 using MontageTimingsScope = HookScope<&Lib_Montage::SetMontageTimings>;
 using ConvertWaitLimitScope = HookScope<&Lib_Convert::SetConvertWaitLimit>;
 using FreeSpaceReaderScope = HookScope<&Lib_Systeme::SetFreeSpaceReader>;
