@@ -24,7 +24,6 @@
 #include "options/podcast_settings.h"
 #include "options/reception_notice.h"
 #include "options/sound_settings.h"
-#include "options/udp_hub.h"
 #include "options/udp_pages.h"
 #include "options/work_folders.h"
 #include "platform/msgbox/msgbox.h"
@@ -41,6 +40,7 @@
 #include "system/ini_writes.h"
 #include "system/ticks.h"
 #include "system/versions.h"
+#include "udp/udp_hub.h"
 
 // The window's holder needs no reset: a window gone reads as not loaded.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "options/command_reading.h"
 #include "shell/window_holder.h"
+#include "udp/command_reading.h"
 
 class CheckedBox;
 class MusicLabels;

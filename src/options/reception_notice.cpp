@@ -11,10 +11,10 @@
 #include "core/log_writer.h"
 #include "core/now.h"
 #include "core/settings_files.h"
-#include "options/udp_hub.h"
 #include "platform/paths/path_mapper.h"
 #include "system/ini_damage.h"
 #include "system/whole_file.h"
+#include "udp/udp_hub.h"
 
 namespace ReceptionNotice {
 

@@ -1,7 +1,7 @@
 // The options dialog's "Réseau" page: the computer's name and address, the nine receive rows of
-// "Réception" with the list of queued commands, and the nine send rows of "Emission". Its boxes
-// are the rows' live settings: the UDP hub reads them and acts on the rows' buttons, and the page
-// shows what the hub reports.
+// "Réception" with the list of queued commands, and the nine send rows of "Emission". It is a view
+// of the UDP hub (src/udp): its boxes are the rows' live settings, which the hub reads, the page
+// hands the rows' buttons to the hub, and shows what the hub reports.
 #pragma once
 
 #include <QObject>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "options/udp_hub.h"
+#include "udp/udp_hub.h"
 
 class CheckedBox;
 class QCheckBox;

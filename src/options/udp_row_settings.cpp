@@ -12,11 +12,11 @@
 #include "options/box_values.h"
 #include "options/checked_box.h"
 #include "options/udp_pages.h"
-#include "options/udp_values.h"
 #include "state/settings_state.h"
 #include "system/host.h"
 #include "system/ini.h"
 #include "system/ini_writes.h"
+#include "udp/udp_values.h"
 
 namespace {
 

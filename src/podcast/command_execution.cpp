@@ -27,7 +27,6 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
-#include "options/udp_hub.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_tokens.h"
@@ -36,6 +35,7 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
+#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {

@@ -9,10 +9,10 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/inside_folder.h"
+#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {

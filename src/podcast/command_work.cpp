@@ -5,9 +5,9 @@
 #include "core/blank_text.h"
 #include "database/file_numbers.h"
 #include "database/key_lookup.h"
-#include "options/udp_hub.h"
 #include "podcast/command_tokens.h"
 #include "state/program_state.h"
+#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "options/command_reading.h"
+#include "udp/command_reading.h"
 
 namespace Podcast {
 

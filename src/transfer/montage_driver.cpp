@@ -27,9 +27,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "options/udp_pages.h"
-#include "options/udp_values.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/db_state.h"
 #include "state/fresh_run.h"
@@ -39,6 +37,8 @@
 #include "system/folders.h"
 #include "system/ticks.h"
 #include "transfer/montage_program.h"
+#include "udp/udp_hub.h"
+#include "udp/udp_values.h"
 
 namespace Lib_Montage {
 namespace {

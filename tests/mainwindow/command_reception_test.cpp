@@ -8,11 +8,11 @@
 #include <QStringList>
 
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "support/demo_site.h"
 #include "support/loopback_peer.h"
 #include "support/supervisor.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

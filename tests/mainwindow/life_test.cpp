@@ -21,7 +21,6 @@
 #include "database/db_errors.h"
 #include "database/empty_base.h"
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "state/db_state.h"
 #include "state/program_news.h"
 #include "support/demo_site.h"
@@ -30,6 +29,7 @@
 #include "support/stand_in.h"
 #include "support/supervisor.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

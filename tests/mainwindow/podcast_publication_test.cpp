@@ -28,7 +28,6 @@
 #include "database/records_sound.h"
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
-#include "options/udp_hub.h"
 #include "platform/ftp/ftp_client.h"
 #include "platform/recordmanager/btrcall.h"
 #include "state/montage_link.h"
@@ -47,6 +46,7 @@
 #include "transfer/montage_program.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_slot.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <optional>
 
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "options/udp_pages.h"
 #include "support/garbage_bytes.h"
 #include "support/hook_scope.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
 #include "support/udp_peer.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_tags.h"
-#include "options/datagram_log.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/udp_peer.h"
+#include "udp/datagram_log.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "core/repeated_reports.h"
-#include "options/datagram_log.h"
 #include "podcast/command_work.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/udp_peer.h"
+#include "udp/datagram_log.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "database/file_numbers.h"
 #include "database/records_sound.h"
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_work.h"
 #include "state/program_state.h"
@@ -23,6 +22,7 @@
 #include "support/hook_scope.h"
 #include "support/podcast_site.h"
 #include "support/udp_peer.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "options/frm_setup.h"
-#include "options/udp_hub.h"
 #include "options/udp_pages.h"
 #include "state/program_state.h"
 #include "support/loopback_peer.h"
 #include "support/setup_fixture.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 
 namespace UdpTest {
 

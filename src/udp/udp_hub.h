@@ -1,8 +1,12 @@
-// The options dialog's UDP hub: the nine receive sockets, the reception of the suite's tagged
-// messages (montage replies, liveness checks, commands), the command queue drained one command at
-// a time, and the sending of texts to a send row. The rows' boxes live on the dialog's "Réseau"
-// page (udp_pages.h): the hub reads them through UdpRowSettings and tells the page what to show
-// through its signals, so that it can be driven without any control.
+// The UDP hub, a library of its own below the options dialog that owns it: the nine receive
+// sockets (udp_hub.cpp) and their tries again on their own (udp_retry.cpp), the reception of the
+// suite's tagged messages (udp_reception.cpp: montage replies, liveness checks, commands), the
+// command queue drained one command at a time (udp_queue.cpp), the sending of texts to a send row
+// (udp_sending.cpp) and the rate-bounded log of the datagrams (datagram_log.h). The rows' boxes
+// live on the dialog's "Réseau" page (src/options/udp_pages.h), a view of the hub: the hub reads
+// them through UdpRowSettings and tells the page what to show through its signals, so that it can
+// be driven without any control; what a text is worth as a command comes from above
+// (command_reading.h).
 #pragma once
 
 #include <QByteArray>
@@ -18,8 +22,8 @@
 #include <functional>
 #include <utility>
 
-#include "options/command_reading.h"
-#include "options/datagram_log.h"
+#include "udp/command_reading.h"
+#include "udp/datagram_log.h"
 
 struct SocketFailure;
 class QNetworkDatagram;

@@ -8,8 +8,8 @@
 
 #include "core/log_writer.h"
 #include "core/socket_errors.h"
-#include "options/udp_hub.h"
 #include "state/program_state.h"
+#include "udp/udp_hub.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "core/log_writer.h"
 #include "core/number_text.h"
 #include "core/socket_errors.h"
-#include "options/udp_hub.h"
-#include "options/udp_values.h"
 #include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
+#include "udp/udp_values.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rate bound of the hub's datagram lines (datagram_log.h).
-#include "options/datagram_log.h"
+#include "udp/datagram_log.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The UDP hub of udp_hub.h: its receive sockets and queue timer, the "Activer" box of a receive
 // row binding or closing the row's socket, what a row that cannot listen shows and logs (the box
 // is unticked: it says whether the row listens), and the socket error event.
-#include "options/udp_hub.h"
+#include "udp/udp_hub.h"
 
 #include <QHostAddress>
 #include <QTimer>
@@ -15,11 +15,11 @@
 #include "core/repeated_reports.h"
 #include "core/socket_errors.h"
 #include "core/text_cleaning.h"
-#include "options/udp_values.h"
 #include "platform/msgbox/msgbox.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
+#include "udp/udp_values.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "core/message_tags.h"
 #include "core/repeated_reports.h"
 #include "core/socket_errors.h"
-#include "options/udp_hub.h"
-#include "options/udp_values.h"
 #include "platform/text/cp1252.h"
 #include "state/montage_link.h"
 #include "state/program_state.h"
 #include "system/local_processes.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
+#include "udp/udp_values.h"
 
 namespace {
 

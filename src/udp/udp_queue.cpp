@@ -11,9 +11,9 @@
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "database/db_call.h"
-#include "options/udp_hub.h"
 #include "state/program_state.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 
 namespace {
 
