@@ -467,11 +467,16 @@ const QString kUnrecordedAside = QStringLiteral("Nothing stood under /podcast/")
                                  QStringLiteral(", and /podcast/") + kAside;
 // Two servers for the cases that must hold on both: one that describes names starting with a dot
 // (none of these options), and one that does not.
-QStringList Described(const QStringList& options) {
-    return options;
-}
 QStringList Undescribed(const QStringList& options) {
     return kUndescribedDotNames + options;
+}
+// A case of the first server on the second, under `name`, where it also writes `moreLines`.
+HostileServer NotDescribingDotNames(HostileServer row, const char* name,
+                                    const QStringList& moreLines = {}) {
+    row.name = name;
+    row.options = Undescribed(row.options);
+    row.lines += moreLines;
+    return row;
 }
 // The rename of the feed onto its live name carried out, and the connection gone before its 250.
 const QStringList kFeedRenameUnanswered{QStringLiteral("--drop-unanswered"),
@@ -488,6 +493,61 @@ const QString kDotNamesRefused = QStringLiteral("The server refuses names starti
 const QString kOtherCase = QStringLiteral("ARTICLE_art00001.MP3");
 // A read of the emissions for their logins that the database's key check calls a fault.
 const QString kKeyTooShort = QStringLiteral("Sub: Lib_UL:EmissionLogin");
+
+// Cases run on both servers.
+//
+// The feed's rename onto its live name carried out, and its answer lost with the connection:
+// RNFR of its temporary name, on a new connection, says it was done, and the set stays in place
+// whole; over earlier files and on a free name.
+const HostileServer kFeedRenameDone{.name = "FeedRenameDoneAndUnanswered",
+                                    .options = kFeedRenameUnanswered,
+                                    .lines = {kDoneUnanswered}};
+const HostileServer kFeedRenameDoneOnAFreeName{.name = "FeedRenameDoneAndUnansweredOnAFreeName",
+                                               .options = kFeedRenameUnanswered,
+                                               .lines = {kDoneUnanswered},
+                                               .earlierAs = QString(),
+                                               .never = {QStringLiteral("Removed the new file")}};
+// The program stopped during the put-back's rename, which the server carried out: the next run
+// finds the earlier sound under its name and its aside name free, and says the put-back was done.
+const HostileServer kStoppedDuringThePutBack{
+    .name = "StoppedDuringThePutBacksRename",
+    .options = kPutBackCutOff,
+    .holds = Holds::Earlier,
+    .nextLines = {QStringLiteral("The put-back of /podcast/") + kAside +
+                  QStringLiteral(" was done, though its answer never came")},
+    .then = Then::Restart,
+    .never = {QStringLiteral("another file now holds its name")}};
+// The journal removed by hand while the program is stopped, the live sound aside: its copy is
+// read, said as an incident, written back, and the sound put back.
+const HostileServer kJournalRemoved{.name = "JournalRemovedWithItsCopyLeft",
+                                    .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+                                    .holds = Holds::Aside,
+                                    .lines = {kPutBackLater + QStringLiteral("/podcast/") + kAside},
+                                    .then = Then::Restart,
+                                    .journalRemoved = true,
+                                    .incidents = {kJournalMissing}};
+// The journal on a full disk and a server that will not rename onto a file: the set fails before
+// anything is set aside, saying why.
+const HostileServer kJournalOnAFullDiskAndNoRenameOntoAFile{
+    .name = "JournalOnAFullDiskAndNoRenameOntoAFile",
+    .options = {kWindowsLike},
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("The journal of the files left on FTP servers cannot be written (No "
+                             "space left on device), so no live file is set aside, and the server "
+                             "will not rename onto /podcast/") +
+                  kMp3 + QStringLiteral(" (550 File exists.)"),
+              kNotPlaced},
+    .then = Then::Restart,
+    .never = {kStaysAside, kPutBackLater},
+    .fullSettingsDisk = true};
+// An aside copy that no journal entry names, beside a free live name: told as an incident, what
+// it may be and what to do, and left as it is.
+const HostileServer kUnrecordedAsideCopy{.name = "UnrecordedAsideCopyBesideAFreeName",
+                                         .options = {},
+                                         .lines = {kUnrecordedAside},
+                                         .earlierAs = QString(),
+                                         .others = {kAside},
+                                         .incidents = {kUnrecordedAside}};
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, LiveFileTest,
@@ -739,33 +799,10 @@ INSTANTIATE_TEST_SUITE_P(
             .then = Then::Restart,
             .never = {kStaysAside, kPutBackLater},
             .fullSettingsDisk = true},
-        // A server that will not rename onto a file: the set fails before anything is set aside,
-        // saying why.
-        HostileServer{.name = "JournalOnAFullDiskAndNoRenameOntoAFile",
-                      .options = {kWindowsLike},
-                      .holds = Holds::Earlier,
-                      .lines = {QStringLiteral("The journal of the files left on FTP servers "
-                                               "cannot be written (No space left on device), so "
-                                               "no live file is set aside, and the server will "
-                                               "not rename onto /podcast/") +
-                                    kMp3 + QStringLiteral(" (550 File exists.)"),
-                                kNotPlaced},
-                      .then = Then::Restart,
-                      .never = {kStaysAside, kPutBackLater},
-                      .fullSettingsDisk = true},
-        HostileServer{
-            .name = "JournalOnAFullDiskAndNoRenameOntoAFileOnAServerNotDescribingDotNames",
-            .options = Undescribed({kWindowsLike}),
-            .holds = Holds::Earlier,
-            .lines = {QStringLiteral("The journal of the files left on FTP servers "
-                                     "cannot be written (No space left on device), so "
-                                     "no live file is set aside, and the server will "
-                                     "not rename onto /podcast/") +
-                          kMp3 + QStringLiteral(" (550 File exists.)"),
-                      kNotPlaced},
-            .then = Then::Restart,
-            .never = {kStaysAside, kPutBackLater},
-            .fullSettingsDisk = true},
+        kJournalOnAFullDiskAndNoRenameOntoAFile,
+        NotDescribingDotNames(
+            kJournalOnAFullDiskAndNoRenameOntoAFile,
+            "JournalOnAFullDiskAndNoRenameOntoAFileOnAServerNotDescribingDotNames"),
         // The server refuses for longer than the quarter of an hour of frequent tries: they go on
         // further and further apart, and the earlier sound is back once it answers again.
         HostileServer{.name = "RefusedPastTheFrequentTriesOnceTheLiveFileIsAside",
@@ -858,59 +895,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                "its place: /podcast/") +
                                     kMp3},
                       .earlierAs = QString()},
-        // The feed's rename onto its live name carried out, and its answer lost with the
-        // connection: RNFR of its temporary name, on a new connection, says it was done, and the
-        // set stays in place whole; over earlier files and on a free name, on a server that
-        // describes names starting with a dot and on one that does not.
-        HostileServer{.name = "FeedRenameDoneAndUnanswered",
-                      .options = Described(kFeedRenameUnanswered),
-                      .lines = {kDoneUnanswered}},
-        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAServerNotDescribingDotNames",
-                      .options = Undescribed(kFeedRenameUnanswered),
-                      .lines = {kDoneUnanswered, kPlainTemporary}},
-        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAFreeName",
-                      .options = Described(kFeedRenameUnanswered),
-                      .lines = {kDoneUnanswered},
-                      .earlierAs = QString(),
-                      .never = {QStringLiteral("Removed the new file")}},
-        HostileServer{.name = "FeedRenameDoneAndUnansweredOnAFreeNameNotDescribingDotNames",
-                      .options = Undescribed(kFeedRenameUnanswered),
-                      .lines = {kDoneUnanswered},
-                      .earlierAs = QString(),
-                      .never = {QStringLiteral("Removed the new file")}},
-        // The program stopped during the put-back's rename, which the server carried out: the
-        // next run finds the earlier sound under its name and its aside name free, and says the
-        // put-back was done.
-        HostileServer{.name = "StoppedDuringThePutBacksRename",
-                      .options = Described(kPutBackCutOff),
-                      .holds = Holds::Earlier,
-                      .nextLines = {QStringLiteral("The put-back of /podcast/") + kAside +
-                                    QStringLiteral(" was done, though its answer never came")},
-                      .then = Then::Restart,
-                      .never = {QStringLiteral("another file now holds its name")}},
-        HostileServer{.name = "StoppedDuringThePutBacksRenameOnAServerNotDescribingDotNames",
-                      .options = Undescribed(kPutBackCutOff),
-                      .holds = Holds::Earlier,
-                      .nextLines = {QStringLiteral("The put-back of /podcast/") + kAside +
-                                    QStringLiteral(" was done, though its answer never came")},
-                      .then = Then::Restart,
-                      .never = {QStringLiteral("another file now holds its name")}},
-        // The journal removed by hand while the program is stopped, the live sound aside: its
-        // copy is read, said as an incident, written back, and the sound put back.
-        HostileServer{.name = "JournalRemovedWithItsCopyLeft",
-                      .options = Described(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
-                      .holds = Holds::Aside,
-                      .lines = {kPutBackLater + QStringLiteral("/podcast/") + kAside},
-                      .then = Then::Restart,
-                      .journalRemoved = true,
-                      .incidents = {kJournalMissing}},
-        HostileServer{.name = "JournalRemovedWithItsCopyLeftOnAServerNotDescribingDotNames",
-                      .options = Undescribed(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
-                      .holds = Holds::Aside,
-                      .lines = {kPutBackLater + QStringLiteral("/podcast/") + kAside},
-                      .then = Then::Restart,
-                      .journalRemoved = true,
-                      .incidents = {kJournalMissing}},
+        kFeedRenameDone,
+        NotDescribingDotNames(kFeedRenameDone,
+                              "FeedRenameDoneAndUnansweredOnAServerNotDescribingDotNames",
+                              {kPlainTemporary}),
+        kFeedRenameDoneOnAFreeName,
+        NotDescribingDotNames(kFeedRenameDoneOnAFreeName,
+                              "FeedRenameDoneAndUnansweredOnAFreeNameNotDescribingDotNames"),
+        kStoppedDuringThePutBack,
+        NotDescribingDotNames(kStoppedDuringThePutBack,
+                              "StoppedDuringThePutBacksRenameOnAServerNotDescribingDotNames"),
+        kJournalRemoved,
+        NotDescribingDotNames(kJournalRemoved,
+                              "JournalRemovedWithItsCopyLeftOnAServerNotDescribingDotNames"),
         // The put-back refused for now (451) after the rename onto the live sound was: the reason
         // told is the server's answer, in this program's words, and the next run puts it back.
         HostileServer{.name = "PutBackRefusedForNowAndTheProgramRestarted",
@@ -923,20 +920,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 kPutBackLater + QStringLiteral("/podcast/") + kAside},
                       .then = Then::Restart,
                       .never = {QStringLiteral("QUOT command failed")}},
-        // An aside copy that no journal entry names, beside a free live name: told as an
-        // incident, what it may be and what to do, and left as it is.
-        HostileServer{.name = "UnrecordedAsideCopyBesideAFreeName",
-                      .options = {},
-                      .lines = {kUnrecordedAside},
-                      .earlierAs = QString(),
-                      .others = {kAside},
-                      .incidents = {kUnrecordedAside}},
-        HostileServer{.name = "UnrecordedAsideCopyBesideAFreeNameOnAServerNotDescribingDotNames",
-                      .options = kUndescribedDotNames,
-                      .lines = {kUnrecordedAside},
-                      .earlierAs = QString(),
-                      .others = {kAside},
-                      .incidents = {kUnrecordedAside}}),
+        kUnrecordedAsideCopy,
+        NotDescribingDotNames(kUnrecordedAsideCopy,
+                              "UnrecordedAsideCopyBesideAFreeNameOnAServerNotDescribingDotNames")),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
