@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "support/machine_needs.h"
 
@@ -74,6 +75,11 @@ TEST(DialogLoop, AFileDialogUnderTheGtkThemeLetsTimersRunAndTheStopCloseIt) {
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display.Name());
+    // The dialog writes its folder and columns where the user's settings are: a folder of the
+    // test's own, not the home of whoever runs the tests.
+    const QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid()) << settings.errorString().toStdString();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
     // GTK keeps its own allocations for the life of the process.

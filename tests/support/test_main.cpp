@@ -8,12 +8,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "platform/eventloop/event_loop.h"
 #include "platform/msgbox/qt_translation.h"
 
 namespace {
+
+constexpr char kQtSettingsVariable[] = "KX7_TEST_QT_SETTINGS";
 
 // Collects the reason of each skipped test, as "Suite.Test: reason".
 class SkipRecorder : public ::testing::EmptyTestEventListener {
@@ -71,6 +76,23 @@ int main(int argc, char** argv) {
     EventLoop::ChoiceMade();
     QApplication::setApplicationName(QStringLiteral("KX7_Zunder"));
     MsgBox::DrawTextPlainly();
+    // Qt keeps its own user settings (a file dialog's folder and columns) where the first of them
+    // was written, read from XDG_CONFIG_HOME once: in the user's home, or in the first test's site,
+    // made again after the site was removed. They go into a folder of the run's own, which a death
+    // test's run of this program in a process of its own, ended by its signal, shares.
+    std::optional<QTemporaryDir> ownSettings;
+    QString qtSettings = qEnvironmentVariable(kQtSettingsVariable);
+    if (qtSettings.isEmpty()) {
+        ownSettings.emplace();
+        if (!ownSettings->isValid()) {
+            fprintf(stderr, "No folder for Qt's own settings: %s\n",
+                    qPrintable(ownSettings->errorString()));
+            return 1;
+        }
+        qtSettings = ownSettings->path();
+        qputenv(kQtSettingsVariable, qtSettings.toUtf8());
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings);
     ::testing::InitGoogleTest(&argc, argv);
     auto* recorder = new SkipRecorder;  // the listener list owns it
     ::testing::UnitTest::GetInstance()->listeners().Append(recorder);
