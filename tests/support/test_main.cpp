@@ -5,6 +5,8 @@
 // the test command lists every skip; a program some of whose tests ran and passed passes, and only
 // one whose tests all skipped ends with the code that ctest reads as skipped.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +72,15 @@ bool WriteSkipped(const QStringList& skipped) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The small disks that tests mount (support/small_disk.h) are this process's own, in a mount
+    // table of its own that its children share, so that a test killed or aborted with one mounted
+    // leaves no mount behind it on the machine. Without the right to mount there is no such disk.
+    if (::unshare(CLONE_NEWNS) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        fprintf(stderr, "The test program's mount table cannot be made its own: %s\n",
+                strerror(errno));
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EventLoop::ChooseQtOwnLoop();
     QApplication app(argc, argv);
