@@ -106,16 +106,13 @@ QString KeepAsideNamed(const QString& fileName, const QString& nativePath, const
                        QString* error) {
     const QString key = nativePath.toCaseFolded();
     if (const auto it = keptAside.constFind(key); it != keptAside.constEnd()) return *it;
-    QString suffix;
-    if (const QString same = SameCopyBeside(nativePath, bytes); !same.isEmpty()) {
-        suffix = same.mid(nativePath.size());
-    } else {
-        suffix = AsideSuffix(nativePath);
-        QString reason;
-        if (!SaveWholeCopy(nativePath + suffix, bytes, nativePath, &reason)) {
-            if (error != nullptr) *error = reason;
-            return {};
-        }
+    const QString same = SameCopyBeside(nativePath, bytes);
+    const QString suffix = same.isEmpty() ? AsideSuffix(nativePath) : same.mid(nativePath.size());
+    // An earlier copy of the same bytes is written again where it is less private than the file.
+    if (QString reason; !IsWholeCopy(nativePath + suffix, bytes, nativePath) &&
+                        !SaveWholeCopy(nativePath + suffix, bytes, nativePath, &reason)) {
+        if (error != nullptr) *error = reason;
+        return {};
     }
     const QString aside = fileName + suffix;
     keptAside.insert(key, aside);
@@ -180,15 +177,11 @@ QList<Setting> Missing(const QByteArray& copy, const QByteArray& file, bool with
 }
 
 // The settings file's copy is made of bytes, as private as the file, unless the one there already
-// holds them. False when it could not be written (the log says why).
+// holds them as privately (a file made private since its copy was written has it written again).
+// False when it could not be written (the log says why).
 bool KeepWholeCopy(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
     const QString copyPath = WholeCopyPath(nativePath);
-    QFile existing(copyPath);
-    if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) &&
-        existing.readAll() == bytes) {
-        return true;
-    }
-    existing.close();
+    if (IsWholeCopy(copyPath, bytes, nativePath)) return true;
     QString reason;
     if (SaveWholeCopy(copyPath, bytes, nativePath, &reason)) return true;
     Lib_Public::TraceLog(QStringLiteral("Warning: INI file: no whole copy of ") + fileName +

@@ -15,6 +15,10 @@ bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QSt
     return Files::SaveWholeCopy(nativePath, bytes, originalPath, error, kind);
 }
 
+bool IsWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath) {
+    return Files::IsWholeCopy(nativePath, bytes, originalPath);
+}
+
 bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error) {
     return Files::AppendWhole(file, bytes, error);
 }

@@ -18,6 +18,9 @@ bool SaveWholeFile(const QString& nativePath, const QByteArray& bytes, QString* 
 // The same for a copy of the file at originalPath, which gets that file's mode and owner.
 bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
                    QString* error = nullptr, QFileDevice::FileError* kind = nullptr);
+// Whether the file at nativePath already is such a copy of bytes: those bytes, as private as the
+// original.
+bool IsWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath);
 
 // Appends bytes to file, open for appending, all of them or none: on failure what reached the
 // file is taken off again (unless someone else appended since) and *error says why.

@@ -541,15 +541,27 @@ TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
 TEST_F(IniDamage, TheCopiesOfASettingsFileKeepItsMode) {
     const QString native = site_.Native(kIni);
     const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+    const QByteArray cut = kSettings.left(kSettings.indexOf("[Bya]"));
+    // Copies written while the file could be read by all: its whole copy, and a damaged file
+    // kept aside that the next damage will match.
     WriteBytes(native, kSettings);
+    ASSERT_TRUE(QFile::setPermissions(native, mode | QFile::ReadGroup | QFile::ReadOther));
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
+    WriteBytes(site_.Native(kAside), cut);
+    ASSERT_TRUE(
+        QFile::setPermissions(site_.Native(kAside), mode | QFile::ReadGroup | QFile::ReadOther));
+    // Made private: the copies that hold its bytes already take its mode all the same.
     ASSERT_TRUE(QFile::setPermissions(native, mode));
+    FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
     // Damaged at the next start: kept aside, and given what it lost.
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
-    WriteBytes(native, kSettings.left(kSettings.indexOf("[Bya]")));
+    WriteBytes(native, cut);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
+    EXPECT_EQ(ReadBytes(site_.Native(kAside)), cut);
     for (const QString& file : {kIni, kWholeCopy, kAside}) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFileInfo::exists(site_.Native(file)));

@@ -168,6 +168,22 @@ bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QSt
     return Save(nativePath, bytes, originalPath, error, kind);
 }
 
+bool IsWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath) {
+    struct stat copy;
+    if (::stat(QFile::encodeName(nativePath).constData(), &copy) != 0 || !S_ISREG(copy.st_mode) ||
+        copy.st_size != bytes.size()) {
+        return false;
+    }
+    struct stat original;
+    if (::stat(QFile::encodeName(originalPath).constData(), &original) == 0 &&
+        ((copy.st_mode & 07777) != (original.st_mode & 07777) || copy.st_uid != original.st_uid ||
+         copy.st_gid != original.st_gid)) {
+        return false;
+    }
+    QFile file(nativePath);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error) {
     // Whatever Qt holds for the file goes first, so that the bytes follow it.
     if (!file.flush()) {

@@ -29,6 +29,11 @@ bool SaveWhole(const QString& nativePath, const QByteArray& bytes, QString* erro
 bool SaveWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath,
                    QString* error = nullptr, QFileDevice::FileError* kind = nullptr);
 
+// Whether the file at nativePath already is what SaveWholeCopy would make of bytes: those bytes,
+// with the original's mode and owner (where the original is gone, the bytes alone count). A copy
+// that holds the bytes less privately than its original is not one: it is to be written again.
+bool IsWholeCopy(const QString& nativePath, const QByteArray& bytes, const QString& originalPath);
+
 // Appends bytes to file, open for appending, all of them or none: on failure what reached the
 // file is taken off again (unless someone else appended since) and *error says why.
 bool AppendWhole(QFileDevice& file, const QByteArray& bytes, QString* error);
