@@ -352,7 +352,15 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     }
     ExpectSlotIdle();
 
-    // The next session, with the same server behaving.
+    // The next session, with the same server behaving, and room on the settings disk: while it
+    // is full, no earlier file can be set aside, nor replaced at once before the set's last file.
+    if (c.fullSettingsDisk) {
+        // The journal never reached the full disk.
+        EXPECT_TRUE(QDir(settings)
+                        .entryList({QStringLiteral("*FtpJournal*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
+    fullDisk.reset();
     ASSERT_TRUE(hostile.Restart());
     QStringList expected{kJpg, kMp3, kFeed};
     if (c.otherNext) {
@@ -403,14 +411,12 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
             << incident.toStdString();
     }
     if (c.fullSettingsDisk) {
-        // Said once for each run, with the system's reason; the journal never reached the disk.
+        // Said once, with the system's reason, by the run that had something to write in it (the
+        // next start finds nothing to put right).
         const QStringList told = Program.ListeIncidents[0].filter(kJournalUnwritten);
-        ASSERT_EQ(told.size(), c.then == Then::Restart ? 2 : 1);
+        ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told.front().contains(QStringLiteral(": No space left on device")))
             << told.front().toStdString();
-        EXPECT_TRUE(QDir(settings)
-                        .entryList({QStringLiteral("*FtpJournal*")}, QDir::Files | QDir::Hidden)
-                        .isEmpty());
     }
 }
 
@@ -526,17 +532,32 @@ const HostileServer kJournalRemoved{.name = "JournalRemovedWithItsCopyLeft",
                                     .then = Then::Restart,
                                     .journalRemoved = true,
                                     .incidents = {kJournalMissing}};
-// The journal on a full disk and a server that will not rename onto a file: the set fails before
-// anything is set aside, saying why.
+// Said where the journal is on a full disk: the sound is not the set's last file.
+const QString kNotTheLastFile =
+    QStringLiteral(
+        "The journal of the files left on FTP servers cannot be written (No space left "
+        "on device), so no live file is set aside, and /podcast/") +
+    kMp3 + QStringLiteral(" is not the set's last file");
+// The journal on a full disk, on a server that renames onto a file and drops the connection once
+// a live file is set aside: the sound is not the set's last file, so its earlier file is neither
+// set aside nor replaced at once (a later file that failed would leave the set half new). The set
+// fails before anything of it was set aside, saying why, and the next start has nothing to do.
+const HostileServer kJournalOnAFullDiskAndADropAfterTheSetAside{
+    .name = "JournalOnAFullDiskAndADropAfterTheSetAside",
+    .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+    .holds = Holds::Earlier,
+    .lines = {kNotTheLastFile, QStringLiteral("Err: UL: NoUL: 0 |") + kJournalUnwritten,
+              kNotPlaced},
+    .then = Then::Restart,
+    .never = {kStaysAside, kPutBackLater, kReplacedAtOnce},
+    .fullSettingsDisk = true};
+// The journal on a full disk and a server that will not rename onto a file: the same, before the
+// server is asked to.
 const HostileServer kJournalOnAFullDiskAndNoRenameOntoAFile{
     .name = "JournalOnAFullDiskAndNoRenameOntoAFile",
     .options = {kWindowsLike},
     .holds = Holds::Earlier,
-    .lines = {QStringLiteral("The journal of the files left on FTP servers cannot be written (No "
-                             "space left on device), so no live file is set aside, and the server "
-                             "will not rename onto /podcast/") +
-                  kMp3 + QStringLiteral(" (550 File exists.)"),
-              kNotPlaced},
+    .lines = {kNotTheLastFile, kNotPlaced},
     .then = Then::Restart,
     .never = {kStaysAside, kPutBackLater},
     .fullSettingsDisk = true};
@@ -782,23 +803,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced,
                                 kPlainTemporary}},
         // The journal on a full disk: no live file is set aside, since nothing would put it back
-        // after a stop. A server that renames onto a file gets each file at once, and the drop
-        // that would have followed the set-aside never comes; the program stopped and started
-        // again finds nothing to put right.
-        HostileServer{.name = "JournalOnAFullDiskAndADropAfterTheSetAside",
-                      .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
-                      .lines = {kReplacedAtOnce + kMp3, kReplacedAtOnce + kJpg,
-                                QStringLiteral("Err: UL: NoUL: 0 |") + kJournalUnwritten},
-                      .then = Then::Restart,
-                      .never = {kStaysAside, kPutBackLater},
-                      .fullSettingsDisk = true},
-        HostileServer{
-            .name = "JournalOnAFullDiskAndADropAfterTheSetAsideOnAServerNotDescribingDotNames",
-            .options = Undescribed(DropAfterTheSetAside(kRefusedUntilStartedAgain)),
-            .lines = {kReplacedAtOnce + kMp3, kPlainTemporary},
-            .then = Then::Restart,
-            .never = {kStaysAside, kPutBackLater},
-            .fullSettingsDisk = true},
+        // after a stop, and none but the set's last is replaced at once; the drop that would have
+        // followed the set-aside never comes, and the program stopped and started again finds
+        // nothing to put right.
+        kJournalOnAFullDiskAndADropAfterTheSetAside,
+        NotDescribingDotNames(
+            kJournalOnAFullDiskAndADropAfterTheSetAside,
+            "JournalOnAFullDiskAndADropAfterTheSetAsideOnAServerNotDescribingDotNames",
+            {kPlainTemporary}),
         kJournalOnAFullDiskAndNoRenameOntoAFile,
         NotDescribingDotNames(
             kJournalOnAFullDiskAndNoRenameOntoAFile,

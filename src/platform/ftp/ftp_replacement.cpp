@@ -401,12 +401,24 @@ private:
                                      : QStringLiteral(" (") + refusals + QLatin1Char(')'))});
     }
 
-    // The journal cannot be written: the live file is not set aside. The upload replaces it at
-    // once where the server renames onto a file; where it will not, the set fails here, before
-    // anything of it was set aside.
+    // The journal cannot be written: the live file is not set aside. The set's last file replaces
+    // it at once where the server renames onto a file: nothing can fail after it. Any other file
+    // replaced at once could not come back if a later one failed, which would leave the set half
+    // new: the set fails here, before anything of it was set aside, as it does where the server
+    // will not rename onto a file.
     Result WithoutJournal() {
         NotSetAside();
         const QString why = s_.journal != nullptr ? s_.journal->Unwritten() : QString();
+        const QString unwritten =
+            QStringLiteral("The journal of the files left on FTP servers cannot be written (") +
+            why + QStringLiteral("), so no live file is set aside, and ");
+        if (!last_) {
+            return Fail({kPlacementRefused,
+                         unwritten + e_.final +
+                             QStringLiteral(" is not the set's last file: replaced at once, its "
+                                            "earlier file could not come back if a later file "
+                                            "failed")});
+        }
         if (!directTried_) {
             const Result direct = Direct(kEarlierReplaced);
             if (direct == Placed) {
@@ -416,13 +428,9 @@ private:
             }
             if (direct != Failed || answer_ != Answer::Refused) return direct;
         }
-        return Fail({kPlacementRefused,
-                     QStringLiteral("The journal of the files left on FTP servers cannot be "
-                                    "written (") +
-                         why +
-                         QStringLiteral("), so no live file is set aside, and the server will not "
-                                        "rename onto ") +
-                         e_.final + QStringLiteral(" (") + reply_ + QLatin1Char(')')});
+        return Fail(
+            {kPlacementRefused, unwritten + QStringLiteral("the server will not rename onto ") +
+                                    e_.final + QStringLiteral(" (") + reply_ + QLatin1Char(')')});
     }
 
     // The live file is aside, by the server's word: the temporary file takes its name.
