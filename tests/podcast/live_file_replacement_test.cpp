@@ -513,6 +513,16 @@ const HostileServer kFeedRenameDoneOnAFreeName{.name = "FeedRenameDoneAndUnanswe
                                                .lines = {kDoneUnanswered},
                                                .earlierAs = QString(),
                                                .never = {QStringLiteral("Removed the new file")}};
+// The rename of the feed onto its live name not carried out, the connection gone before an
+// answer: RNFR of its temporary name says it was not done, the set goes back, and the server is
+// said to keep its earlier files, the feed among them.
+const HostileServer kFeedRenameNotDone{
+    .name = "FeedRenameNotDoneAndUnanswered",
+    .options = {QStringLiteral("--drop-at"), QStringLiteral("RNTO:") + kFeed},
+    .holds = Holds::Earlier,
+    .lines = {kNotPlaced},
+    .never = {kDoneUnanswered, QStringLiteral("the server holds the new /podcast/") + kFeed,
+              QStringLiteral(", what cannot be told")}};
 // The program stopped during the put-back's rename, which the server carried out: the next run
 // finds the earlier sound under its name and its aside name free, and says the put-back was done.
 const HostileServer kStoppedDuringThePutBack{
@@ -914,6 +924,10 @@ INSTANTIATE_TEST_SUITE_P(
         kFeedRenameDoneOnAFreeName,
         NotDescribingDotNames(kFeedRenameDoneOnAFreeName,
                               "FeedRenameDoneAndUnansweredOnAFreeNameNotDescribingDotNames"),
+        kFeedRenameNotDone,
+        NotDescribingDotNames(kFeedRenameNotDone,
+                              "FeedRenameNotDoneAndUnansweredOnAServerNotDescribingDotNames",
+                              {kPlainTemporary}),
         kStoppedDuringThePutBack,
         NotDescribingDotNames(kStoppedDuringThePutBack,
                               "StoppedDuringThePutBacksRenameOnAServerNotDescribingDotNames"),

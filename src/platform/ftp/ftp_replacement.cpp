@@ -250,7 +250,14 @@ private:
                 Recovered(s_, QStringLiteral("The rename onto ") + e_.final +
                                   QStringLiteral(" was done, though its answer never came"));
                 return Done();
-            case Renamed::No: return Fail(renamed);
+            case Renamed::No:
+                if (e_.aside.isEmpty()) {
+                    // Not done: what stood under the final name before the rename still does.
+                    e_.earlierSize = kNoEarlierFile;
+                    e_.step = FtpStep::Sending;
+                    s_.Note({e_});
+                }
+                return Fail(renamed);
             case Renamed::Unknown: break;
         }
         outcome_ = {renamed.code, renamed.description +
