@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_site.h"
@@ -101,6 +102,56 @@ inline long SocketDrops(const std::vector<int>& ports) {
     return drops;
 }
 
+// Makes what scripts/run gives the demo site beside its database: the sample tracks' sounds (the
+// converter's sources) and the sample pictures, as scripts/run makes them; and the main program
+// copied into the site's program folder, as scripts/run starts it, since a program started from the
+// build tree is a development run, which uploads nothing. The copy's path, or empty, said on
+// stderr.
+inline QString InstallOnDemoSite(const QString& bin, const QString& root) {
+    const QString programFolder = root + QStringLiteral("/c/Brevanta/Ondivox/");
+    const QString pictures = root + QStringLiteral("/c/KX_Podcast/Images/");
+    QDir().mkpath(programFolder);
+    QDir().mkpath(pictures);
+    const auto ffmpeg = [](const QStringList& arguments) {
+        QProcess run;
+        run.start(
+            QStringLiteral("ffmpeg"),
+            QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                        QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")} +
+                arguments);
+        return run.waitForFinished(kWaitMs) && run.exitStatus() == QProcess::NormalExit &&
+               run.exitCode() == 0;
+    };
+    bool made = true;
+    for (const auto& [track, tone] : {std::pair{"00000001", "440"}, std::pair{"00000002", "660"}}) {
+        made =
+            made && ffmpeg({QStringLiteral("sine=frequency=%1:duration=4").arg(tone),
+                            QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-c:a"),
+                            QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+                            QStringLiteral("-f"), QStringLiteral("mp2"),
+                            programFolder + QLatin1String(track) + QStringLiteral(".s48")});
+    }
+    for (const char* picture : {"Le_journal", "Rue_des_Lilas"}) {
+        made = made && ffmpeg({QStringLiteral("color=c=navy:s=300x300"),
+                               QStringLiteral("-frames:v"), QStringLiteral("1"),
+                               pictures + QLatin1String(picture) + QStringLiteral(".jpg")});
+    }
+    if (!made) {
+        std::fprintf(stderr, "udp bench: the demo site's sounds and pictures could not be made\n");
+        return {};
+    }
+    // The program and the picture strip it reads beside itself.
+    for (const char* file : {"KX7_Zunder", "KX7_Zunder_Icones_TV.bmp"}) {
+        QFile::remove(programFolder + QLatin1String(file));
+        if (!QFile::copy(bin + QLatin1String(file), programFolder + QLatin1String(file))) {
+            std::fprintf(stderr, "udp bench: %s could not be copied into the demo site\n", file);
+            return {};
+        }
+    }
+    return programFolder + QStringLiteral("KX7_Zunder");
+}
+
 // Starts the main program on the demo site of scripts/run under root, receive row i listening
 // on 127.0.0.1:rows[i], and waits for the end of its start-up. False, said on stderr, when it
 // did not start. What the program writes on its terminal goes to a file under root: a pipe that
@@ -132,11 +183,13 @@ inline bool StartOnDemoSite(QProcess& zunder, const QString& root, const std::ve
     if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) return false;
     file.close();
 
+    const QString program = InstallOnDemoSite(bin, root);
+    if (program.isEmpty()) return false;
     const QString terminal = root + QStringLiteral("/terminal.txt");
     zunder.setProcessEnvironment(environment);
     zunder.setProcessChannelMode(QProcess::MergedChannels);
     zunder.setStandardOutputFile(terminal);
-    zunder.start(bin + QStringLiteral("KX7_Zunder"), {});
+    zunder.start(program, {});
     const auto said = [&terminal] {
         QFile output(terminal);
         return output.open(QIODevice::ReadOnly) &&
