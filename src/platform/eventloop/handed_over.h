@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 #include <type_traits>
 #include <utility>
 
@@ -61,6 +62,14 @@ template <class F>
 void PostTo(QObject* context, F&& call) {
     QMetaObject::invokeMethod(context, HandedOver<std::decay_t<F>>(std::forward<F>(call)),
                               Qt::QueuedConnection);
+}
+
+// A text for a call to carry that shares no bytes with the one the worker keeps. Qt counts a
+// shared text's holders inside its own code: where the worker let go last, after the receiving
+// thread's hold, by a later write of its own copy, the sanitizer would see the freeing unordered
+// with that hold.
+inline QString OwnText(const QString& text) {
+    return QString(text.constData(), text.size());
 }
 
 }  // namespace EventLoop

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/eventloop/handed_over.h"
 #include "platform/ftp/ftp_look.h"
 #include "platform/ftp/ftp_steps.h"
 
@@ -330,7 +331,9 @@ QString LeftoverOf(const FtpJournalEntry& e) {
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
     const QString path = LeftoverOf(e);
     if (path.isEmpty()) return;
-    s.Post([server = e.server, path, reason](FtpEvents* owner) {
+    // The entry's texts are the journal's, which this run may write again.
+    s.Post([server = EventLoop::OwnText(e.server), path = EventLoop::OwnText(path),
+            reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
         emit owner->OnLeftoverStays(server, path, reason);
     });
 }
@@ -344,7 +347,9 @@ void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const
             continue;
         }
         // Its temporary file goes in the repair that puts the earlier file back.
-        s.Post([server = e.server, aside = e.aside, final = e.final, reason](FtpEvents* owner) {
+        s.Post([server = EventLoop::OwnText(e.server), aside = EventLoop::OwnText(e.aside),
+                final = EventLoop::OwnText(e.final),
+                reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
             emit owner->OnEarlierFileAside(server, aside, final, reason);
         });
     }

@@ -502,9 +502,11 @@ bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
     if (journal == nullptr) return true;
     QString fault;
     const bool kept = journal->Change(put, drop, fault);
-    // A failure that goes on is told once.
+    // A failure that goes on is told once; the journal keeps its text.
     if (!fault.isEmpty()) {
-        Post([fault](FtpEvents* owner) { emit owner->OnJournalFault(fault); });
+        Post([told = EventLoop::OwnText(fault)](FtpEvents* owner) {
+            emit owner->OnJournalFault(told);
+        });
     }
     return kept;
 }
