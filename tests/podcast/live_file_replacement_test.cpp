@@ -112,6 +112,8 @@ struct HostileServer {
     bool journalRemoved = false;
     // Incidents the whole case adds (the beginnings of their texts), each at least once.
     QStringList incidents = {};
+    // The earlier picture is on the server (else the article's picture goes there first too).
+    bool earlierPicture = true;
 };
 
 QByteArray Sound(int size) {
@@ -253,7 +255,7 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     FtpServer hostile(c.readLimit, c.options);
     const QString folder = hostile.Home() + QStringLiteral("/podcast/");
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    for (const QString& name : {c.earlierAs, kJpg, kFeed}) {
+    for (const QString& name : {c.earlierAs, c.earlierPicture ? kJpg : QString(), kFeed}) {
         if (!name.isEmpty()) WriteBytes(folder + name, Earlier(name));
     }
     for (const QString& name : c.others) WriteBytes(folder + name, LeftByOthers(name));
@@ -321,7 +323,11 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     EXPECT_EQ(Field(kArticle, A::SonPublie), fresh ? QStringLiteral("O") : QStringLiteral("N"));
     // The picture and the server's feed take the new ones only with the new sound, the feed
     // announcing it.
-    EXPECT_EQ(ReadBytes(folder + kJpg), fresh ? kPictureBytes : Earlier(kJpg));
+    if (fresh || c.earlierPicture) {
+        EXPECT_EQ(ReadBytes(folder + kJpg), fresh ? kPictureBytes : Earlier(kJpg));
+    } else {
+        EXPECT_FALSE(QFile::exists(folder + kJpg));
+    }
     if (fresh) {
         EXPECT_TRUE(ReadBytes(folder + kFeed).contains("Article_ART00001.mp3"));
     } else {
@@ -523,6 +529,12 @@ const HostileServer kFeedRenameNotDone{
     .lines = {kNotPlaced},
     .never = {kDoneUnanswered, QStringLiteral("the server holds the new /podcast/") + kFeed,
               QStringLiteral(", what cannot be told")}};
+// The same where the sound is published for the first time: its new file leaves the free name.
+HostileServer OnAFreeName(HostileServer row, const char* name) {
+    row.name = name;
+    row.earlierAs = QString();
+    return row;
+}
 // The program stopped during the put-back's rename, which the server carried out: the next run
 // finds the earlier sound under its name and its aside name free, and says the put-back was done.
 const HostileServer kStoppedDuringThePutBack{
@@ -571,6 +583,43 @@ const HostileServer kJournalOnAFullDiskAndNoRenameOntoAFile{
     .then = Then::Restart,
     .never = {kStaysAside, kPutBackLater},
     .fullSettingsDisk = true};
+// The journal on a full disk, and only the feed live: the sound and the picture take free names,
+// and the feed, the set's last file, replaces its earlier one by a rename straight onto it, as it
+// does with the journal written: nothing is set aside.
+const HostileServer kJournalOnAFullDiskAndOnlyTheFeedLive{
+    .name = "JournalOnAFullDiskAndOnlyTheFeedLive",
+    .options = {},
+    .lines = {QStringLiteral("In place, the server holds /podcast/") + kFeed},
+    .earlierAs = QString(),
+    .never = {kNotTheLastFile, kStaysAside, kPutBackLater},
+    .fullSettingsDisk = true,
+    .earlierPicture = false};
+// The same on a server that will not rename onto a file: the feed cannot take its live name, and
+// the sound and the picture leave the free names they took.
+const HostileServer kJournalOnAFullDiskOnlyTheFeedLiveAndNoRenameOntoAFile{
+    .name = "JournalOnAFullDiskOnlyTheFeedLiveAndNoRenameOntoAFile",
+    .options = {kWindowsLike},
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("so no live file is set aside, and the server will not rename onto "
+                             "/podcast/") +
+                  kFeed,
+              kNotPlaced},
+    .earlierAs = QString(),
+    .never = {kNotTheLastFile, kReplacedAtOnce, kStaysAside, kPutBackLater},
+    .fullSettingsDisk = true,
+    .earlierPicture = false};
+// The rename onto a free live name cuts the sound: the cut file is removed, and the name is free
+// again.
+const HostileServer kCutByTheRenameOntoAFreeName{
+    .name = "CutByTheRenameOntoAFreeName",
+    .options = {QStringLiteral("--cut-on-rename"),
+                kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
+    .holds = Holds::Earlier,
+    .lines = {kCutUnderTheFinalName,
+              QStringLiteral(
+                  "Removed the new file of a set that did not take its place: /podcast/") +
+                  kMp3},
+    .earlierAs = QString()};
 // An aside copy that no journal entry names, beside a free live name: told as an incident, what
 // it may be and what to do, and left as it is.
 const HostileServer kUnrecordedAsideCopy{.name = "UnrecordedAsideCopyBesideAFreeName",
@@ -825,6 +874,14 @@ INSTANTIATE_TEST_SUITE_P(
         NotDescribingDotNames(
             kJournalOnAFullDiskAndNoRenameOntoAFile,
             "JournalOnAFullDiskAndNoRenameOntoAFileOnAServerNotDescribingDotNames"),
+        kJournalOnAFullDiskAndOnlyTheFeedLive,
+        NotDescribingDotNames(kJournalOnAFullDiskAndOnlyTheFeedLive,
+                              "JournalOnAFullDiskAndOnlyTheFeedLiveOnAServerNotDescribingDotNames",
+                              {kPlainTemporary}),
+        kJournalOnAFullDiskOnlyTheFeedLiveAndNoRenameOntoAFile,
+        NotDescribingDotNames(
+            kJournalOnAFullDiskOnlyTheFeedLiveAndNoRenameOntoAFile,
+            "JournalOnAFullDiskOnlyTheFeedLiveAndNoRenameOntoAFileOnAServerNotDescribingDotNames"),
         // The server refuses for longer than the quarter of an hour of frequent tries: they go on
         // further and further apart, and the earlier sound is back once it answers again.
         HostileServer{.name = "RefusedPastTheFrequentTriesOnceTheLiveFileIsAside",
@@ -908,15 +965,9 @@ INSTANTIATE_TEST_SUITE_P(
                       kNotPlaced},
             .never = {QStringLiteral("In place, the server holds /podcast/") + kMp3 +
                       QStringLiteral(" (6000 bytes)")}},
-        HostileServer{.name = "CutByTheRenameOntoAFreeName",
-                      .options = {QStringLiteral("--cut-on-rename"),
-                                  kMp3 + QLatin1Char(':') + QString::number(kQuotaBytes)},
-                      .holds = Holds::Earlier,
-                      .lines = {kCutUnderTheFinalName,
-                                QStringLiteral("Removed the new file of a set that did not take "
-                                               "its place: /podcast/") +
-                                    kMp3},
-                      .earlierAs = QString()},
+        kCutByTheRenameOntoAFreeName,
+        NotDescribingDotNames(kCutByTheRenameOntoAFreeName,
+                              "CutByTheRenameOntoAFreeNameOnAServerNotDescribingDotNames"),
         kFeedRenameDone,
         NotDescribingDotNames(kFeedRenameDone,
                               "FeedRenameDoneAndUnansweredOnAServerNotDescribingDotNames",
@@ -928,6 +979,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotDescribingDotNames(kFeedRenameNotDone,
                               "FeedRenameNotDoneAndUnansweredOnAServerNotDescribingDotNames",
                               {kPlainTemporary}),
+        OnAFreeName(kFeedRenameNotDone, "FeedRenameNotDoneAndUnansweredOnAFreeName"),
+        NotDescribingDotNames(OnAFreeName(kFeedRenameNotDone,
+                                          "FeedRenameNotDoneAndUnansweredOnAFreeName"),
+                              "FeedRenameNotDoneAndUnansweredOnAFreeNameNotDescribingDotNames"),
         kStoppedDuringThePutBack,
         NotDescribingDotNames(kStoppedDuringThePutBack,
                               "StoppedDuringThePutBacksRenameOnAServerNotDescribingDotNames"),
