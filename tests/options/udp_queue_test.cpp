@@ -258,8 +258,14 @@ TEST_P(CannotWorkTest, ACommandThatCanWorkAmidCommandsThatCannotRunsAndTheyNever
     EXPECT_EQ(udp.UdpCommandQueue().size(), c.placeTaken ? 1 : c.unknown + 1);
 
     const MainWindowLoaded loaded;
-    ASSERT_TRUE(WaitFor([&] { return ran.contains(real); }, 20000));
+    const QString end = QStringLiteral("Processing: ") + real + QStringLiteral(": End");
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(end).isEmpty(); }, 20000));
     EXPECT_EQ(ran, QStringList{real});
+    // Its run is named in the log, however many refusals the rows' budget only counted.
+    const QStringList lines = Processing();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral("Processing: ") + real + QStringLiteral(": Start")));
     EXPECT_EQ(Listed(), udp.UdpCommandQueue());
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Queue full")).isEmpty());
     // Each refusal is logged or, past the rows' budget, counted.
