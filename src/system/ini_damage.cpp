@@ -85,19 +85,54 @@ QString AsideSuffix(const QString& nativePath) {
     return suffix;
 }
 
-// A copy left by an earlier run (or earlier in this one) with the same bytes: its native path.
-QString SameCopyBeside(const QString& nativePath, const QByteArray& bytes) {
+// The native paths of the files kept aside beside nativePath, by name.
+QStringList AsideCopies(const QString& nativePath) {
     const QFileInfo info(nativePath);
     const QDir folder = info.dir();
-    const QStringList copies = folder.entryList(
-        {info.fileName() + QLatin1String(kAsideMark) + u'*'}, QDir::Files, QDir::Name);
-    for (const QString& copy : copies) {
-        const QString path = folder.filePath(copy);
+    QStringList paths;
+    for (const QString& copy : folder.entryList(
+             {info.fileName() + QLatin1String(kAsideMark) + u'*'}, QDir::Files, QDir::Name)) {
+        paths << folder.filePath(copy);
+    }
+    return paths;
+}
+
+// A copy left by an earlier run (or earlier in this one) with the same bytes: its native path.
+QString SameCopyBeside(const QString& nativePath, const QByteArray& bytes) {
+    for (const QString& path : AsideCopies(nativePath)) {
         if (QFileInfo(path).size() != bytes.size()) continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes) return path;
     }
     return {};
+}
+
+// Writes again, with the file's mode and owner, each file kept aside beside nativePath that holds
+// its bytes less privately than the file does now: one kept while the file could be read by all
+// would stay so after the file was made private. One made more private stays as it is; one that
+// cannot be written again is said in the log, and stays.
+void KeepAsidePrivate(const QString& fileName, const QString& nativePath) {
+    const QFileInfo info(nativePath);
+    for (const QString& path : AsideCopies(nativePath)) {
+        const QFileInfo kept(path);
+        if ((kept.permissions() & ~info.permissions()) == 0 && kept.ownerId() == info.ownerId() &&
+            kept.groupId() == info.groupId()) {
+            continue;
+        }
+        QFile file(path);
+        QString reason;
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+        } else if (const QByteArray bytes = file.readAll(); file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+        } else if (SaveWholeCopy(path, bytes, nativePath, &reason)) {
+            continue;
+        }
+        Lib_Public::TraceLog(QStringLiteral("Warning: INI file: ") + fileName +
+                             kept.fileName().mid(info.fileName().size()) +
+                             QStringLiteral(", kept aside, could not be made as private as ") +
+                             fileName + QStringLiteral(": ") + reason);
+    }
 }
 
 // Keeps bytes aside, as private as the file they come from; the copy's name in the callers' form,
@@ -252,6 +287,7 @@ bool LooksWhole(const QString& fileName, const QString& nativePath, const QByteA
             }
             copiedThisRun.insert(key);
             KeepWholeCopy(fileName, nativePath, bytes);
+            KeepAsidePrivate(fileName, nativePath);
         }
     }
     NoteSound(fileName, nativePath);

@@ -549,13 +549,23 @@ TEST_F(IniDamage, TheCopiesOfASettingsFileKeepItsMode) {
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
     WriteBytes(site_.Native(kAside), cut);
-    ASSERT_TRUE(
-        QFile::setPermissions(site_.Native(kAside), mode | QFile::ReadGroup | QFile::ReadOther));
-    // Made private: the copies that hold its bytes already take its mode all the same.
+    // And a damage of long ago, which nothing will match again.
+    const QString earlier = kIni + QStringLiteral(".endommage-20250101-000000");
+    const QByteArray earlierBytes = "[Bya]\nCle=0ld-K3y\n\x01\x02";
+    WriteBytes(site_.Native(earlier), earlierBytes);
+    for (const QString& file : {kAside, earlier}) {
+        ASSERT_TRUE(
+            QFile::setPermissions(site_.Native(file), mode | QFile::ReadGroup | QFile::ReadOther));
+    }
+    // Made private: the copies that hold its bytes already take its mode all the same, and the
+    // one of long ago too, at the first read of the file whole.
     ASSERT_TRUE(QFile::setPermissions(native, mode));
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Cle")), u"K3y-0f-Bya");
+    EXPECT_EQ(ReadBytes(site_.Native(earlier)), earlierBytes);
+    EXPECT_EQ(QFile::permissions(site_.Native(earlier)) & ~(QFile::ReadUser | QFile::WriteUser),
+              mode);
     // Damaged at the next start: kept aside, and given what it lost.
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
