@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -129,16 +130,26 @@ private:
     const char* note_ = "";
 };
 
+// What a program's run measured.
 struct Measured {
     std::vector<std::pair<Phase, Figures>> floods;
     QueueResults queues;
+    QByteArray loadBefore;  // once the program had started
+    long peakKb = 0;        // the program's peak memory, at the end of its phases
 };
 
-// A plan run on a program whose receive rows listen on rows: its floods, then its queue's floods
-// on its first row.
-Measured RunPlan(const Plan& plan, const Arguments& arguments, const std::vector<int>& rows,
-                 const QString& root) {
+// A plan run on the main program started on a demo site of its own, its receive rows listening on
+// rows: its floods, then its queue's floods on its first row; then the program closed. None when
+// it could not start.
+std::optional<Measured> RunProgram(const Plan& plan, const Arguments& arguments,
+                                   const std::vector<int>& rows) {
+    QTemporaryDir root;
+    if (!root.isValid()) return std::nullopt;
+    QProcess zunder;
+    if (!UdpBench::StartOnDemoSite(zunder, root.path(), rows)) return std::nullopt;
+
     Measured measured;
+    measured.loadBefore = LoadAverage();
     for (const Phase& phase : plan.floods) {
         if (phase.seconds > 0) {
             std::fprintf(stderr, "udp_flood_bench: %s at %d a second, %d s\n", phase.name,
@@ -148,9 +159,12 @@ Measured RunPlan(const Plan& plan, const Arguments& arguments, const std::vector
                          phase.perSecond);
         }
         const int seconds = phase.seconds > 0 ? phase.seconds : arguments.seconds;
-        measured.floods.emplace_back(phase, Run(phase, seconds, rows, root));
+        measured.floods.emplace_back(phase, Run(phase, seconds, rows, root.path()));
     }
-    measured.queues = RunQueuePhases(plan.queues, rows.front(), root);
+    measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path());
+    measured.peakKb = StatusKb(zunder.processId(), "VmHWM");
+    AskToClose(root.path() + QStringLiteral("/run"));
+    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
     return measured;
 }
 
@@ -161,27 +175,17 @@ void PrintMeasured(const Measured& measured) {
 
 // The phases on one receive row, and the program's peak memory.
 bool RunOnOneRow(const Plan& plan, const Arguments& arguments, const DemoFtpServer& ftp) {
-    QTemporaryDir root;
-    if (!root.isValid()) return false;
-    const int row = UdpBench::FreePort();
-    QProcess zunder;
-    if (!UdpBench::StartOnDemoSite(zunder, root.path(), {row})) return false;
-
-    const QByteArray loadBefore = LoadAverage();
-    const Measured measured = RunPlan(plan, arguments, {row}, root.path());
-    const long peakKb = StatusKb(zunder.processId(), "VmHWM");
-    AskToClose(root.path() + QStringLiteral("/run"));
-    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
-
+    const std::optional<Measured> measured = RunProgram(plan, arguments, {UdpBench::FreePort()});
+    if (!measured) return false;
     std::printf(
         "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before, %s "
         "after; %s\n"
         "targets: the mix loses no check and answers 99 %% within %.0f ms; the day's log grows "
         "by %.0f MB a minute at most under any phase\n",
-        arguments.seconds, loadBefore.constData(), LoadAverage().constData(), ftp.Note(),
+        arguments.seconds, measured->loadBefore.constData(), LoadAverage().constData(), ftp.Note(),
         kTargetP99Ms, kTargetLogMbPerMinute);
-    PrintMeasured(measured);
-    std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
+    PrintMeasured(*measured);
+    std::printf("peak RSS of the program: %.1f MB\n", double(measured->peakKb) / 1024);
     std::fflush(stdout);
     return true;
 }
@@ -189,29 +193,21 @@ bool RunOnOneRow(const Plan& plan, const Arguments& arguments, const DemoFtpServ
 // The phases over the nine receive rows of a program of its own, started once the first has
 // ended, beside the same targets.
 bool RunOverNineRows(const Plan& plan, const Arguments& arguments) {
-    QTemporaryDir root;
-    if (!root.isValid()) return false;
     std::vector<int> rows;
     while (rows.size() < size_t(kRows)) {
         const int port = UdpBench::FreePort();
         if (std::find(rows.begin(), rows.end(), port) == rows.end()) rows.push_back(port);
     }
-    QProcess zunder;
-    if (!UdpBench::StartOnDemoSite(zunder, root.path(), rows)) return false;
-
-    const QByteArray loadBefore = LoadAverage();
-    const Measured measured = RunPlan(plan, arguments, rows, root.path());
-    AskToClose(root.path() + QStringLiteral("/run"));
-    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
-
+    const std::optional<Measured> measured = RunProgram(plan, arguments, rows);
+    if (!measured) return false;
     std::printf(
         "\nthe same mix spread over the %d receive rows, %d s a phase, then the mix with real "
         "commands, %d s; load average %s before, %s after\n"
         "targets: no check lost, 99 %% answered within %.0f ms, the day's log within %.0f MB a "
         "minute\n",
-        kRows, arguments.seconds, RealMixSeconds(arguments), loadBefore.constData(),
+        kRows, arguments.seconds, RealMixSeconds(arguments), measured->loadBefore.constData(),
         LoadAverage().constData(), kTargetP99Ms, kTargetLogMbPerMinute);
-    PrintMeasured(measured);
+    PrintMeasured(*measured);
     return true;
 }
 
