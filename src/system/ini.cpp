@@ -338,9 +338,11 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
     PutValue(lines, section, key, value);
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
-    const bool saved = SaveWholeFile(native, JoinLines(lines), error);
+    const QByteArray bytes = JoinLines(lines);
+    const bool saved = SaveWholeFile(native, bytes, error);
     // Whatever came of it, the next read takes the file as it is now.
     IniCache::Forget(native);
+    if (saved) IniDamage::Written(fileName, native, bytes);
     return saved;
 }
 

@@ -224,24 +224,26 @@ bool KeepWholeCopy(const QString& fileName, const QString& nativePath, const QBy
     return false;
 }
 
-// The whole copy takes the file's place. A file moved aside takes its copy's mode and owner.
-void PutWholeCopyBack(const QString& nativePath, Mending& mending) {
+// The whole copy takes the file's place. A file moved aside takes its copy's mode and owner, and
+// the copy takes the file's where it is less private.
+void PutWholeCopyBack(const QString& fileName, const QString& nativePath, Mending& mending) {
     const QString model = QFileInfo::exists(nativePath) ? nativePath : WholeCopyPath(nativePath);
     if (!SaveWholeCopy(nativePath, mending.copy.bytes, model, &mending.failure)) return;
     IniCache::Forget(nativePath);
     mending.restored = true;
+    KeepWholeCopy(fileName, nativePath, mending.copy.bytes);
 }
 
-// The file is written again with what it still holds and what it lacks from its copy.
-void MendFromCopy(const QString& nativePath, const QByteArray& bytes, bool withoutLastLine,
-                  Mending& mending) {
+// The file is written again with what it still holds and what it lacks from its copy; what was
+// written is the copy from then on.
+void MendFromCopy(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
+                  bool withoutLastLine, Mending& mending) {
     mending.mendTried = true;
-    if (!SaveWholeFile(nativePath, Rewritten(bytes, withoutLastLine, mending.missing),
-                       &mending.failure)) {
-        return;
-    }
+    const QByteArray mended = Rewritten(bytes, withoutLastLine, mending.missing);
+    if (!SaveWholeFile(nativePath, mended, &mending.failure)) return;
     IniCache::Forget(nativePath);
     mending.mended = true;
+    KeepWholeCopy(fileName, nativePath, mended);
 }
 
 // What this run found of a file: a loss stays one for the rest of the run. A settings file whose
@@ -321,9 +323,9 @@ Verdict LookDamaged(const QString& fileName, const QString& nativePath, const QB
         mending.needsAside = replace && aside.isEmpty();
         if (replace && !aside.isEmpty()) {
             if (!readable) {
-                PutWholeCopyBack(nativePath, mending);
+                PutWholeCopyBack(fileName, nativePath, mending);
             } else {
-                MendFromCopy(nativePath, bytes, cut, mending);
+                MendFromCopy(fileName, nativePath, bytes, cut, mending);
             }
         } else if (firstLook && readable && !cut && mending.missing.isEmpty() &&
                    (usable || mending.copy.missing)) {
@@ -373,6 +375,15 @@ void KeepWholeCopies(const QString& fileName) {
     wholeCopies.insert(fileName.toCaseFolded());
 }
 
+void Written(const QString& fileName, const QString& nativePath, const QByteArray& bytes) {
+    if (!Registered(fileName)) return;
+    const QString key = fileName.toCaseFolded();
+    // What is left of a file whose settings were lost does not tell what it should hold.
+    if (runFindings.value(key).outcome == RunFinding::Outcome::Lost) return;
+    copiedThisRun.insert(key);
+    KeepWholeCopy(fileName, nativePath, bytes);
+}
+
 Verdict Look(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
              const Finding& finding) {
     Mending mending;
@@ -399,7 +410,7 @@ bool FoundUnreadable(const QString& fileName, const QString& nativePath, const Q
         mending.copy = WholeCopyOf(fileName, nativePath);
         if (mending.copy.Usable()) {
             aside = MoveAside(fileName, nativePath, &asideError);
-            if (!aside.isEmpty()) PutWholeCopyBack(nativePath, mending);
+            if (!aside.isEmpty()) PutWholeCopyBack(fileName, nativePath, mending);
         }
     }
     Remember(fileName, aside,

@@ -70,6 +70,9 @@ QByteArray Rewritten(const QByteArray& bytes, bool withoutLastLine, const QList<
 // is held to the program's way of writing it, every line ended (Look). Other INI files (the
 // suite's, shared by its programs) are only told and kept aside.
 void KeepWholeCopies(const QString& fileName);
+// The program has just written bytes whole into fileName: a settings file's whole copy is made of
+// them (with the file's mode and owner), unless this run lost what the file held.
+void Written(const QString& fileName, const QString& nativePath, const QByteArray& bytes);
 
 // What a look (a read or a write) at a file there, holding bytes in which finding was found, is
 // to do. A damaged file is told once (again only after it read well in between) and kept aside

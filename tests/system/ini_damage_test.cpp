@@ -226,20 +226,44 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
 const QString kWholeCopy = kIni + QStringLiteral(".copie-saine");
 const QByteArray kWhole("[Zones]\r\nVolume=5\r\nGain=3\r\n");
 
-TEST_F(IniDamage, TheWholeCopyIsTakenAtTheFirstWholeLookOfEachRun) {
+// Each whole write of the program's own makes the copy too, as private as the file is then: a
+// file cut after a save is mended with what was saved, and its copy follows its mode.
+TEST_F(IniDamage, TheWholeCopyIsTakenAtTheFirstWholeLookOfEachRunAndAtEachWrite) {
     const QString native = site_.Native(kIni);
+    const QString copy = site_.Native(kWholeCopy);
+    auto modeOf = [](const QString& path) {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser);
+    };
     WriteBytes(native, kWhole);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
-    EXPECT_FALSE(QFileInfo::exists(site_.Native(kWholeCopy))) << "not a settings file";
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "not a settings file";
 
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
-    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
-    // What the run writes afterwards waits for the next start.
+    EXPECT_EQ(ReadBytes(copy), kWhole);
+    // Made private while the program runs, then saved.
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(native, mode));
     ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "6"));
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
-    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    EXPECT_EQ(modeOf(copy), mode);
+    // A row saved inactive, then the file made more private still and cut after a line end
+    // between two runs: what was saved comes back, and the copy is as private as the file.
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Actif"), "0"));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    FreshRun();
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    WriteBytes(native, "[Zones]\r\n");
+    const QFileDevice::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(native, privateMode));
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Actif")), u"0");
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    EXPECT_EQ(modeOf(native), privateMode);
+    EXPECT_EQ(modeOf(copy), privateMode);
 
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
