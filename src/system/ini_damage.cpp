@@ -326,12 +326,13 @@ const InMemory* HeldInMemory(const QString& nativePath, bool unreadable, const Q
 // settings are lost waits for its notice before anything is written into it. A settings file
 // gets no copy from a later look of the run: what it holds now is not what a start read whole.
 void Remember(const QString& fileName, const QString& aside, RunFinding::Outcome outcome,
-              const Mending& mending) {
+              const Mending& mending, const QString& what) {
     const QString key = fileName.toCaseFolded();
     RunFinding& found = runFindings[key];
     const bool lost = found.outcome == RunFinding::Outcome::Lost;
     found.outcome = lost ? RunFinding::Outcome::Lost : outcome;
     found.aside = aside;
+    if (!what.isEmpty()) found.what = what;
     if (!mending.registered) return;
     copiedThisRun.insert(key);
     if (outcome == RunFinding::Outcome::Lost && notice) untold.insert(key);
@@ -452,8 +453,9 @@ Verdict LookDamaged(const QString& fileName, const QString& nativePath, const QB
     } else if (readable && !cut && mending.missing.isEmpty()) {
         outcome = Outcome::Cleaned;
     }
-    Remember(fileName, aside, outcome, mending);
-    Tell(fileName, DamageAccount(fileName, finding, cut, aside, asideError, mending));
+    const Account account = DamageAccount(fileName, finding, cut, aside, asideError, mending);
+    Remember(fileName, aside, outcome, mending, account.what);
+    Tell(fileName, account);
     // Its characters the program's encoding cannot hold are told with the rest.
     if (readable) FirstTimeSaid(fileName, QStringLiteral("unheld ") + UnheldKey(finding));
     return verdict;
@@ -550,11 +552,12 @@ Verdict FoundUnreadable(const QString& fileName, const QString& nativePath, cons
             }
         }
     }
+    const Account account = UnreadableAccount(fileName, reason, aside, asideError, mending);
     Remember(fileName, aside,
              mending.restored || mending.inMemory ? RunFinding::Outcome::Restored
                                                   : RunFinding::Outcome::Lost,
-             mending);
-    Tell(fileName, UnreadableAccount(fileName, reason, aside, asideError, mending));
+             mending, account.what);
+    Tell(fileName, account);
     verdict.readAgain = mending.restored;
     return verdict;
 }

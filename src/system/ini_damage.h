@@ -148,6 +148,9 @@ struct RunFinding {
     };
     Outcome outcome = Outcome::None;
     QString aside;  // the file as found, kept aside (callers' form); empty when it was not
+    // What was found, in French, after the file's name ("est endommagé : il est vide"); empty
+    // when nothing of it was damaged.
+    QString what;
 };
 RunFinding FoundThisRun(const QString& fileName);
 

@@ -392,7 +392,8 @@ Account DamageAccount(const QString& fileName, const Finding& finding, bool cut,
                        log.join(QStringLiteral("; ")),
                    QStringLiteral("Le fichier de réglages ") + fileName +
                        QStringLiteral(" est endommagé : ") + user.join(QStringLiteral(" ; ")) +
-                       u'.'};
+                       u'.',
+                   QStringLiteral("est endommagé : ") + user.join(QStringLiteral(" ; "))};
     } else {
         // Sound, but saved in another encoding.
         const Account words = ForeignWords(fileName, finding, true, mending);
@@ -475,7 +476,8 @@ Account UnreadableAccount(const QString& fileName, const QString& reason, const 
                         reason + u')',
                     QStringLiteral("Le fichier de réglages ") + fileName +
                         QStringLiteral(" ne peut pas être lu (") + Told(reason) +
-                        QStringLiteral(").")};
+                        QStringLiteral(")."),
+                    QStringLiteral("ne peut pas être lu (") + Told(reason) + u')'};
     if (!mending.restored && !mending.inMemory) {
         account.log += QStringLiteral(": every value takes its default");
         account.user += QStringLiteral(" Tous ses réglages prennent leur valeur par défaut.");

@@ -44,6 +44,7 @@ struct Mending {
 struct Account {
     QString log;
     QString user;
+    QString what = {};  // RunFinding::what
 };
 
 // A damaged file (cut: its unended last line is not read); aside is where it was kept, or empty
