@@ -3,9 +3,17 @@
 // the first time the folder is computed on this computer.
 #include "core/settings_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
+#include "core/log_writer.h"
 #include "core/text_cleaning.h"
+#include "platform/paths/path_mapper.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
@@ -21,6 +29,21 @@ const QString kDevelopmentFolder = QStringLiteral("C:\\Brevanta\\Ondivox\\");
 const QString kSettingsSubFolder = QStringLiteral("Settings\\KX7_Zunder\\");
 const QString kProgramName = QStringLiteral("KX7_Zunder");
 const QString kIniExtension = QStringLiteral(".Ini");
+
+// Why no file can be made in the folder, in the system's own words: a file is made there and
+// removed again (a permission test alone would pass for root on a read-only or immutable folder).
+// Empty when one could be made.
+QString WhyNoFileCanBeMade(const QString& folder) {
+    QString native = Paths::ToNative(folder);
+    if (!native.endsWith(u'/')) native += u'/';
+    const QByteArray probe =
+        QFile::encodeName(native + QStringLiteral(".kx7-probe-") + QString::number(::getpid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return Lib_Systeme::SystemErrorText(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
+}
 
 // "KX7_Zunder", then "_" and the instance number for an instance.
 QString BaseName() {
@@ -52,8 +75,17 @@ void NomDossierSettings() {
     });
     TrapStep(kFolderLabel, [] {
         Lib_Systeme::VerificationEtCreationRepertoire(Program.SettingsFolder, true);
-        // Settings and window positions would be lost without a word at every save.
-        Lib_Systeme::FolderWritable(Program.SettingsFolder);
+        // Settings and window positions would be lost without a word at every save: the
+        // technician is told at the start, in the incidents.
+        if (Lib_Systeme::FolderWritable(Program.SettingsFolder)) return;
+        const QString reason = WhyNoFileCanBeMade(Program.SettingsFolder);
+        Lib_Public::TraceLog(-1, -1, -1,
+                             QStringLiteral("Err: Settings folder not writable: ") +
+                                 Program.SettingsFolder + QStringLiteral(" (") +
+                                 (reason.isEmpty() ? QStringLiteral("not a folder") : reason) +
+                                 QStringLiteral("): the settings and window positions of this run "
+                                                "are not saved"),
+                             true);
     });
     TrapStep(kFolderLabel, [] {
         const QString current = Program.SettingsFolder + BaseName() + kIniExtension;

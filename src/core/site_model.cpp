@@ -27,6 +27,7 @@
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini.h"
+#include "system/ini_damage.h"
 #include "system/ini_writes.h"
 #include "system/processes.h"
 #include "system/ticks.h"
@@ -80,17 +81,38 @@ void EndStartUp(const QString& reason) {
     ProgramNews::Instance().EndProcess(0);
 }
 
+// What the question about a base's database says of the settings file that should have given its
+// folder, when this run found that file damaged and the folder is the default one; else empty.
+QString DamagedFileCause(const QString& file) {
+    using Lib_Systeme::IniDamage::RunFinding;
+    const RunFinding found = Lib_Systeme::IniDamage::FoundThisRun(file);
+    if (found.what.isEmpty() || found.outcome == RunFinding::Outcome::Restored) return {};
+    return QStringLiteral("Le fichier de réglages ") + file +
+           QStringLiteral(", qui devrait donner ce dossier, ") + found.what +
+           QStringLiteral(". Ce dossier est donc celui que le programme prend par défaut.");
+}
+
 // One base's site file, read in the sections that describe the base. A base without a
 // configuration folder has no file: reads give their defaults and nothing is written.
 class BaseFile {
 public:
     BaseFile(const QString& path, int16_t baseNumber) : path_(path), usable_(path.contains(u'\\')) {
+        // A file of the suite that this program writes too ends every line as the program does.
+        if (usable_) Lib_Systeme::IniDamage::HoldToLineEnds(path);
         prefix_ = usable_ ? Lib_Site::BaseSection(path, baseNumber)
                           : QStringLiteral("Base_") + TwoDigits(baseNumber);
     }
     QString Read(const QString& suffix, const QString& key, const QString& defaultValue) const {
         if (!usable_) return defaultValue;
         return Lib_Systeme::LectureIni(path_, prefix_ + suffix, key, defaultValue);
+    }
+    // Why a folder of the base's own section is its default where the file does not give it: the
+    // file, or the site file that names its folder, was found damaged; else empty.
+    QString DefaultCause(const QString& key) const {
+        const QString absent = QStringLiteral("\x01");
+        if (usable_ && Read(QString(), key, absent) != absent) return {};
+        const QString cause = usable_ ? DamagedFileCause(path_) : QString();
+        return cause.isEmpty() ? DamagedFileCause(Site.ConfigIniPath) : cause;
     }
     void Write(const QString& key, const QString& value) const {
         if (!usable_) return;
@@ -183,7 +205,9 @@ QString ProblemLine(const QString& path, const DatabaseFile& found) {
     return line;
 }
 
-QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found) {
+// cause: why the folder is what it is, when a damaged settings file made it its default.
+QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found,
+                         const QString& cause) {
     const QString file = QStringLiteral("\r\n\r\nFichier '") + base.DataFolder + kDatabaseFile;
     QString text = found.kind == DatabaseFile::Missing
                        ? QStringLiteral("Impossible de trouver la base de données pour la base: ")
@@ -194,6 +218,7 @@ QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found) 
         reason.replace(QStringLiteral("status"), QStringLiteral("statut"));
         text += QStringLiteral(" (") + reason + u')';
     }
+    if (!cause.isEmpty()) text += QStringLiteral("\r\n\r\n") + cause;
     return text + QStringLiteral("\r\n\r\n") +
            QStringLiteral(
                "Voulez-vous rechercher manuellement la localisation de la base de "
@@ -203,6 +228,9 @@ QString DatabaseQuestion(const BaseDescriptor& base, const DatabaseFile& found) 
 // The database check of a base: false when the user cancelled and the program ends.
 bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
     QString lastLogged;
+    // Said while the folder is the one the damaged file left.
+    const QString defaultFolder = base.DataFolder;
+    const QString cause = file.DefaultCause(QStringLiteral("Dossier_Data"));
     for (int asked = 0;; ++asked) {
         const QString path = base.DataFolder + kDatabaseFile;
         const DatabaseFile found = Lib_Site::ProbeDatabaseFile(path, kLabel);
@@ -225,9 +253,9 @@ bool CheckDatabase(BaseDescriptor& base, const BaseFile& file) {
                                  QStringLiteral(", asked %1 times: ").arg(asked) + path);
             return true;
         }
-        const MsgBox::Answer answer =
-            Lib_Public::ShowMessageBox(DatabaseQuestion(base, found), MsgBox::Buttons::YesNoCancel,
-                                       MsgBox::Icon::Question, Program.Caption);
+        const MsgBox::Answer answer = Lib_Public::ShowMessageBox(
+            DatabaseQuestion(base, found, base.DataFolder == defaultFolder ? cause : QString()),
+            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Question, Program.Caption);
         // Said once: the base's opening does not ask again for each file on that disk.
         if (found.kind == DatabaseFile::DiskFull) Db.DiskFullToldFolder = base.DataFolder;
         if (answer == MsgBox::Answer::No) return true;
@@ -400,6 +428,9 @@ QString StationLabel(int16_t base, int16_t station) {
 
 void InitGeneralSite() {
     Lib_Public::EntryTrace(kLabel);
+    // The site file of the suite, which this program writes too, ends every line as it does.
+    Lib_Public::TrapStep(
+        kLabel, [] { Lib_Systeme::IniDamage::HoldToLineEnds(Lib_Public::SiteConfigFile()); });
     Lib_Public::TrapStep(kLabel, [] { DetermineFichierSysteme(0); });
     // A count beyond 16 bits is reported; the site then has the one base its file describes.
     Site.SiteBaseCount = 1;

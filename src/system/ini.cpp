@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <utility>
@@ -21,11 +23,12 @@
 #include "core/text_cleaning.h"
 #include "platform/paths/file_stamp.h"
 #include "platform/paths/path_mapper.h"
-#include "platform/text/cp1252.h"
+#include "state/fresh_run.h"
 #include "state/program_state.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/ini_cache.h"
+#include "system/ini_coding.h"
 #include "system/ini_damage.h"
 #include "system/whole_file.h"
 
@@ -46,37 +49,19 @@ constexpr int32_t kReadOnly = 1;
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-struct IniLine {
-    QString text;
-    QByteArray ending;  // "\r\n", "\n", or empty for a last line without one
-};
-
-QList<IniLine> SplitLines(const QByteArray& bytes) {
-    QList<IniLine> lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype newline = bytes.indexOf('\n', from);
-        if (newline < 0) {
-            lines.append({Cp1252::Decode(bytes.mid(from)), {}});
-            break;
-        }
-        const bool crlf = newline > from && bytes[newline - 1] == '\r';
-        const qsizetype end = crlf ? newline - 1 : newline;
-        lines.append(
-            {Cp1252::Decode(bytes.mid(from, end - from)), crlf ? kCrLf : QByteArray("\n")});
-        from = newline + 1;
-    }
-    return lines;
-}
+using IniCoding::IniLine;
 
 // Every line ends, the last one too: a settings file that does not was cut.
 QByteArray JoinLines(const QList<IniLine>& lines) {
-    QByteArray bytes;
-    for (const IniLine& line : lines) {
-        bytes += Cp1252::Encode(line.text);
-        bytes += line.ending.isEmpty() ? kCrLf : line.ending;
-    }
-    return bytes;
+    return IniCoding::EncodeLines(lines);
+}
+
+// True the first time a name (without case) is seen.
+bool Once(QSet<QString>& seen, const QString& name) {
+    const QString folded = name.toCaseFolded();
+    if (seen.contains(folded)) return false;
+    seen.insert(folded);
+    return true;
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -131,26 +116,65 @@ KeyPlace FindKey(const QList<IniLine>& lines, const QString& section, const QStr
 // What makes a file damaged, found over its lines: lines holding bytes that are not text, text
 // without any [section] line (comments and blank lines aside), from which nothing can be read, and
 // nothing at all: the program never leaves a file without a value (comments alone are someone's).
-// A last line without its line end is noted, for the files that the program alone writes.
-IniDamage::Finding FindDamage(const QList<IniLine>& lines) {
+// A last line without its line end is noted, for the files that the program alone writes; and so
+// are the encoding the file was saved in, the characters the program's own cannot hold, and the
+// sections and keys given again, which no read takes.
+IniDamage::Finding FindDamage(const QList<IniLine>& lines, const IniCoding::Coding& coding) {
     IniDamage::Finding finding;
     finding.lineCount = int(lines.size());
+    finding.coding = coding;
     bool section = false;
     bool content = false;
     bool comment = false;
     int textLines = 0;
+    // Where each section (by folded name) and each key of the section being read is first given;
+    // the section given again whose keys are being counted, or -1.
+    QHash<QString, int> sectionLines;
+    QHash<QString, int> keyLines;
+    QString sectionName;
+    qsizetype repeated = -1;
+    QString name;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNo = int(i + 1);
         if (IniDamage::HoldsNotText(lines[i].text) && finding.notTextLines++ == 0) {
-            finding.firstNotText = int(i + 1);
+            finding.firstNotText = lineNo;
         }
         if (!lines[i].text.trimmed().isEmpty()) ++textLines;
         const QString text = IniDamage::Cleaned(lines[i].text).trimmed();
-        if (IsSectionLine(text)) {
+        QString setting;
+        if (IsSectionLine(text, &name)) {
             section = true;
+            sectionName = name;
+            keyLines.clear();
+            const QString folded = name.toCaseFolded();
+            if (const auto first = sectionLines.constFind(folded); first != sectionLines.cend()) {
+                finding.repeats.append({lineNo, *first, name, {}, 0});
+                repeated = finding.repeats.size() - 1;
+            } else {
+                sectionLines.insert(folded, lineNo);
+                repeated = -1;
+            }
         } else if (text.startsWith(u';')) {
             comment = true;
         } else if (!text.isEmpty()) {
             content = true;
+            if (section && IsKeyLine(text, &name)) {
+                setting = u'[' + sectionName + QStringLiteral("] ") + name;
+                if (repeated >= 0) {
+                    ++finding.repeats[repeated].keys;
+                } else if (const auto first = keyLines.constFind(name.toCaseFolded());
+                           first != keyLines.cend()) {
+                    finding.repeats.append({lineNo, *first, sectionName, name, 0});
+                } else {
+                    keyLines.insert(name.toCaseFolded(), lineNo);
+                }
+            }
+        }
+        for (const QString& character : IniCoding::Unheld(lines[i].text)) {
+            const bool known =
+                std::any_of(finding.unheld.cbegin(), finding.unheld.cend(),
+                            [&](const IniDamage::Unheld& u) { return u.character == character; });
+            if (!known) finding.unheld.append({character, lineNo, setting});
         }
     }
     finding.noSection = !section && content;
@@ -214,8 +238,9 @@ namespace {
 
 std::shared_ptr<const ParsedIni> ParseIni(const QByteArray& bytes) {
     auto parsed = std::make_shared<ParsedIni>();
-    const QList<IniLine> lines = SplitLines(bytes);
-    parsed->damage = FindDamage(lines);
+    IniCoding::Coding coding;
+    const QList<IniLine> lines = IniCoding::DecodeLines(bytes, &coding);
+    parsed->damage = FindDamage(lines, coding);
     parsed->bytes = bytes;
     // What is left of garbage is no setting.
     if (parsed->damage.NothingToRead()) return parsed;
@@ -257,6 +282,19 @@ const QString* FindValue(const ParsedIni& ini, const QString& section, const QSt
     return nullptr;
 }
 
+// The parsed form of what reads take in place of a settings file that could not be mended on
+// disk (IniDamage::Verdict::readInstead), by native path, kept while it is the same.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+QHash<QString, std::shared_ptr<const ParsedIni>> readInstead;
+
+const FreshRun::Registration kFreshRun([] { readInstead.clear(); });
+
+std::shared_ptr<const ParsedIni> ParsedInstead(const QString& nativePath, const QByteArray& bytes) {
+    std::shared_ptr<const ParsedIni>& parsed = readInstead[nativePath];
+    if (parsed == nullptr || parsed->bytes != bytes) parsed = ParseIni(bytes);
+    return parsed;
+}
+
 QString Unquoted(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
@@ -272,7 +310,7 @@ bool ReadLines(const QString& nativePath, QList<IniLine>* lines, QString* error)
         *error = in.errorString();
         return false;
     }
-    *lines = SplitLines(in.readAll());
+    *lines = IniCoding::DecodeLines(in.readAll());
     return true;
 }
 
@@ -306,7 +344,7 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
         if (!in.open(QIODevice::ReadOnly)) {
             *error = in.errorString();
             // A settings file whose whole copy took its place takes the value.
-            if (!IniDamage::FoundUnreadable(fileName, native, *error)) return false;
+            if (!IniDamage::FoundUnreadable(fileName, native, *error).readAgain) return false;
             if (!in.open(QIODevice::ReadOnly)) {
                 *error = in.errorString();
                 return false;
@@ -314,8 +352,9 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
         }
         const QByteArray bytes = in.readAll();
         in.close();
-        lines = SplitLines(bytes);
-        const IniDamage::Finding damage = FindDamage(lines);
+        IniCoding::Coding coding;
+        lines = IniCoding::DecodeLines(bytes, &coding);
+        const IniDamage::Finding damage = FindDamage(lines, coding);
         const IniDamage::Verdict verdict = IniDamage::Look(fileName, native, bytes, damage);
         if (verdict.readAgain) {
             // What its whole copy gave took its place: the value goes into that.
@@ -331,16 +370,21 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
                 *error = QStringLiteral("the damaged file could not be kept aside: ") + reason;
                 return false;
             }
-            lines = ReadableLines(std::move(lines), damage, verdict.withoutLastLine);
+            // What reads take in memory is what the file holds from now on.
+            lines = verdict.readInstead.isEmpty()
+                        ? ReadableLines(std::move(lines), damage, verdict.withoutLastLine)
+                        : IniCoding::DecodeLines(verdict.readInstead);
         }
     }
 
     PutValue(lines, section, key, value);
 
     // A reader sees the old file or the new one, never a part of it; the permissions stay.
-    const bool saved = SaveWholeFile(native, JoinLines(lines), error);
+    const QByteArray bytes = JoinLines(lines);
+    const bool saved = SaveWholeFile(native, bytes, error);
     // Whatever came of it, the next read takes the file as it is now.
     IniCache::Forget(native);
+    if (saved) IniDamage::Written(fileName, native, bytes);
     return saved;
 }
 
@@ -349,14 +393,21 @@ bool WriteValue(const QString& fileName, const QString& section, const QString& 
 namespace IniDamage {
 
 Finding FindingOf(const QByteArray& bytes) {
-    return FindDamage(SplitLines(bytes));
+    IniCoding::Coding coding;
+    const QList<IniLine> lines = IniCoding::DecodeLines(bytes, &coding);
+    return FindDamage(lines, coding);
 }
 
 QList<Setting> SettingsOf(const QByteArray& bytes, bool withoutLastLine) {
     QList<Setting> settings;
     const std::shared_ptr<const ParsedIni> parsed = ParseIni(bytes);
+    // What a read finds: the first section of each name, the first key of each name in it.
+    QSet<QString> sections;
     for (const ParsedIni::Section& s : parsed->sections) {
+        if (!Once(sections, s.name)) continue;
+        QSet<QString> keys;
         for (const ParsedIni::Key& k : s.keys) {
+            if (!Once(keys, k.name)) continue;
             if (!(withoutLastLine && k.unended)) settings.append({s.name, k.name, k.value});
         }
     }
@@ -364,8 +415,9 @@ QList<Setting> SettingsOf(const QByteArray& bytes, bool withoutLastLine) {
 }
 
 QByteArray Rewritten(const QByteArray& bytes, bool withoutLastLine, const QList<Setting>& added) {
-    QList<IniLine> lines = SplitLines(bytes);
-    const Finding finding = FindDamage(lines);
+    IniCoding::Coding coding;
+    QList<IniLine> lines = IniCoding::DecodeLines(bytes, &coding);
+    const Finding finding = FindDamage(lines, coding);
     lines = ReadableLines(std::move(lines), finding, withoutLastLine);
     for (const Setting& setting : added)
         PutValue(lines, setting.section, setting.key, setting.value);
@@ -387,20 +439,21 @@ QString LectureIni(const QString& fileName, const QString& section, const QStrin
         const QString native = Paths::ToNative(fileName, &state);
         IniCache::ReadResult read = IniCache::Read(native, ParseIni, state, now);
         // A missing file is the usual way to say "all defaults"; one that is there is not.
-        bool mended = false;
-        bool withoutLastLine = false;
+        IniDamage::Verdict verdict;
         if (read.parsed == nullptr) {
-            mended = read.exists && IniDamage::FoundUnreadable(fileName, native, read.error);
+            if (read.exists) verdict = IniDamage::FoundUnreadable(fileName, native, read.error);
         } else {
-            const IniDamage::Verdict verdict =
-                IniDamage::Look(fileName, native, read.parsed->bytes, read.parsed->damage);
-            mended = verdict.readAgain;
-            withoutLastLine = verdict.withoutLastLine;
+            verdict = IniDamage::Look(fileName, native, read.parsed->bytes, read.parsed->damage);
         }
-        // What the whole copy of a settings file gave took its place: the value is read from
-        // that.
-        if (mended) {
+        bool withoutLastLine = verdict.withoutLastLine;
+        if (verdict.readAgain) {
+            // What the whole copy of a settings file gave took its place, or the file was
+            // written back in the program's encoding: the value is read from that.
             read = IniCache::Read(native, ParseIni, {}, Paths::StampClockNs());
+            withoutLastLine = false;
+        } else if (!verdict.readInstead.isEmpty()) {
+            // What its mend would have written, had the disk taken it.
+            read.parsed = ParsedInstead(native, verdict.readInstead);
             withoutLastLine = false;
         }
         if (read.parsed == nullptr) return;
@@ -457,7 +510,7 @@ IniSection SectionIni(const QString& fileName, const QString& section, QString* 
         }
         result = IniSection::Missing;
         QString name;
-        for (const IniLine& line : SplitLines(in.readAll())) {
+        for (const IniLine& line : IniCoding::DecodeLines(in.readAll())) {
             if (IsSectionLine(line.text, &name) && SameName(name, section)) {
                 result = IniSection::Present;
                 return;

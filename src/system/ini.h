@@ -1,6 +1,8 @@
 // The INI layer: every INI file of the system is read and written here, with the semantics of
-// the suite's Windows programs: sections and keys without case, values read back as at most 254
-// characters, Windows-1252 bytes on disk, other lines and comments kept. A write creates the
+// the suite's Windows programs: sections and keys without case, the first of a section or key
+// given twice, values read back as at most 254 characters, Windows-1252 bytes on disk (a file an
+// editor saved in UTF-8 or UTF-16 is read in that encoding: ini_coding.h), other lines and
+// comments kept. A write creates the
 // missing folders and clears a read-only flag when it has to, and replaces the file atomically.
 // A file that is there but cannot be read gives its defaults like a missing one; a damaged one
 // (bytes that are not text, no section at all, nothing at all) is read for what it still holds.

@@ -8,7 +8,10 @@
 // the window above shows the user), and the file as it was is kept aside under a dated name
 // before anything is written into it. A file that still reads is read line by line without what
 // is not text; the whole copy kept beside a settings file takes the place of one that leaves
-// nothing to read, and gives a cut one the settings it lost.
+// nothing to read, and gives a cut one the settings it lost (in memory where the disk takes no
+// write). A file an editor saved in another encoding is told, kept aside as found and written
+// back in the program's; characters that encoding cannot hold, and lines that give a section or
+// key again (which no read takes), are said too.
 // The rules are this file's (ini_damage.cpp decides, ini_damage_account.cpp words it); three other
 // places take part: src/core/settings_files.cpp names the program's two settings files whose whole
 // copies are kept (KeepWholeCopies, at the choice of the settings folder); the options dialog's
@@ -24,6 +27,8 @@
 #include <QString>
 #include <functional>
 
+#include "system/ini_coding.h"
+
 namespace Lib_Systeme::IniDamage {
 
 // Whether a character can stand in an INI file's text: anything but the control characters
@@ -32,6 +37,22 @@ bool IsText(QChar c);
 // The line without the characters that are not text: what a read takes of a damaged line.
 QString Cleaned(const QString& line);
 bool HoldsNotText(const QString& line);
+
+// A character the program's encoding cannot hold, where it is first found.
+struct Unheld {
+    QString character;
+    int line = 0;     // counted from 1
+    QString setting;  // "[Section] Key" of that line; empty on a line that is no setting's
+};
+// A section or key that an earlier line of the file gives already: a read takes the first (as
+// the system's profile calls always did), so the later one is never read.
+struct Repeat {
+    int line = 0;       // counted from 1
+    int firstLine = 0;  // where it is first given
+    QString section;
+    QString key;   // empty for a section given again
+    int keys = 0;  // for a section: its key lines, none of which is read
+};
 
 // What a look at the whole file found.
 struct Finding {
@@ -46,8 +67,15 @@ struct Finding {
     // Its last line holds text without a line end: a settings file of the program's own was cut
     // there (another program's file may well end so).
     bool unended = false;
+    // The encoding it was found in (a text editor's, when Foreign()).
+    IniCoding::Coding coding;
+    QList<Unheld> unheld;
+    QList<Repeat> repeats;
     bool Damaged() const { return notTextLines > 0 || noSection || empty; }
     bool NothingToRead() const { return noSection || empty || mostlyNotText; }
+    // Saved in another encoding than the program's, with something to read: kept aside, told,
+    // and written back in the program's encoding.
+    bool Foreign() const { return coding.Foreign() && !NothingToRead(); }
 };
 // What a look at a file's bytes finds (ini.cpp, where its lines are split and read).
 Finding FindingOf(const QByteArray& bytes);
@@ -70,6 +98,12 @@ QByteArray Rewritten(const QByteArray& bytes, bool withoutLastLine, const QList<
 // is held to the program's way of writing it, every line ended (Look). Other INI files (the
 // suite's, shared by its programs) are only told and kept aside.
 void KeepWholeCopies(const QString& fileName);
+// A file of the suite that this program writes too (its site files), without a whole copy: held
+// to the same way of writing, a last line without its line end is a cut there as well.
+void HoldToLineEnds(const QString& fileName);
+// The program has just written bytes whole into fileName: a settings file's whole copy is made of
+// them (with the file's mode and owner), unless this run lost what the file held.
+void Written(const QString& fileName, const QString& nativePath, const QByteArray& bytes);
 
 // What a look (a read or a write) at a file there, holding bytes in which finding was found, is
 // to do. A damaged file is told once (again only after it read well in between) and kept aside
@@ -77,17 +111,20 @@ void KeepWholeCopies(const QString& fileName);
 // file whole by every test becomes the copy; one that leaves nothing to read gives way to it;
 // one cut short is written again with what it still holds and the settings it lacks taken from
 // the copy; one that only holds bytes that are not text is read without them, and what is read
-// is the copy from then on.
+// is the copy from then on. A file saved in another encoding is kept aside and written back in the
+// program's. Where the disk takes no mend, reads take in memory what the mend would have written.
 struct Verdict {
     bool damaged = false;          // a write keeps it aside first and writes what a read takes
     bool readAgain = false;        // something else took its place: the caller looks again
     bool withoutLastLine = false;  // its last line was cut: neither read nor written back
+    QByteArray readInstead;        // when not empty: what reads take in place of the file
 };
 Verdict Look(const QString& fileName, const QString& nativePath, const QByteArray& bytes,
              const Finding& finding);
-// A look found a file that is there but cannot be opened (reason says why). True as above; the
-// unreadable file is then kept aside under a dated name, untouched.
-bool FoundUnreadable(const QString& fileName, const QString& nativePath, const QString& reason);
+// A look found a file that is there but cannot be opened (reason says why). As above: the
+// unreadable file is kept aside under a dated name, untouched, and a settings file's whole copy
+// takes its place (on disk, else in memory).
+Verdict FoundUnreadable(const QString& fileName, const QString& nativePath, const QString& reason);
 
 // Before a write replaces a damaged file: the copy of bytes (the file as it is) aside, once a run
 // and file; a copy with the same bytes left by an earlier run serves. False, with the reason,
@@ -111,6 +148,9 @@ struct RunFinding {
     };
     Outcome outcome = Outcome::None;
     QString aside;  // the file as found, kept aside (callers' form); empty when it was not
+    // What was found, in French, after the file's name ("est endommagé : il est vide"); empty
+    // when nothing of it was damaged.
+    QString what;
 };
 RunFinding FoundThisRun(const QString& fileName);
 
@@ -126,9 +166,11 @@ void Shown(const QString& fileName);
 void Say(const QString& fileName, const QString& log, const QString& text);
 
 // The names kept beside a file, in the same folder: its own name, then ".endommage-" and the date
-// and time (yyyyMMdd-HHmmss) for the file as it was found damaged; ".copie-saine" for the last
-// whole copy of a settings file.
+// and time (yyyyMMdd-HHmmss) for the file as it was found damaged, ".original-" and the date and
+// time for a sound one as it was found in another encoding; ".copie-saine" for the last whole copy
+// of a settings file.
 inline constexpr const char* kAsideMark = ".endommage-";
+inline constexpr const char* kOriginalMark = ".original-";
 inline constexpr const char* kWholeMark = ".copie-saine";
 
 }  // namespace Lib_Systeme::IniDamage

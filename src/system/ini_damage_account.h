@@ -33,17 +33,28 @@ struct Mending {
     bool copyKept = false;    // what was read of the file is the copy from now on
     QString failure;          // the copy could not give what it holds (the system's reason)
     bool needsAside = false;  // it would, but only once the file is kept aside
+    bool inMemory = false;    // so reads take in memory what the copy gives
+    bool replaceWhole = false;  // the copy takes the file's place whole (nothing of it is read)
+    bool held = false;          // a file held to line ends: its unended last line is a cut
+    // A file saved in another encoding: written back in the program's, or why not.
+    bool converted = false;
+    QString convertFailure;
 };
 
 struct Account {
     QString log;
     QString user;
+    QString what = {};  // RunFinding::what
 };
 
 // A damaged file (cut: its unended last line is not read); aside is where it was kept, or empty
 // with asideError.
 Account DamageAccount(const QString& fileName, const Finding& finding, bool cut,
                       const QString& aside, const QString& asideError, const Mending& mending);
+// A sound file that holds characters the program's encoding cannot hold.
+Account UnheldAccount(const QString& fileName, const QList<Unheld>& unheld);
+// The lines a read does not take, since an earlier line gives their section or key (the log's).
+QString RepeatsLog(const QString& fileName, const QList<Repeat>& repeats);
 // A file there that cannot be opened, for reason; aside is where it was set aside, or empty with
 // asideError (empty too when it was not tried).
 Account UnreadableAccount(const QString& fileName, const QString& reason, const QString& aside,

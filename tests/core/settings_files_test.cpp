@@ -6,10 +6,12 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 #include "state/program_state.h"
 #include "support/entry_traces.h"
 #include "support/settings_folder_scope.h"
+#include "support/small_disk.h"
 #include "support/temp_site.h"
 
 namespace {
@@ -57,16 +59,42 @@ TEST_F(SettingsFiles, DevelopmentRunUsesTheFixedFolder) {
     EXPECT_TRUE(QFileInfo(site_.Native(Program.SettingsFolder)).isDir());
 }
 
-TEST_F(SettingsFiles, ASettingsFolderThatCannotBeWrittenIsLogged) {
-    // Something else already holds the settings folder's name.
-    WriteBytes(site_.Native(kFolder.chopped(1)), "not a folder");
-    Lib_Public::NomDossierSettings();
-    EXPECT_EQ(site_
-                  .LogLinesWith(QStringLiteral("Err: Folder not writable: ") + kFolder +
-                                QStringLiteral(" (Not a directory)"))
-                  .size(),
-              1)
-        << site_.LogLines().join(u'\n').toStdString();
+// A settings folder that takes no file is an incident of the start, with the system's reason:
+// nothing the run changes in its settings would be kept.
+TEST(SettingsFolder, ASettingsFolderThatCannotBeWrittenIsAnIncident) {
+    struct Case {
+        const char* what;
+        bool readOnlyDisk;  // else something else holds the folder's name
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"something else holds its name", false, "Not a directory"},
+        {"a read-only disk", true, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSite site;
+        const SettingsFolderScope scope;
+        std::optional<SmallDisk> disk;
+        if (c.readOnlyDisk) {
+            disk.emplace(site.Native(kFolder), 64);
+            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            ASSERT_TRUE(disk->MakeReadOnly());
+        } else {
+            WriteBytes(site.Native(kFolder.chopped(1)), "not a folder");
+        }
+        Lib_Public::NomDossierSettings();
+        const QString told = QStringLiteral("Err: Settings folder not writable: ") + kFolder +
+                             QStringLiteral(" (") + QLatin1String(c.reason) +
+                             QStringLiteral(
+                                 "): the settings and window positions of this run "
+                                 "are not saved");
+        ASSERT_EQ(Program.ListeIncidents[0].size(), 1) << site.LogLines().join(u'\n').toStdString();
+        EXPECT_TRUE(Program.ListeIncidents[0][0].endsWith(told))
+            << Program.ListeIncidents[0][0].toStdString();
+        EXPECT_EQ(site.LogLinesWith(QStringLiteral("Err: Folder not writable: ") + kFolder).size(),
+                  1);
+    }
 }
 
 struct MoveCase {

@@ -306,6 +306,84 @@ TEST(SiteModel, TheDatabaseCheckTellsADamagedFileFromAMissingOne) {
     }
 }
 
+// A damaged base file whose defaults made the database folder: the question names it as the
+// cause, so that the technician does not look for a database where none was ever put. A base file
+// an editor saved in UTF-16 is read as it was saved, and asks nothing.
+TEST(SiteModel, TheDatabaseQuestionNamesTheDamagedSettingsFileThatMadeItsFolder) {
+    const QString system = QStringLiteral("D:\\B1\\KX7_Systeme.ini");
+    const QString good =
+        QStringLiteral("[Base_01]\r\nLib=Azur\r\nNbStation=1\r\nDossier_Data=D:\\Data1\\\r\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : good) utf16.append(char(c.unicode())).append('\0');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* cause;  // what the question says of the file; empty: no question
+    };
+    const Case cases[] = {
+        {"emptied", QByteArray(), "est endommagé : il est vide"},
+        {"garbage", QByteArray("\x01\x02\x03\x04 not a settings file\r\n"),
+         "est endommagé : il ne contient aucune ligne [section]"},
+        {"cut in its last line", good.toLatin1().left(good.indexOf(u"Data1")),
+         "est endommagé : il est coupé : sa dernière ligne (ligne 4) n'a pas de fin de ligne, et "
+         "elle n'est pas lue"},
+        {"saved in UTF-16", utf16, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SiteRun run;
+        WriteIni(run.site, kConfig,
+                 QStringLiteral("[Site]\nNbBase=1\n[Base_01]\nDossier_Config_Global=D:\\B1\\\n"));
+        WriteBytes(run.site.Native(system), c.bytes);
+        PutDatabase(run.site, QStringLiteral("D:\\Data1\\"));
+        Boxes boxes({MsgBox::Answer::Yes, MsgBox::Answer::No});
+        const QString elsewhere = QStringLiteral("D:\\Elsewhere\\");
+        QDir().mkpath(run.site.Native(elsewhere));
+        const auto picker = AnswerPicker({run.site.Native(elsewhere)});
+        Lib_Site::InitGeneralSite();
+        if (*c.cause == '\0') {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+            EXPECT_EQ(Site.Bases[0].DataFolder, QStringLiteral("D:\\Data1\\"));
+            EXPECT_EQ(Site.Bases[0].Label, QStringLiteral("Azur"));
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        const QString cause = QStringLiteral("\r\n\r\nLe fichier de réglages ") + system +
+                              QStringLiteral(", qui devrait donner ce dossier, ") +
+                              QString::fromUtf8(c.cause) +
+                              QStringLiteral(
+                                  ". Ce dossier est donc celui que le programme prend "
+                                  "par défaut.\r\n\r\n");
+        EXPECT_TRUE(boxes.shown[0].text.contains(
+            QStringLiteral("\r\n\r\nFichier 'C:\\KX_Data\\FQDB000.bt6' non trouvé") + cause))
+            << boxes.shown[0].text.toStdString();
+        // Once the technician picked another folder, the default is no longer the cause.
+        EXPECT_FALSE(boxes.shown[1].text.contains(QStringLiteral("par défaut")))
+            << boxes.shown[1].text.toStdString();
+    }
+}
+
+// The site file, which this program writes too, is held to its line ends: a last line cut in the
+// middle is told, and not read.
+TEST(SiteModel, ASiteFileCutInItsLastLineIsToldAndItsCutLineNotRead) {
+    SiteRun run;
+    WriteBytes(run.site.Native(kConfig),
+               "[Site]\r\nNbBase=1\r\n[Base_01]\r\nDossier_Config_Global=D:\\B");
+    WriteIni(run.site, QStringLiteral("C:\\Prog\\Config\\KX7_Systeme.ini"),
+             QStringLiteral("[Base_01]\nLib=Azur\nDossier_Data=D:\\Data1\\\n"));
+    PutDatabase(run.site, QStringLiteral("D:\\Data1\\"));
+    Boxes boxes({MsgBox::Answer::No});
+    Lib_Site::InitGeneralSite();
+    EXPECT_EQ(Site.Bases[0].ConfigFolder, QStringLiteral("C:\\Prog\\Config\\"));
+    const QStringList told =
+        run.site.LogLinesWith(QStringLiteral("Err: INI file damaged: ") + kConfig +
+                              QStringLiteral(": cut: its last line (line 4) has no line end, and "
+                                             "is not read; what it no longer holds takes its "
+                                             "default; kept aside as ") +
+                              kConfig + QStringLiteral(".endommage-"));
+    EXPECT_EQ(told.size(), 1) << run.site.LogLines().join(u'\n').toStdString();
+}
+
 // A file that is there but kept closed is not called damaged: a full disk, another program's lock
 // and a refused access each say so, in the question and in the log; a full disk said at the
 // question is not said again for the base's files.

@@ -161,7 +161,9 @@ TEST(DamagedSettings, AnEmptiedFileGivesWayToItsWholeCopyAndTheSuiteIsAnswered) 
     const QString native = site.Native(kSettings);
     WriteBytes(native, UdpTest::ListeningRow(port));
     RunOnce(site, QRegularExpression());
-    ASSERT_EQ(ReadBytes(native + QStringLiteral(".copie-saine")), UdpTest::ListeningRow(port));
+    // The copy is the file as the run's last write left it.
+    ASSERT_TRUE(ReadBytes(native).startsWith(UdpTest::ListeningRow(port)));
+    ASSERT_EQ(ReadBytes(native + QStringLiteral(".copie-saine")), ReadBytes(native));
 
     WriteBytes(native, QByteArray());
     const QRegularExpression told(

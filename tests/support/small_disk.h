@@ -60,6 +60,13 @@ public:
     // Gives back what Fill took.
     void Empty() { QFile::remove(folder_ + QStringLiteral("/.filler")); }
 
+    // Makes the file system read-only, as a disk mounted so: every write into it then fails with
+    // "Read-only file system", whoever writes. False when it could not.
+    bool MakeReadOnly() {
+        return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs",
+                                   MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
 private:
     static constexpr int kPage = 4096;
     QString folder_;

@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "platform/text/cp1252.h"
 #include "state/program_state.h"
 #include "support/garbage_bytes.h"
 #include "support/hook_scope.h"
@@ -34,10 +36,12 @@ const QString kAside = kIni + QStringLiteral(".endommage-20260105-093000");
 
 const QByteArray kOneNul("[Zones]\r\nVolume=5\r\nGa\0in=3\r\nLevel=7\r\n", 37);
 
-// The copies kept beside the file, by name.
+// The copies kept beside the file as it was found (damaged, or in another encoding), by name.
 QStringList CopiesBeside(const TempSite& site) {
     return QDir(QFileInfo(site.Native(kIni)).path())
-        .entryList({QStringLiteral("Zones.ini.endommage-*")}, QDir::Files, QDir::Name);
+        .entryList(
+            {QStringLiteral("Zones.ini.endommage-*"), QStringLiteral("Zones.ini.original-*")},
+            QDir::Files, QDir::Name);
 }
 
 class IniDamage : public ::testing::Test {
@@ -226,20 +230,44 @@ TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
 const QString kWholeCopy = kIni + QStringLiteral(".copie-saine");
 const QByteArray kWhole("[Zones]\r\nVolume=5\r\nGain=3\r\n");
 
-TEST_F(IniDamage, TheWholeCopyIsTakenAtTheFirstWholeLookOfEachRun) {
+// Each whole write of the program's own makes the copy too, as private as the file is then: a
+// file cut after a save is mended with what was saved, and its copy follows its mode.
+TEST_F(IniDamage, TheWholeCopyIsTakenAtTheFirstWholeLookOfEachRunAndAtEachWrite) {
     const QString native = site_.Native(kIni);
+    const QString copy = site_.Native(kWholeCopy);
+    auto modeOf = [](const QString& path) {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser);
+    };
     WriteBytes(native, kWhole);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
-    EXPECT_FALSE(QFileInfo::exists(site_.Native(kWholeCopy))) << "not a settings file";
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "not a settings file";
 
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"5");
-    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
-    // What the run writes afterwards waits for the next start.
+    EXPECT_EQ(ReadBytes(copy), kWhole);
+    // Made private while the program runs, then saved.
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(native, mode));
     ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume"), "6"));
     EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
-    EXPECT_EQ(ReadBytes(site_.Native(kWholeCopy)), kWhole);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    EXPECT_EQ(modeOf(copy), mode);
+    // A row saved inactive, then the file made more private still and cut after a line end
+    // between two runs: what was saved comes back, and the copy is as private as the file.
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Actif"), "0"));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    FreshRun();
+    Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+    WriteBytes(native, "[Zones]\r\n");
+    const QFileDevice::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(native, privateMode));
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Actif")), u"0");
+    EXPECT_EQ(LectureIni(kIni, QStringLiteral("Zones"), QStringLiteral("Volume")), u"6");
+    ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(native));
+    EXPECT_EQ(modeOf(native), privateMode);
+    EXPECT_EQ(modeOf(copy), privateMode);
 
     FreshRun();
     Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
@@ -266,7 +294,7 @@ TEST_F(IniDamage, ADamagedSettingsFileGivesWayToItsWholeCopy) {
          ": no \\[section\\] line; kept", "il ne contient aucune ligne [section]."},
         {"an unreadable file", kWhole, true,
          "Err: INI file unreadable: C:\\\\Data\\\\Zones\\.ini \\(Permission denied\\); set aside",
-         " ne peut pas être lu (Permission denied)."},
+         " ne peut pas être lu (Accès refusé)."},
     };
     const QString native = site_.Native(kIni);
     const QString aside = site_.Native(kAside);
@@ -380,64 +408,124 @@ TEST_F(IniDamage, ASettingsFileWithoutAWholeCopyIsNotWrittenIntoBeforeTheUserIsT
 }
 
 // A settings file of the program's own as a station meets it: cut short (inside a value, or after
-// a line end), or hand-edited in UTF-8 or with a line of bytes that are not text, with and without
-// the whole copy an earlier start kept. A file that still reads is read line by line without what
-// is not text, and what was read becomes the copy; a cut one takes what it lacks from the copy,
+// a line end, down to its first section's header), saved by a text editor in UTF-8 (with or
+// without its mark) or UTF-16 (either byte order), holding characters the program's encoding
+// cannot hold, or with a line of bytes that are not text; each with and without the whole copy an
+// earlier start kept. A file that still reads is read line by line in the encoding it is in,
+// without what is not text, and what was read becomes the copy; one in another encoding is kept
+// aside as found and written back in Windows-1252; a cut one takes what it lacks from the copy,
 // or without one is read without its cut line and not written into before the user is told; and
-// only a file whole by every test, read so by a start, becomes the copy.
+// only a file whole by every test, read so by a start or written by the program, becomes the copy.
 const QByteArray kSettings(
     "[UDP_IN]\r\nPort_0=9600\r\nActif_0=1\r\n[Bya]\r\nDossier=C:\\Brevage\\Bya\\\r\n"
     "Cle=K3y-0f-Bya\r\n[Note]\r\nNote=Angel\r\n");
+
+// kSettings as a technician edited it: the port of the first section, and a name with accents
+// (or with characters Windows-1252 cannot hold).
+QString Edited(const char* note) {
+    return QString::fromLatin1(kSettings)
+        .replace(QStringLiteral("Port_0=9600"), QStringLiteral("Port_0=9700"))
+        .replace(QStringLiteral("Note=Angel"), QStringLiteral("Note=") + QString::fromUtf8(note));
+}
+
+// text in UTF-16 with its mark, as a Windows editor saves "Unicode" text: without a line end at
+// the end.
+QByteArray Utf16(QString text, bool bigEndian) {
+    text.chop(2);
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                           : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
 
 TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
     // What a read gives, "d" for a default.
     struct Read {
         const char* port;
         const char* folder;
-        const char* note;
+        const char* note;  // UTF-8
     };
     struct Case {
         const char* what;
         QByteArray bytes;
         bool copy;  // the whole copy kSettings lies beside it
         Read read;
-        const char* told;      // empty: nothing said, nothing kept aside
-        const char* copyTold;  // what the notice says of the copy
+        std::string told;      // the notice's start (%1: the file); empty: nothing said
+        std::string copyTold;  // what the notice says of the copy (%1: the copy)
+        const char* aside;     // the mark of the name it is kept aside under
+        bool defaults;         // the notice says settings take their defaults
         QByteArray copyAfter;  // empty: no copy
         QByteArray fileAfter;  // the file once the read is over
         bool writeWaits;       // a write waits for the notice
+        bool unheld;           // what it holds is told again at the next start
     };
     const QByteArray cutInValue = kSettings.left(kSettings.indexOf("Brevage") + 3);
     const QByteArray cutAtLine = kSettings.left(kSettings.indexOf("[Bya]"));
-    QByteArray utf8 = kSettings;
-    utf8.replace("Port_0=9600", "Port_0=9700").replace("Note=Angel", "Note=\xc3\x81ngel");
-    // What a read takes of it: the undefined byte of the code page is gone.
-    QByteArray utf8Read = utf8;
-    utf8Read.replace("\xc3\x81", "\xc3");
+    const QByteArray header("[UDP_IN]\r\n");
+    const char* accents = "Radio \xc3\x89toile R\xc3\xa9seau";
+    const QByteArray editedUtf8 = Edited(accents).toUtf8();
+    const QByteArray edited = Cp1252::Encode(Edited(accents));
+    // Windows-1252 but for the line whose characters it cannot hold.
+    const char* polish = "Radio \xc5\x81\xc3\xb3\x64\xc5\xba R\xc3\xa9seau";
+    const QByteArray withUnheld =
+        edited.left(edited.indexOf("Note=")) + QByteArray("Note=") + polish + "\r\n";
     QByteArray undefinedLine = kSettings;
     undefinedLine.replace("[Bya]", "\x81\x8d\x8f\x90\x9d\r\n[Bya]");
     QByteArray undefinedRead = kSettings;
     undefinedRead.replace("[Bya]", "\r\n[Bya]");
     const Read whole{"9600", "C:\\Brevage\\Bya\\", "Angel"};
+    const Read handEdit{"9700", "C:\\Brevage\\Bya\\", accents};
+    const char* damaged = "Le fichier de réglages %1 est endommagé : ";
+    const char* remade = "Sa copie saine (%1) est refaite de ce qui en a été lu.";
+    const char* made = "Ce qui en a été lu est désormais sa copie saine (%1).";
+    const char* rewritten =
+        " : il est lu ainsi, et réécrit dans le codage du programme (Windows-1252).";
+    const std::string utf8Told =
+        std::string("Le fichier de réglages %1 était enregistré en UTF-8") + rewritten;
+    const std::string markTold =
+        std::string("Le fichier de réglages %1 était enregistré en UTF-8 avec BOM") + rewritten;
+    const std::string leTold =
+        std::string("Le fichier de réglages %1 était enregistré en UTF-16 LE") + rewritten;
+    const std::string beTold =
+        std::string("Le fichier de réglages %1 était enregistré en UTF-16 BE") + rewritten;
+    const std::string unheldTold =
+        leTold +
+        "\r\n\r\nIl contient des caractères que le codage du programme (Windows-1252) ne peut pas "
+        "contenir : « Ł » (U+0141, ligne 8 : [Note] Note), « ź » (U+017A, ligne 8 : [Note] Note). "
+        "Les lignes qui les contiennent restent en UTF-8, pour que leur valeur ne change pas";
+    const std::string cutTold =
+        std::string(damaged) +
+        "il est coupé : sa dernière ligne (ligne 5) n'a pas de fin de ligne, et elle n'est pas lue";
+    const std::string notText =
+        std::string(damaged) +
+        "sa ligne 4 (sur 9) contient des octets qui ne sont pas du texte ; elle est lue sans eux.";
+    const char* endommage = ".endommage-20260105-093000";
+    const char* original = ".original-20260105-093000";
     const Case cases[] = {
         {"cut inside a value, with its copy", cutInValue, true, whole,
-         "il est coupé : sa dernière ligne (ligne 5) n'a pas de fin de ligne, et elle n'est pas "
-         "lue ; il lui manque 3 réglages que sa dernière copie saine contient.",
+         (cutTold + " ; il lui manque 3 réglages que sa dernière copie saine contient."),
          "(%1) : [Bya] Dossier, [Bya] Cle, [Note] Note. Ses autres réglages sont ceux du fichier.",
-         kSettings, kSettings, false},
+         endommage, false, kSettings, kSettings, false, false},
         {"cut inside a value, without a copy",
          cutInValue,
          false,
          {"9600", "d", "d"},
-         "il est coupé : sa dernière ligne (ligne 5) n'a pas de fin de ligne, et elle n'est pas "
-         "lue. Les réglages qu'il ne contient plus prennent leur valeur par défaut.",
+         (cutTold + ". Les réglages qu'il ne contient plus prennent leur valeur par défaut."),
          "Le programme n'en avait gardé aucune copie saine.",
+         endommage,
+         true,
          {},
          cutInValue,
-         true},
+         true,
+         false},
         {"cut after a line end, with its copy", cutAtLine, true, whole,
-         "il lui manque 3 réglages que sa dernière copie saine contient.",
-         "(%1) : [Bya] Dossier, [Bya] Cle, [Note] Note.", kSettings, kSettings, false},
+         (std::string(damaged) + "il lui manque 3 réglages que sa dernière copie saine contient."),
+         "(%1) : [Bya] Dossier, [Bya] Cle, [Note] Note.", endommage, false, kSettings, kSettings,
+         false, false},
         // Nothing can tell it from a file that never held more: it is whole by every test.
         {"cut after a line end, without a copy",
          cutAtLine,
@@ -445,44 +533,82 @@ TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
          {"9600", "d", "d"},
          "",
          "",
-         cutAtLine,
-         cutAtLine,
-         false},
-        {"a UTF-8 hand edit, with its copy",
-         utf8,
-         true,
-         {"9700", "C:\\Brevage\\Bya\\", "\xc3ngel"},
-         "sa ligne 8 (sur 8) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
-         "Sa copie saine (%1) est refaite de ce qui en a été lu.",
-         utf8Read,
-         utf8,
-         false},
-        {"a UTF-8 hand edit, without a copy",
-         utf8,
+         "",
          false,
-         {"9700", "C:\\Brevage\\Bya\\", "\xc3ngel"},
-         "sa ligne 8 (sur 8) contient des octets qui ne sont pas du texte ; elle est lue sans eux. "
-         "Les réglages qu'il ne contient plus prennent leur valeur par défaut.",
-         "Ce qui en a été lu est désormais sa copie saine (%1).",
-         utf8Read,
-         utf8,
+         cutAtLine,
+         cutAtLine,
+         false,
          false},
-        {"a line of undefined bytes, with its copy", undefinedLine, true, whole,
-         "sa ligne 4 (sur 9) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
-         "Sa copie saine (%1) est refaite de ce qui en a été lu.", undefinedRead, undefinedLine,
+        {"only its first section's header, with its copy", header, true, whole,
+         (std::string(damaged) + "il lui manque 5 réglages que sa dernière copie saine contient."),
+         "(%1) : [UDP_IN] Port_0, [UDP_IN] Actif_0, [Bya] Dossier, [Bya] Cle, [Note] Note.",
+         endommage, false, kSettings, kSettings, false, false},
+        {"only its first section's header, without a copy",
+         header,
+         false,
+         {"d", "d", "d"},
+         "",
+         "",
+         "",
+         false,
+         header,
+         header,
+         false,
          false},
-        {"a line of undefined bytes, without a copy", undefinedLine, false, whole,
-         "sa ligne 4 (sur 9) contient des octets qui ne sont pas du texte ; elle est lue sans eux.",
-         "Ce qui en a été lu est désormais sa copie saine (%1).", undefinedRead, undefinedLine,
-         false},
+        {"UTF-8 holding accents, with its copy", editedUtf8, true, handEdit, utf8Told, remade,
+         original, false, edited, edited, false, false},
+        {"UTF-8 holding accents, without a copy", editedUtf8, false, handEdit, utf8Told, made,
+         original, false, edited, edited, false, false},
+        {"UTF-8 with its mark, with its copy", "\xEF\xBB\xBF" + editedUtf8, true, handEdit,
+         markTold, remade, original, false, edited, edited, false, false},
+        {"UTF-8 with its mark, without a copy", "\xEF\xBB\xBF" + editedUtf8, false, handEdit,
+         markTold, made, original, false, edited, edited, false, false},
+        {"UTF-16 LE with its mark, with its copy", Utf16(Edited(accents), false), true, handEdit,
+         leTold, remade, original, false, edited, edited, false, false},
+        {"UTF-16 LE with its mark, without a copy", Utf16(Edited(accents), false), false, handEdit,
+         leTold, made, original, false, edited, edited, false, false},
+        {"UTF-16 BE with its mark, with its copy", Utf16(Edited(accents), true), true, handEdit,
+         beTold, remade, original, false, edited, edited, false, false},
+        {"UTF-16 BE with its mark, without a copy", Utf16(Edited(accents), true), false, handEdit,
+         beTold, made, original, false, edited, edited, false, false},
+        {"characters Windows-1252 cannot hold, with its copy",
+         Utf16(Edited(polish), false),
+         true,
+         {"9700", "C:\\Brevage\\Bya\\", polish},
+         unheldTold,
+         remade,
+         original,
+         false,
+         withUnheld,
+         withUnheld,
+         false,
+         true},
+        {"characters Windows-1252 cannot hold, without a copy",
+         Utf16(Edited(polish), false),
+         false,
+         {"9700", "C:\\Brevage\\Bya\\", polish},
+         unheldTold,
+         made,
+         original,
+         false,
+         withUnheld,
+         withUnheld,
+         false,
+         true},
+        {"a line of undefined bytes, with its copy", undefinedLine, true, whole, notText, remade,
+         endommage, false, undefinedRead, undefinedLine, false, false},
+        {"a line of undefined bytes, without a copy", undefinedLine, false, whole, notText, made,
+         endommage, true, undefinedRead, undefinedLine, false, false},
     };
     const QString native = site_.Native(kIni);
     const QString copy = site_.Native(kWholeCopy);
-    const QString aside = site_.Native(kAside);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshRun();
-        for (const QString& path : {aside, copy}) QFile::remove(path);
+        for (const QString& name : CopiesBeside(site_)) {
+            QFile::remove(QFileInfo(native).path() + u'/' + name);
+        }
+        QFile::remove(copy);
         if (c.copy) WriteBytes(copy, kSettings);
         Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
         WriteBytes(native, c.bytes);
@@ -491,28 +617,28 @@ TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
         };
         EXPECT_EQ(read("UDP_IN", "Port_0"), QString::fromLatin1(c.read.port));
         EXPECT_EQ(read("Bya", "Dossier"), QString::fromLatin1(c.read.folder));
-        EXPECT_EQ(read("Note", "Note"), QString::fromLatin1(c.read.note));
+        EXPECT_EQ(read("Note", "Note"), QString::fromUtf8(c.read.note));
         EXPECT_EQ(ReadBytes(native), c.fileAfter);
         EXPECT_EQ(ReadBytes(copy), c.copyAfter);
         EXPECT_EQ(QFileInfo::exists(copy), !c.copyAfter.isEmpty());
-        if (*c.told == '\0') {
+        if (c.told.empty()) {
             EXPECT_TRUE(Program.ListeIncidents[0].isEmpty());
             EXPECT_TRUE(notices_.isEmpty());
             EXPECT_TRUE(CopiesBeside(site_).isEmpty());
             continue;
         }
-        EXPECT_EQ(ReadBytes(aside), c.bytes) << "the file as it was found";
+        EXPECT_EQ(CopiesBeside(site_), QStringList{QStringLiteral("Zones.ini") + c.aside});
+        EXPECT_EQ(ReadBytes(site_.Native(kIni + QLatin1String(c.aside))), c.bytes)
+            << "the file as it was found";
         ASSERT_EQ(Program.ListeIncidents[0].size(), 1);
         ASSERT_EQ(notices_.size(), 1);
-        EXPECT_TRUE(notices_[0].startsWith(QStringLiteral("Le fichier de réglages ") + kIni +
-                                           QStringLiteral(" est endommagé : ") +
-                                           QString::fromUtf8(c.told)))
+        EXPECT_TRUE(notices_[0].startsWith(
+            QString::fromStdString(c.told).replace(QStringLiteral("%1"), kIni)))
             << notices_[0].toStdString();
         EXPECT_TRUE(notices_[0].contains(
-            QString::fromUtf8(c.copyTold).replace(QStringLiteral("%1"), kWholeCopy)))
+            QString::fromStdString(c.copyTold).replace(QStringLiteral("%1"), kWholeCopy)))
             << notices_[0].toStdString();
-        // Only the copy can tell that nothing took its default.
-        EXPECT_EQ(notices_[0].contains(QStringLiteral("par défaut")), !c.copy)
+        EXPECT_EQ(notices_[0].contains(QStringLiteral("par défaut")), c.defaults)
             << notices_[0].toStdString();
         // A write waits for the user's notice only where settings were lost.
         QString error;
@@ -523,15 +649,23 @@ TEST_F(IniDamage, ASettingsFileCutOrHandEditedIsReadForWhatItTrulyHolds) {
         Lib_Systeme::IniDamage::Shown(kIni);
         ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Timing"), QStringLiteral("Affiche"), "1"));
         const QByteArray written = ReadBytes(native);
-        EXPECT_TRUE(written.endsWith("[Timing]\r\nAffiche=1\r\n")) << written.toStdString();
-        EXPECT_FALSE(written.contains("Dossier=C:\\Bre\r\n")) << "a cut value is not written back";
-        EXPECT_EQ(Lib_Systeme::IniDamage::FindingOf(written).Damaged(), false);
+        // What was read is written back, a cut value not.
+        const QByteArray kept =
+            c.writeWaits ? c.fileAfter.left(c.fileAfter.lastIndexOf('\n') + 1) : c.copyAfter;
+        EXPECT_EQ(written, kept + "[Timing]\r\nAffiche=1\r\n");
+        const Lib_Systeme::IniDamage::Finding finding = Lib_Systeme::IniDamage::FindingOf(written);
+        EXPECT_FALSE(finding.Damaged());
+        EXPECT_FALSE(finding.Foreign()) << "written back in the program's encoding";
+        // Each write of the program's own is the copy, but that into a file whose settings were
+        // lost.
+        EXPECT_EQ(ReadBytes(copy), c.writeWaits ? c.copyAfter : written);
         // The next start reads it whole: it is the copy from then on.
         FreshRun();
         Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
         EXPECT_EQ(read("UDP_IN", "Port_0"), QString::fromLatin1(c.read.port));
+        EXPECT_EQ(read("Note", "Note"), QString::fromUtf8(c.read.note));
         EXPECT_EQ(ReadBytes(copy), written);
-        EXPECT_TRUE(Program.ListeIncidents[0].isEmpty())
+        EXPECT_EQ(Program.ListeIncidents[0].size(), c.unheld ? 1 : 0)
             << Program.ListeIncidents[0].join(u'\n').toStdString();
     }
 }
@@ -577,6 +711,182 @@ TEST_F(IniDamage, TheCopiesOfASettingsFileKeepItsMode) {
         ASSERT_TRUE(QFileInfo::exists(site_.Native(file)));
         EXPECT_EQ(QFile::permissions(site_.Native(file)) & ~(QFile::ReadUser | QFile::WriteUser),
                   mode);
+    }
+}
+
+// A file of the suite (not one of the program's own settings files) saved by an editor: read in
+// the encoding of each line, told, kept aside as found and written back in Windows-1252 at once;
+// a line that only looks like UTF-8 in part, or holds a sequence no UTF-8 encoder writes, is the
+// program's own encoding.
+TEST_F(IniDamage, AFileOfTheSuiteIsReadInTheEncodingItWasSavedIn) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* read;  // [Site] Nom (UTF-8)
+        const char* told;  // the notice's start; empty: nothing said
+        QByteArray after;  // the file once read
+    };
+    const Case cases[] = {
+        {"one line in UTF-8 among Windows-1252 ones",
+         "[Site]\r\nLib=Caf\xe9\r\nNom=Radio \xc3\x89toile\r\n", "Radio \xc3\x89toile",
+         "La ligne 3 du fichier de réglages C:\\Data\\Zones.ini était enregistrée en UTF-8 : elle "
+         "est lue ainsi, et réécrite dans le codage du programme (Windows-1252).",
+         "[Site]\r\nLib=Caf\xe9\r\nNom=Radio \xc9toile\r\n"},
+        {"UTF-16 LE with its mark, as a Windows editor saves it",
+         Utf16(QStringLiteral("[Site]\r\nNom=Radio \u00c9toile\r\n"), false), "Radio \xc3\x89toile",
+         "Le fichier de réglages C:\\Data\\Zones.ini était enregistré en UTF-16 LE : il est lu "
+         "ainsi, et réécrit dans le codage du programme (Windows-1252).",
+         "[Site]\r\nNom=Radio \xc9toile\r\n"},
+        {"an overlong sequence", "[Site]\r\nNom=Radio \xc0\xa9\r\n", "Radio \xc3\x80\xc2\xa9", "",
+         "[Site]\r\nNom=Radio \xc0\xa9\r\n"},
+        {"a sequence cut short", "[Site]\r\nNom=Radio \xc3\r\n", "Radio \xc3\x83", "",
+         "[Site]\r\nNom=Radio \xc3\r\n"},
+    };
+    const QString native = site_.Native(kIni);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        for (const QString& name : CopiesBeside(site_)) {
+            QFile::remove(QFileInfo(native).path() + u'/' + name);
+        }
+        WriteBytes(native, c.bytes);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(LectureIni(kIni, QStringLiteral("Site"), QStringLiteral("Nom")),
+                      QString::fromUtf8(c.read));
+        }
+        EXPECT_EQ(ReadBytes(native), c.after);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(notices_.isEmpty());
+            EXPECT_TRUE(CopiesBeside(site_).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_TRUE(notices_[0].startsWith(QString::fromUtf8(c.told))) << notices_[0].toStdString();
+        EXPECT_EQ(CopiesBeside(site_),
+                  QStringList{QStringLiteral("Zones.ini.original-20260105-093000")});
+        EXPECT_EQ(ReadBytes(native + QStringLiteral(".original-20260105-093000")), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(site_.Native(kWholeCopy))) << "not a settings file";
+    }
+}
+
+// A section or key given twice is read where it is first given, as the system's profile calls
+// always read it, and the log says once which lines are not read.
+TEST_F(IniDamage, ASectionOrKeyGivenTwiceIsReadWhereItIsFirstGivenAndTheOtherLinesAreLogged) {
+    WriteBytes(site_.Native(kIni),
+               "\xEF\xBB\xBF[UDP_IN]\r\nPort_0=9700\r\nport_0=9800\r\n[Bya]\r\nCle=k\r\n"
+               "[UDP_IN]\r\nPort_0=9600\r\nActif_0=1\r\n");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("UDP_IN"), QStringLiteral("Port_0")), u"9700");
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("UDP_IN"), QStringLiteral("Actif_0"), "d"), u"d");
+    }
+    const QStringList logged = site_.LogLinesWith(QStringLiteral("given again"));
+    ASSERT_EQ(logged.size(), 1) << site_.LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(logged[0].endsWith(
+        QStringLiteral("Warning: INI file: ") + kIni +
+        QStringLiteral(": given again, and not read (a read takes the first): line 3 ([UDP_IN] "
+                       "port_0, first at line 2), line 6 ([UDP_IN], first at line 1, with its 2 "
+                       "keys)")))
+        << logged[0].toStdString();
+    // A write goes where a read looks: the first of them.
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("UDP_IN"), QStringLiteral("Port_0"), "9601"));
+    EXPECT_EQ(ReadBytes(site_.Native(kIni)),
+              "[UDP_IN]\r\nPort_0=9601\r\nport_0=9800\r\n[Bya]\r\nCle=k\r\n[UDP_IN]\r\n"
+              "Port_0=9600\r\nActif_0=1\r\n");
+}
+
+// A value the program's encoding cannot hold is written in UTF-8 on its line, so that it reads
+// back as it was; the rest of the file stays in Windows-1252, and the file says so at each start.
+TEST_F(IniDamage, AValueWindows1252CannotHoldIsKeptAsItIsAndTold) {
+    const QString value = QStringLiteral("\u0141\u00f3d\u017a \u00e9t\u00e9");
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Site"), QStringLiteral("Nom"), value));
+    ASSERT_TRUE(EcritureIni(kIni, QStringLiteral("Site"), QStringLiteral("Lib"),
+                            QStringLiteral("\u00e9t\u00e9")));
+    EXPECT_EQ(ReadBytes(site_.Native(kIni)),
+              "[Site]\r\nNom=\xc5\x81\xc3\xb3\x64\xc5\xba \xc3\xa9t\xc3\xa9\r\nLib=\xe9t\xe9\r\n");
+    for (int run = 0; run < 2; ++run) {
+        FreshRun();
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("Site"), QStringLiteral("Nom")), value);
+        EXPECT_EQ(LectureIni(kIni, QStringLiteral("Site"), QStringLiteral("Lib")),
+                  QStringLiteral("\u00e9t\u00e9"));
+        ASSERT_EQ(notices_.size(), 1);
+        EXPECT_TRUE(notices_[0].startsWith(
+            QStringLiteral("Le fichier de réglages ") + kIni +
+            QStringLiteral(" contient des caractères que le codage du programme (Windows-1252) ne "
+                           "peut pas contenir : « Ł » (U+0141, ligne 2 : [Site] Nom), « ź » "
+                           "(U+017A, ligne 2 : [Site] Nom).")))
+            << notices_[0].toStdString();
+        EXPECT_TRUE(CopiesBeside(site_).isEmpty()) << "nothing of it is changed";
+    }
+}
+
+// On a read-only disk neither the file as found can be kept aside nor its mend written: reads
+// take in memory what its whole copy gives, the file stays as it is, and every reason is told in
+// French.
+TEST_F(IniDamage, InAReadOnlyFolderASettingsFileIsReadInMemoryWithWhatItsCopyGives) {
+    const QString folder = QFileInfo(site_.Native(kIni)).path();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool unreadable;
+        const char* told;  // what the notice says the copy gives
+    };
+    const QByteArray cutAtLine = kSettings.left(kSettings.indexOf("[Bya]"));
+    const QByteArray cutInValue = kSettings.left(kSettings.indexOf("Brevage") + 3);
+    const Case cases[] = {
+        {"cut after a line end", cutAtLine, false,
+         "Ce qui lui manque est lu, en mémoire, dans sa dernière copie saine, du "},
+        {"cut inside a value", cutInValue, false,
+         "Ce qui lui manque est lu, en mémoire, dans sa dernière copie saine, du "},
+        {"emptied", QByteArray(), false,
+         "Ses réglages sont lus, en mémoire, dans la dernière copie saine "},
+        {"unreadable", kSettings, true,
+         "Ses réglages sont lus, en mémoire, dans la dernière copie saine "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        SmallDisk disk(folder, 256);
+        if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+        Lib_Systeme::IniDamage::KeepWholeCopies(kIni);
+        const QString native = site_.Native(kIni);
+        WriteBytes(site_.Native(kWholeCopy), kSettings);
+        WriteBytes(native, c.bytes);
+        std::optional<RefusedRead> refused;
+        if (c.unreadable) refused.emplace(native);
+        if (refused) {
+            ASSERT_TRUE(refused->Active());
+        }
+        ASSERT_TRUE(disk.MakeReadOnly());
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(LectureIni(kIni, QStringLiteral("UDP_IN"), QStringLiteral("Port_0")),
+                      u"9600");
+            EXPECT_EQ(LectureIni(kIni, QStringLiteral("Bya"), QStringLiteral("Dossier")),
+                      u"C:\\Brevage\\Bya\\");
+            EXPECT_EQ(LectureIni(kIni, QStringLiteral("Note"), QStringLiteral("Note")), u"Angel");
+        }
+        refused.reset();
+        EXPECT_EQ(ReadBytes(native), c.bytes) << "the file stays as it is";
+        EXPECT_TRUE(CopiesBeside(site_).isEmpty());
+        ASSERT_EQ(notices_.size(), 1);
+        const QString& notice = notices_[0];
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.told))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(
+            QStringLiteral("Il n'a pas pu être mis de côté (Le disque est en lecture seule)")))
+            << notice.toStdString();
+        for (const char* english : {"Read-only file system", "Permission denied"}) {
+            EXPECT_FALSE(notice.contains(QLatin1String(english))) << notice.toStdString();
+        }
+        EXPECT_FALSE(notice.contains(QStringLiteral("par défaut"))) << notice.toStdString();
+        EXPECT_EQ(Lib_Systeme::IniDamage::FoundThisRun(kIni).outcome,
+                  Lib_Systeme::IniDamage::RunFinding::Outcome::Restored);
+        // A save says why in French.
+        Lib_Systeme::IniWrites writes;
+        EXPECT_FALSE(writes.Write(kIni, QStringLiteral("Timing"), QStringLiteral("Affiche"), "1"));
+        const QString saveTold = writes.UserText();
+        EXPECT_TRUE(saveTold.startsWith(kIni + QStringLiteral(" : "))) << saveTold.toStdString();
+        for (const char* english : {"Read-only file system", "Permission denied", "damaged"}) {
+            EXPECT_FALSE(saveTold.contains(QLatin1String(english))) << saveTold.toStdString();
+        }
     }
 }
 

@@ -148,6 +148,11 @@ TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {
     WriteBytes(site.Native(kIni), "; comment\r\n  [ zones ]  \r\nVolume=5\r\n");
     const QString folder = QStringLiteral("C:\\Data\\Folder.ini");
     ASSERT_TRUE(QDir().mkpath(site.Native(folder)));
+    // Its mark is no part of the first section's line.
+    const QString marked = QStringLiteral("C:\\Data\\Marked.ini");
+    WriteBytes(site.Native(marked), "\xEF\xBB\xBF[UDP_IN]\r\nPort_0=9600\r\n");
+    const QString wide = QStringLiteral("C:\\Data\\Wide.ini");
+    WriteBytes(site.Native(wide), QByteArray("\xFF\xFE[\0Z\0]\0\r\0\n\0", 12));
     struct Case {
         QString file, section;
         Lib_Systeme::IniSection expected;
@@ -158,6 +163,8 @@ TEST(Ini, SectionIniTellsWhyAReaderFindsNothing) {
         {QStringLiteral("C:\\Data\\Absent.ini"), QStringLiteral("Zones"),
          Lib_Systeme::IniSection::NoFile},
         {folder, QStringLiteral("Zones"), Lib_Systeme::IniSection::Unreadable},
+        {marked, QStringLiteral("UDP_IN"), Lib_Systeme::IniSection::Present},
+        {wide, QStringLiteral("Z"), Lib_Systeme::IniSection::Present},
     };
     for (const Case& c : cases) {
         QString error;
