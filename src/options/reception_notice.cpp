@@ -48,10 +48,16 @@ QString LossText(const QString& file, const RunFinding& found) {
     return text;
 }
 
+QList<UdpHub::RowNotListening> TriedAgain(const UdpHub& hub) {
+    QList<UdpHub::RowNotListening> rows = hub.RowsNotListening();
+    rows.removeIf([](const UdpHub::RowNotListening& row) { return !row.triedAgain; });
+    return rows;
+}
+
 // The account of a start at which no row stored active could listen, for the box and the mark.
-QString RefusedText(const QList<UdpHub::RowTriedAgain>& rows) {
+QString RefusedText(const QList<UdpHub::RowNotListening>& rows) {
     QStringList each;
-    for (const UdpHub::RowTriedAgain& row : rows) {
+    for (const UdpHub::RowNotListening& row : rows) {
         each << QStringLiteral("la ligne de réception %1 (%2) : %3")
                     .arg(QString::number(row.index + 1), row.endpoint, row.why);
     }
@@ -60,9 +66,9 @@ QString RefusedText(const QList<UdpHub::RowTriedAgain>& rows) {
            each.join(QStringLiteral(" ; ")) + u'.';
 }
 
-QString RefusedLog(const QString& file, const QList<UdpHub::RowTriedAgain>& rows) {
+QString RefusedLog(const QString& file, const QList<UdpHub::RowNotListening>& rows) {
     QStringList each;
-    for (const UdpHub::RowTriedAgain& row : rows) {
+    for (const UdpHub::RowNotListening& row : rows) {
         each << QStringLiteral("SocketUDP # %1 (%2): %3")
                     .arg(QString::number(row.index), row.endpoint, row.logWhy);
     }
@@ -100,7 +106,7 @@ QString Words(const UdpHub& hub) {
             "Aucune ligne de réception n'écoute : le programme ne reçoit aucune commande de la "
             "suite (contrôles, podcasts) tant que la réception n'est pas réglée à nouveau (menu "
             "Fichier, Options..., onglet Réseau, Réception).");
-        if (!hub.RowsTriedAgain().isEmpty()) {
+        if (!TriedAgain(hub).isEmpty()) {
             words += QStringLiteral(
                 " Le programme essaie à nouveau, de lui-même, de faire écouter les lignes "
                 "actives, toutes les quelques secondes puis moins souvent : chacune écoute dès "
@@ -128,7 +134,7 @@ void AfterLoad(const UdpHub& hub) {
         LeaveMark(file, mark, LossText(file, found));
         return;
     }
-    if (const QList<UdpHub::RowTriedAgain> rows = hub.RowsTriedAgain(); !rows.isEmpty()) {
+    if (const QList<UdpHub::RowNotListening> rows = TriedAgain(hub); !rows.isEmpty()) {
         const QString text = RefusedText(rows);
         Lib_Systeme::IniDamage::Say(file, RefusedLog(file, rows), text);
         LeaveMark(file, mark, text);
