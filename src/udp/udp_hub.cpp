@@ -297,8 +297,11 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
         Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
                                    Program.Caption);
     } else if (!name.isEmpty()) {
+        // The dialog's load tells the rows stored active that do not listen together, once: at
+        // the load each of them is a line of the log.
         Lib_Public::TraceLog(-1, -1, -1,
-                             QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);
+                             QStringLiteral("Err: ") + name + QStringLiteral(": ") + context,
+                             !Settings.SetupLoading);
     } else {
         Lib_Public::GestionDesErreurs(kClickLabel);
     }
