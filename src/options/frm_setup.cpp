@@ -20,6 +20,7 @@
 #include "core/message_box.h"
 #include "core/settings_files.h"
 #include "options/box_values.h"
+#include "options/lost_options.h"
 #include "options/music_labels.h"
 #include "options/podcast_settings.h"
 #include "options/reception_notice.h"
@@ -220,6 +221,7 @@ void FrmSetup::Form_Load() {
     // What the saves compare with: a setting changed in its file since, and not here, is left as
     // the file has it.
     Lib_Public::TrapStep(kLoadLabel, [this] { loaded_.Take(StoredAll()); });
+    Lib_Public::TrapStep(kLoadLabel, [] { LostOptions::TellAtStart(); });
     Settings.FrmSetupLoaded = true;
     LogState.LastLinesWritten = false;
     Settings.SetupLoading = false;
@@ -246,7 +248,13 @@ void FrmSetup::Form_Unload() {
             SettingsSave save(loaded_);
             SaveChangedGroups(save);
             if (owner != nullptr) Lib_Public::SablierOff(owner);
-            TellFailedWrites(save.Writes(), kLostAtTheEnd);
+            // A stop shows nobody the box: the next start says what was lost.
+            if (TellFailedWrites(save.Writes(), kLostAtTheEnd) && MsgBox::StopBegun() &&
+                !save.Failed().isEmpty()) {
+                Lib_Public::TrapStep(kUnloadLabel, [&] {
+                    LostOptions::KeepForNextStart(save.Writes().UserText(), save.Failed());
+                });
+            }
             TellFileChanges();
         }
         Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();

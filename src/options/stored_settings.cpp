@@ -17,6 +17,11 @@ const QString kAbsent = QStringLiteral("\x01");
 // A box names this many settings of a file, and counts the others.
 constexpr qsizetype kNamedInBox = 10;
 
+// "[Section] Key", as the log and the boxes name a setting.
+QString Name(const StoredSetting& setting) {
+    return u'[' + setting.section.trimmed() + QStringLiteral("] ") + setting.key.trimmed();
+}
+
 QString LogLine(const QString& file, const QString& what, const QStringList& names) {
     return QStringLiteral("Options: Save: ") + file + QStringLiteral(": ") + what +
            QStringLiteral(": ") + names.join(QStringLiteral(", "));
@@ -54,8 +59,9 @@ void LoadedSettings::WriteOne(const StoredSetting& setting, Lib_Systeme::IniWrit
     told_.remove(Id(setting));
 }
 
-void LoadedSettings::Save(const StoredSetting& setting, Lib_Systeme::IniWrites& writes) {
+bool LoadedSettings::Save(const StoredSetting& setting, Lib_Systeme::IniWrites& writes) {
     const auto was = loaded_.constFind(Id(setting));
+    const bool changedHere = was == loaded_.constEnd() || setting.value != was->value;
     const std::optional<QString> now = InFile(setting);
     // A file there that cannot be read tells nothing of what changed in it; a setting the load
     // did not give (a file named since) has nothing to be compared with.
@@ -65,18 +71,18 @@ void LoadedSettings::Save(const StoredSetting& setting, Lib_Systeme::IniWrites& 
                               Lib_Systeme::IniSection::Unreadable;
     if (compared && now != was->file) {
         // Changed in its file since the program read it.
-        if (setting.value == was->value) {
+        if (!changedHere) {
             Note(kept_, setting, now);
-            return;
+            return false;
         }
         const int failedBefore = writes.FailureCount();
         WriteOne(setting, writes);
         if (writes.FailureCount() == failedBefore) Note(overwritten_, setting, now);
-        return;
+        return true;
     }
     told_.remove(Id(setting));
-    if (now == setting.value) return;
-    WriteOne(setting, writes);
+    if (now != setting.value) WriteOne(setting, writes);
+    return changedHere;
 }
 
 void LoadedSettings::Note(QList<Change>& changes, const StoredSetting& setting,
@@ -84,9 +90,7 @@ void LoadedSettings::Note(QList<Change>& changes, const StoredSetting& setting,
     const QString id = Id(setting);
     if (const auto told = told_.constFind(id); told != told_.constEnd() && *told == now) return;
     told_.insert(id, now);
-    changes.append({setting.file,
-                    u'[' + setting.section.trimmed() + QStringLiteral("] ") + setting.key.trimmed(),
-                    !now});
+    changes.append({setting.file, Name(setting), !now});
 }
 
 QString LoadedSettings::Told() {
@@ -143,4 +147,24 @@ QString LoadedSettings::Told() {
         kind.changes->clear();
     }
     return parts.join(QStringLiteral("\r\n\r\n"));
+}
+
+void SettingsSave::Write(const StoredSetting& setting) {
+    const int failedBefore = writes_.FailureCount();
+    const bool changed = loaded_.Save(setting, writes_);
+    if (changed && writes_.FailureCount() > failedBefore) failed_.append(setting);
+}
+
+QStringList SettingsSave::Failed() const {
+    QStringList files;
+    QHash<QString, QStringList> names;
+    for (const StoredSetting& setting : failed_) {
+        if (!files.contains(setting.file)) files << setting.file;
+        names[setting.file] << Name(setting);
+    }
+    QStringList lines;
+    for (const QString& file : files) {
+        lines << file + QStringLiteral(" : ") + names[file].join(QStringLiteral(", "));
+    }
+    return lines;
 }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "system/ini_writes.h"
@@ -33,8 +34,9 @@ public:
     // What a save does with one setting: left as its file has it when the file changed since the
     // load (or the last save that wrote it) and the program did not; otherwise written through
     // writes, unless its file holds it as it is. A file that cannot be read now, and a setting
-    // the load did not give, are written as they stand.
-    void Save(const StoredSetting& setting, Lib_Systeme::IniWrites& writes);
+    // the load did not give, are written as they stand. Returns whether the program's value is
+    // not the one the load gave (or the last save wrote): a change of the user's.
+    bool Save(const StoredSetting& setting, Lib_Systeme::IniWrites& writes);
 
     // What the saves since the last call left to a change of a file, or wrote over one: logged, a
     // line for each file and kind, and the French words of a box (empty when there is nothing to
@@ -71,11 +73,15 @@ class SettingsSave {
 public:
     explicit SettingsSave(LoadedSettings& loaded) : loaded_(loaded) {}
 
-    void Write(const StoredSetting& setting) { loaded_.Save(setting, writes_); }
+    void Write(const StoredSetting& setting);
     int FailureCount() const { return writes_.FailureCount(); }
     Lib_Systeme::IniWrites& Writes() { return writes_; }
+    // The settings the user changed whose write failed, a line for each file: "file : [Section]
+    // Key, ...".
+    QStringList Failed() const;
 
 private:
     LoadedSettings& loaded_;
     Lib_Systeme::IniWrites writes_;
+    QList<StoredSetting> failed_;
 };
