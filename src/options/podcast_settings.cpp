@@ -187,13 +187,9 @@ void PodcastSettings::SaveSettingsPodcast(const QString& file, SettingsSave& sav
     // Without the base's file (reported by whoever named it) nothing is saved: the group stays
     // changed.
     if (file.isEmpty()) return;
-    const int failedBefore = save.FailureCount();
-    StoredSettings settings;
-    Lib_Public::TrapStep(kSaveLabel, [&] { settings = StoredPodcast(file); });
-    for (const StoredSetting& setting : settings) {
-        Lib_Public::TrapStep(kSaveLabel, [&] { save.Write(setting); });
+    if (save.WriteAll(kSaveLabel, [&] { return StoredPodcast(file); })) {
+        Settings.SettingsDirtyFlags.Podcast = false;
     }
-    if (save.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Podcast = false;
 }
 
 StoredSettings PodcastSettings::StoredPodcast(const QString& file) const {

@@ -256,7 +256,6 @@ void FrmSetup::SaveSettings(SettingsSave& save) {
     auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
         Lib_Public::TrapStep(kSaveLabel, body, where);
     };
-    const int failedBefore = save.FailureCount();
     // A value out of its range that reached a box without being typed is put back, not stored.
     step([this] {
         checkedDelay_->Check();
@@ -269,11 +268,10 @@ void FrmSetup::SaveSettings(SettingsSave& save) {
     });
     QString programFile;
     step([&] { programFile = ProgramSettingsFile(kSaveLabel); });
-    StoredSettings settings;
-    step([&] { settings = StoredGeneral(programFile); });
-    for (const StoredSetting& setting : settings) step([&] { save.Write(setting); });
     // A value that did not reach its file keeps the group changed: the next save tries again.
-    if (save.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.General = false;
+    if (save.WriteAll(kSaveLabel, [&] { return StoredGeneral(programFile); })) {
+        Settings.SettingsDirtyFlags.General = false;
+    }
 }
 
 StoredSettings FrmSetup::StoredGeneral(const QString& programFile) const {

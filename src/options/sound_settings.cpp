@@ -371,16 +371,12 @@ void SoundSettings::LoadKey(const QString& file, size_t index) {
 
 void SoundSettings::SaveSettingsConvert(SettingsSave& save) {
     Lib_Public::EntryTrace(kSaveLabel);
-    const int failedBefore = save.FailureCount();
     // A number out of range that reached a box without being typed is put back, not stored.
     for (CheckedBox* check : textChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
-    StoredSettings settings;
-    Lib_Public::TrapStep(kSaveLabel, [&] { settings = StoredEffects(); });
-    for (const StoredSetting& setting : settings) {
-        Lib_Public::TrapStep(kSaveLabel, [&] { save.Write(setting); });
-    }
     // A value that did not reach the file keeps the group changed: the next save tries again.
-    if (save.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Effect = false;
+    if (save.WriteAll(kSaveLabel, [this] { return StoredEffects(); })) {
+        Settings.SettingsDirtyFlags.Effect = false;
+    }
 }
 
 StoredSettings SoundSettings::StoredEffects() const {

@@ -168,3 +168,12 @@ QStringList SettingsSave::Failed() const {
     }
     return lines;
 }
+
+bool SettingsSave::WriteAll(const QString& label, const std::function<StoredSettings()>& stored) {
+    const int failedBefore = writes_.FailureCount();
+    StoredSettings settings;
+    Lib_Public::TrapStep(label, [&] { settings = stored(); });
+    for (const StoredSetting& setting : settings)
+        Lib_Public::TrapStep(label, [&] { Write(setting); });
+    return writes_.FailureCount() == failedBefore;
+}

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "system/ini_writes.h"
@@ -74,6 +75,9 @@ public:
     explicit SettingsSave(LoadedSettings& loaded) : loaded_(loaded) {}
 
     void Write(const StoredSetting& setting);
+    // A group's settings, as stored() gives them, each written in a step of its own under label:
+    // whether every value went.
+    bool WriteAll(const QString& label, const std::function<StoredSettings()>& stored);
     int FailureCount() const { return writes_.FailureCount(); }
     Lib_Systeme::IniWrites& Writes() { return writes_; }
     // The settings the user changed whose write failed, a line for each file: "file : [Section]

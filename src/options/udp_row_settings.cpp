@@ -177,14 +177,10 @@ StoredSettings UdpPages::StoredRows() const {
 
 void UdpPages::SaveSettingsPeripheriques(SettingsSave& save) {
     Lib_Public::EntryTrace(kSaveLabel);
-    const int failedBefore = save.FailureCount();
     // A port out of range that reached a box without being typed is put back, not stored.
     for (CheckedBox* check : portChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
-    StoredSettings settings;
-    Lib_Public::TrapStep(kSaveLabel, [&] { settings = StoredRows(); });
-    for (const StoredSetting& setting : settings) {
-        Lib_Public::TrapStep(kSaveLabel, [&] { save.Write(setting); });
-    }
     // A row that did not reach the file keeps the group changed: the next save tries again.
-    if (save.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Udp = false;
+    if (save.WriteAll(kSaveLabel, [this] { return StoredRows(); })) {
+        Settings.SettingsDirtyFlags.Udp = false;
+    }
 }

@@ -43,6 +43,14 @@ private:
     QByteArray previous_;
 };
 
+// The dialog loaded on a settings file of its own, one port changed by the user; the file.
+QString LoadAndChangeAPort(SetupRun& setup) {
+    const QString file = SetupRun::SettingsFile();
+    WriteSiteIni(setup, file, QStringLiteral("[UDP_IN]\nPort_8=9608\n"));
+    setup.Load().Reseau().TexteUDPPortSource(8)->setText(QStringLiteral("9618"));
+    return file;
+}
+
 // A folder that refuses every write while it lives.
 using Refusal = std::function<std::shared_ptr<void>(const QString& nativeFolder)>;
 
@@ -65,10 +73,7 @@ TEST(LostOptions, OptionsLostToAStopAreToldAtTheNextStartAndThenForgotten) {
         SCOPED_TRACE(c.name);
         const RuntimeFolder runtime;
         SetupRun setup;
-        const QString file = SetupRun::SettingsFile();
-        WriteSiteIni(setup, file, QStringLiteral("[UDP_IN]\nPort_8=9608\n"));
-        FrmSetup& dialog = setup.Load();
-        dialog.Reseau().TexteUDPPortSource(8)->setText(QStringLiteral("9618"));
+        const QString file = LoadAndChangeAPort(setup);
         const QString folder = QFileInfo(Paths::ToNative(file)).path();
         {
             const std::shared_ptr<void> refused = c.refuse(folder);
@@ -117,10 +122,7 @@ TEST(LostOptions, OptionsLostToAStopAreToldAtTheNextStartAndThenForgotten) {
 TEST(LostOptions, AFailedSaveTheUserWasShownIsNotToldAgain) {
     const RuntimeFolder runtime;
     SetupRun setup;
-    const QString file = SetupRun::SettingsFile();
-    WriteSiteIni(setup, file, QStringLiteral("[UDP_IN]\nPort_8=9608\n"));
-    FrmSetup& dialog = setup.Load();
-    dialog.Reseau().TexteUDPPortSource(8)->setText(QStringLiteral("9618"));
+    const QString file = LoadAndChangeAPort(setup);
     {
         const FullFolder full(QFileInfo(Paths::ToNative(file)).path());
         setup.Unload(MsgBox::Answer::Yes);
