@@ -12,7 +12,8 @@
 namespace LostOptions {
 
 // At the close: what could not be saved, reasons being each file with its reason (French, a
-// line each) and settings the settings lost ("file : [Section] Key, ..."), kept for the next start.
+// line each) and settings the user changed that were lost ("file : [Section] Key, ..."), kept for
+// the next start.
 void KeepForNextStart(const QString& reasons, const QStringList& settings);
 
 // At the load: what an earlier run lost is told, then forgotten.
