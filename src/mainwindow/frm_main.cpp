@@ -25,6 +25,7 @@
 
 #include "core/daily_log.h"
 #include "core/library_failures.h"
+#include "core/log_writer.h"
 #include "core/message_box.h"
 #include "dialogs/frm_selectbase.h"
 #include "mainwindow/command_line.h"
@@ -43,6 +44,7 @@
 #include "system/stop_signals.h"
 #include "transfer/podcast_gie_page.h"
 #include "transfer/upload_panel.h"
+#include "udp/udp_hub.h"
 
 // Watched, so it needs no reset: it reads null once the window is gone.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -123,16 +125,47 @@ void Frm_Main::ConnectNews() {
     new Lib_Systeme::StopSignals(this);
 }
 
+namespace {
+
+QString NoticeText(const Frm_Main::IniNotice& notice, const QString& reception) {
+    return reception.isEmpty() ? notice.text : notice.text + QStringLiteral("\r\n\r\n") + reception;
+}
+
+// While the box of a notice that ends with the reception's words is up, its words follow the hub:
+// a row that comes to listen (its port freed), stops, or fails for another reason changes them.
+// shown is the box's text, kept as it changes; the connections go with follower.
+void FollowReception(QObject& follower, const Frm_Main::IniNotice& notice, QString& shown) {
+    const FrmSetup* setup = FrmSetup::Instance();
+    if (setup == nullptr) return;
+    auto follow = [&shown, notice] {
+        const QString reception = FrmSetup::ReceptionWords(notice.file);
+        if (reception.isEmpty()) return;
+        const QString now = NoticeText(notice, reception);
+        if (now == shown) return;
+        if (MsgBox::ChangeOpenText(shown, now)) {
+            Lib_Public::TraceLog(QStringLiteral("Box changed, the reception having changed: ") +
+                                 Lib_Public::BoxLogLine(reception).mid(5));
+        }
+        shown = now;
+    };
+    QObject::connect(&setup->Udp(), &UdpHub::ListenLocked, &follower, follow);
+    QObject::connect(&setup->Udp(), &UdpHub::ListenRefused, &follower, follow);
+}
+
+}  // namespace
+
 void Frm_Main::ShowIniNoticesLater() {
     QTimer::singleShot(0, this, [this] {
         while (!IniNoticesWaiting.isEmpty() && !Program.ProgramClosing) {
             const IniNotice notice = IniNoticesWaiting.takeFirst();
-            // Read as the box comes, once the load has bound the rows it could.
+            // Read as the box comes, once the load has bound the rows it could, and followed
+            // while it is up.
             const QString reception = FrmSetup::ReceptionWords(notice.file);
-            Lib_Public::ShowMessageBox(
-                reception.isEmpty() ? notice.text
-                                    : notice.text + QStringLiteral("\r\n\r\n") + reception,
-                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
+            QString shown = NoticeText(notice, reception);
+            QObject follower;
+            if (!reception.isEmpty()) FollowReception(follower, notice, shown);
+            Lib_Public::ShowMessageBox(shown, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                       Program.Caption);
             // A box a stop closed, or did not let show, was not seen: the file it tells of is
             // left as it was found, to be told again at the next start.
             if (MsgBox::StopBegun() || Program.ProgramClosing) break;

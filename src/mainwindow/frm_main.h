@@ -135,7 +135,8 @@ public:
     bool CheckIncidentsFeuilleNonChargee = false;
     // What the user is to be told of damaged settings files: shown once the load is over (a box
     // in the middle of it would hold the start, the listening rows among it, until answered),
-    // each after the event that found it, with the file it concerns.
+    // each after the event that found it, with the file it concerns. The box of the computer
+    // settings file ends with the reception's words, which follow the hub while it is up.
     struct IniNotice {
         QString file;
         QString text;

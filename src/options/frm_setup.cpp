@@ -20,6 +20,7 @@
 #include "core/message_box.h"
 #include "core/settings_files.h"
 #include "options/box_values.h"
+#include "options/lost_options.h"
 #include "options/music_labels.h"
 #include "options/podcast_settings.h"
 #include "options/reception_notice.h"
@@ -217,6 +218,10 @@ void FrmSetup::Form_Load() {
         }
         if (step.run != nullptr) Lib_Public::TrapStep(kLoadLabel, [&] { (this->*step.run)(); });
     }
+    // What the saves compare with: a setting changed in its file since, and not here, is left as
+    // the file has it.
+    Lib_Public::TrapStep(kLoadLabel, [this] { loaded_.Take(StoredAll()); });
+    Lib_Public::TrapStep(kLoadLabel, [] { LostOptions::TellAtStart(); });
     Settings.FrmSetupLoaded = true;
     LogState.LastLinesWritten = false;
     Settings.SetupLoading = false;
@@ -240,10 +245,17 @@ void FrmSetup::Form_Unload() {
             QWidget* owner = owner_;
             if (owner != nullptr) Lib_Public::SablierOn(owner);
             Lib_Public::TrapStep(kUnloadLabel, [] { Lib_Systeme::PumpPending(); });
-            Lib_Systeme::IniWrites writes;
-            SaveChangedGroups(writes);
+            SettingsSave save(loaded_);
+            SaveChangedGroups(save);
             if (owner != nullptr) Lib_Public::SablierOff(owner);
-            TellFailedWrites(writes, kLostAtTheEnd);
+            // A stop shows nobody the box: the next start says what was lost.
+            if (TellFailedWrites(save.Writes(), kLostAtTheEnd) && MsgBox::StopBegun() &&
+                !save.Failed().isEmpty()) {
+                Lib_Public::TrapStep(kUnloadLabel, [&] {
+                    LostOptions::KeepForNextStart(save.Writes().UserText(), save.Failed());
+                });
+            }
+            TellFileChanges();
         }
         Settings.SettingsDirtyFlags = SettingsDirtyFlagsRecord();
     }
@@ -283,20 +295,21 @@ void FrmSetup::CommandSave_Click() {
     QWidget* owner = owner_;
     if (owner != nullptr) Lib_Public::SablierOn(owner);
     Lib_Public::TrapStep(kSaveLabel, [] { Lib_Systeme::PumpPending(); });
-    Lib_Systeme::IniWrites writes;
-    SaveChangedGroups(writes);
+    SettingsSave save(loaded_);
+    SaveChangedGroups(save);
     if (owner != nullptr) Lib_Public::SablierOff(owner);
-    TellFailedWrites(writes, kSavedLater);
+    TellFailedWrites(save.Writes(), kSavedLater);
+    TellFileChanges();
 }
 
 void FrmSetup::CommandFermer_Click() {
     hide();
 }
 
-void FrmSetup::SaveChangedGroups(Lib_Systeme::IniWrites& writes) {
+void FrmSetup::SaveChangedGroups(SettingsSave& save) {
     struct Group {
         bool SettingsDirtyFlagsRecord::*changed;
-        void (FrmSetup::*save)(Lib_Systeme::IniWrites&);
+        void (FrmSetup::*save)(SettingsSave&);
     };
     const std::array<Group, 5> groups{{
         {&SettingsDirtyFlagsRecord::General, &FrmSetup::SaveSettings},
@@ -307,18 +320,34 @@ void FrmSetup::SaveChangedGroups(Lib_Systeme::IniWrites& writes) {
     }};
     for (const Group& group : groups) {
         if (!(Settings.SettingsDirtyFlags.*group.changed)) continue;
-        Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(writes); });
+        Lib_Public::TrapStep(kSaveLabel, [&] { (this->*group.save)(save); });
     }
 }
 
-void FrmSetup::TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards) {
-    if (!writes.Failed()) return;
+bool FrmSetup::TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards) {
+    if (!writes.Failed()) return false;
     Lib_Public::TrapStep(kSaveLabel, [&] {
         writes.Log();
         Lib_Public::ShowMessageBox(
             kNotSaved + writes.UserText() + QStringLiteral("\r\n\r\n") + afterwards,
             MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, windowTitle());
     });
+    return true;
+}
+
+void FrmSetup::TellFileChanges() {
+    Lib_Public::TrapStep(kSaveLabel, [this] {
+        const QString told = loaded_.Told();
+        if (told.isEmpty()) return;
+        Lib_Public::ShowMessageBox(told, MsgBox::Buttons::Ok, MsgBox::Icon::Information,
+                                   windowTitle(), Lib_Public::BoxLog::Logged);
+    });
+}
+
+StoredSettings FrmSetup::StoredAll() const {
+    const QString programFile = ProgramSettingsFileKnown();
+    return StoredGeneral(programFile) + reseau_->StoredRows() + sound_->StoredEffects() +
+           (programFile.isEmpty() ? StoredSettings() : podcast_->StoredPodcast(programFile));
 }
 
 void FrmSetup::closeEvent(QCloseEvent* event) {
@@ -483,8 +512,8 @@ void FrmSetup::InitSettingsPeripheriques() {
     Lib_Public::TrapStep(kLoadLabel, [this] { ReceptionNotice::AfterLoad(*udp_); });
 }
 // Writes the UDP receive and send rows.
-void FrmSetup::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
-    reseau_->SaveSettingsPeripheriques(writes);
+void FrmSetup::SaveSettingsPeripheriques(SettingsSave& save) {
+    reseau_->SaveSettingsPeripheriques(save);
 }
 UdpHub& FrmSetup::Udp() const {
     return *udp_;
@@ -543,8 +572,8 @@ void FrmSetup::InitSettingsConvert() {
     sound_->InitSettingsConvert();
 }
 // Writes the silence-cut and normalisation settings.
-void FrmSetup::SaveSettingsConvert(Lib_Systeme::IniWrites& writes) {
-    sound_->SaveSettingsConvert(writes);
+void FrmSetup::SaveSettingsConvert(SettingsSave& save) {
+    sound_->SaveSettingsConvert(save);
 }
 // Loads the podcast and GIE settings of the current base.
 void FrmSetup::InitSettingsPodcast() {
@@ -552,9 +581,9 @@ void FrmSetup::InitSettingsPodcast() {
         ProgramSettingsFile(QStringLiteral("FrmSetup:InitSettingsPodcast")));
 }
 // Writes the podcast and GIE settings of the current base.
-void FrmSetup::SaveSettingsPodcast(Lib_Systeme::IniWrites& writes) {
+void FrmSetup::SaveSettingsPodcast(SettingsSave& save) {
     podcast_->SaveSettingsPodcast(
-        ProgramSettingsFile(QStringLiteral("FrmSetup:SaveSettingsPodcast")), writes);
+        ProgramSettingsFile(QStringLiteral("FrmSetup:SaveSettingsPodcast")), save);
 }
 // Finds out which outside converter is installed.
 void FrmSetup::InitRegisterConvert() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "options/stored_settings.h"
 #include "shell/window_holder.h"
 #include "udp/command_reading.h"
 
@@ -26,9 +27,6 @@ class SoundSettings;
 class UdpHub;
 class UdpPages;
 class WorkFolders;
-namespace Lib_Systeme {
-class IniWrites;
-}
 
 class FrmSetup : public QDialog {
 public:
@@ -185,12 +183,17 @@ private:
     void ConnectHandlers();
     void Form_Load();
     void Form_Unload();
-    // Saves the changed groups in their order through writes; a group whose values did not all
+    // Saves the changed groups in their order through save; a group whose values did not all
     // reach their files stays changed.
-    void SaveChangedGroups(Lib_Systeme::IniWrites& writes);
+    void SaveChangedGroups(SettingsSave& save);
     // Tells what a save could not write: the incident lines, and a box in French ending with
-    // what becomes of the changes (afterwards).
-    void TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards);
+    // what becomes of the changes (afterwards). Returns whether a box was asked.
+    bool TellFailedWrites(Lib_Systeme::IniWrites& writes, const QString& afterwards);
+    // Tells the settings a save left to a change of their file, or wrote over one (the log, and
+    // a box).
+    void TellFileChanges();
+    // Every setting the groups save, as the controls hold them.
+    StoredSettings StoredAll() const;
     void SftTabsOptions_Switched();
     void ShowTraceSwitches();
     void RefreshListeLog();
@@ -201,19 +204,24 @@ private:
     // General settings: the computer settings file, the base's Music Story keys and shared
     // folder; the fifth group's save.
     void InitSettings();
-    void SaveSettings(Lib_Systeme::IniWrites& writes);
-    void SaveSettingsParametres(Lib_Systeme::IniWrites& writes);
+    void SaveSettings(SettingsSave& save);
+    void SaveSettingsParametres(SettingsSave& save);
+    // The general settings as a save writes them, those of the base's program settings file when
+    // it is known (not empty).
+    StoredSettings StoredGeneral(const QString& programFile) const;
     // The groups of the "Réseau", "Son" and "Podcast" pages.
     void InitUDP();
     void InitSettingsPeripheriques();
-    void SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes);
+    void SaveSettingsPeripheriques(SettingsSave& save);
     void InitSettingsConvert();
-    void SaveSettingsConvert(Lib_Systeme::IniWrites& writes);
-    void SaveSettingsPodcast(Lib_Systeme::IniWrites& writes);
+    void SaveSettingsConvert(SettingsSave& save);
+    void SaveSettingsPodcast(SettingsSave& save);
     void InitRegisterConvert();
     // The current base's program settings file (its configuration folder, "KX7_Zunder.Ini"),
     // shared by every instance; empty, after a report under label, when the base has no folder.
     static QString ProgramSettingsFile(const QString& label);
+    // The same while the base's folder is known; otherwise empty, without a report or a look.
+    static QString ProgramSettingsFileKnown();
     // What the reader set makes of text; a command known by its text while none is set.
     static CommandReading ReadQueuedCommand(const QString& text);
 
@@ -260,6 +268,8 @@ private:
     WorkFolders* workFolders_ = nullptr;
     SoundSettings* sound_ = nullptr;
     PodcastSettings* podcast_ = nullptr;
+    // What the load gave of the saved settings, which the saves compare with.
+    LoadedSettings loaded_;
     // Retired at the unload and gone once none of its handlers runs.
     QPointer<UdpHub> udp_;
     // The window the dialog is shown over, once shown its parent.

@@ -16,7 +16,6 @@
 #include "options/frm_setup.h"
 #include "state/settings_state.h"
 #include "system/ini.h"
-#include "system/ini_writes.h"
 
 namespace {
 
@@ -183,22 +182,25 @@ void PodcastSettings::InitSettingsPodcast(const QString& file) {
     Settings.SettingsDirtyFlags.Podcast = false;
 }
 
-void PodcastSettings::SaveSettingsPodcast(const QString& file, Lib_Systeme::IniWrites& writes) {
+void PodcastSettings::SaveSettingsPodcast(const QString& file, SettingsSave& save) {
     Lib_Public::EntryTrace(kSaveLabel);
     // Without the base's file (reported by whoever named it) nothing is saved: the group stays
     // changed.
     if (file.isEmpty()) return;
-    const int failedBefore = writes.FailureCount();
-    for (const PodcastKey& key : kKeys) {
-        Lib_Public::TrapStep(kSaveLabel, [&] {
-            const QString value =
-                key.kind == Kind::Text
-                    ? texts_[size_t(key.control)]->text()
-                    : QString::number(lists_[size_t(key.control)]->currentIndex());
-            writes.Write(file, QLatin1String(key.section), QLatin1String(key.key), value);
-        });
+    if (save.WriteAll(kSaveLabel, [&] { return StoredPodcast(file); })) {
+        Settings.SettingsDirtyFlags.Podcast = false;
     }
-    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Podcast = false;
+}
+
+StoredSettings PodcastSettings::StoredPodcast(const QString& file) const {
+    StoredSettings settings;
+    for (const PodcastKey& key : kKeys) {
+        const QString value = key.kind == Kind::Text
+                                  ? texts_[size_t(key.control)]->text()
+                                  : QString::number(lists_[size_t(key.control)]->currentIndex());
+        settings.append({file, QLatin1String(key.section), QLatin1String(key.key), value});
+    }
+    return settings;
 }
 
 // The settings.

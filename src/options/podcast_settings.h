@@ -8,10 +8,9 @@
 #include <QString>
 #include <array>
 
+#include "options/stored_settings.h"
+
 class FrmSetup;
-namespace Lib_Systeme {
-class IniWrites;
-}
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -25,9 +24,11 @@ public:
     // settings file (file empty: every default), the audio-format list getting its entry at the
     // GIE panel's turn, and clears the group's change mark.
     void InitSettingsPodcast(const QString& file);
-    // Writes the thirteen values to file through writes, then clears the group's change mark
+    // Writes the thirteen values to file through save, then clears the group's change mark
     // when every one was written.
-    void SaveSettingsPodcast(const QString& file, Lib_Systeme::IniWrites& writes);
+    void SaveSettingsPodcast(const QString& file, SettingsSave& save);
+    // The thirteen values as a save writes them to file.
+    StoredSettings StoredPodcast(const QString& file) const;
 
     // The settings. A Set... changes the control as the user would, so the group is marked
     // changed (unless the dialog is loading). Lists read the chosen entry's index, -1 for none.

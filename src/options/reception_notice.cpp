@@ -1,6 +1,7 @@
 // The reception words and the mark of a lost reception of reception_notice.h. The mark is a small
 // text file beside the settings file, holding the French account of the loss: what the next
-// starts repeat.
+// starts repeat. Why a row does not listen is the hub's own words, so that each reason it knows
+// reaches the user as it gives it.
 #include "options/reception_notice.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "core/now.h"
 #include "core/settings_files.h"
 #include "platform/paths/path_mapper.h"
+#include "system/ini.h"
 #include "system/ini_damage.h"
 #include "system/whole_file.h"
 #include "udp/udp_hub.h"
@@ -21,6 +23,10 @@ namespace ReceptionNotice {
 namespace {
 
 using Lib_Systeme::IniDamage::RunFinding;
+
+const QString kInSection = QStringLiteral("UDP_IN");
+// What a read gives for a key the file does not hold: no file holds a control character.
+const QString kAbsent = QStringLiteral("\x01");
 
 QString SettingsFile() {
     return Lib_Public::NomFichierSettings({}, QStringLiteral(".Ini"));
@@ -48,27 +54,136 @@ QString LossText(const QString& file, const RunFinding& found) {
     return text;
 }
 
-// The account of a start at which no row stored active could listen, for the box and the mark.
-QString RefusedText(const QList<UdpHub::RowTriedAgain>& rows) {
+// "la ligne de réception 3", "les lignes de réception 1, 2 et 3".
+QString RowNames(const QList<int>& indexes) {
+    QStringList numbers;
+    for (const int index : indexes) numbers << QString::number(index + 1);
+    if (numbers.size() == 1) return QStringLiteral("la ligne de réception ") + numbers[0];
+    const QString last = numbers.takeLast();
+    return QStringLiteral("les lignes de réception ") + numbers.join(QStringLiteral(", ")) +
+           QStringLiteral(" et ") + last;
+}
+
+QList<int> Indexes(const QList<UdpHub::RowNotListening>& rows) {
+    QList<int> indexes;
+    for (const UdpHub::RowNotListening& row : rows) indexes << row.index;
+    return indexes;
+}
+
+// Why the rows do not listen, in the hub's words: the reason alone when they share it, else each
+// reason after the rows it holds back.
+QString Reasons(const QList<UdpHub::RowNotListening>& rows) {
+    QStringList whys;
+    QList<QList<int>> held;
+    for (const UdpHub::RowNotListening& row : rows) {
+        const qsizetype at = whys.indexOf(row.why);
+        if (at >= 0) {
+            held[at] << row.index;
+            continue;
+        }
+        whys << row.why;
+        held << QList<int>{row.index};
+    }
+    if (whys.size() == 1) return whys[0];
     QStringList each;
-    for (const UdpHub::RowTriedAgain& row : rows) {
+    for (qsizetype i = 0; i < whys.size(); ++i)
+        each << RowNames(held[i]) + QStringLiteral(" : ") + whys[i];
+    return each.join(QStringLiteral(" ; "));
+}
+
+QList<UdpHub::RowNotListening> Only(QList<UdpHub::RowNotListening> rows, bool triedAgain) {
+    rows.removeIf(
+        [triedAgain](const UdpHub::RowNotListening& row) { return row.triedAgain != triedAgain; });
+    return rows;
+}
+
+QString Capitalized(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
+}
+
+// What the words of a reception without a listening row say of the rows set active: those tried
+// again on their own, those that wait for the next start, or that none is active.
+QString WhyNoneListens(const QList<UdpHub::RowNotListening>& rows) {
+    if (rows.isEmpty())
+        return QStringLiteral(" Aucune ligne de réception n'est active dans les réglages.");
+    QString words;
+    if (const QList<UdpHub::RowNotListening> again = Only(rows, true); !again.isEmpty()) {
+        words += QStringLiteral(
+                     " Le programme essaie à nouveau, de lui-même, toutes les quelques secondes "
+                     "puis moins souvent, de faire écouter ") +
+                 RowNames(Indexes(again)) +
+                 (again.size() == 1 ? QStringLiteral(" : elle écoute")
+                                    : QStringLiteral(" : chacune écoute")) +
+                 QStringLiteral(" dès que ce qui l'en empêche a cessé (") + Reasons(again) +
+                 QStringLiteral(").");
+    }
+    if (const QList<UdpHub::RowNotListening> waiting = Only(rows, false); !waiting.isEmpty()) {
+        words += u' ' + Capitalized(RowNames(Indexes(waiting))) +
+                 (waiting.size() == 1 ? QStringLiteral(" n'est pas essayée")
+                                      : QStringLiteral(" ne sont pas essayées")) +
+                 QStringLiteral(" à nouveau avant le prochain démarrage (") + Reasons(waiting) +
+                 QStringLiteral(").");
+    }
+    return words;
+}
+
+// The account of a start at which no row set active could listen: its head for the box (whose
+// last words say why, as things are while it is up), the whole for the mark.
+QString RefusedHead() {
+    return QStringLiteral("Au démarrage du ") + StartTime() +
+           QStringLiteral(", aucune ligne de réception active n'a pu écouter");
+}
+
+QString RefusedText(const QList<UdpHub::RowNotListening>& rows) {
+    QStringList each;
+    for (const UdpHub::RowNotListening& row : rows) {
         each << QStringLiteral("la ligne de réception %1 (%2) : %3")
                     .arg(QString::number(row.index + 1), row.endpoint, row.why);
     }
-    return QStringLiteral("Au démarrage du ") + StartTime() +
-           QStringLiteral(", aucune ligne de réception active n'a pu écouter : ") +
-           each.join(QStringLiteral(" ; ")) + u'.';
+    return RefusedHead() + QStringLiteral(" : ") + each.join(QStringLiteral(" ; ")) + u'.';
 }
 
-QString RefusedLog(const QString& file, const QList<UdpHub::RowTriedAgain>& rows) {
+QString RefusedLog(const QString& file, const QString& what,
+                   const QList<UdpHub::RowNotListening>& rows) {
     QStringList each;
-    for (const UdpHub::RowTriedAgain& row : rows) {
-        each << QStringLiteral("SocketUDP # %1 (%2): %3")
-                    .arg(QString::number(row.index), row.endpoint, row.logWhy);
+    for (const UdpHub::RowNotListening& row : rows) {
+        each << QStringLiteral("SocketUDP # %1 (%2): %3%4")
+                    .arg(QString::number(row.index), row.endpoint, row.logWhy,
+                         row.triedAgain
+                             ? QStringLiteral(", tried again on its own")
+                             : QStringLiteral(", not tried again before the next start"));
     }
-    return QStringLiteral("Err: UDP: Settings: ") + file +
-           QStringLiteral(": no receive row stored active listens: ") +
-           each.join(QStringLiteral("; ")) + QStringLiteral("; each is tried again on its own");
+    return QStringLiteral("Err: UDP: Settings: ") + file + QStringLiteral(": ") + what +
+           QStringLiteral(": ") + each.join(QStringLiteral("; "));
+}
+
+// Why no receive row is set active at this start, from what the file holds of them.
+QString NoneActiveText(const QString& file) {
+    QString why;
+    const Lib_Systeme::IniSection in = Lib_Systeme::SectionIni(file, kInSection);
+    if (in == Lib_Systeme::IniSection::NoFile) {
+        why = QStringLiteral(
+            "le fichier n'existe pas : ses réglages ont pris leur valeur par défaut, où aucune "
+            "ligne de réception n'est active");
+    } else if (in == Lib_Systeme::IniSection::Missing) {
+        why = QStringLiteral(
+            "il n'a pas de section [UDP_IN], où les lignes de réception sont enregistrées");
+    } else {
+        bool anyRow = false;
+        for (int i = 0; i < UdpHub::kRowCount && !anyRow; ++i) {
+            anyRow = Lib_Systeme::LectureIni(file, kInSection, QStringLiteral("Actif_%1").arg(i),
+                                             kAbsent) != kAbsent;
+        }
+        why = anyRow
+                  ? QStringLiteral("aucune de ses lignes de réception n'y est enregistrée active")
+                  : QStringLiteral(
+                        "sa section [UDP_IN] n'enregistre aucune ligne de réception (aucune clé "
+                        "« Actif_ »)");
+    }
+    return QStringLiteral("Au démarrage du ") + StartTime() +
+           QStringLiteral(", aucune ligne de réception n'était active dans le fichier ") + file +
+           QStringLiteral(" : ") + why + u'.';
 }
 
 // The mark for the next starts; a failure to write it is logged.
@@ -96,22 +211,16 @@ QStringList ListeningRows(const UdpHub& hub) {
 QString Words(const UdpHub& hub) {
     const QStringList rows = ListeningRows(hub);
     if (rows.isEmpty()) {
-        QString words = QStringLiteral(
-            "Aucune ligne de réception n'écoute : le programme ne reçoit aucune commande de la "
-            "suite (contrôles, podcasts) tant que la réception n'est pas réglée à nouveau (menu "
-            "Fichier, Options..., onglet Réseau, Réception).");
-        if (!hub.RowsTriedAgain().isEmpty()) {
-            words += QStringLiteral(
-                " Le programme essaie à nouveau, de lui-même, de faire écouter les lignes "
-                "actives, toutes les quelques secondes puis moins souvent : chacune écoute dès "
-                "que son port est libre.");
-        }
-        return words;
+        return QStringLiteral(
+                   "Aucune ligne de réception n'écoute : le programme ne reçoit aucune commande "
+                   "de la suite (contrôles, podcasts) tant que la réception n'est pas réglée à "
+                   "nouveau (menu Fichier, Options..., onglet Réseau, Réception).") +
+               WhyNoneListens(hub.RowsNotListening());
     }
     const QString listening =
         rows.size() == 1 ? QStringLiteral("1 ligne de réception écoute")
                          : QStringLiteral("%1 lignes de réception écoutent").arg(rows.size());
-    return QStringLiteral("La réception des commandes de la suite continue : ") + listening +
+    return QStringLiteral("La réception des commandes de la suite fonctionne : ") + listening +
            QStringLiteral(" (") + rows.join(QStringLiteral(", ")) + QStringLiteral(").");
 }
 
@@ -119,8 +228,17 @@ void AfterLoad(const UdpHub& hub) {
     const QString file = SettingsFile();
     const QString mark = Paths::ToNative(file) + QLatin1String(kLostMark);
     const RunFinding found = Lib_Systeme::IniDamage::FoundThisRun(file);
+    const QList<UdpHub::RowNotListening> refused = hub.RowsNotListening();
     if (!ListeningRows(hub).isEmpty()) {
         RowListens();
+        // The station hears the suite: the rows that do not listen are one incident, not a box.
+        if (!refused.isEmpty()) {
+            Lib_Public::TraceLog(
+                -1, -1, -1,
+                RefusedLog(file, QStringLiteral("receive rows stored active do not listen"),
+                           refused),
+                true);
+        }
         return;
     }
     if (found.outcome == RunFinding::Outcome::Lost) {
@@ -128,21 +246,35 @@ void AfterLoad(const UdpHub& hub) {
         LeaveMark(file, mark, LossText(file, found));
         return;
     }
-    if (const QList<UdpHub::RowTriedAgain> rows = hub.RowsTriedAgain(); !rows.isEmpty()) {
-        const QString text = RefusedText(rows);
-        Lib_Systeme::IniDamage::Say(file, RefusedLog(file, rows), text);
-        LeaveMark(file, mark, text);
+    if (!refused.isEmpty()) {
+        Lib_Systeme::IniDamage::Say(
+            file, RefusedLog(file, QStringLiteral("no receive row stored active listens"), refused),
+            RefusedHead() + u'.');
+        LeaveMark(file, mark, RefusedText(refused));
         return;
     }
-    if (found.outcome != RunFinding::Outcome::None) return;
-    QFile kept(mark);
-    if (!kept.open(QIODevice::ReadOnly)) return;
-    Lib_Systeme::IniDamage::Say(
-        file,
-        QStringLiteral("Err: UDP: Settings: ") + file +
-            QStringLiteral(": no receive row listens since an earlier start: no command of the "
-                           "suite is received until the reception is set again"),
-        QStringLiteral("Rappel : ") + QString::fromUtf8(kept.readAll()));
+    // No row is set active. A whole copy that took the file's place, or a file read without what
+    // was not text in it, has its own notice, which ends with the reception's words.
+    if (found.outcome != RunFinding::Outcome::None) {
+        LeaveMark(file, mark, NoneActiveText(file));
+        return;
+    }
+    if (QFile kept(mark); kept.open(QIODevice::ReadOnly)) {
+        Lib_Systeme::IniDamage::Say(
+            file,
+            QStringLiteral("Err: UDP: Settings: ") + file +
+                QStringLiteral(": no receive row listens since an earlier start: no command of the "
+                               "suite is received until the reception is set again"),
+            QStringLiteral("Rappel : ") + QString::fromUtf8(kept.readAll()));
+        return;
+    }
+    const QString text = NoneActiveText(file);
+    Lib_Systeme::IniDamage::Say(file,
+                                QStringLiteral("Err: UDP: Settings: ") + file +
+                                    QStringLiteral(": no receive row is stored active: no command "
+                                                   "of the suite is received until one is set"),
+                                text);
+    LeaveMark(file, mark, text);
 }
 
 void RowListens() {

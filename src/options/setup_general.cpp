@@ -29,7 +29,6 @@
 #include "state/sound_state.h"
 #include "system/folders.h"
 #include "system/ini.h"
-#include "system/ini_writes.h"
 #include "system/processes.h"
 
 namespace {
@@ -141,6 +140,13 @@ QString FrmSetup::ProgramSettingsFile(const QString& label) {
     return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder.Ini");
 }
 
+QString FrmSetup::ProgramSettingsFileKnown() {
+    if (Program.CurrentBase < 0 || Program.CurrentBase >= Lib_Site::MaxBases) return {};
+    const QString& folder = Site.BaseConfigFolders[size_t(Program.CurrentBase)];
+    if (BlankText::IsBlank(folder)) return {};
+    return Lib_Public::CheckRep(folder) + QStringLiteral("KX7_Zunder.Ini");
+}
+
 void FrmSetup::InitSettings() {
     Lib_Public::EntryTrace(kInitLabel);
     auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
@@ -245,80 +251,73 @@ void FrmSetup::InitSettings() {
     Settings.SettingsDirtyFlags.General = false;
 }
 
-void FrmSetup::SaveSettings(Lib_Systeme::IniWrites& writes) {
+void FrmSetup::SaveSettings(SettingsSave& save) {
     Lib_Public::EntryTrace(kSaveLabel);
     auto step = [](auto&& body, std::source_location where = std::source_location::current()) {
         Lib_Public::TrapStep(kSaveLabel, body, where);
     };
-    const int failedBefore = writes.FailureCount();
     // A value out of its range that reached a box without being typed is put back, not stored.
     step([this] {
         checkedDelay_->Check();
         checkedDays_->Check();
     });
-    auto write = [&writes](const QString& file, const QString& section, const QString& key,
-                           const QString& value) { writes.Write(file, section, key, value); };
-    auto writeBox = [&writes](const QCheckBox* box, const QString& file, const QString& section,
-                              const QString& key) {
-        writes.Write(file, section, key, QString::number(BoxValues::Value(box)));
-    };
-
     step([&] {
-        // A blank shared folder is never written: the base keeps the one it has.
-        if (BlankText::IsBlank(texteMSDossier_->text())) return;
-        const QString systemFile = BaseSystemFile();
-        if (systemFile.isEmpty()) {
-            Lib_Public::ReportError(kSaveLabel, ErrNo::PathNotFound,
-                                    QStringLiteral("Path not found: KX7_Systeme.ini"));
-            return;
-        }
-        write(systemFile, kSharedSection, kSharedKey, texteMSDossier_->text());
+        if (BlankText::IsBlank(texteMSDossier_->text()) || !BaseSystemFile().isEmpty()) return;
+        Lib_Public::ReportError(kSaveLabel, ErrNo::PathNotFound,
+                                QStringLiteral("Path not found: KX7_Systeme.ini"));
     });
-    step([&] {
-        const QString programFile = ProgramSettingsFile(kSaveLabel);
-        if (programFile.isEmpty()) return;
-        for (size_t i = 0; i < kMsKeys.size(); ++i) {
-            write(programFile, kMsSection, QLatin1String(kMsKeys[i]), texteMS_[i]->text());
-        }
-    });
-    const QString file = ComputerSettingsFile();
-    // Whatever the version code, as the load reads them.
-    step([&] { writeBox(checkReboot_[0], file, kWindowsSection, kRebootKey); });
-    step([&] { write(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text()); });
-    step([&] { writeBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey); });
-    step([&] { write(file, kHistorySection, kHistoryKey, texteNbJoursHistorique_->text()); });
-    step([&] { writeBox(checkSoundCard_, file, kSoundCardSection, kActiveKey); });
-    for (size_t i = 0; i < kWorkFolders.size(); ++i) {
-        step([&] {
-            write(file, QLatin1String(kWorkFolders[i].section), kFolderKey,
-                  texteDossier_[i]->text());
-        });
-    }
-    for (size_t i = 0; i < kByaSettings.size(); ++i) {
-        step([&] {
-            write(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
-        });
-    }
-    for (size_t i = 0; i < kRelaySettings.size(); ++i) {
-        step([&] {
-            write(file, kRelaySection, QLatin1String(kRelaySettings[i].key),
-                  texteMSRelais_[i]->text());
-        });
-    }
-    if (BoxValues::Value(checkSoundCard_) == 1) {
-        step([&] {
-            write(file, kOutSection, kPipeNatureKey, QString::number(comboNature_->currentIndex()));
-        });
-        step([&] {
-            write(file, kPlayerSection, kDeviceKey,
-                  QString::number(Sound.OutputPipeTable[0].Device));
-        });
-    }
+    QString programFile;
+    step([&] { programFile = ProgramSettingsFile(kSaveLabel); });
     // A value that did not reach its file keeps the group changed: the next save tries again.
-    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.General = false;
+    if (save.WriteAll(kSaveLabel, [&] { return StoredGeneral(programFile); })) {
+        Settings.SettingsDirtyFlags.General = false;
+    }
 }
 
-void FrmSetup::SaveSettingsParametres(Lib_Systeme::IniWrites& /*writes*/) {
+StoredSettings FrmSetup::StoredGeneral(const QString& programFile) const {
+    StoredSettings settings;
+    auto add = [&](const QString& file, const QString& section, const QString& key,
+                   const QString& value) {
+        settings.append({file, section, key, value});
+    };
+    auto addBox = [&](const QCheckBox* box, const QString& file, const QString& section,
+                      const QString& key) {
+        add(file, section, key, QString::number(BoxValues::Value(box)));
+    };
+    // A blank shared folder is never written: the base keeps the one it has.
+    if (const QString systemFile = BaseSystemFile();
+        !systemFile.isEmpty() && !BlankText::IsBlank(texteMSDossier_->text())) {
+        add(systemFile, kSharedSection, kSharedKey, texteMSDossier_->text());
+    }
+    if (!programFile.isEmpty()) {
+        for (size_t i = 0; i < kMsKeys.size(); ++i) {
+            add(programFile, kMsSection, QLatin1String(kMsKeys[i]), texteMS_[i]->text());
+        }
+    }
+    const QString file = ComputerSettingsFile();
+    // Whatever the version code, as the load reads them.
+    addBox(checkReboot_[0], file, kWindowsSection, kRebootKey);
+    add(file, kWindowsSection, kRebootTempoKey, texteRebootTemporisation_->text());
+    addBox(checkReboot_[1], file, kWindowsSection, kRebootVeilleKey);
+    add(file, kHistorySection, kHistoryKey, texteNbJoursHistorique_->text());
+    addBox(checkSoundCard_, file, kSoundCardSection, kActiveKey);
+    for (size_t i = 0; i < kWorkFolders.size(); ++i) {
+        add(file, QLatin1String(kWorkFolders[i].section), kFolderKey, texteDossier_[i]->text());
+    }
+    for (size_t i = 0; i < kByaSettings.size(); ++i) {
+        add(file, kByaSection, QLatin1String(kByaSettings[i].key), texteBya_[i]->text());
+    }
+    for (size_t i = 0; i < kRelaySettings.size(); ++i) {
+        add(file, kRelaySection, QLatin1String(kRelaySettings[i].key), texteMSRelais_[i]->text());
+    }
+    if (BoxValues::Value(checkSoundCard_) == 1) {
+        add(file, kOutSection, kPipeNatureKey, QString::number(comboNature_->currentIndex()));
+        add(file, kPlayerSection, kDeviceKey, QString::number(Sound.OutputPipeTable[0].Device));
+    }
+    return settings;
+}
+
+void FrmSetup::SaveSettingsParametres(SettingsSave& /*save*/) {
     Lib_Public::EntryTrace(kParametersLabel);
     Settings.SettingsDirtyFlags.Parameter = false;
 }

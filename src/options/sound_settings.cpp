@@ -30,7 +30,6 @@
 #include "state/sound_state.h"
 #include "system/converter_lookup.h"
 #include "system/ini.h"
-#include "system/ini_writes.h"
 
 namespace {
 
@@ -370,35 +369,42 @@ void SoundSettings::LoadKey(const QString& file, size_t index) {
     }
 }
 
-void SoundSettings::SaveSettingsConvert(Lib_Systeme::IniWrites& writes) {
+void SoundSettings::SaveSettingsConvert(SettingsSave& save) {
     Lib_Public::EntryTrace(kSaveLabel);
-    const int failedBefore = writes.FailureCount();
-    const QString file = SettingsFile();
     // A number out of range that reached a box without being typed is put back, not stored.
     for (CheckedBox* check : textChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
-    for (size_t i = 0; i < kEffectKeys.size(); ++i) {
-        Lib_Public::TrapStep(kSaveLabel, [&] { SaveKey(writes, file, i); });
-    }
     // A value that did not reach the file keeps the group changed: the next save tries again.
-    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Effect = false;
+    if (save.WriteAll(kSaveLabel, [this] { return StoredEffects(); })) {
+        Settings.SettingsDirtyFlags.Effect = false;
+    }
 }
 
-void SoundSettings::SaveKey(Lib_Systeme::IniWrites& writes, const QString& file, size_t index) {
+StoredSettings SoundSettings::StoredEffects() const {
+    const QString file = SettingsFile();
+    StoredSettings settings;
+    for (size_t i = 0; i < kEffectKeys.size(); ++i) {
+        // With no button of an option group selected the file keeps what it has.
+        if (const std::optional<QString> value = StoredValue(i)) {
+            settings.append({file, QLatin1String(kEffectKeys[i].section),
+                             QLatin1String(kEffectKeys[i].key), *value});
+        }
+    }
+    return settings;
+}
+
+std::optional<QString> SoundSettings::StoredValue(size_t index) const {
     const EffectKey& key = kEffectKeys[index];
-    QString value;
     switch (key.kind) {
-        case Kind::Box: value = QString::number(BoxValues::Value(checks_[key.control])); break;
-        case Kind::Text: value = texts_[key.control]->text(); break;
+        case Kind::Box: return QString::number(BoxValues::Value(checks_[key.control]));
+        case Kind::Text: return texts_[key.control]->text();
         case Kind::Option: {
             const int selected = options_[key.control]->checkedId();
-            // With no button selected the file keeps what it has.
-            if (selected < 0) return;
-            value = QString::number(selected);
-            break;
+            if (selected < 0) return std::nullopt;
+            return QString::number(selected);
         }
-        case Kind::Slider: value = QString::number(sliders_[key.control]->value()); break;
+        case Kind::Slider: return QString::number(sliders_[key.control]->value());
     }
-    writes.Write(file, QLatin1String(key.section), QLatin1String(key.key), value);
+    return std::nullopt;
 }
 
 void SoundSettings::SelectOption(size_t group, int index) {

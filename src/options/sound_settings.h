@@ -8,12 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "options/stored_settings.h"
 
 class CheckedBox;
 class FrmSetup;
-namespace Lib_Systeme {
-class IniWrites;
-}
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -29,10 +29,12 @@ public:
     ~SoundSettings() override;
 
     // [Effet_Cut] and [Effet_Normalisation] of the computer settings file into the effect
-    // controls, and back through writes (the save clears the effect settings' change mark once
+    // controls, and back through save (the save clears the effect settings' change mark once
     // every value is written).
     void InitSettingsConvert();
-    void SaveSettingsConvert(Lib_Systeme::IniWrites& writes);
+    void SaveSettingsConvert(SettingsSave& save);
+    // The effect keys as a save writes them.
+    StoredSettings StoredEffects() const;
     // Looks for the outside converter ("ffmpeg" on the PATH), logs what was found and, when it
     // is there, opens the "Cut" and "Normalisation" panels for editing.
     void InitRegisterConvert();
@@ -84,7 +86,8 @@ private:
     // The number boxes refuse what is not a whole number in their range where it is typed.
     void CheckNumbers();
     void LoadKey(const QString& file, size_t key);
-    void SaveKey(Lib_Systeme::IniWrites& writes, const QString& file, size_t key);
+    // The key's value as a save writes it; none while no choice of an option group is made.
+    std::optional<QString> StoredValue(size_t key) const;
     void SelectOption(size_t group, int index);
     // The effect panels and every control in them, together.
     void SetEffectPanelsEnabled(bool enabled);

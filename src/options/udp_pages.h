@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "options/stored_settings.h"
 #include "udp/udp_hub.h"
 
 class CheckedBox;
@@ -20,9 +21,6 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
-namespace Lib_Systeme {
-class IniWrites;
-}
 
 class UdpPages : public QObject, public UdpRowSettings {
 public:
@@ -43,8 +41,10 @@ public:
     void InitUDP();
     // The rows from the computer settings file; a row stored active starts listening.
     void InitSettingsPeripheriques();
-    // The rows into the file through writes; the group stays changed unless every value went.
-    void SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes);
+    // The rows into the file through save; the group stays changed unless every value went.
+    void SaveSettingsPeripheriques(SettingsSave& save);
+    // The rows' keys as a save writes them.
+    StoredSettings StoredRows() const;
 
     // The receive rows: listen address, port, "Activer" and the last datagram received. Null
     // beyond the rows.

@@ -1,7 +1,8 @@
 // The "Réseau" page's settings: the computer's name and address, and the UDP rows' keys in the
 // computer settings file, read at the dialog's load (a row stored active starts listening) and
-// written by the save of the UDP group. What the file holds that the rows cannot use is logged:
-// otherwise a damaged file would only leave rows that do not listen, without a word.
+// written by the save of the UDP group (those the user changed, stored_settings.h). What the file
+// holds that the rows cannot use is logged: otherwise a damaged file would only leave rows that do
+// not listen, without a word.
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -11,11 +12,11 @@
 #include "core/text_cleaning.h"
 #include "options/box_values.h"
 #include "options/checked_box.h"
+#include "options/stored_settings.h"
 #include "options/udp_pages.h"
 #include "state/settings_state.h"
 #include "system/host.h"
 #include "system/ini.h"
-#include "system/ini_writes.h"
 #include "udp/udp_values.h"
 
 namespace {
@@ -150,32 +151,36 @@ void UdpPages::InitSettingsPeripheriques() {
     Settings.SettingsDirtyFlags.Udp = false;
 }
 
-void UdpPages::SaveSettingsPeripheriques(Lib_Systeme::IniWrites& writes) {
-    Lib_Public::EntryTrace(kSaveLabel);
-    const int failedBefore = writes.FailureCount();
-    QString file;
-    Lib_Public::TrapStep(kSaveLabel, [&] { file = SettingsFile(); });
-    auto write = [&](const QString& section, const QString& key, int index, const QString& value) {
-        Lib_Public::TrapStep(kSaveLabel,
-                             [&] { writes.Write(file, section, Key(key, index), value); });
+StoredSettings UdpPages::StoredRows() const {
+    const QString file = SettingsFile();
+    StoredSettings settings;
+    auto add = [&](const QString& section, const QString& key, int index, const QString& value) {
+        settings.append({file, section, Key(key, index), value});
     };
     auto boxText = [](const QCheckBox* box) { return QString::number(BoxValues::Value(box)); };
-    // A port out of range that reached a box without being typed is put back, not stored.
-    for (CheckedBox* check : portChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const ReceiveBoxes& row = in_[size_t(i)];
-        write(kInSection, kAddressKey, i, row.address->text());
-        write(kInSection, kPortKey, i, row.port->text());
-        write(kInSection, kActiveKey, i,
-              keptActive_[size_t(i)] ? QStringLiteral("1") : boxText(row.active));
+        add(kInSection, kAddressKey, i, row.address->text());
+        add(kInSection, kPortKey, i, row.port->text());
+        add(kInSection, kActiveKey, i,
+            keptActive_[size_t(i)] ? QStringLiteral("1") : boxText(row.active));
     }
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const SendBoxes& row = out_[size_t(i)];
-        write(kOutSection, kAddressKey, i, row.address->text());
-        write(kOutSection, kPortKey, i, row.port->text());
-        write(kOutSection, kPortBKey, i, row.portB->text());
-        write(kOutSection, kActiveKey, i, boxText(row.active));
+        add(kOutSection, kAddressKey, i, row.address->text());
+        add(kOutSection, kPortKey, i, row.port->text());
+        add(kOutSection, kPortBKey, i, row.portB->text());
+        add(kOutSection, kActiveKey, i, boxText(row.active));
     }
+    return settings;
+}
+
+void UdpPages::SaveSettingsPeripheriques(SettingsSave& save) {
+    Lib_Public::EntryTrace(kSaveLabel);
+    // A port out of range that reached a box without being typed is put back, not stored.
+    for (CheckedBox* check : portChecks_) Lib_Public::TrapStep(kSaveLabel, [&] { check->Check(); });
     // A row that did not reach the file keeps the group changed: the next save tries again.
-    if (writes.FailureCount() == failedBefore) Settings.SettingsDirtyFlags.Udp = false;
+    if (save.WriteAll(kSaveLabel, [this] { return StoredRows(); })) {
+        Settings.SettingsDirtyFlags.Udp = false;
+    }
 }

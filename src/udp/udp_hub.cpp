@@ -149,21 +149,20 @@ void UdpHub::CheckUDPInActif_Click(int16_t index) {
         const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
             sockets_[size_t(index)]->close();
+            NoteListens(index);
             emit ListenLocked(index, false);
         } else if (BlankText::IsBlank(row.address)) {
             Lib_Public::TraceLog(
                 QStringLiteral("Err: Unable to Check CheckUDPInActif due to IP source is empty"));
-            RefuseListening(index,
-                            NotListening(index, row.address, row.port,
-                                         QStringLiteral("son adresse (IP source) est vide")),
-                            true);
+            const QString why = QStringLiteral("son adresse (IP source) est vide");
+            NoteRefused(index, row.address, row.port, why, QStringLiteral("IP source is empty"));
+            RefuseListening(index, NotListening(index, row.address, row.port, why), true);
         } else if (BlankText::IsBlank(row.port)) {
             Lib_Public::TraceLog(
                 QStringLiteral("Err: Unable to Check CheckUDPInActif due to Port source is empty"));
-            RefuseListening(
-                index,
-                NotListening(index, row.address, row.port, QStringLiteral("son port est vide")),
-                true);
+            const QString why = QStringLiteral("son port est vide");
+            NoteRefused(index, row.address, row.port, why, QStringLiteral("Port source is empty"));
+            RefuseListening(index, NotListening(index, row.address, row.port, why), true);
         } else {
             Listen(index, row.address, row.port);
         }
@@ -199,15 +198,19 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         }
         Lib_Public::TraceLog(QStringLiteral("Err: SocketUDP # ") + QString::number(index) +
                              QStringLiteral(": Err: ") + QString::number(failure) + u' ' + text);
+        const SocketFailure failed(failure, description);
+        NoteRefused(index, address, port, WhyNotListening(index, failed, address, port),
+                    QString::number(failure) + u' ' + description);
         // A row stored active may find its port free again (a copy of the program that had not
         // let it go yet): it is tried again, unless its port can never be listened on.
         if (Settings.SetupLoading && failure != UdpErrors::kInvalidPropertyValue) {
-            KeepTrying(index, address, port, SocketFailure(failure, description));
+            KeepTrying(index, address, port, failed);
         }
         // The box, when the dialog is shown, has been told already.
         RefuseListening(index, refusal, false);
         return;
     }
+    NoteListens(index);
     emit ListenLocked(index, true);
 }
 
@@ -261,6 +264,24 @@ void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {
     emit ListenRefused(index, refusal);
 }
 
+void UdpHub::NoteRefused(int16_t index, const QString& address, const QString& port,
+                         const QString& why, const QString& logWhy) {
+    refused_[size_t(index)] = {true, Endpoint(address, port), why, logWhy};
+}
+
+void UdpHub::NoteListens(int16_t index) {
+    refused_[size_t(index)] = Refused();
+}
+
+QList<UdpHub::RowNotListening> UdpHub::RowsNotListening() const {
+    QList<RowNotListening> rows;
+    for (int i = 0; i < kRowCount; ++i) {
+        const Refused& row = refused_[size_t(i)];
+        if (row.active) rows.append({i, row.endpoint, row.why, row.logWhy, Retrying(i)});
+    }
+    return rows;
+}
+
 void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QString& port,
                                const QString& refusal) {
     const int32_t number = Program.LastError.ErrNumber;
@@ -276,8 +297,11 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
         Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
                                    Program.Caption);
     } else if (!name.isEmpty()) {
+        // The dialog's load tells the rows stored active that do not listen together, once: at
+        // the load each of them is a line of the log.
         Lib_Public::TraceLog(-1, -1, -1,
-                             QStringLiteral("Err: ") + name + QStringLiteral(": ") + context, true);
+                             QStringLiteral("Err: ") + name + QStringLiteral(": ") + context,
+                             !Settings.SetupLoading);
     } else {
         Lib_Public::GestionDesErreurs(kClickLabel);
     }

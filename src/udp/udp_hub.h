@@ -122,15 +122,18 @@ public:
     // (udp_retry.cpp), every few seconds at first and then less often, until it listens, the
     // user ticks, unticks or edits it, or the hub retires.
     bool Retrying(int index) const;
-    // The rows tried again, in row order, with why each does not listen: in French for the user,
-    // with the system's number and text for the log.
-    struct RowTriedAgain {
+    // The receive rows set active (stored so, or ticked) that do not listen, in row order, with
+    // why each does not: in French for the user, with the system's number and text for the log;
+    // and whether it is tried again on its own. A row leaves the list once it listens or is
+    // unticked.
+    struct RowNotListening {
         int index = 0;
         QString endpoint;  // "address:port", as the log shows them
         QString why;
         QString logWhy;
+        bool triedAgain = false;
     };
-    QList<RowTriedAgain> RowsTriedAgain() const;
+    QList<RowNotListening> RowsNotListening() const;
     // The user typed into receive row index's address or port: it is no longer tried again as it
     // was loaded.
     void RowEdited(int16_t index);
@@ -185,6 +188,11 @@ private:
                     const QString& port) const;
     // The row does not listen: said in a box first when tell and the dialog is shown.
     void RefuseListening(int16_t index, const QString& refusal, bool tell);
+    // The row set active does not listen, why (and logWhy) being the reason; it listens or was
+    // unticked (NoteListens).
+    void NoteRefused(int16_t index, const QString& address, const QString& port, const QString& why,
+                     const QString& logWhy);
+    void NoteListens(int16_t index);
     void BindRow(int16_t index, const QString& address, const QString& port);
     void SocketUDP_Error(int16_t index, int32_t number, const QString& description,
                          const QString& source);
@@ -274,7 +282,6 @@ private:
         int tries = 0;
         int32_t number = 0;  // the last failure
         QString description;
-        QString why;
         QTimer* timer = nullptr;
     };
     // The row failed to listen with failure: it is tried again later (one log line when the
@@ -330,4 +337,12 @@ private:
     bool ownCall_ = false;
     int commandPauseMs_ = kCommandPauseMs;
     std::array<Retry, kRowCount> retries_{};
+    // The rows set active that do not listen, and why.
+    struct Refused {
+        bool active = false;
+        QString endpoint;
+        QString why;
+        QString logWhy;
+    };
+    std::array<Refused, kRowCount> refused_{};
 };

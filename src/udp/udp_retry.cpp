@@ -37,17 +37,6 @@ bool UdpHub::Retrying(int index) const {
     return index >= 0 && index < kRowCount && retries_[size_t(index)].active;
 }
 
-QList<UdpHub::RowTriedAgain> UdpHub::RowsTriedAgain() const {
-    QList<RowTriedAgain> rows;
-    for (int i = 0; i < kRowCount; ++i) {
-        const Retry& retry = retries_[size_t(i)];
-        if (!retry.active) continue;
-        rows.append({i, Named(retry.address) + u':' + Named(retry.port), retry.why,
-                     FailureText(retry.number, retry.description)});
-    }
-    return rows;
-}
-
 void UdpHub::RowEdited(int16_t index) {
     if (Retrying(index)) StopTrying(index);
 }
@@ -63,7 +52,8 @@ void UdpHub::KeepTrying(int16_t index, const QString& address, const QString& po
     retry.port = port;
     retry.number = failure.number;
     retry.description = failure.description;
-    retry.why = WhyNotListening(index, failure, address, port);
+    NoteRefused(index, address, port, WhyNotListening(index, failure, address, port),
+                FailureText(failure.number, failure.description));
     if (changed) {
         Lib_Public::TraceLog(QStringLiteral("UDP: SocketUDP # %1 (%2:%3) ")
                                  .arg(QString::number(index), Named(address), Named(port)) +
@@ -106,6 +96,7 @@ void UdpHub::TryAgain(int16_t index) {
                              .arg(QString::number(index), Named(retry.address), Named(retry.port),
                                   QString::number(retry.tries)));
     StopTrying(index);
+    NoteListens(index);
     emit ListenLocked(index, true);
     emit ListensAgain(index);
 }

@@ -201,9 +201,10 @@ TEST(DamagedSettings, TheBoxEndsWithWhetherTheReceiveRowsListen) {
     };
     const Case cases[] = {
         {"no whole copy", false,
-         kDeaf + QStringLiteral(" (menu Fichier, Options..., onglet Réseau, Réception).")},
+         kDeaf + QStringLiteral(" (menu Fichier, Options..., onglet Réseau, Réception). Aucune "
+                                "ligne de réception n'est active dans les réglages.")},
         {"a whole copy with a listening row", true,
-         QStringLiteral("La réception des commandes de la suite continue : 1 ligne de réception "
+         QStringLiteral("La réception des commandes de la suite fonctionne : 1 ligne de réception "
                         "écoute (127.0.0.1:%1).")
              .arg(port)},
     };

@@ -83,13 +83,13 @@ TEST(SettingsFullDisk, AGroupThatCannotBeWrittenSaysWhyAndIsSavedOnceThereIsRoom
     for (const GroupCase& c : kGroups) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
-        FrmSetup& dialog = setup.Load();
         const QString file = c.file();
         const QString section = QString::fromLatin1(c.section);
         const QString key = QString::fromLatin1(c.key);
         // A file that is there, with a value of its own.
         WriteSiteIni(setup, file,
                      u'[' + section + QStringLiteral("]\n") + key + QStringLiteral("=before\n"));
+        FrmSetup& dialog = setup.Load();
         const QByteArray before = ReadBytes(Paths::ToNative(file));
         c.change(dialog);
         ASSERT_TRUE(Settings.SettingsDirtyFlags.*c.changed);
@@ -126,9 +126,9 @@ TEST(SettingsFullDisk, AGroupThatCannotBeWrittenSaysWhyAndIsSavedOnceThereIsRoom
 // changes are lost rather than let the close pass for a save.
 TEST(SettingsFullDisk, AtTheCloseWhatCannotBeWrittenIsSaidLost) {
     SetupRun setup;
-    FrmSetup& dialog = setup.Load();
     const QString file = SetupRun::SettingsFile();
     WriteSiteIni(setup, file, QStringLiteral("[UDP_IN]\nPort_8=9608\n"));
+    FrmSetup& dialog = setup.Load();
     dialog.Reseau().TexteUDPPortSource(8)->setText(QStringLiteral("9618"));
     FullFolder full(FolderOf(file));
     ASSERT_TRUE(full.Full()) << "the small disk under the folder could not be filled";

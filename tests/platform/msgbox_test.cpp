@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -62,6 +63,43 @@ TEST(MessageBoxTest, EnterGivesTheFirstButton) {
         EXPECT_EQ(answer, first);
         EXPECT_EQ(MsgBox::DefaultAnswer(buttons), first) << "an unattended run answers the same";
     }
+    MsgBox::SetShownUnattended(previous);
+}
+
+// A box whose words its caller changes while it is up shows the new words, and a stop reports
+// them; no box is changed once it is answered, nor one that shows other words.
+TEST(MessageBoxTest, AnOpenBoxTakesTheWordsItsCallerChangesItTo) {
+    const bool previous = MsgBox::SetShownUnattended(true);
+    QStringList seen;
+    bool changed = false;
+    bool other = true;
+    QTimer look;
+    int turns = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (++turns > 200) {
+            box->hide();  // a failure must not hold the test
+            return;
+        }
+        if (seen.isEmpty()) {
+            seen << box->text();
+            other = MsgBox::ChangeOpenText(QStringLiteral("other"), QStringLiteral("no"));
+            changed = MsgBox::ChangeOpenText(QStringLiteral("before"), QStringLiteral("after"));
+            return;
+        }
+        seen << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    look.start(5);
+    EXPECT_EQ(MsgBox::Show(QStringLiteral("before"), MsgBox::Buttons::Ok, MsgBox::Icon::None,
+                           QStringLiteral("KX7")),
+              MsgBox::Answer::Ok);
+    look.stop();
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(other);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    EXPECT_FALSE(MsgBox::ChangeOpenText(QStringLiteral("after"), QStringLiteral("later")));
     MsgBox::SetShownUnattended(previous);
 }
 

@@ -1,7 +1,9 @@
 // A demo site for the main window: a temporary site with an empty station database of one station
-// (with samples) in the default data folder, its own runtime folder for the single-instance lock,
-// boxes recorded and answered (the quit question as the test says), and an end of the program
-// that is only recorded. The window it starts is shut down, forced, when the test did not.
+// (with samples) in the default data folder, a settings file whose one receive row listens on a
+// free port of 127.0.0.1 (as a station is set up: a start that hears nothing is told), its own
+// runtime folder for the single-instance lock, boxes recorded and answered (the quit question as
+// the test says), and an end of the program that is only recorded. The window it starts is shut
+// down, forced, when the test did not.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "state/shell_state.h"
 #include "support/empty_base_site.h"
 #include "support/hook_scope.h"
+#include "support/supervisor.h"
 #include "support/temp_site.h"
 
 class DemoSite {
@@ -31,7 +34,10 @@ public:
     // serverConnection: the server that keeps the base, none for a base on this computer.
     explicit DemoSite(const QString& commandLine = {}, int stations = 1,
                       const QString& serverConnection = {})
-        : base(stations, true, serverConnection), previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+        : base(stations, true, serverConnection),
+          receivePort(UdpTest::FreeUdpPort()),
+          previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+        WriteBytes(base.site.Native(kSettingsFile), UdpTest::ListeningRow(receivePort));
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         Program.CommandLine = commandLine;
         ResetWindowState();
@@ -82,7 +88,11 @@ public:
         return false;
     }
 
+    // The program's settings file, whose receive row listens on receivePort.
+    static inline const QString kSettingsFile =
+        QStringLiteral("C:\\Prog\\Settings\\KX7_Zunder\\KX7_Zunder.Ini");
     EmptyBaseSite base;
+    quint16 receivePort = 0;
     MsgBox::Answer answer = MsgBox::Answer::Yes;
     std::vector<MsgBox::Request> boxes;
     std::unique_ptr<Frm_Main> window;

@@ -53,10 +53,11 @@ FrmSetup& SetupRun::Load() {
     return *FrmSetup::Load(nullptr);
 }
 
-FrmSetup& SetupRun::Restart() {
+FrmSetup& SetupRun::Restart(const std::function<void()>& beforeLoad) {
     Unload();
     run.NewRun();
     PrepareSite();
+    if (beforeLoad) beforeLoad();
     return Load();
 }
 

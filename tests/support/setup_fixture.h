@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,8 +30,9 @@ public:
     // Loads the dialog as the main window's start-up does.
     FrmSetup& Load();
     // Unloads the dialog (answering the question with No), then starts again as a new run of
-    // the program on the same site, and loads the dialog.
-    FrmSetup& Restart();
+    // the program on the same site, and loads the dialog; beforeLoad runs in the new run, before
+    // the load (the hooks a test sets for the load go there).
+    FrmSetup& Restart(const std::function<void()>& beforeLoad = {});
     // Unloads the dialog; a question is answered with answer.
     void Unload(MsgBox::Answer answer = MsgBox::Answer::No);
 

@@ -22,6 +22,7 @@
 #include "support/paced_answer_server.h"
 #include "support/setup_fixture.h"
 #include "support/temp_site.h"
+#include "support/udp_peer.h"
 #include "transfer/podcast_gie_page.h"
 
 namespace {
@@ -51,7 +52,8 @@ int ClosedPort() {
 class GiePost : public ::testing::Test {
 protected:
     GiePost() {
-        setup_.Load();
+        // A station that hears the suite: its start has nothing to report.
+        UdpTest::LoadListening(setup_, {{0, UdpTest::FreeUdpPort()}});
         WriteBytes(setup_.run.site.Native(kSoundFile), kSoundBytes);
         clock_.Set([] { return QDateTime(QDate(2024, 3, 9), QTime(7, 5, 30)); });
         // A server that never answers must not hold the suite for minutes.

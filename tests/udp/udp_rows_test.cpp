@@ -266,7 +266,10 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
             EXPECT_EQ(setup.LogLinesWith(line).size(), 1) << line.toStdString();
         const QStringList& incidents = Program.ListeIncidents[0];
         if (c.incident.isEmpty()) {
-            EXPECT_TRUE(incidents.filter(QStringLiteral("Err: ")).isEmpty())
+            // The start's own account of its reception aside (no row was stored active).
+            EXPECT_TRUE(incidents.filter(QStringLiteral("Err: "))
+                            .filter(QStringLiteral("Err: UDP: Settings: "))
+                            .size() == incidents.filter(QStringLiteral("Err: ")).size())
                 << incidents.join(u'\n').toStdString();
         } else {
             EXPECT_EQ(incidents.filter(c.incident).size(), 1)
@@ -438,8 +441,11 @@ TEST(UdpRows, TheSettingsFileSaysWhatTheRowsCannotUse) {
         for (const QString& what : c.lines)
             expected << QStringLiteral("UDP: Settings: ") + file + QStringLiteral(": ") + what;
         QStringList logged;
-        for (const QString& l : setup.LogLinesWith(QStringLiteral("UDP: Settings: ")))
+        for (const QString& l : setup.LogLinesWith(QStringLiteral("UDP: Settings: "))) {
+            // The start's account of its reception is the reception notice's.
+            if (l.contains(QStringLiteral("Err: UDP: Settings: "))) continue;
             logged << l.mid(l.indexOf(QStringLiteral("UDP: Settings: ")));
+        }
         EXPECT_EQ(logged, expected);
         for (int i = 0; i < UdpHub::kRowCount; ++i) {
             EXPECT_EQ(udp.SocketUDP(i)->state(), QAbstractSocket::UnconnectedState) << i;

@@ -124,6 +124,14 @@ public:
     OpenWait& operator=(const OpenWait&) = delete;
 
     bool Stopped() const { return stopped_; }
+    // A box that shows text shows replacement instead.
+    bool ChangeText(const QString& text, const QString& replacement) {
+        auto* box = qobject_cast<QMessageBox*>(dialog_.data());
+        if (isDialog_ || stopped_ || box == nullptr || box->text() != text) return false;
+        box->setText(replacement);
+        if (!replacement.trimmed().isEmpty()) text_ = replacement;
+        return true;
+    }
     void Close() {
         stopped_ = true;
         Report({StopOutcome::ClosedOpen, isDialog_, text_, answer_});
@@ -238,6 +246,12 @@ std::unique_ptr<QMessageBox> BuildBox(const Request& request) {
     // database report would be Retry, which ends the program.
     box->setDefaultButton(StandardButtonOf(DefaultAnswer(request.buttons)));
     return box;
+}
+
+bool ChangeOpenText(const QString& text, const QString& replacement) {
+    bool changed = false;
+    for (OpenWait* wait : OpenWaits()) changed = wait->ChangeText(text, replacement) || changed;
+    return changed;
 }
 
 DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer) {

@@ -29,6 +29,11 @@ struct Request {
 Answer Show(const QString& text, Buttons buttons, Icon icon, const QString& title,
             std::optional<Answer> byStop = std::nullopt);
 
+// The box open now that shows text takes replacement as its text: the state a box tells of may
+// change while it is up. False when no such box is open (an answerer's, an unattended one, or
+// one answered already).
+bool ChangeOpenText(const QString& text, const QString& replacement);
+
 // The answerer replaces the real box; pass an empty function to restore it.
 using Answerer = std::function<Answer(const Request&)>;
 Answerer SetAnswerer(Answerer answerer);  // returns the one replaced
