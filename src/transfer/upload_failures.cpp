@@ -12,7 +12,7 @@ namespace {
 
 using F = Net::FtpFailure;
 
-constexpr std::array<std::pair<F, const char16_t*>, 22> kTexts{{
+constexpr std::array<std::pair<F, const char16_t*>, 23> kTexts{{
     {F::HostUnknown, u"Serveur inconnu (son nom ne correspond à aucune adresse)."},
     {F::ServerUnreachable, u"Serveur injoignable (rien ne répond à cette adresse et à ce port)."},
     {F::LoginRefused, u"Identifiant ou mot de passe refusé par le serveur."},
@@ -39,6 +39,8 @@ constexpr std::array<std::pair<F, const char16_t*>, 22> kTexts{{
      u"remplace avant."},
     {F::UploadCut, u"Le fichier n'est pas arrivé entier sur le serveur."},
     {F::UploadMissing, u"Le fichier envoyé n'est plus sur le serveur."},
+    {F::UploadUnseen,
+     u"Rien ne permet de vérifier que le fichier est arrivé entier sur le serveur."},
 }};
 
 }  // namespace

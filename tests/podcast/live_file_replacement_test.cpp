@@ -620,6 +620,52 @@ const HostileServer kCutByTheRenameOntoAFreeName{
                   "Removed the new file of a set that did not take its place: /podcast/") +
                   kMp3},
     .earlierAs = QString()};
+// Listings as servers write them, on servers that answer SIZE 502 and offer no MLST: a group
+// name holding a blank, where the size is the number before the date; and a listing of a form
+// this program cannot read, told, and no name taken from it, where nothing tells a size and the
+// file sent is read back before it takes its place.
+const QStringList kNoSizeAndAGroupWithABlank{
+    QStringLiteral("--refuse"), QStringLiteral("SIZE"),         QStringLiteral("--refuse"),
+    QStringLiteral("MLST"),     QStringLiteral("--list-group"), QStringLiteral("ftp users")};
+const QStringList kNoSizeAnywhere{QStringLiteral("--refuse"),    QStringLiteral("SIZE"),
+                                  QStringLiteral("--refuse"),    QStringLiteral("MLST"),
+                                  QStringLiteral("--list-form"), QStringLiteral("french")};
+const QStringList kCutTo6000{QStringLiteral("--keep-only"),
+                             kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)};
+const QString kUnreadListing = QStringLiteral(
+    "The server's listing of /podcast holds a line of a form this program cannot "
+    "read: \"-rw-r--r--");
+// What the server held before the fix of these readings, said to be in place.
+const QString kCutInPlace =
+    QStringLiteral("In place, the server holds /podcast/") + kMp3 + QStringLiteral(" (6000 bytes)");
+const QString kReadBackWhole =
+    QStringLiteral("Seen whole under its temporary name, read back: /podcast/") + kTemporary +
+    QStringLiteral(" (16384 bytes)");
+const HostileServer kSilentCutWithAGroupHoldingABlank{
+    .name = "SilentCutListedWithAGroupHoldingABlankAndNoSize",
+    .options = kNoSizeAndAGroupWithABlank + kCutTo6000,
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 bytes sent under "
+                             "/podcast/") +
+              kTemporary},
+    .never = {kPlainTemporary, kCutInPlace}};
+const HostileServer kSilentCutWhereNothingTellsASize{
+    .name = "SilentCutWhereNothingTellsASize",
+    .options = kNoSizeAnywhere + kCutTo6000,
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("Err: 12309: The server sends back 6000 of the 16384 bytes sent "
+                             "under /podcast/") +
+                  kTemporary,
+              kUnreadListing},
+    .never = {kPlainTemporary, kCutInPlace}};
+const HostileServer kReadBackWhereNothingTellsASize{
+    .name = "ReadBackWholeWhereNothingTellsASize",
+    .options = kNoSizeAnywhere,
+    .lines = {kReadBackWhole, kUnreadListing,
+              QStringLiteral("In place on the rename's answer: no look tells what the server "
+                             "holds under /podcast/") +
+                  kMp3},
+    .never = {kPlainTemporary}};
 // An aside copy that no journal entry names, beside a free live name: told as an incident, what
 // it may be and what to do, and left as it is.
 const HostileServer kUnrecordedAsideCopy{.name = "UnrecordedAsideCopyBesideAFreeName",
@@ -1001,6 +1047,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 kPutBackLater + QStringLiteral("/podcast/") + kAside},
                       .then = Then::Restart,
                       .never = {QStringLiteral("QUOT command failed")}},
+        kSilentCutWithAGroupHoldingABlank,
+        // Where names starting with a dot are not described, the sound goes under a temporary
+        // name without it, where the listing shows the cut.
+        HostileServer{
+            .name = "SilentCutListedWithAGroupHoldingABlankAndNoSizeNotDescribingDotNames",
+            .options = Undescribed(kNoSizeAndAGroupWithABlank + kCutTo6000),
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 "
+                                     "bytes sent under /podcast/") +
+                          kTemporary.mid(1),
+                      kPlainTemporary},
+            .never = {kCutInPlace}},
+        kSilentCutWhereNothingTellsASize,
+        NotDescribingDotNames(kSilentCutWhereNothingTellsASize,
+                              "SilentCutWhereNothingTellsASizeNotDescribingDotNames"),
+        kReadBackWhereNothingTellsASize,
+        NotDescribingDotNames(kReadBackWhereNothingTellsASize,
+                              "ReadBackWholeWhereNothingTellsASizeNotDescribingDotNames"),
         kUnrecordedAsideCopy,
         NotDescribingDotNames(kUnrecordedAsideCopy,
                               "UnrecordedAsideCopyBesideAFreeNameOnAServerNotDescribingDotNames")),

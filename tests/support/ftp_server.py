@@ -20,6 +20,11 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
+# ls -l's month names in French, which a client that reads English ones cannot read.
+FRENCH_MONTHS = {"Jan": "janv.", "Feb": "f\u00e9vr.", "Mar": "mars", "Apr": "avr.", "May": "mai",
+                 "Jun": "juin", "Jul": "juil.", "Aug": "ao\u00fbt", "Sep": "sept.", "Oct": "oct.",
+                 "Nov": "nov.", "Dec": "d\u00e9c."}
+
 # An hour: a reply held this long comes after any client of the tests has given up on it.
 NEVER = 3600.0
 
@@ -140,6 +145,15 @@ def main():
                              "RNTO")
     parser.add_argument("--list-a-as-path", action="store_true",
                         help="take the -a of LIST -a for a name, and answer an empty listing")
+    parser.add_argument("--list-owner", metavar="NAME",
+                        help="the owner that LIST writes for every file (a name holding blanks, "
+                             "a number, or empty to leave the word out)")
+    parser.add_argument("--list-group", metavar="NAME",
+                        help="the group that LIST writes for every file, as --list-owner")
+    parser.add_argument("--list-form", choices=("unix", "dos", "french"), default="unix",
+                        help="write LIST lines as ls -l does (unix), as Windows servers do (dos: "
+                             "'12-26-25  04:02AM  81546 name'), or as ls -l does in French, "
+                             "month names a client reading English ones cannot read")
     parser.add_argument("--journal", metavar="FILE",
                         help="append a line for each upload as it ends: its file's name and the "
                              "bytes received")
@@ -186,6 +200,35 @@ def main():
             if opts.hide_dot_names and not (self.cmd_channel.list_all and not opts.ignore_list_a):
                 names = [n for n in names if not n.startswith(".")]
             return names
+
+        def get_user_by_uid(self, uid):
+            return opts.list_owner if opts.list_owner is not None else super().get_user_by_uid(uid)
+
+        def get_group_by_gid(self, gid):
+            return opts.list_group if opts.list_group is not None else super().get_group_by_gid(gid)
+
+        def format_list(self, basedir, listing, ignore_err=True):
+            if opts.list_form == "dos":
+                for name in listing:
+                    try:
+                        st = self.lstat(os.path.join(basedir, name))
+                    except OSError:
+                        continue
+                    when = time.strftime("%m-%d-%y  %I:%M%p", time.gmtime(st.st_mtime))
+                    size = "%-14s" % "<DIR>" if os.path.isdir(os.path.join(basedir, name)) \
+                        else "%20d" % st.st_size
+                    yield ("%s  %s %s\r\n" % (when, size, name)).encode("utf8")
+                return
+            for line in super().format_list(basedir, listing, ignore_err):
+                if opts.list_form == "french":
+                    text = line.decode("utf8")
+                    for english, french in FRENCH_MONTHS.items():
+                        text = text.replace(" %s " % english, " %s " % french, 1)
+                    line = text.encode("utf8")
+                if opts.list_owner == "" or opts.list_group == "":
+                    # The empty word leaves two blanks, which a reader takes as one.
+                    line = line.replace(b"   ", b" ")
+                yield line
 
         def ftp2fs(self, ftppath):
             real = super().ftp2fs(ftppath)

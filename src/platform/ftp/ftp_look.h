@@ -19,7 +19,16 @@ namespace Net {
 struct FtpSeen {
     enum Kind { Absent, File, Folder, Unknown } kind = Unknown;
     qint64 size = -1;
+    // The way that told it: the server's facts (MLST), its size reply (SIZE), its folder's
+    // listing, or the file read back (RETR, its bytes counted).
+    enum Way { None, Mlst, Size, Listing, ReadBack } way = None;
+    // Unknown because the server describes no name starting with a dot: it answers no MLST or SIZE
+    // of it, and its listing, read whole, shows no such name. The same file may be seen under a
+    // name without the dot.
+    bool dotHidden = false;
     bool Holds(qint64 bytes) const { return kind == File && size == bytes; }
+    // A file whose size a look told.
+    bool Sized() const { return kind == File && size >= 0; }
 };
 
 // What stands under each path (absolute) of folder; Unknown for whatever nothing told, and for
@@ -30,7 +39,16 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
 // Whether a folder stands under path: SIZE answers a folder as it answers a missing file.
 bool IsFolder(FtpSession& s, const QString& path);
 
+// The file at path (absolute) as the server sends it back (RETR), its bytes counted and dropped:
+// for a file whose size no look tells. Unknown when the server would not send it (reply, when
+// given, receives its answer); failure as for Look.
+FtpSeen ReadBack(FtpSession& s, const QString& path, QString* reply = nullptr,
+                 FtpOutcome* failure = nullptr);
+
 // The line's words for what a look saw under path: "path (N bytes)", "nothing under path", ...
 QString SeenText(const QString& path, const FtpSeen& seen);
+// The words of the way a look told what it saw: "by MLST", "by SIZE", "by the listing", "read
+// back"; empty for none.
+QString WayText(FtpSeen::Way way);
 
 }  // namespace Net

@@ -55,6 +55,9 @@ inline constexpr int32_t UploadCut = 12309;
 // The server no longer holds a file sent: it refused to rename it (RNFR), or a look finds
 // nothing under its name.
 inline constexpr int32_t UploadMissing = 12310;
+// Nothing tells whether the file sent is whole on the server: no look tells its size, and the
+// server will not send it back.
+inline constexpr int32_t UploadUnseen = 12311;
 // The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
 // the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
@@ -86,6 +89,7 @@ enum class FtpFailure {
     EarlierFileAside,  // the earlier file of that name waits to be put back
     UploadCut,         // the server holds the file sent, but not whole
     UploadMissing,     // the server no longer holds the file sent
+    UploadUnseen,      // nothing tells whether the file sent is whole on the server
     Other,
 };
 FtpFailure FailureOf(int32_t result);

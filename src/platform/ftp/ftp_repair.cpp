@@ -30,6 +30,10 @@ QString ReplyOf(const FtpSession& s, const FtpOutcome& outcome) {
 }
 
 QString Holds(const QString& path, const FtpSeen& seen) {
+    if (seen.kind == FtpSeen::Unknown) {
+        return QStringLiteral("what the server holds under ") + path +
+               QStringLiteral(" cannot be told");
+    }
     return QStringLiteral("the server holds ") + SeenText(path, seen);
 }
 

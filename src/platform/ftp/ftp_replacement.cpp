@@ -44,26 +44,63 @@ QString ReplyTo(const FtpSession& s, const QByteArray& command) {
     return exchange != nullptr ? QString::fromUtf8(exchange->reply) : QString();
 }
 
-// What the server shows under path, where a file of size bytes was just stored: a failure unless
-// it holds that size; where it tells nothing, the store's own answer stands, but a cancel that
-// stopped the look still stops the operation. held: the size seen.
-FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, qint64& held) {
+// What a look shows under path, where a file was just stored; a look that failed tells nothing,
+// but a cancel that stopped it stops the operation (failure).
+FtpSeen LookAtStored(FtpSession& s, const QString& path, FtpOutcome& failure) {
+    FtpOutcome lost;
+    const FtpSeen seen = Look(s, FolderOf(path), {path}, &lost).front();
+    if (lost.code == FtpResult::Cancelled) failure = lost;
+    return seen;
+}
+
+// The file of size bytes just stored under path, as seen: whole, or a failure. Where no look told
+// its size (no MLST or SIZE of it, no listing line naming it with one), it is read back first: a
+// store's answer is no proof that the file is whole. where: the name's words in the line that says
+// how the file was seen whole ("under its temporary name"). held: the size seen, -1 for none.
+FtpOutcome Judged(FtpSession& s, const QString& path, qint64 size, FtpSeen seen,
+                  const QString& where, qint64& held) {
     held = -1;
-    FtpOutcome failure;
-    const FtpSeen seen = Look(s, FolderOf(path), {path}, &failure).front();
-    if (failure.code == FtpResult::Cancelled) return failure;
-    if (seen.kind == FtpSeen::Unknown || (seen.kind == FtpSeen::File && seen.size < 0)) return {};
-    if (seen.kind == FtpSeen::File) held = seen.size;
-    if (seen.Holds(size)) return {};
+    QString refusal;
+    if (!seen.Sized() && seen.kind != FtpSeen::Absent && seen.kind != FtpSeen::Folder) {
+        FtpOutcome failure;
+        seen = ReadBack(s, path, &refusal, &failure);
+        if (failure.code != FtpResult::Ok) return failure;
+    }
+    if (seen.Sized()) held = seen.size;
+    if (seen.Holds(size)) {
+        Recovered(s, QStringLiteral("Seen whole ") + where + QStringLiteral(", ") +
+                         WayText(seen.way) + QStringLiteral(": ") + SeenText(path, seen));
+        return {};
+    }
     if (seen.kind == FtpSeen::File) {
         return {FtpResult::UploadCut,
-                QStringLiteral("The server holds ") + QString::number(seen.size) +
-                    QStringLiteral(" of the ") + QString::number(size) +
-                    QStringLiteral(" bytes sent under ") + path +
+                (seen.way == FtpSeen::ReadBack ? QStringLiteral("The server sends back ")
+                                               : QStringLiteral("The server holds ")) +
+                    QString::number(seen.size) + QStringLiteral(" of the ") +
+                    QString::number(size) + QStringLiteral(" bytes sent under ") + path +
                     QStringLiteral(", though it answered the store as whole")};
+    }
+    if (seen.kind == FtpSeen::Unknown) {
+        return {FtpResult::UploadUnseen,
+                QStringLiteral("Nothing tells whether the file sent is whole on the server: it "
+                               "describes nothing under ") +
+                    path +
+                    QStringLiteral(" (no MLST or SIZE of it, no listing line naming it "
+                                   "with a size), and would not send it back (") +
+                    refusal + QLatin1Char(')')};
     }
     return {FtpResult::UploadMissing,
             QStringLiteral("Just sent, the file is not on the server: ") + SeenText(path, seen)};
+}
+
+// Looks at the file just stored under path, and judges it.
+FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, const QString& where,
+                  qint64& held) {
+    held = -1;
+    FtpOutcome failure;
+    const FtpSeen seen = LookAtStored(s, path, failure);
+    if (failure.code != FtpResult::Ok) return failure;
+    return Judged(s, path, size, seen, where, held);
 }
 
 // The file goes under its final name. existed: a live file stood there, which a failed store
@@ -73,7 +110,7 @@ FtpOutcome StoreInPlace(FtpSession& s, const FtpUpload& upload, bool existed, qi
     FtpOutcome stored = upload.store(upload.final);
     bool opened = true;
     if (stored.code == FtpResult::Ok) {
-        stored = Verify(s, upload.final, upload.size, held);
+        stored = Verify(s, upload.final, upload.size, QStringLiteral("under its name"), held);
         if (stored.code != FtpResult::UploadCut) return stored;
     } else {
         // The library stores from within the file's folder, under its bare name.
@@ -103,11 +140,12 @@ void RemoveStaged(FtpSession& s, const FtpJournalEntry& entry) {
 }
 
 // A file just stored under a temporary name starting with a dot, which the server does not
-// describe: it goes under the name without the dot, where a look tells its size before any live
-// name is touched, and so do the connection's later uploads. A rename the server will not make
-// leaves it where it is, on the store's word.
+// describe (it answers no MLST or SIZE of it, and its listing shows no such name): it goes under
+// the name without the dot, where a look may tell its size before any live name is touched, and so
+// do the connection's later uploads. A rename the server will not make leaves it where it is, to
+// be read back there. seen: what a look shows where the file then stands.
 FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
-                       FtpJournalEntry& entry, qint64& held) {
+                       FtpJournalEntry& entry, FtpSeen& seen) {
     const QString plain = TemporaryPath(upload.final, true);
     FtpOutcome moved;
     Answer answer = Rename(s, entry.temporary, plain, moved);
@@ -136,7 +174,9 @@ FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manne
                                     "with a dot: files are sent under temporary names without "
                                     "it, so that each is seen whole before it takes its place"));
     }
-    return Verify(s, plain, upload.size, held);
+    FtpOutcome failure;
+    seen = LookAtStored(s, plain, failure);
+    return failure;
 }
 
 // One file of a set taking its place.
@@ -206,8 +246,8 @@ private:
 
     // The server said that the temporary file took the final name: nothing is left under it. The
     // file is looked at there before anything goes on: a server may cut a file as it renames it
-    // (a copy onto a disk that fills up), and one that described no temporary name never showed
-    // it whole.
+    // (a copy onto a disk that fills up). Where no look tells, the rename's answer stands: the
+    // file was seen whole under its temporary name.
     Result Done() {
         e_.step = FtpStep::Placed;
         e_.temporary.clear();
@@ -215,8 +255,17 @@ private:
         FtpOutcome failure;
         const FtpSeen placed = Look(s_, folder_, {e_.final}, &failure).front();
         if (failure.code == FtpResult::Cancelled) return Fail(failure);
-        if (placed.Holds(e_.newSize) || placed.kind == FtpSeen::Unknown ||
-            (placed.kind == FtpSeen::File && placed.size < 0)) {
+        if (placed.Holds(e_.newSize)) {
+            Recovered(s_, QStringLiteral("Seen whole under its name, ") + WayText(placed.way) +
+                              QStringLiteral(": ") + SeenText(e_.final, placed));
+            return Placed;
+        }
+        if (!placed.Sized() && placed.kind != FtpSeen::Absent && placed.kind != FtpSeen::Folder) {
+            Recovered(s_, QStringLiteral("In place on the rename's answer: no look tells what "
+                                         "the server holds under ") +
+                              e_.final +
+                              QStringLiteral(", where the file took its name once seen whole "
+                                             "under its temporary name"));
             return Placed;
         }
         if (placed.kind == FtpSeen::File) {
@@ -594,10 +643,15 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
         manners.plainNames = true;
         AnnouncePlainNames(s, refused);
     }
-    FtpOutcome checked = Verify(s, entry.temporary, upload.size, held);
-    if (checked.code == FtpResult::Ok && held < 0 &&
+    FtpOutcome checked;
+    FtpSeen seen = LookAtStored(s, entry.temporary, checked);
+    if (checked.code == FtpResult::Ok && seen.dotHidden &&
         BareName(entry.temporary).startsWith(QLatin1Char('.'))) {
-        checked = Describable(s, upload, manners, entry, held);
+        checked = Describable(s, upload, manners, entry, seen);
+    }
+    if (checked.code == FtpResult::Ok) {
+        checked = Judged(s, entry.temporary, upload.size, seen,
+                         QStringLiteral("under its temporary name"), held);
     }
     entry.seenWhole = checked.code == FtpResult::Ok && held == upload.size;
     if (checked.code != FtpResult::Ok) {
