@@ -31,8 +31,7 @@ constexpr std::array<std::pair<F, const char16_t*>, 23> kTexts{{
     {F::Busy, u"Un autre transfert est en cours."},
     {F::BadRemotePath, u"Nom de fichier invalide pour le serveur."},
     {F::LiveFileDamaged,
-     u"Le fichier en ligne est endommagé : le serveur refuse les renommages et l'envoi qui "
-     u"le remplaçait a échoué."},
+     u"Le fichier en ligne est endommagé sur le serveur : il faut le publier à nouveau."},
     {F::ServerClosed, u"Le serveur a fermé la connexion."},
     {F::EarlierFileAside,
      u"Le fichier précédent attend encore d'être remis à sa place sur le serveur : rien ne le "

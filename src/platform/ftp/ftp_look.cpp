@@ -39,6 +39,7 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
         const qsizetype blank = line.indexOf(' ');
         const QByteArray facts = blank >= 0 ? line.left(blank) : line;
         QByteArray type;
+        QByteArray unique;
         qint64 size = -1;
         for (const QByteArray& fact : facts.split(';')) {
             const qsizetype equals = fact.indexOf('=');
@@ -46,6 +47,7 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
             const QByteArray name = fact.left(equals).toLower();
             const QByteArray value = fact.mid(equals + 1);
             if (name == "type") type = value.toLower();
+            if (name == "unique") unique = value;
             if (name == "size") {
                 bool number = false;
                 size = value.toLongLong(&number);
@@ -58,6 +60,7 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
         }
         if (type == "file" && size >= 0) {
             seen = {FtpSeen::File, size, FtpSeen::Mlst};
+            seen.id = unique;
             return true;
         }
     }

@@ -17,15 +17,24 @@
 namespace Net {
 
 struct FtpSeen {
-    enum Kind { Absent, File, Folder, Unknown } kind = Unknown;
+    enum Kind { Absent, File, Folder, Unknown };
+    enum Way { None, Mlst, Size, Listing, ReadBack };
+    FtpSeen() = default;
+    FtpSeen(Kind seenKind, qint64 seenSize, Way seenWay = None)
+        : kind(seenKind), size(seenSize), way(seenWay) {}
+
+    Kind kind = Unknown;
     qint64 size = -1;
     // The way that told it: the server's facts (MLST), its size reply (SIZE), its folder's
     // listing, or the file read back (RETR, its bytes counted).
-    enum Way { None, Mlst, Size, Listing, ReadBack } way = None;
+    Way way = None;
     // Unknown because the server describes no name starting with a dot: it answers no MLST or SIZE
     // of it, and its listing, read whole, shows no such name. The same file may be seen under a
     // name without the dot.
     bool dotHidden = false;
+    // What tells this file from another of the same size, where the server's facts tell it (the
+    // unique fact of MLST): a rename keeps it. Empty where nothing told it.
+    QByteArray id;
     bool Holds(qint64 bytes) const { return kind == File && size == bytes; }
     // A file whose size a look told.
     bool Sized() const { return kind == File && size >= 0; }
@@ -44,6 +53,12 @@ bool IsFolder(FtpSession& s, const QString& path);
 // given, receives its answer); failure as for Look.
 FtpSeen ReadBack(FtpSession& s, const QString& path, QString* reply = nullptr,
                  FtpOutcome* failure = nullptr);
+
+// Whether what a look saw may be the upload that recordedId names (FtpJournalEntry::newId): false
+// only where the server's facts tell two files apart, and they do.
+inline bool SameId(const QString& recordedId, const FtpSeen& seen) {
+    return recordedId.isEmpty() || seen.id.isEmpty() || recordedId.toUtf8() == seen.id;
+}
 
 // The line's words for what a look saw under path: "path (N bytes)", "nothing under path", ...
 QString SeenText(const QString& path, const FtpSeen& seen);

@@ -97,14 +97,20 @@ FtpFailure FailureOf(int32_t result);
 // What a set of files that did not take its place left under one of its final names.
 struct FtpLeft {
     enum Live {
-        Earlier,  // what stood there before the set: the earlier file, or nothing
+        Earlier,  // what stood there before the set (a look at the name may not have been made)
+        Free,     // nothing, as before the set: a look saw the name free
         New,      // the new file
+        Cut,      // the new file, cut by the server, and its earlier file gone: the live file is
+                  // damaged
         Nothing,  // nothing: its earlier file waits aside
         Unknown,  // what stands there cannot be told
     } live = Unknown;
     QString final;
     // Where the earlier file waits to be put back, when it does.
     QString aside;
+    // Of a cut file, the bytes the server holds (-1: not told) and the bytes sent.
+    qint64 held = -1;
+    qint64 sent = -1;
 };
 
 }  // namespace Net

@@ -39,11 +39,15 @@ struct FtpManners {
     // It does not describe names starting with a dot: temporary names go without it, so that each
     // file is seen whole before it takes its place.
     bool plainTemporary = false;
+    // What this copy of the program's temporary and aside names carry (FtpJournal::Mark), so that
+    // two copies publishing the same files never take each other's.
+    QString mark;
 };
 
-// The temporary and aside names of a final path, with a leading dot unless plain.
-QString TemporaryPath(const QString& finalPath, bool plain);
-QString AsidePath(const QString& finalPath, int index, bool plain);
+// The temporary and aside names of a final path (".name.MARK.part", ".name.MARK.old"), with a
+// leading dot unless plain.
+QString TemporaryPath(const QString& finalPath, bool plain, const QString& mark);
+QString AsidePath(const QString& finalPath, int index, bool plain, const QString& mark);
 
 // Sends the upload under its temporary name and looks at what the server holds there; entry (its
 // server and set given) becomes the file's journal entry. A server that refuses the temporary name

@@ -521,7 +521,8 @@ bool FtpSession::OffersMlst(const QString& folder) {
 
 bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
                       const std::vector<FtpJournalEntry>& drop) {
-    if (journal == nullptr) return true;
+    // No journal is one that cannot be written: no step that needs a later put-back is taken.
+    if (journal == nullptr) return false;
     QString fault;
     const bool kept = journal->Change(put, drop, fault);
     // A failure that goes on is told once; the journal keeps its text.

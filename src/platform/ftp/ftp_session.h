@@ -177,7 +177,8 @@ struct FtpSession {
 
     // Writes down entries put and dropped in the journal; a failed write is told through the
     // component's journal event (the memory keeps the change). True once the journal file holds
-    // the change: a step that needs a later put-back is taken only then.
+    // the change (never without a journal, or with one kept in memory only): a step that needs a
+    // later put-back is taken only then.
     bool Note(const std::vector<FtpJournalEntry>& put,
               const std::vector<FtpJournalEntry>& drop = {});
     void Forget(const FtpJournalEntry& entry) { Note({}, {entry}); }
