@@ -400,7 +400,12 @@ bool FtpPublication::Place() {
             // A live file damaged is named alone: the others are whole.
             QStringList damaged;
             for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
-                if (left.live == Net::FtpLeft::Cut) damaged << left.final;
+                if (left.live != Net::FtpLeft::Cut) continue;
+                damaged << left.final + QStringLiteral(" (the server holds ") +
+                               (left.held >= 0 ? N(left.held)
+                                               : QStringLiteral("what cannot be told")) +
+                               QStringLiteral(" of the ") + N(left.sent) +
+                               QStringLiteral(" bytes sent)");
             }
             TransferFailed(result, QStringLiteral("la mise en place des fichiers"),
                            (damaged.isEmpty() ? sent_ : damaged).join(QStringLiteral(", ")));
