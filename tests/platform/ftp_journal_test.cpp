@@ -1,8 +1,9 @@
 // The journal of what the FTP component leaves on servers: a write it cannot make, and a file it
 // cannot read, are told with the system's reason (the damaged file kept aside, never written
-// over, the journal read from its last whole copy); a full disk keeps the entries in memory; and
-// a close of the program while the component tries a put-back of its own ends that try at once and
-// keeps the journal for the next run.
+// over, the journal read from its last whole copy or from what it still holds, and written back);
+// a full disk keeps the entries in memory; a component given no journal sets no live file aside;
+// and a close of the program while the component tries a put-back of its own ends that try at once
+// and keeps the journal for the next run.
 #include "platform/ftp/ftp_journal.h"
 
 #include <gtest/gtest.h>
@@ -154,9 +155,6 @@ TEST(FtpJournal, ADamagedOrMissingFileIsReadFromItsLastWholeCopyAndWrittenBack) 
     }
 }
 
-// A full disk fails the journal's writes, each of them, and is told at the first; the journal
-// goes on from what it holds in memory, and the file stays as the last write that went through
-// left it. Once a write goes through again, the next failure is told again.
 // A journal with a good entry and a damaged one, and no copy: what is still read is written back
 // at once and told once, so that a second opening, as the next run makes, finds it whole.
 TEST(FtpJournal, WhatADamagedJournalWithoutACopyStillHoldsIsWrittenBackAtOnce) {
@@ -232,6 +230,9 @@ TEST(FtpJournal, AComponentGivenNoJournalSetsNoLiveFileAside) {
               (QStringList{QStringLiteral("a.mp3"), QStringLiteral("f.xml")}));
 }
 
+// A full disk fails the journal's writes, each of them, and is told at the first; the journal
+// goes on from what it holds in memory, and the file stays as the last write that went through
+// left it. Once a write goes through again, the next failure is told again.
 TEST(FtpJournal, AFullDiskIsToldOnceAndTheJournalGoesOnFromMemory) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -1,10 +1,11 @@
 // Publishing POD00001's ART00001 over an earlier publication, against FTP servers that fail and
 // behave as real ones do, then once more against an ordinary server in their place: after each
 // publication Article_ART00001.mp3 holds the earlier sound or the new one, whole (or, where the
-// server refuses renames and the upload in place was cut, the publication says the live file is
-// damaged), the picture and the feed change only together with it, the article is published only
-// with the new one, and once the next session has run the server holds nothing under an aside or
-// temporary name but what others left there. Where the earlier sound is left aside, it comes back
+// server refuses renames and the upload in place was cut, or cuts the feed each time its rename
+// replaces the live one, the publication says the live file is damaged), the picture and the feed
+// change only together with it, the article is published only with the new set placed in one go,
+// and once the next session has run the server holds nothing under an aside or temporary name but
+// what others left there. Where the earlier sound is left aside, it comes back
 // on its own: by the component's own tries, after a restart of the program, or at the next
 // connection to that server, whatever is published then.
 #include <gtest/gtest.h>

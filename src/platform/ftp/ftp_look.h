@@ -5,7 +5,8 @@
 // described), so a 550 to MLST or SIZE tells nothing: only a listing tells a name absent here
 // (and the server's answer to RNFR of that very name, ftp_steps.h). Many servers leave names
 // starting with a dot out of their listings: such a name missing from a listing that shows no
-// other name starting with a dot cannot be told either.
+// other name starting with a dot cannot be told either, nor a name that a listing line this
+// program cannot read may hold. Where nothing tells a file's size, the file itself is read back.
 #pragma once
 
 #include <QString>
