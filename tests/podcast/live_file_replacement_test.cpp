@@ -617,10 +617,12 @@ const HostileServer kFeedRenameNotDone{
     .lines = {kNotPlaced},
     .never = {kDoneUnanswered, QStringLiteral("the server holds the new /podcast/") + kFeed,
               QStringLiteral(", what cannot be told")}};
-// The same where the sound is published for the first time: its new file leaves the free name.
+// The same where the sound is published for the first time: its new file leaves the free name,
+// which is said to hold nothing, as before.
 HostileServer OnAFreeName(HostileServer row, const char* name) {
     row.name = name;
     row.earlierAs = QString();
+    row.lines << QStringLiteral("; nothing, as before, under /podcast/") + kMp3;
     return row;
 }
 // The program stopped during the put-back's rename, which the server carried out: the next run
@@ -836,7 +838,8 @@ const HostileServer kStoppedOnceTheFeedsRenameWasDone{
                 QStringLiteral("--refuse-after-drop"), QString::number(kRefusedUntilStartedAgain)},
     .holds = Holds::NewUnmarked,
     .lines = {QStringLiteral("the article ART00001 of the emission POD00001 is live on the "
-                             "server, and not marked as published: publish it again to mark it")},
+                             "server, and not marked as published: publish it again to mark it"),
+              QStringLiteral("under /podcast/") + kFeed + QStringLiteral(", what cannot be told")},
     .then = Then::Restart};
 // An aside copy that no journal entry names, beside a free live name: told as an incident, what
 // it may be and what to do, and left as it is.

@@ -333,7 +333,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
             FtpOutcome removed;
             line.clear();
             if (Delete(s, e.final, removed) == Answer::Done) {
-                left.live = FtpLeft::Earlier;
+                left.live = FtpLeft::Free;
                 Recovered(s, QStringLiteral("Removed the new file of a set that did not take its "
                                             "place: ") +
                                  e.final);
@@ -348,6 +348,10 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         // Its live file was never touched.
         left.live = FtpLeft::Earlier;
         line = QStringLiteral("Not placed, ") + Holds(e.final, final);
+    }
+    // Nothing under the name, as before the set: said so, not as an earlier file.
+    if (left.live == FtpLeft::Earlier && final.kind == FtpSeen::Absent && left.aside.isEmpty()) {
+        left.live = FtpLeft::Free;
     }
     if (settled && e.temporary.isEmpty() && e.moving.isEmpty()) {
         if (!line.isEmpty()) Recovered(s, line);
