@@ -550,8 +550,11 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         QString line = QStringLiteral("Every file of the set that ends with ") + closing->final +
                        QStringLiteral(" took its place: the set stays, and what it set aside goes");
         // Its caller learnt only that the set did not take its place at once: what it publishes
-        // is live, and not marked as published.
-        if (!closing->publishes.isEmpty()) {
+        // is live, and not marked as published; unless its last file is damaged, which is told.
+        if (damaged) {
+            line += QStringLiteral("; ") + closing->final +
+                    QStringLiteral(" is not whole, and the file it replaced is gone");
+        } else if (!closing->publishes.isEmpty()) {
             line += QStringLiteral("; ") + closing->publishes +
                     QStringLiteral(
                         " is live on the server, and not marked as published: publish "
