@@ -1,7 +1,8 @@
 // The single steps that change a server's files (a rename, a removal), each judged by the reply to
 // its own command, every reply read in one place (Reading): done, refused for good (5xx), refused
 // for now or never sent, or sent and never answered, after which only a look at the server tells;
-// and what a server's refusal of a name says. Shared by the replacement of live files and by the repairs after a failure.
+// and what a server's refusal of a name says. Shared by the replacement of live files and by the
+// repairs after a failure.
 #pragma once
 
 #include <QByteArray>
