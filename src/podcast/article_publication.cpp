@@ -306,7 +306,7 @@ private:
             }
         }
 
-        FtpPublication ftp(in_.base, kUploadSlot, title_, kLabel);
+        FtpPublication ftp(in_.base, kUploadSlot, title_, kLabel, in_.articleId);
         ftp.Connect(in_.emission);
         SendSoundAndPicture(ftp, in_.emission, sound, names);
         // The feed is written beside the local one, which it replaces only once the server has

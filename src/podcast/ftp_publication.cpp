@@ -161,6 +161,16 @@ void StartFtpRepairs(int16_t slot) {
     Lib_Public::TrapStep(QStringLiteral("Lib_UL:StartFtpRepairs"), [&] {
         Net::FtpClient& ftp = *Lib_UL::Panel(slot).FileTransferUL;
         ftp.SetLoginFinder(&EmissionLogins);
+        // What a later repair finds damaged is no publication's failure: it is told here.
+        QObject::connect(&ftp, &Net::FtpClient::OnLiveFileDamaged, &ftp,
+                         [](const QString& path, const QString& text) {
+                             Lib_Public::TraceLog(
+                                 -1, -1, -1,
+                                 QStringLiteral("Err: UL: FTP: The live file on the server is "
+                                                "damaged, publish it again: ") +
+                                     path + QStringLiteral(" (") + text + QLatin1Char(')'),
+                                 true);
+                         });
         ftp.RepairAtStart();
     });
 }
@@ -172,8 +182,8 @@ QString RemotePath(const QByteArray& emission, const QString& name) {
 }
 
 FtpPublication::FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle,
-                               const QString& label)
-    : base_(base), slot_(slot), noticeTitle_(noticeTitle), label_(label) {}
+                               const QString& label, const QString& articleId)
+    : base_(base), slot_(slot), noticeTitle_(noticeTitle), label_(label), articleId_(articleId) {}
 
 void FtpPublication::Connect(const QByteArray& emission) {
     if (Program.ProgramClosing) {
@@ -186,6 +196,10 @@ void FtpPublication::Connect(const QByteArray& emission) {
         Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), noticeTitle_, false);
         QByteArray bytes = emission;
         const RecordImage record(E::Layout, bytes);
+        // Said by a later repair that puts the files in place after this publication failed.
+        Lib_UL::Panel(slot_).FileTransferUL->Publishes =
+            QStringLiteral("the article ") + BlankText::Trim(articleId_) +
+            QStringLiteral(" of the emission ") + BlankText::Trim(record.Text(E::EmissionCode));
         const int32_t result = Lib_UL::ConnexionUL(
             slot_, false, BlankText::Trim(record.Text(E::FtpServer)),
             Whole(record.Text(E::FtpPort)), Whole(record.Text(E::SecondFtpNumber)),
@@ -323,13 +337,21 @@ namespace {
 QString NotPlacedLine(const Net::FtpClient& ftp, const QStringList& sent) {
     const QString head = QStringLiteral("Err: UL: FTP: Not put in place, ");
     QStringList earlier;
+    QStringList free;
     QStringList holds;
     if (ftp.LeftOnServer().empty()) earlier = sent;
     for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
         QString text;
         switch (left.live) {
             case Net::FtpLeft::Earlier: earlier << left.final; continue;
+            case Net::FtpLeft::Free: free << left.final; continue;
             case Net::FtpLeft::New: text = QStringLiteral("the new ") + left.final; break;
+            case Net::FtpLeft::Cut:
+                text = QStringLiteral("the new ") + left.final + QStringLiteral(", cut (") +
+                       (left.held >= 0 ? QString::number(left.held) : QStringLiteral("what")) +
+                       QStringLiteral(" of ") + QString::number(left.sent) +
+                       QStringLiteral(" bytes), its earlier file gone");
+                break;
             case Net::FtpLeft::Nothing: text = QStringLiteral("nothing under ") + left.final; break;
             case Net::FtpLeft::Unknown:
                 text =
@@ -342,12 +364,20 @@ QString NotPlacedLine(const Net::FtpClient& ftp, const QStringList& sent) {
         }
         holds << text;
     }
-    if (holds.isEmpty()) {
-        return head + QStringLiteral("the server keeps its earlier files: ") +
-               earlier.join(QStringLiteral(", "));
+    if (holds.isEmpty() && !earlier.isEmpty()) {
+        QString line = head + QStringLiteral("the server keeps its earlier files: ") +
+                       earlier.join(QStringLiteral(", "));
+        if (!free.isEmpty()) {
+            line +=
+                QStringLiteral("; nothing, as before, under ") + free.join(QStringLiteral(", "));
+        }
+        return line;
     }
     if (!earlier.isEmpty()) {
         holds << QStringLiteral("as before: ") + earlier.join(QStringLiteral(", "));
+    }
+    if (!free.isEmpty()) {
+        holds << QStringLiteral("nothing, as before, under ") + free.join(QStringLiteral(", "));
     }
     return head + QStringLiteral("the server holds ") + holds.join(QStringLiteral("; "));
 }
@@ -367,8 +397,18 @@ bool FtpPublication::Place() {
         Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
         const int32_t result = ftp.PlaceStaged();
         if (result > 0) {
+            // A live file damaged is named alone: the others are whole.
+            QStringList damaged;
+            for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
+                if (left.live != Net::FtpLeft::Cut) continue;
+                damaged << left.final + QStringLiteral(" (the server holds ") +
+                               (left.held >= 0 ? N(left.held)
+                                               : QStringLiteral("what cannot be told")) +
+                               QStringLiteral(" of the ") + N(left.sent) +
+                               QStringLiteral(" bytes sent)");
+            }
             TransferFailed(result, QStringLiteral("la mise en place des fichiers"),
-                           sent_.join(QStringLiteral(", ")));
+                           (damaged.isEmpty() ? sent_ : damaged).join(QStringLiteral(", ")));
             Lib_Public::TraceLog(base_, -1, -1, NotPlacedLine(ftp, sent_));
             return;
         }

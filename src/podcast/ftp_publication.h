@@ -21,8 +21,10 @@ inline const QString kStampPicture = QStringLiteral("YYYY-MM-DD-hh-mm-ss");
 
 class FtpPublication {
 public:
-    // base: the first code of the transfer lines; label: the caller's, for its reports.
-    FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle, const QString& label);
+    // base: the first code of the transfer lines; label: the caller's, for its reports; articleId:
+    // the article published.
+    FtpPublication(int16_t base, int16_t slot, const QString& noticeTitle, const QString& label,
+                   const QString& articleId);
 
     // Shows the slot as busy with this publication, shows the start notice and connects with the
     // account of the emission record image (file 43). A failed connection fails the publication,
@@ -61,6 +63,7 @@ private:
     const int16_t slot_;
     const QString noticeTitle_;
     const QString label_;
+    const QString articleId_;
     bool failed_ = false;
     // The connection failed: what the files after it are not sent for.
     bool unconnected_ = false;

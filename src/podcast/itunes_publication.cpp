@@ -88,7 +88,7 @@ void UDPArrivalPodcasterITunes(int16_t base, int16_t station, int16_t slot, cons
             return;
         }
 
-        Podcast::FtpPublication ftp(base, slot, title, kLabel);
+        Podcast::FtpPublication ftp(base, slot, title, kLabel, articleId);
         ftp.Connect(emission);
         Podcast::SendSoundAndPicture(ftp, emission, sound, names);
         // The feed announces the article's sound: it is made only once the sound is there, and

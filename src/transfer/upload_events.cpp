@@ -1,7 +1,8 @@
 // The upload panel's handlers of its FTP component's events: replies, errors, cancel, time-out,
-// a server's refusal to rename and the repairs of its files go to the log; the size reply or the
-// start of an upload starts the speed measure; progress shows size, speed and bar. Nothing here is
-// waited on: the operations learn their outcome from their own results.
+// a server's refusal to rename and the repairs of its files go to the log; the size reply (to
+// SIZE, a look at what the server holds) or the start of an upload starts the speed measure;
+// progress shows size, speed and bar. Nothing here is waited on: the operations learn their
+// outcome from their own results.
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -68,8 +69,13 @@ void UploadPanel::FileTransferUL_OnCommand(int16_t noUL, const QVariant& code, c
         });
     }
     if (n == kReplySize) {
-        Lib_Public::TraceLog(SlotLine(noUL) + QStringLiteral(" |Size to download: ") + Text(text) +
-                             QStringLiteral(" bytes"));
+        // The component asks SIZE only to look at what the server holds of a file it sent: no
+        // download follows.
+        const bool look = Text(command).compare(QLatin1String("SIZE"), Qt::CaseInsensitive) == 0;
+        Lib_Public::TraceLog(SlotLine(noUL) +
+                             (look ? QStringLiteral(" |Size on the server: ")
+                                   : QStringLiteral(" |Size to download: ")) +
+                             Text(text) + QStringLiteral(" bytes"));
         Lib_Public::TrapStep(label, [&] {
             const double size = RoundEven(NumberOf(text));
             if (size > std::numeric_limits<int32_t>::max() ||

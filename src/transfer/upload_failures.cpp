@@ -12,7 +12,7 @@ namespace {
 
 using F = Net::FtpFailure;
 
-constexpr std::array<std::pair<F, const char16_t*>, 22> kTexts{{
+constexpr std::array<std::pair<F, const char16_t*>, 23> kTexts{{
     {F::HostUnknown, u"Serveur inconnu (son nom ne correspond à aucune adresse)."},
     {F::ServerUnreachable, u"Serveur injoignable (rien ne répond à cette adresse et à ce port)."},
     {F::LoginRefused, u"Identifiant ou mot de passe refusé par le serveur."},
@@ -31,14 +31,15 @@ constexpr std::array<std::pair<F, const char16_t*>, 22> kTexts{{
     {F::Busy, u"Un autre transfert est en cours."},
     {F::BadRemotePath, u"Nom de fichier invalide pour le serveur."},
     {F::LiveFileDamaged,
-     u"Le fichier en ligne est endommagé : le serveur refuse les renommages et l'envoi qui "
-     u"le remplaçait a échoué."},
+     u"Le fichier en ligne est endommagé sur le serveur : il faut le publier à nouveau."},
     {F::ServerClosed, u"Le serveur a fermé la connexion."},
     {F::EarlierFileAside,
      u"Le fichier précédent attend encore d'être remis à sa place sur le serveur : rien ne le "
      u"remplace avant."},
     {F::UploadCut, u"Le fichier n'est pas arrivé entier sur le serveur."},
     {F::UploadMissing, u"Le fichier envoyé n'est plus sur le serveur."},
+    {F::UploadUnseen,
+     u"Rien ne permet de vérifier que le fichier est arrivé entier sur le serveur."},
 }};
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
         ftp->Password = FtpServer::kPassword;
         ftp->Passive = true;
         const auto destroy = [&alive] { delete alive.data(); };
+        const QString temporary = ftp->TemporaryName(QStringLiteral("big.mp3"));
         // The timers go with this case.
         QObject scope;
 
@@ -80,8 +81,7 @@ TEST(FtpClientLife, DestroyedDuringAnOperationEndsItAtOnce) {
         EXPECT_EQ(result, Net::FtpResult::Cancelled);
         if (c.during == During::Upload) {
             // The transfer was cut off, not waited for to its end.
-            const qint64 received =
-                slow.Received(Net::FtpClient::TemporaryName(QStringLiteral("big.mp3")));
+            const qint64 received = slow.Received(temporary);
             EXPECT_GE(received, 0);
             EXPECT_LT(received, kLargeFileBytes);
         }

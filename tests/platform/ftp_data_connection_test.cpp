@@ -98,9 +98,9 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
          .failure = Net::FtpFailure::FileRefused,
          .description = QStringLiteral("\\(425 Can't open data connection\\.\\)$"),
          .refusedStores = 2,
-         // The two listings, and the look for what the failed store may have left under its
-         // temporary name: a 550 to MLST and SIZE does not tell it absent.
-         .refusedListings = 6},
+         // The two listings, each asked once more: a store refused before it opened its file left
+         // nothing to look for.
+         .refusedListings = 4},
     };
     QTemporaryDir local;
     ASSERT_TRUE(local.isValid());
@@ -144,7 +144,7 @@ TEST(FtpDataConnection, CountsOnlyWhatReachedTheServerAndAsksOnceMoreForARefused
             }
         }
         if (c.kept >= 0) {
-            EXPECT_EQ(server.Received(Net::FtpClient::TemporaryName(kName)), c.kept);
+            EXPECT_EQ(server.Received(ftp.TemporaryName(kName)), c.kept);
         }
         EXPECT_EQ(ftp.OpenDirectory(QString(), true) == 0, c.listed);
         EXPECT_EQ(refused[QStringLiteral("STOR")], c.refusedStores);

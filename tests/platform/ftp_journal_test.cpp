@@ -1,12 +1,14 @@
 // The journal of what the FTP component leaves on servers: a write it cannot make, and a file it
 // cannot read, are told with the system's reason (the damaged file kept aside, never written
-// over, the journal read from its last whole copy); a full disk keeps the entries in memory; and
-// a close of the program while the component tries a put-back of its own ends that try at once and
-// keeps the journal for the next run.
+// over, the journal read from its last whole copy or from what it still holds, and written back);
+// a full disk keeps the entries in memory; a component given no journal sets no live file aside;
+// and a close of the program while the component tries a put-back of its own ends that try at once
+// and keeps the journal for the next run.
 #include "platform/ftp/ftp_journal.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
@@ -151,6 +153,81 @@ TEST(FtpJournal, ADamagedOrMissingFileIsReadFromItsLastWholeCopyAndWrittenBack) 
         EXPECT_TRUE(again.isEmpty()) << again.toStdString();
         EXPECT_EQ(next->Entries().size(), 2U);
     }
+}
+
+// A journal with a good entry and a damaged one, and no copy: what is still read is written back
+// at once and told once, so that a second opening, as the next run makes, finds it whole.
+TEST(FtpJournal, WhatADamagedJournalWithoutACopyStillHoldsIsWrittenBackAtOnce) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("KX7_Zunder_FtpJournal.json"));
+    {
+        QString fault;
+        const std::shared_ptr<Net::FtpJournal> earlier = Net::FtpJournal::Open(path, fault);
+        ASSERT_TRUE(
+            earlier->Change({WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"))}, {}, fault));
+    }
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral(".copy")));
+    const QByteArray damaged =
+        ReadBytes(path).replace("\"entries\": [", "\"entries\": [{\"server\": \"\"},");
+    WriteBytes(path, damaged);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QString fault;
+        const std::shared_ptr<Net::FtpJournal> journal = Net::FtpJournal::Open(path, fault);
+        ASSERT_EQ(journal->Entries().size(), 1u);
+        EXPECT_EQ(journal->Entries().front().aside, QStringLiteral("/podcast/.a.mp3.old"));
+        if (run == 1) {
+            EXPECT_TRUE(fault.contains(QStringLiteral("some entries are damaged")))
+                << fault.toStdString();
+            EXPECT_TRUE(fault.contains(QStringLiteral("it has no copy"))) << fault.toStdString();
+            EXPECT_TRUE(fault.endsWith(QStringLiteral("; written back as the journal")))
+                << fault.toStdString();
+            EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), damaged);
+        } else {
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        }
+    }
+}
+
+// A component given no journal file takes its journal as one that cannot be written: no live file
+// goes aside, and a set whose first file would replace a live one fails before touching any.
+TEST(FtpJournal, AComponentGivenNoJournalSetsNoLiveFileAside) {
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    QString fault;
+    EXPECT_FALSE(
+        Net::FtpJournal::Open(QString(), fault)
+            ->Change({WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"))}, {}, fault));
+    FtpServer server;
+    const QString folder = server.Home() + QStringLiteral("/podcast/");
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
+    for (const char* name : {"a.mp3", "f.xml"}) {
+        WriteBytes(folder + QString::fromLatin1(name), "earlier");
+        WriteBytes(local.filePath(QString::fromLatin1(name)), "the new one");
+    }
+    ASSERT_TRUE(server.Start());
+    Net::FtpClient ftp;
+    server.Point(ftp);
+    ASSERT_EQ(ftp.Connect(), 0);
+    ASSERT_EQ(
+        ftp.StageFile(local.filePath(QStringLiteral("a.mp3")), QStringLiteral("/podcast/a.mp3")),
+        0);
+    ASSERT_EQ(
+        ftp.StageFile(local.filePath(QStringLiteral("f.xml")), QStringLiteral("/podcast/f.xml")),
+        0);
+
+    EXPECT_EQ(Net::FailureOf(ftp.PlaceStaged()), Net::FtpFailure::PlacementRefused);
+    EXPECT_TRUE(ftp.LastErrorDescription().contains(
+        QStringLiteral("cannot be written (no journal file was given to this component)")))
+        << ftp.LastErrorDescription().toStdString();
+    ftp.Disconnect();
+    for (const char* name : {"a.mp3", "f.xml"}) {
+        EXPECT_EQ(ReadBytes(folder + QString::fromLatin1(name)), "earlier");
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("a.mp3"), QStringLiteral("f.xml")}));
 }
 
 // A full disk fails the journal's writes, each of them, and is told at the first; the journal

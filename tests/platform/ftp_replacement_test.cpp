@@ -20,7 +20,7 @@ const QByteArray kNew = "the new file, longer than the earlier one";
 TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
     struct Case {
         const char* name;
-        QStringList options;  // ftp_server.py's
+        QStringList options;  // ftp_server.py's; "{part}": the upload's temporary name
         int32_t result;
         QByteArray holds;  // what the final name holds once the upload has returned
         bool renamesRefused;
@@ -38,7 +38,7 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
         // A refused RNFR says that the file sent is not there, not that renames are refused:
         // nothing goes over the live file in its place.
         {"RNFR refused for a file taken away",
-         {QStringLiteral("--take-away"), QStringLiteral(".a.mp3.part")},
+         {QStringLiteral("--take-away"), QStringLiteral("{part}")},
          Net::FtpResult::UploadMissing,
          kEarlier,
          false},
@@ -52,7 +52,7 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
         // RNFR answered 350 and RNTO onto a free name refused: the server refuses renames.
         {"RNTO refused", {QStringLiteral("--refuse-renames")}, Net::FtpResult::Ok, kNew, true},
         {"a cut file answered as whole",
-         {QStringLiteral("--keep-only"), QStringLiteral(".a.mp3.part:3")},
+         {QStringLiteral("--keep-only"), QStringLiteral("{part}:3")},
          Net::FtpResult::UploadCut,
          kEarlier,
          false},
@@ -67,7 +67,14 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FtpServer server(0, c.options);
+        Net::FtpClient ftp;
+        // Without a journal no live file goes aside, which a server that will not rename onto a
+        // file needs.
+        ftp.SetJournal(local.filePath(QStringLiteral("journal.json")));
+        QStringList options = c.options;
+        options.replaceInStrings(QStringLiteral("{part}"),
+                                 ftp.TemporaryName(QStringLiteral("a.mp3")));
+        FtpServer server(0, options);
         const QString folder = server.Home() + QStringLiteral("/podcast/");
         ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
         {
@@ -76,7 +83,6 @@ TEST(FtpReplacement, EachAnswerIsReadAsServersMeanIt) {
             ASSERT_EQ(earlier.write(kEarlier), kEarlier.size());
         }
         ASSERT_TRUE(server.Start());
-        Net::FtpClient ftp;
         server.Point(ftp);
         int refusals = 0;
         QObject::connect(&ftp, &Net::FtpClient::OnRenameRefused, [&refusals] { ++refusals; });

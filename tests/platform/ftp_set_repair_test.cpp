@@ -3,6 +3,8 @@
 // holds. The set goes on into its place when its last file took its place, and back otherwise,
 // never half; a rename of the last file whose answer never came is asked about first (RNFR of its
 // temporary name), on a server that describes names starting with a dot and on one that does not.
+// A last file that replaced its live file at once and was found cut there cannot go back: the set
+// goes on, and the damaged live file is told.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -144,6 +146,62 @@ TEST(FtpSetRepair, ASetFoundHalfWayGoesOnOrBackAsAWhole) {
                     .empty());
         }
     }
+}
+
+// The feed, renamed straight onto its live feed, was found cut there, and the program stopped
+// while it sent it again: the live feed is gone for good, so the set goes on into its place, its
+// aside copies and the feed's temporary file removed, and the damaged live feed is told.
+TEST(FtpSetRepair, AFeedCutByItsRenameAndNotSentAgainIsToldDamaged) {
+    FtpServer server;
+    const QString folder = server.Home() + QStringLiteral("/podcast/");
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
+    const QByteArray cut = kNewFeed.left(10);
+    const std::map<QString, QByteArray> holds{{"a.mp3", kNewSound},
+                                              {".a.mp3.old", kEarlierSound},
+                                              {"f.xml", cut},
+                                              {".f.xml.part", kNewFeed}};
+    for (const auto& [name, bytes] : holds) WriteBytes(folder + name, bytes);
+    ASSERT_TRUE(server.Start());
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString journal = settings.filePath(QStringLiteral("journal.json"));
+    const QString key = QStringLiteral("%1@127.0.0.1:%2").arg(FtpServer::kUser).arg(server.Port());
+    {
+        Net::FtpJournalEntry feed = Feed(key, Net::FtpStep::Placed);
+        feed.cutSize = cut.size();
+        feed.temporary = QStringLiteral("/podcast/.f.xml.part");
+        feed.publishes = QStringLiteral("the article A of the emission E");
+        QString fault;
+        ASSERT_TRUE(Net::FtpJournal::Open(journal, fault)
+                        ->Change({Sound(key, Net::FtpStep::Placed), feed}, {}, fault))
+            << fault.toStdString();
+    }
+    Net::FtpClient ftp;
+    server.Point(ftp);
+    ftp.SetJournal(journal);
+    QStringList damaged;
+    QStringList lines;
+    QObject::connect(
+        &ftp, &Net::FtpClient::OnLiveFileDamaged,
+        [&](const QString& path, const QString& text) { damaged << path + ": " + text; });
+    QObject::connect(&ftp, &Net::FtpClient::OnRecovery,
+                     [&lines](const QString& text) { lines << text; });
+
+    ASSERT_EQ(ftp.Connect(), Net::FtpResult::Ok) << ftp.LastErrorDescription().toStdString();
+    EXPECT_EQ(ftp.Disconnect(), Net::FtpResult::Ok);
+
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("a.mp3")), kNewSound);
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("f.xml")), cut);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("a.mp3"), QStringLiteral("f.xml")}));
+    EXPECT_EQ(damaged, QStringList{QStringLiteral("/podcast/f.xml: the server holds 10 of its ") +
+                                   QString::number(kNewFeed.size()) +
+                                   QStringLiteral(" bytes, and the file it replaced is gone")});
+    EXPECT_FALSE(lines.filter(QStringLiteral("/podcast/f.xml is not whole")).isEmpty())
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("not marked as published")).isEmpty());
+    QString fault;
+    EXPECT_TRUE(Net::FtpJournal::Open(journal, fault)->Entries().empty());
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Publishing POD00001's ART00001 over an earlier publication, against FTP servers that fail and
 // behave as real ones do, then once more against an ordinary server in their place: after each
 // publication Article_ART00001.mp3 holds the earlier sound or the new one, whole (or, where the
-// server refuses renames and the upload in place was cut, the publication says the live file is
-// damaged), the picture and the feed change only together with it, the article is published only
-// with the new one, and once the next session has run the server holds nothing under an aside or
-// temporary name but what others left there. Where the earlier sound is left aside, it comes back
+// server refuses renames and the upload in place was cut, or cuts the feed each time its rename
+// replaces the live one, the publication says the live file is damaged), the picture and the feed
+// change only together with it, the article is published only with the new set placed in one go,
+// and once the next session has run the server holds nothing under an aside or temporary name but
+// what others left there. Where the earlier sound is left aside, it comes back
 // on its own: by the component's own tries, after a restart of the program, or at the next
 // connection to that server, whatever is published then.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -32,8 +36,10 @@ namespace A = PodcastArticleRecord;
 const QString kMp3 = QStringLiteral("Article_ART00001.mp3");
 const QString kJpg = QStringLiteral("Article_ART00001.jpg");
 const QString kFeed = QStringLiteral("Emission_POD00001.xml");
-const QString kTemporary = QStringLiteral(".Article_ART00001.mp3.part");
-const QString kAside = QStringLiteral(".Article_ART00001.mp3.old");
+// The names of this copy of the program, "{mark}" standing for what tells them from another copy's
+// (Net::FtpClient::Mark), put in as each case starts.
+const QString kTemporary = QStringLiteral(".Article_ART00001.mp3.{mark}.part");
+const QString kAside = QStringLiteral(".Article_ART00001.mp3.{mark}.old");
 // Another emission on the same server, published in the next session of some cases.
 const QString kOtherEmission = QStringLiteral("POD00002");
 const QString kOtherArticle = QStringLiteral("ART00002");
@@ -42,6 +48,8 @@ constexpr int kSoundSize = 16 * 1024;
 // the transfer library gives the server's answer to the end of an upload by default.
 constexpr int kSmallSlowSound = 65245;
 constexpr int kQuotaBytes = 6000;
+// What a server whose rename is a copy onto a full disk keeps of the feed.
+constexpr int kCutFeedBytes = 100;
 constexpr int64_t kSlowUplink = 1024;
 // Where a case needs the time-out to fire, or to be outlasted: well above the longest silence of
 // a sound exchange here (a reply on a loaded machine, a greeting held a second, or the tenth of a
@@ -67,6 +75,12 @@ enum class Holds {
     New,      // the new sound, whole
     Aside,    // nothing: the earlier sound waits under its aside name for the next session
     Cut,      // the new sound's first bytes: written in place, and cut
+    // The new sound, picture and feed, whole, and the article not marked: the set took its place
+    // by a repair after the publication had failed.
+    NewUnmarked,
+    // The new sound and picture, whole, and the feed cut, its earlier one gone: the live file is
+    // damaged, and the article not marked.
+    FeedDamaged,
 };
 
 // What happens between the hostile session and the next one.
@@ -110,10 +124,17 @@ struct HostileServer {
     bool staleLoginFirst = false;
     // Someone removes the journal while the program is stopped, its copy left beside it.
     bool journalRemoved = false;
+    // While the program is stopped, the journal gets a damaged entry beside its good ones, and
+    // its copy goes; the program then starts twice, as two runs would.
+    bool journalDamaged = false;
     // Incidents the whole case adds (the beginnings of their texts), each at least once.
     QStringList incidents = {};
     // The earlier picture is on the server (else the article's picture goes there first too).
     bool earlierPicture = true;
+    // With Then::Restart, the server's options when the program starts again, until the start's
+    // repair has written a line holding refusedAtRestart; then it answers as it should.
+    QStringList restartOptions = {};
+    QString refusedAtRestart = {};
 };
 
 QByteArray Sound(int size) {
@@ -166,6 +187,26 @@ private:
     static int64_t Read() { return real()() + moved(); }
 };
 
+// text with this copy's mark in place of "{mark}".
+QString Marked(QString text, const QString& mark) {
+    return text.replace(QStringLiteral("{mark}"), mark);
+}
+
+QStringList Marked(QStringList texts, const QString& mark) {
+    for (QString& text : texts) text = Marked(text, mark);
+    return texts;
+}
+
+HostileServer Marked(HostileServer c, const QString& mark) {
+    for (QStringList* texts : {&c.options, &c.lines, &c.nextLines, &c.others, &c.never,
+                               &c.incidents, &c.restartOptions}) {
+        *texts = Marked(*texts, mark);
+    }
+    c.earlierAs = Marked(c.earlierAs, mark);
+    c.refusedAtRestart = Marked(c.refusedAtRestart, mark);
+    return c;
+}
+
 // A failing case names itself.
 void PrintTo(const HostileServer& c, std::ostream* out) {
     *out << c.name;
@@ -176,15 +217,41 @@ protected:
     // A new run of the program on the same site: the slot's panel and component made again, which
     // read the journal the last run left in the settings folder and start putting things right.
     // The server, hostile until then, answers as it should while the program is stopped.
-    void RestartTheProgram(FtpServer& hostile, bool journalRemoved) {
+    void RestartTheProgram(FtpServer& hostile, const HostileServer& c) {
         panel.reset();
-        if (journalRemoved) {
-            const QString journal = Paths::ToNative(Program.SettingsFolder) +
-                                    QStringLiteral("/KX7_Zunder_FtpJournal.json");
+        const QString journal =
+            Paths::ToNative(Program.SettingsFolder) + QStringLiteral("/KX7_Zunder_FtpJournal.json");
+        if (c.journalRemoved) {
             ASSERT_TRUE(QFile::exists(journal + QStringLiteral(".copy")));
             ASSERT_TRUE(QFile::remove(journal));
         }
+        if (c.journalDamaged) {
+            ASSERT_TRUE(QFile::remove(journal + QStringLiteral(".copy")));
+            QJsonObject root = QJsonDocument::fromJson(ReadBytes(journal)).object();
+            QJsonArray entries = root.value(QStringLiteral("entries")).toArray();
+            ASSERT_EQ(entries.size(), 3);
+            entries.append(QJsonObject{{QStringLiteral("server"), QString()}});
+            root.insert(QStringLiteral("entries"), entries);
+            WriteBytes(journal, QJsonDocument(root).toJson());
+        }
+        ASSERT_TRUE(hostile.Restart(0, c.restartOptions));
+        StartTheProgram();
+        if (c.restartOptions.isEmpty()) return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !LogLinesWith(c.refusedAtRestart).isEmpty(); },
+                                    kPutBackBoundMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !panel->FileTransferUL->Busy(); }, kPutBackBoundMs));
+        if (c.journalDamaged) {
+            // The second run reads what the first wrote back.
+            panel.reset();
+            StartTheProgram();
+        }
         ASSERT_TRUE(hostile.Restart());
+    }
+
+    // The slot's panel and component made again, as a start of the program makes them, reading
+    // the journal and starting to put things right.
+    void StartTheProgram() {
         panel = std::make_unique<UploadPanel>(0);
         Lib_Production::InitGeneralUL();
         panel->FileTransferUL->RetryIntervalMs = kRetryMs;
@@ -203,9 +270,9 @@ protected:
         const double longest = ftp.RetryLongestPauseMs / 1000.0;
         const auto pastTheWindow = [&] {
             QList<double> pauses;
-            for (double pause : AnnouncedPauses(
-                     LogLinesWith(QStringLiteral("The earlier file stays under /podcast/") +
-                                  kAside + QStringLiteral(" until the next try"))))
+            for (double pause : AnnouncedPauses(LogLinesWith(
+                     QStringLiteral("The earlier file stays under /podcast/") +
+                     Marked(kAside, ftp.Mark()) + QStringLiteral(" until the next try"))))
                 if (pause > kRetryMs / 1000.0) pauses << pause;
             return pauses;
         };
@@ -241,9 +308,13 @@ protected:
 
 const QString kJournalUnwritten =
     QStringLiteral("The journal of the files left on FTP servers could not be written: ");
+const QString kJournalUnreadable =
+    QStringLiteral("The journal of the files left on FTP servers could not be read: ");
 
 TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSession) {
-    const HostileServer& c = GetParam();
+    const QString mark = panel->FileTransferUL->Mark();
+    const HostileServer c = Marked(GetParam(), mark);
+    const QString temporary = Marked(kTemporary, mark);
     const QString settings = Paths::ToNative(Program.SettingsFolder);
     std::optional<FullFolder> fullDisk;
     if (c.fullSettingsDisk) {
@@ -286,8 +357,13 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     Publish();
 
     const bool fresh = c.holds == Holds::New;
+    // The server holds the new sound and picture.
+    const bool newOnTheServer =
+        fresh || c.holds == Holds::NewUnmarked || c.holds == Holds::FeedDamaged;
     // A server that refuses names starting with a dot keeps the aside copy without its dot.
-    const QString aside = QFile::exists(folder + kAside) ? kAside : kAside.mid(1);
+    const QString aside = QFile::exists(folder + Marked(kAside, mark))
+                              ? Marked(kAside, mark)
+                              : Marked(kAside, mark).mid(1);
     switch (c.holds) {
         case Holds::Earlier:
             if (c.earlierAs.isEmpty()) {
@@ -296,7 +372,9 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
                 EXPECT_EQ(ReadBytes(folder + kMp3), Earlier(kMp3));
             }
             break;
-        case Holds::New: EXPECT_EQ(ReadBytes(folder + kMp3), sound); break;
+        case Holds::New:
+        case Holds::NewUnmarked:
+        case Holds::FeedDamaged: EXPECT_EQ(ReadBytes(folder + kMp3), sound); break;
         case Holds::Aside:
             EXPECT_FALSE(QFile::exists(folder + kMp3));
             EXPECT_EQ(ReadBytes(folder + aside), Earlier(kMp3));
@@ -304,7 +382,7 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
         case Holds::Cut: EXPECT_EQ(ReadBytes(folder + kMp3), sound.left(kQuotaBytes)); break;
     }
     if (c.then == Then::Restart) {
-        ASSERT_NO_FATAL_FAILURE(RestartTheProgram(hostile, c.journalRemoved));
+        ASSERT_NO_FATAL_FAILURE(RestartTheProgram(hostile, c));
     }
     if (c.then == Then::LongOutage) {
         ASSERT_NO_FATAL_FAILURE(OutlastTheFrequentTries(hostile));
@@ -312,23 +390,27 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     if (c.then != Then::Nothing) {
         // Aside for now; back with no other command, within the bound, and the upload's
         // temporary file gone; the component's try that did it over, its lines told.
-        const QByteArray after = c.holds == Holds::New ? sound : Earlier(kMp3);
+        const QByteArray after = newOnTheServer ? sound : Earlier(kMp3);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return ReadBytes(folder + kMp3) == after && !QFile::exists(folder + kTemporary) &&
-                       !panel->FileTransferUL->Busy();
+                return ReadBytes(folder + kMp3) == after && !QFile::exists(folder + temporary) &&
+                       !QFile::exists(folder + temporary.mid(1)) &&
+                       !QFile::exists(folder + aside) && !panel->FileTransferUL->Busy();
             },
             kPutBackBoundMs));
     }
     EXPECT_EQ(Field(kArticle, A::SonPublie), fresh ? QStringLiteral("O") : QStringLiteral("N"));
     // The picture and the server's feed take the new ones only with the new sound, the feed
     // announcing it.
-    if (fresh || c.earlierPicture) {
-        EXPECT_EQ(ReadBytes(folder + kJpg), fresh ? kPictureBytes : Earlier(kJpg));
+    if (newOnTheServer || c.earlierPicture) {
+        EXPECT_EQ(ReadBytes(folder + kJpg), newOnTheServer ? kPictureBytes : Earlier(kJpg));
     } else {
         EXPECT_FALSE(QFile::exists(folder + kJpg));
     }
-    if (fresh) {
+    if (c.holds == Holds::FeedDamaged) {
+        EXPECT_EQ(ReadBytes(folder + kFeed).size(), kCutFeedBytes);
+        EXPECT_TRUE(ReadBytes(folder + kFeed).startsWith("<?xml"));
+    } else if (newOnTheServer) {
         EXPECT_TRUE(ReadBytes(folder + kFeed).contains("Article_ART00001.mp3"));
     } else {
         EXPECT_EQ(ReadBytes(folder + kFeed), Earlier(kFeed));
@@ -338,16 +420,18 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     EXPECT_EQ(QFile::exists(localFeed), fresh);
     EXPECT_FALSE(QFile::exists(localFeed + QStringLiteral(".new")));
     // A server that answers nothing more keeps the upload's temporary file too, till next time.
-    EXPECT_EQ(QFile::exists(folder + kTemporary),
+    EXPECT_EQ(QFile::exists(folder + temporary),
               (c.holds == Holds::Aside && c.then == Then::Nothing) || c.temporaryStays);
     for (const QString& line : c.lines)
         EXPECT_GE(LogLinesWith(line).size(), 1) << line.toStdString();
     EXPECT_EQ(LogLinesWith(QStringLiteral("UL: TimeOut |NoUL: 0")).isEmpty(),
               !c.lines.contains(QStringLiteral("UL: TimeOut |NoUL: 0")));
+    // The component's looks download nothing.
+    EXPECT_TRUE(LogLinesWith(QStringLiteral("Size to download")).isEmpty());
     EXPECT_EQ(Program.ListeIncidents[0]
                   .filter(QStringLiteral("live file on the server is damaged"))
                   .size(),
-              c.holds == Holds::Cut ? 1 : 0);
+              c.holds == Holds::Cut || c.holds == Holds::FeedDamaged ? 1 : 0);
     if (c.readLimit > 0 && !c.options.contains(QStringLiteral("--keep-receive-buffer"))) {
         // The panel followed the bytes as they left, not as the system took them in.
         ASSERT_FALSE(shown.isEmpty());
@@ -415,6 +499,10 @@ TEST_P(LiveFileTest, KeepsTheFinalNameWholeAndLeavesNothingAsideAfterTheNextSess
     for (const QString& incident : c.incidents) {
         EXPECT_FALSE(Program.ListeIncidents[0].filter(incident).isEmpty())
             << incident.toStdString();
+    }
+    if (c.journalDamaged) {
+        // Told by the first run, which wrote back what it read; the second found it whole.
+        EXPECT_EQ(Program.ListeIncidents[0].filter(kJournalUnreadable).size(), 1);
     }
     if (c.fullSettingsDisk) {
         // Said once, with the system's reason, by the run that had something to write in it (the
@@ -497,7 +585,7 @@ const QStringList kFeedRenameUnanswered{QStringLiteral("--drop-unanswered"),
 // put-back's rename is carried out, the connection gone before its 250, and the server refuses
 // every new one until it is started again: as a program killed during that rename finds it.
 const QStringList kPutBackCutOff{
-    QStringLiteral("--fail-rnto-from"),    QStringLiteral("*Article_ART00001.mp3.part"),
+    QStringLiteral("--fail-rnto-from"),    QStringLiteral("*Article_ART00001.mp3.{mark}.part"),
     QStringLiteral("--drop-unanswered"),   QStringLiteral("RNTO:") + kMp3 + QStringLiteral(":2"),
     QStringLiteral("--refuse-after-drop"), QString::number(kRefusedUntilStartedAgain)};
 const QString kDotNamesRefused = QStringLiteral("The server refuses names starting with a dot");
@@ -529,10 +617,12 @@ const HostileServer kFeedRenameNotDone{
     .lines = {kNotPlaced},
     .never = {kDoneUnanswered, QStringLiteral("the server holds the new /podcast/") + kFeed,
               QStringLiteral(", what cannot be told")}};
-// The same where the sound is published for the first time: its new file leaves the free name.
+// The same where the sound is published for the first time: its new file leaves the free name,
+// which is said to hold nothing, as before.
 HostileServer OnAFreeName(HostileServer row, const char* name) {
     row.name = name;
     row.earlierAs = QString();
+    row.lines << QStringLiteral("; nothing, as before, under /podcast/") + kMp3;
     return row;
 }
 // The program stopped during the put-back's rename, which the server carried out: the next run
@@ -620,6 +710,137 @@ const HostileServer kCutByTheRenameOntoAFreeName{
                   "Removed the new file of a set that did not take its place: /podcast/") +
                   kMp3},
     .earlierAs = QString()};
+// Listings as servers write them, on servers that answer SIZE 502 and offer no MLST: a group
+// name holding a blank, where the size is the number before the date; and a listing of a form
+// this program cannot read, told, and no name taken from it, where nothing tells a size and the
+// file sent is read back before it takes its place.
+const QStringList kNoSizeAndAGroupWithABlank{
+    QStringLiteral("--refuse"), QStringLiteral("SIZE"),         QStringLiteral("--refuse"),
+    QStringLiteral("MLST"),     QStringLiteral("--list-group"), QStringLiteral("ftp users")};
+const QStringList kNoSizeAnywhere{QStringLiteral("--refuse"),    QStringLiteral("SIZE"),
+                                  QStringLiteral("--refuse"),    QStringLiteral("MLST"),
+                                  QStringLiteral("--list-form"), QStringLiteral("french")};
+const QStringList kCutTo6000{QStringLiteral("--keep-only"),
+                             kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)};
+const QString kUnreadListing = QStringLiteral(
+    "The server's listing of /podcast holds a line of a form this program cannot "
+    "read: \"-rw-r--r--");
+// What the server held before the fix of these readings, said to be in place.
+const QString kCutInPlace =
+    QStringLiteral("In place, the server holds /podcast/") + kMp3 + QStringLiteral(" (6000 bytes)");
+const QString kReadBackWhole =
+    QStringLiteral("Seen whole under its temporary name, read back: /podcast/") + kTemporary +
+    QStringLiteral(" (16384 bytes)");
+const HostileServer kSilentCutWithAGroupHoldingABlank{
+    .name = "SilentCutListedWithAGroupHoldingABlankAndNoSize",
+    .options = kNoSizeAndAGroupWithABlank + kCutTo6000,
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 bytes sent under "
+                             "/podcast/") +
+              kTemporary},
+    .never = {kPlainTemporary, kCutInPlace}};
+const HostileServer kSilentCutWhereNothingTellsASize{
+    .name = "SilentCutWhereNothingTellsASize",
+    .options = kNoSizeAnywhere + kCutTo6000,
+    .holds = Holds::Earlier,
+    .lines = {QStringLiteral("Err: 12309: The server sends back 6000 of the 16384 bytes sent "
+                             "under /podcast/") +
+                  kTemporary,
+              kUnreadListing},
+    .never = {kPlainTemporary, kCutInPlace}};
+const HostileServer kReadBackWhereNothingTellsASize{
+    .name = "ReadBackWholeWhereNothingTellsASize",
+    .options = kNoSizeAnywhere,
+    .lines = {kReadBackWhole, kUnreadListing,
+              QStringLiteral("In place on the rename's answer: no look tells what the server "
+                             "holds under /podcast/") +
+                  kMp3},
+    .never = {kPlainTemporary}};
+// The live sound aside when the program stops, and the server refusing RNFR of its aside name at
+// the next start (a 502 or a 530, which refuse the rename without a word on the file; a 550 while
+// the look a moment before saw it there): the entry is kept, said, and the sound put back by the
+// component's tries once the server allows it.
+HostileServer RnfrOfTheAsideRefusedAtTheStart(const char* name, int code, const QString& reply) {
+    return {.name = name,
+            .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+            .holds = Holds::Aside,
+            .lines = {kStaysAside + QStringLiteral(" until the next try, at "), reply,
+                      kPutBackByRetry + QStringLiteral("/podcast/") + kAside},
+            .then = Then::Restart,
+            .never = {QStringLiteral("Nothing to put back")},
+            .restartOptions = {QStringLiteral("--refuse-rnfr"),
+                               kAside + QLatin1Char(':') + QString::number(code)},
+            .refusedAtRestart = reply};
+}
+const HostileServer kRnfrOfTheAside502 = RnfrOfTheAsideRefusedAtTheStart(
+    "RnfrOfTheAsideCopyAnswered502AtTheStart", 502,
+    QStringLiteral("the server answered 502 RNFR not allowed on this name."));
+const HostileServer kRnfrOfTheAside530 =
+    RnfrOfTheAsideRefusedAtTheStart("RnfrOfTheAsideCopyAnswered530AtTheStart", 530,
+                                    QStringLiteral("the server answered 530 Not logged in."));
+// The live sound aside when the program stops, its journal then damaged in one entry and its copy
+// gone: the entries still read are written back at once, told once, and a second run finds them
+// and puts the sound back.
+const HostileServer kJournalDamagedWithoutACopy{
+    .name = "JournalWithADamagedEntryAndNoCopyOpenedTwice",
+    .options = DropAfterTheSetAside(kRefusedUntilStartedAgain),
+    .holds = Holds::Aside,
+    .lines = {QStringLiteral("some entries are damaged"),
+              QStringLiteral("written back as the journal"),
+              QStringLiteral("/podcast/") + kAside + QStringLiteral(" is again /podcast/") + kMp3},
+    .then = Then::Restart,
+    .journalDamaged = true,
+    .incidents = {kJournalUnreadable},
+    .restartOptions = {QStringLiteral("--refuse-connections")},
+    .refusedAtRestart = QStringLiteral("some entries are damaged")};
+// The feed, the set's last file, renamed straight onto its live feed by a server that cuts it
+// doing so: the live feed is gone, so the feed is sent again and takes its name whole, the sound
+// and the picture it names staying in place; cut each time, the live feed is said to be damaged (an
+// incident: publish it again), and the sound and the picture it names stay.
+const QString kFeedCutByItsRename =
+    QStringLiteral("bytes sent under /podcast/") + kFeed +
+    QStringLiteral(
+        ", though it answered the store as whole and the rename as done: the live file "
+        "it replaced is gone, so it is sent again");
+const HostileServer kFeedCutByItsRenameOnce{
+    .name = "FeedCutByItsRenameOntoTheLiveFeedAndSentAgain",
+    .options = {QStringLiteral("--cut-on-rename"),
+                kFeed + QLatin1Char(':') + QString::number(kCutFeedBytes) + QStringLiteral(":1")},
+    .lines = {kFeedCutByItsRename, QStringLiteral("Seen whole under its name, by ")},
+    .never = {QStringLiteral("damaged")}};
+const HostileServer kFeedCutByItsRenameEachTime{
+    .name = "FeedCutByItsRenameOntoTheLiveFeedEachTime",
+    .options = {QStringLiteral("--cut-on-rename"),
+                kFeed + QLatin1Char(':') + QString::number(kCutFeedBytes)},
+    .holds = Holds::FeedDamaged,
+    .lines = {kFeedCutByItsRename,
+              QStringLiteral("Err: UL: FTP: The live file on the server is damaged, publish it "
+                             "again: /podcast/") +
+                  kFeed},
+    .never = {QStringLiteral("The earlier file is back under its name")}};
+// A stop right after the move of the sound's temporary file to its name without the dot, on a
+// server that does not describe names starting with a dot: the journal named both names before
+// the rename went, so the next start removes the file under the plain one.
+const HostileServer kStoppedAfterTheMoveToThePlainName{
+    .name = "StoppedRightAfterTheMoveToThePlainTemporaryName",
+    .options = Undescribed(
+        {QStringLiteral("--drop-unanswered"), QStringLiteral("RNTO:Article_ART00001.mp3*.part"),
+         QStringLiteral("--refuse-after-drop"), QString::number(kRefusedUntilStartedAgain)}),
+    .holds = Holds::Earlier,
+    .lines = {kLeftOver + kTemporary.mid(1)},
+    .then = Then::Restart};
+// A stop once the feed's rename onto its live name was done, its answer lost: the set is live and
+// whole, and the next start puts it in place for good, saying that the article is live and not
+// marked.
+const HostileServer kStoppedOnceTheFeedsRenameWasDone{
+    .name = "StoppedOnceTheFeedsRenameWasDone",
+    .options = {QStringLiteral("--drop-unanswered"), QStringLiteral("RNTO:") + kFeed,
+                QStringLiteral("--refuse-after-drop"), QString::number(kRefusedUntilStartedAgain)},
+    .holds = Holds::NewUnmarked,
+    .lines = {QStringLiteral("the article ART00001 of the emission POD00001 is live on the "
+                             "server, and not marked as published: publish it again to mark it"),
+              QStringLiteral("under /podcast/") + kFeed + QStringLiteral(", what cannot be told")},
+    .then = Then::Restart};
 // An aside copy that no journal entry names, beside a free live name: told as an incident, what
 // it may be and what to do, and left as it is.
 const HostileServer kUnrecordedAsideCopy{.name = "UnrecordedAsideCopyBesideAFreeName",
@@ -764,23 +985,23 @@ INSTANTIATE_TEST_SUITE_P(
         // the connection (421) or by an end never answered.
         HostileServer{.name = "QuotaAtTheFeed",
                       .options = {QStringLiteral("--quota-cut"),
-                                  QStringLiteral(".Emission_POD00001.xml.part:100")},
+                                  QStringLiteral(".Emission_POD00001.xml.{mark}.part:100")},
                       .holds = Holds::Earlier},
         HostileServer{.name = "DropAtTheFeed",
                       .options = {QStringLiteral("--drop-mid-stor"),
-                                  QStringLiteral(".Emission_POD00001.xml.part")},
+                                  QStringLiteral(".Emission_POD00001.xml.{mark}.part")},
                       .holds = Holds::Earlier},
         HostileServer{.name = "ServerClosesAtTheFeed",
                       .options = {QStringLiteral("--reply-421"),
-                                  QStringLiteral("STOR:.Emission_POD00001.xml.part")},
+                                  QStringLiteral("STOR:.Emission_POD00001.xml.{mark}.part")},
                       .holds = Holds::Earlier,
                       .lines = {kClosed}},
-        HostileServer{
-            .name = "NoEndOfTransferForTheFeed",
-            .options = {QStringLiteral("--no-226"), QStringLiteral(".Emission_POD00001.xml.part")},
-            .timeoutSeconds = kShortTimeoutSeconds,
-            .holds = Holds::Earlier,
-            .lines = {QStringLiteral("UL: TimeOut |NoUL: 0")}},
+        HostileServer{.name = "NoEndOfTransferForTheFeed",
+                      .options = {QStringLiteral("--no-226"),
+                                  QStringLiteral(".Emission_POD00001.xml.{mark}.part")},
+                      .timeoutSeconds = kShortTimeoutSeconds,
+                      .holds = Holds::Earlier,
+                      .lines = {QStringLiteral("UL: TimeOut |NoUL: 0")}},
         HostileServer{.name = "QuotaCutsTheUpload",
                       .options = {kWindowsLike, QStringLiteral("--quota-cut"),
                                   kTemporary + QLatin1Char(':') + QString::number(kQuotaBytes)},
@@ -856,7 +1077,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .options = kHidingWithoutSizes +
                                  QStringList{QStringLiteral("--ignore-list-a"),
                                              QStringLiteral("--fail-rnto-from"),
-                                             QStringLiteral("*Emission_POD00001.xml.part")},
+                                             QStringLiteral("*Emission_POD00001.xml.{mark}.part")},
                       .holds = Holds::Earlier,
                       .lines = {kPutBackNow + QStringLiteral("/podcast/") + kMp3,
                                 kPutBackNow + QStringLiteral("/podcast/") + kJpg, kNotPlaced,
@@ -993,7 +1214,7 @@ INSTANTIATE_TEST_SUITE_P(
         // told is the server's answer, in this program's words, and the next run puts it back.
         HostileServer{.name = "PutBackRefusedForNowAndTheProgramRestarted",
                       .options = {QStringLiteral("--fail-rnto-from"),
-                                  QStringLiteral("*Article_ART00001.mp3.[op]*")},
+                                  QStringLiteral("*Article_ART00001.mp3.{mark}.[op]*")},
                       .holds = Holds::Aside,
                       .lines = {kStaysAside + QStringLiteral(" until the next try, at "),
                                 QStringLiteral("the server answered 451 Rename failed, try again "
@@ -1001,6 +1222,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 kPutBackLater + QStringLiteral("/podcast/") + kAside},
                       .then = Then::Restart,
                       .never = {QStringLiteral("QUOT command failed")}},
+        kFeedCutByItsRenameOnce,
+        NotDescribingDotNames(kFeedCutByItsRenameOnce,
+                              "FeedCutByItsRenameOntoTheLiveFeedAndSentAgainNotDescribingDotNames"),
+        kFeedCutByItsRenameEachTime,
+        NotDescribingDotNames(kFeedCutByItsRenameEachTime,
+                              "FeedCutByItsRenameOntoTheLiveFeedEachTimeNotDescribingDotNames"),
+        kStoppedAfterTheMoveToThePlainName, kStoppedOnceTheFeedsRenameWasDone,
+        NotDescribingDotNames(kStoppedOnceTheFeedsRenameWasDone,
+                              "StoppedOnceTheFeedsRenameWasDoneNotDescribingDotNames"),
+        kJournalDamagedWithoutACopy,
+        NotDescribingDotNames(kJournalDamagedWithoutACopy,
+                              "JournalWithADamagedEntryAndNoCopyOpenedTwiceNotDescribingDotNames"),
+        kRnfrOfTheAside502,
+        NotDescribingDotNames(kRnfrOfTheAside502,
+                              "RnfrOfTheAsideCopyAnswered502AtTheStartNotDescribingDotNames"),
+        kRnfrOfTheAside530,
+        NotDescribingDotNames(kRnfrOfTheAside530,
+                              "RnfrOfTheAsideCopyAnswered530AtTheStartNotDescribingDotNames"),
+        // Where the look sees the aside copy, a 550 to its RNFR does not make the repair forget it.
+        RnfrOfTheAsideRefusedAtTheStart(
+            "RnfrOfTheAsideCopyAnswered550ThoughItsLookSeesIt", 550,
+            QStringLiteral("the server answered RNFR /podcast/") + kAside +
+                QStringLiteral(" with 550 No such file or directory., though its look shows "
+                               "/podcast/") +
+                kAside),
+        kSilentCutWithAGroupHoldingABlank,
+        // Where names starting with a dot are not described, the sound goes under a temporary
+        // name without it, where the listing shows the cut.
+        HostileServer{
+            .name = "SilentCutListedWithAGroupHoldingABlankAndNoSizeNotDescribingDotNames",
+            .options = Undescribed(kNoSizeAndAGroupWithABlank + kCutTo6000),
+            .holds = Holds::Earlier,
+            .lines = {QStringLiteral("Err: 12309: The server holds 6000 of the 16384 "
+                                     "bytes sent under /podcast/") +
+                          kTemporary.mid(1),
+                      kPlainTemporary},
+            .never = {kCutInPlace}},
+        kSilentCutWhereNothingTellsASize,
+        NotDescribingDotNames(kSilentCutWhereNothingTellsASize,
+                              "SilentCutWhereNothingTellsASizeNotDescribingDotNames"),
+        kReadBackWhereNothingTellsASize,
+        NotDescribingDotNames(kReadBackWhereNothingTellsASize,
+                              "ReadBackWholeWhereNothingTellsASizeNotDescribingDotNames"),
         kUnrecordedAsideCopy,
         NotDescribingDotNames(kUnrecordedAsideCopy,
                               "UnrecordedAsideCopyBesideAFreeNameOnAServerNotDescribingDotNames")),

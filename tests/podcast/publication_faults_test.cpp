@@ -248,8 +248,8 @@ TEST_F(PublicationTest, AServerDyingAtAFileKeepsItsFilesWholeAndTheArticleUnpubl
         const QString article = QStringLiteral("ART1000") + QString::number(n);
         const QStringList names = SentNamesOf(emissionId, article);
         SCOPED_TRACE(names[c.dyingAt].toStdString() + " " + c.mode);
-        FtpServer dying(
-            0, {QString::fromLatin1(c.mode), Net::FtpClient::TemporaryName(names[c.dyingAt])});
+        FtpServer dying(0, {QString::fromLatin1(c.mode),
+                            panel->FileTransferUL->TemporaryName(names[c.dyingAt])});
         const QString folder = OnServerWithEarlierFiles(dying, article, names);
 
         for (int run = 1; run <= 2; ++run) {
@@ -306,7 +306,7 @@ TEST_F(PublicationTest, AServerThatRefusesRenamesGetsEveryFileUnderItsFinalName)
         EXPECT_TRUE(ReadBytes(folder + names[2]).contains(article.toUtf8()));
         QStringList expected = names;
         for (const QString& name : names) {
-            const QString leftOver = Net::FtpClient::TemporaryName(name);
+            const QString leftOver = panel->FileTransferUL->TemporaryName(name);
             if (!c.deletes) expected << leftOver;
             EXPECT_EQ(
                 LogLinesWith(QStringLiteral("could not be removed: /podcast/") + leftOver).size(),

@@ -53,6 +53,8 @@ protected:
                     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                 names);
             EXPECT_TRUE(LogLinesWith(QStringLiteral("Left as it is")).isEmpty());
+            // A store refused outright made no file to remove.
+            EXPECT_TRUE(LogLinesWith(QStringLiteral("could not be removed")).isEmpty());
             ExpectSlotIdle();
         }
         EXPECT_EQ(LogLinesWith(QStringLiteral("UL: FTP: In place on the server: ")).size(), 2);

@@ -20,6 +20,15 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
+# ls -l's month names in French, which a client that reads English ones cannot read.
+FRENCH_MONTHS = {"Jan": "janv.", "Feb": "f\u00e9vr.", "Mar": "mars", "Apr": "avr.", "May": "mai",
+                 "Jun": "juin", "Jul": "juil.", "Aug": "ao\u00fbt", "Sep": "sept.", "Oct": "oct.",
+                 "Nov": "nov.", "Dec": "d\u00e9c."}
+
+# How --refuse-rnfr words its refusals.
+RNFR_REFUSALS = {502: "502 RNFR not allowed on this name.", 530: "530 Not logged in.",
+                 550: "550 No such file or directory."}
+
 # An hour: a reply held this long comes after any client of the tests has given up on it.
 NEVER = 3600.0
 
@@ -42,6 +51,12 @@ class Rule:
 def quota(text):
     pattern, _, size = text.rpartition(":")
     return pattern, int(size)
+
+
+def cut_times(text):
+    parts = text.split(":")
+    return {"pattern": parts[0], "bytes": int(parts[1]),
+            "times": int(parts[2]) if len(parts) > 2 else 0, "done": 0}
 
 
 def cut_short(text):
@@ -96,10 +111,19 @@ def main():
                         default=[], help="carry out the command at once, but send its success "
                                          "reply only --late-by seconds later")
     parser.add_argument("--late-by", type=float, default=NEVER, metavar="SECONDS")
+    parser.add_argument("--late-until", metavar="FILE",
+                        help="send the held success reply of --late-reply once FILE exists, "
+                             "instead of --late-by seconds later; FILE.held is made as the reply "
+                             "is held")
     parser.add_argument("--slow-greeting", type=float, default=0, metavar="SECONDS",
                         help="greet each connection this late")
     parser.add_argument("--refuse", metavar="VERB", action="append", default=[],
-                        help="answer the command 502, as a server without it does (SIZE, MDTM)")
+                        help="answer the command 502, as a server without it does (SIZE, MDTM), "
+                             "and leave it out of FEAT")
+    parser.add_argument("--refuse-rnfr", metavar="PATTERN:CODE", type=quota,
+                        help="refuse RNFR of a name matching PATTERN with CODE (502: not allowed "
+                             "on this name, 530: not logged in, 550: no such file), whatever "
+                             "stands there")
     parser.add_argument("--refuse-dele", metavar="PATTERN",
                         help="refuse (550) to delete a file whose name matches PATTERN")
     parser.add_argument("--quota-cut", metavar="PATTERN:BYTES", type=quota,
@@ -108,6 +132,9 @@ def main():
     parser.add_argument("--refuse-after-drop", type=float, default=0, metavar="SECONDS",
                         help="once a --drop-after or --drop-unanswered rule has dropped a "
                              "connection, greet every new one with 421 and close it, for this long")
+    parser.add_argument("--refuse-connections", action="store_true",
+                        help="greet every connection with 421 and close it, as a server that is "
+                             "down for maintenance")
     parser.add_argument("--hide-dot-names", action="store_true",
                         help="leave names starting with a dot out of a plain LIST or NLST, as "
                              "vsftpd, ProFTPD and Pure-FTPd do; LIST -a shows them")
@@ -124,10 +151,11 @@ def main():
                              "starting with a dot, as a server whose rules keep such names from "
                              "being described does; STOR, RNFR and RNTO still work on them (with "
                              "--hide-dot-names and --ignore-list-a no listing shows them either)")
-    parser.add_argument("--cut-on-rename", metavar="PATTERN:BYTES", type=quota,
+    parser.add_argument("--cut-on-rename", metavar="PATTERN:BYTES[:TIMES]", type=cut_times,
                         help="keep only the first BYTES of a file renamed onto a name matching "
                              "PATTERN, answering the rename as done all the same, as a server "
-                             "whose rename is a copy onto a disk that fills up")
+                             "whose rename is a copy onto a disk that fills up; with TIMES, only "
+                             "the first TIMES such renames")
     parser.add_argument("--take-away", metavar="PATTERN",
                         help="remove a file whose name matches PATTERN as soon as its upload has "
                              "ended, as an incoming folder that a job empties, or a gateway that "
@@ -140,6 +168,15 @@ def main():
                              "RNTO")
     parser.add_argument("--list-a-as-path", action="store_true",
                         help="take the -a of LIST -a for a name, and answer an empty listing")
+    parser.add_argument("--list-owner", metavar="NAME",
+                        help="the owner that LIST writes for every file (a name holding blanks, "
+                             "a number, or empty to leave the word out)")
+    parser.add_argument("--list-group", metavar="NAME",
+                        help="the group that LIST writes for every file, as --list-owner")
+    parser.add_argument("--list-form", choices=("unix", "dos", "french"), default="unix",
+                        help="write LIST lines as ls -l does (unix), as Windows servers do (dos: "
+                             "'12-26-25  04:02AM  81546 name'), or as ls -l does in French, "
+                             "month names a client reading English ones cannot read")
     parser.add_argument("--journal", metavar="FILE",
                         help="append a line for each upload as it ends: its file's name and the "
                              "bytes received")
@@ -187,6 +224,35 @@ def main():
                 names = [n for n in names if not n.startswith(".")]
             return names
 
+        def get_user_by_uid(self, uid):
+            return opts.list_owner if opts.list_owner is not None else super().get_user_by_uid(uid)
+
+        def get_group_by_gid(self, gid):
+            return opts.list_group if opts.list_group is not None else super().get_group_by_gid(gid)
+
+        def format_list(self, basedir, listing, ignore_err=True):
+            if opts.list_form == "dos":
+                for name in listing:
+                    try:
+                        st = self.lstat(os.path.join(basedir, name))
+                    except OSError:
+                        continue
+                    when = time.strftime("%m-%d-%y  %I:%M%p", time.gmtime(st.st_mtime))
+                    size = "%-14s" % "<DIR>" if os.path.isdir(os.path.join(basedir, name)) \
+                        else "%20d" % st.st_size
+                    yield ("%s  %s %s\r\n" % (when, size, name)).encode("utf8")
+                return
+            for line in super().format_list(basedir, listing, ignore_err):
+                if opts.list_form == "french":
+                    text = line.decode("utf8")
+                    for english, french in FRENCH_MONTHS.items():
+                        text = text.replace(" %s " % english, " %s " % french, 1)
+                    line = text.encode("utf8")
+                if opts.list_owner == "" or opts.list_group == "":
+                    # The empty word leaves two blanks, which a reader takes as one.
+                    line = line.replace(b"   ", b" ")
+                yield line
+
         def ftp2fs(self, ftppath):
             real = super().ftp2fs(ftppath)
             if not opts.case_insensitive:
@@ -208,7 +274,7 @@ def main():
         abstracted_fs = FileSystem
 
         def handle(self):
-            if time.monotonic() < refusing["until"]:
+            if opts.refuse_connections or time.monotonic() < refusing["until"]:
                 self.respond("421 Service not available, closing control connection.")
                 self.close_when_done()
                 return
@@ -246,6 +312,11 @@ def main():
                 return
             if self.refuses_data(cmd):
                 return
+            if (cmd == "RNFR" and opts.refuse_rnfr
+                    and fnmatch.fnmatchcase(name, opts.refuse_rnfr[0])):
+                code = opts.refuse_rnfr[1]
+                self.respond(RNFR_REFUSALS.get(code, "%d Refused." % code))
+                return
             if cmd == "DELE" and opts.refuse_dele and fnmatch.fnmatchcase(name, opts.refuse_dele):
                 self.respond("550 Permission denied.")
                 return
@@ -271,8 +342,11 @@ def main():
                 return
             if held:
                 if late and all(line.startswith("2") for line in held):
-                    self.ioloop.call_later(opts.late_by, self.release, held,
-                                           _errback=self.handle_error)
+                    if opts.late_until:
+                        self.release_when_told(held)
+                    else:
+                        self.ioloop.call_later(opts.late_by, self.release, held,
+                                               _errback=self.handle_error)
                 else:
                     self.release(held)
             if matches(opts.die_after, cmd, name):
@@ -299,6 +373,16 @@ def main():
         def refuse_for_a_while(self):
             if opts.refuse_after_drop > 0:
                 refusing["until"] = time.monotonic() + opts.refuse_after_drop
+
+        def release_when_told(self, lines):
+            # Said as the reply is held, so that a test can act meanwhile.
+            if not os.path.exists(opts.late_until + ".held"):
+                open(opts.late_until + ".held", "w").close()
+            if os.path.exists(opts.late_until):
+                self.release(lines)
+            elif not self._closed:
+                self.ioloop.call_later(0.05, self.release_when_told, lines,
+                                       _errback=self.handle_error)
 
         def release(self, lines):
             if not self._closed:
@@ -338,6 +422,16 @@ def main():
             if opts.take_away and fnmatch.fnmatchcase(name, opts.take_away):
                 os.remove(file)
 
+        def ftp_FEAT(self, line):
+            # A command the server refuses is not offered either (MLST with MLSD, as one feature).
+            offered = self.proto_cmds
+            hidden = refused | ({"MLSD"} if "MLST" in refused else set())
+            self.proto_cmds = {verb: v for verb, v in offered.items() if verb not in hidden}
+            try:
+                super().ftp_FEAT(line)
+            finally:
+                self.proto_cmds = offered
+
         def ftp_PASS(self, line):
             if not opts.echo_pass:
                 return super().ftp_PASS(line)
@@ -367,10 +461,11 @@ def main():
                 self.respond("550 File exists.")
                 return None
             renamed = super().ftp_RNTO(path)
-            if (opts.cut_on_rename and fnmatch.fnmatchcase(os.path.basename(path),
-                                                           opts.cut_on_rename[0])
-                    and os.path.isfile(path)):
-                os.truncate(path, min(opts.cut_on_rename[1], os.path.getsize(path)))
+            cut = opts.cut_on_rename
+            if (cut and fnmatch.fnmatchcase(os.path.basename(path), cut["pattern"])
+                    and os.path.isfile(path) and (cut["times"] == 0 or cut["done"] < cut["times"])):
+                cut["done"] += 1
+                os.truncate(path, min(cut["bytes"], os.path.getsize(path)))
             return renamed
 
     base = DTPHandler

@@ -260,7 +260,7 @@ TEST_F(FtpUploadTest, AServerDyingAtAStorKeepsItsPreviousFileWhole) {
         for (int round = 1; round <= kRounds; ++round) {
             SCOPED_TRACE(c.name.toStdString() + " " + c.mode.toStdString() + ", round " +
                          std::to_string(round));
-            FtpServer dying(0, {c.mode, Net::FtpClient::TemporaryName(c.name)});
+            FtpServer dying(0, {c.mode, panel->FileTransferUL->TemporaryName(c.name)});
             const QByteArray previous = "the previous " + c.name.toUtf8();
             WriteBytes(QDir(dying.Home()).filePath(QStringLiteral("pod/") + c.name), previous);
             ASSERT_TRUE(dying.Start());
@@ -442,7 +442,7 @@ TEST_F(ThrottledUploadTest, TheCloseDuringAnUploadRemovesItsTemporaryFileFromThe
     EXPECT_EQ(result, Net::FtpResult::Cancelled);
     // The close did not wait for the transfer to end: the server got only part of the file.
     const qint64 received =
-        server.Received(Net::FtpClient::TemporaryName(QStringLiteral("big.mp3")));
+        server.Received(panel->FileTransferUL->TemporaryName(QStringLiteral("big.mp3")));
     EXPECT_GE(received, 0);
     EXPECT_LT(received, kLargeFileBytes);
     EXPECT_EQ(FolderNames(server, QStringLiteral("www")), QStringList{QStringLiteral("podcast")});

@@ -125,8 +125,16 @@ FtpClient::~FtpClient() {
     if (retryWorker_.joinable()) retryWorker_.join();
 }
 
-QString FtpClient::TemporaryName(const QString& finalName) {
-    return QLatin1Char('.') + finalName + QStringLiteral(".part");
+QString FtpClient::TemporaryName(const QString& finalName) const {
+    return TemporaryPath(QLatin1Char('/') + finalName, false, journal_->Mark()).mid(1);
+}
+
+QString FtpClient::AsideName(const QString& finalName) const {
+    return AsidePath(QLatin1Char('/') + finalName, 0, false, journal_->Mark()).mid(1);
+}
+
+QString FtpClient::Mark() const {
+    return journal_->Mark();
 }
 
 void FtpClient::SetJournal(const QString& path) {
@@ -396,7 +404,8 @@ int32_t FtpClient::StageFile(const QString& localPath, const QString& remotePath
     FtpJournalEntry entry;
     entry.server = key;
     entry.set = set_;
-    FtpManners manners{plainNames_, plainUploads_, plainTemporary_};
+    entry.publishes = Publishes;
+    FtpManners manners{plainNames_, plainUploads_, plainTemporary_, journal_->Mark()};
     const bool inPlace = plainUploads_;
     qint64 held = -1;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
@@ -426,7 +435,7 @@ int32_t FtpClient::PlaceStaged() {
         sources.push_back(std::make_unique<LocalFile>(file.local));
         entries.push_back(file.entry);
     }
-    FtpManners manners{plainNames_, plainUploads_, plainTemporary_};
+    FtpManners manners{plainNames_, plainUploads_, plainTemporary_, journal_->Mark()};
     std::vector<FtpLeft> left;
     const std::optional<Outcome> outcome = Run([&](FtpSession& s) {
         std::vector<FtpUpload> uploads;

@@ -61,6 +61,10 @@ public:
     QString UserName;
     QString Password;
     bool Passive = false;
+    // What the sets sent from now on publish, in the caller's words ("the article ART00001 of the
+    // emission POD00001"), kept in their journal entries: a repair that completes such a set
+    // later, after the operation that sent it failed, says that it is live and unmarked.
+    QString Publishes;
     // The time-out the component works with: Timeout, or the usual bound in its place.
     int32_t TimeoutSeconds() const;
     // What a repair could not put right (an earlier file aside, a file left on the server) is
@@ -96,8 +100,13 @@ public:
 
     // The name under which an upload reaches the server's folder until it is whole: hidden-looking,
     // so that it never stands for a file a station publishes (the server may refuse the dot: the
-    // name then goes without it).
-    static QString TemporaryName(const QString& finalName);
+    // name then goes without it), and marked with this copy of the program's Mark, so that another
+    // copy publishing the same file at the same time never takes it. AsideName: the first name the
+    // live file goes under while the new one takes its place.
+    QString TemporaryName(const QString& finalName) const;
+    QString AsideName(const QString& finalName) const;
+    // What this copy's temporary and aside names carry: its journal's (FtpJournal::Mark).
+    QString Mark() const;
 
     // Logs in and goes to the login folder; then puts right what the journal holds for the server
     // (name, port and user), whatever session left it (OnRecovery tells each repair): an earlier

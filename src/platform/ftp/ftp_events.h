@@ -48,6 +48,10 @@ signals:
     // A file under a name of this program's own (an aside name beside a free final name) that no
     // entry of the journal names: text says what it may be and what to do; nothing touches it.
     void OnUnrecordedFile(const QString& text);
+    // A repair found the set's last file cut under its live name, which it had replaced at once
+    // (path; text: what the server holds): the earlier file is gone, and the file must be published
+    // again.
+    void OnLiveFileDamaged(const QString& path, const QString& text);
     // An operation's worker has ended (its events before this one have been delivered).
     void Idle();
 };

@@ -5,13 +5,17 @@
 // the same bytes.
 #include "platform/ftp/ftp_journal.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <utility>
 
@@ -54,8 +58,11 @@ QJsonObject ToJson(const FtpJournalEntry& e) {
             {QStringLiteral("final"), e.final},
             {QStringLiteral("temporary"), e.temporary},
             {QStringLiteral("aside"), e.aside},
+            {QStringLiteral("moving"), e.moving},
+            {QStringLiteral("publishes"), e.publishes},
             {QStringLiteral("earlierSize"), QString::number(e.earlierSize)},
             {QStringLiteral("newSize"), QString::number(e.newSize)},
+            {QStringLiteral("newId"), e.newId},
             {QStringLiteral("step"), StepName(e.step)},
             {QStringLiteral("asideDone"), e.asideDone},
             {QStringLiteral("seenWhole"), e.seenWhole},
@@ -72,6 +79,10 @@ bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
     e.final = o.value(QStringLiteral("final")).toString();
     e.temporary = o.value(QStringLiteral("temporary")).toString();
     e.aside = o.value(QStringLiteral("aside")).toString();
+    // Missing from the journals of earlier versions, as the flags below.
+    e.moving = o.value(QStringLiteral("moving")).toString();
+    e.publishes = o.value(QStringLiteral("publishes")).toString();
+    e.newId = o.value(QStringLiteral("newId")).toString();
     e.earlierSize = o.value(QStringLiteral("earlierSize")).toString().toLongLong(&earlierOk);
     e.newSize = o.value(QStringLiteral("newSize")).toString().toLongLong(&newOk);
     // Missing from the journals of earlier versions: their entries are judged by a look.
@@ -161,6 +172,24 @@ std::map<QString, std::weak_ptr<FtpJournal>>& Registry() {
 
 }  // namespace
 
+namespace {
+
+// Eight letters of a digest of what makes a copy of the program: the computer and the journal's
+// place; a journal kept in memory has no place, and gets one of its own in this process.
+QString MarkOf(const QString& nativePath) {
+    static std::atomic<qint64> unplaced{0};
+    QByteArray made = QSysInfo::machineHostName().toUtf8() + '\n';
+    made += nativePath.isEmpty() ? QByteArray::number(QCoreApplication::applicationPid()) + '#' +
+                                       QByteArray::number(++unplaced)
+                                 : nativePath.toUtf8();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(made, QCryptographicHash::Sha1).toHex().left(8));
+}
+
+}  // namespace
+
+FtpJournal::FtpJournal(const QString& nativePath) : path_(nativePath), mark_(MarkOf(nativePath)) {}
+
 std::shared_ptr<FtpJournal> FtpJournal::Open(const QString& nativePath, QString& fault) {
     fault.clear();
     if (nativePath.isEmpty()) return std::shared_ptr<FtpJournal>(new FtpJournal(QString()));
@@ -180,9 +209,10 @@ void FtpJournal::Load(QString& fault) {
     if (found == Found::Damaged) {
         fault = kUnreadable + path_ + QStringLiteral(": ") + why + SetAside(path_);
     }
-    // Read from the copy, the journal is written back at once: the next write, or the next run,
-    // must not meet the same loss.
-    bool fromCopy = false;
+    // Whatever was read of a damaged journal, or of its copy, is written back at once: the next
+    // opening, in this run or the next, must not meet the same loss, nor find the damaged file
+    // moved aside and nothing in its place.
+    bool writeBack = found == Found::Damaged;
     if (found != Found::Whole) {
         // The copy holds what the last write that went through wrote. Without a journal file
         // beside a whole copy, someone removed the journal: what the copy holds is told before
@@ -196,7 +226,7 @@ void FtpJournal::Load(QString& fault) {
                 break;
             case Found::Whole:
                 read = std::move(copied);
-                fromCopy = true;
+                writeBack = true;
                 if (found == Found::Damaged) {
                     fault += QStringLiteral("; read from its last whole copy, ") + copy;
                 } else {
@@ -212,7 +242,7 @@ void FtpJournal::Load(QString& fault) {
                 } else {
                     fault = kUnreadable + copy + QStringLiteral(": ") + copyWhy;
                     read = std::move(copied);
-                    fromCopy = true;
+                    writeBack = true;
                 }
                 fault += SetAside(copy);
                 break;
@@ -222,7 +252,7 @@ void FtpJournal::Load(QString& fault) {
         lastSet_ = std::max(lastSet_, entry.set);
         entries_.push_back(entry);
     }
-    if (!fromCopy) return;
+    if (!writeBack) return;
     QString unwritten;
     if (Save(unwritten)) {
         fault += QStringLiteral("; written back as the journal");
@@ -284,7 +314,12 @@ QString FtpJournal::Unwritten() const {
 
 bool FtpJournal::Save(QString& fault) {
     fault.clear();
-    if (path_.isEmpty()) return true;
+    // Memory is no journal: what it holds goes with the program, so nothing that needs a later
+    // put-back may rest on it. Nothing to tell either: the component was given no file.
+    if (path_.isEmpty()) {
+        unwritten_ = QStringLiteral("no journal file was given to this component");
+        return false;
+    }
     QJsonArray list;
     for (const FtpJournalEntry& e : entries_) list.append(ToJson(e));
     const QJsonObject root{{QStringLiteral("version"), kVersion},

@@ -19,7 +19,9 @@ namespace Net {
 // Where one file of a replacement stands, as written down before its next step.
 enum class FtpStep {
     Sending,       // its temporary file is being sent, or was: the live file is untouched
-    SettingAside,  // the live file is being renamed to the aside name
+    SettingAside,  // the live file is being renamed to the aside name; with asideDone, it went
+                   // there, and the temporary file did not take its name (that rename answered
+                   // as not done)
     Placing,       // the live file is aside (or there was none): the temporary file takes its name
     Placed,        // the new file holds the final name, the earlier one waits aside
     Kept,          // the whole set is in place: the aside copy and the temporary file only go
@@ -39,8 +41,18 @@ struct FtpJournalEntry {
     QString final;
     QString temporary;
     QString aside;
+    // The name a rename of the temporary file goes to, written down before the rename is sent and
+    // cleared by its answer: until then the file stands under either name.
+    QString moving;
+    // What the set publishes, in its caller's words (an article): a repair that completes the set
+    // later says that it is live, unmarked by its caller.
+    QString publishes;
     qint64 earlierSize = -1;  // the live file's size when it was set aside
     qint64 newSize = -1;      // the upload's
+    // What the server's facts told of the upload under its temporary name besides its size (its
+    // unique fact), which a rename keeps: the file under the final name is known as this upload
+    // by it, not by its size alone, where the server tells it. Empty where it does not.
+    QString newId;
     FtpStep step = FtpStep::Sending;
     // The server said the live file went aside (its rename answered 250, or a look after an
     // unanswered one saw it there): the earlier file stands under aside by the server's word,
@@ -69,26 +81,32 @@ struct FtpJournalEntry {
 
 class FtpJournal {
 public:
-    // The journal of the file at nativePath (empty: kept in memory only), shared by every
-    // component of this process that names the same file; read at the first opening. A file that
-    // cannot be read (cut, empty, not a journal) is moved aside (its name and ".unreadable"), so
-    // that nothing is written over it, and fault tells why; the journal then holds what its copy
-    // holds, or, without a whole copy, the entries of the file that could still be read. A journal
-    // read from its copy, whether its file was damaged or missing, is written back at once, and
-    // fault says so: a missing journal beside a whole copy was removed by someone, and what the
+    // The journal of the file at nativePath, shared by every component of this process that
+    // names the same file; read at the first opening. Empty: kept in memory only, which is taken
+    // as a journal that cannot be written (Change is false). A file that cannot be read (cut,
+    // empty, not a journal) is moved aside (its name and ".unreadable"), so that nothing is written
+    // over it, and fault tells why; the journal then holds what its copy holds, or, without a whole
+    // copy, the entries of the file that could still be read. What was read of a damaged journal
+    // or of its copy, whether its file was damaged or missing, is written back at once, and fault
+    // says so, once: a missing journal beside a whole copy was removed by someone, and what the
     // copy holds is acted on only once that is told.
     static std::shared_ptr<FtpJournal> Open(const QString& nativePath, QString& fault);
 
     // The entries of server (all of them for an empty server), in the order written.
     std::vector<FtpJournalEntry> Entries(const QString& server = {}) const;
     QStringList Servers() const;
+    // What tells this copy of the program's temporary and aside names from those of another copy
+    // publishing to the same servers (each with its own settings folder, as two computers of a
+    // station have): a few letters made of the computer's name and the journal's place, the same
+    // at each start, so that a journal lost still leaves the names this copy would use.
+    QString Mark() const { return mark_; }
     // A set number that no entry holds.
     qint64 NewSet();
 
     // Adds or replaces the entries put (same server, set and final name), removes those dropped,
-    // and writes the file and its copy. True once the journal file holds the change (a journal
-    // kept in memory only, by choice, always does); false when it could not be written: the
-    // journal in memory holds the change all the same. fault says why either write failed, once
+    // and writes the file and its copy. True once the journal file holds the change; false when it
+    // could not be written, or there is no file (a journal kept in memory only): the journal in
+    // memory holds the change all the same. fault says why either write failed, once
     // for a reason that goes on: a full disk fails every write until space is made, and is told at
     // the first, then again only after a write went through or for another reason.
     bool Change(const std::vector<FtpJournalEntry>& put, const std::vector<FtpJournalEntry>& drop,
@@ -98,11 +116,12 @@ public:
     QString Unwritten() const;
 
 private:
-    explicit FtpJournal(const QString& nativePath) : path_(nativePath) {}
+    explicit FtpJournal(const QString& nativePath);
     void Load(QString& fault);
     bool Save(QString& fault);
 
     const QString path_;
+    const QString mark_;
     mutable std::mutex mutex_;
     std::vector<FtpJournalEntry> entries_;
     qint64 lastSet_ = 0;

@@ -1,6 +1,7 @@
 // The listing reader of ftp_listing.h. A server answers LIST in the form of its own system, and
 // the suite meets both: "ls -l" lines, written in the C locale (English month names whatever this
-// computer's settings), and the DOS-style lines of Windows servers ("12-17-26  06:43AM  65245
+// computer's settings), with owners and groups as the server's system names them (numbers, names
+// holding blanks, or none), and the DOS-style lines of Windows servers ("12-17-26  06:43AM  65245
 // name", "<DIR>" in place of a folder's size).
 #include "platform/ftp/ftp_listing.h"
 
@@ -64,27 +65,38 @@ int32_t SizeOf(const QString& digits) {
     return int32_t(qMin<qint64>(digits.toLongLong(), INT32_MAX));
 }
 
-// today: null to leave the date as sent.
+// The type and the rights, the link count where the server writes one, the owner and the group as
+// the server writes them (names holding blanks, numbers, or none at all), then the size: the number
+// right before the date ("May 17 14:32", or "May 17  2023" beyond six months), which is what tells
+// where the owner's and the group's words end. today: null to leave the date as sent.
 bool ReadUnixLine(const QString& text, const QDate* today, FtpEntry& entry) {
-    static const QRegularExpression line(QStringLiteral(
-        R"(^([-dlbcps])(\S{9})\S*\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+)\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(?<type>[-dlbcps])(?<mode>\S{9})\S*\s+(?:\d+\s+)?)"
+                       R"((?:(?<people>.*?)\s+)?(?<size>\d+)\s+)"
+                       R"((?<month>jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)\s+)"
+                       R"((?<day>\d{1,2})\s+(?<when>\d{1,2}:\d{2}|\d{4})\s(?<name>.+)$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = line.match(text);
     if (!match.hasMatch()) return false;
-    const QChar type = match.captured(1).at(0);
-    entry.Name = match.captured(9).trimmed();
+    const QChar type = match.captured(u"type").at(0).toLower();
+    entry.Name = match.captured(u"name").trimmed();
     if (type == QLatin1Char('l')) {
         const qsizetype arrow = entry.Name.indexOf(QStringLiteral(" -> "));
         if (arrow >= 0) entry.Name.truncate(arrow);
     }
-    entry.Permissions = ModeBits(type, match.captured(2));
+    entry.Permissions = ModeBits(type, match.captured(u"mode"));
     entry.IsDirectory = type == QLatin1Char('d');
-    entry.Owner = match.captured(3);
-    entry.Group = match.captured(4);
-    entry.Size = SizeOf(match.captured(5));
-    entry.Date = today != nullptr
-                     ? DateText(match.captured(6), match.captured(7), match.captured(8), *today)
-                     : match.captured(6) + QLatin1Char(' ') + match.captured(7) + QLatin1Char(' ') +
-                           match.captured(8);
+    // The owner is the first word, the group what follows it.
+    const QString people = match.captured(u"people").trimmed();
+    const qsizetype blank = people.indexOf(QRegularExpression(QStringLiteral(R"(\s)")));
+    entry.Owner = blank < 0 ? people : people.left(blank);
+    entry.Group = blank < 0 ? QString() : people.mid(blank).trimmed();
+    entry.Size = SizeOf(match.captured(u"size"));
+    const QString month = match.captured(u"month");
+    const QString day = match.captured(u"day");
+    const QString when = match.captured(u"when");
+    entry.Date = today != nullptr ? DateText(month, day, when, *today)
+                                  : month + QLatin1Char(' ') + day + QLatin1Char(' ') + when;
     return true;
 }
 
@@ -123,13 +135,21 @@ bool ReadDosLine(const QString& text, bool dates, FtpEntry& entry) {
     return true;
 }
 
-std::vector<FtpEntry> Entries(const QByteArray& answer, const QDate* today) {
+// Lines that carry no entry by their nature: a blank line, and the "total" line of "ls -l".
+bool NoEntryLine(const QString& text) {
+    static const QRegularExpression total(QStringLiteral(R"(^total\s+\d+\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return text.trimmed().isEmpty() || total.match(text).hasMatch();
+}
+
+std::vector<FtpEntry> Entries(const QByteArray& answer, const QDate* today, QStringList* unread) {
     std::vector<FtpEntry> entries;
     const QStringList lines =
         QString::fromUtf8(answer).split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString& text : lines) {
         FtpEntry entry;
         if (!ReadUnixLine(text, today, entry) && !ReadDosLine(text, today != nullptr, entry)) {
+            if (unread != nullptr && !NoEntryLine(text)) *unread << text;
             continue;
         }
         if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..")) continue;
@@ -141,11 +161,11 @@ std::vector<FtpEntry> Entries(const QByteArray& answer, const QDate* today) {
 }  // namespace
 
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today) {
-    return Entries(answer, &today);
+    return Entries(answer, &today, nullptr);
 }
 
-std::vector<FtpEntry> ListedEntries(const QByteArray& answer) {
-    return Entries(answer, nullptr);
+std::vector<FtpEntry> ListedEntries(const QByteArray& answer, QStringList* unread) {
+    return Entries(answer, nullptr, unread);
 }
 
 bool ShowsDotNames(const QByteArray& answer) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +44,10 @@ struct FtpEntry {
 // permissions: those stay empty and 0.
 std::vector<FtpEntry> ParseListing(const QByteArray& answer, const QDate& today);
 // The same entries with their dates left as sent, for a look at names and sizes: reading a date
-// goes through the C library's time zone, which a worker has no need to touch.
-std::vector<FtpEntry> ListedEntries(const QByteArray& answer);
+// goes through the C library's time zone, which a worker has no need to touch. unread, when given,
+// receives the lines of neither form as sent ("total" and blank lines aside): a name missing from
+// the entries may stand on one of them.
+std::vector<FtpEntry> ListedEntries(const QByteArray& answer, QStringList* unread = nullptr);
 // Whether a LIST answer shows any name that starts with a dot, "." and ".." aside: a server that
 // shows none may be hiding them, and one that lists "." and ".." may still hide the others.
 bool ShowsDotNames(const QByteArray& answer);

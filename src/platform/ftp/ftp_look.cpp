@@ -39,6 +39,7 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
         const qsizetype blank = line.indexOf(' ');
         const QByteArray facts = blank >= 0 ? line.left(blank) : line;
         QByteArray type;
+        QByteArray unique;
         qint64 size = -1;
         for (const QByteArray& fact : facts.split(';')) {
             const qsizetype equals = fact.indexOf('=');
@@ -46,6 +47,7 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
             const QByteArray name = fact.left(equals).toLower();
             const QByteArray value = fact.mid(equals + 1);
             if (name == "type") type = value.toLower();
+            if (name == "unique") unique = value;
             if (name == "size") {
                 bool number = false;
                 size = value.toLongLong(&number);
@@ -53,11 +55,12 @@ bool ReadFacts(const FtpExchange& exchange, FtpSeen& seen) {
             }
         }
         if (type == "dir" || type == "cdir" || type == "pdir") {
-            seen = {FtpSeen::Folder, -1};
+            seen = {FtpSeen::Folder, -1, FtpSeen::Mlst};
             return true;
         }
         if (type == "file" && size >= 0) {
-            seen = {FtpSeen::File, size};
+            seen = {FtpSeen::File, size, FtpSeen::Mlst};
+            seen.id = unique;
             return true;
         }
     }
@@ -91,7 +94,9 @@ void AskSize(FtpSession& s, const QString& folder, const QStringList& paths,
         if (exchange == nullptr || exchange->codes.isEmpty()) continue;
         bool number = false;
         const qint64 size = exchange->reply.mid(4).trimmed().toLongLong(&number);
-        if (exchange->codes.last() == kReplySize && number) seen[size_t(i)] = {FtpSeen::File, size};
+        if (exchange->codes.last() == kReplySize && number) {
+            seen[size_t(i)] = {FtpSeen::File, size, FtpSeen::Size};
+        }
     }
 }
 
@@ -101,31 +106,49 @@ qint64 ListedSize(const FtpEntry& entry) {
 }
 
 // The listing of folder with its hidden names where the server shows them; false when no
-// listing came, or none that holds an entry: the look is made in a folder where this program has
-// stored files, so an empty answer is a server's misreading (of "-a", taken for a name), not the
-// folder's content.
+// listing came, or none that holds an entry or a line: the look is made in a folder where this
+// program has stored files, so an empty answer is a server's misreading (of "-a", taken for a
+// name), not the folder's content. unread: its lines of no form this program reads.
 bool ListEverything(FtpSession& s, const QString& folder, QByteArray& body,
-                    std::vector<FtpEntry>& entries) {
-    const bool listed = s.List(folder, false, true).code == FtpResult::Ok;
-    if (listed) {
+                    std::vector<FtpEntry>& entries, QStringList& unread) {
+    const auto read = [&] {
         body = s.body;
-        entries = ListedEntries(body);
-        if (!entries.empty()) return true;
-    }
+        unread.clear();
+        entries = ListedEntries(body, &unread);
+        return !entries.empty() || !unread.isEmpty();
+    };
+    const bool listed = s.List(folder, false, true).code == FtpResult::Ok;
+    if (listed && read()) return true;
     // A server that takes "-a" for a folder's name refuses it, or lists nothing under it; another
     // answer is a failure.
     if (!listed && AnswerTo(s, "LIST -a") != Answer::Refused) return false;
     if (s.List(folder, false).code != FtpResult::Ok) return false;
-    body = s.body;
-    entries = ListedEntries(body);
-    return !entries.empty();
+    return read();
+}
+
+// A listing line that cannot be read is told once for each server: what it says may be a file
+// this program looks for, so no name it may hold is taken as absent.
+void TellUnread(FtpSession& s, const QString& folder, const QStringList& unread) {
+    if (unread.isEmpty() || s.unreadTold.contains(s.serverKey)) return;
+    s.unreadTold << s.serverKey;
+    QString text = QStringLiteral("The server's listing of ") + folder +
+                   QStringLiteral(" holds a line of a form this program cannot read: \"") +
+                   unread.front() + QLatin1Char('"');
+    if (unread.size() > 1) {
+        text += QStringLiteral(" (and ") + QString::number(unread.size() - 1) +
+                QStringLiteral(" more)");
+    }
+    Recovered(s, text + QStringLiteral("; a name such a line may hold is not looked at in the "
+                                       "listing"));
 }
 
 void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
                 std::vector<FtpSeen>& seen) {
     QByteArray body;
     std::vector<FtpEntry> entries;
-    if (!ListEverything(s, folder, body, entries)) return;
+    QStringList unread;
+    if (!ListEverything(s, folder, body, entries, unread)) return;
+    TellUnread(s, folder, unread);
     const bool showsDots = ShowsDotNames(body);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (seen[size_t(i)].kind != FtpSeen::Unknown) continue;
@@ -133,15 +156,25 @@ void AskListing(FtpSession& s, const QString& folder, const QStringList& paths,
         const auto entry = std::find_if(entries.begin(), entries.end(),
                                         [&name](const FtpEntry& e) { return e.Name == name; });
         // A name listed under another case may be this one, on a server that finds names
-        // whatever their case.
+        // whatever their case; a line this program cannot read may be it.
         const bool otherCase = std::any_of(
             entries.begin(), entries.end(),
             [&name](const FtpEntry& e) { return e.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        const bool maybeUnread = std::any_of(
+            unread.begin(), unread.end(),
+            [&name](const QString& l) { return l.contains(name, Qt::CaseInsensitive); });
+        const bool dotted = name.startsWith(QLatin1Char('.'));
         if (entry != entries.end()) {
-            seen[size_t(i)] = entry->IsDirectory ? FtpSeen{FtpSeen::Folder, -1}
-                                                 : FtpSeen{FtpSeen::File, ListedSize(*entry)};
-        } else if (!otherCase && (showsDots || !name.startsWith(QLatin1Char('.')))) {
-            seen[size_t(i)] = {FtpSeen::Absent, -1};
+            seen[size_t(i)] = entry->IsDirectory
+                                  ? FtpSeen{FtpSeen::Folder, -1, FtpSeen::Listing}
+                                  : FtpSeen{FtpSeen::File, ListedSize(*entry), FtpSeen::Listing};
+        } else if (otherCase || maybeUnread) {
+            continue;
+        } else if (showsDots || !dotted) {
+            seen[size_t(i)] = {FtpSeen::Absent, -1, FtpSeen::Listing};
+        } else if (unread.isEmpty()) {
+            // Only a listing read whole tells that the server shows no name starting with a dot.
+            seen[size_t(i)].dotHidden = true;
         }
     }
 }
@@ -162,17 +195,39 @@ std::vector<FtpSeen> Look(FtpSession& s, const QString& folder, const QStringLis
     return seen;
 }
 
+FtpSeen ReadBack(FtpSession& s, const QString& path, QString* reply, FtpOutcome* failure) {
+    const FtpOutcome read = s.Count(path);
+    if (read.code == FtpResult::Ok) return {FtpSeen::File, s.counted, FtpSeen::ReadBack};
+    if (reply != nullptr) *reply = QString::fromUtf8(s.lastReply);
+    // A refusal of the file (a 5xx, or a 4xx) is the server's answer; anything else, as a lost
+    // connection, ends the look.
+    const bool refused = s.lastReplyCode >= 400 && read.code != FtpResult::ServerClosed;
+    if (!refused && failure != nullptr) *failure = read;
+    return {};
+}
+
+QString WayText(FtpSeen::Way way) {
+    switch (way) {
+        case FtpSeen::Mlst: return QStringLiteral("by MLST");
+        case FtpSeen::Size: return QStringLiteral("by SIZE");
+        case FtpSeen::Listing: return QStringLiteral("by the listing");
+        case FtpSeen::ReadBack: return QStringLiteral("read back");
+        case FtpSeen::None: break;
+    }
+    return {};
+}
+
 QString SeenText(const QString& path, const FtpSeen& seen) {
     switch (seen.kind) {
         case FtpSeen::File:
-            if (seen.size < 0) return path + QStringLiteral(", of a size the server does not tell");
+            if (seen.size < 0) return path + QStringLiteral(", of a size that cannot be told");
             return path + QStringLiteral(" (") + QString::number(seen.size) +
                    QStringLiteral(" bytes)");
         case FtpSeen::Absent: return QStringLiteral("nothing under ") + path;
         case FtpSeen::Folder: return QStringLiteral("a folder under ") + path;
         case FtpSeen::Unknown: break;
     }
-    return path + QStringLiteral(", which the server does not describe");
+    return path + QStringLiteral(" (what stands there cannot be told)");
 }
 
 bool IsFolder(FtpSession& s, const QString& path) {

@@ -19,6 +19,7 @@ FtpFailure FailureOf(int32_t result) {
         case FtpResult::EarlierFileAside: return FtpFailure::EarlierFileAside;
         case FtpResult::UploadCut: return FtpFailure::UploadCut;
         case FtpResult::UploadMissing: return FtpFailure::UploadMissing;
+        case FtpResult::UploadUnseen: return FtpFailure::UploadUnseen;
         default: break;
     }
     switch (CURLcode(result - FtpResult::LibraryBase)) {

@@ -55,6 +55,9 @@ inline constexpr int32_t UploadCut = 12309;
 // The server no longer holds a file sent: it refused to rename it (RNFR), or a look finds
 // nothing under its name.
 inline constexpr int32_t UploadMissing = 12310;
+// Nothing tells whether the file sent is whole on the server: no look tells its size, and the
+// server will not send it back.
+inline constexpr int32_t UploadUnseen = 12311;
 // The cancel asked by Cancel (or by a disconnect during an operation) stopped the operation, or
 // the component holds a cancel (CancelAndHold) and did not start it.
 inline constexpr int32_t Cancelled = LibraryBase + 42;
@@ -86,6 +89,7 @@ enum class FtpFailure {
     EarlierFileAside,  // the earlier file of that name waits to be put back
     UploadCut,         // the server holds the file sent, but not whole
     UploadMissing,     // the server no longer holds the file sent
+    UploadUnseen,      // nothing tells whether the file sent is whole on the server
     Other,
 };
 FtpFailure FailureOf(int32_t result);
@@ -93,14 +97,20 @@ FtpFailure FailureOf(int32_t result);
 // What a set of files that did not take its place left under one of its final names.
 struct FtpLeft {
     enum Live {
-        Earlier,  // what stood there before the set: the earlier file, or nothing
+        Earlier,  // what stood there before the set (a look at the name may not have been made)
+        Free,     // nothing, as before the set: a look saw the name free
         New,      // the new file
+        Cut,      // the new file, cut by the server, and its earlier file gone: the live file is
+                  // damaged
         Nothing,  // nothing: its earlier file waits aside
         Unknown,  // what stands there cannot be told
     } live = Unknown;
     QString final;
     // Where the earlier file waits to be put back, when it does.
     QString aside;
+    // Of a cut file, the bytes the server holds (-1: not told) and the bytes sent.
+    qint64 held = -1;
+    qint64 sent = -1;
 };
 
 }  // namespace Net

@@ -30,19 +30,25 @@ QString ReplyOf(const FtpSession& s, const FtpOutcome& outcome) {
 }
 
 QString Holds(const QString& path, const FtpSeen& seen) {
+    if (seen.kind == FtpSeen::Unknown) {
+        return QStringLiteral("what the server holds under ") + path +
+               QStringLiteral(" cannot be told");
+    }
     return QStringLiteral("the server holds ") + SeenText(path, seen);
 }
 
 // Whether what a look saw under an entry's final name is the entry's new file: whole, or as the
-// server cut it once it took that name.
+// server cut it once it took that name; and, where the server's facts tell files apart, the very
+// file sent, not another one of the same size.
 bool HoldsNew(const FtpJournalEntry& e, const FtpSeen& final) {
-    return final.Holds(e.newSize) || (e.cutSize >= 0 && final.Holds(e.cutSize));
+    return (final.Holds(e.newSize) || (e.cutSize >= 0 && final.Holds(e.cutSize))) &&
+           SameId(e.newId, final);
 }
 
 // Whether a look shows the new file whole under its final name, or shows what stands there
 // without its size (a server that tells none, where the store's answer stood for it).
 bool SeenWhole(const FtpJournalEntry& e, const FtpSeen& final) {
-    return final.Holds(e.newSize) || final.kind == FtpSeen::Unknown ||
+    return (final.Holds(e.newSize) && SameId(e.newId, final)) || final.kind == FtpSeen::Unknown ||
            (final.kind == FtpSeen::File && final.size < 0);
 }
 
@@ -60,6 +66,7 @@ Removal Remove(FtpSession& s, const QString& path, const FtpSeen& seen, const QS
         case Answer::Done: return Removal::Removed;
         case Answer::Refused: break;
         case Answer::Missing:
+        case Answer::SourceRefused:
         case Answer::NotDone:
         case Answer::Unknown: return Removal::Stays;
     }
@@ -136,11 +143,14 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
     const bool ours =
         e.step != FtpStep::SettingAside &&
         (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
-    if (!ours && e.asideDone && e.earlierSize >= 0 && final.Holds(e.earlierSize) &&
+    // The earlier file set aside (by the server's word) can only have left its aside name by a
+    // put-back: where nothing stands there any more and the name holds a file of its size, that
+    // put-back was done, though its answer never came (the program stopped during it), even where
+    // the new file has that size too.
+    const bool sameSizes = e.earlierSize == e.newSize;
+    if ((!ours || sameSizes) && e.asideDone && e.earlierSize >= 0 && final.Holds(e.earlierSize) &&
         (aside.kind == FtpSeen::Absent ||
          (aside.kind == FtpSeen::Unknown && Probe(s, e.aside) == Presence::Missing))) {
-        // The earlier file's size under its name, and nothing under the aside name any more: a
-        // put-back that was done, whose answer never came (the program stopped during it).
         return {true,
                 FtpLeft::Earlier,
                 QStringLiteral("The put-back of ") + e.aside +
@@ -165,6 +175,16 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
     }
     FtpOutcome back;
     Answer answer = Rename(s, e.aside, e.final, back);
+    if (answer == Answer::Missing && aside.kind == FtpSeen::File) {
+        // The look a moment before saw the file there: the two answers disagree, and the entry
+        // stays for a later try rather than be forgotten on either's word.
+        return {false,
+                before,
+                {},
+                QStringLiteral("the server answered RNFR ") + e.aside + QStringLiteral(" with ") +
+                    QString::fromUtf8(s.ExchangeOf(Command("RNFR", e.aside))->reply) +
+                    QStringLiteral(", though its look shows ") + SeenText(e.aside, aside)};
+    }
     if (answer == Answer::Missing) {
         // The server's own word that nothing stands under the aside name any more.
         const FtpLeft::Live live = final.kind == FtpSeen::Absent ? FtpLeft::Nothing
@@ -204,12 +224,13 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
     return {true, FtpLeft::Earlier, {}, {}};
 }
 
-// What an entry that stays in the journal leaves under its final name, by its step alone.
+// What an entry that stays in the journal leaves under its final name, by its step alone: a step
+// whose rename may have been done, its answer never come, leaves what cannot be told.
 FtpLeft LeftOf(const FtpJournalEntry& e) {
     FtpLeft left{FtpLeft::Unknown, e.final, {}};
     if (e.PutsBack()) {
         left.aside = e.aside;
-        if (e.step == FtpStep::Placing) left.live = FtpLeft::Nothing;
+        if (e.step == FtpStep::SettingAside && e.asideDone) left.live = FtpLeft::Nothing;
         if (e.step == FtpStep::Placed) left.live = FtpLeft::New;
         return left;
     }
@@ -230,26 +251,34 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
                    FtpLeft& left) {
     left = LeftOf(e);
     const QString folder = FolderOf(e.final);
+    // The final name, then the names this program's files may stand under, each once.
     QStringList names{e.final};
-    if (!e.temporary.isEmpty()) names << e.temporary;
-    if (!e.aside.isEmpty()) names << e.aside;
+    for (const QString& name : {e.temporary, e.moving, e.aside}) {
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+    }
     FtpOutcome failure;
     const std::vector<FtpSeen> seen = Look(s, folder, names, &failure);
     if (failure.code != FtpResult::Ok) {
         unreachable = failure.description;
         return Repair::Unreachable;
     }
+    const auto seenOf = [&](const QString& name) {
+        const qsizetype at = name.isEmpty() ? -1 : names.indexOf(name);
+        return at < 0 ? FtpSeen{FtpSeen::Absent, -1} : seen[size_t(at)];
+    };
     const FtpSeen& final = seen[0];
-    const FtpSeen temporary = e.temporary.isEmpty() ? FtpSeen{FtpSeen::Absent, -1} : seen[1];
-    const FtpSeen aside = e.aside.isEmpty() ? FtpSeen{FtpSeen::Absent, -1} : seen.back();
+    const FtpSeen aside = seenOf(e.aside);
 
-    if (!e.temporary.isEmpty()) {
+    // The temporary file, under its name or under the one a rename whose answer never came took
+    // it to.
+    for (QString* name : {&e.temporary, &e.moving}) {
+        if (name->isEmpty()) continue;
         const Removal removal =
-            Remove(s, e.temporary, temporary, QStringLiteral("The temporary file"));
+            Remove(s, *name, seenOf(*name), QStringLiteral("The temporary file"));
         if (removal == Removal::Removed && IsLater(when)) {
-            Recovered(s, LeftoverRemovedLine(e.temporary, when));
+            Recovered(s, LeftoverRemovedLine(*name, when));
         }
-        if (removal != Removal::Stays) e.temporary.clear();
+        if (removal != Removal::Stays) name->clear();
     }
 
     bool settled = true;
@@ -272,6 +301,13 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
             }
         }
         line = QStringLiteral("In place, ") + Holds(e.final, final);
+        if (e.aside.isEmpty() && !whole && e.cutSize >= 0) {
+            // The set's last file, cut as it replaced its live file at once.
+            left = {FtpLeft::Cut, e.final, {}, final.Sized() ? final.size : -1, e.newSize};
+            line = QStringLiteral("Not whole under its name, whose earlier file is gone: ") +
+                   Holds(e.final, final) + QStringLiteral(" of the ") + QString::number(e.newSize) +
+                   QStringLiteral(" bytes sent");
+        }
         if (!e.aside.isEmpty() && ours && !whole) {
             left.live = FtpLeft::Unknown;
             line = QStringLiteral("The earlier file stays under ") + e.aside +
@@ -297,7 +333,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
             FtpOutcome removed;
             line.clear();
             if (Delete(s, e.final, removed) == Answer::Done) {
-                left.live = FtpLeft::Earlier;
+                left.live = FtpLeft::Free;
                 Recovered(s, QStringLiteral("Removed the new file of a set that did not take its "
                                             "place: ") +
                                  e.final);
@@ -313,7 +349,11 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         left.live = FtpLeft::Earlier;
         line = QStringLiteral("Not placed, ") + Holds(e.final, final);
     }
-    if (settled && e.temporary.isEmpty()) {
+    // Nothing under the name, as before the set: said so, not as an earlier file.
+    if (left.live == FtpLeft::Earlier && final.kind == FtpSeen::Absent && left.aside.isEmpty()) {
+        left.live = FtpLeft::Free;
+    }
+    if (settled && e.temporary.isEmpty() && e.moving.isEmpty()) {
         if (!line.isEmpty()) Recovered(s, line);
         s.Forget(e);
         return Repair::Done;
@@ -325,6 +365,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
 // What an entry still holds on the server besides an earlier file to put back: empty for nothing.
 QString LeftoverOf(const FtpJournalEntry& e) {
     if (!e.temporary.isEmpty()) return e.temporary;
+    if (!e.moving.isEmpty()) return e.moving;
     return e.step == FtpStep::Kept ? e.aside : QString();
 }
 
@@ -455,7 +496,15 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
                 break;
         }
     }
-    bool forward = InPlace(set);
+    // The set's last file, once it took its place by a rename straight onto its live file, cannot
+    // go back: that file is gone, cut or not.
+    const auto closing =
+        std::find_if(set.begin(), set.end(), [](const auto& e) { return e.closesSet; });
+    const bool replacedAtOnce =
+        closing != set.end() && closing->earlierSize == kEarlierReplaced &&
+        (closing->step == FtpStep::Placed || closing->step == FtpStep::Kept);
+    bool damaged = replacedAtOnce && closing->cutSize >= 0;
+    bool forward = InPlace(set) || damaged;
     if (forward) {
         // Each file placed is looked at under its name first, as the placement does: cut, it
         // sends the set back.
@@ -467,10 +516,19 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
                 LeaveForLater(s, set, failure.description, nullptr);
                 return false;
             }
+            if (placed.kind == FtpSeen::File && !SameId(e.newId, placed)) {
+                // Another file took the name since: the set is not in place.
+                forward = false;
+                continue;
+            }
             if (placed.kind == FtpSeen::File && placed.size >= 0 && !placed.Holds(e.newSize)) {
                 e.cutSize = placed.size;
                 s.Note({e});
-                forward = false;
+                if (replacedAtOnce && &e == &*closing) {
+                    damaged = true;
+                } else {
+                    forward = false;
+                }
             }
         }
     }
@@ -479,11 +537,30 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
             if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
         }
         s.Note(set);
-        const auto closing =
-            std::find_if(set.begin(), set.end(), [](const auto& e) { return e.closesSet; });
-        Recovered(s, QStringLiteral("Every file of the set that ends with ") + closing->final +
-                         QStringLiteral(" took its place: the set stays, and what it set aside "
-                                        "goes"));
+        if (damaged) {
+            // Someone has to publish it again: nothing here has the file to send.
+            s.Post([path = EventLoop::OwnText(closing->final), cut = closing->cutSize,
+                    sent = closing->newSize](FtpEvents* owner) {
+                emit owner->OnLiveFileDamaged(
+                    path, QStringLiteral("the server holds ") + QString::number(cut) +
+                              QStringLiteral(" of its ") + QString::number(sent) +
+                              QStringLiteral(" bytes, and the file it replaced is gone"));
+            });
+        }
+        QString line = QStringLiteral("Every file of the set that ends with ") + closing->final +
+                       QStringLiteral(" took its place: the set stays, and what it set aside goes");
+        // Its caller learnt only that the set did not take its place at once: what it publishes
+        // is live, and not marked as published; unless its last file is damaged, which is told.
+        if (damaged) {
+            line += QStringLiteral("; ") + closing->final +
+                    QStringLiteral(" is not whole, and the file it replaced is gone");
+        } else if (!closing->publishes.isEmpty()) {
+            line += QStringLiteral("; ") + closing->publishes +
+                    QStringLiteral(
+                        " is live on the server, and not marked as published: publish "
+                        "it again to mark it");
+        }
+        Recovered(s, line);
     } else {
         std::reverse(set.begin(), set.end());
     }

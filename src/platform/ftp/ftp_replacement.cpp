@@ -44,26 +44,76 @@ QString ReplyTo(const FtpSession& s, const QByteArray& command) {
     return exchange != nullptr ? QString::fromUtf8(exchange->reply) : QString();
 }
 
-// What the server shows under path, where a file of size bytes was just stored: a failure unless
-// it holds that size; where it tells nothing, the store's own answer stands, but a cancel that
-// stopped the look still stops the operation. held: the size seen.
-FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, qint64& held) {
+// What a look shows under path, where a file was just stored; a look that failed tells nothing,
+// but a cancel that stopped it stops the operation (failure).
+FtpSeen LookAtStored(FtpSession& s, const QString& path, FtpOutcome& failure) {
+    FtpOutcome lost;
+    const FtpSeen seen = Look(s, FolderOf(path), {path}, &lost).front();
+    if (lost.code == FtpResult::Cancelled) failure = lost;
+    return seen;
+}
+
+// The file of size bytes just stored under path, as seen: whole, or a failure. Where no look told
+// its size (no MLST or SIZE of it, no listing line naming it with one), it is read back first: a
+// store's answer is no proof that the file is whole. where: the name's words in the line that says
+// how the file was seen whole ("under its temporary name"). held: the size seen, -1 for none.
+FtpOutcome Judged(FtpSession& s, const QString& path, qint64 size, FtpSeen seen,
+                  const QString& where, qint64& held) {
     held = -1;
-    FtpOutcome failure;
-    const FtpSeen seen = Look(s, FolderOf(path), {path}, &failure).front();
-    if (failure.code == FtpResult::Cancelled) return failure;
-    if (seen.kind == FtpSeen::Unknown || (seen.kind == FtpSeen::File && seen.size < 0)) return {};
-    if (seen.kind == FtpSeen::File) held = seen.size;
-    if (seen.Holds(size)) return {};
+    QString refusal;
+    if (!seen.Sized() && seen.kind != FtpSeen::Absent && seen.kind != FtpSeen::Folder) {
+        FtpOutcome failure;
+        seen = ReadBack(s, path, &refusal, &failure);
+        if (failure.code != FtpResult::Ok) return failure;
+    }
+    if (seen.Sized()) held = seen.size;
+    if (seen.Holds(size)) {
+        Recovered(s, QStringLiteral("Seen whole ") + where + QStringLiteral(", ") +
+                         WayText(seen.way) + QStringLiteral(": ") + SeenText(path, seen));
+        return {};
+    }
     if (seen.kind == FtpSeen::File) {
         return {FtpResult::UploadCut,
-                QStringLiteral("The server holds ") + QString::number(seen.size) +
-                    QStringLiteral(" of the ") + QString::number(size) +
-                    QStringLiteral(" bytes sent under ") + path +
+                (seen.way == FtpSeen::ReadBack ? QStringLiteral("The server sends back ")
+                                               : QStringLiteral("The server holds ")) +
+                    QString::number(seen.size) + QStringLiteral(" of the ") +
+                    QString::number(size) + QStringLiteral(" bytes sent under ") + path +
                     QStringLiteral(", though it answered the store as whole")};
+    }
+    if (seen.kind == FtpSeen::Unknown) {
+        return {FtpResult::UploadUnseen,
+                QStringLiteral("Nothing tells whether the file sent is whole on the server: it "
+                               "describes nothing under ") +
+                    path +
+                    QStringLiteral(" (no MLST or SIZE of it, no listing line naming it "
+                                   "with a size), and would not send it back (") +
+                    refusal + QLatin1Char(')')};
     }
     return {FtpResult::UploadMissing,
             QStringLiteral("Just sent, the file is not on the server: ") + SeenText(path, seen)};
+}
+
+// Looks at the file just stored under path, and judges it; id, when given, receives what the
+// server's facts tell of it (FtpSeen::id).
+FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, const QString& where,
+                  qint64& held, QString* id = nullptr) {
+    held = -1;
+    FtpOutcome failure;
+    const FtpSeen seen = LookAtStored(s, path, failure);
+    if (failure.code != FtpResult::Ok) return failure;
+    if (id != nullptr) *id = QString::fromUtf8(seen.id);
+    return Judged(s, path, size, seen, where, held);
+}
+
+// Whether the failed store of a file to path may have made a file there: the server answered its
+// STOR with a preliminary reply (it opened the file), or not at all. One refused outright, or never
+// sent, made nothing.
+bool StoreOpened(const FtpSession& s, const QString& path) {
+    // The library stores from within the file's folder, under its bare name.
+    const FtpExchange* store = s.ExchangeOf(Command("STOR", BareName(path)));
+    return store != nullptr &&
+           (store->codes.isEmpty() ||
+            std::any_of(store->codes.begin(), store->codes.end(), [](int c) { return c < 200; }));
 }
 
 // The file goes under its final name. existed: a live file stood there, which a failed store
@@ -71,18 +121,12 @@ FtpOutcome Verify(FtpSession& s, const QString& path, qint64 size, qint64& held)
 FtpOutcome StoreInPlace(FtpSession& s, const FtpUpload& upload, bool existed, qint64& held) {
     held = -1;
     FtpOutcome stored = upload.store(upload.final);
-    bool opened = true;
     if (stored.code == FtpResult::Ok) {
-        stored = Verify(s, upload.final, upload.size, held);
+        stored = Verify(s, upload.final, upload.size, QStringLiteral("under its name"), held);
         if (stored.code != FtpResult::UploadCut) return stored;
-    } else {
-        // The library stores from within the file's folder, under its bare name.
-        const FtpExchange* store = s.ExchangeOf(Command("STOR", BareName(upload.final)));
-        opened = store != nullptr &&
-                 (store->codes.isEmpty() || std::any_of(store->codes.begin(), store->codes.end(),
-                                                        [](int c) { return c < 200; }));
+    } else if (!StoreOpened(s, upload.final)) {
+        return stored;
     }
-    if (!opened) return stored;
     if (!existed) {
         // A cut file under a name that was free: nothing had it, nothing keeps it.
         const TidyScope tidy(s);
@@ -102,13 +146,27 @@ void RemoveStaged(FtpSession& s, const FtpJournalEntry& entry) {
     RepairEntries(s, {entry}, RepairTime::AtOnce);
 }
 
+// After a store that failed: the temporary file it may have made is removed; a store that the
+// server refused outright made none, and its entry only goes.
+void DropStaged(FtpSession& s, const FtpJournalEntry& entry) {
+    if (StoreOpened(s, entry.temporary)) {
+        RemoveStaged(s, entry);
+    } else {
+        s.Forget(entry);
+    }
+}
+
 // A file just stored under a temporary name starting with a dot, which the server does not
-// describe: it goes under the name without the dot, where a look tells its size before any live
-// name is touched, and so do the connection's later uploads. A rename the server will not make
-// leaves it where it is, on the store's word.
+// describe (it answers no MLST or SIZE of it, and its listing shows no such name): it goes under
+// the name without the dot, where a look may tell its size before any live name is touched, and so
+// do the connection's later uploads. A rename the server will not make leaves it where it is, to
+// be read back there. seen: what a look shows where the file then stands.
 FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
-                       FtpJournalEntry& entry, qint64& held) {
-    const QString plain = TemporaryPath(upload.final, true);
+                       FtpJournalEntry& entry, FtpSeen& seen) {
+    const QString plain = TemporaryPath(upload.final, true, manners.mark);
+    // Whatever becomes of the rename, the journal names both places the file may stand.
+    entry.moving = plain;
+    s.Note({entry});
     FtpOutcome moved;
     Answer answer = Rename(s, entry.temporary, plain, moved);
     if (answer == Answer::Unknown) {
@@ -117,10 +175,13 @@ FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manne
         s.Drop();
         switch (Probe(s, entry.temporary)) {
             case Presence::Missing: answer = Answer::Done; break;
-            case Presence::There: return {};
+            case Presence::There: answer = Answer::NotDone; break;
             case Presence::Unknown: return moved;
         }
     }
+    if (answer == Answer::Done) entry.temporary = plain;
+    entry.moving.clear();
+    s.Note({entry});
     if (answer == Answer::Missing) {
         return {FtpResult::UploadMissing,
                 QStringLiteral("The file sent is missing on the server, by its answer to RNFR ") +
@@ -128,24 +189,35 @@ FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manne
                     ReplyTo(s, Command("RNFR", entry.temporary))};
     }
     if (answer != Answer::Done) return {};
-    entry.temporary = plain;
-    s.Note({entry});
     if (!manners.plainTemporary) {
         manners.plainTemporary = true;
         Recovered(s, QStringLiteral("The server does not tell what it holds under a name starting "
                                     "with a dot: files are sent under temporary names without "
                                     "it, so that each is seen whole before it takes its place"));
     }
-    return Verify(s, plain, upload.size, held);
+    FtpOutcome failure;
+    seen = LookAtStored(s, plain, failure);
+    return failure;
 }
 
 // One file of a set taking its place.
 class Placement {
 public:
-    enum Result { Placed, RenamesRefused, Failed, Undecided };
+    // Damaged: the set's last file replaced its live file at once and stays cut under its name,
+    // sent again or not: the earlier file it replaced is gone.
+    enum Result { Placed, RenamesRefused, Failed, Undecided, Damaged };
 
-    Placement(FtpSession& s, FtpJournalEntry& e, FtpManners& manners, bool last, bool first)
-        : s_(s), e_(e), manners_(manners), folder_(FolderOf(e.final)), last_(last), first_(first) {}
+    // upload: the file, to be sent again should the server cut it as the rename onto its live
+    // file replaces that one.
+    Placement(FtpSession& s, FtpJournalEntry& e, const FtpUpload& upload, FtpManners& manners,
+              bool last, bool first)
+        : s_(s),
+          e_(e),
+          upload_(upload),
+          manners_(manners),
+          folder_(FolderOf(e.final)),
+          last_(last),
+          first_(first) {}
 
     // last: the last file of the set, which the server may replace at once, once it was seen
     // whole under its temporary name. first: the first, whose refusals tell whether the server
@@ -181,7 +253,7 @@ private:
     // The final name and its aside names, as a look sees them.
     std::vector<FtpSeen> LookAt(bool plain) {
         QStringList names{e_.final};
-        for (int i = 0; i < kAsideNames; ++i) names << AsidePath(e_.final, i, plain);
+        for (int i = 0; i < kAsideNames; ++i) names << AsidePath(e_.final, i, plain, manners_.mark);
         return Look(s_, folder_, names);
     }
 
@@ -200,14 +272,16 @@ private:
         e_.earlierSize = kNoEarlierFile;
         e_.step = FtpStep::Sending;
         s_.Note({e_});
-        if (answer_ == Answer::Missing) return Missing();
+        if (answer_ == Answer::Missing || answer_ == Answer::SourceRefused) {
+            return NotRenamable(answer_);
+        }
         return Fail(renamed);
     }
 
     // The server said that the temporary file took the final name: nothing is left under it. The
     // file is looked at there before anything goes on: a server may cut a file as it renames it
-    // (a copy onto a disk that fills up), and one that described no temporary name never showed
-    // it whole.
+    // (a copy onto a disk that fills up). Where no look tells, the rename's answer stands: the
+    // file was seen whole under its temporary name.
     Result Done() {
         e_.step = FtpStep::Placed;
         e_.temporary.clear();
@@ -215,24 +289,105 @@ private:
         FtpOutcome failure;
         const FtpSeen placed = Look(s_, folder_, {e_.final}, &failure).front();
         if (failure.code == FtpResult::Cancelled) return Fail(failure);
-        if (placed.Holds(e_.newSize) || placed.kind == FtpSeen::Unknown ||
-            (placed.kind == FtpSeen::File && placed.size < 0)) {
+        if (placed.kind == FtpSeen::File && !SameId(e_.newId, placed)) {
+            // The server's facts tell another file there than the one sent: another copy of the
+            // program publishing the same file at the same moment may have set this one aside and
+            // put its own in its place. Nothing of it is touched; the set does not take its place.
+            return Fail({FtpResult::UploadMissing,
+                         QStringLiteral("Another file than the one sent holds ") + e_.final +
+                             QStringLiteral(" once renamed onto it, by the server's facts (") +
+                             QString::fromUtf8(placed.id) + QStringLiteral(", not ") + e_.newId +
+                             QStringLiteral("): another copy of this program publishing it at "
+                                            "the same time, maybe; it is left as it is")});
+        }
+        if (placed.Holds(e_.newSize)) {
+            Recovered(s_, QStringLiteral("Seen whole under its name, ") + WayText(placed.way) +
+                              QStringLiteral(": ") + SeenText(e_.final, placed));
+            return Placed;
+        }
+        if (!placed.Sized() && placed.kind != FtpSeen::Absent && placed.kind != FtpSeen::Folder) {
+            Recovered(s_, QStringLiteral("In place on the rename's answer: no look tells what "
+                                         "the server holds under ") +
+                              e_.final +
+                              QStringLiteral(", where the file took its name once seen whole "
+                                             "under its temporary name"));
             return Placed;
         }
         if (placed.kind == FtpSeen::File) {
-            // This program's file, cut by the server: the set goes back, and it with it.
+            // This program's file, cut by the server: the set goes back, and it with it, unless
+            // it replaced its live file at once, which nothing brings back.
             e_.cutSize = placed.size;
             s_.Note({e_});
-            return Fail({FtpResult::UploadCut,
-                         QStringLiteral("The server holds ") + QString::number(placed.size) +
-                             QStringLiteral(" of the ") + QString::number(e_.newSize) +
-                             QStringLiteral(" bytes sent under ") + e_.final +
-                             QStringLiteral(", though it answered the store as whole and the "
-                                            "rename as done")});
+            const FtpOutcome cut{FtpResult::UploadCut,
+                                 QStringLiteral("The server holds ") +
+                                     QString::number(placed.size) + QStringLiteral(" of the ") +
+                                     QString::number(e_.newSize) +
+                                     QStringLiteral(" bytes sent under ") + e_.final +
+                                     QStringLiteral(", though it answered the store as whole and "
+                                                    "the rename as done")};
+            if (e_.earlierSize == kEarlierReplaced && !sentAgain_) return SendAgain(cut);
+            if (e_.earlierSize == kEarlierReplaced) return DamagedLive(cut);
+            return Fail(cut);
         }
         return Fail({FtpResult::UploadMissing, QStringLiteral("Just put in its place, the file is "
                                                               "not on the server: ") +
                                                    SeenText(e_.final, placed)});
+    }
+
+    // The set's last file replaced its live file at once, and the server cut it doing so: its
+    // earlier file is gone, and the files of the set placed before it, which it names, stay. It is
+    // sent once more under its temporary name, seen whole there, and takes its name again.
+    Result SendAgain(const FtpOutcome& cut) {
+        sentAgain_ = true;
+        Recovered(s_, cut.description + QStringLiteral(": the live file it replaced is gone, so it "
+                                                       "is sent again"));
+        e_.temporary =
+            TemporaryPath(e_.final, manners_.plainNames || manners_.plainTemporary, manners_.mark);
+        s_.Note({e_});
+        qint64 held = -1;
+        FtpOutcome again = upload_.store(e_.temporary);
+        if (again.code == FtpResult::Ok) {
+            again = Verify(s_, e_.temporary, e_.newSize, QStringLiteral("under its temporary name"),
+                           held, &e_.newId);
+        }
+        if (again.code == FtpResult::Ok) {
+            FtpOutcome renamed;
+            answer_ = Rename(s_, e_.temporary, e_.final, renamed);
+            if (answer_ == Answer::Done) {
+                e_.cutSize = -1;
+                return Done();
+            }
+            if (answer_ == Answer::Unknown) {
+                // RNFR of the temporary name tells whether it took the name; either way nothing
+                // brings back the file it replaced.
+                Renamed done = Renamed::Unknown;
+                {
+                    const TidyScope tidy(s_);
+                    s_.Drop();
+                    done = WasRenamed(s_, e_);
+                }
+                if (done == Renamed::Yes) {
+                    e_.cutSize = -1;
+                    return Done();
+                }
+            }
+            again = renamed;
+        }
+        return DamagedLive({FtpResult::LiveFileDamaged, again.description});
+    }
+
+    // The set's last file stays cut under its live name: what the server holds is told, and the
+    // set stays as it is (its earlier files set aside go once the set is kept).
+    Result DamagedLive(const FtpOutcome& why) {
+        const FtpSeen now = Look(s_, folder_, {e_.final}).front();
+        outcome_ = {FtpResult::LiveFileDamaged,
+                    QStringLiteral("The live file is damaged: ") + SeenText(e_.final, now) +
+                        QStringLiteral(" of the ") + QString::number(e_.newSize) +
+                        QStringLiteral(" bytes sent, and the file it replaced is gone (") +
+                        why.description + QLatin1Char(')')};
+        if (now.Sized()) e_.cutSize = now.size;
+        s_.Note({e_});
+        return Damaged;
     }
 
     // The rename onto the final name went unanswered: the server's answer to RNFR of the
@@ -256,6 +411,8 @@ private:
                     e_.earlierSize = kNoEarlierFile;
                     e_.step = FtpStep::Sending;
                     s_.Note({e_});
+                } else if (e_.asideDone) {
+                    NotPlacedAfterSetAside();
                 }
                 return Fail(renamed);
             case Renamed::Unknown: break;
@@ -266,12 +423,13 @@ private:
         return Undecided;
     }
 
-    // RNFR of the temporary file was refused: the server does not hold it any more, and nothing
-    // of the set takes its place.
+    // RNFR of the temporary file was refused: with 550 (answer Missing) the server does not hold
+    // it any more, with another 5xx it will not rename it; nothing of the set takes its place.
     // A server that holds the file whole and will not rename it (an account without the right to
-    // rename) answers RNFR as one that lost it does: where nothing was set aside yet, a look tells
-    // the two apart, and the set's first file refused so tells that the server refuses renames.
-    Result Missing() {
+    // rename) may answer RNFR as one that lost it does: where nothing was set aside yet, a look
+    // tells the two apart, and the set's first file refused so tells that the server refuses
+    // renames.
+    Result NotRenamable(Answer answer) {
         const QString reply = ReplyTo(s_, Command("RNFR", e_.temporary));
         if (!e_.asideDone && Look(s_, folder_, {e_.temporary}).front().Holds(e_.newSize)) {
             if (first_) {
@@ -281,6 +439,10 @@ private:
             return Fail(
                 {kPlacementRefused, QStringLiteral("The server refused to rename ") + e_.temporary +
                                         QStringLiteral(", which it holds whole: ") + reply});
+        }
+        if (answer == Answer::SourceRefused) {
+            return Fail({kPlacementRefused, QStringLiteral("The server refused to rename ") +
+                                                e_.temporary + QStringLiteral(": ") + reply});
         }
         return Fail({FtpResult::UploadMissing,
                      QStringLiteral("The file sent is missing on the server, by its answer to "
@@ -331,7 +493,7 @@ private:
     // nothing will put back. Told as an incident, and left as it is. seen: the look of LookAt;
     // where it cannot see the aside name, the server's answer to RNFR of it tells.
     void TellUnrecordedAside(const std::vector<FtpSeen>& seen) {
-        const QString name = AsidePath(e_.final, 0, manners_.plainNames);
+        const QString name = AsidePath(e_.final, 0, manners_.plainNames, manners_.mark);
         const FtpSeen& at = seen[1];
         if (Recorded(name)) return;
         const bool there = at.kind == FtpSeen::File ||
@@ -356,7 +518,7 @@ private:
         const FtpSeen live = seen.front();
         QString refusals;
         for (int i = 0; i < kAsideNames; ++i) {
-            const QString name = AsidePath(e_.final, i, manners_.plainNames);
+            const QString name = AsidePath(e_.final, i, manners_.plainNames, manners_.mark);
             const FtpSeen& at = seen[size_t(i) + 1];
             if (at.kind == FtpSeen::Folder) continue;
             // A name no look can see is asked about: a server may replace what stands under the
@@ -372,15 +534,20 @@ private:
             e_.step = FtpStep::SettingAside;
             if (!s_.Note({e_})) return WithoutJournal();
             FtpOutcome moved;
-            switch (Rename(s_, e_.final, name, moved)) {
+            const Answer answer = Rename(s_, e_.final, name, moved);
+            switch (answer) {
                 case Answer::Done: return PlaceAfterSetAside();
-                case Answer::Missing: {
+                case Answer::Missing:
+                case Answer::SourceRefused: {
                     const QString reply = ReplyTo(s_, Command("RNFR", e_.final));
                     NotSetAside();
-                    // The server's word that nothing stands under the final name, where no look
-                    // could tell; a live file that a look saw is one it will not rename: would it
-                    // rename the upload at all? Tried onto the free aside name.
-                    if (live.kind == FtpSeen::Unknown) return OntoFreeName();
+                    // A 550 is the server's word that nothing stands under the final name, where
+                    // no look could tell; a live file that a look saw, or another refusal, is a
+                    // file it will not rename: would it rename the upload at all? Tried onto the
+                    // free aside name.
+                    if (answer == Answer::Missing && live.kind == FtpSeen::Unknown) {
+                        return OntoFreeName();
+                    }
                     if (at.kind == FtpSeen::Absent) return RefusedOntoFreeAside(name, reply, moved);
                     return Fail({kPlacementRefused,
                                  QStringLiteral("The server refused to set the live file aside: "
@@ -415,7 +582,9 @@ private:
     // will not rename onto a file.
     Result WithoutJournal() {
         NotSetAside();
-        const QString why = s_.journal != nullptr ? s_.journal->Unwritten() : QString();
+        const QString why = s_.journal != nullptr
+                                ? s_.journal->Unwritten()
+                                : QStringLiteral("no journal was given to this component");
         const QString unwritten =
             QStringLiteral("The journal of the files left on FTP servers cannot be written (") +
             why + QStringLiteral("), so no live file is set aside, and ");
@@ -446,14 +615,24 @@ private:
         e_.step = FtpStep::Placing;
         s_.Note({e_});
         FtpOutcome renamed;
-        switch (Rename(s_, e_.temporary, e_.final, renamed)) {
+        const Answer answer = Rename(s_, e_.temporary, e_.final, renamed);
+        switch (answer) {
             case Answer::Done: return Done();
             case Answer::Unknown: return Unanswered(renamed);
-            case Answer::Missing: return Missing();
+            case Answer::Missing:
+            case Answer::SourceRefused: NotPlacedAfterSetAside(); return NotRenamable(answer);
             case Answer::Refused:
             case Answer::NotDone: break;
         }
+        NotPlacedAfterSetAside();
         return Fail(renamed);
+    }
+
+    // The live file is aside, and the server said that the temporary file did not take its name:
+    // the name holds nothing until the earlier file is back.
+    void NotPlacedAfterSetAside() {
+        e_.step = FtpStep::SettingAside;
+        s_.Note({e_});
     }
 
     void NotSetAside() {
@@ -478,7 +657,16 @@ private:
     Result RefusedOntoFreeAside(const QString& name, const QString& reply,
                                 const FtpOutcome& moved) {
         FtpOutcome probed;
-        switch (Rename(s_, e_.temporary, name, probed)) {
+        e_.moving = name;
+        s_.Note({e_});
+        const Answer answer = Rename(s_, e_.temporary, name, probed);
+        // Unanswered, the upload may stand under either name, which the journal keeps for the
+        // repair that follows.
+        if (answer != Answer::Unknown) {
+            e_.moving.clear();
+            s_.Note({e_});
+        }
+        switch (answer) {
             case Answer::Refused:
                 if (!first_) return Fail(moved);
                 refusal_ = QString::fromUtf8(s_.lastReply);
@@ -490,7 +678,8 @@ private:
                 return Fail({kPlacementRefused,
                              QStringLiteral("The server refused to set the live file aside: ") +
                                  e_.final + QStringLiteral(" (") + reply + QLatin1Char(')')});
-            case Answer::Missing: return Missing();
+            case Answer::Missing:
+            case Answer::SourceRefused: return NotRenamable(answer);
             case Answer::NotDone:
             case Answer::Unknown: break;
         }
@@ -522,11 +711,13 @@ private:
 
     FtpSession& s_;
     FtpJournalEntry& e_;
+    const FtpUpload& upload_;
     FtpManners& manners_;
     const QString folder_;
     const bool last_;
     const bool first_;
     bool directTried_ = false;
+    bool sentAgain_ = false;
     FtpOutcome outcome_;
     Answer answer_ = Answer::NotDone;
     QString reply_;
@@ -535,13 +726,13 @@ private:
 
 }  // namespace
 
-QString TemporaryPath(const QString& finalPath, bool plain) {
-    return Prefixed(finalPath, QStringLiteral(".part"), plain);
+QString TemporaryPath(const QString& finalPath, bool plain, const QString& mark) {
+    return Prefixed(finalPath, QLatin1Char('.') + mark + QStringLiteral(".part"), plain);
 }
 
-QString AsidePath(const QString& finalPath, int index, bool plain) {
+QString AsidePath(const QString& finalPath, int index, bool plain, const QString& mark) {
     return Prefixed(finalPath,
-                    QStringLiteral(".old") +
+                    QLatin1Char('.') + mark + QStringLiteral(".old") +
                         (index > 0 ? QLatin1Char('.') + QString::number(index) : QString()),
                     plain);
 }
@@ -557,7 +748,8 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
     entry.seenWhole = false;
     entry.cutSize = -1;
     entry.step = FtpStep::Sending;
-    entry.temporary = TemporaryPath(upload.final, manners.plainNames || manners.plainTemporary);
+    entry.temporary =
+        TemporaryPath(upload.final, manners.plainNames || manners.plainTemporary, manners.mark);
     // What earlier sets left of this name under its temporary name, or a new file of theirs under
     // the final name, is this upload's to replace; an earlier file to put back, the aside copy of a
     // set in place and a leftover under another name stay theirs.
@@ -580,24 +772,30 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
         const bool dotted = BareName(entry.temporary).startsWith(QLatin1Char('.'));
         const QString refused =
             dotted ? NameRefusal(s, Command("STOR", BareName(entry.temporary)), true) : QString();
-        RemoveStaged(s, entry);
+        DropStaged(s, entry);
         if (refused.isEmpty()) return stored;
         // The temporary name itself may be what the server refuses: one without a dot is tried,
         // and a refusal of that one too leaves the first refusal standing.
-        entry.temporary = TemporaryPath(upload.final, true);
+        entry.temporary = TemporaryPath(upload.final, true, manners.mark);
         s.Note({entry});
         const FtpOutcome again = upload.store(entry.temporary);
         if (again.code != FtpResult::Ok) {
-            RemoveStaged(s, entry);
+            DropStaged(s, entry);
             return stored;
         }
         manners.plainNames = true;
         AnnouncePlainNames(s, refused);
     }
-    FtpOutcome checked = Verify(s, entry.temporary, upload.size, held);
-    if (checked.code == FtpResult::Ok && held < 0 &&
+    FtpOutcome checked;
+    FtpSeen seen = LookAtStored(s, entry.temporary, checked);
+    if (checked.code == FtpResult::Ok && seen.dotHidden &&
         BareName(entry.temporary).startsWith(QLatin1Char('.'))) {
-        checked = Describable(s, upload, manners, entry, held);
+        checked = Describable(s, upload, manners, entry, seen);
+    }
+    entry.newId = QString::fromUtf8(seen.id);
+    if (checked.code == FtpResult::Ok) {
+        checked = Judged(s, entry.temporary, upload.size, seen,
+                         QStringLiteral("under its temporary name"), held);
     }
     entry.seenWhole = checked.code == FtpResult::Ok && held == upload.size;
     if (checked.code != FtpResult::Ok) {
@@ -615,9 +813,20 @@ FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
     if (staged.empty()) return {};
     staged.back().closesSet = true;
     for (size_t k = 0; k < staged.size(); ++k) {
-        Placement placement(s, staged[k], manners, k + 1 == staged.size(), k == 0);
+        Placement placement(s, staged[k], uploads[k], manners, k + 1 == staged.size(), k == 0);
         const Placement::Result result = placement.Run();
         if (result == Placement::Placed) continue;
+        if (result == Placement::Damaged) {
+            // Nothing brings back the live file that the set's last file replaced: the set stays,
+            // the files before it that it names among them, and what it set aside goes.
+            for (FtpJournalEntry& e : staged) {
+                if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
+            }
+            s.Note(staged);
+            const TidyScope tidy(s);
+            RepairEntries(s, staged, RepairTime::AtOnce, &left);
+            return placement.Outcome();
+        }
         if (result == Placement::RenamesRefused) {
             manners.renamesRefused = true;
             AnnounceRefusal(s, placement.Refusal());

@@ -2,11 +2,12 @@
 // final name empty or cut for good: each file goes first under a temporary name, and counts as
 // sent only once a look shows it there at the size sent (a server that does not describe names
 // starting with a dot gets it under a temporary name without the dot, where it can be seen; where
-// the server tells no size at all, the store's own answer stands); once every one is there, each
-// takes its final name in turn, the last one last, and is looked at there: a file seen at another
-// size than was sent fails the set. The live file (but the last one's, which the server may
-// replace at once once it was seen whole) is renamed to an aside name first, so that a failure of
-// any later step can put every earlier file back; it is set aside only once the journal holds
+// no look tells its size, it is read back); once every one is there, each takes its final name in
+// turn, the last one last, and is looked at there: a file seen at another size than was sent, or
+// another file than the one sent, fails the set. The live file (but the last one's, which the
+// server may replace at once once it was seen whole, and which is sent again should that rename
+// cut it) is renamed to an aside name first, so that a failure of any later step can put every
+// earlier file back; it is set aside only once the journal holds
 // the step on disk (ftp_journal.h): without the journal, the upload replaces it at once where the
 // server allows, or the set fails first. Each step is judged on its own reply; a rename that went
 // unanswered by the server's answer to RNFR of its source, and the set goes on or back by it, or
@@ -39,11 +40,15 @@ struct FtpManners {
     // It does not describe names starting with a dot: temporary names go without it, so that each
     // file is seen whole before it takes its place.
     bool plainTemporary = false;
+    // What this copy of the program's temporary and aside names carry (FtpJournal::Mark), so that
+    // two copies publishing the same files never take each other's.
+    QString mark;
 };
 
-// The temporary and aside names of a final path, with a leading dot unless plain.
-QString TemporaryPath(const QString& finalPath, bool plain);
-QString AsidePath(const QString& finalPath, int index, bool plain);
+// The temporary and aside names of a final path (".name.MARK.part", ".name.MARK.old"), with a
+// leading dot unless plain.
+QString TemporaryPath(const QString& finalPath, bool plain, const QString& mark);
+QString AsidePath(const QString& finalPath, int index, bool plain, const QString& mark);
 
 // Sends the upload under its temporary name and looks at what the server holds there; entry (its
 // server and set given) becomes the file's journal entry. A server that refuses the temporary name

@@ -159,6 +159,13 @@ size_t FtpSession::OnBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+size_t FtpSession::OnCount(char*, size_t size, size_t count, void* user) {
+    auto* s = static_cast<FtpSession*>(user);
+    s->Stir();
+    s->counted += qint64(size * count);
+    return size * count;
+}
+
 // The end of the data is given to the library only once the system has sent what it holds: on a
 // slow uplink the system may hold minutes of a small file whole from the first second, and the
 // upload's connection itself, not a shadow of it kept after its close, is watched until every
@@ -461,6 +468,21 @@ FtpOutcome FtpSession::List(const QString& folder, bool report, bool hidden) {
         report);
 }
 
+FtpOutcome FtpSession::Count(const QString& path) {
+    counted = 0;
+    return Perform(
+        Url(path, false),
+        [this](CurlOptions& options) {
+            // Without the size asked first: a server that describes no name starting with a dot
+            // answers SIZE 550, which the library would take for a missing file, and sends it all
+            // the same.
+            options.Set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L)
+                .Set(CURLOPT_WRITEFUNCTION, &FtpSession::OnCount)
+                .Set(CURLOPT_WRITEDATA, this);
+        },
+        false);
+}
+
 const FtpExchange* FtpSession::ExchangeOf(const QByteArray& command) const {
     for (auto it = exchanges.crbegin(); it != exchanges.crend(); ++it) {
         if (it->command == command) return &*it;
@@ -499,7 +521,8 @@ bool FtpSession::OffersMlst(const QString& folder) {
 
 bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
                       const std::vector<FtpJournalEntry>& drop) {
-    if (journal == nullptr) return true;
+    // No journal is one that cannot be written: no step that needs a later put-back is taken.
+    if (journal == nullptr) return false;
     QString fault;
     const bool kept = journal->Change(put, drop, fault);
     // A failure that goes on is told once; the journal keeps its text.

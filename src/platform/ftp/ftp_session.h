@@ -86,6 +86,10 @@ struct FtpSession {
     int lastReplyCode = 0;
     QList<FtpExchange> exchanges;
     QByteArray body;
+    // The bytes of a file read back (Count), counted, not kept.
+    qint64 counted = 0;
+    // The servers whose listing held a line this component could not read: told once each.
+    QStringList unreadTold;
     std::FILE* source = nullptr;
     QString transferName;
     qint64 transferTotal = 0;
@@ -162,6 +166,8 @@ struct FtpSession {
     // The LIST answer of folder (absolute) into body; with hidden, asked with "-a", which many
     // servers take for the names they leave out of a plain listing.
     FtpOutcome List(const QString& folder, bool report, bool hidden = false);
+    // The file at path (absolute) read back (RETR), its bytes counted into counted and dropped.
+    FtpOutcome Count(const QString& path);
     // What the last request's exchange for command shows, searched from its end: nullptr when the
     // command was never sent.
     const FtpExchange* ExchangeOf(const QByteArray& command) const;
@@ -171,7 +177,8 @@ struct FtpSession {
 
     // Writes down entries put and dropped in the journal; a failed write is told through the
     // component's journal event (the memory keeps the change). True once the journal file holds
-    // the change: a step that needs a later put-back is taken only then.
+    // the change (never without a journal, or with one kept in memory only): a step that needs a
+    // later put-back is taken only then.
     bool Note(const std::vector<FtpJournalEntry>& put,
               const std::vector<FtpJournalEntry>& drop = {});
     void Forget(const FtpJournalEntry& entry) { Note({}, {entry}); }
@@ -246,6 +253,7 @@ private:
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static size_t OnCount(char* data, size_t size, size_t count, void* user);
     static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user);
     static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
     static curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address);

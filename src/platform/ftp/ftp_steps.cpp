@@ -1,6 +1,7 @@
 // The steps of ftp_steps.h. FTP's 550 is "not available": missing, or refused. Only the reply to
 // RNFR names a file that must be there for the command to go on, so only a 550 to RNFR is read as
-// "not there"; a 550 to DELE or RNTO may be either.
+// "not there"; a 550 to DELE or RNTO may be either, and another 5xx to RNFR (a 502, a 530, a 553)
+// refuses the rename without a word on the file.
 #include "platform/ftp/ftp_steps.h"
 
 namespace Net {
@@ -25,20 +26,24 @@ QByteArray Command(const char* verb, const QString& path) {
     return QByteArray(verb) + ' ' + path.toUtf8();
 }
 
-int ReplyCode(const FtpSession& s, const QByteArray& command) {
-    const FtpExchange* exchange = s.ExchangeOf(command);
-    return exchange == nullptr || exchange->codes.isEmpty() ? 0 : exchange->codes.last();
+Answer Reading(const QByteArray& verb, int code) {
+    if (verb == "RNFR") {
+        if (code == kReplyRenamePending) return Answer::Done;
+        if (code == kReplyUnavailable) return Answer::Missing;
+        if (code >= 500) return Answer::SourceRefused;
+        return code >= 400 ? Answer::NotDone : Answer::Unknown;
+    }
+    if (code >= 200 && code < 300) return Answer::Done;
+    if (code >= 500) return Answer::Refused;
+    if (code >= 400) return Answer::NotDone;
+    return Answer::Unknown;
 }
 
 Answer AnswerTo(const FtpSession& s, const QByteArray& command) {
     const FtpExchange* exchange = s.ExchangeOf(command);
     if (exchange == nullptr) return Answer::NotDone;
     if (exchange->codes.isEmpty()) return Answer::Unknown;
-    const int code = exchange->codes.last();
-    if (code >= 200 && code < 300) return Answer::Done;
-    if (code >= 500) return Answer::Refused;
-    if (code >= 400) return Answer::NotDone;
-    return Answer::Unknown;
+    return Reading(command.split(' ').first().toUpper(), exchange->codes.last());
 }
 
 Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome& outcome) {
@@ -46,11 +51,16 @@ Answer Rename(FtpSession& s, const QString& from, const QString& to, FtpOutcome&
                       false);
     if (outcome.code == FtpResult::Ok) return Answer::Done;
     Refused(s, QStringLiteral("Not renamed, ") + from + QStringLiteral(" to ") + to, outcome);
-    const FtpExchange* first = s.ExchangeOf(Command("RNFR", from));
-    if (first == nullptr || first->codes.isEmpty()) return Answer::NotDone;
-    if (first->codes.last() >= 500) return Answer::Missing;
-    if (first->codes.last() != kReplyRenamePending) return Answer::NotDone;
-    return AnswerTo(s, Command("RNTO", to));
+    switch (AnswerTo(s, Command("RNFR", from))) {
+        case Answer::Done: return AnswerTo(s, Command("RNTO", to));
+        case Answer::Missing: return Answer::Missing;
+        case Answer::SourceRefused: return Answer::SourceRefused;
+        // Without an RNTO, nothing was renamed.
+        case Answer::Refused:
+        case Answer::NotDone:
+        case Answer::Unknown: break;
+    }
+    return Answer::NotDone;
 }
 
 Answer Delete(FtpSession& s, const QString& path, FtpOutcome& outcome) {
@@ -70,11 +80,15 @@ QString NameRefusal(const FtpSession& s, const QByteArray& command, bool unavail
 
 Presence Probe(FtpSession& s, const QString& path) {
     s.Quote(FolderOf(path), {QStringLiteral("*RNFR ") + path}, false);
-    switch (ReplyCode(s, Command("RNFR", path))) {
-        case kReplyRenamePending: return Presence::There;
-        case kReplyUnavailable: return Presence::Missing;
-        default: return Presence::Unknown;
+    switch (AnswerTo(s, Command("RNFR", path))) {
+        case Answer::Done: return Presence::There;
+        case Answer::Missing: return Presence::Missing;
+        case Answer::SourceRefused:
+        case Answer::Refused:
+        case Answer::NotDone:
+        case Answer::Unknown: break;
     }
+    return Presence::Unknown;
 }
 
 void Recovered(FtpSession& s, const QString& text) {
