@@ -554,8 +554,10 @@ TEST_F(DailyLog, EachLoggedTextIsOneReadableLineWhateverItHolds) {
         SCOPED_TRACE(texts[i].name);
         EXPECT_TRUE(stamp.match(logged[i]).hasMatch()) << logged[i].toStdString();
         EXPECT_EQ(logged[i].mid(25), texts[i].shown);
-        EXPECT_TRUE(Program.ListeIncidents[0][i].endsWith(" : : :    :" + texts[i].shown))
-            << Program.ListeIncidents[0][i].toStdString();
+        // The incident is the file's line after its day ("dd/MM "), its columns included: the
+        // elapsed one is blank only for lines that came within 20 ms, which a loaded machine
+        // need not keep to.
+        EXPECT_EQ(Program.ListeIncidents[0][i].mid(6), logged[i]);
     }
 }
 
