@@ -82,7 +82,8 @@ public:
     // command may start. One that ends inside a datagram's handling ends with that handling.
     static constexpr int kPauseRetryMs = 10;
     // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
-    // the later lines about the same datagram by its first kNamedChars, escaped either way.
+    // the later lines about the same datagram by its first kNamedChars, escaped either way. A
+    // queued command's run is framed by its whole text, up to kLoggedChars too.
     static constexpr qsizetype kLoggedChars = 1000;
     static constexpr qsizetype kNamedChars = 80;
     static QString Logged(const QString& text);

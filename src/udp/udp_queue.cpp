@@ -19,8 +19,10 @@ namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
 
+// The command whole, as far as the log shows outside text: a command's own line says what it was,
+// a "<SoundFile:" path and all.
 QString Processing(const QString& command, const char* step) {
-    return QStringLiteral("Processing: ") + UdpHub::Named(command) + QLatin1String(step);
+    return QStringLiteral("Processing: ") + UdpHub::Logged(command) + QLatin1String(step);
 }
 
 }  // namespace

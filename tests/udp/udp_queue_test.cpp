@@ -142,6 +142,32 @@ TEST_F(QueueTest, CommandsRunInOrderOneAtATimeWithTheFullPauseBetween) {
     EXPECT_FALSE(udp.TimerUDPActive());
 }
 
+// A run is framed by "Processing: ", the command and ": Start", then the same with ": End", the
+// command whole: a real one with its sound file's path is longer than the start of a datagram
+// that other lines name it by.
+TEST_F(QueueTest, TheFramedLinesOfARunHoldTheWholeCommand) {
+    udp.SetCommandPause(10);
+    const MainWindowLoaded loaded;
+    const QString command = QStringLiteral(
+        "<Do:Podcast><ArticleId:ART00001><NoZone:2><SoundFile:C:\\Brevanta\\Ondivox\\Podcast\\"
+        "Chroniques du matin\\00000001_Podcast.mp3>");
+    ASSERT_GT(command.size(), UdpHub::kNamedChars);
+    peer.Send(port, command);
+    const QString end = QStringLiteral("Processing: ") + command + QStringLiteral(": End");
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(end).isEmpty(); }, 20000));
+    const QStringList lines = setup.LogLinesWith(QString());
+    for (const char* step : {": Start", ": End"}) {
+        const QString text = QStringLiteral("Processing: ") + command + QLatin1String(step);
+        const qsizetype at = lines.indexOf(QRegularExpression(
+            QStringLiteral(".*") + QRegularExpression::escape(text) + QStringLiteral("$")));
+        ASSERT_GT(at, 0) << step;
+        ASSERT_LT(at + 1, lines.size()) << step;
+        const QString frame(text.size(), u'=');
+        EXPECT_TRUE(lines[at - 1].endsWith(frame)) << lines[at - 1].toStdString();
+        EXPECT_TRUE(lines[at + 1].endsWith(frame)) << lines[at + 1].toStdString();
+    }
+}
+
 TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     udp.SetCommandPause(50);
     peer.Send(port, QStringLiteral("<Do:Test><N:held>"));

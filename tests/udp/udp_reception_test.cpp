@@ -485,15 +485,16 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("99:99"))) << line.toStdString();
     }
 
-    // The big one: whole up to the cut once, then by its first characters.
+    // The big one: whole up to the cut where it arrives and where its run is framed, by its first
+    // characters elsewhere.
     const QString note = QStringLiteral("… (65000 characters)");
-    EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + head +
-                                     QString(UdpHub::kLoggedChars - head.size(), u'y') + note));
+    const QString whole = head + QString(UdpHub::kLoggedChars - head.size(), u'y') + note;
+    EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + whole));
     const QString named = head + QString(UdpHub::kNamedChars - head.size(), u'y') + note;
     for (const QString& later :
          {QStringLiteral("UDP: Command: ") + named,
-          QStringLiteral("Processing: ") + named + QStringLiteral(": Start"),
-          QStringLiteral("Processing: ") + named + QStringLiteral(": End")}) {
+          QStringLiteral("Processing: ") + whole + QStringLiteral(": Start"),
+          QStringLiteral("Processing: ") + whole + QStringLiteral(": End")}) {
         EXPECT_EQ(setup.LogLinesWith(later).size(), 1) << later.toStdString();
     }
     EXPECT_EQ(setup.LogLinesWith(head).size(), 4) << "arrival, command, start and end only";
