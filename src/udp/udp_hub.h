@@ -70,9 +70,10 @@ public:
     // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
     // part of it.
     static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
-    // The pause after a command that did work, which lets the suite's programs follow one
-    // command at a time. A command refused at once takes none: a flood of them would otherwise
-    // hold a real command for as many pauses as they are.
+    // The pause after a command that did work (sent something to a server or another program),
+    // which lets the suite's programs follow one command at a time. A command that sent nothing
+    // takes none: a flood of them would otherwise hold a real command for as many pauses as they
+    // are.
     static constexpr int kCommandPauseMs = 2000;
     // The most queued commands the drain asks about again in one turn of the event loop, those
     // read before the base could be asked: each is one look into the base, and those that cannot
@@ -90,8 +91,9 @@ public:
     static QString Named(const QString& text);
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
-    // returns once done, saying whether it did work: the pause follows such a command, and the
-    // next command waits for both. What a command writes until it starts its work is held
+    // returns once done, saying whether it did work (sent something to a server or another
+    // program): the pause follows such a command, and the next command waits for both; the end
+    // line of one that did none says so. What a command writes until it starts its work is held
     // (Lib_Public::HeldRun, which runCommand ends with Lib_Public::RunStartsWork); the lines of one
     // that did none go under the rows' budget, as lines of the row it came to. readCommand reads
     // each text as runCommand would (command_reading.h), without letting events run: a text that
