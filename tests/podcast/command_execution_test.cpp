@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QNetworkDatagram>
 #include <QStringList>
 #include <QTimer>
@@ -75,6 +76,8 @@ public:
         Program.CurrentBase = 0;
         Program.CurrentStation = 1;
         dialog.SetTexteDossier(2, kWorkFolder);
+        // There, as the options dialog makes it: its names are matched without case.
+        QDir().mkpath(Native(kWorkFolder));
         // The publication stands in for one that sends, unless the article is among silent.
         publication_.Set([this](const Podcast::ArticleHandOver& handOver) {
             handed.push_back(handOver);
@@ -260,7 +263,8 @@ TEST(CommandExecutionTest, OnlyACommandWhosePublicationSentSomethingIsFollowedBy
     EXPECT_EQ(udp.UdpCommandQueue(), QStringList{last});
     const QString end = QStringLiteral("Processing: ") + silent + QStringLiteral(": End");
     EXPECT_TRUE(site.Logged(end + QStringLiteral(": nothing sent, no pause")));
-    EXPECT_FALSE(site.Logged(QStringLiteral("Processing: <Do:Podcast><ArticleId:ART00001>: End: ")));
+    EXPECT_FALSE(
+        site.Logged(QStringLiteral("Processing: <Do:Podcast><ArticleId:ART00001>: End: ")));
 }
 
 // Through the queue, a song search refuses an article, then hands two over, whose publications
@@ -336,6 +340,13 @@ const WorkCase kWorkCases[] = {
      "<Do:Podcast><EmissionId:POD00001><NoStation:11>", true},
     {"ASoundFileOutsideTheFolders", "<Do:Podcast><EmissionId:POD00001>",
      "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Elsewhere\\a.mp3>", true},
+    // The ready sound is the file the publication opens, its names taken without case.
+    {"ASoundFileInOtherLetters",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:c:\\WORK\\podcast\\00000001.S48>", true},
+    {"ASoundFileByAnotherWay",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:/Work//x/../Podcast/00000001.s48 >", true},
     {"AnotherEmission", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00002>",
      false},
     {"AnotherArticle", "<Do:Podcast><ArticleId:ART00001>", "<Do:Podcast><ArticleId:ART00002>",

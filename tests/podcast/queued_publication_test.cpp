@@ -1,7 +1,7 @@
 // Podcast commands through the UDP queue with the real publication on a real FTP server: a
 // command whose publication stops before it sends anything (its song's sound cannot be made) takes
 // no pause and says so, so that a thousand of them do not hold a real command back, and none is
-// dropped; two commands naming one ready sound in other letter cases are one work.
+// dropped.
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
