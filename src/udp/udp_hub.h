@@ -70,6 +70,14 @@ public:
     // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
     // part of it.
     static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
+    // Naming a command that could have worked, dropped with the queue full, costs the log at most
+    // this many characters a second, the first drop of a run included: a whole line is about a
+    // kilobyte at most, and a flood of such commands all day long stays below the day's bound for
+    // outside input (some 170 MB of its 256). Past it they are treated as any other drop, and the
+    // rows' count line says how many of them could have worked. The works named in a run of drops
+    // are remembered, so that each is named once a run, up to kNamedDropsKept of them.
+    static constexpr qsizetype kNamedDropCharsPerSecond = 2000;
+    static constexpr qsizetype kNamedDropsKept = 4096;
     // The pause after a command that did work (sent something to a server or another program),
     // which lets the suite's programs follow one command at a time. A command that sent nothing
     // takes none: a flood of them would otherwise hold a real command for as many pauses as they
@@ -216,7 +224,8 @@ private:
     void AppendCommand(const QString& text, const CommandReading& reading,
                        const DatagramLog::Datagram& log);
     // A command past one of the queue's bounds, named by the bound it met; mayWork: it passed the
-    // checks made before a run, and is named in the log once a run of drops, whatever the rate.
+    // checks made before a run, and is named whole in the log once a run of drops, within the
+    // naming's own budget whatever the rows' rate.
     void RefuseCommand(const QString& text, const QString& work, bool mayWork, const QString& bound,
                        const DatagramLog::Datagram& log);
     void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
@@ -225,7 +234,7 @@ private:
     // the second named by its text and the refusal); the counts of all the rows are written when
     // the second is over, by the timer if no datagram comes on any row before.
     void CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                       const QString& text, const QString& refusal = {});
+                       const QString& text, const QString& refusal = {}, bool couldWork = false);
     void WriteDatagramCounts();
 
     // The queue (udp_queue.cpp).
@@ -304,9 +313,11 @@ private:
     bool queueBusy_ = false;
     // Commands are being dropped, the queue being full; the run of drops ends once the queue is
     // down to half its bounds. The works of the dropped commands that could have worked that the
-    // log has named in the run.
+    // log has named whole in the run, by their hashes (at most kNamedDropsKept), and the budget
+    // of those lines.
     bool dropping_ = false;
-    QSet<QString> namedDrops_;
+    QSet<size_t> namedDrops_;
+    SecondBudget namingBudget_{kNamedDropCharsPerSecond};
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
     // A step of the drain (its start at a tick, the next command at the end of a pause) that came

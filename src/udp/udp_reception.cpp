@@ -267,11 +267,14 @@ void UdpHub::DropDatagram(const QString& text, const QString& refusal,
 }
 
 void UdpHub::CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                           const QString& text, const QString& refusal) {
+                           const QString& text, const QString& refusal, bool couldWork) {
     if (log.writes) return;
-    datagramLog_.Counted(log, kind, [&] {
-        return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
-    });
+    datagramLog_.Counted(
+        log, kind,
+        [&] {
+            return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
+        },
+        couldWork);
     if (!countTimer_->isActive()) countTimer_->start(int(DatagramLog::kSecondMs));
 }
 
@@ -373,22 +376,30 @@ void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
 
 // Every refusal is logged, up to the row's rate; only the first of a run is an incident, and it is
 // written whatever the rate, so that a flood neither buries the incidents list nor has the main
-// window redraw it at each datagram. A command that could have worked is named whole whatever the
-// rate, once a run: what it asked for is lost, and only the log can say so.
+// window redraw it at each datagram. A command that could have worked is named whole once a run,
+// whatever the rows' rate, within the naming's budget: what it asked for is lost, and only the log
+// can say so. Past that budget it is written by its start or counted as any other drop is, and
+// the count line says how many could have worked.
 void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWork,
                            const QString& bound, const DatagramLog::Datagram& log) {
     const auto line = [&](const QString& shown) {
         return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") + shown;
     };
+    const size_t hash = qHash(work);
+    QString whole;
+    if (mayWork && !namedDrops_.contains(hash)) {
+        whole = line(Logged(text));
+        if (!namingBudget_.Spend(GetTickCountMs(), whole.size())) whole.clear();
+    }
     if (!dropping_) {
-        datagramLog_.Line(log, line(mayWork ? Logged(text) : Named(text)),
+        datagramLog_.Line(log, whole.isEmpty() ? line(Named(text)) : whole,
                           DatagramLog::Past::Incident);
-    } else if (mayWork && !namedDrops_.contains(work)) {
-        datagramLog_.Line(log, line(Logged(text)), DatagramLog::Past::Written);
+    } else if (!whole.isEmpty()) {
+        datagramLog_.Line(log, whole, DatagramLog::Past::Written);
     } else {
         if (log.writes) datagramLog_.Line(log, line(Named(text)));
-        CountDatagram(log, DatagramLog::Kind::QueueFull, text);
+        CountDatagram(log, DatagramLog::Kind::QueueFull, text, {}, mayWork);
     }
-    if (mayWork) namedDrops_.insert(work);
+    if (!whole.isEmpty() && namedDrops_.size() < kNamedDropsKept) namedDrops_.insert(hash);
     dropping_ = true;
 }
