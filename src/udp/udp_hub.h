@@ -217,9 +217,17 @@ private:
         QHostAddress address;
         quint16 port = 0;
     };
+    // A command read in a slice of a row's datagrams, handled once the rest of the slice is.
+    struct ArrivedCommand {
+        QString text;
+        Sender sender;
+    };
     void ReadPendingDatagrams(int16_t index);
     bool ReadDatagram(QUdpSocket& socket, QString& text, Sender& sender);
-    void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
+    // A datagram handled as it arrives; a command is put in commands when given, to be handled
+    // once the rest of the slice is (its checks answered before any look into the base).
+    void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender,
+                               QList<ArrivedCommand>* commands = nullptr);
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
     void AppendCommand(const QString& text, const CommandReading& reading,
                        const DatagramLog::Datagram& log);
