@@ -45,7 +45,9 @@ struct Plans {
     phase(AddRepeatedCommand)       \
     phase(AddNearCopies)            \
     phase(AddMixOverNineRows)       \
-    phase(AddRealMix)
+    phase(AddRealMix)               \
+    phase(AddStoppedPublications)   \
+    phase(AddDropsWhileFull)
 // clang-format on
 
 #define KX7_UDP_FLOOD_DECLARE(add) void add(const Arguments& arguments, Plans& plans);

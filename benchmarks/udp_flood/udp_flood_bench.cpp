@@ -159,7 +159,8 @@ std::optional<Measured> RunProgram(const Plan& plan, const Arguments& arguments,
                          phase.perSecond);
         }
         const int seconds = phase.seconds > 0 ? phase.seconds : arguments.seconds;
-        measured.floods.emplace_back(phase, Run(phase, seconds, rows, root.path()));
+        measured.floods.emplace_back(phase,
+                                     Run(phase, seconds, rows, root.path(), zunder.processId()));
     }
     measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path());
     measured.peakKb = StatusKb(zunder.processId(), "VmHWM");

@@ -20,6 +20,7 @@
 #include "core/message_tags.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "core/outside_sends.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -112,8 +113,6 @@ public:
         }
         if (!found_) Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("No Podcast found"));
     }
-    // An article was handed to the publication.
-    bool Found() const { return found_; }
 
 private:
     // Called with a copy of each article read and the key it was read with; false ends the walk.
@@ -345,9 +344,8 @@ private:
         const QString emissionId = article.Text(A::EmissionCode);
         const QString emissionLabel = BlankText::Trim(emission.Text(E::EmissionLabel));
         const QString songId = article.Text(A::SongId);
-        // The article goes to the publication: the command's work, whose log is live from here,
-        // after what the command wrote before it.
-        Lib_Public::RunStartsWork();
+        // The article goes to the publication. The command's work, whose log is live from then
+        // on, begins only with what the publication sends: one that stops before is no work.
         found_ = true;
         ++count_;
         QString line = QStringLiteral("Podcast found: ") + emissionId;
@@ -393,8 +391,8 @@ QString RegionalDateTime(const QDateTime& moment) {
 
 bool UDPArrival(const QString& message) {
     Lib_Public::EntryTrace(kLabel);
-    // Held out here: a failure trapped after a hand-over still leaves the work done.
-    std::optional<Execution> execution;
+    // A failure trapped after a send still leaves the work done.
+    const uint64_t sendsBefore = Lib_Public::SendsBegun();
     Lib_Public::TrapStep(kLabel, [&] {
         const int16_t base = Program.CurrentBase;
         const int16_t station = Program.CurrentStation;
@@ -413,9 +411,9 @@ bool UDPArrival(const QString& message) {
                 UdpHub::Logged(command.soundFile));
             command.soundFile.clear();
         }
-        execution.emplace(base, station, command).Run();
+        Execution(base, station, command).Run();
     });
-    return execution && execution->Found();
+    return Lib_Public::SendsBegun() != sendsBefore;
 }
 
 }  // namespace Podcast

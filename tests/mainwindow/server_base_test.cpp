@@ -31,6 +31,7 @@
 #include "support/ftp_server.h"
 #include "support/hook_scope.h"
 #include "support/pg_server.h"
+#include "support/sample_sounds.h"
 #include "support/supervisor.h"
 
 namespace {
@@ -55,20 +56,6 @@ const QString kDateWritten = QStringLiteral("UL: Update Publication Date to: ");
 template <class Done>
 bool Eventually(Done done, int boundMs = kBoundMs) {
     return QTest::qWaitFor(done, boundMs);
-}
-
-// The sample tracks' sounds in a program's folder (native), where a site without a sound format
-// file keeps them.
-void WriteSampleSounds(const QString& folder) {
-    QDir().mkpath(folder);
-    for (const char* track : {"00000001", "00000002"}) {
-        ASSERT_EQ(QProcess::execute(
-                      QStringLiteral("ffmpeg"),
-                      {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                       "sine=frequency=440:duration=2", "-ar", "48000", "-c:a", "mp2", "-f", "mp2",
-                       folder + QString::fromLatin1(track) + ".s48"}),
-                  0);
-    }
 }
 
 // The sample article as this computer's database layer reads it now.

@@ -1,17 +1,20 @@
 // The podcast commands on a station database made by the test: the notice rewrite, the three
 // searches and the rules that refuse an emission or an article, each checked by the articles
-// handed to the publication, by the log and by whether the command says it did work; and commands
-// that come through the UDP queue, paused after only when they did.
+// handed to the publication, by the log and by whether the command says it did work (its
+// publication sent something); and commands that come through the UDP queue, paused after only
+// when they did.
 #include "podcast/command_execution.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QNetworkDatagram>
 #include <QStringList>
 #include <QTimer>
 #include <vector>
 
 #include "core/log_writer.h"
+#include "core/outside_sends.h"
 #include "database/file_numbers.h"
 #include "database/records_sound.h"
 #include "options/frm_setup.h"
@@ -73,8 +76,13 @@ public:
         Program.CurrentBase = 0;
         Program.CurrentStation = 1;
         dialog.SetTexteDossier(2, kWorkFolder);
-        publication_.Set(
-            [this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); });
+        // There, as the options dialog makes it: its names are matched without case.
+        QDir().mkpath(Native(kWorkFolder));
+        // The publication stands in for one that sends, unless the article is among silent.
+        publication_.Set([this](const Podcast::ArticleHandOver& handOver) {
+            handed.push_back(handOver);
+            if (!silent.contains(handOver.articleId)) Lib_Public::SendBegins();
+        });
         for (const EmissionRow& row : kEmissions) {
             Insert(E::Layout, [&](RecordImage& image) {
                 image.SetText(E::EmissionCode, QString::fromLatin1(row.id));
@@ -110,6 +118,8 @@ public:
     bool Logged(const QString& text) const { return !setup.LogLinesWith(text).isEmpty(); }
 
     std::vector<Podcast::ArticleHandOver> handed;
+    // The articles whose publication stops before it sends anything.
+    QStringList silent;
     PublicationHookScope publication_;
 };
 
@@ -168,7 +178,7 @@ TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
     CommandSite site;
     const bool worked = Podcast::UDPArrival(QString::fromUtf8(c.command));
     EXPECT_EQ(site.HandedIds(), c.handed);
-    // Work is an article handed over: anything else was refused at once.
+    // Work is what a publication sends: every hand-over here sends.
     EXPECT_EQ(worked, !c.handed.isEmpty());
     EXPECT_TRUE(site.Logged(QString::fromUtf8(c.line))) << c.line;
     // The closing line follows every podcast command that published nothing.
@@ -178,6 +188,17 @@ TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandCaseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An article handed over whose publication stops before it sends anything is no work; one of two
+// that sends makes the command's work.
+TEST(CommandExecutionTest, OnlyAPublicationThatSendsMakesTheCommandsWork) {
+    CommandSite site;
+    site.silent = QStringList{QStringLiteral("ART00001"), QStringLiteral("ART00002")};
+    EXPECT_FALSE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><EmissionId:POD00001>")));
+    EXPECT_EQ(site.HandedIds(), (QStringList{"ART00002", "ART00001"}));
+    site.silent = QStringList{QStringLiteral("ART00002")};
+    EXPECT_TRUE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><EmissionId:POD00001><NoZone:2>")));
+}
 
 TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesThePublication) {
     CommandSite site;
@@ -215,19 +236,21 @@ TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
 }
 
-// A command that found nothing lets the next one start at once; one that handed an article over
-// is followed by the pause.
-TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePause) {
+// A command that found nothing, or whose publication sent nothing, lets the next one start at once
+// and says so in its end line; one whose publication sent something is followed by the pause.
+TEST(CommandExecutionTest, OnlyACommandWhosePublicationSentSomethingIsFollowedByThePause) {
     CommandSite site;
+    site.silent = QStringList{QStringLiteral("ART00002")};
     CommandHandlerScope commandHandler(&Podcast::UDPArrival);
     const UdpTest::MainWindowLoaded loaded;
     UdpHub& udp = site.dialog.Udp();
     // Longer than the test's wait: a command that starts after another did not wait for it.
     constexpr int kLongPauseMs = 600000;
     udp.SetCommandPause(kLongPauseMs);
-    const QString last = QStringLiteral("<Do:Podcast><ArticleId:ART00002>");
+    const QString silent = QStringLiteral("<Do:Podcast><ArticleId:ART00002>");
+    const QString last = QStringLiteral("<Do:Podcast><ArticleId:ART00004>");
     for (const QString& command :
-         {QStringLiteral("<Do:Podcast><EmissionId:POD09>"), QStringLiteral("<Do:Hello>"),
+         {QStringLiteral("<Do:Podcast><EmissionId:POD09>"), QStringLiteral("<Do:Hello>"), silent,
           QStringLiteral("<Do:Podcast><ArticleId:ART00001>"), last}) {
         udp.TakeDatagram(0, QNetworkDatagram(command.toLatin1()));
     }
@@ -236,13 +259,18 @@ TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePau
     EXPECT_TRUE(UdpTest::WaitFor(
         [&] { return pause->isActive() && pause->interval() == kLongPauseMs; }, 20000));
     commandHandler.Set({});
-    EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
+    EXPECT_EQ(site.HandedIds(), (QStringList{"ART00002", "ART00001"}));
     EXPECT_EQ(udp.UdpCommandQueue(), QStringList{last});
+    const QString end = QStringLiteral("Processing: ") + silent + QStringLiteral(": End");
+    EXPECT_TRUE(site.Logged(end + QStringLiteral(": nothing sent, no pause")));
+    EXPECT_FALSE(
+        site.Logged(QStringLiteral("Processing: <Do:Podcast><ArticleId:ART00001>: End: ")));
 }
 
-// Through the queue, a song search refuses an article, then hands two over: what it wrote before
-// the first hand-over is written there, at once and in order, ahead of the publication's lines.
-TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeThePublications) {
+// Through the queue, a song search refuses an article, then hands two over, whose publications
+// send: what it wrote before the first send is written there, at once and in order, ahead of the
+// publication's lines.
+TEST(CommandExecutionTest, TheLinesBeforeTheFirstSendAreWrittenThereInOrderBeforeThePublications) {
     CommandSite site;
     CommandHandlerScope commandHandler(&Podcast::UDPArrival);
     const UdpTest::MainWindowLoaded loaded;
@@ -253,7 +281,11 @@ TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeTh
         QStringLiteral("Podcast: POD00004: Unable to Podcast: PbTBtrBuf044.SonPublie = OUI");
     bool liveAtTheFirst = false;
     PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
-        if (site.handed.empty()) liveAtTheFirst = site.Logged(start) && site.Logged(refusal);
+        const bool heldBefore = !site.Logged(start);
+        Lib_Public::SendBegins();
+        if (site.handed.empty()) {
+            liveAtTheFirst = heldBefore && site.Logged(start) && site.Logged(refusal);
+        }
         site.handed.push_back(handOver);
         Lib_Public::TraceLog(QStringLiteral("Publishing: ") + handOver.articleId);
     });
@@ -308,6 +340,13 @@ const WorkCase kWorkCases[] = {
      "<Do:Podcast><EmissionId:POD00001><NoStation:11>", true},
     {"ASoundFileOutsideTheFolders", "<Do:Podcast><EmissionId:POD00001>",
      "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Elsewhere\\a.mp3>", true},
+    // The ready sound is the file the publication opens, its names taken without case.
+    {"ASoundFileInOtherLetters",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:c:\\WORK\\podcast\\00000001.S48>", true},
+    {"ASoundFileByAnotherWay",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:/Work//x/../Podcast/00000001.s48 >", true},
     {"AnotherEmission", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00002>",
      false},
     {"AnotherArticle", "<Do:Podcast><ArticleId:ART00001>", "<Do:Podcast><ArticleId:ART00002>",

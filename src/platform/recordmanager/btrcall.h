@@ -120,6 +120,21 @@ inline constexpr int16_t CaseInsensitive = 1024;
 int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
                 char* keyBuffer, uint8_t keyLength, int16_t keyNumber);
 
+// While one lives on its thread, the calls made there take from a database server only the answer
+// it gives at once, within kAtOnceMs: a call that it does not answer so soon gives FileInUse (85),
+// as a file that another client holds does, and leaves its connection whole; the answer still to
+// come is taken, and dropped, before the connection's next query. A look that must not wait (the
+// command queue's, made while datagrams arrive) is made so. The embedded engine's calls, on this
+// computer's disk, are the same with or without it.
+inline constexpr int kAtOnceMs = 10;
+class AnswerAtOnceScope {
+public:
+    AnswerAtOnceScope();
+    ~AnswerAtOnceScope();
+    AnswerAtOnceScope(const AnswerAtOnceScope&) = delete;
+    AnswerAtOnceScope& operator=(const AnswerAtOnceScope&) = delete;
+};
+
 // Opening ahead: the files named (each as Open takes its name) are opened one after another on a
 // worker thread, so that their Open calls, made later, find them ready. It only saves time: each
 // Open still looks at its file, and opens it itself when the opening ahead failed or the file
