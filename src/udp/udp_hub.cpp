@@ -310,19 +310,23 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
     if (number == UdpErrors::kAddressNotAvailable && rows_->Shown()) {
         Lib_Public::ShowMessageBox(QStringLiteral("Adresse d'écoute non valide."),
                                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
-    } else if (rows_->Shown()) {
-        // The user who ticked the box reads why in the dialog itself, not in English behind it;
-        // the log line that follows keeps the system's number and text.
-        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                                   Program.Caption);
-    } else if (!name.isEmpty()) {
-        // The dialog's load tells the rows stored active that do not listen together, once: at
-        // the load each of them is a line of the log.
+        Lib_Systeme::PumpPending();
+        return;
+    }
+    // The incident first: it is in the log and the incidents list whatever becomes of the box.
+    // The dialog's load tells the rows stored active that do not listen together, once: at the
+    // load each of them is a line of the log.
+    if (!name.isEmpty()) {
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("Err: ") + name + QStringLiteral(": ") + context,
                              !Settings.SetupLoading);
     } else {
         Lib_Public::GestionDesErreurs(kClickLabel);
+    }
+    if (rows_->Shown()) {
+        // The user who ticked the box reads why in the dialog itself, not in English behind it.
+        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                   Program.Caption);
     }
     Lib_Systeme::PumpPending();
 }

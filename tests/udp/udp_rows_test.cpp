@@ -164,13 +164,14 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
              clickLabel,
          {},
          taken},
-        // Said in the dialog, in French, instead of an incident behind it.
+        // Said in the dialog, in French, beside the incident.
         {"port in use, dialog shown",
          QStringLiteral("127.0.0.1"),
          busy,
          true,
          {inUse},
-         {},
+         QStringLiteral("Err: AddressInUse: 127.0.0.1:") + busy + QStringLiteral(" |Idx: 0") +
+             clickLabel,
          QStringLiteral("La ligne de réception 1 (127.0.0.1:") + busy +
              QStringLiteral(") n'écoute pas : ") + taken +
              QStringLiteral(".\r\n\r\nSa case « Activer » est décochée."),
@@ -180,7 +181,7 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
          QString::number(ours),
          true,
          {inUse},
-         {},
+         QStringLiteral("Err: AddressInUse: 127.0.0.1:%1 |Idx: 0").arg(ours) + clickLabel,
          QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
          QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
          3},
@@ -242,6 +243,15 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
              {},
              QStringLiteral("son port « %1 » n'est pas un numéro de 1 à 65535").arg(p)});
     }
+    cases.push_back(
+        {"port not a number, dialog shown",
+         QStringLiteral("127.0.0.1"),
+         QStringLiteral("96x"),
+         true,
+         {QStringLiteral("Err: SocketUDP # 0: Err: 380 ")},
+         QStringLiteral("Err: InvalidPropertyValue: 127.0.0.1:96x |Idx: 0") + clickLabel,
+         QStringLiteral("n'écoute pas : son port « 96x » n'est pas un numéro"),
+         QStringLiteral("son port « 96x » n'est pas un numéro de 1 à 65535")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
