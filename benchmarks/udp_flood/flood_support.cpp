@@ -560,6 +560,7 @@ void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
 QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root) {
     QueueResults results;
     for (const QueuePhase& phase : phases) {
+        if (phase.prepare && !phase.prepare(root)) continue;
         std::fprintf(stderr, "udp_flood_bench: %s, %d s\n", phase.name, phase.seconds);
         results.emplace_back(phase, RunQueuePhase(phase, row, root));
     }
@@ -583,6 +584,17 @@ void PrintQueuePhases(const QueueResults& results) {
         "\nthe day's log grew by, MB a minute:\n%-20s %6s %10s %10s %10s %10s %10s %10s %10s\n",
         "phase", "cmd/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
+    std::printf(
+        "\nthe real command's wait, by command of the flood sent before it:\n%-20s %10s %10s "
+        "%12s\n",
+        "phase", "ahead", "start s", "ms a command");
+    for (const auto& [phase, figures] : results) {
+        const long ahead =
+            std::min(figures.commands, long(phase.realAtS * phase.commandsPerSecond));
+        if (ahead <= 0 || figures.startS < 0) continue;
+        std::printf("%-20s %10ld %10.2f %12.2f\n", phase.name, ahead, figures.startS,
+                    figures.startS * 1000 / double(ahead));
+    }
 }
 
 }  // namespace UdpFlood

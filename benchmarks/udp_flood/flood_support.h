@@ -116,6 +116,9 @@ struct QueuePhase {
     std::function<std::string(long)> command;  // the flood's command number n
     std::string real;
     double realAtS;  // when the real command leaves; past the flood's end: right after it
+    // What the phase adds to the site while the program runs, before its flood; false (said on
+    // stderr) leaves the phase out.
+    std::function<bool(const QString& root)> prepare = {};
 };
 
 struct QueueFigures {
