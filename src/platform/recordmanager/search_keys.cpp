@@ -87,24 +87,34 @@ std::string SearchIndexName(const Key& key) {
     return name;
 }
 
-std::string EmbeddedSearchExpression(const Key& key) {
+namespace {
+
+// The segments' pieces joined as one value, in the key's order.
+template <class Piece>
+std::string Joined(const Key& key, Piece piece) {
     std::string expression;
     for (const Segment& seg : key.segments) {
         if (!expression.empty()) expression += " || ";
-        expression += "hex(substr(data, " + std::to_string(seg.position) + ", " +
-                      std::to_string(seg.length) + "))";
+        expression += piece(std::to_string(seg.position), std::to_string(seg.length));
     }
     return expression;
 }
 
+}  // namespace
+
+std::string EmbeddedSearchExpression(const Key& key) {
+    return Joined(key, [](const std::string& position, const std::string& length) {
+        return "hex(substr(data, " + position + ", " + length + "))";
+    });
+}
+
 std::string ServerSearchExpression(const Key& key) {
-    std::string expression;
-    for (const Segment& seg : key.segments) {
-        if (!expression.empty()) expression += " || ";
-        expression += "substring(data from " + std::to_string(seg.position) + " for " +
-                      std::to_string(seg.length) + ")";
-    }
-    return "(" + expression + ")";
+    return "(" +
+           Joined(key,
+                  [](const std::string& position, const std::string& length) {
+                      return "substring(data from " + position + " for " + length + ")";
+                  }) +
+           ")";
 }
 
 std::string HexText(const uint8_t* bytes, int length) {
