@@ -59,6 +59,8 @@ std::string UnknownEmission(long n);
 
 // A field of /proc/<pid>/status in kB ("VmHWM").
 long StatusKb(qint64 pid, const char* field);
+// The processor time the process has used, in ms; -1 when it cannot be read.
+double CpuMs(qint64 pid);
 
 QByteArray LoadAverage();
 
@@ -129,11 +131,14 @@ struct QueueFigures {
     LogGrowth log;           // over the phase, the real command's publication included
     QByteArray load;
     long publications = 0;  // of the first emission's article, by the flood's copies
+    double cpuMs = -1;      // the program's processor time over the phase
 };
 
 using QueueResults = std::vector<std::pair<QueuePhase, QueueFigures>>;
 
-QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root);
+// On the program of process pid.
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root,
+                            qint64 pid);
 
 void PrintQueuePhases(const QueueResults& results);
 

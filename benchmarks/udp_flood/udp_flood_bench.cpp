@@ -161,7 +161,7 @@ std::optional<Measured> RunProgram(const Plan& plan, const Arguments& arguments,
         const int seconds = phase.seconds > 0 ? phase.seconds : arguments.seconds;
         measured.floods.emplace_back(phase, Run(phase, seconds, rows, root.path()));
     }
-    measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path());
+    measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path(), zunder.processId());
     measured.peakKb = StatusKb(zunder.processId(), "VmHWM");
     AskToClose(root.path() + QStringLiteral("/run"));
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();

@@ -1,12 +1,14 @@
 // Commands for songs that no article holds, each a different song, on a base of 20,002 articles
 // (the demo's two and 20,000 more of emissions of their own, added to the running program's base
 // as another program of the suite adds articles), at 100 a second with checks between them, and
-// the first emission's real command sent behind the first --songs of them: when it starts, and so
-// what one song command costs. --songs=count, 1,000 by default; 0 leaves it out.
+// the first emission's real command sent behind the first --songs of them: when it starts, and
+// what one song command costs. --songs=count, 1,000 by default, 0 leaving the phase out;
+// --addedarticles=count, 20,000 by default (0: on the demo's base, the reference).
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "database/record_image.h"
 #include "database/records_sound.h"
@@ -21,7 +23,7 @@ namespace A = PodcastArticleRecord;
 namespace Op = RecordManager::Op;
 
 constexpr int kSongRate = 100;
-constexpr long kAddedArticles = 20000;
+constexpr int kAddedArticles = 20000;
 // The added articles' emissions, each with this many of them.
 constexpr long kArticlesAnEmission = 100;
 const QByteArray kArticleFile = "C:\\BTRieve\\Data\\FQDBA44.bt6";
@@ -32,8 +34,8 @@ std::string UnknownSong(long n) {
     return std::string("<Do:Podcast><SongId:") + id + ">";
 }
 
-// Adds the articles to the demo's article file of station 1, in one transaction.
-bool AddArticles(const QString& root) {
+// Adds count articles to the demo's article file of station 1, in one transaction.
+bool AddArticles(const QString& root, long count) {
     qputenv("KX7_ROOT", root.toLocal8Bit());
     char position[RecordManager::kPositionBlockSize] = {};
     QByteArray key = kArticleFile;
@@ -46,7 +48,7 @@ bool AddArticles(const QString& root) {
         status =
             RecordManager::BTRCALL(Op::BeginTransaction, position, nullptr, nullptr, nullptr, 0, 0);
     }
-    for (long n = 0; n < kAddedArticles && status == RecordManager::Status::Ok; ++n) {
+    for (long n = 0; n < count && status == RecordManager::Status::Ok; ++n) {
         RecordImage article(A::Layout, record);
         article.Clear();
         article.SetText(A::ArticleCode, QStringLiteral("ARX%1").arg(n, 5, 10, QChar(u'0')));
@@ -82,9 +84,17 @@ void AddUnknownSongs(const Arguments& arguments, Plans& plans) {
     if (songs <= 0) return;
     // As many after the real command as before it: it is sent in the middle.
     const int seconds = std::max(1, 2 * songs / kSongRate);
-    QueuePhase phase{"songs, 20002 articles",  seconds, kSongRate, 100, UnknownSong, kFirstEmission,
+    const int added = std::max(0, arguments.Named("addedarticles", kAddedArticles));
+    // The phase's name lives as long as the program.
+    static const std::string name = "songs, " + std::to_string(added + 2) + " articles";
+    QueuePhase phase{name.c_str(),
+                     seconds,
+                     kSongRate,
+                     100,
+                     UnknownSong,
+                     kFirstEmission,
                      double(songs) / kSongRate};
-    phase.prepare = AddArticles;
+    phase.prepare = [added](const QString& root) { return added == 0 || AddArticles(root, added); };
     plans.oneRow.queues.push_back(phase);
 }
 
