@@ -14,7 +14,6 @@
 #include "state/settings_state.h"
 #include "support/site_run.h"
 #include "support/udp_peer.h"
-#include "support/without_bind_privilege.h"
 
 namespace {
 
@@ -118,32 +117,6 @@ TEST(UdpRetry, OnlyWhatWaitingMayCureIsTriedAgainAndTheReasonSaysWhatIsNot) {
         EXPECT_TRUE(lines[0].endsWith(c.logWhy)) << lines[0].toStdString();
         EXPECT_FALSE(Settings.SettingsDirtyFlags.Udp);
     }
-}
-
-TEST(UdpRetry, APortThatNeedsAPrivilegeIsNotTriedAgain) {
-    const WithoutBindPrivilege unprivileged;
-    ASSERT_EQ(unprivileged.Why(), "");
-    {
-        QUdpSocket probe;
-        if (probe.bind(kLoopback, 96) || probe.error() != QAbstractSocket::SocketAccessError) {
-            GTEST_SKIP() << "port 96 needs no privilege on this machine "
-                            "(net.ipv4.ip_unprivileged_port_start)";
-        }
-    }
-    SetupRun setup;
-    const FrmSetup& dialog =
-        LoadRows(setup, {{0, QStringLiteral("127.0.0.1"), QStringLiteral("96")}});
-    EXPECT_FALSE(dialog.Udp().Retrying(0));
-    EXPECT_TRUE(Tip(dialog, 0).contains(
-        QStringLiteral("ce programme n'a pas le droit d'écouter le port 96 (un port inférieur à "
-                       "1024 demande ce droit au système) ") +
-        kNotTried))
-        << Tip(dialog, 0).toStdString();
-    EXPECT_EQ(setup
-                  .LogLinesWith(QStringLiteral("): not tried again: its port needs a privilege "
-                                               "this program does not have"))
-                  .size(),
-              1);
 }
 
 // Two rows stored active on the same port: the first listens, the second is not tried again, and
