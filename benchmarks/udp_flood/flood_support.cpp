@@ -3,6 +3,8 @@
 // real command's start, and the two measured runs with their tables.
 #include "flood_support.h"
 
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -255,6 +257,18 @@ long StatusKb(qint64 pid, const char* field) {
             return line.mid(qstrlen(field) + 1).trimmed().split(' ')[0].toLong();
     }
     return -1;
+}
+
+double CpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    // The fields after the command's name, which may hold blanks: utime and stime are the 14th
+    // and 15th of the line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 QByteArray LoadAverage() {
@@ -523,9 +537,9 @@ void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
 
 namespace {
 
-QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root) {
-    if (phase.before) phase.before(root);
+QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root, qint64 pid) {
     QueueFigures figures;
+    const double cpuBefore = CpuMs(pid);
     const long commands = long(phase.seconds) * phase.commandsPerSecond;
     const long checks = long(phase.seconds) * phase.checksPerSecond;
     // The datagrams in sending order: the flood's commands and checks interleaved by time.
@@ -600,6 +614,8 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
     }
     std::sort(figures.ms.begin(), figures.ms.end());
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    const double cpuAfter = CpuMs(pid);
+    if (cpuBefore >= 0 && cpuAfter >= 0) figures.cpuMs = cpuAfter - cpuBefore;
     figures.log = GrowthSince(logBefore, root);
     figures.publications =
         LinesSince(logBefore, root, {"UL: Update Publication Date to: ", "ArticleId: ART00001"});
@@ -637,11 +653,13 @@ void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
 
 }  // namespace
 
-QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root) {
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root,
+                            qint64 pid) {
     QueueResults results;
     for (const QueuePhase& phase : phases) {
+        if (phase.before && !phase.before(root)) continue;
         std::fprintf(stderr, "udp_flood_bench: %s, %d s\n", phase.name, phase.seconds);
-        results.emplace_back(phase, RunQueuePhase(phase, row, root));
+        results.emplace_back(phase, RunQueuePhase(phase, row, root, pid));
     }
     return results;
 }
@@ -663,6 +681,24 @@ void PrintQueuePhases(const QueueResults& results) {
         "\nthe day's log grew by, MB a minute:\n%-20s %6s %10s %10s %10s %10s %10s %10s %10s\n",
         "phase", "cmd/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
+    std::printf(
+        "\nwhat a command of the flood cost: the real command's wait by command sent before it, "
+        "and the program's processor time over the phase by command of the flood:\n%-20s %10s "
+        "%10s %14s %14s\n",
+        "phase", "ahead", "start s", "wait ms/cmd", "CPU ms/cmd");
+    for (const auto& [phase, figures] : results) {
+        const long ahead =
+            std::min(figures.commands, long(phase.realAtS * phase.commandsPerSecond));
+        char wait[32] = "-";
+        if (ahead > 0 && figures.startS >= 0) {
+            std::snprintf(wait, sizeof wait, "%.2f", figures.startS * 1000 / double(ahead));
+        }
+        char cpu[32] = "-";
+        if (figures.commands > 0 && figures.cpuMs >= 0) {
+            std::snprintf(cpu, sizeof cpu, "%.2f", figures.cpuMs / double(figures.commands));
+        }
+        std::printf("%-20s %10ld %10.2f %14s %14s\n", phase.name, ahead, figures.startS, wait, cpu);
+    }
 }
 
 }  // namespace UdpFlood

@@ -63,6 +63,8 @@ std::string UnheldSong(long n);
 
 // A field of /proc/<pid>/status in kB ("VmHWM").
 long StatusKb(qint64 pid, const char* field);
+// The processor time the process has used, in ms; -1 when it cannot be read.
+double CpuMs(qint64 pid);
 
 QByteArray LoadAverage();
 
@@ -136,9 +138,9 @@ struct QueuePhase {
     std::function<std::string(long)> command;  // the flood's command number n
     std::string real;
     double realAtS;  // when the real command leaves; past the flood's end: right after it
-    // Called with the site's root before the flood and after it: to make the site as the phase
-    // needs it, and to put it back.
-    std::function<void(const QString& root)> before = nullptr;
+    // Called with the site's root before the flood, to make the site as the phase needs it (false,
+    // said on stderr, leaves the phase out), and after it, to put the site back.
+    std::function<bool(const QString& root)> before = nullptr;
     std::function<void(const QString& root)> after = nullptr;
 };
 
@@ -150,11 +152,14 @@ struct QueueFigures {
     LogGrowth log;           // over the phase, the real command's publication included
     QByteArray load;
     long publications = 0;  // of the first emission's article, by the flood's copies
+    double cpuMs = -1;      // the program's processor time over the phase
 };
 
 using QueueResults = std::vector<std::pair<QueuePhase, QueueFigures>>;
 
-QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root);
+// On the program of process pid.
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root,
+                            qint64 pid);
 
 void PrintQueuePhases(const QueueResults& results);
 

@@ -44,6 +44,7 @@ struct Plans {
     phase(AddUnknownEmissions)      \
     phase(AddRepeatedCommand)       \
     phase(AddNearCopies)            \
+    phase(AddUnknownSongs)          \
     phase(AddMixOverNineRows)       \
     phase(AddRealMix)               \
     phase(AddStoppedPublications)   \

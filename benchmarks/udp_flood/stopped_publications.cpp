@@ -5,6 +5,7 @@
 // it out.
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "phases.h"
@@ -38,10 +39,16 @@ void AddStoppedPublications(const Arguments& arguments, Plans& plans) {
                      kSecondEmission,
                      std::min(double(seconds), kBeforeTheReal / kStoppedRate)};
     phase.before = [](const QString& root) {
-        QFile::rename(FirstSound(root), FirstSound(root) + QStringLiteral(".away"));
+        if (QFile::rename(FirstSound(root), FirstSound(root) + QStringLiteral(".away")))
+            return true;
+        std::fprintf(stderr, "udp_flood_bench: %s cannot be set aside: phase left out\n",
+                     qPrintable(FirstSound(root)));
+        return false;
     };
     phase.after = [](const QString& root) {
-        QFile::rename(FirstSound(root) + QStringLiteral(".away"), FirstSound(root));
+        if (!QFile::rename(FirstSound(root) + QStringLiteral(".away"), FirstSound(root)))
+            std::fprintf(stderr, "udp_flood_bench: %s cannot be put back\n",
+                         qPrintable(FirstSound(root)));
     };
     plans.oneRow.queues.push_back(phase);
 }

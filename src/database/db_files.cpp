@@ -15,6 +15,7 @@
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/file_table.h"
+#include "database/search_keys.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
@@ -235,6 +236,9 @@ bool OpenStationFile(int16_t base, int16_t fileNo, const QString& fullName, int3
     // A file number without a record buffer is never handed to the record manager: the status of
     // the previous call decides, as it always has for these numbers.
     if (Db.DbStatus == RecordManager::Status::Ok) {
+        Db.DbSearchKeysKept[base][station][fileNo] =
+            HasRecordBuffer(fileNo) &&
+            KeepSearchKeys(base, fileNo, fullName, positionBlock, CallRecordManager);
         Db.DbPositionBlock[base][station][fileNo] = positionBlock;
         Db.DbDataLength[fileNo] = dataLength;
         return true;
@@ -280,6 +284,7 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     }
     if (Db.DbStatus == RecordManager::Status::Ok) {
         Db.DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
+        Db.DbSearchKeysKept[base][station][fileNo] = false;
         return true;
     }
     Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kCloseLabel);
@@ -298,6 +303,7 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         const QString fullName = folder + NomFichierBTR(fileNo, station - 1);
         Db.DbFileName[base][fileNo][station] = fullName;
         Db.DbFileOpen[base][station][fileNo] = false;
+        Db.DbSearchKeysKept[base][station][fileNo] = false;
 
         bool onDisk = false;
         bool found = FileFound(fullName, onDisk);

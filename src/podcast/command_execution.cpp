@@ -28,6 +28,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
+#include "database/search_keys.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_tokens.h"
@@ -151,7 +152,7 @@ private:
         const QString code = record.Text(E::EmissionCode);
         const QString lower = code + QString(kAfterEmissionWidth, QChar(0));
         const QString upper = code + QString(kAfterEmissionWidth, QChar(0xFF));
-        Walk(1, upper, lower, [&](QByteArray& article, const QString& savedKey) {
+        Walk(1, upper, Below(lower), [&](QByteArray& article, const QString& savedKey) {
             RecordImage articleRecord(A::Layout, article);
             if (!SoundFileGiven()) {
                 ArticleChecks(record, articleRecord, kModeWhenSoundChanged, gie);
@@ -168,21 +169,36 @@ private:
         const QString lower = Lib_Public::Calibre(command_.articleId, fill, kIdWidth);
         fill = QString(QChar(0xFF));
         const QString upper = Lib_Public::Calibre(command_.articleId, fill, kIdWidth);
-        Walk(0, upper, lower, [&](QByteArray& article, const QString& savedKey) {
+        Walk(0, upper, Below(lower), [&](QByteArray& article, const QString& savedKey) {
             RecordImage articleRecord(A::Layout, article);
             if (articleRecord.Text(A::ArticleCode) != command_.articleId) return true;
             return !CheckAndHandOver(articleRecord, Search::Article, savedKey, 0);
         });
     }
 
+    // Every article that carries the song, in descending order of key 1. Where the base keeps
+    // the search key of the articles by song, only the song's articles are read; otherwise every
+    // article is.
     void SongSearch() {
-        Walk(1, QString(kArticleKey1Width, QChar(0xFF)), std::nullopt,
-             [&](QByteArray& article, const QString& savedKey) {
-                 RecordImage articleRecord(A::Layout, article);
-                 if (articleRecord.Text(A::SongId) != command_.songId) return true;
-                 CheckAndHandOver(articleRecord, Search::Song, savedKey, 1);
-                 return true;
-             });
+        const auto visit = [&](int16_t keyNo) {
+            return [this, keyNo](QByteArray& article, const QString& savedKey) {
+                RecordImage articleRecord(A::Layout, article);
+                if (articleRecord.Text(A::SongId) != command_.songId) return true;
+                CheckAndHandOver(articleRecord, Search::Song, savedKey, keyNo);
+                return true;
+            };
+        };
+        if (!Lib_Data_BTrieve::SearchKeysKept(base_, station_, DbFile::PodcastArticles)) {
+            Walk(1, QString(kArticleKey1Width, QChar(0xFF)), {}, visit(1));
+            return;
+        }
+        // An id of another width than the articles' is carried by none. The key compares bytes
+        // as they are: the song's articles end at the first key of another song.
+        if (command_.songId.size() != kIdWidth) return;
+        constexpr int16_t bySong = Lib_Data_BTrieve::kArticlesBySongKey;
+        Walk(
+            bySong, command_.songId + QString(kArticleKey1Width, QChar(0xFF)),
+            [this](const QString& key) { return !key.startsWith(command_.songId); }, visit(bySong));
     }
 
     // The article and song searches: the article's emission, the rules, the hand-over. Returns
@@ -208,14 +224,20 @@ private:
         return true;
     }
 
-    // Walks the article file downward on keyNo from upper, down to lower when one is given. A read
-    // that fails ends the walk: going on from the same key would fail again and again.
-    void Walk(int16_t keyNo, const QString& upper, const std::optional<QString>& lower,
-              const Visit& visit) {
+    // Whether a key read lies past a walk's range, which then ends.
+    using Past = std::function<bool(const QString& key)>;
+    static Past Below(const QString& lower) {
+        return [lower](const QString& key) { return BelowBound(key, lower); };
+    }
+
+    // Walks the article file downward on keyNo from upper, down to the first key past its range
+    // when one is given. A read that fails ends the walk: going on from the same key would fail
+    // again and again.
+    void Walk(int16_t keyNo, const QString& upper, const Past& past, const Visit& visit) {
         QString key = upper;
         int16_t status = Call(Op::GetLessOrEqual, key, keyNo, DbFile::PodcastArticles);
         while (status != Status::EndOfFile) {
-            if (lower && BelowBound(key, *lower)) return;
+            if (past && past(key)) return;
             if (status != Status::Ok) return Report(status, DbFile::PodcastArticles, key);
             const QString savedKey = key;
             QByteArray article = Copy(DbFile::PodcastArticles);

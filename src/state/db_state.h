@@ -67,6 +67,8 @@ struct DbState {
     std::array<DefinitionFichierBTR, kDbFiles> FileTable;
 
     DbPerStationFile<bool> DbFileOpen{};
+    // The search keys of our own of each open file are kept (database/search_keys.h).
+    DbPerStationFile<bool> DbSearchKeysKept{};
     DbPerStationFile<QByteArray> DbPositionBlock;
     // Full names, indexed [base][file][station].
     std::array<std::array<std::array<QString, kDbStations + 1>, kDbFiles>, kDbBases> DbFileName;

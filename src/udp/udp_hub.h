@@ -131,7 +131,10 @@ public:
 
     // A receive row stored active that cannot listen at the load is tried again on its own
     // (udp_retry.cpp), every few seconds at first and then less often, until it listens, the
-    // user ticks, unticks or edits it, or the hub retires.
+    // user ticks, unticks or edits it or another row on its port, or the hub retires. Only what
+    // time may cure is tried again: a port another program holds, an address not yet on this
+    // computer. A port another row of this program listens on, a port that needs a privilege and
+    // any other refusal are not, and the row's reason says so.
     bool Retrying(int index) const;
     // The receive rows set active (stored so, or ticked) that do not listen, in row order, with
     // why each does not: in French for the user, with the system's number and text for the log;
@@ -146,7 +149,7 @@ public:
     };
     QList<RowNotListening> RowsNotListening() const;
     // The user typed into receive row index's address or port: it is no longer tried again as it
-    // was loaded.
+    // was loaded, nor is any row on its port.
     void RowEdited(int16_t index);
 
     // The receive row's socket (socket 0 also sends every outgoing datagram); null beyond the
@@ -310,6 +313,19 @@ private:
                     const SocketFailure& failure);
     void TryAgain(int16_t index);
     void StopTrying(int16_t index);
+    // Whether waiting may let the row listen: its port is held by another program, or its address
+    // is not on this computer yet.
+    bool TimeMayCure(int16_t index, const SocketFailure& failure, const QString& address,
+                     const QString& port) const;
+    // The row stored active, refused with failure, is not tried again: at the load, after its
+    // tries (wasTried), or once the user changed receive row changedRow on its port. The log says
+    // why, and so does the row's reason from then on.
+    void LeaveUntried(int16_t index, const QString& address, const QString& port,
+                      const SocketFailure& failure, bool wasTried = false, int changedRow = -1);
+    // The user changed receive row index: the rows tried again on its port are tried no more.
+    void EndTriesOnPortOf(int16_t index);
+    // The receive row other than index that listens on port, or -1.
+    int RowHolding(int16_t index, const QString& port) const;
 
     const UdpRowSettings* rows_;
     std::function<bool(const QString&)> runCommand_;
@@ -367,4 +383,7 @@ private:
         QString logWhy;
     };
     std::array<Refused, kRowCount> refused_{};
+    // Why a row stored active that does not listen is not tried again, in French, as its reason
+    // ends; empty for the others. The user's change of the row or its listening clears it.
+    std::array<QString, kRowCount> notTriedAgain_{};
 };

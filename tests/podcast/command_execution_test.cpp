@@ -17,9 +17,11 @@
 #include "core/outside_sends.h"
 #include "database/file_numbers.h"
 #include "database/records_sound.h"
+#include "database/search_keys.h"
 #include "options/frm_setup.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_work.h"
+#include "state/db_state.h"
 #include "state/program_state.h"
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
@@ -222,6 +224,75 @@ TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesTheP
     EXPECT_EQ(first.guid, QStringLiteral("GUID-ART00002"));
     EXPECT_EQ(first.feedKind, 10);
     EXPECT_EQ(first.gieKind, 2);
+}
+
+// The song search reads the articles of the song alone, through the base's search key of the
+// articles by song, and hands them over in the order of key 1, as the walk of every article does
+// where the base has no such key; its place in the file survives each publication.
+TEST(CommandExecutionTest, TheSongSearchReadsOnlyTheSongsArticlesInTheOrderOfTheWholeWalk) {
+    CommandSite site;
+    ASSERT_TRUE(Lib_Data_BTrieve::SearchKeysKept(0, 1, DbFile::PodcastArticles));
+    // Articles of other songs around the song's, and more of the song in other emissions.
+    for (int i = 0; i < 200; ++i) {
+        site.Insert(A::Layout, [&](RecordImage& image) {
+            image.SetText(A::ArticleCode, QStringLiteral("ARX%1").arg(i, 5, 10, QChar(u'0')));
+            // The song's are of a standard emission, the others of one the base does not hold.
+            image.SetText(A::EmissionCode,
+                          i % 50 == 7 ? QStringLiteral("POD00001") : QStringLiteral("POD00009"));
+            image.SetText(A::ArticleSequence, QStringLiteral("%1").arg(i + 10, 5, 10, QChar(u'0')));
+            image.SetText(A::SongId, i % 50 == 7
+                                         ? QStringLiteral("MUS00042")
+                                         : QStringLiteral("MUX%1").arg(i, 5, 10, QChar(u'0')));
+            image.SetText(A::PublicationMode, QStringLiteral("1"));
+        });
+    }
+    // The publication reads the article file, as the real one does.
+    PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
+        site.handed.push_back(handOver);
+        site.Read(A::Layout, QStringLiteral("ART00006"));
+    });
+    long reads = 0;
+    RecordManagerCallScope counting([&](int16_t op, char* block, void* data, uint32_t* length,
+                                        char* key, uint8_t keyLength, int16_t keyNo) {
+        if (op >= RecordManager::Op::GetEqual && op <= RecordManager::Op::GetLast) ++reads;
+        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    });
+    // In key 1's order, newest first: POD00002's article, then POD00001's by sequence; POD00004's
+    // is refused, published once already.
+    const QStringList expected{"ART00004", "ARX00157", "ARX00107",
+                               "ARX00057", "ARX00007", "ART00001"};
+    struct Case {
+        const char* name;
+        bool keyKept;
+        long mostReads;
+    };
+    // With the key: a read for each of the song's seven articles and one past them, the
+    // emission of each, and for the six handed over the publication's read and the walk's return
+    // to its place.
+    const Case cases[] = {{"through the search key", true, 7 + 1 + 7 + 2 * 6},
+                          {"the walk of every article", false, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db.DbSearchKeysKept[0][1][DbFile::PodcastArticles] = c.keyKept;
+        site.handed.clear();
+        reads = 0;
+        EXPECT_TRUE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><SongId:MUS00042>")));
+        EXPECT_EQ(site.HandedIds(), expected);
+        EXPECT_LE(reads, c.mostReads);
+        if (!c.keyKept) {
+            EXPECT_GT(reads, 200) << "every article is read";
+        }
+    }
+    Db.DbSearchKeysKept[0][1][DbFile::PodcastArticles] = true;
+    for (const char* song : {"MUS00099", "MUS0004", "MUS000422", "mus00042"}) {
+        SCOPED_TRACE(song);
+        site.handed.clear();
+        reads = 0;
+        EXPECT_FALSE(Podcast::UDPArrival(
+            QStringLiteral("<Do:Podcast><SongId:%1>").arg(QLatin1String(song))));
+        EXPECT_TRUE(site.handed.empty());
+        EXPECT_LE(reads, 1) << "a song no article holds costs one read at most";
+    }
 }
 
 TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/search_keys.h"
 
 namespace RecordManager {
 
@@ -78,8 +79,8 @@ std::string Column(int keyNumber) {
     return "k" + std::to_string(keyNumber);
 }
 
-std::string SeekText(const std::string& table, int keyNumber, const Key& key, Seek seek) {
-    const std::string k = Column(keyNumber);
+// The statement of a seek on k, a key's column or the expression a search key is indexed on.
+std::string SeekText(const std::string& table, const std::string& k, bool duplicates, Seek seek) {
     const std::string select = "SELECT id, version, data, " + k + " FROM " + table;
     const std::string up = " ORDER BY " + k + ", id LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, id DESC LIMIT 1";
@@ -92,10 +93,10 @@ std::string SeekText(const std::string& table, int keyNumber, const Key& key, Se
         case Seek::First: return select + up;
         case Seek::Last: return select + down;
         case Seek::Next:
-            if (!key.duplicates) return select + " WHERE " + k + " > $1" + up;
+            if (!duplicates) return select + " WHERE " + k + " > $1" + up;
             return select + " WHERE (" + k + ", id) > ($1, $2)" + up;
         case Seek::Previous:
-            if (!key.duplicates) return select + " WHERE " + k + " < $1" + down;
+            if (!duplicates) return select + " WHERE " + k + " < $1" + down;
             return select + " WHERE (" + k + ", id) < ($1, $2)" + down;
         case Seek::Count: break;
     }
@@ -372,13 +373,28 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
 
 const std::string& ServerFile::Seek(int keyNumber, RecordManager::Seek seek, int16_t* status) {
     // Prepared once; a walk's every step must not build the statement's text again.
-    std::string& slot = seeks_[keyNumber][static_cast<size_t>(seek)];
-    if (!slot.empty()) return slot;
-    const Key& key = structure_.keys[keyNumber];
-    const int params = seek == Seek::First || seek == Seek::Last                          ? 0
-                       : (seek == Seek::Next || seek == Seek::Previous) && key.duplicates ? 2
-                                                                                          : 1;
-    return Prepared(slot, SeekText(QuotedTable(table_), keyNumber, key, seek), params, status);
+    const auto number = static_cast<int16_t>(keyNumber);
+    const bool search = IsSearchKey(number);
+    std::string* slot = nullptr;
+    if (!search) {
+        slot = &seeks_[keyNumber][static_cast<size_t>(seek)];
+    } else {
+        for (ServerSearchKey& kept : searchKeys_) {
+            if (kept.number == number) slot = &kept.seeks[static_cast<size_t>(seek)];
+        }
+    }
+    const Key* key = ReadKey(number);
+    if (slot == nullptr || key == nullptr) {
+        *status = Status::InvalidKeyNumber;
+        static const std::string none;
+        return none;
+    }
+    if (!slot->empty()) return *slot;
+    const std::string k = search ? ServerSearchExpression(*key) : Column(keyNumber);
+    const int params = seek == Seek::First || seek == Seek::Last                           ? 0
+                       : (seek == Seek::Next || seek == Seek::Previous) && key->duplicates ? 2
+                                                                                           : 1;
+    return Prepared(*slot, SeekText(QuotedTable(table_), k, key->duplicates, seek), params, status);
 }
 
 const std::string& ServerFile::Insert(int16_t* status) {

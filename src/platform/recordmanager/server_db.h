@@ -130,6 +130,17 @@ public:
     ServerConnection& Db() { return *db_; }
     const std::shared_ptr<ServerConnection>& Connection() const { return db_; }
 
+    // The key a read names: one of the file's own, or one of the search keys kept for it
+    // (search_keys.h); nullptr for neither.
+    const Key* ReadKey(int16_t number) const;
+    bool IsSearchKey(int16_t number) const {
+        return number >= 0 && static_cast<size_t>(number) >= structure_.keys.size();
+    }
+    // Keeps a search key under number, its index made on the server when the table has none and
+    // mayWrite. 0, 6 for a number of the file's own keys or kept with other segments, 46, or the
+    // server's status.
+    int16_t KeepSearchKey(int16_t number, const Key& key, bool mayWrite);
+
     // Prepared statements by kind; empty with *status set when preparing failed.
     const std::string& Seek(int keyNumber, RecordManager::Seek seek, int16_t* status);
     const std::string& Insert(int16_t* status);
@@ -148,6 +159,12 @@ private:
     FileStructure structure_;
     std::vector<std::array<std::string, static_cast<size_t>(Seek::Count)>> seeks_;
     std::string insert_, update_, delete_, row_;
+    struct ServerSearchKey {
+        int16_t number = 0;
+        Key key;
+        std::array<std::string, static_cast<size_t>(RecordManager::Seek::Count)> seeks;
+    };
+    std::vector<ServerSearchKey> searchKeys_;
     std::vector<uint8_t> scratch_;
 };
 
