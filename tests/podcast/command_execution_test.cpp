@@ -204,10 +204,11 @@ TEST(CommandExecutionTest, OnlyAPublicationThatSendsMakesTheCommandsWork) {
 
 TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesThePublication) {
     CommandSite site;
-    // The publication reads the article file, as the real one does.
+    // The publication reads the article file and sends, as the real one does.
     PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
         site.handed.push_back(handOver);
         site.Read(A::Layout, QStringLiteral("ART00006"));
+        Lib_Public::SendBegins();
     });
     Podcast::UDPArrival(QStringLiteral(
         "<Do:Podcast><EmissionId:POD00001><NoZone:4><SoundFile:C:\\Work\\Podcast\\a.mp3>"));
@@ -246,10 +247,11 @@ TEST(CommandExecutionTest, TheSongSearchReadsOnlyTheSongsArticlesInTheOrderOfThe
             image.SetText(A::PublicationMode, QStringLiteral("1"));
         });
     }
-    // The publication reads the article file, as the real one does.
+    // The publication reads the article file and sends, as the real one does.
     PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
         site.handed.push_back(handOver);
         site.Read(A::Layout, QStringLiteral("ART00006"));
+        Lib_Public::SendBegins();
     });
     long reads = 0;
     RecordManagerCallScope counting([&](int16_t op, char* block, void* data, uint32_t* length,
