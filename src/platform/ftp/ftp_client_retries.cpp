@@ -24,8 +24,6 @@ namespace Net {
 
 namespace {
 
-constexpr int kStopCutMs = 2000;
-
 int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
