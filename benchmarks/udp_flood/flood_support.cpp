@@ -1,38 +1,11 @@
-// A mixed flood on one receive row of the main program (demo site, 127.0.0.1), beside the same
-// rate of liveness checks alone as the reference: in every 20 datagrams, 5 checks, 4 podcast
-// commands naming an emission that does not exist, 4 datagrams of junk, one of 60 KB and 6 checks
-// whose reply cannot leave, their "<NoPort:" taking the values "abc", "0" and "99999" in turn (so
-// the faults carry values of the datagram and take turns); then checks alone at a high rate. For
-// each phase: the checks answered and lost, the round trip of the answers, the datagrams the
-// kernel dropped on the row before the program read them, and how fast the day's log grew, by
-// kind of line, each beside its target. Then three floods of commands with a real command among
-// them, checks between: commands for emissions that do not exist at 500 a second with the real
-// one 5 s in, one command repeated at 100 a second followed by another, and near-copies of that
-// command (an unknown tag, other letter cases, blanks, a text before the first tag, an id the
-// search does not read) at 100 a second followed by another; for each, the time until the real
-// command starts, what the flood's copies published and how fast the day's log grew, beside their
-// targets. Then the same mix at the same rates spread over the nine receive rows of a program of
-// its own, datagram by datagram, whose log the rows share; and last, on those rows at 5000 a
-// second, a mix of a quarter checks, commands for emissions that do not exist (each different),
-// near-copies of a real command, junk and 60 KB datagrams, with another real command sent in the
-// middle and a third a second after the flood: when each starts, beside its target. The demo's
-// FTP server is started on 127.0.0.1:2121 when nothing listens there, so that the real commands
-// publish whole (run it in a network namespace of its own when others use that port).
-// Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
-//                        [--unknown=seconds] [--repeat=seconds] [--nearcopies=seconds]
-//                        [--realmix=seconds]
-//        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second, 60 s of commands for
-//        unknown emissions, 10 s of a repeated command, 10 s of near-copies, 300 s of the mix with
-//        real commands; run by hand, never by the tests)
-#include <QCoreApplication>
+// The UDP flood benchmark's shared machinery: the datagrams of each kind, the answers to a phase's
+// checks gathered on a thread of their own, the day's log read by kind of line and watched for a
+// real command's start, and the two measured runs with their tables.
+#include "flood_support.h"
+
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QProcess>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -47,9 +20,10 @@
 
 #include "udp_bench_support.h"
 
+namespace UdpFlood {
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using UdpBench::Socket;
 
 // Replies still on their way when a phase's sending ends get this long.
@@ -58,41 +32,9 @@ constexpr int kGraceMs = 3000;
 // the end of each second, the repeated reports' at the end of their 5 s window).
 constexpr int kSettleMs = 7000;
 
-// Targets on this machine: no check of the mix lost, the round trip's p99 within this, and the
-// day's log growing no faster than this under any phase.
-constexpr double kTargetP99Ms = 20;
-constexpr double kTargetLogMbPerMinute = 2;
-// A real command sent amid a flood starts within this.
-constexpr double kTargetStartS = 30;
-// The longest a real command is watched for once the flood is over.
-constexpr int kStartWatchS = 120;
-
-// What the mix sends, slot by slot of a cycle of 20.
-enum class Kind { Check, Podcast, Junk, Big, BadPort, Unknown, Copy };
-constexpr Kind kMix[20] = {
-    Kind::Check,   Kind::BadPort, Kind::Podcast, Kind::Junk,  Kind::BadPort,
-    Kind::Check,   Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
-    Kind::BadPort, Kind::Podcast, Kind::Junk,    Kind::Check, Kind::BadPort,
-    Kind::Big,     Kind::Podcast, Kind::BadPort, Kind::Junk,  Kind::Check,
-};
 const char* const kBadPorts[] = {"abc", "0", "99999"};
-// The mix with real commands among them: a quarter checks, commands for emissions that do not
-// exist (each different), near-copies of a real command, bytes that are not text and 60 KB
-// datagrams.
-constexpr Kind kRealMix[20] = {
-    Kind::Check,   Kind::Unknown, Kind::Copy, Kind::Junk,    Kind::Unknown,
-    Kind::Check,   Kind::Unknown, Kind::Copy, Kind::Junk,    Kind::Check,
-    Kind::Unknown, Kind::Copy,    Kind::Junk, Kind::Check,   Kind::Unknown,
-    Kind::Big,     Kind::Copy,    Kind::Junk, Kind::Unknown, Kind::Check,
-};
 
-// The rate of that mix over the nine receive rows.
-constexpr int kRealMixRate = 5000;
-
-// The demo site's real commands: its two emissions, and the article of the first.
-const std::string kFirstEmission = "<Do:Podcast><EmissionId:POD00001>";
-const std::string kSecondEmission = "<Do:Podcast><EmissionId:POD00002>";
-const std::string kFirstArticle = "<Do:Podcast><ArticleId:ART00001>";
+}  // namespace
 
 // Copy number n of the first emission's command, in one of the shapes that do its very work:
 // an unknown tag, the tags in other letter cases, blanks around the tags and inside the value,
@@ -113,6 +55,8 @@ std::string UnknownEmission(long n) {
     return "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + n % 90000) +
            "><Seq:" + std::to_string(n) + ">";
 }
+
+namespace {
 
 std::string Check(int replyPort, long id) {
     return "<Do:Check><Address:127.0.0.1><NoPort:" + std::to_string(replyPort) +
@@ -167,17 +111,6 @@ std::map<QString, qint64> LogFiles(const QString& root) {
     }
     return sizes;
 }
-
-// What the log grew by since before, in bytes, by kind of line.
-struct LogGrowth {
-    qint64 arrivals = 0;  // "UDP: Data arrival:"
-    qint64 replies = 0;   // "UDP: Send to:", the checks' replies
-    qint64 counts = 0;    // what the rows only counted, "UDP: ... more datagrams of this kind ..."
-    qint64 commands = 0;  // the runs of queued commands: "Processing: ...", what they found
-    qint64 reports = 0;   // error reports and the counts of their repeats
-    qint64 other = 0;
-    qint64 Total() const { return arrivals + replies + counts + commands + reports + other; }
-};
 
 // The text after the time and the three number columns of an ordinary line.
 QByteArray LineText(const QByteArray& line) {
@@ -280,31 +213,7 @@ long LinesSince(const std::map<QString, qint64>& before, const QString& root,
     return lines;
 }
 
-// A real command sent during a phase, atS after its start (past the phase's end: after it).
-struct RealCommand {
-    std::string text;
-    double atS;
-};
-
-struct Phase {
-    const char* name;
-    const Kind* mix;  // its cycle of 20, or none: checks only
-    int perSecond;
-    std::vector<RealCommand> reals;
-};
-
-struct Figures {
-    long datagrams = 0;
-    long checks = 0;
-    std::vector<double> ms;  // round trips of the answered checks, sorted
-    long drops = 0;
-    LogGrowth log;
-    int seconds = 0;
-    QByteArray load;                 // /proc/loadavg at the phase's end
-    std::vector<double> realStartS;  // by real command: from its send to its start; -1: not seen
-    long publications = 0;           // of the first emission's article, its copies' work
-    long queueFull = 0;              // "UDP: Queue full" lines
-};
+}  // namespace
 
 // A field of /proc/<pid>/status in kB ("VmHWM").
 long StatusKb(qint64 pid, const char* field) {
@@ -322,13 +231,16 @@ QByteArray LoadAverage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
 }
 
+namespace {
+
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return -1;
     const size_t rank = size_t(std::ceil(p * double(sorted.size())));
     return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-// The datagrams go to the rows in turn.
+}  // namespace
+
 Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root) {
     Figures figures;
     figures.seconds = seconds;
@@ -454,6 +366,8 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     return figures;
 }
 
+namespace {
+
 double MbPerMinute(qint64 bytes, int seconds) {
     return double(bytes) / (1024.0 * 1024.0) * 60.0 / double(seconds);
 }
@@ -503,6 +417,8 @@ void PrintReals(const Phase& phase, const Figures& f) {
         phase.name, f.publications, f.queueFull);
 }
 
+}  // namespace
+
 // The phases' figures, then what the day's log grew by in each, then the real commands sent.
 void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
     std::printf("%-18s %6s %9s %8s %8s %6s %9s %9s %8s %9s  %-6s %-6s  %s\n", "phase", "rate/s",
@@ -527,76 +443,7 @@ void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
     }
 }
 
-// The mix at each rate spread over the nine receive rows of a program of its own, started once the
-// first has ended, beside the same targets: the rows share the log's one budget, so the log grows
-// no faster than under the mix on one row.
-bool RunMixOverAllRows(int seconds, const std::vector<int>& rates, int realMixSeconds) {
-    constexpr int kRows = 9;
-    QTemporaryDir root;
-    if (!root.isValid()) return false;
-    std::vector<int> rows;
-    while (rows.size() < size_t(kRows)) {
-        const int port = UdpBench::FreePort();
-        if (std::find(rows.begin(), rows.end(), port) == rows.end()) rows.push_back(port);
-    }
-    QProcess zunder;
-    if (!UdpBench::StartOnDemoSite(zunder, root.path(), rows)) return false;
-
-    const QByteArray loadBefore = LoadAverage();
-    std::vector<std::pair<Phase, Figures>> results;
-    for (int rate : rates) {
-        const Phase phase{"mix, 9 rows", kMix, rate, {}};
-        std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, rate);
-        results.emplace_back(phase, Run(phase, seconds, rows, root.path()));
-    }
-    // Last: its real commands publish, which the phases above would measure. The second emission
-    // in the middle, and the first one's article a second after the flood.
-    if (realMixSeconds > 0) {
-        const Phase phase{
-            "mix + real, 9 rows",
-            kRealMix,
-            kRealMixRate,
-            {{kSecondEmission, realMixSeconds / 2.0}, {kFirstArticle, realMixSeconds + 1.0}}};
-        std::fprintf(stderr, "udp_flood_bench: %s at %d a second, %d s\n", phase.name,
-                     phase.perSecond, realMixSeconds);
-        results.emplace_back(phase, Run(phase, realMixSeconds, rows, root.path()));
-    }
-    AskToClose(root.path() + QStringLiteral("/run"));
-    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
-
-    std::printf(
-        "\nthe same mix spread over the %d receive rows, %d s a phase, then the mix with real "
-        "commands, %d s; load average %s before, %s after\n"
-        "targets: no check lost, 99 %% answered within %.0f ms, the day's log within %.0f MB a "
-        "minute\n",
-        kRows, seconds, realMixSeconds, loadBefore.constData(), LoadAverage().constData(),
-        kTargetP99Ms, kTargetLogMbPerMinute);
-    PrintPhases(results);
-    return true;
-}
-
-// The queue's floods: commands that keep coming, with checks between them, and a real command
-// among them; how long the real one waits to start.
-
-struct QueuePhase {
-    const char* name;
-    int seconds;
-    int commandsPerSecond;
-    int checksPerSecond;
-    std::function<std::string(long)> command;  // the flood's command number n
-    std::string real;
-    double realAtS;  // when the real command leaves; past the flood's end: right after it
-};
-
-struct QueueFigures {
-    long commands = 0;
-    long checks = 0;
-    std::vector<double> ms;  // round trips of the answered checks, sorted
-    double startS = -1;      // from the real command's send to its start; -1: not seen
-    LogGrowth log;           // over the phase, the real command's publication included
-    QByteArray load;
-    long publications = 0;  // of the first emission's article, by the flood's copies
-};
+namespace {
 
 QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root) {
     QueueFigures figures;
@@ -708,28 +555,7 @@ void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
                 perMinute(f.log.reports), perMinute(f.log.other));
 }
 
-// The floods, seconds long each.
-std::vector<QueuePhase> QueuePhases(int unknownSeconds, int repeatSeconds, int nearSeconds) {
-    std::vector<QueuePhase> phases;
-    if (unknownSeconds > 0) {
-        // Emission ids the demo site does not hold, a new one each time.
-        phases.push_back(QueuePhase{"unknown + real", unknownSeconds, 500, 100, UnknownEmission,
-                                    kFirstEmission, std::min(5.0, unknownSeconds / 2.0)});
-    }
-    if (repeatSeconds > 0) {
-        phases.push_back(QueuePhase{"repeat + other", repeatSeconds, 100, 100,
-                                    [](long) { return kFirstEmission; }, kSecondEmission,
-                                    double(repeatSeconds)});
-    }
-    // Texts that differ, each doing the very work of the first emission's command.
-    if (nearSeconds > 0) {
-        phases.push_back(QueuePhase{"near-copies + other", nearSeconds, 100, 100, NearCopy,
-                                    kSecondEmission, double(nearSeconds)});
-    }
-    return phases;
-}
-
-using QueueResults = std::vector<std::pair<QueuePhase, QueueFigures>>;
+}  // namespace
 
 QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root) {
     QueueResults results;
@@ -759,119 +585,4 @@ void PrintQueuePhases(const QueueResults& results) {
     for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
 }
 
-// The demo's FTP server (127.0.0.1:2121, user and password "demo", folder "/podcast"), so that the
-// real commands publish whole: the conversion, the uploads and the pause after them, as on a
-// station. Started only when nothing listens there yet; without it the publications fail at
-// their connection.
-class DemoFtpServer {
-public:
-    DemoFtpServer() {
-        if (Listening()) {
-            note_ = "something listens on 127.0.0.1:2121 already: the publications go there";
-            return;
-        }
-        QDir(home_.path()).mkpath(QStringLiteral("podcast"));
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-             QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("2121"),
-             QStringLiteral("-u"), QStringLiteral("demo"), QStringLiteral("-P"),
-             QStringLiteral("demo"), QStringLiteral("-d"), home_.path(), QStringLiteral("-w")});
-        QElapsedTimer waited;
-        waited.start();
-        while (!Listening() && waited.elapsed() < 10000 &&
-               server_.state() != QProcess::NotRunning) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        note_ = Listening() ? "the demo's FTP server runs on 127.0.0.1:2121"
-                            : "no FTP server could start on 127.0.0.1:2121: the publications fail "
-                              "at their connection";
-    }
-    ~DemoFtpServer() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-    DemoFtpServer(const DemoFtpServer&) = delete;
-    DemoFtpServer& operator=(const DemoFtpServer&) = delete;
-
-    const char* Note() const { return note_; }
-
-private:
-    static bool Listening() {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, 2121);
-        return probe.waitForConnected(500);
-    }
-    QTemporaryDir home_;
-    QProcess server_;
-    const char* note_ = "";
-};
-
-// The value of a "--name=value" argument, or fallback.
-int NamedArgument(int argc, char** argv, const char* name, int fallback) {
-    const std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]).starts_with(prefix)) return atoi(argv[i] + prefix.size());
-    }
-    return fallback;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
-    const int checksOnly = argc > 2 ? std::max(10, atoi(argv[2])) : 30000;
-    std::vector<int> rates;
-    for (int i = 3; i < argc; ++i) {
-        if (std::string(argv[i]).starts_with("--")) continue;
-        rates.push_back(std::max(10, atoi(argv[i])));
-    }
-    const std::vector<QueuePhase> queuePhases = QueuePhases(
-        NamedArgument(argc, argv, "unknown", 60), NamedArgument(argc, argv, "repeat", 10),
-        NamedArgument(argc, argv, "nearcopies", 10));
-    const int realMixSeconds = NamedArgument(argc, argv, "realmix", 300);
-    if (rates.empty()) rates = {2000, 5000};
-
-    const DemoFtpServer ftp;
-    QTemporaryDir root;
-    if (!root.isValid()) return 1;
-    const int row = UdpBench::FreePort();
-    QProcess zunder;
-    if (!UdpBench::StartOnDemoSite(zunder, root.path(), {row})) return 1;
-
-    std::vector<Phase> phases;
-    for (int rate : rates) {
-        phases.push_back(Phase{"checks only", nullptr, rate, {}});
-        phases.push_back(Phase{"mix", kMix, rate, {}});
-    }
-    phases.push_back(Phase{"checks only", nullptr, checksOnly, {}});
-
-    const QByteArray loadBefore = LoadAverage();
-    std::vector<std::pair<Phase, Figures>> results;
-    for (const Phase& phase : phases) {
-        std::fprintf(stderr, "udp_flood_bench: %s at %d a second\n", phase.name, phase.perSecond);
-        results.emplace_back(phase, Run(phase, seconds, {row}, root.path()));
-    }
-    // Last: their real commands publish, which the phases above would measure.
-    const QueueResults queueResults = RunQueuePhases(queuePhases, row, root.path());
-    const long peakKb = StatusKb(zunder.processId(), "VmHWM");
-    AskToClose(root.path() + QStringLiteral("/run"));
-    if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();
-
-    std::printf(
-        "UDP flood on one receive row on 127.0.0.1, %d s a phase; load average %s before, %s "
-        "after; %s\n"
-        "targets: the mix loses no check and answers 99 %% within %.0f ms; the day's log grows "
-        "by %.0f MB a minute at most under any phase\n",
-        seconds, loadBefore.constData(), LoadAverage().constData(), ftp.Note(), kTargetP99Ms,
-        kTargetLogMbPerMinute);
-    PrintPhases(results);
-    PrintQueuePhases(queueResults);
-    std::printf("peak RSS of the program: %.1f MB\n", double(peakKb) / 1024);
-    std::fflush(stdout);
-    return RunMixOverAllRows(seconds, rates, realMixSeconds) ? 0 : 1;
-}
+}  // namespace UdpFlood
