@@ -60,7 +60,9 @@ std::function<FtpOutcome(const QString&)> StoreOf(FtpSession& s, std::FILE* sour
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
-        s.Post([name, size](FtpEvents* owner) { emit owner->OnTransferStart(name, size); });
+        s.Post([](FtpEvents* owner, const QString& name,
+                  qint64 size) { emit owner->OnTransferStart(name, size); },
+               name, qint64(size));
         FtpOutcome result = s.Perform(
             s.Url(remote, false),
             [&s, size](CurlOptions& options) {

@@ -331,11 +331,9 @@ QString LeftoverOf(const FtpJournalEntry& e) {
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
     const QString path = LeftoverOf(e);
     if (path.isEmpty()) return;
-    // The entry's texts are the journal's, which this run may write again.
-    s.Post([server = EventLoop::OwnText(e.server), path = EventLoop::OwnText(path),
-            reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
-        emit owner->OnLeftoverStays(server, path, reason);
-    });
+    s.Post([](FtpEvents* owner, const QString& server, const QString& path,
+              const QString& reason) { emit owner->OnLeftoverStays(server, path, reason); },
+           e.server, path, reason);
 }
 
 }  // namespace
@@ -347,11 +345,12 @@ void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const
             continue;
         }
         // Its temporary file goes in the repair that puts the earlier file back.
-        s.Post([server = EventLoop::OwnText(e.server), aside = EventLoop::OwnText(e.aside),
-                final = EventLoop::OwnText(e.final),
-                reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
-            emit owner->OnEarlierFileAside(server, aside, final, reason);
-        });
+        s.Post(
+            [](FtpEvents* owner, const QString& server, const QString& aside, const QString& final,
+               const QString& reason) {
+                emit owner->OnEarlierFileAside(server, aside, final, reason);
+            },
+            e.server, e.aside, e.final, reason);
     }
 }
 
