@@ -10,15 +10,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdlib>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
