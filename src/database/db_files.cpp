@@ -304,6 +304,7 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         Db.DbFileName[base][fileNo][station] = fullName;
         Db.DbFileOpen[base][station][fileNo] = false;
         Db.DbSearchKeysKept[base][station][fileNo] = false;
+        Db.DbFileAwaitsServer[base][station][fileNo].reset();
 
         bool onDisk = false;
         bool found = FileFound(fullName, onDisk);
@@ -321,8 +322,28 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         if (OpenStationFile(base, fileNo, fullName, dataLength, station, openMode, onDisk)) {
             Db.DbFileOpen[base][station][fileNo] = true;
             Db.DbOpenedFileList += fullName + QStringLiteral("::");
+        } else if (Lib_Data_BTrieve_2::IsNetworkFailure(Db.DbStatus)) {
+            // A server away now may be back for the file's first call (a program started while
+            // it restarts): closed for good, the file would end the program at that call.
+            Db.DbFileAwaitsServer[base][station][fileNo] = openMode;
         }
     }
+}
+
+bool OpenAgainOnServer(int16_t base, int32_t station, int16_t fileNo) {
+    if (base < 0 || base >= kDbBases || !IsFile(fileNo) || !IsStation(station)) return false;
+    std::optional<int16_t>& mode = Db.DbFileAwaitsServer[base][station][fileNo];
+    if (!mode) return false;
+    const QString fullName = Db.DbFileName[base][fileNo][station];
+    int32_t dataLength = Db.FileTable[fileNo].RecordLength;
+    if (!OpenStationFile(base, fileNo, fullName, dataLength, station, *mode, false)) {
+        if (!Lib_Data_BTrieve_2::IsNetworkFailure(Db.DbStatus)) mode.reset();
+        return false;
+    }
+    mode.reset();
+    Db.DbFileOpen[base][station][fileNo] = true;
+    Db.DbOpenedFileList += fullName + QStringLiteral("::");
+    return true;
 }
 
 void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStation,
@@ -332,6 +353,7 @@ void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStat
     if (OutOfRange(kCloseRangeLabel, base < 0 || base >= kDbBases || !IsFile(fileNo))) return;
 
     for (int16_t station = firstStation; station <= lastStation; ++station) {
+        Db.DbFileAwaitsServer[base][station][fileNo].reset();
         if (!Db.DbFileOpen[base][station][fileNo]) continue;
         const QString fullName = Db.DbFileName[base][fileNo][station];
         int32_t dataLength = PreparedRecordLength();
