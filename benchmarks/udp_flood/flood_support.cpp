@@ -3,6 +3,8 @@
 // real command's start, and the two measured runs with their tables.
 #include "flood_support.h"
 
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,12 @@ std::string NearCopy(long n) {
 std::string UnknownEmission(long n) {
     return "<Do:Podcast><EmissionId:POD" + std::to_string(10000 + n % 90000) +
            "><Seq:" + std::to_string(n) + ">";
+}
+
+// A command for a song that no article of the demo's base holds, a new one each time: its id has
+// the width of the base's, so the look at its arrival cannot refuse it.
+std::string UnheldSong(long n) {
+    return "<Do:Podcast><SongId:S" + std::to_string(1000000 + n % 9000000) + ">";
 }
 
 namespace {
@@ -160,10 +168,11 @@ LogGrowth GrowthSince(const std::map<QString, qint64>& before, const QString& ro
 }
 
 // Watches the day's log for the start of the real command: its frame, or the publication it
-// began, whichever the log shows first.
+// began, whichever the log shows first; or for its drop with the queue full.
 class StartWatch {
 public:
-    StartWatch(const QString& root, const std::string& command) : root_(root) {
+    StartWatch(const QString& root, const std::string& command)
+        : root_(root), dropped_("): dropped: " + command) {
         for (const auto& [path, size] : LogFiles(root)) offsets_[path] = size;
         markers_ = {"Processing: " + command + ": Start"};
         const size_t id = command.find("<EmissionId:");
@@ -171,7 +180,7 @@ public:
             markers_.push_back("Podcast found: " + command.substr(id + 12, 8));
         }
     }
-    // Whether the log shows it now.
+    // Whether the log shows it started now; Dropped() whether it showed it dropped so far.
     bool Seen() {
         for (const auto& [path, size] : LogFiles(root_)) {
             qint64& offset = offsets_[path];
@@ -184,33 +193,57 @@ public:
             if (end < 0) continue;
             offset += end + 1;
             const QByteArray lines = added.left(end + 1);
+            if (lines.contains(QByteArray::fromStdString(dropped_))) droppedSeen_ = true;
             for (const std::string& marker : markers_) {
                 if (lines.contains(QByteArray::fromStdString(marker))) return true;
             }
         }
         return false;
     }
+    bool Dropped() const { return droppedSeen_; }
 
 private:
     QString root_;
+    std::string dropped_;
+    bool droppedSeen_ = false;
     std::map<QString, qint64> offsets_;
     std::vector<std::string> markers_;
 };
 
-// The lines added to the day's log since before that hold each of needles, all together.
-long LinesSince(const std::map<QString, qint64>& before, const QString& root,
-                std::initializer_list<const char*> needles) {
-    long lines = 0;
+// The lines added to the day's log since before, each given to read.
+void ReadLinesSince(const std::map<QString, qint64>& before, const QString& root,
+                    const std::function<void(const QByteArray&)>& read) {
     for (const auto& [path, size] : LogFiles(root)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         if (const auto known = before.find(path); known != before.end()) file.seek(known->second);
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            lines += std::all_of(needles.begin(), needles.end(),
-                                 [&line](const char* needle) { return line.contains(needle); });
-        }
+        for (const QByteArray& line : file.readAll().split('\n')) read(line);
     }
+}
+
+// The lines added to the day's log since before that hold each of needles, all together.
+long LinesSince(const std::map<QString, qint64>& before, const QString& root,
+                std::initializer_list<std::string> needles) {
+    long lines = 0;
+    ReadLinesSince(before, root, [&](const QByteArray& line) {
+        lines += std::all_of(needles.begin(), needles.end(), [&line](const std::string& needle) {
+            return line.contains(QByteArray::fromStdString(needle));
+        });
+    });
     return lines;
+}
+
+// The commands that the rows' count lines added since before say could have worked.
+long CouldHaveWorkedSince(const std::map<QString, qint64>& before, const QString& root) {
+    static const QByteArray kCouldHaveWorked = " of which could have worked";
+    long commands = 0;
+    ReadLinesSince(before, root, [&](const QByteArray& line) {
+        const qsizetype end = line.indexOf(kCouldHaveWorked);
+        if (end < 0) return;
+        const qsizetype start = line.lastIndexOf(' ', end - 1) + 1;
+        commands += QByteArray(line.mid(start, end - start)).replace(',', "").toLong();
+    });
+    return commands;
 }
 
 }  // namespace
@@ -224,6 +257,18 @@ long StatusKb(qint64 pid, const char* field) {
             return line.mid(qstrlen(field) + 1).trimmed().split(' ')[0].toLong();
     }
     return -1;
+}
+
+double CpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    // The fields after the command's name, which may hold blanks: utime and stime are the 14th
+    // and 15th of the line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 QByteArray LoadAverage() {
@@ -241,9 +286,11 @@ double Percentile(const std::vector<double>& sorted, double p) {
 
 }  // namespace
 
-Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root) {
+Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root,
+            qint64 pid) {
     Figures figures;
     figures.seconds = seconds;
+    figures.rssBeforeKb = StatusKb(pid, "VmRSS");
     const long count = long(seconds) * phase.perSecond;
     std::vector<Clock::time_point> sentAt{size_t(count)};
     std::vector<char> isCheck(size_t(count), 0);
@@ -262,14 +309,19 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     std::vector<Clock::time_point> realStartedAt(reals);
     std::vector<std::atomic<bool>> realSent(reals);
     std::vector<std::atomic<bool>> realStarted(reals);
+    // Started, or dropped with the queue full: no longer waited for.
+    std::vector<std::atomic<bool>> realOver(reals);
     std::atomic<bool> stopWatching{false};
     std::thread watcher([&] {
         while (!stopWatching) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             for (size_t i = 0; i < reals; ++i) {
-                if (!realSent[i] || realStarted[i] || !watches[i].Seen()) continue;
-                realStartedAt[i] = Clock::now();
-                realStarted[i] = true;
+                if (!realSent[i] || realOver[i]) continue;
+                if (watches[i].Seen()) {
+                    realStartedAt[i] = Clock::now();
+                    realStarted[i] = true;
+                }
+                realOver[i] = realStarted[i] || watches[i].Dropped() || phase.reals[i].dropped;
             }
         }
     });
@@ -281,6 +333,11 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
         for (char& c : text) c = char(random());
         return text;
     };
+    // The fills, at a pace the first row's socket holds.
+    for (long n = 0; n < phase.fills; ++n) {
+        sender.Send(rows.front(), phase.fill(n));
+        if (n % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     long badPorts = 0;
     const auto sendReal = [&](size_t i, long seq) {
         realSentAt[i] = Clock::now();
@@ -305,6 +362,7 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
                 break;
             case Kind::Unknown: datagram = UnknownEmission(seq); break;
             case Kind::Copy: datagram = NearCopy(seq); break;
+            case Kind::Song: datagram = UnheldSong(seq); break;
             case Kind::Junk: datagram = junk(200); break;
             case Kind::Big: datagram = junk(60000); break;
             case Kind::BadPort:
@@ -319,6 +377,10 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
         sentAt[size_t(seq)] = Clock::now();
         sender.Send(rows[size_t(seq % long(rows.size()))], datagram);
         ++figures.datagrams;
+        if (seq == count / 2) {
+            figures.rssMidKb = StatusKb(pid, "VmRSS");
+            figures.midAt = Clock::now();
+        }
         if (seq % 10 == 9) {
             std::this_thread::sleep_until(
                 start + std::chrono::microseconds((seq + 1) * 1000000 / phase.perSecond));
@@ -336,8 +398,8 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     figures.load = LoadAverage();
     const Clock::time_point watchEnd = Clock::now() + std::chrono::seconds(kStartWatchS);
     const auto allStarted = [&] {
-        return std::all_of(realStarted.begin(), realStarted.end(),
-                           [](const std::atomic<bool>& started) { return started.load(); });
+        return std::all_of(realOver.begin(), realOver.end(),
+                           [](const std::atomic<bool>& over) { return over.load(); });
     };
     while (!allStarted() && Clock::now() < watchEnd) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -363,6 +425,13 @@ Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const
     figures.publications =
         LinesSince(logBefore, root, {"UL: Update Publication Date to: ", "ArticleId: ART00001"});
     figures.queueFull = LinesSince(logBefore, root, {"UDP: Queue full"});
+    figures.couldHaveWorked = CouldHaveWorkedSince(logBefore, root);
+    for (const RealCommand& real : phase.reals) {
+        figures.realNamed.push_back(
+            LinesSince(logBefore, root, {"UDP: Queue full (", "): dropped: " + real.text}) > 0);
+    }
+    figures.rssAfterKb = StatusKb(pid, "VmRSS");
+    figures.afterAt = Clock::now();
     return figures;
 }
 
@@ -406,15 +475,33 @@ void PrintReals(const Phase& phase, const Figures& f) {
         char start[32];
         if (startS >= 0) {
             std::snprintf(start, sizeof start, "%.2f", startS);
+        } else if (f.realNamed[i] || phase.reals[i].dropped) {
+            std::snprintf(start, sizeof start, "dropped");
         } else {
             std::snprintf(start, sizeof start, "> %d", kStartWatchS);
         }
+        // One sent with the queue full is lost as every other command there: the log names it
+        // whole, or counts it past the naming's budget.
+        const char* verdict = Verdict(startS >= 0 && startS <= kTargetStartS);
+        if (startS < 0 && phase.reals[i].dropped) verdict = f.realNamed[i] ? "named" : "counted";
         std::printf("%-18s %-36s %9.1f %10s  %-6s\n", phase.name, phase.reals[i].text.c_str(),
-                    phase.reals[i].atS, start, Verdict(startS >= 0 && startS <= kTargetStartS));
+                    phase.reals[i].atS, start, verdict);
     }
     std::printf(
-        "%-18s publications of ART00001 by the copies: %ld; \"UDP: Queue full\" lines: %ld\n",
-        phase.name, f.publications, f.queueFull);
+        "%-18s publications of ART00001 by the copies: %ld; \"UDP: Queue full\" lines: %ld; "
+        "drops counted as could have worked: %ld\n",
+        phase.name, f.publications, f.queueFull, f.couldHaveWorked);
+}
+
+// The program's resident memory as each phase began, halfway through its flood and once it was
+// over, and its growth a minute over the second half: what the first work of a kind loads (a
+// library, a first publication's buffers) comes once, what a flood would keep grows on.
+void PrintMemory(const Phase& phase, const Figures& f) {
+    const double minutes = std::chrono::duration<double>(f.afterAt - f.midAt).count() / 60.0;
+    const auto mb = [](long kb) { return double(kb) / 1024; };
+    std::printf("%-18s %6d %10.1f %10.1f %10.1f %12.2f\n", phase.name, phase.perSecond,
+                mb(f.rssBeforeKb), mb(f.rssMidKb), mb(f.rssAfterKb),
+                (mb(f.rssAfterKb) - mb(f.rssMidKb)) / minutes);
 }
 
 }  // namespace
@@ -441,12 +528,18 @@ void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results) {
         }
         PrintReals(phase, figures);
     }
+    std::printf(
+        "\nthe program's resident memory, MB, and its growth over the second half of each "
+        "flood:\n%-18s %6s %10s %10s %10s %12s\n",
+        "phase", "rate/s", "start", "halfway", "end", "growth/min");
+    for (const auto& [phase, figures] : results) PrintMemory(phase, figures);
 }
 
 namespace {
 
-QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root) {
+QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root, qint64 pid) {
     QueueFigures figures;
+    const double cpuBefore = CpuMs(pid);
     const long commands = long(phase.seconds) * phase.commandsPerSecond;
     const long checks = long(phase.seconds) * phase.checksPerSecond;
     // The datagrams in sending order: the flood's commands and checks interleaved by time.
@@ -521,9 +614,12 @@ QueueFigures RunQueuePhase(const QueuePhase& phase, int row, const QString& root
     }
     std::sort(figures.ms.begin(), figures.ms.end());
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    const double cpuAfter = CpuMs(pid);
+    if (cpuBefore >= 0 && cpuAfter >= 0) figures.cpuMs = cpuAfter - cpuBefore;
     figures.log = GrowthSince(logBefore, root);
     figures.publications =
         LinesSince(logBefore, root, {"UL: Update Publication Date to: ", "ArticleId: ART00001"});
+    if (phase.after) phase.after(root);
     return figures;
 }
 
@@ -557,11 +653,13 @@ void PrintQueueLog(const QueuePhase& phase, const QueueFigures& f) {
 
 }  // namespace
 
-QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root) {
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root,
+                            qint64 pid) {
     QueueResults results;
     for (const QueuePhase& phase : phases) {
+        if (phase.before && !phase.before(root)) continue;
         std::fprintf(stderr, "udp_flood_bench: %s, %d s\n", phase.name, phase.seconds);
-        results.emplace_back(phase, RunQueuePhase(phase, row, root));
+        results.emplace_back(phase, RunQueuePhase(phase, row, root, pid));
     }
     return results;
 }
@@ -583,6 +681,24 @@ void PrintQueuePhases(const QueueResults& results) {
         "\nthe day's log grew by, MB a minute:\n%-20s %6s %10s %10s %10s %10s %10s %10s %10s\n",
         "phase", "cmd/s", "all", "arrivals", "replies", "counts", "commands", "reports", "other");
     for (const auto& [phase, figures] : results) PrintQueueLog(phase, figures);
+    std::printf(
+        "\nwhat a command of the flood cost: the real command's wait by command sent before it, "
+        "and the program's processor time over the phase by command of the flood:\n%-20s %10s "
+        "%10s %14s %14s\n",
+        "phase", "ahead", "start s", "wait ms/cmd", "CPU ms/cmd");
+    for (const auto& [phase, figures] : results) {
+        const long ahead =
+            std::min(figures.commands, long(phase.realAtS * phase.commandsPerSecond));
+        char wait[32] = "-";
+        if (ahead > 0 && figures.startS >= 0) {
+            std::snprintf(wait, sizeof wait, "%.2f", figures.startS * 1000 / double(ahead));
+        }
+        char cpu[32] = "-";
+        if (figures.commands > 0 && figures.cpuMs >= 0) {
+            std::snprintf(cpu, sizeof cpu, "%.2f", figures.cpuMs / double(figures.commands));
+        }
+        std::printf("%-20s %10ld %10.2f %14s %14s\n", phase.name, ahead, figures.startS, wait, cpu);
+    }
 }
 
 }  // namespace UdpFlood

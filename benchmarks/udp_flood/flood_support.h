@@ -32,8 +32,9 @@ constexpr int kStartWatchS = 120;
 // What a flood sends, slot by slot of a cycle of 20: checks, podcast commands naming an emission
 // that does not exist, datagrams of junk, of 60 KB, checks whose reply cannot leave (their
 // "<NoPort:" taking the values "abc", "0" and "99999" in turn), commands for emissions that do not
-// exist (each different) and near-copies of a real command.
-enum class Kind { Check, Podcast, Junk, Big, BadPort, Unknown, Copy };
+// exist (each different), near-copies of a real command and commands for songs that no article
+// holds (each different: the look at their arrival passes them).
+enum class Kind { Check, Podcast, Junk, Big, BadPort, Unknown, Copy, Song };
 
 // The mix: in every 20 datagrams, 5 checks, 4 podcast commands, 4 datagrams of junk, one of 60 KB
 // and 6 checks whose reply cannot leave.
@@ -57,8 +58,13 @@ std::string NearCopy(long n);
 // A command for an emission that the demo's base does not hold, a new one each time.
 std::string UnknownEmission(long n);
 
+// A command for a song that no article of the demo's base holds, a new one each time.
+std::string UnheldSong(long n);
+
 // A field of /proc/<pid>/status in kB ("VmHWM").
 long StatusKb(qint64 pid, const char* field);
+// The processor time the process has used, in ms; -1 when it cannot be read.
+double CpuMs(qint64 pid);
 
 QByteArray LoadAverage();
 
@@ -77,6 +83,9 @@ struct LogGrowth {
 struct RealCommand {
     std::string text;
     double atS;
+    // Sent while the queue is full of commands that may work: it is dropped as they are, which
+    // the log says by naming it or counting it. It has no start to wait for.
+    bool dropped = false;
 };
 
 // A flood over the receive rows, the datagrams going to the rows in turn.
@@ -86,6 +95,10 @@ struct Phase {
     int perSecond;
     std::vector<RealCommand> reals;
     int seconds = 0;  // its own length, said in its progress line; 0: the run's length of a phase
+    // Commands sent to the first row before the flood begins (fill(0) to fill(fills - 1)), at a
+    // pace the row's socket holds: to fill the queue, say.
+    long fills = 0;
+    std::function<std::string(long)> fill = nullptr;
 };
 
 struct Figures {
@@ -97,11 +110,20 @@ struct Figures {
     int seconds = 0;
     QByteArray load;                 // /proc/loadavg at the phase's end
     std::vector<double> realStartS;  // by real command: from its send to its start; -1: not seen
+    std::vector<bool> realNamed;     // by real command: named whole as dropped, the queue full
     long publications = 0;           // of the first emission's article, its copies' work
     long queueFull = 0;              // "UDP: Queue full" lines
+    long couldHaveWorked = 0;        // drops counted as such by the rows' count lines
+    long rssBeforeKb = -1;           // the program's resident memory as the flood began,
+    long rssMidKb = -1;              // halfway through it,
+    long rssAfterKb = -1;            // and once it was over and the log settled
+    Clock::time_point midAt;
+    Clock::time_point afterAt;
 };
 
-Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root);
+// A flood on the rows of the program of process pid, whose site is root.
+Figures Run(const Phase& phase, int seconds, const std::vector<int>& rows, const QString& root,
+            qint64 pid);
 
 // The phases' figures, then what the day's log grew by in each, then the real commands sent.
 void PrintPhases(const std::vector<std::pair<Phase, Figures>>& results);
@@ -116,6 +138,10 @@ struct QueuePhase {
     std::function<std::string(long)> command;  // the flood's command number n
     std::string real;
     double realAtS;  // when the real command leaves; past the flood's end: right after it
+    // Called with the site's root before the flood, to make the site as the phase needs it (false,
+    // said on stderr, leaves the phase out), and after it, to put the site back.
+    std::function<bool(const QString& root)> before = nullptr;
+    std::function<void(const QString& root)> after = nullptr;
 };
 
 struct QueueFigures {
@@ -126,11 +152,14 @@ struct QueueFigures {
     LogGrowth log;           // over the phase, the real command's publication included
     QByteArray load;
     long publications = 0;  // of the first emission's article, by the flood's copies
+    double cpuMs = -1;      // the program's processor time over the phase
 };
 
 using QueueResults = std::vector<std::pair<QueuePhase, QueueFigures>>;
 
-QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root);
+// On the program of process pid.
+QueueResults RunQueuePhases(const std::vector<QueuePhase>& phases, int row, const QString& root,
+                            qint64 pid);
 
 void PrintQueuePhases(const QueueResults& results);
 

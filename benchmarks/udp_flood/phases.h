@@ -44,8 +44,11 @@ struct Plans {
     phase(AddUnknownEmissions)      \
     phase(AddRepeatedCommand)       \
     phase(AddNearCopies)            \
+    phase(AddUnknownSongs)          \
     phase(AddMixOverNineRows)       \
-    phase(AddRealMix)
+    phase(AddRealMix)               \
+    phase(AddStoppedPublications)   \
+    phase(AddDropsWhileFull)
 // clang-format on
 
 #define KX7_UDP_FLOOD_DECLARE(add) void add(const Arguments& arguments, Plans& plans);

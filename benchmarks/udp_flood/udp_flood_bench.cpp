@@ -5,26 +5,29 @@
 // the faults carry values of the datagram and take turns); then checks alone at a high rate. For
 // each phase: the checks answered and lost, the round trip of the answers, the datagrams the
 // kernel dropped on the row before the program read them, and how fast the day's log grew, by
-// kind of line, each beside its target. Then three floods of commands with a real command among
+// kind of line, each beside its target. Then four floods of commands with a real command among
 // them, checks between: commands for emissions that do not exist at 500 a second with the real
-// one 5 s in, one command repeated at 100 a second followed by another, and near-copies of that
+// one 5 s in, one command repeated at 100 a second followed by another, near-copies of that
 // command (an unknown tag, other letter cases, blanks, a text before the first tag, an id the
-// search does not read) at 100 a second followed by another; for each, the time until the real
-// command starts, what the flood's copies published and how fast the day's log grew, beside their
-// targets. Then the same mix at the same rates spread over the nine receive rows of a program of
-// its own, datagram by datagram, whose log the rows share; and last, on those rows at 5000 a
-// second, a mix of a quarter checks, commands for emissions that do not exist (each different),
-// near-copies of a real command, junk and 60 KB datagrams, with another real command sent in the
-// middle and a third a second after the flood: when each starts, beside its target. The demo's
-// FTP server is started on 127.0.0.1:2121 when nothing listens there, so that the real commands
-// publish whole (run it in a network namespace of its own when others use that port).
+// search does not read) at 100 a second followed by another, and commands for songs no article
+// holds at 100 a second on a base of 20,002 articles with a real command behind the first 1,000;
+// for each, the time until the real command starts, what the flood's copies published, what a
+// command of the flood cost the program and how fast the day's log grew, beside their targets.
+// Then the same mix at the same rates spread over the nine receive rows of a program of its own,
+// datagram by datagram, whose log the rows share; and last, on those rows at 5000 a second, a mix
+// of a quarter checks, commands for emissions that do not exist (each different), near-copies of
+// a real command, junk and 60 KB datagrams, with another real command sent in the middle and a
+// third a second after the flood: when each starts, beside its target. The demo's FTP server is
+// started on 127.0.0.1:2121 when nothing listens there, so that the real commands publish whole
+// (run it in a network namespace of its own when others use that port).
 // Each phase is a file of its own in this folder, in the list of phases.h.
 // Usage: udp_flood_bench [seconds a phase] [rate of the checks-only phase] [mix rates ...]
 //                        [--unknown=seconds] [--repeat=seconds] [--nearcopies=seconds]
-//                        [--realmix=seconds]
+//                        [--songs=count] [--addedarticles=count] [--realmix=seconds]
 //        (defaults 120 s, 30000 a second, mixes at 2000 and 5000 a second, 60 s of commands for
-//        unknown emissions, 10 s of a repeated command, 10 s of near-copies, 300 s of the mix with
-//        real commands; run by hand, never by the tests)
+//        unknown emissions, 10 s of a repeated command, 10 s of near-copies, 1,000 song commands
+//        ahead of the real one on a base of 20,000 articles more than the demo's, 300 s of the mix
+//        with real commands; run by hand, never by the tests)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,9 +162,10 @@ std::optional<Measured> RunProgram(const Plan& plan, const Arguments& arguments,
                          phase.perSecond);
         }
         const int seconds = phase.seconds > 0 ? phase.seconds : arguments.seconds;
-        measured.floods.emplace_back(phase, Run(phase, seconds, rows, root.path()));
+        measured.floods.emplace_back(phase,
+                                     Run(phase, seconds, rows, root.path(), zunder.processId()));
     }
-    measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path());
+    measured.queues = RunQueuePhases(plan.queues, rows.front(), root.path(), zunder.processId());
     measured.peakKb = StatusKb(zunder.processId(), "VmHWM");
     AskToClose(root.path() + QStringLiteral("/run"));
     if (!zunder.waitForFinished(UdpBench::kWaitMs)) zunder.kill();

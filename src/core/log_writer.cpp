@@ -339,19 +339,19 @@ const FreshRun::Registration kFreshRun([] {
 // other, its time of day being the moment the application's thread takes it: on the worker it
 // would race the lists and, with no timer there, could wait for the next line to reach the file.
 // True when the call was handed over.
-template <class Call>
-bool HandedToTheApplication(Call&& call) {
+template <class Call, class... Carried>
+bool HandedToTheApplication(Call call, const Carried&... carried) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread()) return false;
-    EventLoop::PostTo(app, std::forward<Call>(call));
+    EventLoop::PostTo(app, call, carried...);
     return true;
 }
 
 void WriteLine(int16_t zone, int16_t pipe, int16_t stream, const QString& given, bool incident,
                int16_t incidentNo, bool flush, bool outside) {
     if (BlankText::IsBlank(given)) return;
-    if (HandedToTheApplication(
-            [=] { WriteLine(zone, pipe, stream, given, incident, incidentNo, flush, outside); })) {
+    if (HandedToTheApplication(&WriteLine, zone, pipe, stream, given, incident, incidentNo, flush,
+                               outside)) {
         return;
     }
     // Texts come from records, remote names and answers as well as from the program: none may
@@ -470,8 +470,7 @@ NotHeldScope::~NotHeldScope() {
 void TraceLogEncadre(int16_t zone, int16_t pipe, int16_t stream, const QString& text,
                      const QString& frame, bool incident) {
     // The three lines stay together.
-    if (HandedToTheApplication([=] { TraceLogEncadre(zone, pipe, stream, text, frame, incident); }))
-        return;
+    if (HandedToTheApplication(&TraceLogEncadre, zone, pipe, stream, text, frame, incident)) return;
     EntryTraceScreen(QStringLiteral("Lib_Public:TraceLogEncadre"));
     TrapStep(QStringLiteral("Lib_Public:TraceLogEncadre"), [&] {
         // The rows frame the text as the log shows it.

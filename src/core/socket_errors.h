@@ -23,6 +23,9 @@ inline constexpr int32_t kInvalidPropertyValue = 380;
 inline constexpr int32_t kBadAddress = 10014;
 inline constexpr int32_t kAddressNotAvailable = 10049;
 inline constexpr int32_t kHostUnreachable = 10065;
+// Numbers of the socket layer's refusals that the hub tells apart.
+inline constexpr int32_t kAccessDenied = 10013;
+inline constexpr int32_t kAddressInUse = 10048;
 
 // Marks our own bind, send or read while it runs: its failure is handled by the caller, and
 // must not reach the socket's error event (which closes the socket).

@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "core/text_cleaning.h"
 #include "database/db_errors.h"
+#include "database/db_files.h"
 #include "database/failed_calls.h"
 #include "database/file_numbers.h"
 #include "database/key_checks.h"
@@ -396,6 +397,13 @@ void BTRieve(int16_t base, int16_t op, QString& key, int16_t keyNo, int16_t file
     if (!BaseInRange(base) || !FileInRange(fileNo)) {
         ReportOutOfRange();
         Db.DbStatus = kFileNotOpen;
+        PrefixStatus(base);
+        return;
+    }
+    // A file whose server was away at the base's opening is opened now; while the server stays
+    // away, the call ends on the opening's network failure, reported under the network rules.
+    if (!Db.DbFileOpen[base][station][fileNo] && !Program.ProgramClosing &&
+        Db.DbFileAwaitsServer[base][station][fileNo] && !OpenAgainOnServer(base, station, fileNo)) {
         PrefixStatus(base);
         return;
     }

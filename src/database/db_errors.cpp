@@ -39,10 +39,6 @@ const QString kTextLabel = QStringLiteral("Lib_Data_BTrieve_2:ErreurBTrieveLibel
 // server that stays away cannot make the program restart in a loop.
 constexpr int64_t kRestartAfterRunMs = 300'000;
 
-bool IsNetworkFailure(int16_t status) {
-    return status >= Status::NetworkErrorFirst && status <= Status::NetworkErrorLast;
-}
-
 // Statuses after which the file itself is suspect.
 bool AdvisesRestore(int16_t status, int16_t op) {
     switch (status) {
@@ -151,6 +147,10 @@ void FramedIncident(int16_t base, const QString& text) {
 void Report(int16_t base, int16_t fileNo, const QString& key, const QString& callLine);
 
 }  // namespace
+
+bool IsNetworkFailure(int16_t status) {
+    return status >= Status::NetworkErrorFirst && status <= Status::NetworkErrorLast;
+}
 
 QString ErreurBTrieveLibelle(int16_t status) {
     return ErreurBTrieveLibelle(status, QString());

@@ -9,6 +9,9 @@
 
 namespace Lib_Data_BTrieve_2 {
 
+// Whether status says the base's server cannot be reached (a lost or refused connection).
+bool IsNetworkFailure(int16_t status);
+
 // Reports the status held in DbStatus (nothing for 0). fileNo below 0: the report concerns no
 // file. key: the record key of the failed call, or the file's full name for an open. flag1 and
 // flag2 are accepted for callers that pass more; they change nothing.

@@ -15,6 +15,7 @@
 #include "database/db_errors.h"
 #include "database/file_numbers.h"
 #include "database/file_table.h"
+#include "database/search_keys.h"
 #include "platform/recordmanager/btrcall.h"
 #include "platform/text/cp1252.h"
 #include "state/db_state.h"
@@ -235,6 +236,9 @@ bool OpenStationFile(int16_t base, int16_t fileNo, const QString& fullName, int3
     // A file number without a record buffer is never handed to the record manager: the status of
     // the previous call decides, as it always has for these numbers.
     if (Db.DbStatus == RecordManager::Status::Ok) {
+        Db.DbSearchKeysKept[base][station][fileNo] =
+            HasRecordBuffer(fileNo) &&
+            KeepSearchKeys(base, fileNo, fullName, positionBlock, CallRecordManager);
         Db.DbPositionBlock[base][station][fileNo] = positionBlock;
         Db.DbDataLength[fileNo] = dataLength;
         return true;
@@ -280,6 +284,7 @@ bool FermetureFichierBTrieve(int16_t base, int16_t fileNo, const QString& fullNa
     }
     if (Db.DbStatus == RecordManager::Status::Ok) {
         Db.DbPositionBlock[base][station][fileNo] = BlankPositionBlock();
+        Db.DbSearchKeysKept[base][station][fileNo] = false;
         return true;
     }
     Lib_Data_BTrieve_2::ErreurBTrieve(base, fileNo, fullName, kCloseLabel);
@@ -298,6 +303,8 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         const QString fullName = folder + NomFichierBTR(fileNo, station - 1);
         Db.DbFileName[base][fileNo][station] = fullName;
         Db.DbFileOpen[base][station][fileNo] = false;
+        Db.DbSearchKeysKept[base][station][fileNo] = false;
+        Db.DbFileAwaitsServer[base][station][fileNo].reset();
 
         bool onDisk = false;
         bool found = FileFound(fullName, onDisk);
@@ -315,8 +322,28 @@ void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStat
         if (OpenStationFile(base, fileNo, fullName, dataLength, station, openMode, onDisk)) {
             Db.DbFileOpen[base][station][fileNo] = true;
             Db.DbOpenedFileList += fullName + QStringLiteral("::");
+        } else if (Lib_Data_BTrieve_2::IsNetworkFailure(Db.DbStatus)) {
+            // A server away now may be back for the file's first call (a program started while
+            // it restarts): closed for good, the file would end the program at that call.
+            Db.DbFileAwaitsServer[base][station][fileNo] = openMode;
         }
     }
+}
+
+bool OpenAgainOnServer(int16_t base, int32_t station, int16_t fileNo) {
+    if (base < 0 || base >= kDbBases || !IsFile(fileNo) || !IsStation(station)) return false;
+    std::optional<int16_t>& mode = Db.DbFileAwaitsServer[base][station][fileNo];
+    if (!mode) return false;
+    const QString fullName = Db.DbFileName[base][fileNo][station];
+    int32_t dataLength = Db.FileTable[fileNo].RecordLength;
+    if (!OpenStationFile(base, fileNo, fullName, dataLength, station, *mode, false)) {
+        if (!Lib_Data_BTrieve_2::IsNetworkFailure(Db.DbStatus)) mode.reset();
+        return false;
+    }
+    mode.reset();
+    Db.DbFileOpen[base][station][fileNo] = true;
+    Db.DbOpenedFileList += fullName + QStringLiteral("::");
+    return true;
 }
 
 void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStation,
@@ -326,6 +353,7 @@ void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStat
     if (OutOfRange(kCloseRangeLabel, base < 0 || base >= kDbBases || !IsFile(fileNo))) return;
 
     for (int16_t station = firstStation; station <= lastStation; ++station) {
+        Db.DbFileAwaitsServer[base][station][fileNo].reset();
         if (!Db.DbFileOpen[base][station][fileNo]) continue;
         const QString fullName = Db.DbFileName[base][fileNo][station];
         int32_t dataLength = PreparedRecordLength();

@@ -17,6 +17,10 @@ namespace Lib_Data_BTrieve {
 // DbFileOpen.
 void FichierPervasiveOuvrir(int16_t base, int16_t firstStation, int16_t lastStation, int16_t fileNo,
                             int16_t openMode);
+// Opens again a station's file that the base's opening found its server away for, with the mode
+// of that opening: true once it is open. A failure is reported as at the opening (the network
+// rules for a server still away, which leave the file to its next call).
+bool OpenAgainOnServer(int16_t base, int32_t station, int16_t fileNo);
 // Closes file fileNo for every station of the range whose open flag is set.
 void FichierPervasiveFermer(int16_t base, int16_t firstStation, int16_t lastStation,
                             int16_t fileNo);

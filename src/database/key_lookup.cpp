@@ -1,5 +1,5 @@
 // The look of key_lookup.h: a get equal on a copy of the file's position, its record buffer and
-// data length put back after it.
+// data length put back after it, taking only the answer a database server gives at once.
 #include "database/key_lookup.h"
 
 #include <QByteArray>
@@ -25,8 +25,14 @@ KeyPresence LookUpKey(int16_t base, int16_t station, int16_t fileNo, int16_t key
     const int32_t length = Db.DbDataLength[fileNo];
     int32_t dataLength = Db.FileTable[fileNo].RecordLength;
     QString found = key;
-    const int16_t status =
-        BTRieve_Reel(fileNo, RecordManager::Op::GetEqual, position, dataLength, found, keyNo);
+    int16_t status = RecordManager::Status::Ok;
+    {
+        // A server that does not answer at once leaves the look unanswered, never the caller
+        // waiting.
+        const RecordManager::AnswerAtOnceScope atOnce;
+        status =
+            BTRieve_Reel(fileNo, RecordManager::Op::GetEqual, position, dataLength, found, keyNo);
+    }
     Db.DbRecordBuffer[fileNo] = record;
     Db.DbDataLength[fileNo] = length;
     if (status == RecordManager::Status::Ok) return KeyPresence::Held;

@@ -13,9 +13,10 @@ enum class KeyPresence { Held, NotHeld, Unknown };
 
 // Whether file fileNo of base at station holds a record whose key keyNo equals key (as the record
 // manager compares it). Unknown when that cannot be told at once: a call is in progress, the file
-// is not open, or the record manager answers anything but found or not found. The look writes no
-// history line and never retries, waits or reports; the call block and the file's record buffer,
-// data length and position are as they were.
+// is not open, its database server does not answer at once (RecordManager::AnswerAtOnceScope), or
+// the record manager answers anything but found or not found. The look writes no history line and
+// never retries, waits or reports; the call block and the file's record buffer, data length and
+// position are as they were.
 KeyPresence LookUpKey(int16_t base, int16_t station, int16_t fileNo, int16_t keyNo,
                       const QString& key);
 

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "core/blank_text.h"
+#include "core/daily_log.h"
 #include "core/error_reporter.h"
 #include "core/log_writer.h"
 #include "core/message_box.h"
@@ -51,6 +52,7 @@
 #include "shell/please_wait.h"
 #include "shell/window_positions.h"
 #include "state/db_state.h"
+#include "state/log_state.h"
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "state/site_state.h"
@@ -163,6 +165,9 @@ bool Frm_Main::Form_Load() {
                 unload = true;
                 UnloadReason = QStringLiteral("another copy of the program is running");
                 Lib_Public::TraceLog(QStringLiteral("Start refused: ") + UnloadReason);
+                // Until the options dialog loads, the log keeps its lines in memory: the program
+                // ends here, and the line goes to the day's file where the dialog would put it.
+                Lib_Public::TraceLogForce(LogState.ListeLogTemp);
             }
         });
     } else {

@@ -249,13 +249,16 @@ void UdpPages::ShowNotListening(int index, const QString& refusal, bool retried)
         const QSignalBlocker quiet(row.active);
         row.active->setChecked(false);
     }
-    keptActive_[size_t(index)] = Settings.SetupLoading || retried;
+    // A row whose tries end without the user ticking it (a change of another row on its port)
+    // keeps its setting as well.
+    bool& kept = keptActive_[size_t(index)];
+    kept = Settings.SetupLoading || retried || kept;
     QString tip = refusal;
     if (retried) {
         tip += QStringLiteral(
             "\r\nLa ligne reste active dans les réglages : le programme essaie à nouveau de la "
             "faire écouter, de lui-même, toutes les quelques secondes puis moins souvent.");
-    } else if (Settings.SetupLoading) {
+    } else if (kept) {
         tip += QStringLiteral(
             "\r\nLa ligne reste active dans les réglages : elle essaiera "
             "d'écouter au prochain démarrage.");

@@ -363,13 +363,12 @@ private:
         } else {
             sound = BlankText::Trim(in_.soundFile);
         }
-        if (FrmSetupPodcast::NoSoundMade(sound, in_.articleId)) {
-            published_ = false;
-            return;
-        }
+        // Whatever way the sound is missing (none made, or a file that is not there), the row
+        // says it was given up and is kept for the next GIE article.
+        const bool noneMade = FrmSetupPodcast::NoSoundMade(sound, in_.articleId);
         // The page may have closed during the montage or the conversion.
         page = PodcastGiePage::Instance();
-        if (page == nullptr || !Lib_Systeme::File_Exist(sound, kLabel, false)) {
+        if (noneMade || page == nullptr || !Lib_Systeme::File_Exist(sound, kLabel, false)) {
             Lib_Public::TraceLogEncadre(
                 -1, -1, -1, QStringLiteral("GIE: Podcast Sound File not found: ") + sound);
             if (page != nullptr) {

@@ -20,6 +20,7 @@
 #include "core/message_tags.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "core/outside_sends.h"
 #include "core/text_cleaning.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -27,6 +28,7 @@
 #include "database/record_image.h"
 #include "database/records_music.h"
 #include "database/records_sound.h"
+#include "database/search_keys.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_tokens.h"
@@ -112,8 +114,6 @@ public:
         }
         if (!found_) Lib_Public::TraceLogEncadre(-1, -1, -1, QStringLiteral("No Podcast found"));
     }
-    // An article was handed to the publication.
-    bool Found() const { return found_; }
 
 private:
     // Called with a copy of each article read and the key it was read with; false ends the walk.
@@ -152,7 +152,7 @@ private:
         const QString code = record.Text(E::EmissionCode);
         const QString lower = code + QString(kAfterEmissionWidth, QChar(0));
         const QString upper = code + QString(kAfterEmissionWidth, QChar(0xFF));
-        Walk(1, upper, lower, [&](QByteArray& article, const QString& savedKey) {
+        Walk(1, upper, Below(lower), [&](QByteArray& article, const QString& savedKey) {
             RecordImage articleRecord(A::Layout, article);
             if (!SoundFileGiven()) {
                 ArticleChecks(record, articleRecord, kModeWhenSoundChanged, gie);
@@ -169,21 +169,36 @@ private:
         const QString lower = Lib_Public::Calibre(command_.articleId, fill, kIdWidth);
         fill = QString(QChar(0xFF));
         const QString upper = Lib_Public::Calibre(command_.articleId, fill, kIdWidth);
-        Walk(0, upper, lower, [&](QByteArray& article, const QString& savedKey) {
+        Walk(0, upper, Below(lower), [&](QByteArray& article, const QString& savedKey) {
             RecordImage articleRecord(A::Layout, article);
             if (articleRecord.Text(A::ArticleCode) != command_.articleId) return true;
             return !CheckAndHandOver(articleRecord, Search::Article, savedKey, 0);
         });
     }
 
+    // Every article that carries the song, in descending order of key 1. Where the base keeps
+    // the search key of the articles by song, only the song's articles are read; otherwise every
+    // article is.
     void SongSearch() {
-        Walk(1, QString(kArticleKey1Width, QChar(0xFF)), std::nullopt,
-             [&](QByteArray& article, const QString& savedKey) {
-                 RecordImage articleRecord(A::Layout, article);
-                 if (articleRecord.Text(A::SongId) != command_.songId) return true;
-                 CheckAndHandOver(articleRecord, Search::Song, savedKey, 1);
-                 return true;
-             });
+        const auto visit = [&](int16_t keyNo) {
+            return [this, keyNo](QByteArray& article, const QString& savedKey) {
+                RecordImage articleRecord(A::Layout, article);
+                if (articleRecord.Text(A::SongId) != command_.songId) return true;
+                CheckAndHandOver(articleRecord, Search::Song, savedKey, keyNo);
+                return true;
+            };
+        };
+        if (!Lib_Data_BTrieve::SearchKeysKept(base_, station_, DbFile::PodcastArticles)) {
+            Walk(1, QString(kArticleKey1Width, QChar(0xFF)), {}, visit(1));
+            return;
+        }
+        // An id of another width than the articles' is carried by none. The key compares bytes
+        // as they are: the song's articles end at the first key of another song.
+        if (command_.songId.size() != kIdWidth) return;
+        constexpr int16_t bySong = Lib_Data_BTrieve::kArticlesBySongKey;
+        Walk(
+            bySong, command_.songId + QString(kArticleKey1Width, QChar(0xFF)),
+            [this](const QString& key) { return !key.startsWith(command_.songId); }, visit(bySong));
     }
 
     // The article and song searches: the article's emission, the rules, the hand-over. Returns
@@ -209,14 +224,20 @@ private:
         return true;
     }
 
-    // Walks the article file downward on keyNo from upper, down to lower when one is given. A read
-    // that fails ends the walk: going on from the same key would fail again and again.
-    void Walk(int16_t keyNo, const QString& upper, const std::optional<QString>& lower,
-              const Visit& visit) {
+    // Whether a key read lies past a walk's range, which then ends.
+    using Past = std::function<bool(const QString& key)>;
+    static Past Below(const QString& lower) {
+        return [lower](const QString& key) { return BelowBound(key, lower); };
+    }
+
+    // Walks the article file downward on keyNo from upper, down to the first key past its range
+    // when one is given. A read that fails ends the walk: going on from the same key would fail
+    // again and again.
+    void Walk(int16_t keyNo, const QString& upper, const Past& past, const Visit& visit) {
         QString key = upper;
         int16_t status = Call(Op::GetLessOrEqual, key, keyNo, DbFile::PodcastArticles);
         while (status != Status::EndOfFile) {
-            if (lower && BelowBound(key, *lower)) return;
+            if (past && past(key)) return;
             if (status != Status::Ok) return Report(status, DbFile::PodcastArticles, key);
             const QString savedKey = key;
             QByteArray article = Copy(DbFile::PodcastArticles);
@@ -345,9 +366,8 @@ private:
         const QString emissionId = article.Text(A::EmissionCode);
         const QString emissionLabel = BlankText::Trim(emission.Text(E::EmissionLabel));
         const QString songId = article.Text(A::SongId);
-        // The article goes to the publication: the command's work, whose log is live from here,
-        // after what the command wrote before it.
-        Lib_Public::RunStartsWork();
+        // The article goes to the publication. The command's work, whose log is live from then
+        // on, begins only with what the publication sends: one that stops before is no work.
         found_ = true;
         ++count_;
         QString line = QStringLiteral("Podcast found: ") + emissionId;
@@ -393,8 +413,8 @@ QString RegionalDateTime(const QDateTime& moment) {
 
 bool UDPArrival(const QString& message) {
     Lib_Public::EntryTrace(kLabel);
-    // Held out here: a failure trapped after a hand-over still leaves the work done.
-    std::optional<Execution> execution;
+    // A failure trapped after a send still leaves the work done.
+    const uint64_t sendsBefore = Lib_Public::SendsBegun();
     Lib_Public::TrapStep(kLabel, [&] {
         const int16_t base = Program.CurrentBase;
         const int16_t station = Program.CurrentStation;
@@ -413,9 +433,9 @@ bool UDPArrival(const QString& message) {
                 UdpHub::Logged(command.soundFile));
             command.soundFile.clear();
         }
-        execution.emplace(base, station, command).Run();
+        Execution(base, station, command).Run();
     });
-    return execution && execution->Found();
+    return Lib_Public::SendsBegun() != sendsBefore;
 }
 
 }  // namespace Podcast

@@ -9,9 +9,11 @@
 namespace Podcast {
 
 // Carries out one queued command; any text that is not a podcast command is logged and dropped.
-// Returns whether it did work: an article was handed to the publication. A command refused at
-// once (nothing to search, nothing found, every article refused) returns false, and the queue
-// goes on with the next command without the pause that follows a publication.
+// Returns whether it did work: a publication sent something to a server or another program (an
+// upload begun, a montage asked, a GIE post; core/outside_sends.h). A command that did not
+// (nothing to search, nothing found, every article refused, every publication stopped before it
+// sent anything, its sound not made) returns false, and the queue goes on with the next command
+// without the pause that follows work.
 bool UDPArrival(const QString& message);
 
 // A moment as the computer's regional settings write a date and a time, seconds included: the

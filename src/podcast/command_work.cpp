@@ -1,10 +1,12 @@
 // The reading of command_work.h. The work is written with ">" between its values: no value of a
-// token can hold one.
+// token can hold one. Ids are in it as the base compares them (exactly, padded or cut to their
+// key's width), paths as the program opens them.
 #include "podcast/command_work.h"
 
 #include "core/blank_text.h"
 #include "database/file_numbers.h"
 #include "database/key_lookup.h"
+#include "platform/paths/path_mapper.h"
 #include "podcast/command_tokens.h"
 #include "state/program_state.h"
 #include "udp/udp_hub.h"
@@ -75,14 +77,17 @@ CommandReading ReadForQueue(const QString& message) {
     }
 
     // The values the search and the publication read, as they read them. A station beyond the
-    // mask's ten takes no character of it: it passes as no station does.
+    // mask's ten takes no character of it: it passes as no station does. A ready sound is known by
+    // the file the publication opens, its path trimmed of blanks as it trims it, the letters of
+    // its names taken without case.
     const int16_t station =
         command.station > 0 && command.station <= kMaskStations ? command.station : -1;
     const bool soundFile = !BlankText::IsBlank(command.soundFile) &&
                            UnderStationFolders(Program.CurrentBase, command.soundFile);
-    reading.work += u'>' + QString::number(command.zone) + u'>' + QString::number(station) + u'>' +
-                    (command.gieOnly == kYes ? kYes : QString()) + u'>' +
-                    (soundFile ? command.soundFile : QString());
+    reading.work +=
+        u'>' + QString::number(command.zone) + u'>' + QString::number(station) + u'>' +
+        (command.gieOnly == kYes ? kYes : QString()) + u'>' +
+        (soundFile ? Paths::SameFileKey(BlankText::Trim(command.soundFile)) : QString());
     return reading;
 }
 

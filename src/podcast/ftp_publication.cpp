@@ -15,6 +15,7 @@
 #include "core/file_properties.h"
 #include "core/log_secrets.h"
 #include "core/log_writer.h"
+#include "core/outside_sends.h"
 #include "core/small_helpers.h"
 #include "database/db_call.h"
 #include "database/db_errors.h"
@@ -191,6 +192,8 @@ void FtpPublication::Connect(const QByteArray& emission) {
         Lib_Public::TraceLog(QStringLiteral("UL: FTP: Not connected, the program is closing"));
         return;
     }
+    // The upload begins: whatever comes of the connection, the server was asked.
+    Lib_Public::SendBegins();
     Lib_Public::TrapStep(label_, [&] {
         Lib_UL::Panel(slot_).LabelULId->setText(N(slot_));
         Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), noticeTitle_, false);

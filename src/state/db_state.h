@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int kDbBases = 20;     // base index 0..19
 inline constexpr int kDbStations = 10;  // station number 1..10
@@ -67,6 +68,12 @@ struct DbState {
     std::array<DefinitionFichierBTR, kDbFiles> FileTable;
 
     DbPerStationFile<bool> DbFileOpen{};
+    // The search keys of our own of each open file are kept (database/search_keys.h).
+    DbPerStationFile<bool> DbSearchKeysKept{};
+    // The open mode of each file that the base's opening found its server away for: such a file
+    // is opened at its next call, once the server may be back
+    // (Lib_Data_BTrieve::OpenAgainOnServer).
+    DbPerStationFile<std::optional<int16_t>> DbFileAwaitsServer{};
     DbPerStationFile<QByteArray> DbPositionBlock;
     // Full names, indexed [base][file][station].
     std::array<std::array<std::array<QString, kDbStations + 1>, kDbFiles>, kDbBases> DbFileName;

@@ -18,6 +18,7 @@
 #include "core/message_tags.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "core/outside_sends.h"
 #include "core/socket_errors.h"
 #include "core/sound_folders.h"
 #include "core/text_cleaning.h"
@@ -412,6 +413,8 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
     MontageLink.MontageAddress.clear();
     montage.Framed(QStringLiteral("UDP: Launch: ") + path + u' ' + tokens);
 
+    // The montage is asked of the montage program from here.
+    Lib_Public::SendBegins();
     const bool started = StartMontageProgram(path, tokens, kLabel);
     // Only this process may announce itself.
     if (started) MontageLink.MontageProcessId = MontageProgramId();

@@ -17,6 +17,7 @@
 #include "core/log_writer.h"
 #include "core/now.h"
 #include "core/number_text.h"
+#include "core/outside_sends.h"
 #include "core/web_utf8.h"
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
@@ -211,7 +212,10 @@ bool PodcastGiePage::PodcastGIESend(int16_t row, const QString& soundFile, int16
     // waits on no server.
     Net::PostResult result;
     result.Failure = Net::PostFailure::Cancelled;
-    if (!Program.ProgramClosing) result = clHttpPodcastGIE.Post(url);
+    if (!Program.ProgramClosing) {
+        Lib_Public::SendBegins();
+        result = clHttpPodcastGIE.Post(url);
+    }
     ReportPostFailure(result, url);
     Lib_Public::TraceLog(
         QStringLiteral("GIE: Podcast: Post: End: Duration: %1 ms").arg(GetTickCountMs() - start));

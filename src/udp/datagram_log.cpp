@@ -77,13 +77,19 @@ void DatagramLog::WriteCounts() {
                         .arg(row)
                         .arg(english.toString(qlonglong(count.rows[row])));
         }
+        // The commands lost that could have worked are told apart: what they asked for is gone.
+        QString what = QLatin1String(kKindTexts[size_t(kind)]);
+        if (count.couldWork > 0) {
+            what += QStringLiteral(", %1 of which could have worked")
+                        .arg(english.toString(qlonglong(count.couldWork)));
+        }
         Lib_Public::TraceLogOutside(
             QStringLiteral("UDP: %1 more %2 of this kind in the last second: %3%4; the first, on "
                            "row %5: %6")
                 .arg(english.toString(qlonglong(count.datagrams)))
                 .arg(count.datagrams == 1 ? QStringLiteral("datagram")
                                           : QStringLiteral("datagrams"))
-                .arg(QLatin1String(kKindTexts[size_t(kind)]))
+                .arg(what)
                 .arg(rows)
                 .arg(count.firstRow)
                 .arg(count.first));
@@ -101,4 +107,16 @@ int64_t DatagramLog::WriteOver(int64_t now) {
 
 void DatagramLog::WriteAll() {
     WriteCounts();
+}
+
+bool SecondBudget::Spend(int64_t now, qsizetype textChars) {
+    if (!started_ || SecondOver(since_, now)) {
+        started_ = true;
+        since_ = now;
+        spent_ = 0;
+    }
+    const qsizetype chars = textChars + DatagramLog::kLineOverheadChars;
+    if (spent_ + chars > charsPerSecond_) return false;
+    spent_ += chars;
+    return true;
 }

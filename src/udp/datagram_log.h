@@ -5,7 +5,8 @@
 // goes into one line, naming the rows, when that second is over. The lines of a queued command that
 // was refused at once when it ran come under the same budget, counted under the row it came to. A
 // flood on any rows thereby costs the log a bounded number of bytes a second, however many rows it
-// comes to and whatever it carries.
+// comes to and whatever it carries. Lines that must be written past that budget (the naming of a
+// command that could have worked, lost all the same) have a budget of their own (SecondBudget).
 #pragma once
 
 #include <QString>
@@ -53,14 +54,16 @@ public:
     // line end: written when their datagram writes.
     void Stamped(const Datagram& datagram, const QStringList& lines);
     // What became of a datagram that does not write: counted under kind and its row, the first of
-    // its kind in the second named by what() (asked of that first one only).
+    // its kind in the second named by what() (asked of that first one only); couldWork: a command
+    // that passed every check made before a run, which the count line counts apart.
     template <class What>
-    void Counted(const Datagram& datagram, Kind kind, What&& what) {
+    void Counted(const Datagram& datagram, Kind kind, What&& what, bool couldWork = false) {
         if (datagram.writes) return;
         Count& count = counts_[size_t(kind)];
         const size_t row = RowOf(datagram.row);
         if (count.rows.empty()) count.rows.resize(rows_);
         ++count.rows[row];
+        if (couldWork) ++count.couldWork;
         if (count.datagrams++ == 0) {
             count.first = what();
             count.firstRow = int(row);
@@ -76,6 +79,7 @@ public:
 private:
     struct Count {
         int64_t datagrams = 0;
+        int64_t couldWork = 0;
         std::vector<int64_t> rows;  // by row; empty until the first
         QString first;
         int firstRow = 0;
@@ -90,4 +94,20 @@ private:
     int lines_ = 0;  // lines written in it, all rows together
     qsizetype chars_ = 0;
     std::array<Count, kKinds> counts_;
+};
+
+// A budget of characters a second for lines of one kind, its own: what a flood has them cost the
+// log is bounded whatever else it costs. A line costs its text and its stamp and line end.
+class SecondBudget {
+public:
+    explicit SecondBudget(qsizetype charsPerSecond) : charsPerSecond_(charsPerSecond) {}
+
+    // Whether a line of text's length fits in the second at now (a tick count); spent when it does.
+    bool Spend(int64_t now, qsizetype textChars);
+
+private:
+    qsizetype charsPerSecond_;
+    int64_t since_ = 0;  // the start of the current second
+    bool started_ = false;
+    qsizetype spent_ = 0;
 };

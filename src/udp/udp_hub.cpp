@@ -43,9 +43,6 @@ public:
 };
 const NoRows kNoRows;
 
-constexpr int32_t kAccessDenied = 10013;
-constexpr int32_t kAddressInUse = 10048;
-
 // A row's address and port as the log shows them: they may come from a file anyone wrote.
 QString Endpoint(const QString& address, const QString& port) {
     return UdpHub::Named(address) + u':' + UdpHub::Named(port);
@@ -143,8 +140,11 @@ void UdpHub::MarkChanged() {
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
     if (retired_) return;
     const Running running(*this);
-    // The user's tick is the row's setting from now on.
+    // The user's tick is the setting of the row, and of its port, from now on: no row tried
+    // again on that port takes it behind the user's back. The load's own ticks change nothing.
+    if (!Settings.SetupLoading) EndTriesOnPortOf(index);
     StopTrying(index);
+    notTriedAgain_[size_t(index)].clear();
     Lib_Public::TrapStep(kClickLabel, [&] {
         const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
@@ -176,6 +176,8 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     int32_t failure = 0;
     QString description;
     QString refusal;
+    const bool loading = Settings.SetupLoading;
+    bool triedAgain = false;
     Program.LastError.ErrNumber = 0;
     sockets_[size_t(index)]->close();
     try {
@@ -183,6 +185,8 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
     } catch (const SocketFailure& f) {
         failure = f.number;
         description = f.description;
+        // Judged on the rows as they stand now, before the report lets events run.
+        triedAgain = loading && TimeMayCure(index, f, address, port);
         refusal = Refusal(index, f, address, port);
         Program.LastError = ErrObject{f.number, kSocketSource, f.description, __LINE__};
         ReportBindFailure(index, address, port, refusal);
@@ -202,32 +206,45 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         NoteRefused(index, address, port, WhyNotListening(index, failed, address, port),
                     QString::number(failure) + u' ' + description);
         // A row stored active may find its port free again (a copy of the program that had not
-        // let it go yet): it is tried again, unless its port can never be listened on.
-        if (Settings.SetupLoading && failure != UdpErrors::kInvalidPropertyValue) {
+        // let it go yet): it is tried again, when waiting may cure what keeps it from listening.
+        // One that is not says so, and so does its reason.
+        if (triedAgain) {
             KeepTrying(index, address, port, failed);
+        } else if (loading) {
+            LeaveUntried(index, address, port, failed);
+            refusal = Refusal(index, failed, address, port);
         }
         // The box, when the dialog is shown, has been told already.
         RefuseListening(index, refusal, false);
         return;
     }
     NoteListens(index);
+    notTriedAgain_[size_t(index)].clear();
     emit ListenLocked(index, true);
+}
+
+int UdpHub::RowHolding(int16_t index, const QString& port) const {
+    const quint16 number = quint16(port.trimmed().toUInt());
+    if (number == 0) return -1;
+    for (int i = 0; i < kRowCount; ++i) {
+        const QUdpSocket* other = sockets_[size_t(i)];
+        if (i != index && other->state() == QAbstractSocket::BoundState &&
+            other->localPort() == number) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 QString UdpHub::WhyNotListening(int16_t index, const SocketFailure& failure, const QString& address,
                                 const QString& port) const {
     const QString shownPort = Named(port.trimmed());
     switch (failure.number) {
-        case kAddressInUse: {
-            const quint16 number = quint16(port.trimmed().toUInt());
-            for (int i = 0; i < kRowCount; ++i) {
-                const QUdpSocket* other = sockets_[size_t(i)];
-                if (i != index && other->state() == QAbstractSocket::BoundState &&
-                    other->localPort() == number) {
-                    return QStringLiteral(
-                               "son port %1 est déjà écouté par la ligne de réception %2")
-                        .arg(shownPort, QString::number(i + 1));
-                }
+        case UdpErrors::kAddressInUse: {
+            const int holder = RowHolding(index, port);
+            if (holder >= 0) {
+                return QStringLiteral("son port %1 est déjà écouté par la ligne de réception %2")
+                    .arg(shownPort, QString::number(holder + 1));
             }
             return QStringLiteral("son port %1 est déjà pris par un autre programme")
                 .arg(shownPort);
@@ -235,7 +252,7 @@ QString UdpHub::WhyNotListening(int16_t index, const SocketFailure& failure, con
         case UdpErrors::kAddressNotAvailable:
             return QStringLiteral("son adresse %1 n'est pas une adresse de cet ordinateur")
                 .arg(Named(address));
-        case kAccessDenied:
+        case UdpErrors::kAccessDenied:
             return QStringLiteral(
                        "ce programme n'a pas le droit d'écouter le port %1 (un port "
                        "inférieur à 1024 demande ce droit au système)")
@@ -251,7 +268,9 @@ QString UdpHub::WhyNotListening(int16_t index, const SocketFailure& failure, con
 
 QString UdpHub::Refusal(int16_t index, const SocketFailure& failure, const QString& address,
                         const QString& port) const {
-    return NotListening(index, address, port, WhyNotListening(index, failure, address, port));
+    return NotListening(
+        index, address, port,
+        WhyNotListening(index, failure, address, port) + notTriedAgain_[size_t(index)]);
 }
 
 void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {
@@ -291,19 +310,23 @@ void UdpHub::ReportBindFailure(int16_t index, const QString& address, const QStr
     if (number == UdpErrors::kAddressNotAvailable && rows_->Shown()) {
         Lib_Public::ShowMessageBox(QStringLiteral("Adresse d'écoute non valide."),
                                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, Program.Caption);
-    } else if (rows_->Shown()) {
-        // The user who ticked the box reads why in the dialog itself, not in English behind it;
-        // the log line that follows keeps the system's number and text.
-        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
-                                   Program.Caption);
-    } else if (!name.isEmpty()) {
-        // The dialog's load tells the rows stored active that do not listen together, once: at
-        // the load each of them is a line of the log.
+        Lib_Systeme::PumpPending();
+        return;
+    }
+    // The incident first: it is in the log and the incidents list whatever becomes of the box.
+    // The dialog's load tells the rows stored active that do not listen together, once: at the
+    // load each of them is a line of the log.
+    if (!name.isEmpty()) {
         Lib_Public::TraceLog(-1, -1, -1,
                              QStringLiteral("Err: ") + name + QStringLiteral(": ") + context,
                              !Settings.SetupLoading);
     } else {
         Lib_Public::GestionDesErreurs(kClickLabel);
+    }
+    if (rows_->Shown()) {
+        // The user who ticked the box reads why in the dialog itself, not in English behind it.
+        Lib_Public::ShowMessageBox(refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation,
+                                   Program.Caption);
     }
     Lib_Systeme::PumpPending();
 }

@@ -70,9 +70,18 @@ public:
     // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
     // part of it.
     static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
-    // The pause after a command that did work, which lets the suite's programs follow one
-    // command at a time. A command refused at once takes none: a flood of them would otherwise
-    // hold a real command for as many pauses as they are.
+    // Naming a command that could have worked, dropped with the queue full, costs the log at most
+    // this many characters a second, the first drop of a run included: a whole line is about a
+    // kilobyte at most, and a flood of such commands all day long stays below the day's bound for
+    // outside input (some 170 MB of its 256). Past it they are treated as any other drop, and the
+    // rows' count line says how many of them could have worked. The works named in a run of drops
+    // are remembered, so that each is named once a run, up to kNamedDropsKept of them.
+    static constexpr qsizetype kNamedDropCharsPerSecond = 2000;
+    static constexpr qsizetype kNamedDropsKept = 4096;
+    // The pause after a command that did work (sent something to a server or another program),
+    // which lets the suite's programs follow one command at a time. A command that sent nothing
+    // takes none: a flood of them would otherwise hold a real command for as many pauses as they
+    // are.
     static constexpr int kCommandPauseMs = 2000;
     // The most queued commands the drain asks about again in one turn of the event loop, those
     // read before the base could be asked: each is one look into the base, and those that cannot
@@ -82,15 +91,17 @@ public:
     // command may start. One that ends inside a datagram's handling ends with that handling.
     static constexpr int kPauseRetryMs = 10;
     // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
-    // the later lines about the same datagram by its first kNamedChars, escaped either way.
+    // the later lines about the same datagram by its first kNamedChars, escaped either way. A
+    // queued command's run is framed by its whole text, up to kLoggedChars too.
     static constexpr qsizetype kLoggedChars = 1000;
     static constexpr qsizetype kNamedChars = 80;
     static QString Logged(const QString& text);
     static QString Named(const QString& text);
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
-    // returns once done, saying whether it did work: the pause follows such a command, and the
-    // next command waits for both. What a command writes until it starts its work is held
+    // returns once done, saying whether it did work (sent something to a server or another
+    // program): the pause follows such a command, and the next command waits for both; the end
+    // line of one that did none says so. What a command writes until it starts its work is held
     // (Lib_Public::HeldRun, which runCommand ends with Lib_Public::RunStartsWork); the lines of one
     // that did none go under the rows' budget, as lines of the row it came to. readCommand reads
     // each text as runCommand would (command_reading.h), without letting events run: a text that
@@ -120,7 +131,10 @@ public:
 
     // A receive row stored active that cannot listen at the load is tried again on its own
     // (udp_retry.cpp), every few seconds at first and then less often, until it listens, the
-    // user ticks, unticks or edits it, or the hub retires.
+    // user ticks, unticks or edits it or another row on its port, or the hub retires. Only what
+    // time may cure is tried again: a port another program holds, an address not yet on this
+    // computer. A port another row of this program listens on, a port that needs a privilege and
+    // any other refusal are not, and the row's reason says so.
     bool Retrying(int index) const;
     // The receive rows set active (stored so, or ticked) that do not listen, in row order, with
     // why each does not: in French for the user, with the system's number and text for the log;
@@ -135,7 +149,7 @@ public:
     };
     QList<RowNotListening> RowsNotListening() const;
     // The user typed into receive row index's address or port: it is no longer tried again as it
-    // was loaded.
+    // was loaded, nor is any row on its port.
     void RowEdited(int16_t index);
 
     // The receive row's socket (socket 0 also sends every outgoing datagram); null beyond the
@@ -214,14 +228,23 @@ private:
         QHostAddress address;
         quint16 port = 0;
     };
+    // A command read in a slice of a row's datagrams, handled once the rest of the slice is.
+    struct ArrivedCommand {
+        QString text;
+        Sender sender;
+    };
     void ReadPendingDatagrams(int16_t index);
     bool ReadDatagram(QUdpSocket& socket, QString& text, Sender& sender);
-    void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender);
+    // A datagram handled as it arrives; a command is put in commands when given, to be handled
+    // once the rest of the slice is (its checks answered before any look into the base).
+    void SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender,
+                               QList<ArrivedCommand>* commands = nullptr);
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
     void AppendCommand(const QString& text, const CommandReading& reading,
                        const DatagramLog::Datagram& log);
     // A command past one of the queue's bounds, named by the bound it met; mayWork: it passed the
-    // checks made before a run, and is named in the log once a run of drops, whatever the rate.
+    // checks made before a run, and is named whole in the log once a run of drops, within the
+    // naming's own budget whatever the rows' rate.
     void RefuseCommand(const QString& text, const QString& work, bool mayWork, const QString& bound,
                        const DatagramLog::Datagram& log);
     void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
@@ -230,7 +253,7 @@ private:
     // the second named by its text and the refusal); the counts of all the rows are written when
     // the second is over, by the timer if no datagram comes on any row before.
     void CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                       const QString& text, const QString& refusal = {});
+                       const QString& text, const QString& refusal = {}, bool couldWork = false);
     void WriteDatagramCounts();
 
     // The queue (udp_queue.cpp).
@@ -290,6 +313,19 @@ private:
                     const SocketFailure& failure);
     void TryAgain(int16_t index);
     void StopTrying(int16_t index);
+    // Whether waiting may let the row listen: its port is held by another program, or its address
+    // is not on this computer yet.
+    bool TimeMayCure(int16_t index, const SocketFailure& failure, const QString& address,
+                     const QString& port) const;
+    // The row stored active, refused with failure, is not tried again: at the load, after its
+    // tries (wasTried), or once the user changed receive row changedRow on its port. The log says
+    // why, and so does the row's reason from then on.
+    void LeaveUntried(int16_t index, const QString& address, const QString& port,
+                      const SocketFailure& failure, bool wasTried = false, int changedRow = -1);
+    // The user changed receive row index: the rows tried again on its port are tried no more.
+    void EndTriesOnPortOf(int16_t index);
+    // The receive row other than index that listens on port, or -1.
+    int RowHolding(int16_t index, const QString& port) const;
 
     const UdpRowSettings* rows_;
     std::function<bool(const QString&)> runCommand_;
@@ -308,9 +344,11 @@ private:
     bool queueBusy_ = false;
     // Commands are being dropped, the queue being full; the run of drops ends once the queue is
     // down to half its bounds. The works of the dropped commands that could have worked that the
-    // log has named in the run.
+    // log has named whole in the run, by their hashes (at most kNamedDropsKept), and the budget
+    // of those lines.
     bool dropping_ = false;
-    QSet<QString> namedDrops_;
+    QSet<size_t> namedDrops_;
+    SecondBudget namingBudget_{kNamedDropCharsPerSecond};
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
     // A step of the drain (its start at a tick, the next command at the end of a pause) that came
@@ -345,4 +383,7 @@ private:
         QString logWhy;
     };
     std::array<Refused, kRowCount> refused_{};
+    // Why a row stored active that does not listen is not tried again, in French, as its reason
+    // ends; empty for the others. The user's change of the row or its listening clears it.
+    std::array<QString, kRowCount> notTriedAgain_{};
 };

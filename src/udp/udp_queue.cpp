@@ -19,8 +19,10 @@ namespace {
 
 const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
 
+// The command whole, as far as the log shows outside text: a command's own line says what it was,
+// a "<SoundFile:" path and all.
 QString Processing(const QString& command, const char* step) {
-    return QStringLiteral("Processing: ") + UdpHub::Named(command) + QLatin1String(step);
+    return QStringLiteral("Processing: ") + UdpHub::Logged(command) + QLatin1String(step);
 }
 
 }  // namespace
@@ -150,8 +152,11 @@ void UdpHub::RunNextCommand() {
             Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command.text, ": Start"));
         });
         Lib_Public::TrapStep(kLabel, [&] { worked = runCommand_(command.text); });
+        // A run that sent nothing says that it takes no pause: the next command starts at once.
         Lib_Public::TrapStep(kLabel, [&] {
-            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command.text, ": End"));
+            Lib_Public::TraceLogEncadre(
+                -1, -1, -1,
+                Processing(command.text, worked ? ": End" : ": End: nothing sent, no pause"));
         });
         // A run that the program's close or the dialog's unload came into is written whole, as
         // the run ends.

@@ -4,9 +4,10 @@
 // carries out and that can work joins the command queue, once for the work it will do, and
 // anything else is dropped. A row reads until its socket is empty, in slices, so that a flood on
 // one row leaves the others, the timers and the windows running: the end of a slice is the event
-// loop's turn, and nothing on the way of a datagram takes one of its own. What the rows log of
-// their datagrams shares one budget for all the rows (datagram_log.h), and so do the lines of the
-// commands refused at once when they run.
+// loop's turn, and nothing on the way of a datagram takes one of its own. A slice answers its
+// checks before it reads its commands, whose reading may look into the base, a base on a server
+// that may be slow to answer. What the rows log of their datagrams shares one budget for all the
+// rows (datagram_log.h), and so do the lines of the commands refused at once when they run.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -141,6 +142,7 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
     const Running running(*this);
     reading_[size_t(index)] = true;
     QUdpSocket* socket = sockets_[size_t(index)];
+    QList<ArrivedCommand> commands;
     int n = 0;
     for (; n < kDatagramsPerSlice; ++n) {
         // Closed (unticked, a socket error, the dialog gone) while a datagram was handled.
@@ -148,7 +150,12 @@ void UdpHub::ReadPendingDatagrams(int16_t index) {
         QString text;
         Sender sender;
         if (!ReadDatagram(*socket, text, sender)) break;
-        SocketUDP_DataArrival(index, text, sender);
+        SocketUDP_DataArrival(index, text, sender, &commands);
+    }
+    // The slice's checks are answered: its commands may be looked up in the base now.
+    for (const ArrivedCommand& command : std::as_const(commands)) {
+        if (retired_) break;
+        SocketUDP_DataArrival(index, command.text, command.sender);
     }
     reading_[size_t(index)] = false;
     // Before the next slice: a command held back by this one starts first.
@@ -185,12 +192,20 @@ void UdpHub::TakeDatagram(int16_t index, const QNetworkDatagram& datagram) {
     PostHeldStep();
 }
 
-void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender) {
+void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sender& sender,
+                                   QList<ArrivedCommand>* commands) {
     const Depth receiving(receiving_);
     // Anyone may send a datagram, as often as they like: a fault one causes is reported whole
     // once, and its repeats are counted.
     const Lib_Public::OutsideInputScope outside;
     if (BlankText::IsBlank(text)) return;
+    // A command waits, whole (its lines too, which take their turn of the rows' budget then),
+    // until the datagrams around it that are answered at once are.
+    const bool command = !Begins(text, kReceipt) && !IsMontageReply(text) && !Begins(text, kCheck);
+    if (command && commands != nullptr) {
+        commands->append(ArrivedCommand{text, sender});
+        return;
+    }
 
     const DatagramLog::Datagram log = datagramLog_.Begin(index, GetTickCountMs());
     Lib_Public::TrapStep(kLabel, [&] {
@@ -234,7 +249,9 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
         AnswerCheck(text, sender, log);
     } else {
         // Queued, a text that no command handles, or a command that can do nothing, would still
-        // take a place in the queue and a turn of its drain, ahead of the real commands.
+        // take a place in the queue and a turn of its drain, ahead of the real commands. The
+        // reading may look into the base: a look its server does not answer at once leaves the
+        // command unchecked, for the drain to ask again.
         CommandReading reading = CommandReading::ByText(text);
         Lib_Public::TrapStep(kLabel, [&] {
             if (readCommand_) reading = readCommand_(text);
@@ -267,11 +284,14 @@ void UdpHub::DropDatagram(const QString& text, const QString& refusal,
 }
 
 void UdpHub::CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                           const QString& text, const QString& refusal) {
+                           const QString& text, const QString& refusal, bool couldWork) {
     if (log.writes) return;
-    datagramLog_.Counted(log, kind, [&] {
-        return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
-    });
+    datagramLog_.Counted(
+        log, kind,
+        [&] {
+            return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
+        },
+        couldWork);
     if (!countTimer_->isActive()) countTimer_->start(int(DatagramLog::kSecondMs));
 }
 
@@ -373,22 +393,30 @@ void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
 
 // Every refusal is logged, up to the row's rate; only the first of a run is an incident, and it is
 // written whatever the rate, so that a flood neither buries the incidents list nor has the main
-// window redraw it at each datagram. A command that could have worked is named whole whatever the
-// rate, once a run: what it asked for is lost, and only the log can say so.
+// window redraw it at each datagram. A command that could have worked is named whole once a run,
+// whatever the rows' rate, within the naming's budget: what it asked for is lost, and only the log
+// can say so. Past that budget it is written by its start or counted as any other drop is, and
+// the count line says how many could have worked.
 void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWork,
                            const QString& bound, const DatagramLog::Datagram& log) {
     const auto line = [&](const QString& shown) {
         return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") + shown;
     };
+    const size_t hash = qHash(work);
+    QString whole;
+    if (mayWork && !namedDrops_.contains(hash)) {
+        whole = line(Logged(text));
+        if (!namingBudget_.Spend(GetTickCountMs(), whole.size())) whole.clear();
+    }
     if (!dropping_) {
-        datagramLog_.Line(log, line(mayWork ? Logged(text) : Named(text)),
+        datagramLog_.Line(log, whole.isEmpty() ? line(Named(text)) : whole,
                           DatagramLog::Past::Incident);
-    } else if (mayWork && !namedDrops_.contains(work)) {
-        datagramLog_.Line(log, line(Logged(text)), DatagramLog::Past::Written);
+    } else if (!whole.isEmpty()) {
+        datagramLog_.Line(log, whole, DatagramLog::Past::Written);
     } else {
         if (log.writes) datagramLog_.Line(log, line(Named(text)));
-        CountDatagram(log, DatagramLog::Kind::QueueFull, text);
+        CountDatagram(log, DatagramLog::Kind::QueueFull, text, {}, mayWork);
     }
-    if (mayWork) namedDrops_.insert(work);
+    if (!whole.isEmpty() && namedDrops_.size() < kNamedDropsKept) namedDrops_.insert(hash);
     dropping_ = true;
 }

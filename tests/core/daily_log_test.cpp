@@ -327,7 +327,7 @@ TEST_F(DailyLog, LinesAreKeptWhileTheFolderCannotBeOpenedAndWrittenLater) {
 
 TEST_F(DailyLog, AFullDiskCutsNoLineAndTellsTheSystemsReason) {
     SmallDisk disk(site.Native(kLogFolder), 64);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     QStringList list{QStringLiteral("before the disk filled up")};
     TraceLogForce(list);
     const QString day = site.Native(DayFile(QDate::currentDate()));

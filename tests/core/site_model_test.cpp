@@ -411,7 +411,7 @@ TEST(SiteModel, TheDatabaseCheckSaysWhatKeepsAnIntactFileClosed) {
         std::optional<SmallDisk> disk;
         if (c.keep == Case::FullDisk) {
             disk.emplace(native, 512);
-            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
         }
         PutDatabase(run.site, folder);
         std::optional<OtherProgramLock> lock;

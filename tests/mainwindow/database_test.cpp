@@ -76,7 +76,7 @@ TEST(BaseDatabase, AFullDiskAtStartIsSaidOnce) {
         ASSERT_TRUE(QFile::copy(native + u'/' + name, aside.filePath(name)));
     }
     SmallDisk disk(native, 4096);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     for (const QString& name : names) {
         ASSERT_TRUE(QFile::copy(aside.filePath(name), native + u'/' + name));
     }

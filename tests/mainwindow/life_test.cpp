@@ -26,6 +26,7 @@
 #include "support/demo_site.h"
 #include "support/hook_scope.h"
 #include "support/loopback_peer.h"
+#include "support/sample_sounds.h"
 #include "support/stand_in.h"
 #include "support/supervisor.h"
 #include "system/ticks.h"
@@ -172,6 +173,10 @@ TEST(ProgramLife, TheRealProgramStoppedBySigtermClosesThroughItsShutdown) {
     WriteBytes(site.Native(QStringLiteral("C:\\Brevanta\\Ondivox\\Settings\\KX7_Zunder\\"
                                           "KX7_Zunder.Ini")),
                ListeningRow(row));
+    // The first command's publication converts its song and begins its upload: work, which the
+    // pause follows.
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSampleSounds(site.Native(QStringLiteral("C:\\Brevanta\\Ondivox\\"))));
     QTemporaryDir runtime;
     const QProcessEnvironment environment = ProgramEnvironment(site, runtime.path());
 

@@ -258,7 +258,7 @@ public:
     // Sends the command and runs the main loop until the queue has carried it out.
     bool Run(const QString& command) {
         const QString end =
-            QStringLiteral("Processing: ") + UdpHub::Named(command) + QStringLiteral(": End");
+            QStringLiteral("Processing: ") + UdpHub::Logged(command) + QStringLiteral(": End");
         const qsizetype before = CountWith(Log(), end);
         supervisor->Send(command);
         const bool done = QTest::qWaitFor([&] { return CountWith(Log(), end) > before; }, kBoundMs);
@@ -577,7 +577,7 @@ TEST(PodcastPublication, CommandsChecksAndAQuitDuringAPublicationWaitForItsEnd) 
     const QString first = QStringLiteral("<Do:Podcast><ArticleId:ART00961>");
     const QString second = QStringLiteral("<Do:Podcast><ArticleId:ART00962>");
     const auto processing = [](const QString& command, const char* step) {
-        return QStringLiteral("Processing: ") + UdpHub::Named(command) + QLatin1String(step);
+        return QStringLiteral("Processing: ") + UdpHub::Logged(command) + QLatin1String(step);
     };
     for (const HostileCase& c : cases) {
         for (int round = 1; round <= kRounds; ++round) {

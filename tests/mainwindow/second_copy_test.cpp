@@ -1,7 +1,7 @@
 // A second start of the real program while a first copy runs (another instance number makes no
-// difference) is refused after its wait: it says so on the terminal and ends, the first copy
-// running on. A second copy stopped while its refusal box waits for an answer leaves the first
-// copy's saved placement as it was.
+// difference) is refused after its wait: it says so on the terminal and in the day's log, and
+// ends, the first copy running on. A second copy stopped while its refusal box waits for an answer
+// leaves the first copy's saved placement as it was.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,6 +39,12 @@ TEST(SecondCopy, IsRefusedWhileTheFirstRuns) {
     ASSERT_TRUE(second.Ended(kStartBoundMs));
     EXPECT_EQ(second.Process().exitCode(), 1);
     EXPECT_EQ(first.Process().state(), QProcess::Running);
+    // The copy of instance 2 logs in that instance's folder.
+    const QString log = site.Native(QStringLiteral("C:\\BrevLog\\Histo_KX7_Zunder\\Instance_2\\"));
+    EXPECT_EQ(DayFilesLines(log)
+                  .filter(QStringLiteral("Start refused: another copy of the program is running"))
+                  .size(),
+              1);
 }
 
 TEST(SecondCopy, StoppedWhileItsRefusalWaitsItLeavesTheFirstCopysPlacement) {

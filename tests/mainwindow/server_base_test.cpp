@@ -31,6 +31,7 @@
 #include "support/ftp_server.h"
 #include "support/hook_scope.h"
 #include "support/pg_server.h"
+#include "support/sample_sounds.h"
 #include "support/supervisor.h"
 
 namespace {
@@ -55,20 +56,6 @@ const QString kDateWritten = QStringLiteral("UL: Update Publication Date to: ");
 template <class Done>
 bool Eventually(Done done, int boundMs = kBoundMs) {
     return QTest::qWaitFor(done, boundMs);
-}
-
-// The sample tracks' sounds in a program's folder (native), where a site without a sound format
-// file keeps them.
-void WriteSampleSounds(const QString& folder) {
-    QDir().mkpath(folder);
-    for (const char* track : {"00000001", "00000002"}) {
-        ASSERT_EQ(QProcess::execute(
-                      QStringLiteral("ffmpeg"),
-                      {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                       "sine=frequency=440:duration=2", "-ar", "48000", "-c:a", "mp2", "-f", "mp2",
-                       folder + QString::fromLatin1(track) + ".s48"}),
-                  0);
-    }
 }
 
 // The sample article as this computer's database layer reads it now.
@@ -291,7 +278,23 @@ void AskToQuit() {
     socket.waitForBytesWritten(5000);
 }
 
-TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorksWhenItIsBack) {
+// Whether the log holds, after the last line holding after, a line holding text.
+bool LogsAfter(const QStringList& log, const QString& after, const QString& text) {
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log[i].contains(after)) from = i;
+    }
+    for (qsizetype i = from + 1; from >= 0 && i < log.size(); ++i) {
+        if (log[i].contains(text)) return true;
+    }
+    return false;
+}
+
+// A server gone a minute into the run gives the network message, past five minutes the restart
+// through the launcher; the program the launcher starts publishes from the base once the server
+// is back: back before that program starts, or once its opening of the base has found the server
+// still away (on a busy machine the server's own start can take longer than the launcher's wait).
+void ServerGoneThenBack(bool backOnceTheProgramStarted) {
     PgServer server;
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
     DemoSite demo({}, 1, server.ConnectionString());
@@ -323,7 +326,7 @@ TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorks
     clock.Advance(60'000);
     server.Stop();
     supervisor.Send(kPublish);
-    ASSERT_TRUE(Eventually([&] { return CountWith(log(), kPublished) == 1; }));
+    ASSERT_TRUE(Eventually([&] { return CountWith(log(), kPublished) == 1; })) << LastLines(log());
     EXPECT_GT(CountWith(log(), QStringLiteral("Err: Network Pervasive errors: 310")), 0);
     ASSERT_FALSE(demo.boxes.empty());
     EXPECT_TRUE(demo.boxes[0].text.contains(
@@ -342,19 +345,37 @@ TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorks
               1);
     SingleInstance::ReleaseLock();
 
-    // The launcher starts the program ten seconds later; the server is back by then, and the
-    // program answers checks and publishes from the base.
+    // The launcher starts the program ten seconds later; once the server is back, the program
+    // answers checks and publishes from the base.
+    if (backOnceTheProgramStarted) {
+        ASSERT_TRUE(Eventually([&] {
+            return LogsAfter(log(), QStringLiteral("Command Line: '/Base=Current'"),
+                             QStringLiteral("Pervasive Files: Opened"));
+        })) << LastLines(log());
+        EXPECT_TRUE(LogsAfter(log(), QStringLiteral("Command Line: '/Base=Current'"),
+                              QStringLiteral("Err: Network Pervasive errors: ")))
+            << LastLines(log());
+    }
     ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
     const int answeredBefore = supervisor.Answered();
     ASSERT_TRUE(Eventually([&] { return supervisor.Answered() > answeredBefore; }));
     const qsizetype publishedBefore = CountWith(log(), kPublished);
     supervisor.Send(kPublish);
-    ASSERT_TRUE(Eventually([&] { return CountWith(log(), kPublished) > publishedBefore; }));
+    ASSERT_TRUE(Eventually([&] { return CountWith(log(), kPublished) > publishedBefore; }))
+        << LastLines(log());
     EXPECT_EQ(CountWith(log(), kGuidWritten), 1);
     EXPECT_EQ(CountWith(log(), kDateWritten), 1);
 
     AskToQuit();
     EXPECT_TRUE(Eventually([&] { return installed.Running().isEmpty(); }));
+}
+
+TEST(SharedServerBase, AServerGoneGivesTheNetworkPathAndTheRestartedProgramWorksWhenItIsBack) {
+    ServerGoneThenBack(false);
+}
+
+TEST(SharedServerBase, TheRestartedProgramStartedWhileTheServerIsAwayWorksOnceItIsBack) {
+    ServerGoneThenBack(true);
 }
 
 }  // namespace

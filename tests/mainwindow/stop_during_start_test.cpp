@@ -47,7 +47,7 @@ TEST(StopDuringTheStart, TheDatabaseQuestionIsCancelledAndTheProgramEndsItsLogKe
         std::optional<SmallDisk> disk;
         if (c.fullDisk) {
             disk.emplace(site.Native(folder), 512);
-            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
             ASSERT_EQ(RmTest::Create((folder + "FQDB000.bt6").toLatin1().constData(),
                                      RmTest::kUserRights),
                       0);

@@ -238,7 +238,7 @@ TEST_F(ProgramMixTest, AnExportThatCannotBeWrittenAnswersFalseWithTheSystemsReas
         std::optional<SmallDisk> disk;
         if (c.full) {
             disk.emplace(folder, 256);
-            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+            if (!disk->Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
             ASSERT_TRUE(disk->Fill());
         }
         Send(SaveAs(target));

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+#include <thread>
+
+#include "platform/eventloop/handed_over.h"
 
 namespace {
 
@@ -25,6 +31,42 @@ TEST(EventLoop, AValueTheUserSetStays) {
     EventLoop::ChoiceMade();
     EXPECT_EQ(qgetenv(kNoGlib), QByteArray("yes"));
     qunsetenv(kNoGlib);
+}
+
+// What a call posted from another thread carries arrives with the same value and shares no bytes
+// with what the sender keeps; a null text stays null, an empty one empty.
+TEST(EventLoop, APostedCallGetsTextsOfItsOwn) {
+    struct Seen {
+        QString text;
+        QByteArray bytes;
+        QStringList list;
+        QString null;
+        QString empty;
+        bool ran = false;
+    } seen;
+    const QString text = QStringLiteral("journal entry %1").arg(7);
+    const QByteArray bytes("reply 226");
+    const QStringList list{QStringLiteral("a.mp3"), QStringLiteral("b.xml")};
+    std::thread sender([&] {
+        EventLoop::PostTo(
+            QCoreApplication::instance(),
+            [out = &seen](const QString& t, const QByteArray& b, const QStringList& l,
+                          const QString& n, const QString& e) { *out = Seen{t, b, l, n, e, true}; },
+            text, bytes, list, QString(), QStringLiteral(""));
+    });
+    sender.join();
+    for (int turn = 0; turn < 100 && !seen.ran; ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(seen.ran);
+    EXPECT_EQ(seen.text, text);
+    EXPECT_NE(seen.text.constData(), text.constData());
+    EXPECT_EQ(seen.bytes, bytes);
+    EXPECT_NE(seen.bytes.constData(), bytes.constData());
+    ASSERT_EQ(seen.list, list);
+    EXPECT_NE(seen.list.constData(), list.constData());
+    EXPECT_NE(seen.list.front().constData(), list.front().constData());
+    EXPECT_TRUE(seen.null.isNull());
+    EXPECT_TRUE(seen.empty.isEmpty());
+    EXPECT_FALSE(seen.empty.isNull());
 }
 
 }  // namespace

@@ -272,13 +272,16 @@ TEST(FtpJournal, AFullDiskIsToldOnceAndTheJournalGoesOnFromMemory) {
 }
 
 // The server greets no one: a try that is not stopped waits for the whole time-out, far below the
-// test program's time limit. The stop cuts the try's connection at once; the component's own cut
-// of a step caught in a wait comes after two seconds, and the stop is held to that, with room for
-// a loaded machine, far below the time-out.
+// test program's time limit. The stop cuts the try's connection at once; at the latest the
+// component's own cut of a step caught in a wait ends it. The stop is held to ten times that cut:
+// on a machine loaded twice over its cores, the cut's timer and the steps after it run late by a
+// few times their length, and a stop that waited for the time-out would still take six times as
+// long as the bound.
 TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     constexpr int32_t kTimeoutSeconds = 120;
     constexpr int kTryStartBoundMs = 60000;
-    constexpr int kStopBoundMs = 2000 + 3000;
+    constexpr int kStopBoundMs = 10 * Net::FtpClient::kStopCutMs;
+    static_assert(6 * kStopBoundMs <= kTimeoutSeconds * 1000);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QTcpServer silent;
@@ -310,7 +313,9 @@ TEST(FtpJournal, AQuitDuringATryOfItsOwnEndsItAtOnceAndKeepsTheJournal) {
     // What the program's close does: hold the component, then let it go with its window.
     ftp->CancelAndHold();
     delete alive.data();
-    EXPECT_LT(clock.elapsed(), kStopBoundMs);
+    const qint64 stopMs = clock.elapsed();
+    RecordProperty("stop_ms", int(stopMs));
+    EXPECT_LT(stopMs, kStopBoundMs);
 
     QString fault;
     const std::shared_ptr<Net::FtpJournal> next = Net::FtpJournal::Open(path, fault);

@@ -108,6 +108,44 @@ TEST_F(PathMapperTest, ToNativeMapsDrivesSharesAndMatchesExistingNamesWithoutCas
     }
 }
 
+// Two Windows paths that the mapping takes to one file have one key, whether the file is there or
+// not; paths to different files have different keys.
+TEST_F(PathMapperTest, TwoPathsToOneFileHaveOneKeyWhateverTheirLetters) {
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", "c:\\kx_sons\\JINGLES\\intro.MP3", true},
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", "C:/KX_Sons//Jingles/./Intro.mp3", true},
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", "C:\\KX_Sons\\Autre\\..\\Jingles\\Intro.mp3", true},
+        {"C:\\KX_Sons\\Jingles\\Intro.mp3", "\\KX_Sons\\Jingles\\Intro.mp3", true},
+        {"C:\\ÉTÉ\\note.TXT", "C:\\Été\\Note.txt", true},
+        {"\\\\SERVER\\Sons\\Titre.mp3", "\\\\server\\sons\\titre.MP3", true},
+        // A file that is not there yet is named without case too.
+        {"C:\\Nouveau\\Fichier.TXT", "c:\\NOUVEAU\\fichier.txt", true},
+        {"C:\\KX_Sons\\..\\..\\x.mp3", "C:\\x.mp3", true},
+        {"C:\\KX_Sons\\a.mp3", "C:\\KX_Sons\\b.mp3", false},
+        {"C:\\KX_Sons\\a.mp3", "D:\\KX_Sons\\a.mp3", false},
+        {"\\\\server\\Sons\\a.mp3", "C:\\server\\Sons\\a.mp3", false},
+        {"Sons\\a.mp3", "C:\\Sons\\a.mp3", false},
+        {"C:\\KX_Sons\\Jingles", "C:\\KX_Sons\\Jingles\\", false},
+        // A native path names its file as the file system does.
+        {"/tmp/Sons/a.mp3", "/tmp/sons/a.mp3", false},
+    };
+    for (const Pair& pair : pairs) {
+        const QString a = QString::fromUtf8(pair.a);
+        const QString b = QString::fromUtf8(pair.b);
+        EXPECT_EQ(Paths::SameFileKey(a) == Paths::SameFileKey(b), pair.same)
+            << pair.a << " " << pair.b;
+        // Where the file is there, the mapping does open the one file for both.
+        if (pair.same && QFile::exists(Paths::ToNative(a))) {
+            EXPECT_EQ(Paths::ToNative(a), Paths::ToNative(b)) << pair.a;
+        }
+    }
+}
+
 // A folder's names are kept between lookups while it stays the same: a name added, renamed or
 // removed there since is seen by the next lookup all the same.
 TEST_F(PathMapperTest, ANameChangedInAFolderListedBeforeIsMatchedAtOnce) {

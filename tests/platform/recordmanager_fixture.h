@@ -165,6 +165,21 @@ public:
         dataLength = def_.recordLength;
         return Call(RecordManager::Op::Delete, buffer, static_cast<int16_t>(keyNumber));
     }
+    // Keeps a search key of these segments under keyNumber (CreateSupplementalIndex).
+    int16_t KeepSearchKey(int keyNumber, const std::vector<SegmentDef>& segments) {
+        QByteArray blocks(static_cast<qsizetype>(16 * segments.size()), '\0');
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const uint16_t values[] = {segments[i].position, segments[i].length, segments[i].flags};
+            for (int v = 0; v < 3; ++v) {
+                blocks[qsizetype(16 * i + 2 * v)] = static_cast<char>(values[v] & 0xFF);
+                blocks[qsizetype(16 * i + 2 * v + 1)] = static_cast<char>(values[v] >> 8);
+            }
+        }
+        SetKey({});
+        dataLength = static_cast<uint32_t>(blocks.size());
+        return Call(RecordManager::Op::CreateSupplementalIndex, blocks,
+                    static_cast<int16_t>(keyNumber));
+    }
     // The key buffer's first n bytes after the last call.
     QByteArray Key(int n) const { return QByteArray(key, n); }
 

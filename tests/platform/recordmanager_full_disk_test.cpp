@@ -23,7 +23,7 @@ struct FullDiskCase {
 
 TEST_F(RecordManagerTest, AFullDiskIsTheDiskFullStatusWhereverSqliteMeetsIt) {
     SmallDisk disk(Paths::ToNative(QStringLiteral("C:\\BTRieve\\Data")), 256);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     int written = 0;
     const auto insert = [&written](Handle& tracks) {
         return tracks.Insert(Record(kTracks, {{1, QByteArray::number(++written)}}));

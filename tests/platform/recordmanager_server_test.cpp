@@ -161,6 +161,30 @@ TEST_F(RecordManagerServerTest, AServerGoneUnderAnOpenFileGivesANetworkStatusUnt
     EXPECT_EQ(again.Get(Op::GetEqual, 0, KeyValue("LOST", 10)), Status::KeyNotFound);
 }
 
+// A server that stops answering (its processes held still by the test): a call that takes only
+// the answer given at once is told the file is in use, and so is the next while that answer is
+// still to come; the connection stays, and once the server answers again an ordinary call takes
+// the late answer and then gets its own.
+TEST_F(RecordManagerServerTest, ACallTakingAnswersAtOnceFromAStalledServerIsInUseAndTheLinkStays) {
+    Handle codes(kCodes);
+    ASSERT_NO_FATAL_FAILURE(OpenInOwnDatabase(QStringLiteral("stall"), codes, "KEPT"));
+    {
+        const RecordManager::AnswerAtOnceScope atOnce;
+        EXPECT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
+    }
+
+    ASSERT_TRUE(Server()->Stall());
+    {
+        const RecordManager::AnswerAtOnceScope atOnce;
+        EXPECT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::FileInUse);
+        EXPECT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("NONE", 10)), Status::FileInUse);
+    }
+    Server()->Resume();
+    EXPECT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("NONE", 10)), Status::KeyNotFound);
+    EXPECT_EQ(codes.Get(Op::GetEqual, 0, KeyValue("KEPT", 10)), Status::Ok);
+    EXPECT_EQ(codes.Insert(Record(kCodes, {{1, "MORE"}})), Status::Ok);
+}
+
 // The server's counterpart of a file removed under the running program: its handles do not
 // write on into nothing, they learn that the file is gone.
 TEST_F(RecordManagerServerTest, ATableDroppedUnderAnOpenFileIsNotFoundByItsHandles) {

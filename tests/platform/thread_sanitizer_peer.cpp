@@ -75,9 +75,12 @@ int main(int argc, char** argv) {
             constexpr int kCalls = 2000;
             for (int i = 1; i <= kCalls; ++i) {
                 QByteArray bytes(64, 'b');
-                EventLoop::PostTo(&app, [bytes, last = i == kCalls] {
-                    if (last) QCoreApplication::exit(bytes.count('b') == 64 ? 0 : 3);
-                });
+                EventLoop::PostTo(
+                    &app,
+                    [](const QByteArray& carried, bool last) {
+                        if (last) QCoreApplication::exit(carried.count('b') == 64 ? 0 : 3);
+                    },
+                    bytes, i == kCalls);
             }
         });
         result = RunUntilCalled(app);

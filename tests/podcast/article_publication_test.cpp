@@ -14,6 +14,7 @@
 #include "options/frm_setup.h"
 #include "options/podcast_settings.h"
 #include "podcast/ftp_publication.h"
+#include "support/hook_scope.h"
 #include "support/publication_site.h"
 #include "support/time_zone_scope.h"
 #include "transfer/podcast_gie_page.h"
@@ -344,20 +345,66 @@ TEST_F(PublicationTest, InTheDevelopmentEnvironmentNothingIsSentAndTheArticleIsM
     EXPECT_EQ(Field(kArticle, A::SonPublie), QStringLiteral("O"));
 }
 
-TEST_F(PublicationTest, AGieSoundThatIsMissingOrRefusedLeavesTheArticleUnpublished) {
+// Every way a GIE article's sound can be missing: the framed line, the row given up and kept for
+// the next GIE article, the article not marked.
+TEST_F(PublicationTest, AGieSoundThatIsMissingGivesTheRowUpAndLeavesTheArticleUnpublished) {
+    const QString second = QStringLiteral("00000002");
+    site.Insert(TrackRecord::Layout, [&](RecordImage& r) { r.SetText(TrackRecord::Code, second); });
+    struct Case {
+        const char* name;
+        QString ready;  // the command's ready sound file; blank: the sound is made
+        bool montage;   // made by a montage (a second song), else by a conversion
+        QString made;   // what the montage gives (the conversion is the real one)
+        QString shown;  // the sound the framed line names
+    };
+    const Case cases[] = {
+        {"a ready file that is not there",
+         QStringLiteral("C:\\Podcast\\Gone.mp3"),
+         false,
+         {},
+         QStringLiteral("C:\\Podcast\\Gone.mp3")},
+        // The song has no sound file to convert.
+        {"a conversion that made none", {}, false, {}, {}},
+        {"a montage that made none", {}, true, {}, {}},
+        {"a montage whose file is not there",
+         {},
+         true,
+         QStringLiteral("C:\\Podcast\\Montage\\Gone.mp3"),
+         QStringLiteral("C:\\Podcast\\Montage\\Gone.mp3")},
+    };
     PodcastGiePage page;
     page.clHttpPodcastGIE.SetTimeouts(1000, 1500);
     FrmSetup::Instance()->Podcast().SetTextePodcastGIE(1, QStringLiteral("http://127.0.0.1:9/gie"));
     Emission([](RecordImage& r) { r.SetText(E::EmissionType, QStringLiteral("10")); });
-    Article(kArticle);
-    Program.GieCurrentRow = 9;
+    int article = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundPreparationScope preparation;
+        FrmSetupPodcast::SoundPreparationCalls calls;
+        calls.montage = [&c](const QString&, const QString&, const QString&, const QString&,
+                             int32_t, int32_t, const QString&, float, bool&) { return c.made; };
+        preparation.Set(calls);
+        const QString id = QStringLiteral("ART9%1").arg(++article, 4, 10, QChar(u'0'));
+        Article(id, [&](RecordImage& r) {
+            if (c.montage) r.SetText(A::SecondSongId, second);
+        });
+        Program.GieCurrentRow = 9;
+        page.TextePodcastGIETimingEnd[9]->clear();
+        const qsizetype before = LogLinesWith(QStringLiteral("GIE: Podcast Sound File")).size();
 
-    Publish(kArticle, QStringLiteral("C:\\Podcast\\Gone.mp3"));
-    EXPECT_EQ(page.TextePodcastGIETimingEnd[9]->text(), QStringLiteral("Abandonné"));
-    EXPECT_EQ(Program.GieCurrentRow, 9);
-    ExpectUnpublished();
+        Publish(id, c.ready);
+        const QStringList framed = LogLinesWith(QStringLiteral("GIE: Podcast Sound File"));
+        ASSERT_EQ(framed.size(), before + 1);
+        EXPECT_TRUE(
+            framed.last().endsWith(QStringLiteral("GIE: Podcast Sound File not found: ") + c.shown))
+            << framed.last().toStdString();
+        EXPECT_EQ(page.TextePodcastGIETimingEnd[9]->text(), QStringLiteral("Abandonné"));
+        EXPECT_EQ(Program.GieCurrentRow, 9) << "the row is kept for the next GIE article";
+        ExpectUnpublished(id);
+    }
 
     // Nothing listens on the GIE's port: the post fails, the next post takes the next row.
+    Article(kArticle);
     Publish();
     EXPECT_EQ(page.TextePodcastGIETitre[9]->text(), QString());
     EXPECT_EQ(Program.GieCurrentRow, 0);

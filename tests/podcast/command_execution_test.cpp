@@ -1,22 +1,27 @@
 // The podcast commands on a station database made by the test: the notice rewrite, the three
 // searches and the rules that refuse an emission or an article, each checked by the articles
-// handed to the publication, by the log and by whether the command says it did work; and commands
-// that come through the UDP queue, paused after only when they did.
+// handed to the publication, by the log and by whether the command says it did work (its
+// publication sent something); and commands that come through the UDP queue, paused after only
+// when they did.
 #include "podcast/command_execution.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QNetworkDatagram>
 #include <QStringList>
 #include <QTimer>
 #include <vector>
 
 #include "core/log_writer.h"
+#include "core/outside_sends.h"
 #include "database/file_numbers.h"
 #include "database/records_sound.h"
+#include "database/search_keys.h"
 #include "options/frm_setup.h"
 #include "podcast/article_publication.h"
 #include "podcast/command_work.h"
+#include "state/db_state.h"
 #include "state/program_state.h"
 #include "support/failing_calls.h"
 #include "support/hook_scope.h"
@@ -73,8 +78,13 @@ public:
         Program.CurrentBase = 0;
         Program.CurrentStation = 1;
         dialog.SetTexteDossier(2, kWorkFolder);
-        publication_.Set(
-            [this](const Podcast::ArticleHandOver& handOver) { handed.push_back(handOver); });
+        // There, as the options dialog makes it: its names are matched without case.
+        QDir().mkpath(Native(kWorkFolder));
+        // The publication stands in for one that sends, unless the article is among silent.
+        publication_.Set([this](const Podcast::ArticleHandOver& handOver) {
+            handed.push_back(handOver);
+            if (!silent.contains(handOver.articleId)) Lib_Public::SendBegins();
+        });
         for (const EmissionRow& row : kEmissions) {
             Insert(E::Layout, [&](RecordImage& image) {
                 image.SetText(E::EmissionCode, QString::fromLatin1(row.id));
@@ -110,6 +120,8 @@ public:
     bool Logged(const QString& text) const { return !setup.LogLinesWith(text).isEmpty(); }
 
     std::vector<Podcast::ArticleHandOver> handed;
+    // The articles whose publication stops before it sends anything.
+    QStringList silent;
     PublicationHookScope publication_;
 };
 
@@ -168,7 +180,7 @@ TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
     CommandSite site;
     const bool worked = Podcast::UDPArrival(QString::fromUtf8(c.command));
     EXPECT_EQ(site.HandedIds(), c.handed);
-    // Work is an article handed over: anything else was refused at once.
+    // Work is what a publication sends: every hand-over here sends.
     EXPECT_EQ(worked, !c.handed.isEmpty());
     EXPECT_TRUE(site.Logged(QString::fromUtf8(c.line))) << c.line;
     // The closing line follows every podcast command that published nothing.
@@ -179,12 +191,24 @@ TEST_P(CommandCaseTest, HandsOverTheArticlesAndLogs) {
 INSTANTIATE_TEST_SUITE_P(Commands, CommandCaseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An article handed over whose publication stops before it sends anything is no work; one of two
+// that sends makes the command's work.
+TEST(CommandExecutionTest, OnlyAPublicationThatSendsMakesTheCommandsWork) {
+    CommandSite site;
+    site.silent = QStringList{QStringLiteral("ART00001"), QStringLiteral("ART00002")};
+    EXPECT_FALSE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><EmissionId:POD00001>")));
+    EXPECT_EQ(site.HandedIds(), (QStringList{"ART00002", "ART00001"}));
+    site.silent = QStringList{QStringLiteral("ART00002")};
+    EXPECT_TRUE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><EmissionId:POD00001><NoZone:2>")));
+}
+
 TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesThePublication) {
     CommandSite site;
-    // The publication reads the article file, as the real one does.
+    // The publication reads the article file and sends, as the real one does.
     PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
         site.handed.push_back(handOver);
         site.Read(A::Layout, QStringLiteral("ART00006"));
+        Lib_Public::SendBegins();
     });
     Podcast::UDPArrival(QStringLiteral(
         "<Do:Podcast><EmissionId:POD00001><NoZone:4><SoundFile:C:\\Work\\Podcast\\a.mp3>"));
@@ -203,6 +227,76 @@ TEST(CommandExecutionTest, HandOverCarriesTheRecordsValuesAndTheWalkSurvivesTheP
     EXPECT_EQ(first.gieKind, 2);
 }
 
+// The song search reads the articles of the song alone, through the base's search key of the
+// articles by song, and hands them over in the order of key 1, as the walk of every article does
+// where the base has no such key; its place in the file survives each publication.
+TEST(CommandExecutionTest, TheSongSearchReadsOnlyTheSongsArticlesInTheOrderOfTheWholeWalk) {
+    CommandSite site;
+    ASSERT_TRUE(Lib_Data_BTrieve::SearchKeysKept(0, 1, DbFile::PodcastArticles));
+    // Articles of other songs around the song's, and more of the song in other emissions.
+    for (int i = 0; i < 200; ++i) {
+        site.Insert(A::Layout, [&](RecordImage& image) {
+            image.SetText(A::ArticleCode, QStringLiteral("ARX%1").arg(i, 5, 10, QChar(u'0')));
+            // The song's are of a standard emission, the others of one the base does not hold.
+            image.SetText(A::EmissionCode,
+                          i % 50 == 7 ? QStringLiteral("POD00001") : QStringLiteral("POD00009"));
+            image.SetText(A::ArticleSequence, QStringLiteral("%1").arg(i + 10, 5, 10, QChar(u'0')));
+            image.SetText(A::SongId, i % 50 == 7
+                                         ? QStringLiteral("MUS00042")
+                                         : QStringLiteral("MUX%1").arg(i, 5, 10, QChar(u'0')));
+            image.SetText(A::PublicationMode, QStringLiteral("1"));
+        });
+    }
+    // The publication reads the article file and sends, as the real one does.
+    PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
+        site.handed.push_back(handOver);
+        site.Read(A::Layout, QStringLiteral("ART00006"));
+        Lib_Public::SendBegins();
+    });
+    long reads = 0;
+    RecordManagerCallScope counting([&](int16_t op, char* block, void* data, uint32_t* length,
+                                        char* key, uint8_t keyLength, int16_t keyNo) {
+        if (op >= RecordManager::Op::GetEqual && op <= RecordManager::Op::GetLast) ++reads;
+        return RecordManager::BTRCALL(op, block, data, length, key, keyLength, keyNo);
+    });
+    // In key 1's order, newest first: POD00002's article, then POD00001's by sequence; POD00004's
+    // is refused, published once already.
+    const QStringList expected{"ART00004", "ARX00157", "ARX00107",
+                               "ARX00057", "ARX00007", "ART00001"};
+    struct Case {
+        const char* name;
+        bool keyKept;
+        long mostReads;
+    };
+    // With the key: a read for each of the song's seven articles and one past them, the
+    // emission of each, and for the six handed over the publication's read and the walk's return
+    // to its place.
+    const Case cases[] = {{"through the search key", true, 7 + 1 + 7 + 2 * 6},
+                          {"the walk of every article", false, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db.DbSearchKeysKept[0][1][DbFile::PodcastArticles] = c.keyKept;
+        site.handed.clear();
+        reads = 0;
+        EXPECT_TRUE(Podcast::UDPArrival(QStringLiteral("<Do:Podcast><SongId:MUS00042>")));
+        EXPECT_EQ(site.HandedIds(), expected);
+        EXPECT_LE(reads, c.mostReads);
+        if (!c.keyKept) {
+            EXPECT_GT(reads, 200) << "every article is read";
+        }
+    }
+    Db.DbSearchKeysKept[0][1][DbFile::PodcastArticles] = true;
+    for (const char* song : {"MUS00099", "MUS0004", "MUS000422", "mus00042"}) {
+        SCOPED_TRACE(song);
+        site.handed.clear();
+        reads = 0;
+        EXPECT_FALSE(Podcast::UDPArrival(
+            QStringLiteral("<Do:Podcast><SongId:%1>").arg(QLatin1String(song))));
+        EXPECT_TRUE(site.handed.empty());
+        EXPECT_LE(reads, 1) << "a song no article holds costs one read at most";
+    }
+}
+
 TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     CommandSite site;
     CommandHandlerScope commandHandler(&Podcast::UDPArrival);
@@ -215,19 +309,21 @@ TEST(CommandExecutionTest, AQueuedDatagramReachesTheCommandExecution) {
     EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
 }
 
-// A command that found nothing lets the next one start at once; one that handed an article over
-// is followed by the pause.
-TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePause) {
+// A command that found nothing, or whose publication sent nothing, lets the next one start at once
+// and says so in its end line; one whose publication sent something is followed by the pause.
+TEST(CommandExecutionTest, OnlyACommandWhosePublicationSentSomethingIsFollowedByThePause) {
     CommandSite site;
+    site.silent = QStringList{QStringLiteral("ART00002")};
     CommandHandlerScope commandHandler(&Podcast::UDPArrival);
     const UdpTest::MainWindowLoaded loaded;
     UdpHub& udp = site.dialog.Udp();
     // Longer than the test's wait: a command that starts after another did not wait for it.
     constexpr int kLongPauseMs = 600000;
     udp.SetCommandPause(kLongPauseMs);
-    const QString last = QStringLiteral("<Do:Podcast><ArticleId:ART00002>");
+    const QString silent = QStringLiteral("<Do:Podcast><ArticleId:ART00002>");
+    const QString last = QStringLiteral("<Do:Podcast><ArticleId:ART00004>");
     for (const QString& command :
-         {QStringLiteral("<Do:Podcast><EmissionId:POD09>"), QStringLiteral("<Do:Hello>"),
+         {QStringLiteral("<Do:Podcast><EmissionId:POD09>"), QStringLiteral("<Do:Hello>"), silent,
           QStringLiteral("<Do:Podcast><ArticleId:ART00001>"), last}) {
         udp.TakeDatagram(0, QNetworkDatagram(command.toLatin1()));
     }
@@ -236,13 +332,18 @@ TEST(CommandExecutionTest, OnlyACommandThatHandedAnArticleOverIsFollowedByThePau
     EXPECT_TRUE(UdpTest::WaitFor(
         [&] { return pause->isActive() && pause->interval() == kLongPauseMs; }, 20000));
     commandHandler.Set({});
-    EXPECT_EQ(site.HandedIds(), QStringList{QStringLiteral("ART00001")});
+    EXPECT_EQ(site.HandedIds(), (QStringList{"ART00002", "ART00001"}));
     EXPECT_EQ(udp.UdpCommandQueue(), QStringList{last});
+    const QString end = QStringLiteral("Processing: ") + silent + QStringLiteral(": End");
+    EXPECT_TRUE(site.Logged(end + QStringLiteral(": nothing sent, no pause")));
+    EXPECT_FALSE(
+        site.Logged(QStringLiteral("Processing: <Do:Podcast><ArticleId:ART00001>: End: ")));
 }
 
-// Through the queue, a song search refuses an article, then hands two over: what it wrote before
-// the first hand-over is written there, at once and in order, ahead of the publication's lines.
-TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeThePublications) {
+// Through the queue, a song search refuses an article, then hands two over, whose publications
+// send: what it wrote before the first send is written there, at once and in order, ahead of the
+// publication's lines.
+TEST(CommandExecutionTest, TheLinesBeforeTheFirstSendAreWrittenThereInOrderBeforeThePublications) {
     CommandSite site;
     CommandHandlerScope commandHandler(&Podcast::UDPArrival);
     const UdpTest::MainWindowLoaded loaded;
@@ -253,7 +354,11 @@ TEST(CommandExecutionTest, TheLinesBeforeAHandOverAreWrittenThereInOrderBeforeTh
         QStringLiteral("Podcast: POD00004: Unable to Podcast: PbTBtrBuf044.SonPublie = OUI");
     bool liveAtTheFirst = false;
     PublicationHookScope publication([&](const Podcast::ArticleHandOver& handOver) {
-        if (site.handed.empty()) liveAtTheFirst = site.Logged(start) && site.Logged(refusal);
+        const bool heldBefore = !site.Logged(start);
+        Lib_Public::SendBegins();
+        if (site.handed.empty()) {
+            liveAtTheFirst = heldBefore && site.Logged(start) && site.Logged(refusal);
+        }
         site.handed.push_back(handOver);
         Lib_Public::TraceLog(QStringLiteral("Publishing: ") + handOver.articleId);
     });
@@ -308,6 +413,13 @@ const WorkCase kWorkCases[] = {
      "<Do:Podcast><EmissionId:POD00001><NoStation:11>", true},
     {"ASoundFileOutsideTheFolders", "<Do:Podcast><EmissionId:POD00001>",
      "<Do:Podcast><EmissionId:POD00001><SoundFile:C:\\Elsewhere\\a.mp3>", true},
+    // The ready sound is the file the publication opens, its names taken without case.
+    {"ASoundFileInOtherLetters",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:c:\\WORK\\podcast\\00000001.S48>", true},
+    {"ASoundFileByAnotherWay",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:\\Work\\Podcast\\00000001.s48>",
+     "<Do:Podcast><ArticleId:ART00001><SoundFile:C:/Work//x/../Podcast/00000001.s48 >", true},
     {"AnotherEmission", "<Do:Podcast><EmissionId:POD00001>", "<Do:Podcast><EmissionId:POD00002>",
      false},
     {"AnotherArticle", "<Do:Podcast><ArticleId:ART00001>", "<Do:Podcast><ArticleId:ART00002>",

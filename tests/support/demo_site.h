@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/single_instance.h"
@@ -116,6 +118,12 @@ private:
 // How many lines hold the text.
 inline qsizetype CountWith(const QStringList& lines, const QString& text) {
     return lines.filter(text).size();
+}
+
+// The last lines of a log, one a line, for a failed wait on it to show where the run stood.
+inline std::string LastLines(const QStringList& lines, qsizetype count = 40) {
+    const QStringList tail = lines.mid(std::max<qsizetype>(0, lines.size() - count));
+    return "the log's last lines:\n" + tail.join(u'\n').toStdString();
 }
 
 // Each text is in the log once, and after the texts before it.

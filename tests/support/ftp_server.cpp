@@ -2,10 +2,6 @@
 // build, which knows where the sources are), run by the system's Python.
 #include "support/ftp_server.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
@@ -35,16 +31,9 @@ FtpServer::~FtpServer() {
 // The server picks its own free port and says which, so that no other test can take the port
 // between a choice made here and the server's bind; a restart takes the same port again.
 bool FtpServer::Start() {
+    // The server writes to the test program's own error output, and ends with the test program
+    // however that ends (support/test_main.cpp).
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The server writes to the test program's own error output: one left running after the
-    // program ended without its destructors (a sanitizer's halt, a crash) would hold that output
-    // open, and whoever runs the test would wait for its end until its own time limit. It ends
-    // with the thread that starts it, the test's.
-    const pid_t parent = ::getpid();
-    process_.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-    });
     process_.start(
         QStringLiteral("/usr/bin/python3"),
         QStringList{QStringLiteral(KX7_FTP_SERVER_SCRIPT), QStringLiteral("--port"),

@@ -1,8 +1,9 @@
-// What a test needs that a machine may lack: root (a file system of its own to fill, a server that
-// starts only as root) or the packages that scripts/setup installs. Without it the test is
+// What a test needs that a machine may lack: root (a server that starts only as root, files given
+// away), the right to mount (a small file system of its own to fill: root in a container that
+// withholds that right cannot) or the packages that scripts/setup installs. Without it the test is
 // skipped, saying why; but where the test command says the machine has it (KX7_MACHINE_HAS, a
-// list such as "root,packages"), a test that still finds it missing fails instead, so that a test
-// this machine can run never passes unheard.
+// list such as "root,mount,packages"), a test that still finds it missing fails instead, so that a
+// test this machine can run never passes unheard.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,13 +13,14 @@
 
 namespace MachineNeeds {
 
-enum Need : unsigned { kRoot = 1, kPackages = 2 };
+enum Need : unsigned { kRoot = 1, kPackages = 2, kMount = 4 };
 
 // Whether the test command said the machine has every one of needs.
 inline bool Promised(unsigned needs) {
     const QList<QByteArray> had = qgetenv("KX7_MACHINE_HAS").split(',');
     return (!(needs & kRoot) || had.contains("root")) &&
-           (!(needs & kPackages) || had.contains("packages"));
+           (!(needs & kPackages) || had.contains("packages")) &&
+           (!(needs & kMount) || had.contains("mount"));
 }
 
 inline ::testing::TestPartResult::Type Outcome(unsigned needs) {

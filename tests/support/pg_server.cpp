@@ -2,6 +2,7 @@
 #include "support/pg_server.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -103,7 +104,39 @@ bool PgServer::Start() {
     return running_;
 }
 
+// The server's processes: the postmaster (the first line of its pid file) and its children.
+bool PgServer::Stall() {
+    if (!running_ || !stalled_.empty()) return false;
+    const QList<QByteArray> pidFile =
+        ReadBytes(data_ + QStringLiteral("/postmaster.pid")).split('\n');
+    const int postmaster = pidFile.isEmpty() ? 0 : pidFile.first().trimmed().toInt();
+    if (postmaster <= 0) return false;
+    std::vector<int> processes{postmaster};
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number) continue;
+        // "pid (name) state ppid ...": the name may hold blanks, never a ')' followed by one.
+        const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+        const qsizetype after = stat.lastIndexOf(')');
+        if (after < 0) continue;
+        const QList<QByteArray> fields = stat.mid(after + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == postmaster) processes.push_back(pid);
+    }
+    // The children first: none of them sees its parent stopped while it still runs.
+    for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
+        if (::kill(*it, SIGSTOP) == 0) stalled_.push_back(*it);
+    }
+    return !stalled_.empty();
+}
+
+void PgServer::Resume() {
+    for (const int pid : stalled_) ::kill(pid, SIGCONT);
+    stalled_.clear();
+}
+
 void PgServer::Stop() {
+    Resume();
     if (!running_) return;
     Run(QStringLiteral("pg_ctl"),
         {QStringLiteral("-D"), data_, QStringLiteral("-m"), QStringLiteral("immediate"),

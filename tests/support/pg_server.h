@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <vector>
 
 // Declares in the site settings of root (a KX7_ROOT) the share "\\SERVER\Data" as kept by the
 // server of connection.
@@ -25,6 +26,11 @@ public:
     bool Start();
     // Stops the server at once, as a crashed or unplugged server would look to its clients.
     void Stop();
+    // Has every process of the server stand still (SIGSTOP), as a server that no longer answers
+    // looks to its clients: their connections stay open, nothing is answered, until Resume (or the
+    // server's stop or end). False when its processes could not be found.
+    bool Stall();
+    void Resume();
 
     quint16 Port() const { return port_; }
     // A libpq connection string for the database given.
@@ -48,5 +54,6 @@ private:
     quint16 port_ = 0;
     bool initialised_ = false;
     bool running_ = false;
+    std::vector<int> stalled_;  // the processes Stall stopped
     QString failure_;
 };

@@ -1,9 +1,9 @@
 // A folder on a small file system of its own, which a test fills to have a really full disk: a
 // tmpfs of the given size mounted on the folder while an instance lives, unmounted at its end
-// (lazily, so that a file still open does not keep it mounted). Mounting needs root, or the
-// right to mount; without it Mounted() is false and the test says it is skipped (or fails where
-// root was promised: support/machine_needs.h). A file-size limit is no stand-in: it fails writes
-// with "file too large", not with a full disk.
+// (lazily, so that a file still open does not keep it mounted). Mounting needs the right to mount,
+// which root has unless its container withholds it; without it Mounted() is false and the test
+// says it is skipped (or fails where the right was promised: support/machine_needs.h). A file-size
+// limit is no stand-in: it fails writes with "file too large", not with a full disk.
 #pragma once
 
 #include <fcntl.h>
@@ -35,7 +35,9 @@ public:
 
     bool Mounted() const { return mounted_; }
     static const char* SkipReason() {
-        return "a full disk needs a small file system of its own, and mounting one needs root";
+        return "a full disk needs a small file system of its own, and mounting one needs the right "
+               "to "
+               "mount";
     }
 
     // Takes the free space, all of it but about room bytes (whole pages of the file system).

@@ -210,7 +210,7 @@ TEST(FileCopy, ACopyOntoAFullFileSystemSaysWhyAndGivesThatFileSystemsFreeSpace) 
     // The drive's folder has room; a folder under it is a file system of 64 KiB of its own.
     WriteBytes(site.Native(QStringLiteral("C:\\Sons\\Long.mp3")), QByteArray(200 * 1024, 'x'));
     const SmallDisk full(site.Native(QStringLiteral("C:\\Full")), 64);
-    if (!full.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!full.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     // The program runs with Qt's French texts; the log keeps the system's English ones.
     const auto french = MsgBox::InstallQtFrench();
     ASSERT_NE(french, nullptr);

@@ -180,7 +180,7 @@ TEST_F(IniDamage, AWriteIntoADamagedFileKeepsItAsideFirstAndWritesCleanText) {
 TEST_F(IniDamage, AFullDiskRefusesTheWriteWithTheSystemsReason) {
     const QString folder = QFileInfo(site_.Native(kIni)).path();
     SmallDisk disk(folder, 64);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     struct Case {
         const char* what;
         QByteArray bytes;

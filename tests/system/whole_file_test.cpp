@@ -66,7 +66,7 @@ TEST(WholeFile, AFullDiskLeavesTheOldFileAndSaysSo) {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("XML"));
         SmallDisk disk(folder, 64);
-        if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+        if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
         const QString path = folder + u'/' + name;
         if (c.old) WriteBytes(path, "the old feed");
         ASSERT_TRUE(disk.Fill(c.room));

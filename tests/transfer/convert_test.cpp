@@ -349,7 +349,7 @@ TEST_F(ConvertTest, AFullWorkFolderLeavesNoMp3AndSaysTheSystemsReason) {
     const qint64 page = ::sysconf(_SC_PAGESIZE);
     const qint64 copy = (QFileInfo(Native(kSource)).size() + page - 1) / page * page;
     const SmallDisk full(Native(kConvertFolder), int((copy + 1023) / 1024) + 40);
-    if (!full.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!full.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     NowSourceScope clock([] { return QDateTime(QDate(2024, 5, 1), QTime(13, 0, 0)); });
 
     EXPECT_EQ(Lib_Montage::ConvertirSonMP3(kReference, 44100, 128), QString());

@@ -299,7 +299,7 @@ TEST_F(MontageDriverTest, AFullMontageFolderFailsTheMontageWithTheSystemsReason)
     Store(kSong);
     const QString folder = Native(kWorkFolder + QStringLiteral("Montage\\"));
     SmallDisk disk(folder, 256);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     ASSERT_TRUE(disk.Fill());
 
     bool failed = false;

@@ -223,11 +223,12 @@ TEST(UdpFlood, TheProgramAnswersThroughoutAndNoCommandIsLostSilently) {
               QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:end>").arg(peer.Port()));
     EXPECT_EQ(peer.ReceiveText().value_or(QString()), QStringLiteral("<Check:end>"));
 
-    // Past the rows' budget, the drops are counted instead, in one line a second, and so are the
-    // runs of the commands, each refused at once.
-    const QRegularExpression count(
-        QStringLiteral("UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
-                       "(commands dropped, the queue being full|commands refused); row 0: "));
+    // Past the rows' budget, the drops are counted instead, in one line a second (saying how many
+    // could have worked), and so are the runs of the commands, each refused at once.
+    const QRegularExpression count(QStringLiteral(
+        "UDP: ([0-9,]+) more datagrams? of this kind in the last second: "
+        "(commands dropped, the queue being full(?:, [0-9,]+ of which could have worked)?|"
+        "commands refused); row 0: "));
     int countedDrops = 0;
     int countedRuns = 0;
     setup.Unload();

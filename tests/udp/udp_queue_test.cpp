@@ -22,6 +22,7 @@
 #include "support/fake_clock.h"
 #include "support/hook_scope.h"
 #include "support/udp_peer.h"
+#include "udp/datagram_log.h"
 
 namespace {
 
@@ -142,6 +143,32 @@ TEST_F(QueueTest, CommandsRunInOrderOneAtATimeWithTheFullPauseBetween) {
     EXPECT_FALSE(udp.TimerUDPActive());
 }
 
+// A run is framed by "Processing: ", the command and ": Start", then the same with ": End", the
+// command whole: a real one with its sound file's path is longer than the start of a datagram
+// that other lines name it by.
+TEST_F(QueueTest, TheFramedLinesOfARunHoldTheWholeCommand) {
+    udp.SetCommandPause(10);
+    const MainWindowLoaded loaded;
+    const QString command = QStringLiteral(
+        "<Do:Podcast><ArticleId:ART00001><NoZone:2><SoundFile:C:\\Brevanta\\Ondivox\\Podcast\\"
+        "Chroniques du matin\\00000001_Podcast.mp3>");
+    ASSERT_GT(command.size(), UdpHub::kNamedChars);
+    peer.Send(port, command);
+    const QString end = QStringLiteral("Processing: ") + command + QStringLiteral(": End");
+    ASSERT_TRUE(WaitFor([&] { return !setup.LogLinesWith(end).isEmpty(); }, 20000));
+    const QStringList lines = setup.LogLinesWith(QString());
+    for (const char* step : {": Start", ": End"}) {
+        const QString text = QStringLiteral("Processing: ") + command + QLatin1String(step);
+        const qsizetype at = lines.indexOf(QRegularExpression(
+            QStringLiteral(".*") + QRegularExpression::escape(text) + QStringLiteral("$")));
+        ASSERT_GT(at, 0) << step;
+        ASSERT_LT(at + 1, lines.size()) << step;
+        const QString frame(text.size(), u'=');
+        EXPECT_TRUE(lines[at - 1].endsWith(frame)) << lines[at - 1].toStdString();
+        EXPECT_TRUE(lines[at + 1].endsWith(frame)) << lines[at + 1].toStdString();
+    }
+}
+
 TEST_F(QueueTest, CommandsWaitUntilTheDatabaseIsOpen) {
     udp.SetCommandPause(50);
     peer.Send(port, QStringLiteral("<Do:Test><N:held>"));
@@ -188,7 +215,8 @@ TEST_F(QueueTest, EveryCommandPastTheBoundIsLoggedOrCountedAsDroppedButOnlyTheFi
 }
 
 // With the queue full of commands that may work, one more that could is lost: the log names it
-// whole once a run of drops, whatever the rate; one that could not be checked is only counted.
+// whole once a run of drops, whatever the rows' rate; its repeat and one that could not be checked
+// are only counted, the count line saying how many could have worked.
 TEST_F(QueueTest, ACommandThatCouldWorkDroppedWithTheQueueFullIsNamedOnceWhateverTheRate) {
     const CommandReaderScope reader([](const QString& text) {
         return text.contains(QStringLiteral("<Unchecked>"))
@@ -212,7 +240,42 @@ TEST_F(QueueTest, ACommandThatCouldWorkDroppedWithTheQueueFullIsNamedOnceWhateve
     EXPECT_TRUE(named[0].endsWith(full + lost));
     EXPECT_EQ(Program.ListeIncidents[0].filter(QStringLiteral("UDP: Queue full")).size(), 1);
     setup.Unload();
-    EXPECT_EQ(Counted(QStringLiteral("commands dropped, the queue being full")), 2);
+    EXPECT_EQ(Counted(QStringLiteral(
+                  "commands dropped, the queue being full, 1 of which could have worked")),
+              2);
+}
+
+// A flood of different commands that could work, the queue full: naming them costs the log no
+// more than its own budget a second, whatever the flood; the others are counted, the count line
+// saying that they could have worked. The next second names again.
+TEST_F(QueueTest, NamingTheDroppedCommandsThatCouldHaveWorkedKeepsToABudgetASecond) {
+    FakeClock clock;
+    for (int n = 0; n < UdpHub::kQueueBound; ++n) Take(QStringLiteral("<Do:Test><N:%1>").arg(n));
+    constexpr int kLost = 500;
+    const auto lost = [](int n) {
+        return QStringLiteral("<Do:Test><Lost:%1>").arg(n) + QString(100, u'x');
+    };
+    for (int n = 0; n < kLost; ++n) Take(lost(n));
+    const QString full = QStringLiteral("UDP: Queue full (1000 commands): dropped: ");
+    const QStringList named = setup.LogLinesWith(full);
+    ASSERT_FALSE(named.isEmpty());
+    qsizetype chars = 0;
+    for (const QString& line : named) {
+        EXPECT_TRUE(line.contains(QString(100, u'x'))) << "named whole: " << line.toStdString();
+        chars += line.size() - line.indexOf(full) + DatagramLog::kLineOverheadChars;
+    }
+    EXPECT_LE(chars, UdpHub::kNamedDropCharsPerSecond);
+    EXPECT_LT(named.size(), kLost);
+
+    clock.Advance(DatagramLog::kSecondMs);
+    const QString next = lost(kLost);
+    Take(next);
+    EXPECT_EQ(setup.LogLinesWith(full + next).size(), 1);
+    setup.Unload();
+    const QString counted =
+        QStringLiteral("commands dropped, the queue being full, %1 of which could have worked")
+            .arg(kLost - named.size());
+    EXPECT_EQ(Counted(counted), kLost - named.size());
 }
 
 // Commands for what the base does not hold, read while it could not be asked, fill the queue or a
@@ -376,12 +439,13 @@ const JoinCase kJoinCases[] = {
      kRepeatKind,
      2,
      0},
+    // The first drop's line, a kilobyte, leaves the naming's budget no room for the second's.
     {"TheBytesBoundRefusesLargeCommandsButNotASmallOne",
      Large(kLargeHeld + 2) + QStringList{kA},
      {},
      Large(kLargeHeld) + QStringList{kA},
      QStringLiteral("UDP: Queue full (%1 bytes): dropped: ").arg(UdpHub::kQueueBytesBound),
-     QStringLiteral("commands dropped, the queue being full"),
+     QStringLiteral("commands dropped, the queue being full, 1 of which could have worked"),
      2,
      1},
 };

@@ -76,6 +76,28 @@ TEST_F(ReceptionTest, ACheckIsAnsweredAtOnceOnTheNamedPortAndNotQueued) {
     EXPECT_FALSE(dialog.Udp().TimerUDPActive());
 }
 
+// A command and two checks behind it, read in one slice: the checks are answered before the
+// command is read, whose reading may look into the base.
+TEST_F(ReceptionTest, ASlicesChecksAreAnsweredBeforeItsCommandsAreRead) {
+    FrmSetup& dialog = LoadListening(setup, {{0, port}});
+    FakeSendLayer(dialog.Udp());
+    int answeredAtTheRead = -1;
+    const CommandReaderScope counting([&](const QString& text) {
+        answeredAtTheRead = int(sent.size());
+        return CommandReading::ByText(text);
+    });
+    const QString command = QStringLiteral("<Do:Podcast><ArticleId:ART00001>");
+    peer.Send(port, command);
+    for (const char* id : {"1", "2"}) {
+        peer.Send(port, QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
+                            .arg(peer.Port())
+                            .arg(QLatin1String(id)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Udp().UdpCommandQueue().isEmpty(); }, 20000));
+    EXPECT_EQ(answeredAtTheRead, 2);
+    EXPECT_EQ(dialog.Udp().UdpCommandQueue(), QStringList{command});
+}
+
 // At the quit, the options dialog asks whether its changes are to be saved, the program closing
 // already: the suite's checks are answered until the answer is given, then the rows go.
 TEST_F(ReceptionTest, ChecksAreAnsweredUntilTheUnloadsQuestionIsAnswered) {
@@ -485,15 +507,16 @@ TEST_F(ReceptionTest, OutsideTextIsLoggedOnceEscapedAndCutThenNamedByItsStart) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("99:99"))) << line.toStdString();
     }
 
-    // The big one: whole up to the cut once, then by its first characters.
+    // The big one: whole up to the cut where it arrives and where its run is framed, by its first
+    // characters elsewhere.
     const QString note = QStringLiteral("… (65000 characters)");
-    EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + head +
-                                     QString(UdpHub::kLoggedChars - head.size(), u'y') + note));
+    const QString whole = head + QString(UdpHub::kLoggedChars - head.size(), u'y') + note;
+    EXPECT_TRUE(arrivals[1].endsWith(QStringLiteral("UDP: Data arrival: ") + whole));
     const QString named = head + QString(UdpHub::kNamedChars - head.size(), u'y') + note;
     for (const QString& later :
          {QStringLiteral("UDP: Command: ") + named,
-          QStringLiteral("Processing: ") + named + QStringLiteral(": Start"),
-          QStringLiteral("Processing: ") + named + QStringLiteral(": End")}) {
+          QStringLiteral("Processing: ") + whole + QStringLiteral(": Start"),
+          QStringLiteral("Processing: ") + whole + QStringLiteral(": End")}) {
         EXPECT_EQ(setup.LogLinesWith(later).size(), 1) << later.toStdString();
     }
     EXPECT_EQ(setup.LogLinesWith(head).size(), 4) << "arrival, command, start and end only";

@@ -164,13 +164,14 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
              clickLabel,
          {},
          taken},
-        // Said in the dialog, in French, instead of an incident behind it.
+        // Said in the dialog, in French, beside the incident.
         {"port in use, dialog shown",
          QStringLiteral("127.0.0.1"),
          busy,
          true,
          {inUse},
-         {},
+         QStringLiteral("Err: AddressInUse: 127.0.0.1:") + busy + QStringLiteral(" |Idx: 0") +
+             clickLabel,
          QStringLiteral("La ligne de réception 1 (127.0.0.1:") + busy +
              QStringLiteral(") n'écoute pas : ") + taken +
              QStringLiteral(".\r\n\r\nSa case « Activer » est décochée."),
@@ -180,7 +181,7 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
          QString::number(ours),
          true,
          {inUse},
-         {},
+         QStringLiteral("Err: AddressInUse: 127.0.0.1:%1 |Idx: 0").arg(ours) + clickLabel,
          QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
          QStringLiteral("son port %1 est déjà écouté par la ligne de réception 4").arg(ours),
          3},
@@ -242,6 +243,15 @@ TEST(UdpRows, ARowThatCannotListenIsUntickedSaysWhyAndStaysEditable) {
              {},
              QStringLiteral("son port « %1 » n'est pas un numéro de 1 à 65535").arg(p)});
     }
+    cases.push_back(
+        {"port not a number, dialog shown",
+         QStringLiteral("127.0.0.1"),
+         QStringLiteral("96x"),
+         true,
+         {QStringLiteral("Err: SocketUDP # 0: Err: 380 ")},
+         QStringLiteral("Err: InvalidPropertyValue: 127.0.0.1:96x |Idx: 0") + clickLabel,
+         QStringLiteral("n'écoute pas : son port « 96x » n'est pas un numéro"),
+         QStringLiteral("son port « 96x » n'est pas un numéro de 1 à 65535")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupRun setup;
@@ -464,21 +474,39 @@ TEST(UdpRows, APortThatNeedsPrivilegesIsReportedAndTheRowStaysEditable) {
                             "(net.ipv4.ip_unprivileged_port_start)";
         }
     }
-    SetupRun setup;
-    FrmSetup& dialog = setup.Load();
-    const UdpPages& rows = dialog.Reseau();
-    const UdpHub& udp = dialog.Udp();
-    rows.TexteUDPIPSource(0)->setText(QStringLiteral("127.0.0.1"));
-    rows.TexteUDPPortSource(0)->setText(QStringLiteral("96"));
-    rows.CheckUDPInActif(0)->setChecked(true);
-    EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_FALSE(rows.CheckUDPInActif(0)->isChecked());
-    EXPECT_TRUE(rows.CheckUDPInActif(0)->toolTip().contains(
-        QStringLiteral("ce programme n'a pas le droit d'écouter le port 96")));
-    EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
-    EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: SocketUDP # 0: Err: 10013 ")).size(), 1);
-    EXPECT_FALSE(
-        setup.LogLinesWith(QStringLiteral("Source:FrmSetup:CheckUDPInActif_Click")).isEmpty());
+    {
+        SetupRun setup;
+        FrmSetup& dialog = setup.Load();
+        const UdpPages& rows = dialog.Reseau();
+        const UdpHub& udp = dialog.Udp();
+        rows.TexteUDPIPSource(0)->setText(QStringLiteral("127.0.0.1"));
+        rows.TexteUDPPortSource(0)->setText(QStringLiteral("96"));
+        rows.CheckUDPInActif(0)->setChecked(true);
+        EXPECT_EQ(udp.SocketUDP(0)->state(), QAbstractSocket::UnconnectedState);
+        EXPECT_FALSE(rows.CheckUDPInActif(0)->isChecked());
+        EXPECT_TRUE(rows.CheckUDPInActif(0)->toolTip().contains(
+            QStringLiteral("ce programme n'a pas le droit d'écouter le port 96")));
+        EXPECT_TRUE(rows.TexteUDPPortSource(0)->isEnabled());
+        EXPECT_EQ(setup.LogLinesWith(QStringLiteral("Err: SocketUDP # 0: Err: 10013 ")).size(), 1);
+        EXPECT_FALSE(
+            setup.LogLinesWith(QStringLiteral("Source:FrmSetup:CheckUDPInActif_Click")).isEmpty());
+    }
+
+    // Stored active, it is not tried again at the load: waiting gives no privilege.
+    SetupRun stored;
+    const FrmSetup& loaded = LoadListening(stored, {{0, 96}});
+    EXPECT_FALSE(loaded.Udp().Retrying(0));
+    const QString tip = loaded.Reseau().CheckUDPInActif(0)->toolTip();
+    EXPECT_TRUE(tip.contains(
+        QStringLiteral("ce programme n'a pas le droit d'écouter le port 96 (un port inférieur à "
+                       "1024 demande ce droit au système) (elle n'est pas essayée à nouveau "
+                       "d'elle-même, attendre n'y changeant rien)")))
+        << tip.toStdString();
+    EXPECT_EQ(stored
+                  .LogLinesWith(QStringLiteral("): not tried again: its port needs a privilege "
+                                               "this program does not have"))
+                  .size(),
+              1);
 }
 
 }  // namespace

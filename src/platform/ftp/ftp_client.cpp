@@ -30,9 +30,6 @@ namespace Net {
 
 namespace {
 
-// A cancelled operation notices its cancel within a few milliseconds; one caught in a wait the
-// library does not interrupt has its connection cut off after this long.
-constexpr int kCancelCutMs = 2000;
 // A disconnect waits for the operation under way to end, which may first put the server's files
 // right after its cancel: that many requests, each bounded by the time-out, and a margin.
 constexpr int kTidyRequests = 6;
@@ -63,7 +60,9 @@ std::function<FtpOutcome(const QString&)> StoreOf(FtpSession& s, std::FILE* sour
         s.source = source;
         s.transferName = name;
         s.transferTotal = size;
-        s.Post([name, size](FtpEvents* owner) { emit owner->OnTransferStart(name, size); });
+        s.Post([](FtpEvents* owner, const QString& name,
+                  qint64 size) { emit owner->OnTransferStart(name, size); },
+               name, qint64(size));
         FtpOutcome result = s.Perform(
             s.Url(remote, false),
             [&s, size](CurlOptions& options) {
@@ -264,7 +263,7 @@ void FtpClient::Cancel() {
     if (busy_) {
         // A tidying step by then has a bound of its own.
         QObject* context = runLoop_ != nullptr ? static_cast<QObject*>(runLoop_) : this;
-        QTimer::singleShot(kCancelCutMs, context, [weak = std::weak_ptr(session_)] {
+        QTimer::singleShot(kStopCutMs, context, [weak = std::weak_ptr(session_)] {
             const std::shared_ptr<FtpSession> session = weak.lock();
             if (session != nullptr && !session->tidying) session->Cut();
         });

@@ -50,6 +50,10 @@ public:
     // Cancelled without touching the component again; its worker keeps what it still uses.
     ~FtpClient() override;
 
+    // A stopped operation notices its stop within a few milliseconds; one caught in a wait the
+    // library does not interrupt has its connection cut off after this long.
+    static constexpr int kStopCutMs = 2000;
+
     // Connection settings, read at each connect. Timeout: seconds of silence allowed: an
     // operation fails once no reply has come and no byte has moved for that long, however long
     // the whole of it takes; 0 or less gives the usual bound, so that a server that never answers

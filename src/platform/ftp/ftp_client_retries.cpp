@@ -24,8 +24,6 @@ namespace Net {
 
 namespace {
 
-constexpr int kStopCutMs = 2000;
-
 int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -292,9 +290,9 @@ void FtpClient::StartRetry(const QString& server) {
         }
         // A connection of the component's own: nobody waits for the server's answer to QUIT.
         s.Drop();
-        s.Post([server, worked](FtpEvents* owner) {
-            static_cast<FtpClient*>(owner)->RetryEnded(server, worked);
-        });
+        s.Post([](FtpEvents* owner, const QString& server,
+                  int worked) { static_cast<FtpClient*>(owner)->RetryEnded(server, worked); },
+               server, int(worked));
     });
 }
 

@@ -372,11 +372,9 @@ QString LeftoverOf(const FtpJournalEntry& e) {
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
     const QString path = LeftoverOf(e);
     if (path.isEmpty()) return;
-    // The entry's texts are the journal's, which this run may write again.
-    s.Post([server = EventLoop::OwnText(e.server), path = EventLoop::OwnText(path),
-            reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
-        emit owner->OnLeftoverStays(server, path, reason);
-    });
+    s.Post([](FtpEvents* owner, const QString& server, const QString& path,
+              const QString& reason) { emit owner->OnLeftoverStays(server, path, reason); },
+           e.server, path, reason);
 }
 
 }  // namespace
@@ -388,11 +386,12 @@ void TellAside(FtpSession& s, const std::vector<FtpJournalEntry>& entries, const
             continue;
         }
         // Its temporary file goes in the repair that puts the earlier file back.
-        s.Post([server = EventLoop::OwnText(e.server), aside = EventLoop::OwnText(e.aside),
-                final = EventLoop::OwnText(e.final),
-                reason = EventLoop::OwnText(reason)](FtpEvents* owner) {
-            emit owner->OnEarlierFileAside(server, aside, final, reason);
-        });
+        s.Post(
+            [](FtpEvents* owner, const QString& server, const QString& aside, const QString& final,
+               const QString& reason) {
+                emit owner->OnEarlierFileAside(server, aside, final, reason);
+            },
+            e.server, e.aside, e.final, reason);
     }
 }
 
@@ -539,13 +538,14 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         s.Note(set);
         if (damaged) {
             // Someone has to publish it again: nothing here has the file to send.
-            s.Post([path = EventLoop::OwnText(closing->final), cut = closing->cutSize,
-                    sent = closing->newSize](FtpEvents* owner) {
-                emit owner->OnLiveFileDamaged(
-                    path, QStringLiteral("the server holds ") + QString::number(cut) +
-                              QStringLiteral(" of its ") + QString::number(sent) +
-                              QStringLiteral(" bytes, and the file it replaced is gone"));
-            });
+            s.Post(
+                [](FtpEvents* owner, const QString& path, qint64 cut, qint64 sent) {
+                    emit owner->OnLiveFileDamaged(
+                        path, QStringLiteral("the server holds ") + QString::number(cut) +
+                                  QStringLiteral(" of its ") + QString::number(sent) +
+                                  QStringLiteral(" bytes, and the file it replaced is gone"));
+                },
+                closing->final, closing->cutSize, closing->newSize);
         }
         QString line = QStringLiteral("Every file of the set that ends with ") + closing->final +
                        QStringLiteral(" took its place: the set stays, and what it set aside goes");

@@ -31,7 +31,8 @@ QString Prefixed(const QString& finalPath, const QString& suffix, bool plain) {
 }
 
 void AnnounceRefusal(FtpSession& s, const QString& refusal) {
-    s.Post([refusal](FtpEvents* owner) { emit owner->OnRenameRefused(refusal); });
+    s.Post([](FtpEvents* owner, const QString& refusal) { emit owner->OnRenameRefused(refusal); },
+           refusal);
 }
 
 void AnnouncePlainNames(FtpSession& s, const QString& refusal) {
@@ -508,7 +509,8 @@ private:
                 "have set it aside and left the name free. The new file takes the "
                 "name; the other is left as it is, to be removed by hand once it is of "
                 "no use");
-        s_.Post([text](FtpEvents* owner) { emit owner->OnUnrecordedFile(text); });
+        s_.Post([](FtpEvents* owner, const QString& text) { emit owner->OnUnrecordedFile(text); },
+                text);
     }
 
     // The live file goes under the first aside name the server takes; seen: the final name, then

@@ -147,7 +147,9 @@ size_t FtpSession::OnHeader(char* data, size_t size, size_t count, void* user) {
             s->exchanges.last().reply = line;
             verb = QString::fromUtf8(s->exchanges.last().command.split(' ').first()).toUpper();
         }
-        s->Post([code, text, verb](FtpEvents* owner) { emit owner->OnCommand(code, text, verb); });
+        s->Post([](FtpEvents* owner, int code, const QString& text,
+                   const QString& verb) { emit owner->OnCommand(code, text, verb); },
+                int(code), text, verb);
     }
     return n;
 }
@@ -219,9 +221,9 @@ int FtpSession::OnProgress(void* user, curl_off_t, curl_off_t received, curl_off
     s->lastReported = through;
     const qint64 total = s->transferTotal;
     const double position = total > 0 ? 100.0 * double(through) / double(total) : 0.0;
-    s->Post([name = s->transferName, total, through, position](FtpEvents* owner) {
-        emit owner->OnProgress(name, total, through, position);
-    });
+    s->Post([](FtpEvents* owner, const QString& name, qint64 total, qint64 through,
+               double position) { emit owner->OnProgress(name, total, through, position); },
+            s->transferName, qint64(total), qint64(through), position);
     return 0;
 }
 
@@ -403,7 +405,9 @@ FtpOutcome FtpSession::Judge(CURLcode code) const {
 
 void FtpSession::Report(const FtpOutcome& outcome) {
     if (outcome.code == FtpResult::Ok) return;
-    Post([outcome](FtpEvents* owner) { emit owner->OnError(outcome.code, outcome.description); });
+    Post([](FtpEvents* owner, int32_t code,
+            const QString& description) { emit owner->OnError(code, description); },
+         outcome.code, outcome.description);
 }
 
 FtpOutcome FtpSession::Quote(const QString& folder, const QStringList& commands, bool report) {
@@ -527,9 +531,8 @@ bool FtpSession::Note(const std::vector<FtpJournalEntry>& put,
     const bool kept = journal->Change(put, drop, fault);
     // A failure that goes on is told once; the journal keeps its text.
     if (!fault.isEmpty()) {
-        Post([told = EventLoop::OwnText(fault)](FtpEvents* owner) {
-            emit owner->OnJournalFault(told);
-        });
+        Post([](FtpEvents* owner, const QString& told) { emit owner->OnJournalFault(told); },
+             fault);
     }
     return kept;
 }

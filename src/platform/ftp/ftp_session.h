@@ -137,12 +137,18 @@ struct FtpSession {
 
     ~FtpSession();
 
-    // Hands f the component's events on its thread, if the component is still there.
-    template <class F>
-    void Post(F&& f) {
+    // Hands f the component's events on its thread, if the component is still there, with the
+    // values carried made the component's own (EventLoop::PostTo).
+    template <class F, class... Carried>
+    void Post(F&& f, const Carried&... carried) {
         std::lock_guard lock(ownerMutex);
         if (owner == nullptr) return;
-        EventLoop::PostTo(owner, [owner = owner, f = std::forward<F>(f)] { f(owner); });
+        EventLoop::PostTo(
+            owner,
+            [owner = owner, f = std::forward<F>(f)](const Carried&... values) {
+                f(owner, values...);
+            },
+            carried...);
     }
 
     // From the component's destructor: the operation under way, if any, stops at once and its

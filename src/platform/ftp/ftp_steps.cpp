@@ -92,7 +92,7 @@ Presence Probe(FtpSession& s, const QString& path) {
 }
 
 void Recovered(FtpSession& s, const QString& text) {
-    s.Post([text](FtpEvents* owner) { emit owner->OnRecovery(text); });
+    s.Post([](FtpEvents* owner, const QString& text) { emit owner->OnRecovery(text); }, text);
 }
 
 }  // namespace Net

@@ -70,8 +70,16 @@ void Record(const LoadFailure& failure) {
     // Queued even on the application's thread: a library is loaded in the middle of a call (the
     // record manager's, under its lock), where a box and the events it runs have no place.
     QCoreApplication* application = QCoreApplication::instance();
+    // The teller is the one in place when the application's thread takes the news.
     if (notice && application != nullptr) {
-        EventLoop::PostTo(application, notice);
+        EventLoop::PostTo(application, [] {
+            FailureNotice teller;
+            {
+                std::lock_guard lock(TheRegistry().mutex);
+                teller = TheRegistry().notice;
+            }
+            if (teller) teller();
+        });
     }
 }
 

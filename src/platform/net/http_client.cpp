@@ -106,9 +106,9 @@ struct HttpClient::Transfer {
         part.clear();
     }
 
-    template <class F>
-    void Post(F&& f) {
-        EventLoop::PostTo(owner, std::forward<F>(f));
+    template <class F, class... Carried>
+    void Post(F&& f, const Carried&... carried) {
+        EventLoop::PostTo(owner, std::forward<F>(f), carried...);
     }
 
     // The value of a header line of the given lower-case name with its colon, or null.
@@ -132,21 +132,24 @@ struct HttpClient::Transfer {
         }
         t->headers << QString::fromLatin1(line);
         if (const QByteArray cookie = HeaderValue(line, "set-cookie:"); !cookie.isNull()) {
-            t->Post([owner = t->owner, cookie = QString::fromLatin1(cookie)] {
-                owner->NoteCookie(cookie);
-            });
+            t->Post([owner = t->owner](const QString& cookie) { owner->NoteCookie(cookie); },
+                    QString::fromLatin1(cookie));
         }
         const bool redirect = t->answerStatus >= 300 && t->answerStatus < 400;
         if (const QByteArray to = HeaderValue(line, "location:"); redirect && !to.isNull()) {
-            t->Post([owner = t->owner, id = t->id, to = QString::fromLatin1(to)] {
-                if (owner->live_.count(id) != 0) emit owner->Redirected(to);
-            });
+            t->Post(
+                [owner = t->owner, id = t->id](const QString& to) {
+                    if (owner->live_.count(id) != 0) emit owner->Redirected(to);
+                },
+                QString::fromLatin1(to));
         }
         const QByteArray challenge = HeaderValue(line, "www-authenticate:");
         if (t->answerStatus == 401 && !challenge.isNull()) {
-            t->Post([owner = t->owner, id = t->id, challenge = QString::fromLatin1(challenge)] {
-                if (owner->live_.count(id) != 0) emit owner->AuthenticationAsked(challenge);
-            });
+            t->Post(
+                [owner = t->owner, id = t->id](const QString& challenge) {
+                    if (owner->live_.count(id) != 0) emit owner->AuthenticationAsked(challenge);
+                },
+                QString::fromLatin1(challenge));
         }
         return n;
     }
@@ -387,9 +390,11 @@ struct HttpClient::Engine {
             return;
         }
         running.emplace(easy, std::move(transfer));
-        t->Post([owner = owner, id = t->id, url = t->url, method = t->Method()] {
-            if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);
-        });
+        t->Post(
+            [owner = owner, id = t->id](const QString& url, const QString& method) {
+                if (owner->live_.count(id) != 0) emit owner->RequestSent(id, method, url);
+            },
+            t->url, t->Method());
     }
 
     void Complete(CURL* easy, CURLcode code) {
@@ -435,7 +440,9 @@ struct HttpClient::Engine {
 
     void Deliver(std::unique_ptr<Transfer> transfer) {
         std::shared_ptr<Transfer> done(std::move(transfer));
-        done->Post([owner = owner, done] { owner->Finish(*done); });
+        // Handed over whole: this thread keeps no hold on it.
+        done->Post([owner = owner](const std::shared_ptr<Transfer>& kept) { owner->Finish(*kept); },
+                   done);
     }
 };
 

@@ -294,23 +294,33 @@ std::list<std::shared_ptr<const ParsedPath>> parsedPaths;  // the most recently 
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 constexpr std::size_t kMaxParsed = 16;
 
-// windowsPath (neither empty nor native) parsed, from those parsed before when it is among them.
-std::shared_ptr<const ParsedPath> Parsed(const QString& windowsPath) {
+// Where the components of a Windows path (neither empty nor native) begin, and on what.
+struct PathStart {
     qsizetype start = 0;
     bool isShare = false;
     bool isSystemDrive = false;
-    char16_t driveLetter = 0;
+    char16_t driveLetter = 0;  // lower case; 0 for a share or a relative path
+};
+
+PathStart StartOf(const QString& windowsPath) {
+    PathStart at;
     if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1])) {
-        isShare = true;
-        start = 2;
+        at.isShare = true;
+        at.start = 2;
     } else if (HasDrive(windowsPath)) {
-        driveLetter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
-        isSystemDrive = driveLetter == u'c';
-        start = 2;
+        at.driveLetter = windowsPath[0].unicode() | 0x20;  // an ASCII letter, lower case
+        at.isSystemDrive = at.driveLetter == u'c';
+        at.start = 2;
     } else if (windowsPath[0] == u'\\') {
-        driveLetter = u'c';
-        isSystemDrive = true;
+        at.driveLetter = u'c';
+        at.isSystemDrive = true;
     }
+    return at;
+}
+
+// windowsPath (neither empty nor native) parsed, from those parsed before when it is among them.
+std::shared_ptr<const ParsedPath> Parsed(const QString& windowsPath) {
+    const auto [start, isShare, isSystemDrive, driveLetter] = StartOf(windowsPath);
     std::unique_lock lock(rootMutex);
     const RootFolders& folders = ReadRootFolders();
     if (driveLetter == u'z') {
@@ -407,6 +417,20 @@ void ResetRoot() {
     rootFolders = {};
     parsedPaths.clear();
     KeptListings().Clear();
+}
+
+QString SameFileKey(const QString& windowsPath) {
+    if (windowsPath.isEmpty() || windowsPath.front() == u'/') return windowsPath;
+    // The path is parsed as ToNative parses it, on a stand-in for its drive's or share's folder
+    // that names nothing on disk: the key never depends on the root nor on what the disk holds.
+    const PathStart at = StartOf(windowsPath);
+    QString base;
+    if (at.isShare) {
+        base = QStringLiteral("//unc");
+    } else if (at.driveLetter != 0) {
+        base = QStringLiteral("//") + QChar(at.driveLetter);
+    }
+    return Parse(windowsPath, base, at.start, at.isShare, at.isSystemDrive).finished.toCaseFolded();
 }
 
 QString ToNative(const QString& windowsPath, MappedState* state) {

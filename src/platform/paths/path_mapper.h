@@ -36,6 +36,12 @@ void ResetRoot();
 // When state is given, it tells what the mapping found of the path.
 QString ToNative(const QString& windowsPath, MappedState* state = nullptr);
 
+// What ToNative opens for a Windows path, told from its text alone, without the file system: two
+// paths that it takes to one file or folder have the same key, names compared without case as it
+// matches them (drive letters, separators "\\" and "/", empty and "." components, ".." resolved as
+// it resolves them). A native path is its own key.
+QString SameFileKey(const QString& windowsPath);
+
 // Native path -> Windows form, for paths coming back from file dialogs. A path under a drive
 // folder or a share of the root maps back to it; any other absolute path maps onto Z: (empty
 // when Z: is itself mapped to a folder of the root and the path lies outside it).

@@ -9,6 +9,7 @@
 #include "platform/recordmanager/engine.h"
 #include "platform/recordmanager/file_names.h"
 #include "platform/recordmanager/prefetch.h"
+#include "platform/recordmanager/search_keys.h"
 #include "platform/recordmanager/server_db.h"
 #include "platform/recordmanager/server_shares.h"
 
@@ -33,6 +34,7 @@ int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32
         case Op::Close: return CloseOperation(call);
         case Op::Create: return CreateOperation(call);
         case Op::Stop: return StopOperation();
+        case Op::CreateSupplementalIndex: return SearchKeyOperation(call);
         case Op::BeginTransaction:
         case Op::BeginConcurrentTransaction:
         case Op::EndTransaction:

@@ -32,6 +32,8 @@ inline constexpr int16_t BeginTransaction = 19;
 inline constexpr int16_t EndTransaction = 20;
 inline constexpr int16_t AbortTransaction = 21;
 inline constexpr int16_t Stop = 25;
+// Keeps a search key of our own beside the file's keys: see CreateSupplementalIndex below.
+inline constexpr int16_t CreateSupplementalIndex = 31;
 inline constexpr int16_t BeginConcurrentTransaction = 1019;
 }  // namespace Op
 
@@ -117,8 +119,33 @@ inline constexpr int16_t CaseInsensitive = 1024;
 // - Record operations: dataBuffer/dataLength the record (in: its bytes or the buffer's size; out:
 //   the record read and its length), keyBuffer the key value (out: the key of the record found).
 // - Stop closes every file this process holds open.
+// - CreateSupplementalIndex, on an open handle: dataBuffer holds the segments of a search key, a
+//   16-byte block each (position, length, flags as the create layout gives them; no
+//   case-insensitive segment, 99 bytes in all at most), *dataLength their bytes; keyNumber the
+//   number reads name it by, past the file's own keys. The file keeps an index of its own for it,
+//   made at once over the records it holds and kept by the engine at every write of any program;
+//   its record layout and declared keys do not change (search_keys.h). Asked again with the same
+//   segments at each open, it gives 0 at once; 6 for a number of the file's own keys or given
+//   other segments, 46 when the index is missing and the handle may not write, 36 inside a
+//   transaction. Reads (5 to 13) go through the key in the order of its bytes, duplicates in
+//   insertion order; writes do not.
 int16_t BTRCALL(int16_t operation, char* positionBlock, void* dataBuffer, uint32_t* dataLength,
                 char* keyBuffer, uint8_t keyLength, int16_t keyNumber);
+
+// While one lives on its thread, the calls made there take from a database server only the answer
+// it gives at once, within kAtOnceMs: a call that it does not answer so soon gives FileInUse (85),
+// as a file that another client holds does, and leaves its connection whole; the answer still to
+// come is taken, and dropped, before the connection's next query. A look that must not wait (the
+// command queue's, made while datagrams arrive) is made so. The embedded engine's calls, on this
+// computer's disk, are the same with or without it.
+inline constexpr int kAtOnceMs = 10;
+class AnswerAtOnceScope {
+public:
+    AnswerAtOnceScope();
+    ~AnswerAtOnceScope();
+    AnswerAtOnceScope(const AnswerAtOnceScope&) = delete;
+    AnswerAtOnceScope& operator=(const AnswerAtOnceScope&) = delete;
+};
 
 // Opening ahead: the files named (each as Open takes its name) are opened one after another on a
 // worker thread, so that their Open calls, made later, find them ready. It only saves time: each

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/search_keys.h"
 
 namespace RecordManager {
 
@@ -103,8 +104,10 @@ int16_t ReadSchema(Connection& db, FileStructure& out) {
     return Status::Ok;
 }
 
-std::string SeekSql(int keyNumber, const Key& key, Seek seek) {
-    const std::string k = Column(keyNumber);
+namespace {
+
+// The statement of a seek on k, a key's column or the expression a search key is indexed on.
+std::string SeekSqlOn(const std::string& k, bool duplicates, Seek seek) {
     const std::string select = "SELECT id, version, data, " + k + " FROM records";
     const std::string up = " ORDER BY " + k + ", id LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, id DESC LIMIT 1";
@@ -117,20 +120,30 @@ std::string SeekSql(int keyNumber, const Key& key, Seek seek) {
         case Seek::First: return select + up;
         case Seek::Last: return select + down;
         case Seek::Next:
-            if (!key.duplicates) return select + " WHERE " + k + " > ?1" + up;
+            if (!duplicates) return select + " WHERE " + k + " > ?1" + up;
             // The later duplicates of the same value first, then the next value: two index
             // seeks, where one row-value comparison would scan the duplicates.
             return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND id > ?2 ORDER BY id" +
                    " LIMIT 1) UNION ALL SELECT * FROM (" + select + " WHERE " + k + " > ?1" + up +
                    ") LIMIT 1";
         case Seek::Previous:
-            if (!key.duplicates) return select + " WHERE " + k + " < ?1" + down;
+            if (!duplicates) return select + " WHERE " + k + " < ?1" + down;
             return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND id < ?2 ORDER BY id" +
                    " DESC LIMIT 1) UNION ALL SELECT * FROM (" + select + " WHERE " + k + " < ?1" +
                    down + ") LIMIT 1";
         case Seek::Count: break;
     }
     return {};
+}
+
+}  // namespace
+
+std::string SeekSql(int keyNumber, const Key& key, Seek seek) {
+    return SeekSqlOn(Column(keyNumber), key.duplicates, seek);
+}
+
+std::string SearchSeekSql(const Key& key, Seek seek) {
+    return SeekSqlOn(EmbeddedSearchExpression(key), true, seek);
 }
 
 std::string InsertSql(const FileStructure& s) {

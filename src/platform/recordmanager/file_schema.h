@@ -39,6 +39,9 @@ int16_t ReadSchema(Connection& db, FileStructure& out);
 
 // Statement texts. Every read selects: id, version, data, k<key>.
 std::string SeekSql(int keyNumber, const Key& key, Seek seek);
+// A read on a search key (search_keys.h) selects id, version, data and the key's indexed value;
+// its value is bound as that value's text.
+std::string SearchSeekSql(const Key& key, Seek seek);
 std::string InsertSql(const FileStructure& structure);
 // UPDATE by id and version; a non-modifiable key must keep its sort bytes.
 std::string UpdateSql(const FileStructure& structure);

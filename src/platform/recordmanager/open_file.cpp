@@ -96,6 +96,7 @@ void OpenFile::Release() {
     if (place_.IndexKept()) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     seeks_.clear();
+    for (SearchKey& search : searchKeys_) search.seeks = {};
     insert_ = Statement();
     update_ = Statement();
     delete_ = Statement();
@@ -115,6 +116,9 @@ sqlite3_stmt* OpenFile::Prepared(Statement& slot, const std::string& sql, int16_
 }
 
 sqlite3_stmt* OpenFile::SeekStatement(int keyNumber, Seek seek, int16_t* status) {
+    if (IsSearchKey(static_cast<int16_t>(keyNumber))) {
+        return SearchSeekStatement(static_cast<int16_t>(keyNumber), seek, status);
+    }
     Statement& slot = seeks_[keyNumber][static_cast<size_t>(seek)];
     if (slot.get() != nullptr) return slot.get();
     return Prepared(slot, SeekSql(keyNumber, structure_.keys[keyNumber], seek), status);

@@ -30,8 +30,21 @@ public:
     bool Writable() const { return writable_; }
     Connection& Db() { return db_; }
 
+    // The key a read names: one of the file's own, or one of the search keys kept for it
+    // (search_keys.h); nullptr for neither.
+    const Key* ReadKey(int16_t number) const;
+    bool IsSearchKey(int16_t number) const {
+        return number >= 0 && static_cast<size_t>(number) >= structure_.keys.size();
+    }
+    // Keeps a search key under number, its index made when the file has none and mayWrite. 0, 6
+    // for a number of the file's own keys or kept with other segments, 46, or SQLite's status.
+    int16_t KeepSearchKey(int16_t number, const Key& key, bool mayWrite);
+    // The search keys another connection to the file kept, kept on this one too.
+    void AdoptSearchKeys(const OpenFile& from, bool mayWrite);
+
     // Prepared statements; nullptr with *status set when preparing failed.
     sqlite3_stmt* SeekStatement(int keyNumber, Seek seek, int16_t* status);
+    sqlite3_stmt* SearchSeekStatement(int16_t number, Seek seek, int16_t* status);
     sqlite3_stmt* InsertStatement(int16_t* status);
     sqlite3_stmt* UpdateStatement(int16_t* status);
     sqlite3_stmt* DeleteStatement(int16_t* status);
@@ -63,6 +76,14 @@ private:
 
     sqlite3_stmt* Prepared(Statement& slot, const std::string& sql, int16_t* status);
 
+    struct SearchKey {
+        int16_t number = 0;
+        Key key;
+        std::array<Statement, static_cast<size_t>(Seek::Count)> seeks;
+    };
+    SearchKey* SearchKeyOf(int16_t number);
+    const SearchKey* SearchKeyOf(int16_t number) const;
+
     std::string path_;
     bool writable_ = true;
     FilePlace place_;
@@ -72,6 +93,7 @@ private:
     FileStructure structure_;
     std::vector<std::array<Statement, static_cast<size_t>(Seek::Count)>> seeks_;
     Statement insert_, update_, delete_, row_;
+    std::vector<SearchKey> searchKeys_;
     std::vector<uint8_t> scratch_;
 };
 

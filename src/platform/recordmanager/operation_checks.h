@@ -88,13 +88,15 @@ struct ReadRequest {
     bool HasValue() const { return seek != Seek::First && seek != Seek::Last; }
 };
 
-// Checks a read call and fills request; readStored as for CursorSortBytes.
+// Checks a read call on key (the one the call's key number names, a search key included; nullptr
+// when it names none) and fills request; readStored as for CursorSortBytes.
 template <class ReadStored>
 int16_t PrepareRead(int16_t operation, const CallArgs& call, const Cursor& cursor,
-                    const FileStructure& s, ReadRequest& request, ReadStored&& readStored) {
+                    const FileStructure& s, const Key* named, ReadRequest& request,
+                    ReadStored&& readStored) {
     const int16_t keyNumber = call.keyNumber;
-    if (!ValidKeyNumber(s, keyNumber)) return Status::InvalidKeyNumber;
-    const Key& key = s.keys[keyNumber];
+    if (named == nullptr) return Status::InvalidKeyNumber;
+    const Key& key = *named;
     const int16_t status = CheckBuffers(call, s, key);
     if (status != Status::Ok) return status;
     request.key = &key;
@@ -110,16 +112,22 @@ int16_t PrepareRead(int16_t operation, const CallArgs& call, const Cursor& curso
 }
 
 // Hands a found record (its id, version, stored bytes and sort bytes of the call's key) to the
-// caller and stands the cursor on it.
-inline int16_t Deliver(const FileStructure& s, CallArgs& call, Cursor& cursor, int64_t rowid,
-                       int64_t version, const void* data, int dataLength, const uint8_t* sort,
-                       int sortLength) {
-    const Key& key = s.keys[call.keyNumber];
+// caller and stands the cursor on it. A search key's sort bytes are its record's bytes (sort
+// nullptr): they are taken from the record handed over.
+inline int16_t Deliver(const FileStructure& s, const Key& key, CallArgs& call, Cursor& cursor,
+                       int64_t rowid, int64_t version, const void* data, int dataLength,
+                       const uint8_t* sort, int sortLength) {
     const int copied = std::min<int>(dataLength, s.recordLength);
     if (copied > 0) std::memcpy(call.data, data, copied);
     std::memset(call.data + copied, 0, s.recordLength - copied);
     *call.dataLength = s.recordLength;
     KeyValueOfRecord(key, call.data, call.key);
+    uint8_t own[kInlineSortBytes];
+    if (sort == nullptr && key.length <= kInlineSortBytes) {
+        SortBytesOfRecord(key, call.data, own);
+        sort = own;
+        sortLength = key.length;
+    }
     if (sortLength != key.length || sort == nullptr) return Status::IoError;
     cursor.StandOn(call.keyNumber, rowid, version, sort, static_cast<uint8_t>(sortLength));
     WritePositionBlock(cursor, call.positionBlock);

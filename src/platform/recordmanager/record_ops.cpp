@@ -12,6 +12,7 @@
 #include "platform/recordmanager/operation_checks.h"
 #include "platform/recordmanager/position_block.h"
 #include "platform/recordmanager/registry.h"
+#include "platform/recordmanager/search_keys.h"
 #include "platform/recordmanager/server_db.h"
 #include "platform/recordmanager/server_engine.h"
 #include "platform/recordmanager/sort_keys.h"
@@ -41,28 +42,36 @@ bool StoredSortBytes(OpenFile& file, const Cursor& cursor, const Key& key, uint8
 
 int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, OpenFile& file) {
     const FileStructure& s = file.Structure();
+    const Key* key = file.ReadKey(call.keyNumber);
+    // A search key's value is its record's bytes, which its cursor always keeps whole.
+    const bool search = file.IsSearchKey(call.keyNumber);
     ReadRequest request;
     int16_t status =
-        PrepareRead(operation, call, cursor, s, request, [&](uint8_t* out, int16_t& st) {
-            return StoredSortBytes(file, cursor, s.keys[call.keyNumber], out, st);
+        PrepareRead(operation, call, cursor, s, key, request, [&](uint8_t* out, int16_t& st) {
+            return !search && StoredSortBytes(file, cursor, *key, out, st);
         });
     if (status != Status::Ok) return status;
 
     sqlite3_stmt* stmt = file.SeekStatement(call.keyNumber, request.seek, &status);
     if (stmt == nullptr) return status;
     ResetOnExit reset(stmt);
+    // Kept until the step: SQLite reads the bound text there.
+    std::string text;
     if (request.HasValue()) {
-        sqlite3_bind_blob(stmt, 1, request.value, request.key->length, SQLITE_STATIC);
-        if (request.fromCursor && request.key->duplicates) {
-            sqlite3_bind_int64(stmt, 2, cursor.rowid);
+        if (search) {
+            text = HexText(request.value, key->length);
+            sqlite3_bind_text(stmt, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_blob(stmt, 1, request.value, key->length, SQLITE_STATIC);
         }
+        if (request.fromCursor && key->duplicates) sqlite3_bind_int64(stmt, 2, cursor.rowid);
     }
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
-        return Deliver(s, call, cursor, sqlite3_column_int64(stmt, 0),
+        return Deliver(s, *key, call, cursor, sqlite3_column_int64(stmt, 0),
                        sqlite3_column_int64(stmt, 1), sqlite3_column_blob(stmt, 2),
                        sqlite3_column_bytes(stmt, 2),
-                       static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3)),
+                       search ? nullptr : static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3)),
                        sqlite3_column_bytes(stmt, 3));
     }
     if (rc == SQLITE_DONE) {
@@ -180,6 +189,9 @@ int16_t ReopenedFile(Handle& handle, CallArgs& call, Cursor& cursor) {
     const int16_t status = ConnectionTo(path, path, file);
     if (status != Status::Ok) return status;
     if (!handle.readOnly && !file->Writable()) return Status::AccessDenied;
+    // What the file's name stands for now serves the search keys the handle's reads name; one
+    // whose index cannot be had there is no key of it any more.
+    file->AdoptSearchKeys(lost, !handle.readOnly);
     if (!file->SameFileAs(lost)) {
         cursor.state &= static_cast<uint8_t>(~Cursor::kCurrent);
         WritePositionBlock(cursor, call.positionBlock);

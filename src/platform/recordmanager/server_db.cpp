@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/recordmanager/btrcall.h"
+#include "platform/recordmanager/search_keys.h"
 
 namespace RecordManager {
 
@@ -36,6 +37,19 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kConnectionDefaults
 // How long a statement may go unanswered. Far longer than any lock wait (the lock time-out
 // answers first), so only a server that has stopped answering reaches it.
 constexpr std::chrono::milliseconds kAnswerBound{15000};
+
+// The AnswerAtOnceScopes alive on this thread.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): a scope's depth
+thread_local int atOnceDepth = 0;
+
+bool AtOnce() {
+    return atOnceDepth > 0;
+}
+
+std::chrono::steady_clock::time_point Deadline() {
+    return std::chrono::steady_clock::now() +
+           (AtOnce() ? std::chrono::milliseconds(kAtOnceMs) : kAnswerBound);
+}
 
 // Server error codes (SQLSTATE) and their statuses.
 struct ErrorStatus {
@@ -65,8 +79,8 @@ std::string Column(int keyNumber) {
     return "k" + std::to_string(keyNumber);
 }
 
-std::string SeekText(const std::string& table, int keyNumber, const Key& key, Seek seek) {
-    const std::string k = Column(keyNumber);
+// The statement of a seek on k, a key's column or the expression a search key is indexed on.
+std::string SeekText(const std::string& table, const std::string& k, bool duplicates, Seek seek) {
     const std::string select = "SELECT id, version, data, " + k + " FROM " + table;
     const std::string up = " ORDER BY " + k + ", id LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, id DESC LIMIT 1";
@@ -79,10 +93,10 @@ std::string SeekText(const std::string& table, int keyNumber, const Key& key, Se
         case Seek::First: return select + up;
         case Seek::Last: return select + down;
         case Seek::Next:
-            if (!key.duplicates) return select + " WHERE " + k + " > $1" + up;
+            if (!duplicates) return select + " WHERE " + k + " > $1" + up;
             return select + " WHERE (" + k + ", id) > ($1, $2)" + up;
         case Seek::Previous:
-            if (!key.duplicates) return select + " WHERE " + k + " < $1" + down;
+            if (!duplicates) return select + " WHERE " + k + " < $1" + down;
             return select + " WHERE (" + k + ", id) < ($1, $2)" + down;
         case Seek::Count: break;
     }
@@ -161,6 +175,7 @@ int16_t ServerConnection::Get(const std::string& connection,
 
 int16_t ServerConnection::StatusOf(const PGresult* result) const {
     if (Broken()) return ServerStatus::ConnectionLost;
+    if (answerToCome_) return Status::FileInUse;
     const char* state = result ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (state == nullptr) return Broken() ? ServerStatus::ConnectionLost : Status::IoError;
     for (const ErrorStatus& e : kErrorStatuses) {
@@ -171,14 +186,8 @@ int16_t ServerConnection::StatusOf(const PGresult* result) const {
     return Status::IoError;
 }
 
-PGresult* ServerConnection::Answer(int sent) {
-    if (conn_ == nullptr) return nullptr;
-    if (!sent) {
-        if (Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
-        return nullptr;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
-    PGresult* kept = nullptr;
+ServerConnection::Taken ServerConnection::TakeResults(
+    std::chrono::steady_clock::time_point deadline, PGresult*& kept) {
     for (;;) {
         while (Pq().PQisBusy(conn_)) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -187,14 +196,11 @@ PGresult* ServerConnection::Answer(int sent) {
             const int ready =
                 left.count() > 0 ? ::poll(&socket, 1, static_cast<int>(left.count())) : 0;
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0 || !Pq().PQconsumeInput(conn_)) {
-                Pq().PQclear(kept);
-                Drop();
-                return nullptr;
-            }
+            if (ready == 0) return Taken::Late;
+            if (ready < 0 || !Pq().PQconsumeInput(conn_)) return Taken::Failed;
         }
         PGresult* r = Pq().PQgetResult(conn_);
-        if (r == nullptr) break;
+        if (r == nullptr) return Taken::All;
         // Of several answers the first failure tells what went wrong, else the last one counts.
         const ExecStatusType st = Pq().PQresultStatus(r);
         const bool failed = st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE;
@@ -208,17 +214,50 @@ PGresult* ServerConnection::Answer(int sent) {
             kept = r;
         }
     }
-    if (kept == nullptr && Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
-    return kept;
+}
+
+bool ServerConnection::TookLateAnswer() {
+    if (!answerToCome_) return true;
+    PGresult* late = nullptr;
+    const Taken taken = TakeResults(Deadline(), late);
+    Pq().PQclear(late);
+    if (taken == Taken::All) {
+        answerToCome_ = false;
+        return true;
+    }
+    // Still silent: a call that takes answers at once leaves it to come, any other gives up.
+    if (taken == Taken::Failed || !AtOnce()) Drop();
+    return false;
+}
+
+PGresult* ServerConnection::Await(int sent) {
+    if (!sent) {
+        if (Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
+        return nullptr;
+    }
+    PGresult* kept = nullptr;
+    const Taken taken = TakeResults(Deadline(), kept);
+    if (taken == Taken::All) {
+        if (kept == nullptr && Pq().PQstatus(conn_) != CONNECTION_OK) Drop();
+        return kept;
+    }
+    Pq().PQclear(kept);
+    if (taken == Taken::Late && AtOnce()) {
+        answerToCome_ = true;
+    } else {
+        Drop();
+    }
+    return nullptr;
 }
 
 void ServerConnection::Drop() {
     if (conn_ != nullptr) Pq().PQfinish(conn_);
     conn_ = nullptr;
+    answerToCome_ = false;
 }
 
 int16_t ServerConnection::Exec(const char* sql) {
-    Result r(Answer(conn_ ? Pq().PQsendQuery(conn_, sql) : 0));
+    Result r(Answer([&] { return Pq().PQsendQuery(conn_, sql); }));
     const ExecStatusType s = Pq().PQresultStatus(r.get());
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) return Status::Ok;
     return StatusOf(r.get());
@@ -320,8 +359,9 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
                                         int16_t* status) {
     if (!slot.empty()) return slot;
     const std::string name = db_->NewStatementName();
-    Result r(
-        db_->Answer(Pq().PQsendPrepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr)));
+    Result r(db_->Answer([&] {
+        return Pq().PQsendPrepare(db_->get(), name.c_str(), sql.c_str(), params, nullptr);
+    }));
     if (Pq().PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         *status = db_->StatusOf(r.get());
         static const std::string none;
@@ -333,13 +373,28 @@ const std::string& ServerFile::Prepared(std::string& slot, const std::string& sq
 
 const std::string& ServerFile::Seek(int keyNumber, RecordManager::Seek seek, int16_t* status) {
     // Prepared once; a walk's every step must not build the statement's text again.
-    std::string& slot = seeks_[keyNumber][static_cast<size_t>(seek)];
-    if (!slot.empty()) return slot;
-    const Key& key = structure_.keys[keyNumber];
-    const int params = seek == Seek::First || seek == Seek::Last                          ? 0
-                       : (seek == Seek::Next || seek == Seek::Previous) && key.duplicates ? 2
-                                                                                          : 1;
-    return Prepared(slot, SeekText(QuotedTable(table_), keyNumber, key, seek), params, status);
+    const auto number = static_cast<int16_t>(keyNumber);
+    const bool search = IsSearchKey(number);
+    std::string* slot = nullptr;
+    if (!search) {
+        slot = &seeks_[keyNumber][static_cast<size_t>(seek)];
+    } else {
+        for (ServerSearchKey& kept : searchKeys_) {
+            if (kept.number == number) slot = &kept.seeks[static_cast<size_t>(seek)];
+        }
+    }
+    const Key* key = ReadKey(number);
+    if (slot == nullptr || key == nullptr) {
+        *status = Status::InvalidKeyNumber;
+        static const std::string none;
+        return none;
+    }
+    if (!slot->empty()) return *slot;
+    const std::string k = search ? ServerSearchExpression(*key) : Column(keyNumber);
+    const int params = seek == Seek::First || seek == Seek::Last                           ? 0
+                       : (seek == Seek::Next || seek == Seek::Previous) && key->duplicates ? 2
+                                                                                           : 1;
+    return Prepared(*slot, SeekText(QuotedTable(table_), k, key->duplicates, seek), params, status);
 }
 
 const std::string& ServerFile::Insert(int16_t* status) {
@@ -381,6 +436,14 @@ const std::string& ServerFile::Row(int16_t* status) {
     std::string sql = "SELECT version";
     for (size_t k = 0; k < structure_.keys.size(); ++k) sql += ", " + Column(k);
     return Prepared(row_, sql + " FROM " + QuotedTable(table_) + " WHERE id = $1", 1, status);
+}
+
+AnswerAtOnceScope::AnswerAtOnceScope() {
+    ++atOnceDepth;
+}
+
+AnswerAtOnceScope::~AnswerAtOnceScope() {
+    --atOnceDepth;
 }
 
 }  // namespace RecordManager

@@ -74,10 +74,13 @@ bool StoredSortBytes(ServerFile& file, const Cursor& cursor, const Key& key, uin
 
 int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, ServerFile& file) {
     const FileStructure& s = file.Structure();
+    const Key* key = file.ReadKey(call.keyNumber);
+    // A search key's value is its record's bytes, which its cursor always keeps whole.
+    const bool search = file.IsSearchKey(call.keyNumber);
     ReadRequest request;
     int16_t status =
-        PrepareRead(operation, call, cursor, s, request, [&](uint8_t* out, int16_t& st) {
-            return StoredSortBytes(file, cursor, s.keys[call.keyNumber], out, st);
+        PrepareRead(operation, call, cursor, s, key, request, [&](uint8_t* out, int16_t& st) {
+            return !search && StoredSortBytes(file, cursor, *key, out, st);
         });
     if (status != Status::Ok) return status;
 
@@ -85,17 +88,18 @@ int16_t Get(int16_t operation, CallArgs& call, Cursor& cursor, ServerFile& file)
     if (stmt.empty()) return status;
     Params params;
     if (request.HasValue()) {
-        params.Bytes(request.value, request.key->length);
-        if (request.fromCursor && request.key->duplicates) params.Int64(cursor.rowid);
+        params.Bytes(request.value, key->length);
+        if (request.fromCursor && key->duplicates) params.Int64(cursor.rowid);
     }
     Result r(params.Run(file, stmt));
     if (Pq().PQresultStatus(r.get()) != PGRES_TUPLES_OK) return file.Db().StatusOf(r.get());
     if (Pq().PQntuples(r.get()) == 1) {
         const PGresult* row = r.get();
-        return Deliver(s, call, cursor, Int64At(row, 0, 0), Int64At(row, 0, 1),
-                       Pq().PQgetvalue(row, 0, 2), Pq().PQgetlength(row, 0, 2),
-                       reinterpret_cast<const uint8_t*>(Pq().PQgetvalue(row, 0, 3)),
-                       Pq().PQgetlength(row, 0, 3));
+        return Deliver(
+            s, *key, call, cursor, Int64At(row, 0, 0), Int64At(row, 0, 1),
+            Pq().PQgetvalue(row, 0, 2), Pq().PQgetlength(row, 0, 2),
+            search ? nullptr : reinterpret_cast<const uint8_t*>(Pq().PQgetvalue(row, 0, 3)),
+            Pq().PQgetlength(row, 0, 3));
     }
     return request.seek == Seek::Equal ? Status::KeyNotFound : Status::EndOfFile;
 }

@@ -16,6 +16,13 @@
 #include "platform/soundeditor/sound.h"
 #include "platform/soundeditor/sound_jobs.h"
 
+// A clip is numbers and a hold on its file's facts, which no thread changes once the file is
+// loaded: it crosses to the editor's thread as it is.
+namespace EventLoop {
+template <>
+inline constexpr bool kCrossesAsItIs<SoundEditor::Engine::Clip> = true;
+}  // namespace EventLoop
+
 namespace SoundEditor {
 
 using Engine::Job;
@@ -54,7 +61,10 @@ struct Editor::Private {
         return start <= end && end <= Duration();
     }
 
-    void Post(std::function<void()> call) { EventLoop::PostTo(q, std::move(call)); }
+    template <class F, class... Carried>
+    void Post(F&& call, const Carried&... carried) {
+        EventLoop::PostTo(q, std::forward<F>(call), carried...);
+    }
 
     void Forget() {
         sound.reset();
@@ -129,14 +139,16 @@ int32_t Editor::LoadSound(const QString& nativePath) {
     d->Run(Job::Load, [this, d, nativePath](JobContext& job) {
         std::shared_ptr<const Engine::SourceFile> file;
         const int32_t result = Engine::LoadFile(nativePath, job, file);
-        d->Post([this, d, result, file] {
-            d->Finish(result);
-            if (result == Result::Ok) {
-                d->sound = Engine::WholeFile(file);
-                emit DurationChanged();
-            }
-            emit SoundLoadingDone(result == Result::Ok);
-        });
+        d->Post(
+            [this, d, result](const std::shared_ptr<const Engine::SourceFile>& loaded) {
+                d->Finish(result);
+                if (result == Result::Ok) {
+                    d->sound = Engine::WholeFile(loaded);
+                    emit DurationChanged();
+                }
+                emit SoundLoadingDone(result == Result::Ok);
+            },
+            file);
     });
     return Result::Ok;
 }
@@ -173,14 +185,17 @@ int32_t Editor::Analyze() {
         std::shared_ptr<const Engine::Sound> analysed;
         std::shared_ptr<const Engine::PeakSummary> summary;
         const int32_t result = Engine::AnalyseSound(*sound, job, analysed, summary);
-        d->Post([this, d, result, analysed, summary] {
-            d->Finish(result);
-            if (result == Result::Ok) {
-                d->sound = analysed;
-                d->waveform = summary;
-            }
-            emit WaveAnalysisDone();
-        });
+        d->Post(
+            [this, d, result](const std::shared_ptr<const Engine::Sound>& newSound,
+                              const std::shared_ptr<const Engine::PeakSummary>& peaks) {
+                d->Finish(result);
+                if (result == Result::Ok) {
+                    d->sound = newSound;
+                    d->waveform = peaks;
+                }
+                emit WaveAnalysisDone();
+            },
+            analysed, summary);
     });
     return Result::Ok;
 }
@@ -238,19 +253,21 @@ int32_t Editor::MixAutomationExecute() {
     Private* d = d_.get();
     d->Run(Job::Mix, [this, d, items = d_->items](JobContext& job) {
         const int32_t result = Engine::CheckFiles(items, job);
-        d->Post([this, d, result, items] {
-            d->Finish(result);
-            if (result == Result::Ok) {
-                auto mix = std::make_shared<Engine::Sound>();
-                mix->clips = items;
-                mix->durationMs = Engine::EndOf(items);
-                mix->mixed = true;
-                d->Forget();
-                d->sound = std::move(mix);
-                emit DurationChanged();
-            }
-            emit MixAutomationDone(result);
-        });
+        d->Post(
+            [this, d, result](const std::vector<Engine::Clip>& mixed) {
+                d->Finish(result);
+                if (result == Result::Ok) {
+                    auto mix = std::make_shared<Engine::Sound>();
+                    mix->clips = mixed;
+                    mix->durationMs = Engine::EndOf(mixed);
+                    mix->mixed = true;
+                    d->Forget();
+                    d->sound = std::move(mix);
+                    emit DurationChanged();
+                }
+                emit MixAutomationDone(result);
+            },
+            items);
     });
     return Result::Ok;
 }
@@ -272,10 +289,12 @@ int32_t Editor::ExportToFile(int32_t frequency, int32_t channels, int32_t bitRat
                          settings, nativePath](JobContext& job) {
         const Engine::ExportOutcome outcome =
             Engine::ExportMp3(clips, length, settings, nativePath, job);
-        d->Post([this, d, outcome] {
-            d->Finish(outcome.result, outcome.reason);
-            emit SoundExportDone(outcome.result);
-        });
+        d->Post(
+            [this, d](int32_t result, const QString& reason) {
+                d->Finish(result, reason);
+                emit SoundExportDone(result);
+            },
+            outcome.result, outcome.reason);
     });
     return Result::Ok;
 }

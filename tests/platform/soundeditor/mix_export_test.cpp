@@ -246,7 +246,7 @@ TEST_F(MixExportTest, AFileThatCannotBeWrittenFailsAndLeavesNoFile) {
 TEST_F(MixExportTest, AnExportOnAFullDiskSaysTheSystemsReasonAndLeavesNoFile) {
     const QString folder = Path("full");
     SmallDisk disk(folder, 256);
-    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kRoot) << SmallDisk::SkipReason();
+    if (!disk.Mounted()) KX7_SKIP_WITHOUT(MachineNeeds::kMount) << SmallDisk::SkipReason();
     ASSERT_TRUE(disk.Fill());
     const int32_t result = Export(mix_, 44100, 2, 128000, 0, -1, folder + "/mix.mp3");
     EXPECT_EQ(result, Result::CreateFailed);
