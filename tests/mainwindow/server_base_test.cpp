@@ -15,7 +15,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
-#include <chrono>
 #include <csignal>
 
 #include "core/single_instance.h"
@@ -32,6 +31,7 @@
 #include "support/hook_scope.h"
 #include "support/pg_server.h"
 #include "support/sample_sounds.h"
+#include "support/shifted_clock.h"
 #include "support/supervisor.h"
 
 namespace {
@@ -209,32 +209,6 @@ TEST(SharedServerBase, TwoComputersReadEachOthersRecordsMeetConflictsAndWaitForL
     EXPECT_EQ(CountWith(other.Log(), QStringLiteral("Err:")), 0)
         << other.Log().filter(QStringLiteral("Err:")).join(u'\n').toStdString();
 }
-
-// The program's clock moved forward by hand over the real one: waits keep their length while the
-// run looks older.
-class ShiftedClock {
-public:
-    ShiftedClock() {
-        shift() = 0;
-        ticks_.Set(&Read);
-    }
-    ShiftedClock(const ShiftedClock&) = delete;
-    ShiftedClock& operator=(const ShiftedClock&) = delete;
-    void Advance(int64_t ms) { shift() += ms; }
-
-private:
-    static int64_t& shift() {
-        static int64_t value = 0;
-        return value;
-    }
-    static int64_t Read() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-                   .count() +
-               shift();
-    }
-    TickSourceScope ticks_;
-};
 
 // Kills every process run from the folder (native) when the test ends: the launcher and the
 // program it starts outlive this process's window and hold the test's output open.

@@ -37,6 +37,7 @@
 #include "state/settings_state.h"
 #include "support/hook_scope.h"
 #include "support/machine_needs.h"
+#include "support/shifted_clock.h"
 #include "support/small_disk.h"
 #include "support/stand_in.h"
 #include "support/tone_wav.h"
@@ -443,13 +444,14 @@ TEST_F(MontageDriverTest, AQuitEndsTheWaitAndStopsTheProgram) {
 // The montage program's side played by a socket of the test, through a stand-in process that the
 // driver starts (StandIn): the stand-in relays, from a socket of its own, the driver's commands to
 // the test's socket and the test's datagrams to the driver. Every command is answered with the
-// datagrams its script gives.
+// datagrams its script gives, one after another: each once the driver has taken the one before,
+// so that two replies never reach it in one read however late the relay passes them on.
 class ScriptedProgram {
 public:
-    static constexpr int kBetweenRepliesMs = 300;
     using Script = std::function<QStringList(const QString& command)>;
 
-    explicit ScriptedProgram(Script script) : script_(std::move(script)) {
+    ScriptedProgram(const SetupRun& setup, Script script)
+        : setup_(setup), script_(std::move(script)) {
         EXPECT_TRUE(socket_.bind(kLoopback, 0));
         QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
             while (socket_.hasPendingDatagrams()) {
@@ -460,13 +462,14 @@ public:
                     continue;
                 }
                 commands.append(command);
-                // One reply after another, each judged before the next comes.
-                const QStringList replies = script_(command);
-                for (qsizetype i = 0; i < replies.size(); ++i) {
-                    QTimer::singleShot(int(i) * kBetweenRepliesMs, &socket_,
-                                       [this, reply = replies[i]] { Relay(reply); });
-                }
+                replies_ += script_(command);
+                if (!replyTaken_.isActive() && !replies_.isEmpty()) SendNextReply();
             }
+        });
+        QObject::connect(&replyTaken_, &QTimer::timeout, [this] {
+            if (Receipted(lastReply_) == receiptedBefore_) return;
+            replyTaken_.stop();
+            if (!replies_.isEmpty()) SendNextReply();
         });
     }
     quint16 Port() const { return socket_.localPort(); }
@@ -505,10 +508,27 @@ public:
     static constexpr const char* kGreeting = "<Relay>";
 
 private:
+    // How many times the driver has logged reply as received.
+    qsizetype Receipted(const QString& reply) const {
+        return setup_.LogLinesWith(QStringLiteral("UDP: Receipted string: ") + reply).size();
+    }
+    void SendNextReply() {
+        lastReply_ = replies_.takeFirst();
+        receiptedBefore_ = Receipted(lastReply_);
+        Relay(lastReply_);
+        if (!replies_.isEmpty()) replyTaken_.start(10);
+    }
+
+    const SetupRun& setup_;
     Script script_;
     QUdpSocket socket_;
     QTimer poll_;
     quint16 relayPort_ = 0;
+    // The replies still to send, the last one sent and how often it had been received before.
+    QStringList replies_;
+    QString lastReply_;
+    qsizetype receiptedBefore_ = 0;
+    QTimer replyTaken_;
 };
 
 // The stand-in: greets the test's socket, then relays between it and the driver's row (the
@@ -524,8 +544,43 @@ while True:
     relay.sendto(data, driver if sender == script else script)
 )";
 
+// Ends the driver's nth wait for a reply that begins with prefix as its limit would, once done()
+// holds: the driver's clock moves past every limit while that wait lasts. A wait meant to run out
+// so runs out after what must come before it, however long the machine takes over that.
+class LimitPassedWhen {
+public:
+    LimitPassedWhen(const SetupRun& setup, const QString& prefix, qsizetype nth,
+                    std::function<bool()> done) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, &setup, prefix, nth, done] {
+            if (!MontageLink.MontageWaiting || MontageLink.MontageExpected != prefix) return;
+            const QString expected = QStringLiteral("UDP: Expected string: ") + prefix;
+            if (setup.LogLinesWith(expected).size() != nth || !done()) return;
+            // Again at each poll while the wait lasts: the wait may take its start after a move.
+            clock_.Advance(kPastEveryLimitMs);
+        });
+        poll_.start(10);
+    }
+
+private:
+    static constexpr int64_t kPastEveryLimitMs = 3'600'000;
+    ShiftedClock clock_;
+    QTimer poll_;
+};
+
 class ScriptedMontageTest : public MontageDriverTest {
 protected:
+    // The script answers at once: a bound is reached only by a reply that is lost, which then
+    // fails the test by name within a minute instead of after the program's own limits.
+    static constexpr int32_t kReplyBoundMs = 15000;
+
+    void SetUp() override {
+        MontageDriverTest::SetUp();
+        if (HasFatalFailure()) return;
+        Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
+        timings.LoadMs = timings.MixMs = timings.SaveMs = timings.UnloadMs = kReplyBoundMs;
+        montageTimings_.Set(timings);
+    }
+
     // The file a "<Do:SaveAs>" names, left with bytes as an export would leave it.
     void LeaveSavedFile(const QString& command, const QByteArray& bytes) const {
         WriteBytes(Native(Lib_Public::ExtraireBalise(command, QStringLiteral("<SoundFile:"))),
@@ -552,7 +607,7 @@ protected:
 
 TEST_F(ScriptedMontageTest, AStrayReplyIsDroppedAndAnUnconfirmedSaveIsNoResult) {
     Store(kSong);
-    ScriptedProgram program([this](const QString& command) -> QStringList {
+    ScriptedProgram program(setup, [this](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) {
             return {QStringLiteral("<Mixe:True>"), QStringLiteral("<Load:VRAI><Track:2>")};
         }
@@ -588,7 +643,7 @@ TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
     Store(kOpening);
     Store(kSong, 0, false);
     Store(kBed);
-    ScriptedProgram program([](const QString& command) -> QStringList {
+    ScriptedProgram program(setup, [](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
         return {QStringLiteral("<UnLoad:True>")};
     });
@@ -613,7 +668,7 @@ TEST_F(ScriptedMontageTest, AMissingSongFailsTheMontageAfterTheTracksBeforeIt) {
 // stand-in's true announce: the commands still go to the stand-in alone.
 TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirectsNothing) {
     Store(kSong);
-    ScriptedProgram program([this](const QString& command) { return AllDone(command); });
+    ScriptedProgram program(setup, [this](const QString& command) { return AllDone(command); });
     StandIn(program);
     Peer stranger;
     const QString strangers =
@@ -652,12 +707,17 @@ TEST_F(ScriptedMontageTest, AnAnnounceFromAnotherProcessOrForAnotherPortRedirect
 }
 
 TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed) {
-    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
-    timings.SaveMs = 1500;
-    MontageTimingsScope montageTimings(timings);
     Store(kSong);
     Peer stranger;
-    ScriptedProgram program([&](const QString& command) -> QStringList {
+    const QString dropped =
+        QStringLiteral(
+            "UDP: Dropped: <SaveAs:True> |sender 127.0.0.1:%1 is not the montage "
+            "program 127.0.0.1:")
+            .arg(stranger.Port());
+    // The program's silence lasts past the save's limit once the stranger's reply is dropped.
+    const LimitPassedWhen silence(setup, QStringLiteral("<SaveAs:"), 1,
+                                  [&] { return !setup.LogLinesWith(dropped).isEmpty(); });
+    ScriptedProgram program(setup, [&](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:SaveAs>"))) {
             // The file is there, and a stranger says the export is done; the program says nothing.
             LeaveSavedFile(command, "half");
@@ -673,10 +733,7 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
     EXPECT_TRUE(Montage(Code(kSong), {}, {}, {}, 0, failed).isEmpty());
 
     EXPECT_TRUE(failed);
-    ExpectInOrder({QStringLiteral("UDP: Expected string: <SaveAs:"),
-                   QStringLiteral("UDP: Dropped: <SaveAs:True> |sender 127.0.0.1:%1 is not the "
-                                  "montage program 127.0.0.1:")
-                       .arg(stranger.Port()),
+    ExpectInOrder({QStringLiteral("UDP: Expected string: <SaveAs:"), dropped,
                    QStringLiteral("Warning: UDP: waiting for too long time"),
                    QStringLiteral("UDP: Err: File not confirmed: ")});
     EXPECT_TRUE(setup.LogLinesWith(QStringLiteral("UDP: Receipted string: <SaveAs:")).isEmpty());
@@ -684,12 +741,9 @@ TEST_F(ScriptedMontageTest, AStrangersSaveReplyIsDroppedAndTheSaveIsNotConfirmed
 }
 
 TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrackAwaited) {
-    Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
-    timings.LoadMs = 1000;
-    MontageTimingsScope montageTimings(timings);
     Store(kOpening);
     Store(kSong);
-    ScriptedProgram program([](const QString& command) -> QStringList {
+    ScriptedProgram program(setup, [](const QString& command) -> QStringList {
         // Track 0's reply comes only once track 2 is awaited, and track 2 fails.
         if (command.contains(QStringLiteral("<Track:0>"))) return {};
         if (command.contains(QStringLiteral("<Track:2>"))) {
@@ -698,6 +752,9 @@ TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrack
         }
         return {QStringLiteral("<UnLoad:True>")};
     });
+    // Track 0's load is left unanswered past its limit once the program has it.
+    const LimitPassedWhen trackZero(setup, QStringLiteral("<Load:"), 1,
+                                    [&] { return !program.commands.isEmpty(); });
     StandIn(program);
     program.AnnounceWhenAwaited();
 
@@ -717,13 +774,17 @@ TEST_F(ScriptedMontageTest, ALateLoadReplyForAnotherTrackDoesNotCountForTheTrack
 
 TEST_F(ScriptedMontageTest, AnUnloadLeftUnansweredIsNotWarnedOf) {
     Lib_Montage::MontageTimings timings = Lib_Montage::Timings();
-    timings.UnloadMs = 500;
     timings.StopRoundMs = 500;
     MontageTimingsScope montageTimings(timings);
     Store(kSong);
-    ScriptedProgram program([this](const QString& command) -> QStringList {
+    ScriptedProgram program(setup, [this](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Unload>"))) return {};
         return AllDone(command);
+    });
+    // The unload is left unanswered past its limit once the program has it.
+    const LimitPassedWhen silence(setup, QStringLiteral("<Unload:"), 1, [&] {
+        return !program.commands.isEmpty() &&
+               program.commands.last().startsWith(QStringLiteral("<Do:Unload>"));
     });
     StandIn(program);
     program.AnnounceWhenAwaited();
@@ -741,7 +802,7 @@ TEST_F(ScriptedMontageTest, AnUnloadLeftUnansweredIsNotWarnedOf) {
 // does not end, and no mix or save follows.
 TEST_F(ScriptedMontageTest, AFlagSetOnEntryStopsTheLoadsAfterTheFirstTrackSent) {
     Store(kBed);
-    ScriptedProgram program([](const QString& command) -> QStringList {
+    ScriptedProgram program(setup, [](const QString& command) -> QStringList {
         if (command.startsWith(QStringLiteral("<Do:Load>"))) return {QStringLiteral("<Load:True>")};
         return {QStringLiteral("<UnLoad:True>")};
     });
