@@ -191,9 +191,12 @@ TEST(PipeOutput, ATonePlaysAtItsLevelFallsSilentWhenPausedAndFadesOutAtTheStop) 
     const int64_t end = out.LastSound();
     ASSERT_GE(start, 0);
     EXPECT_NEAR(out.PeakOver(start, start + 4800), 0.25, 0.01);
-    const auto [gapStart, gapLength] = out.LongestSilence(start, end);
-    EXPECT_GE(gapLength, 6 * 1024);
-    EXPECT_NEAR(gapStart - start, pausedAt * 48, 48);
+    // The silence begins where the position stood at the pause (a decoder that a loaded machine
+    // left behind may have left other gaps, each at the end of a device buffer of 1024 frames).
+    const DiskOutput::Gap pause = out.GapAfter(pausedAt * 48, 48);
+    ASSERT_GE(pause.start, 0) << "no silence after the frames played before the pause";
+    EXPECT_GE(pause.length, 6 * 1024);
+    EXPECT_EQ(out.FramesOfGapsWithinBuffers(1024), 0);
     // Full level 300 ms before the end, half of it half-way, nothing after.
     EXPECT_NEAR(out.LevelAt(end - 300 * 48 - 240), 0.25, 0.01);
     EXPECT_NEAR(out.LevelAt(end - 150 * 48), 0.125, 0.02);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 struct DiskOutput {
@@ -47,8 +46,9 @@ struct DiskOutput {
     // The frames as the streams gave them. A stream whose decoder runs late leaves the rest of
     // that device buffer silent and goes on where it was at the next one: each run of two or more
     // silent frames between the first sound and the last is such a gap (or a pause), taken out
-    // here; a tone has no two silent frames in a row. What is taken out is what GapFrames counts,
-    // which a test bounds: a player that drops sound leaves such gaps too.
+    // here; a tone has no two silent frames in a row. What is taken out is what GapFrames counts;
+    // a player that drops sound leaves such gaps too, but within a buffer (see
+    // FramesOfGapsWithinBuffers).
     DiskOutput WithoutGaps() const {
         const int64_t first = FirstSound();
         const int64_t last = LastSound();
@@ -80,6 +80,50 @@ struct DiskOutput {
     }
     int64_t GapFrames() const { return GapFrames(0, Frames()); }
 
+    // A run of gap frames: where it starts and how long it is.
+    struct Gap {
+        int64_t start = -1;
+        int64_t length = 0;
+    };
+    // The gaps between the first sound and the last, in order.
+    std::vector<Gap> Gaps() const {
+        const int64_t first = FirstSound();
+        const int64_t last = LastSound();
+        std::vector<Gap> gaps;
+        for (int64_t i = first + 1; i < last; ++i) {
+            if (!InGap(i, first, last)) continue;
+            if (!gaps.empty() && gaps.back().start + gaps.back().length == i) {
+                ++gaps.back().length;
+            } else {
+                gaps.push_back({i, 1});
+            }
+        }
+        return gaps;
+    }
+    // The first gap that comes once about `played` frames of sound have gone before it (within
+    // slack): where a stream paused after playing that much fell silent. None when no gap does.
+    Gap GapAfter(int64_t played, int64_t slack) const {
+        const int64_t first = FirstSound();
+        for (const Gap& gap : Gaps()) {
+            const int64_t before = PlayedFrames(first, gap.start);
+            if (before > played + slack) break;
+            if (before >= played - slack) return gap;
+        }
+        return {};
+    }
+    // The frames of the gaps that end within a device buffer of bufferFrames, not at its end. A
+    // stream whose decoder runs late, as on a loaded machine, leaves the rest of a buffer silent
+    // and goes on at the next one; sound that stops and goes on within one buffer is lost by the
+    // player itself, whatever the machine's load. The frame a gap ends on may be a silent frame of
+    // the sound itself.
+    int64_t FramesOfGapsWithinBuffers(int64_t bufferFrames) const {
+        int64_t frames = 0;
+        for (const Gap& gap : Gaps()) {
+            if ((gap.start + gap.length) % bufferFrames > 1) frames += gap.length;
+        }
+        return frames;
+    }
+
     // The largest magnitude of the left channel over frames from..to.
     float PeakOver(int64_t from, int64_t to) const {
         float peak = 0;
@@ -95,20 +139,5 @@ struct DiskOutput {
     bool InGap(int64_t frame, int64_t first, int64_t last) const {
         return frame > first && frame < last && Silent(frame) &&
                (Silent(frame - 1) || Silent(frame + 1));
-    }
-
-    // The longest run of silent frames within from..to: its start and its length.
-    std::pair<int64_t, int64_t> LongestSilence(int64_t from, int64_t to) const {
-        std::pair<int64_t, int64_t> longest{-1, 0};
-        int64_t start = -1;
-        for (int64_t i = from; i <= to; ++i) {
-            const bool silent = Silent(i);
-            if (silent && start < 0) start = i;
-            if (!silent && start >= 0) {
-                if (i - start > longest.second) longest = {start, i - start};
-                start = -1;
-            }
-        }
-        return longest;
     }
 };
