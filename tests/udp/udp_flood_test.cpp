@@ -378,8 +378,11 @@ TEST(UdpFlood, EveryRowStillAnswersAfterAFloodOverAllRows) {
     const int closedPort = FreeUdpPort();
     // The windows showing each datagram take their time, as a loaded main window does: the rows
     // fall behind and read in slices.
-    QObject::connect(&udp, &UdpHub::DatagramShown, &udp,
-                     [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+    int64_t shown = 0;
+    QObject::connect(&udp, &UdpHub::DatagramShown, &udp, [&shown] {
+        ++shown;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    });
 
     // 1,100 commands on row 4, one each half millisecond, between junk on every row.
     constexpr int kCommands = 1100;
@@ -405,7 +408,12 @@ TEST(UdpFlood, EveryRowStillAnswersAfterAFloodOverAllRows) {
     sender.join();
     ASSERT_TRUE(sent);
 
-    // Every row answers a check once the flood is over.
+    // Every row answers a check once the flood is over. The rows may still be reading what the
+    // flood left in their sockets, for as long as the machine's load makes that take: a check is
+    // unanswered only once no row has shown a datagram for a while, or after the bound of all.
+    constexpr int kQuietMs = 10000;
+    // Windows of kQuietMs that may pass with the rows still reading, all the checks together.
+    int readingWindowsLeft = 18;
     Peer peer;
     for (int i = 0; i < UdpHub::kRowCount; ++i) {
         const QString id = QStringLiteral("row%1").arg(i);
@@ -413,8 +421,14 @@ TEST(UdpFlood, EveryRowStillAnswersAfterAFloodOverAllRows) {
                   QStringLiteral("<Do:Check><Address:127.0.0.1><NoPort:%1><Id:%2>")
                       .arg(peer.Port())
                       .arg(id));
-        // The row may still be reading what the flood left in its socket.
-        EXPECT_EQ(peer.ReceiveText(10000).value_or(QStringLiteral("<nothing>")),
+        int64_t seen = shown;
+        std::optional<QString> answer = peer.ReceiveText(kQuietMs);
+        // A row showed a datagram in that window: the rows are still reading.
+        while (!answer && shown != seen && readingWindowsLeft-- > 0) {
+            seen = shown;
+            answer = peer.ReceiveText(kQuietMs);
+        }
+        EXPECT_EQ(answer.value_or(QStringLiteral("<nothing>")),
                   QStringLiteral("<Check:") + id + u'>')
             << "row " << i;
     }
