@@ -210,8 +210,10 @@ std::vector<std::pair<int16_t, QString>> BaseFiles(const QString& folder, int st
         const DefinitionFichierBTR& entry = Db.FileTable[fileNo];
         if (BlankText::IsBlank(entry.BaseName)) continue;
         const int copies = entry.PerStation == u"O" ? stations : 1;
-        for (int16_t index = 0; index < copies; ++index) {
-            files.emplace_back(fileNo, folder + Lib_Data_BTrieve::NomFichierBTR(fileNo, index));
+        // A station index: below kDbStations, which Create holds the count to.
+        for (int index = 0; index < copies; ++index) {
+            files.emplace_back(fileNo, folder + Lib_Data_BTrieve::NomFichierBTR(
+                                                    fileNo, static_cast<int16_t>(index)));
         }
     }
     return files;
