@@ -19,6 +19,7 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/settings_files.h"
+#include "core/text_cleaning.h"
 #include "options/box_values.h"
 #include "options/lost_options.h"
 #include "options/music_labels.h"
@@ -564,7 +565,7 @@ bool FrmSetup::UDPArrival(QString message) {
         const CommandHandler handler = QueuedCommandHandler();
         return handler(message);
     }
-    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + UdpHub::Named(message));
+    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + OutsideLine::Named(message));
     return false;
 }
 // Loads the silence-cut and normalisation settings.

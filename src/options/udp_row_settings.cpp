@@ -72,10 +72,10 @@ void ReportSections(const QString& file) {
 // A stored value the row cannot use as it stands.
 void ReportValue(const QString& file, const QString& section, const QString& key,
                  const QString& value, const char* expected) {
-    Lib_Public::TraceLog(
-        SettingsLine(file, u'[' + section + QStringLiteral("] ") + key + QStringLiteral("=\"") +
-                               Lib_Public::OutsideText(value, UdpHub::kNamedChars) +
-                               QStringLiteral("\" is not ") + QLatin1String(expected)));
+    Lib_Public::TraceLog(SettingsLine(file, u'[' + section + QStringLiteral("] ") + key +
+                                                QStringLiteral("=\"") + OutsideLine::Named(value) +
+                                                QStringLiteral("\" is not ") +
+                                                QLatin1String(expected)));
 }
 
 bool IsBoxValue(const QString& text) {

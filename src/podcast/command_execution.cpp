@@ -37,7 +37,6 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -136,8 +135,9 @@ private:
         QString key = id;
         const int16_t status = Call(Op::GetEqual, key, 0, DbFile::PodcastEmissions);
         if (status == Status::KeyNotFound) {
-            Lib_Public::TraceLog(base_, -1, -1,
-                                 QStringLiteral("Err: Emission not found: ") + UdpHub::Named(id));
+            Lib_Public::TraceLog(
+                base_, -1, -1,
+                QStringLiteral("Err: Emission not found: ") + OutsideLine::Named(id));
             return;
         }
         if (status != Status::Ok) return Report(status, DbFile::PodcastEmissions, key);
@@ -398,8 +398,8 @@ private:
 // The notice of a ready sound file becomes the command for the song its name designates.
 QString RewriteNotice(const QString& message) {
     const QString command = NoticeCommand(message);
-    Lib_Public::TraceLog(QStringLiteral("Podcast: Change: ") + UdpHub::Logged(message) +
-                         QStringLiteral(" |To: ") + UdpHub::Logged(command));
+    Lib_Public::TraceLog(QStringLiteral("Podcast: Change: ") + OutsideLine::Logged(message) +
+                         QStringLiteral(" |To: ") + OutsideLine::Logged(command));
     return command;
 }
 
@@ -430,7 +430,7 @@ bool UDPArrival(const QString& message) {
             Lib_Public::TraceLog(
                 QStringLiteral(
                     "Podcast: Sound file refused, outside the sound and work folders: ") +
-                UdpHub::Logged(command.soundFile));
+                OutsideLine::Logged(command.soundFile));
             command.soundFile.clear();
         }
         Execution(base, station, command).Run();

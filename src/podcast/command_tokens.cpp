@@ -12,7 +12,6 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/inside_folder.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -28,8 +27,9 @@ void ReadInt16(const QString& text, const QString& token, int16_t& target, bool 
     const double value = std::nearbyint(Lib_Public::Val(text));
     if (!std::isfinite(value) || value < INT16_MIN || value > INT16_MAX) {
         if (report) {
-            Lib_Public::ReportError(kLabel, ErrNo::Overflow,
-                                    QStringLiteral("Overflow: ") + token + UdpHub::Named(text));
+            Lib_Public::ReportError(
+                kLabel, ErrNo::Overflow,
+                QStringLiteral("Overflow: ") + token + OutsideLine::Named(text));
         }
         return;
     }

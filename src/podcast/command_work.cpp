@@ -4,12 +4,12 @@
 #include "podcast/command_work.h"
 
 #include "core/blank_text.h"
+#include "core/text_cleaning.h"
 #include "database/file_numbers.h"
 #include "database/key_lookup.h"
 #include "platform/paths/path_mapper.h"
 #include "podcast/command_tokens.h"
 #include "state/program_state.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -50,7 +50,7 @@ CommandReading ReadForQueue(const QString& message) {
             const QString id = EmissionKey(command);
             reading.outlook = Outlook(DbFile::PodcastEmissions, id);
             if (reading.outlook == CommandReading::Outlook::CannotWork) {
-                return CannotWork(QStringLiteral("Emission not found: ") + UdpHub::Named(id));
+                return CannotWork(QStringLiteral("Emission not found: ") + OutsideLine::Named(id));
             }
             reading.work = QStringLiteral("Emission>") + id;
             break;
@@ -62,7 +62,7 @@ CommandReading ReadForQueue(const QString& message) {
                                   : CommandReading::Outlook::CannotWork;
             if (reading.outlook == CommandReading::Outlook::CannotWork) {
                 return CannotWork(QStringLiteral("Article not found: ") +
-                                  UdpHub::Named(command.articleId));
+                                  OutsideLine::Named(command.articleId));
             }
             reading.work = QStringLiteral("Article>") + command.articleId;
             break;
@@ -70,7 +70,7 @@ CommandReading ReadForQueue(const QString& message) {
             // No key of the articles holds the song alone: only its length can be told here.
             if (command.songId.size() != kIdWidth) {
                 return CannotWork(QStringLiteral("Song not found: ") +
-                                  UdpHub::Named(command.songId));
+                                  OutsideLine::Named(command.songId));
             }
             reading.work = QStringLiteral("Song>") + command.songId;
             break;

@@ -1,6 +1,8 @@
-// The UDP hub of udp_hub.h: its receive sockets and queue timer, the "Activer" box of a receive
-// row binding or closing the row's socket, what a row that cannot listen shows and logs (the box
-// is unticked: it says whether the row listens), and the socket error event.
+// The UDP hub of udp_hub.h: its receive sockets, the command queue and its timers, the "Activer"
+// box of a receive row binding or closing the row's socket (CheckUDPInActif_Click), what a row that
+// cannot listen shows and logs (the box is unticked: it says whether the row listens), the binding
+// of the rows tried again on their own (RowRetries keeps their schedule), the socket error event
+// (SocketUDP_Error) and the names of socket errors (LibSockectErr).
 #include "udp/udp_hub.h"
 
 #include <QHostAddress>
@@ -59,21 +61,15 @@ QString NotListening(int16_t index, const QString& address, const QString& port,
 
 }  // namespace
 
-QString UdpHub::Logged(const QString& text) {
-    return Lib_Public::OutsideText(text, kLoggedChars);
-}
-
-QString UdpHub::Named(const QString& text) {
-    return Lib_Public::OutsideText(text, kNamedChars);
-}
-
 UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
                CommandReader readCommand, QObject* parent)
     : QObject(parent),
       rows_(&rows),
       runCommand_(std::move(runCommand)),
       readCommand_(std::move(readCommand)),
-      readBuffer_(kReadBufferSize, Qt::Uninitialized) {
+      queue_(QueueHooks()),
+      readBuffer_(kReadBufferSize, Qt::Uninitialized),
+      retries_(*this, [this](int16_t index) { TryAgain(index); }) {
     setObjectName(QStringLiteral("UdpHub"));
     for (int i = 0; i < kRowCount; ++i) {
         const auto index = int16_t(i);
@@ -116,7 +112,7 @@ void UdpHub::Retire() {
     timerUDP_->stop();
     pauseTimer_->stop();
     countTimer_->stop();
-    for (int i = 0; i < kRowCount; ++i) StopTrying(int16_t(i));
+    retries_.StopAll();
     // No datagram comes any more: what was only counted of them, and the repeats of the faults
     // they caused, go into the log now.
     Lib_Public::TrapStep(QStringLiteral("FrmSetup:SocketUDP_DataArrival"),
@@ -143,8 +139,8 @@ void UdpHub::CheckUDPInActif_Click(int16_t index) {
     // The user's tick is the setting of the row, and of its port, from now on: no row tried
     // again on that port takes it behind the user's back. The load's own ticks change nothing.
     if (!Settings.SetupLoading) EndTriesOnPortOf(index);
-    StopTrying(index);
-    notTriedAgain_[size_t(index)].clear();
+    retries_.Stop(index);
+    retries_.ClearClause(index);
     Lib_Public::TrapStep(kClickLabel, [&] {
         const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
@@ -219,8 +215,80 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         return;
     }
     NoteListens(index);
-    notTriedAgain_[size_t(index)].clear();
+    retries_.ClearClause(index);
     emit ListenLocked(index, true);
+}
+
+void UdpHub::RowEdited(int16_t index) {
+    if (retired_) return;
+    EndTriesOnPortOf(index);
+    retries_.Stop(index);
+    retries_.ClearClause(index);
+}
+
+bool UdpHub::TimeMayCure(int16_t index, const SocketFailure& failure, const QString& address,
+                         const QString& port) const {
+    return RowRetries::TimeMayCure(failure, address, RowHolding(index, port));
+}
+
+void UdpHub::KeepTrying(int16_t index, const QString& address, const QString& port,
+                        const SocketFailure& failure) {
+    NoteRefused(index, address, port, WhyNotListening(index, failure, address, port),
+                QString::number(failure.number) + u' ' + failure.description);
+    retries_.KeepTrying(index, address, port, failure);
+}
+
+void UdpHub::LeaveUntried(int16_t index, const QString& address, const QString& port,
+                          const SocketFailure& failure, bool wasTried, int changedRow) {
+    retries_.LeaveUntried(index, address, port, failure,
+                          {wasTried, changedRow, RowHolding(index, port)});
+    // The reception's account says by itself that the row is not tried again.
+    NoteRefused(index, address, port, WhyNotListening(index, failure, address, port),
+                QString::number(failure.number) + u' ' + failure.description);
+}
+
+void UdpHub::EndTriesOnPortOf(int16_t index) {
+    QList<quint16> ports{RowRetries::PortNumber(rows_->ReceiveRow(index).port)};
+    if (retries_.Retrying(index)) ports << RowRetries::PortNumber(retries_.Row(index).port);
+    const QUdpSocket* own = sockets_[size_t(index)];
+    if (own->state() == QAbstractSocket::BoundState) ports << own->localPort();
+    retries_.EndOnPorts(index, ports, [&](int16_t row, const RowRetries::Tried& tried) {
+        LeaveUntried(row, tried.address, tried.port, tried.failure, true, index);
+        emit ListenRefused(row, Refusal(row, tried.failure, tried.address, tried.port));
+    });
+}
+
+void UdpHub::TryAgain(int16_t index) {
+    if (retired_ || !retries_.Retrying(index)) return;
+    if (Program.ProgramClosing) {
+        retries_.Stop(index);
+        return;
+    }
+    const Running running(*this);
+    // Copies: the row's tries may end below.
+    const RowRetries::Tried tried = retries_.Row(index);
+    retries_.Try(index);
+    sockets_[size_t(index)]->close();
+    try {
+        BindRow(index, tried.address, tried.port);
+    } catch (const SocketFailure& failure) {
+        if (!TimeMayCure(index, failure, tried.address, tried.port)) {
+            LeaveUntried(index, tried.address, tried.port, failure, true);
+            emit ListenRefused(index, Refusal(index, failure, tried.address, tried.port));
+            return;
+        }
+        KeepTrying(index, tried.address, tried.port, failure);
+        // The row's tick says the new reason.
+        if (failure.number != tried.failure.number ||
+            failure.description != tried.failure.description) {
+            emit ListenRefused(index, Refusal(index, failure, tried.address, tried.port));
+        }
+        return;
+    }
+    retries_.Listens(index);
+    NoteListens(index);
+    emit ListenLocked(index, true);
+    emit ListensAgain(index);
 }
 
 int UdpHub::RowHolding(int16_t index, const QString& port) const {
@@ -270,7 +338,7 @@ QString UdpHub::Refusal(int16_t index, const SocketFailure& failure, const QStri
                         const QString& port) const {
     return NotListening(
         index, address, port,
-        WhyNotListening(index, failure, address, port) + notTriedAgain_[size_t(index)]);
+        WhyNotListening(index, failure, address, port) + retries_.UntriedClause(index));
 }
 
 void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {

@@ -352,39 +352,21 @@ void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
 void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
                            const DatagramLog::Datagram& log) {
     if (retired_) return;
-    const QString work = reading.work.isEmpty() ? text : reading.work;
-    // A program that repeats a command it thinks unanswered would fill the queue with copies, and
-    // the command would run as many times; so would texts that differ in what the command does
-    // not read (letter case, blanks, other tokens). The one running is not waiting: a copy of it
-    // is queued once, since what it publishes may have changed since it started.
-    if (const auto waiting = waiting_.constFind(work); waiting != waiting_.cend()) {
-        DropDatagram(text,
-                     QStringLiteral("a copy of a command waiting in the queue: ") + Named(*waiting),
-                     log, DatagramLog::Kind::Copy);
-        return;
-    }
-    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
-    const bool mayWork = reading.outlook == CommandReading::Outlook::MayWork;
-    const auto full = [&] {
-        return queue_.size() >= kQueueBound || queueBytes_ + bytes > kQueueBytesBound;
-    };
-    // A command that can work takes the place of those queued before the base could be asked
-    // that, asked now, cannot.
-    if (mayWork && full()) RefuseQueuedThatCannotWork();
-    if (queue_.size() >= kQueueBound) {
-        RefuseCommand(text, work, mayWork, QStringLiteral("%1 commands").arg(kQueueBound), log);
-        return;
-    }
-    if (queueBytes_ + bytes > kQueueBytesBound) {
-        RefuseCommand(text, work, mayWork, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
-        return;
+    const CommandQueue::Admission admission = queue_.Offer(text, reading, log.row);
+    switch (admission.outcome) {
+        case CommandQueue::Admission::Outcome::Copy:
+            DropDatagram(text,
+                         QStringLiteral("a copy of a command waiting in the queue: ") +
+                             Named(admission.waiting),
+                         log, DatagramLog::Kind::Copy);
+            return;
+        case CommandQueue::Admission::Outcome::Full:
+            RefuseCommand(text, CommandQueue::WorkOf(text, reading),
+                          reading.outlook == CommandReading::Outlook::MayWork, admission, log);
+            return;
+        case CommandQueue::Admission::Outcome::Queued: break;
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
-    const bool checked = reading.outlook != CommandReading::Outlook::Unchecked;
-    queue_.append(QueuedCommand{text, log.row, work, checked});
-    waiting_.insert(work, text);
-    queueBytes_ += bytes;
-    if (!checked) ++unchecked_;
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
@@ -398,17 +380,18 @@ void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
 // can say so. Past that budget it is written by its start or counted as any other drop is, and
 // the count line says how many could have worked.
 void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWork,
-                           const QString& bound, const DatagramLog::Datagram& log) {
+                           const CommandQueue::Admission& admission,
+                           const DatagramLog::Datagram& log) {
     const auto line = [&](const QString& shown) {
-        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") + shown;
+        return QStringLiteral("UDP: Queue full (") + admission.bound +
+               QStringLiteral("): dropped: ") + shown;
     };
-    const size_t hash = qHash(work);
     QString whole;
-    if (mayWork && !namedDrops_.contains(hash)) {
+    if (mayWork) {
         whole = line(Logged(text));
-        if (!namingBudget_.Spend(GetTickCountMs(), whole.size())) whole.clear();
+        if (!queue_.NameDrop(work, whole.size(), GetTickCountMs())) whole.clear();
     }
-    if (!dropping_) {
+    if (admission.firstDrop) {
         datagramLog_.Line(log, whole.isEmpty() ? line(Named(text)) : whole,
                           DatagramLog::Past::Incident);
     } else if (!whole.isEmpty()) {
@@ -417,6 +400,4 @@ void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWor
         if (log.writes) datagramLog_.Line(log, line(Named(text)));
         CountDatagram(log, DatagramLog::Kind::QueueFull, text, {}, mayWork);
     }
-    if (!whole.isEmpty() && namedDrops_.size() < kNamedDropsKept) namedDrops_.insert(hash);
-    dropping_ = true;
 }
