@@ -1,7 +1,11 @@
 // The command execution of command_execution.h. The publication of an article runs nested waits,
 // during which other handlers use the station database and its shared record buffers: every
 // record is copied before it is looked at, and the walk of the article file is put back on its
-// saved key after each publication.
+// saved key after each publication. Podcast::UDPArrival is here, the handler that the dialog's
+// FrmSetup::UDPArrival (src/options/frm_setup.cpp) hands each queued command; the command is read
+// in command_tokens.cpp and known at its arrival by command_work.cpp, and the publications it
+// starts are UDPArrivalPodcaster (rss_feed.cpp), UDPArrivalPodcasterITunes
+// (itunes_publication.cpp) and UDPArrivalPodcasterSonMP3 (sound_preparation.cpp).
 #include "podcast/command_execution.h"
 
 #include <QByteArray>

@@ -1,4 +1,6 @@
-// The reading of a podcast command of command_tokens.h.
+// The reading of a podcast command of command_tokens.h, the first step of UDPArrival
+// (Podcast::UDPArrival is in command_execution.cpp, and its look at a command's arrival in
+// command_work.cpp).
 #include "podcast/command_tokens.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // The reading of command_work.h. The work is written with ">" between its values: no value of a
 // token can hold one. Ids are in it as the base compares them (exactly, padded or cut to their
-// key's width), paths as the program opens them.
+// key's width), paths as the program opens them. This is the part of UDPArrival that runs as a
+// command arrives, before it is queued (Podcast::UDPArrival itself is in command_execution.cpp).
 #include "podcast/command_work.h"
 
 #include "core/blank_text.h"

@@ -4,7 +4,9 @@
 // program closes. A command refused at once has the next one start at the event loop's next turn,
 // and the lines of its run, held until then, go under the receive rows' budget: anyone may send
 // such commands as fast as they like. A command queued before the base could be asked is asked
-// before it runs: one that cannot work leaves without a run, many in a turn.
+// before it runs: one that cannot work leaves without a run, many in a turn. The dialog's
+// TimerUDP_Timer is here, and the command it runs is FrmSetup::UDPArrival's
+// (src/options/frm_setup.cpp); SocketUDP_DataArrival, which queues it, is in udp_reception.cpp.
 #include <QTimer>
 #include <utility>
 
@@ -22,7 +24,7 @@ const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
 // The command whole, as far as the log shows outside text: a command's own line says what it was,
 // a "<SoundFile:" path and all.
 QString Processing(const QString& command, const char* step) {
-    return QStringLiteral("Processing: ") + UdpHub::Logged(command) + QLatin1String(step);
+    return QStringLiteral("Processing: ") + OutsideLine::Logged(command) + QLatin1String(step);
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
-// The UDP hub, a library of its own below the options dialog that owns it. The hub composes the
-// nine receive sockets and their listening (udp_hub.cpp), the rows tried again on their own
-// (RowRetries, udp_retry.h), the reception of the suite's tagged messages (udp_reception.cpp:
-// montage replies, liveness checks, commands), the command queue (CommandQueue, udp_queue.h) and
-// its drain, one command at a time (udp_drain.cpp), the sending of texts to a send row
-// (udp_sending.cpp) and the rate-bounded log of the datagrams (datagram_log.h). The dialog's
-// procedures keep their names here: CheckUDPInActif_Click, LibSockectErr and SocketUDP_Error in
-// udp_hub.cpp; SocketUDP_DataArrival in udp_reception.cpp; TimerUDP_Timer in udp_drain.cpp;
-// SendMessageUDP and BtnUDPSend_Click in udp_sending.cpp. The rows' boxes
-// live on the dialog's "Réseau" page (src/options/udp_pages.h), a view of the hub: the hub reads
-// them through UdpRowSettings and tells the page what to show through its signals, so that it can
-// be driven without any control; what a text is worth as a command comes from above
-// (command_reading.h).
+// The UDP hub, a library of its own below the options dialog that owns it. The class is declared
+// here and built in parts, each calling only those below it: the receive sockets, the hub's
+// construction and end, and the listening of the rows (udp_listening.cpp, which binds the rows
+// tried again on their own by RowRetries, udp_retry.h); the reception of the suite's tagged
+// messages (udp_reception.cpp: montage replies, liveness checks, commands offered to the
+// CommandQueue of udp_queue.h); the queue's drain, one command at a time (udp_drain.cpp); the
+// sending of texts to a send row (udp_sending.cpp); and the lines about datagrams nobody gets and
+// their counts (udp_datagram_lines.cpp), under the rows' one budget (datagram_log.h).
+//
+// The dialog's procedures keep their names: CheckUDPInActif_Click, SocketUDP_Error and
+// LibSockectErr are in udp_listening.cpp, SocketUDP_DataArrival in udp_reception.cpp,
+// TimerUDP_Timer in udp_drain.cpp, SendMessageUDP and BtnUDPSend_Click in udp_sending.cpp.
+//
+// The rows' boxes live on the dialog's "Réseau" page (src/options/udp_pages.h), a view of the hub
+// that knows nothing of it: the hub reads them through UdpRowSettings (udp_row_settings.h) and
+// tells what to show through its signals, so that it can be driven without any control; what a
+// text is worth as a command comes from above (command_reading.h).
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +23,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUdpSocket>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,45 +34,17 @@
 #include "udp/datagram_log.h"
 #include "udp/udp_queue.h"
 #include "udp/udp_retry.h"
+#include "udp/udp_row_settings.h"
 
 struct SocketFailure;
 class QNetworkDatagram;
 class QTimer;
-class QUdpSocket;
-
-// The rows' settings as the page holds them at the moment the hub asks.
-class UdpRowSettings {
-public:
-    // A receive row: listen address, port and "Activer" (0 clear, 1 ticked, 2 grey).
-    struct Receive {
-        QString address;
-        QString port;
-        int active = 0;
-    };
-    // A send row: target address, first and second port, test text.
-    struct Send {
-        QString address;
-        QString port;
-        QString portB;
-        QString text;
-    };
-
-    virtual Receive ReceiveRow(int index) const = 0;
-    virtual Send SendRow(int index) const = 0;
-    // The computer's address as the page shows it.
-    virtual QString ComputerAddress() const = 0;
-    // The dialog is on screen: a listen address that is not this computer's gets a box then.
-    virtual bool Shown() const = 0;
-
-protected:
-    ~UdpRowSettings() = default;
-};
 
 class UdpHub : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kRowCount = RowRetries::kRows;
+    static constexpr int kRowCount = UdpRowSettings::kRowCount;
     // The queue's bounds (udp_queue.h): the most commands it holds and the most memory their
     // texts take; a command arriving beyond them is logged and dropped. Naming a command that
     // could have worked, dropped so, costs the log at most kNamedDropCharsPerSecond characters a
@@ -90,7 +67,8 @@ public:
     static constexpr int kPauseRetryMs = 10;
     // Datagrams are outside text, logged as core/text_cleaning.h's OutsideLine logs it: whole
     // up to kLoggedChars in their first line, named by their first kNamedChars in the later ones.
-    // A queued command's run is framed by its whole text, up to kLoggedChars too.
+    // A queued command's run is framed by its whole text, up to kLoggedChars too. The hub's names
+    // for them serve those who log what its datagrams carried (the montage driver).
     static constexpr qsizetype kLoggedChars = OutsideLine::kLoggedChars;
     static constexpr qsizetype kNamedChars = OutsideLine::kNamedChars;
     static QString Logged(const QString& text) { return OutsideLine::Logged(text); }
@@ -122,8 +100,6 @@ public:
     // "Envoyer" of a send row: its test text, when the row has an address, a port and a text.
     void BtnUDPSend_Click(int16_t index);
 
-    // The rows' settings changed: the UDP group is to be saved (not while the dialog loads).
-    static void MarkChanged();
     // The name of a socket error number; empty for a number the table does not know.
     static QString LibSockectErr(int32_t number);
 
@@ -185,7 +161,7 @@ signals:
     void QueueCleared();
 
 private:
-    // Listening (udp_hub.cpp).
+    // Listening (udp_listening.cpp).
     void Listen(int16_t index, const QString& address, const QString& port);
     void ReportBindFailure(int16_t index, const QString& address, const QString& port,
                            const QString& refusal);
@@ -210,7 +186,9 @@ private:
     class Running {
     public:
         explicit Running(UdpHub& hub) : hub_(hub) { ++hub_.running_; }
-        ~Running();
+        ~Running() {
+            if (--hub_.running_ == 0 && hub_.retired_) hub_.Close();
+        }
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
 
@@ -242,6 +220,7 @@ private:
     // once a run of drops, within the naming's own budget whatever the rows' rate.
     void RefuseCommand(const QString& text, const QString& work, bool mayWork,
                        const CommandQueue::Admission& admission, const DatagramLog::Datagram& log);
+    // The lines about datagrams nobody gets (udp_datagram_lines.cpp): logged with the reason.
     void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
                       DatagramLog::Kind kind = DatagramLog::Kind::Dropped);
     // A datagram whose lines were not written is counted under its row (the first of its kind in
@@ -277,12 +256,17 @@ private:
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
     void SendToPort(int16_t row, const QString& address, const QString& port, const QString& text);
 
-    // The hub's end (udp_hub.cpp), once Retire was asked and no handler runs any more.
-    void Close();
+    // The hub's end, once Retire was asked and no handler runs any more. Posted from the
+    // outermost handler or from no handler at all: the event loop that runs it has no frame of
+    // the hub left to return to.
+    void Close() {
+        for (QUdpSocket* socket : sockets_) socket->close();
+        deleteLater();
+    }
 
-    // The listening side of the rows tried again on their own (udp_hub.cpp; their schedule and
-    // rule are RowRetries'). The row failed to listen with failure, which waiting may cure: it is
-    // tried again later.
+    // The listening side of the rows tried again on their own (udp_listening.cpp; their schedule
+    // and rule are RowRetries'). The row failed to listen with failure, which waiting may cure: it
+    // is tried again later.
     void KeepTrying(int16_t index, const QString& address, const QString& port,
                     const SocketFailure& failure);
     void TryAgain(int16_t index);

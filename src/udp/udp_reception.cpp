@@ -7,7 +7,9 @@
 // loop's turn, and nothing on the way of a datagram takes one of its own. A slice answers its
 // checks before it reads its commands, whose reading may look into the base, a base on a server
 // that may be slow to answer. What the rows log of their datagrams shares one budget for all the
-// rows (datagram_log.h), and so do the lines of the commands refused at once when they run.
+// rows (datagram_log.h), and so do the lines of the commands refused at once when they run. The
+// dialog's SocketUDP_DataArrival is here; CheckUDPInActif_Click and SocketUDP_Error are in
+// udp_listening.cpp, TimerUDP_Timer in udp_drain.cpp, SendMessageUDP in udp_sending.cpp.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -94,8 +96,8 @@ QString AnnounceRefusal(const QString& text, const Sender& from, bool rowOnLoopb
     const int32_t port =
         UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<Port:")));
     if (!SameAddress(address, sender) || port != from.port) {
-        return QStringLiteral("it names ") + UdpHub::Named(address) + u':' + QString::number(port) +
-               QStringLiteral(", not its sender ") + SenderText(from);
+        return QStringLiteral("it names ") + OutsideLine::Named(address) + u':' +
+               QString::number(port) + QStringLiteral(", not its sender ") + SenderText(from);
     }
     if (!Lib_Systeme::UdpSocketOwnedBy(sender, from.port, MontageLink.MontageProcessId)) {
         return QStringLiteral("sender ") + SenderText(from) +
@@ -268,40 +270,6 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
         }
         Lib_Public::TrapStep(kLabel, [&] { AppendCommand(text, reading, log); });
     }
-}
-
-// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
-// showed it whole; a flood of junk must not have the log take each one twice.
-void UdpHub::DropDatagram(const QString& text, const QString& refusal,
-                          const DatagramLog::Datagram& log, DatagramLog::Kind kind) {
-    Lib_Public::TrapStep(kLabel, [&] {
-        if (log.writes) {
-            datagramLog_.Line(log, QStringLiteral("UDP: Dropped: ") + Named(text) +
-                                       QStringLiteral(" |") + refusal);
-        }
-        CountDatagram(log, kind, text, refusal);
-    });
-}
-
-void UdpHub::CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                           const QString& text, const QString& refusal, bool couldWork) {
-    if (log.writes) return;
-    datagramLog_.Counted(
-        log, kind,
-        [&] {
-            return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
-        },
-        couldWork);
-    if (!countTimer_->isActive()) countTimer_->start(int(DatagramLog::kSecondMs));
-}
-
-// The counts of the seconds over are written; the timer looks again when the next one ends.
-void UdpHub::WriteDatagramCounts() {
-    if (retired_) return;
-    const Running running(*this);
-    int64_t next = -1;
-    Lib_Public::TrapStep(kLabel, [&] { next = datagramLog_.WriteOver(GetTickCountMs()); });
-    if (next >= 0) countTimer_->start(int(std::max<int64_t>(next, 1)));
 }
 
 void UdpHub::AnswerCheck(const QString& text, const Sender& sender,

@@ -19,13 +19,14 @@
 #include <functional>
 
 #include "core/socket_errors.h"
+#include "udp/udp_row_settings.h"
 
 class QObject;
 class QTimer;
 
 class RowRetries {
 public:
-    static constexpr int kRows = 9;
+    static constexpr int kRows = UdpRowSettings::kRowCount;
 
     // A row tried again: where it is to listen, its tries so far and its last failure.
     struct Tried {

@@ -1,10 +1,10 @@
-// The UDP hub of udp_hub.h: its receive sockets, the command queue and its timers, the "Activer"
-// box of a receive row binding or closing the row's socket (CheckUDPInActif_Click), what a row that
-// cannot listen shows and logs (the box is unticked: it says whether the row listens), the binding
-// of the rows tried again on their own (RowRetries keeps their schedule), the socket error event
-// (SocketUDP_Error) and the names of socket errors (LibSockectErr).
-#include "udp/udp_hub.h"
-
+// The UDP hub of udp_hub.h, built: its receive sockets, the queue and its timers, its end; the
+// "Activer" box of a receive row binding or closing the row's socket; what a row that cannot
+// listen shows and logs (the box is unticked: it says whether the row listens); the binding of the
+// rows tried again on their own (RowRetries keeps their schedule); and the socket error event.
+// The dialog's CheckUDPInActif_Click, SocketUDP_Error and LibSockectErr are here;
+// SocketUDP_DataArrival is in udp_reception.cpp, TimerUDP_Timer in udp_drain.cpp, SendMessageUDP
+// and BtnUDPSend_Click in udp_sending.cpp.
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
@@ -21,6 +21,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 #include "udp/udp_values.h"
 
 namespace {
@@ -47,7 +48,7 @@ const NoRows kNoRows;
 
 // A row's address and port as the log shows them: they may come from a file anyone wrote.
 QString Endpoint(const QString& address, const QString& port) {
-    return UdpHub::Named(address) + u':' + UdpHub::Named(port);
+    return OutsideLine::Named(address) + u':' + OutsideLine::Named(port);
 }
 
 // What the user reads when a receive row does not listen, why being the reason in French.
@@ -100,10 +101,6 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> r
     connect(countTimer_, &QTimer::timeout, this, [this] { WriteDatagramCounts(); });
 }
 
-UdpHub::Running::~Running() {
-    if (--hub_.running_ == 0 && hub_.retired_) hub_.Close();
-}
-
 void UdpHub::Retire() {
     if (retired_) return;
     retired_ = true;
@@ -120,17 +117,6 @@ void UdpHub::Retire() {
     Lib_Public::EndRepeatedReports();
     LogCommandsLeft();
     if (running_ == 0) Close();
-}
-
-void UdpHub::Close() {
-    for (QUdpSocket* socket : sockets_) socket->close();
-    // Posted from the outermost handler or from no handler at all: the event loop that runs it
-    // has no frame of the hub left to return to.
-    deleteLater();
-}
-
-void UdpHub::MarkChanged() {
-    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Udp = true;
 }
 
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
@@ -163,7 +149,7 @@ void UdpHub::CheckUDPInActif_Click(int16_t index) {
             Listen(index, row.address, row.port);
         }
     });
-    MarkChanged();
+    UdpRowSettings::MarkChanged();
 }
 
 void UdpHub::Listen(int16_t index, const QString& address, const QString& port) {
