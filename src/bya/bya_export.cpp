@@ -36,6 +36,7 @@
 #include "system/files.h"
 #include "system/ini.h"
 #include "system/ini_writes.h"
+#include "udp/udp_hub.h"
 
 namespace Lib_Bya {
 

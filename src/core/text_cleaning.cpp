@@ -196,3 +196,15 @@ QString TitreDuMorceau(const QString& title, const QString& version, bool withVe
 }
 
 }  // namespace Lib_Public
+
+namespace OutsideLine {
+
+QString Logged(const QString& text) {
+    return Lib_Public::OutsideText(text, kLoggedChars);
+}
+
+QString Named(const QString& text) {
+    return Lib_Public::OutsideText(text, kNamedChars);
+}
+
+}  // namespace OutsideLine

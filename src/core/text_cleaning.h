@@ -27,3 +27,15 @@ QString TitreDuMorceau(const QString& title, const QString& version, bool withVe
                        bool titleOnly);
 
 }  // namespace Lib_Public
+
+// Outside text in the lines about it (a datagram, a command, a name it gives): the first line
+// shows it whole up to kLoggedChars, and the later lines about the same text name it by its first
+// kNamedChars, escaped either way (OutsideText).
+namespace OutsideLine {
+
+inline constexpr qsizetype kLoggedChars = 1000;
+inline constexpr qsizetype kNamedChars = 80;
+QString Logged(const QString& text);
+QString Named(const QString& text);
+
+}  // namespace OutsideLine

@@ -1,6 +1,11 @@
 // The options dialog of frm_setup.h: its life (the load running the settings groups in a fixed
 // order, showing and hiding, the save of the changed groups, the unload that ends the run), the
 // settings accessors, and the Log page's view of the log lines not yet written to the day's file.
+// Its UDP procedures hand over: UDPArrival to the command handler the main window sets
+// (Podcast::UDPArrival, src/podcast/command_execution.cpp), SendMessageUDP to the hub
+// (src/udp/udp_sending.cpp), InitUDP, InitSettingsPeripheriques and SaveSettingsPeripheriques to
+// the "Réseau" page (udp_row_settings.cpp); the rows' controls are in udp_pages.cpp, bound to the
+// hub by udp_binding.cpp, and the hub's own procedures are named in src/udp/udp_hub.h.
 #include "options/frm_setup.h"
 
 #include <QCheckBox>
@@ -19,12 +24,14 @@
 #include "core/log_writer.h"
 #include "core/message_box.h"
 #include "core/settings_files.h"
+#include "core/text_cleaning.h"
 #include "options/box_values.h"
 #include "options/lost_options.h"
 #include "options/music_labels.h"
 #include "options/podcast_settings.h"
 #include "options/reception_notice.h"
 #include "options/sound_settings.h"
+#include "options/udp_binding.h"
 #include "options/udp_pages.h"
 #include "options/work_folders.h"
 #include "platform/msgbox/msgbox.h"
@@ -117,7 +124,7 @@ FrmSetup::FrmSetup(QWidget* owner)
             return UDPArrival(command);
         },
         &ReadQueuedCommand, this);
-    reseau_->Attach(*udp_);
+    UdpBinding::Attach(*reseau_, *udp_);
     // A row that listens, however it came to, ends the reminders of a lost reception.
     connect(udp_, &UdpHub::ListenLocked, this, [](int, bool locked) {
         if (locked) ReceptionNotice::RowListens();
@@ -564,7 +571,7 @@ bool FrmSetup::UDPArrival(QString message) {
         const CommandHandler handler = QueuedCommandHandler();
         return handler(message);
     }
-    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + UdpHub::Named(message));
+    Lib_Public::TraceLog(QStringLiteral("UDP: Command: ") + OutsideLine::Named(message));
     return false;
 }
 // Loads the silence-cut and normalisation settings.

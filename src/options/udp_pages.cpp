@@ -1,6 +1,9 @@
 // The "Réseau" page of udp_pages.h: its layout (object names as the suite's other programs name
-// the controls), the change marks of the rows, the wiring to the UDP hub, and the rows' settings
-// as the hub reads them.
+// the controls), the change marks of the rows, what the UDP hub reports shown, and the rows'
+// settings as the hub reads them. The rows' controls (TexteUDPIPSource … BtnUDPSend) and
+// CommandTest_Click are here; InitUDP, InitSettingsPeripheriques and SaveSettingsPeripheriques are
+// in udp_row_settings.cpp, and the handlers of the controls (CheckUDPInActif_Click,
+// BtnUDPSend_Click) are the hub's, named in src/udp/udp_hub.h.
 #include "options/udp_pages.h"
 
 #include <QCheckBox>
@@ -109,7 +112,7 @@ QTabWidget* UdpPages::BuildReception() {
     QWidget* page = strip->widget(0);
     auto* grid = new QGridLayout;
     AddHeaders(page, grid, {"IP source", "Port", "Activer", "Données reçues"});
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         ReceiveBoxes& row = in_[size_t(i)];
         row.address = Box(page, QStringLiteral("TexteUDPIPSource_"), i, kAddressWidth);
         row.port = Box(page, QStringLiteral("TexteUDPPortSource_"), i, kPortWidth,
@@ -154,7 +157,7 @@ QTabWidget* UdpPages::BuildEmission() {
     QWidget* page = strip->widget(0);
     auto* grid = new QGridLayout(page);
     AddHeaders(page, grid, {"IP cible", "Port 1", "Port 2", "Données envoyées", "", "Activer"});
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         SendBoxes& row = out_[size_t(i)];
         row.address = Box(page, QStringLiteral("TexteUDPIPCible_"), i, kAddressWidth);
         row.port = Box(page, QStringLiteral("TexteUDPPortCible_"), i, kPortWidth,
@@ -172,7 +175,7 @@ QTabWidget* UdpPages::BuildEmission() {
         grid->addWidget(row.active, i + 1, int(cells.size()), Qt::AlignHCenter);
     }
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(UdpHub::kRowCount + 1, 1);
+    grid->setRowStretch(kRowCount + 1, 1);
     return strip;
 }
 
@@ -180,7 +183,7 @@ void UdpPages::MarkChangedOnEdit() {
     for (size_t i = 0; i < in_.size(); ++i) {
         const ReceiveBoxes& in = in_[i];
         for (QLineEdit* box : {in.address, in.port}) {
-            connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
+            connect(box, &QLineEdit::textChanged, this, [] { UdpRowSettings::MarkChanged(); });
         }
         // Ahead of the hub's handler: a tick of the user's is the row's setting from now on.
         connect(in.active, &QCheckBox::stateChanged, this, [this, i] {
@@ -190,9 +193,9 @@ void UdpPages::MarkChangedOnEdit() {
     }
     for (const SendBoxes& out : out_) {
         for (QLineEdit* box : {out.address, out.port, out.portB}) {
-            connect(box, &QLineEdit::textChanged, this, [] { UdpHub::MarkChanged(); });
+            connect(box, &QLineEdit::textChanged, this, [] { UdpRowSettings::MarkChanged(); });
         }
-        connect(out.active, &QCheckBox::stateChanged, this, [] { UdpHub::MarkChanged(); });
+        connect(out.active, &QCheckBox::stateChanged, this, [] { UdpRowSettings::MarkChanged(); });
     }
 }
 
@@ -207,36 +210,9 @@ void UdpPages::CheckPorts() {
     }
 }
 
-void UdpPages::Attach(UdpHub& hub) {
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
-        const auto index = int16_t(i);
-        connect(in_[size_t(i)].active, &QCheckBox::stateChanged, &hub,
-                [&hub, index] { hub.CheckUDPInActif_Click(index); });
-        connect(out_[size_t(i)].send, &QPushButton::clicked, &hub,
-                [&hub, index] { hub.BtnUDPSend_Click(index); });
-    }
-    connect(&hub, &UdpHub::DatagramShown, this,
-            [this](int index, const QString& text) { ShowLater(index, text); });
-    connect(&hub, &UdpHub::ListenLocked, this, [this](int index, bool locked) {
-        in_[size_t(index)].address->setEnabled(!locked);
-        in_[size_t(index)].port->setEnabled(!locked);
-    });
-    connect(&hub, &UdpHub::ListenRefused, this, [this, &hub](int index, const QString& refusal) {
-        ShowNotListening(index, refusal, hub.Retrying(index));
-    });
-    connect(&hub, &UdpHub::ListensAgain, this, [this](int index) { ShowListeningAgain(index); });
-    // What the user types is what the row is to listen on, not what the load found.
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
-        for (QLineEdit* box : {in_[size_t(i)].address, in_[size_t(i)].port}) {
-            connect(box, &QLineEdit::textEdited, &hub,
-                    [&hub, index = int16_t(i)] { hub.RowEdited(index); });
-        }
-    }
-    connect(&hub, &UdpHub::CommandQueued, listeUL_,
-            [this](const QString& command) { listeUL_->addItem(command); });
-    connect(&hub, &UdpHub::CommandTaken, listeUL_,
-            [this](int index) { delete listeUL_->takeItem(index); });
-    connect(&hub, &UdpHub::QueueCleared, listeUL_, [this] { listeUL_->clear(); });
+void UdpPages::ShowLocked(int index, bool locked) {
+    in_[size_t(index)].address->setEnabled(!locked);
+    in_[size_t(index)].port->setEnabled(!locked);
 }
 
 // The row's tick says whether it listens: unticked, it tells why. A row stored active that

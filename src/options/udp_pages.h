@@ -1,7 +1,8 @@
 // The options dialog's "Réseau" page: the computer's name and address, the nine receive rows of
 // "Réception" with the list of queued commands, and the nine send rows of "Emission". It is a view
-// of the UDP hub (src/udp): its boxes are the rows' live settings, which the hub reads, the page
-// hands the rows' buttons to the hub, and shows what the hub reports.
+// of the UDP hub (src/udp) that knows nothing of it: its boxes are the rows' live settings, which
+// the hub reads, and udp_binding.h hands the rows' buttons to the hub and what the hub reports to
+// the page.
 #pragma once
 
 #include <QObject>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "options/stored_settings.h"
-#include "udp/udp_hub.h"
+#include "udp/udp_row_settings.h"
 
 class CheckedBox;
 class QCheckBox;
@@ -33,9 +34,6 @@ public:
 
     // Lays the page out on page; dialog is the options dialog holding it.
     UdpPages(QWidget& dialog, QWidget* page);
-
-    // Hands the rows' "Activer" and "Envoyer" to the hub and shows what it reports.
-    void Attach(UdpHub& hub);
 
     // The computer's name and local address (udp_row_settings.cpp).
     void InitUDP();
@@ -63,6 +61,19 @@ public:
     QPushButton* CommandTest(int index) const;
     void CommandTest_Click(int16_t Index);
 
+    // The commands waiting for their turn, oldest first.
+    QListWidget* ListeUL() const { return listeUL_; }
+
+    // What the hub reports. The last datagram of row index, shown at the box's next redraw.
+    void ShowLater(int index, const QString& text);
+    // Receive row index listens (its address and port locked) or was unticked.
+    void ShowLocked(int index, bool locked);
+    // Receive row index was ticked and does not listen (the hub's refusal says why); retried, the
+    // hub tries it again on its own.
+    void ShowNotListening(int index, const QString& refusal, bool retried);
+    // Receive row index, tried again on its own, listens: its tick says so again.
+    void ShowListeningAgain(int index);
+
     Receive ReceiveRow(int index) const override;
     Send SendRow(int index) const override;
     QString ComputerAddress() const override;
@@ -85,33 +96,27 @@ private:
     };
 
     // The last datagram of each row that its box does not show yet.
-    void ShowLater(int index, const QString& text);
     void ShowWaiting();
 
     QTabWidget* BuildReception();
     QTabWidget* BuildEmission();
     void MarkChangedOnEdit();
-    // Receive row index was ticked and does not listen (the hub's refusal says why); retried, the
-    // hub tries it again on its own.
-    void ShowNotListening(int index, const QString& refusal, bool retried);
-    // Receive row index, tried again on its own, listens: its tick says so again.
-    void ShowListeningAgain(int index);
     // Every port box refuses a port out of range where it is typed.
     void CheckPorts();
 
     QWidget& dialog_;
     // The computer's name (0) and address (1).
     std::array<QLineEdit*, 2> computer_{};
-    std::array<ReceiveBoxes, UdpHub::kRowCount> in_{};
-    std::array<SendBoxes, UdpHub::kRowCount> out_{};
+    std::array<ReceiveBoxes, kRowCount> in_{};
+    std::array<SendBoxes, kRowCount> out_{};
     // Receive rows stored active that could not listen at the load: saved active all the same
     // until the user ticks or unticks them.
-    std::array<bool, UdpHub::kRowCount> keptActive_{};
+    std::array<bool, kRowCount> keptActive_{};
     // The port boxes' checks, receive rows first, then each send row's two ports.
     std::vector<CheckedBox*> portChecks_;
     // The commands waiting for their turn, oldest first.
     QListWidget* listeUL_ = nullptr;
     std::array<QPushButton*, 2> commandTest_{};
-    std::array<std::optional<QString>, UdpHub::kRowCount> toShow_{};
+    std::array<std::optional<QString>, kRowCount> toShow_{};
     QTimer* showTimer_ = nullptr;
 };

@@ -2,7 +2,9 @@
 // computer settings file, read at the dialog's load (a row stored active starts listening) and
 // written by the save of the UDP group (those the user changed, stored_settings.h). What the file
 // holds that the rows cannot use is logged: otherwise a damaged file would only leave rows that do
-// not listen, without a word.
+// not listen, without a word. The dialog's InitUDP, InitSettingsPeripheriques and
+// SaveSettingsPeripheriques are here (FrmSetup's own hand over to them); the rows' controls are in
+// udp_pages.cpp.
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -72,10 +74,10 @@ void ReportSections(const QString& file) {
 // A stored value the row cannot use as it stands.
 void ReportValue(const QString& file, const QString& section, const QString& key,
                  const QString& value, const char* expected) {
-    Lib_Public::TraceLog(
-        SettingsLine(file, u'[' + section + QStringLiteral("] ") + key + QStringLiteral("=\"") +
-                               Lib_Public::OutsideText(value, UdpHub::kNamedChars) +
-                               QStringLiteral("\" is not ") + QLatin1String(expected)));
+    Lib_Public::TraceLog(SettingsLine(file, u'[' + section + QStringLiteral("] ") + key +
+                                                QStringLiteral("=\"") + OutsideLine::Named(value) +
+                                                QStringLiteral("\" is not ") +
+                                                QLatin1String(expected)));
 }
 
 bool IsBoxValue(const QString& text) {
@@ -123,7 +125,7 @@ void UdpPages::InitSettingsPeripheriques() {
     };
     Lib_Public::TrapStep(kInitLabel, [&] { ReportSections(file); });
     // Address and port first: ticking the box binds the socket with them at once.
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const ReceiveBoxes& row = in_[size_t(i)];
         Lib_Public::TrapStep(kInitLabel, [&] {
             row.address->setText(read(kInSection, kAddressKey, i, ComputerAddress()));
@@ -134,7 +136,7 @@ void UdpPages::InitSettingsPeripheriques() {
         });
         Lib_Public::TrapStep(kInitLabel, [&] { readBox(row.active, kInSection, i); });
     }
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const SendBoxes& row = out_[size_t(i)];
         Lib_Public::TrapStep(kInitLabel,
                              [&] { row.address->setText(read(kOutSection, kAddressKey, i, {})); });
@@ -158,14 +160,14 @@ StoredSettings UdpPages::StoredRows() const {
         settings.append({file, section, Key(key, index), value});
     };
     auto boxText = [](const QCheckBox* box) { return QString::number(BoxValues::Value(box)); };
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const ReceiveBoxes& row = in_[size_t(i)];
         add(kInSection, kAddressKey, i, row.address->text());
         add(kInSection, kPortKey, i, row.port->text());
         add(kInSection, kActiveKey, i,
             keptActive_[size_t(i)] ? QStringLiteral("1") : boxText(row.active));
     }
-    for (int i = 0; i < UdpHub::kRowCount; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const SendBoxes& row = out_[size_t(i)];
         add(kOutSection, kAddressKey, i, row.address->text());
         add(kOutSection, kPortKey, i, row.port->text());

@@ -1,7 +1,11 @@
 // The command execution of command_execution.h. The publication of an article runs nested waits,
 // during which other handlers use the station database and its shared record buffers: every
 // record is copied before it is looked at, and the walk of the article file is put back on its
-// saved key after each publication.
+// saved key after each publication. Podcast::UDPArrival is here, the handler that the dialog's
+// FrmSetup::UDPArrival (src/options/frm_setup.cpp) hands each queued command; the command is read
+// in command_tokens.cpp and known at its arrival by command_work.cpp, and the publications it
+// starts are UDPArrivalPodcaster (rss_feed.cpp), UDPArrivalPodcasterITunes
+// (itunes_publication.cpp) and UDPArrivalPodcasterSonMP3 (sound_preparation.cpp).
 #include "podcast/command_execution.h"
 
 #include <QByteArray>
@@ -37,7 +41,6 @@
 #include "state/db_state.h"
 #include "state/program_state.h"
 #include "system/files.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -136,8 +139,9 @@ private:
         QString key = id;
         const int16_t status = Call(Op::GetEqual, key, 0, DbFile::PodcastEmissions);
         if (status == Status::KeyNotFound) {
-            Lib_Public::TraceLog(base_, -1, -1,
-                                 QStringLiteral("Err: Emission not found: ") + UdpHub::Named(id));
+            Lib_Public::TraceLog(
+                base_, -1, -1,
+                QStringLiteral("Err: Emission not found: ") + OutsideLine::Named(id));
             return;
         }
         if (status != Status::Ok) return Report(status, DbFile::PodcastEmissions, key);
@@ -398,8 +402,8 @@ private:
 // The notice of a ready sound file becomes the command for the song its name designates.
 QString RewriteNotice(const QString& message) {
     const QString command = NoticeCommand(message);
-    Lib_Public::TraceLog(QStringLiteral("Podcast: Change: ") + UdpHub::Logged(message) +
-                         QStringLiteral(" |To: ") + UdpHub::Logged(command));
+    Lib_Public::TraceLog(QStringLiteral("Podcast: Change: ") + OutsideLine::Logged(message) +
+                         QStringLiteral(" |To: ") + OutsideLine::Logged(command));
     return command;
 }
 
@@ -430,7 +434,7 @@ bool UDPArrival(const QString& message) {
             Lib_Public::TraceLog(
                 QStringLiteral(
                     "Podcast: Sound file refused, outside the sound and work folders: ") +
-                UdpHub::Logged(command.soundFile));
+                OutsideLine::Logged(command.soundFile));
             command.soundFile.clear();
         }
         Execution(base, station, command).Run();

@@ -1,4 +1,6 @@
-// The reading of a podcast command of command_tokens.h.
+// The reading of a podcast command of command_tokens.h, the first step of UDPArrival
+// (Podcast::UDPArrival is in command_execution.cpp, and its look at a command's arrival in
+// command_work.cpp).
 #include "podcast/command_tokens.h"
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/inside_folder.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -28,8 +29,9 @@ void ReadInt16(const QString& text, const QString& token, int16_t& target, bool 
     const double value = std::nearbyint(Lib_Public::Val(text));
     if (!std::isfinite(value) || value < INT16_MIN || value > INT16_MAX) {
         if (report) {
-            Lib_Public::ReportError(kLabel, ErrNo::Overflow,
-                                    QStringLiteral("Overflow: ") + token + UdpHub::Named(text));
+            Lib_Public::ReportError(
+                kLabel, ErrNo::Overflow,
+                QStringLiteral("Overflow: ") + token + OutsideLine::Named(text));
         }
         return;
     }

@@ -1,15 +1,16 @@
 // The reading of command_work.h. The work is written with ">" between its values: no value of a
 // token can hold one. Ids are in it as the base compares them (exactly, padded or cut to their
-// key's width), paths as the program opens them.
+// key's width), paths as the program opens them. This is the part of UDPArrival that runs as a
+// command arrives, before it is queued (Podcast::UDPArrival itself is in command_execution.cpp).
 #include "podcast/command_work.h"
 
 #include "core/blank_text.h"
+#include "core/text_cleaning.h"
 #include "database/file_numbers.h"
 #include "database/key_lookup.h"
 #include "platform/paths/path_mapper.h"
 #include "podcast/command_tokens.h"
 #include "state/program_state.h"
-#include "udp/udp_hub.h"
 
 namespace Podcast {
 namespace {
@@ -50,7 +51,7 @@ CommandReading ReadForQueue(const QString& message) {
             const QString id = EmissionKey(command);
             reading.outlook = Outlook(DbFile::PodcastEmissions, id);
             if (reading.outlook == CommandReading::Outlook::CannotWork) {
-                return CannotWork(QStringLiteral("Emission not found: ") + UdpHub::Named(id));
+                return CannotWork(QStringLiteral("Emission not found: ") + OutsideLine::Named(id));
             }
             reading.work = QStringLiteral("Emission>") + id;
             break;
@@ -62,7 +63,7 @@ CommandReading ReadForQueue(const QString& message) {
                                   : CommandReading::Outlook::CannotWork;
             if (reading.outlook == CommandReading::Outlook::CannotWork) {
                 return CannotWork(QStringLiteral("Article not found: ") +
-                                  UdpHub::Named(command.articleId));
+                                  OutsideLine::Named(command.articleId));
             }
             reading.work = QStringLiteral("Article>") + command.articleId;
             break;
@@ -70,7 +71,7 @@ CommandReading ReadForQueue(const QString& message) {
             // No key of the articles holds the song alone: only its length can be told here.
             if (command.songId.size() != kIdWidth) {
                 return CannotWork(QStringLiteral("Song not found: ") +
-                                  UdpHub::Named(command.songId));
+                                  OutsideLine::Named(command.songId));
             }
             reading.work = QStringLiteral("Song>") + command.songId;
             break;

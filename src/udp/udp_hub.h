@@ -1,83 +1,58 @@
-// The UDP hub, a library of its own below the options dialog that owns it: the nine receive
-// sockets (udp_hub.cpp) and their tries again on their own (udp_retry.cpp), the reception of the
-// suite's tagged messages (udp_reception.cpp: montage replies, liveness checks, commands), the
-// command queue drained one command at a time (udp_queue.cpp), the sending of texts to a send row
-// (udp_sending.cpp) and the rate-bounded log of the datagrams (datagram_log.h). The rows' boxes
-// live on the dialog's "Réseau" page (src/options/udp_pages.h), a view of the hub: the hub reads
-// them through UdpRowSettings and tells the page what to show through its signals, so that it can
-// be driven without any control; what a text is worth as a command comes from above
-// (command_reading.h).
+// The UDP hub, a library of its own below the options dialog that owns it. The class is declared
+// here and built in parts, each calling only those below it: the receive sockets, the hub's
+// construction and end, and the listening of the rows (udp_listening.cpp, which binds the rows
+// tried again on their own by RowRetries, udp_retry.h); the reception of the suite's tagged
+// messages (udp_reception.cpp: montage replies, liveness checks, commands offered to the
+// CommandQueue of udp_queue.h); the queue's drain, one command at a time (udp_drain.cpp); the
+// sending of texts to a send row (udp_sending.cpp); and the lines about datagrams nobody gets and
+// their counts (udp_datagram_lines.cpp), under the rows' one budget (datagram_log.h).
+//
+// The dialog's procedures keep their names: CheckUDPInActif_Click, SocketUDP_Error and
+// LibSockectErr are in udp_listening.cpp, SocketUDP_DataArrival in udp_reception.cpp,
+// TimerUDP_Timer in udp_drain.cpp, SendMessageUDP and BtnUDPSend_Click in udp_sending.cpp.
+//
+// The rows' boxes live on the dialog's "Réseau" page (src/options/udp_pages.h), a view of the hub
+// that knows nothing of it: the hub reads them through UdpRowSettings (udp_row_settings.h) and
+// tells what to show through its signals, so that it can be driven without any control; what a
+// text is worth as a command comes from above (command_reading.h).
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUdpSocket>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "core/text_cleaning.h"
 #include "udp/command_reading.h"
 #include "udp/datagram_log.h"
+#include "udp/udp_queue.h"
+#include "udp/udp_retry.h"
+#include "udp/udp_row_settings.h"
 
 struct SocketFailure;
 class QNetworkDatagram;
 class QTimer;
-class QUdpSocket;
-
-// The rows' settings as the page holds them at the moment the hub asks.
-class UdpRowSettings {
-public:
-    // A receive row: listen address, port and "Activer" (0 clear, 1 ticked, 2 grey).
-    struct Receive {
-        QString address;
-        QString port;
-        int active = 0;
-    };
-    // A send row: target address, first and second port, test text.
-    struct Send {
-        QString address;
-        QString port;
-        QString portB;
-        QString text;
-    };
-
-    virtual Receive ReceiveRow(int index) const = 0;
-    virtual Send SendRow(int index) const = 0;
-    // The computer's address as the page shows it.
-    virtual QString ComputerAddress() const = 0;
-    // The dialog is on screen: a listen address that is not this computer's gets a box then.
-    virtual bool Shown() const = 0;
-
-protected:
-    ~UdpRowSettings() = default;
-};
 
 class UdpHub : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kRowCount = 9;
-    // The most commands the queue holds; a command arriving beyond it is logged and dropped.
-    static constexpr qsizetype kQueueBound = 1000;
-    // The most memory the queue's texts take together (two bytes a character), bounded as their
-    // number is: a datagram may carry 64 KiB, and a thousand of those would hold over a hundred
-    // megabytes. The suite's commands are a few dozen characters: a thousand of them take a small
-    // part of it.
-    static constexpr qsizetype kQueueBytesBound = 4 * 1024 * 1024;
-    // Naming a command that could have worked, dropped with the queue full, costs the log at most
-    // this many characters a second, the first drop of a run included: a whole line is about a
-    // kilobyte at most, and a flood of such commands all day long stays below the day's bound for
-    // outside input (some 170 MB of its 256). Past it they are treated as any other drop, and the
-    // rows' count line says how many of them could have worked. The works named in a run of drops
-    // are remembered, so that each is named once a run, up to kNamedDropsKept of them.
-    static constexpr qsizetype kNamedDropCharsPerSecond = 2000;
-    static constexpr qsizetype kNamedDropsKept = 4096;
+    static constexpr int kRowCount = UdpRowSettings::kRowCount;
+    // The queue's bounds (udp_queue.h): the most commands it holds and the most memory their
+    // texts take; a command arriving beyond them is logged and dropped. Naming a command that
+    // could have worked, dropped so, costs the log at most kNamedDropCharsPerSecond characters a
+    // second, the first drop of a run included; past it it is treated as any other drop, and the
+    // rows' count line says how many of them could have worked.
+    static constexpr qsizetype kQueueBound = CommandQueue::kBound;
+    static constexpr qsizetype kQueueBytesBound = CommandQueue::kBytesBound;
+    static constexpr qsizetype kNamedDropCharsPerSecond = CommandQueue::kNamedDropCharsPerSecond;
     // The pause after a command that did work (sent something to a server or another program),
     // which lets the suite's programs follow one command at a time. A command that sent nothing
     // takes none: a flood of them would otherwise hold a real command for as many pauses as they
@@ -90,13 +65,14 @@ public:
     // A pause that ends inside a database call's wait is prolonged by this much, until the next
     // command may start. One that ends inside a datagram's handling ends with that handling.
     static constexpr int kPauseRetryMs = 10;
-    // Datagrams are outside text: the log shows one whole up to kLoggedChars, and names it in
-    // the later lines about the same datagram by its first kNamedChars, escaped either way. A
-    // queued command's run is framed by its whole text, up to kLoggedChars too.
-    static constexpr qsizetype kLoggedChars = 1000;
-    static constexpr qsizetype kNamedChars = 80;
-    static QString Logged(const QString& text);
-    static QString Named(const QString& text);
+    // Datagrams are outside text, logged as core/text_cleaning.h's OutsideLine logs it: whole
+    // up to kLoggedChars in their first line, named by their first kNamedChars in the later ones.
+    // A queued command's run is framed by its whole text, up to kLoggedChars too. The hub's names
+    // for them serve those who log what its datagrams carried (the montage driver).
+    static constexpr qsizetype kLoggedChars = OutsideLine::kLoggedChars;
+    static constexpr qsizetype kNamedChars = OutsideLine::kNamedChars;
+    static QString Logged(const QString& text) { return OutsideLine::Logged(text); }
+    static QString Named(const QString& text) { return OutsideLine::Named(text); }
 
     // rows must outlive the hub, or its Retire. runCommand carries out one queued command and
     // returns once done, saying whether it did work (sent something to a server or another
@@ -124,18 +100,13 @@ public:
     // "Envoyer" of a send row: its test text, when the row has an address, a port and a text.
     void BtnUDPSend_Click(int16_t index);
 
-    // The rows' settings changed: the UDP group is to be saved (not while the dialog loads).
-    static void MarkChanged();
     // The name of a socket error number; empty for a number the table does not know.
     static QString LibSockectErr(int32_t number);
 
-    // A receive row stored active that cannot listen at the load is tried again on its own
-    // (udp_retry.cpp), every few seconds at first and then less often, until it listens, the
-    // user ticks, unticks or edits it or another row on its port, or the hub retires. Only what
-    // time may cure is tried again: a port another program holds, an address not yet on this
-    // computer. A port another row of this program listens on, a port that needs a privilege and
-    // any other refusal are not, and the row's reason says so.
-    bool Retrying(int index) const;
+    // A receive row stored active that cannot listen at the load is tried again on its own, as
+    // udp_retry.h says, until it listens, the user ticks, unticks or edits it or another row on
+    // its port, or the hub retires.
+    bool Retrying(int index) const { return retries_.Retrying(index); }
     // The receive rows set active (stored so, or ticked) that do not listen, in row order, with
     // why each does not: in French for the user, with the system's number and text for the log;
     // and whether it is tried again on its own. A row leaves the list once it listens or is
@@ -161,8 +132,8 @@ public:
     void SendFromRow(int16_t index, const QString& address, int32_t port, const QString& text);
     // The commands waiting, oldest first, exactly as received (no two that do the same work), and
     // the memory their texts take.
-    QStringList UdpCommandQueue() const;
-    qsizetype UdpCommandQueueBytes() const { return queueBytes_; }
+    QStringList UdpCommandQueue() const { return queue_.Texts(); }
+    qsizetype UdpCommandQueueBytes() const { return queue_.Bytes(); }
     bool TimerUDPActive() const;
     // Test hook: the pause after a command that did work, shortened for tests that run many
     // commands.
@@ -190,7 +161,7 @@ signals:
     void QueueCleared();
 
 private:
-    // Listening (udp_hub.cpp).
+    // Listening (udp_listening.cpp).
     void Listen(int16_t index, const QString& address, const QString& port);
     void ReportBindFailure(int16_t index, const QString& address, const QString& port,
                            const QString& refusal);
@@ -215,7 +186,9 @@ private:
     class Running {
     public:
         explicit Running(UdpHub& hub) : hub_(hub) { ++hub_.running_; }
-        ~Running();
+        ~Running() {
+            if (--hub_.running_ == 0 && hub_.retired_) hub_.Close();
+        }
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
 
@@ -242,11 +215,12 @@ private:
     void AnswerCheck(const QString& text, const Sender& sender, const DatagramLog::Datagram& log);
     void AppendCommand(const QString& text, const CommandReading& reading,
                        const DatagramLog::Datagram& log);
-    // A command past one of the queue's bounds, named by the bound it met; mayWork: it passed the
-    // checks made before a run, and is named whole in the log once a run of drops, within the
-    // naming's own budget whatever the rows' rate.
-    void RefuseCommand(const QString& text, const QString& work, bool mayWork, const QString& bound,
-                       const DatagramLog::Datagram& log);
+    // A command past one of the queue's bounds (admission says which, and whether it starts a run
+    // of drops); mayWork: it passed the checks made before a run, and is named whole in the log
+    // once a run of drops, within the naming's own budget whatever the rows' rate.
+    void RefuseCommand(const QString& text, const QString& work, bool mayWork,
+                       const CommandQueue::Admission& admission, const DatagramLog::Datagram& log);
+    // The lines about datagrams nobody gets (udp_datagram_lines.cpp): logged with the reason.
     void DropDatagram(const QString& text, const QString& refusal, const DatagramLog::Datagram& log,
                       DatagramLog::Kind kind = DatagramLog::Kind::Dropped);
     // A datagram whose lines were not written is counted under its row (the first of its kind in
@@ -256,31 +230,19 @@ private:
                        const QString& text, const QString& refusal = {}, bool couldWork = false);
     void WriteDatagramCounts();
 
-    // The queue (udp_queue.cpp).
+    // The queue's drain (udp_drain.cpp). The queue's hooks: a queued command is read again as
+    // at its arrival (and taken as unchecked once the hub retired), leaves the list, or leaves as
+    // refused.
+    CommandQueue::Hooks QueueHooks();
+    CommandReading AskCommand(const QString& text);
     void TimerUDP_Timer();
     // A command may start here: not inside a datagram's handling nor a database call's wait.
     bool MayRunCommand() const;
     // Takes, runs and logs the oldest command, then starts the pause after it when it did work.
     void RunNextCommand();
-    // A queued command: its text, the receive row it came to, the work it will do, and whether
-    // the checks that ask the base were made.
-    struct QueuedCommand {
-        QString text;
-        int row = 0;
-        QString work;
-        bool checked = true;
-    };
-    // The command at index leaves the queue, or every one does.
-    QueuedCommand TakeCommand(qsizetype index = 0);
-    void ClearQueue();
-    // The queued commands read before the base could be asked are asked again; those that cannot
-    // work leave the queue, refused as they would have been at their arrival.
-    void RefuseQueuedThatCannotWork();
-    // The same for the one at index: whether it left the queue.
-    bool AskAgain(qsizetype index);
     // The lines of the run of a command refused at once, under the rows' budget, as the row it
     // came to would have logged them.
-    void LogRefusedRun(const QueuedCommand& command, const QStringList& lines);
+    void LogRefusedRun(const CommandQueue::Command& command, const QStringList& lines);
     // The pause after a command is over: the next command, or the end of the drain.
     void CommandPauseOver();
     // The queue is empty, or the program closing: the commands left are logged.
@@ -294,32 +256,24 @@ private:
     void SendFromSocket0(const QString& address, int32_t port, const QString& text);
     void SendToPort(int16_t row, const QString& address, const QString& port, const QString& text);
 
-    // The hub's end (udp_hub.cpp), once Retire was asked and no handler runs any more.
-    void Close();
+    // The hub's end, once Retire was asked and no handler runs any more. Posted from the
+    // outermost handler or from no handler at all: the event loop that runs it has no frame of
+    // the hub left to return to.
+    void Close() {
+        for (QUdpSocket* socket : sockets_) socket->close();
+        deleteLater();
+    }
 
-    // Rows tried again on their own (udp_retry.cpp).
-    struct Retry {
-        bool active = false;
-        QString address;
-        QString port;
-        int tries = 0;
-        int32_t number = 0;  // the last failure
-        QString description;
-        QTimer* timer = nullptr;
-    };
-    // The row failed to listen with failure: it is tried again later (one log line when the
-    // failure is new for it).
+    // The listening side of the rows tried again on their own (udp_listening.cpp; their schedule
+    // and rule are RowRetries'). The row failed to listen with failure, which waiting may cure: it
+    // is tried again later.
     void KeepTrying(int16_t index, const QString& address, const QString& port,
                     const SocketFailure& failure);
     void TryAgain(int16_t index);
-    void StopTrying(int16_t index);
-    // Whether waiting may let the row listen: its port is held by another program, or its address
-    // is not on this computer yet.
     bool TimeMayCure(int16_t index, const SocketFailure& failure, const QString& address,
                      const QString& port) const;
     // The row stored active, refused with failure, is not tried again: at the load, after its
-    // tries (wasTried), or once the user changed receive row changedRow on its port. The log says
-    // why, and so does the row's reason from then on.
+    // tries (wasTried), or once the user changed receive row changedRow on its port.
     void LeaveUntried(int16_t index, const QString& address, const QString& port,
                       const SocketFailure& failure, bool wasTried = false, int changedRow = -1);
     // The user changed receive row index: the rows tried again on its port are tried no more.
@@ -331,24 +285,12 @@ private:
     std::function<bool(const QString&)> runCommand_;
     CommandReader readCommand_;
     std::array<QUdpSocket*, kRowCount> sockets_{};
-    QList<QueuedCommand> queue_;
-    // The works waiting, each with the text that brought it, to tell a copy of a command still
-    // waiting; what their texts take; how many were not checked.
-    QHash<QString, QString> waiting_;
-    qsizetype queueBytes_ = 0;
-    qsizetype unchecked_ = 0;
+    CommandQueue queue_;
     QTimer* timerUDP_ = nullptr;
     // The pause after a command (none after one that did no work); the drain is busy until it
     // ends.
     QTimer* pauseTimer_ = nullptr;
     bool queueBusy_ = false;
-    // Commands are being dropped, the queue being full; the run of drops ends once the queue is
-    // down to half its bounds. The works of the dropped commands that could have worked that the
-    // log has named whole in the run, by their hashes (at most kNamedDropsKept), and the budget
-    // of those lines.
-    bool dropping_ = false;
-    QSet<size_t> namedDrops_;
-    SecondBudget namingBudget_{kNamedDropCharsPerSecond};
     // Depth of datagram handling in progress: a drain never starts inside it.
     int receiving_ = 0;
     // A step of the drain (its start at a tick, the next command at the end of a pause) that came
@@ -374,7 +316,7 @@ private:
     // event (which would close the socket).
     bool ownCall_ = false;
     int commandPauseMs_ = kCommandPauseMs;
-    std::array<Retry, kRowCount> retries_{};
+    RowRetries retries_;
     // The rows set active that do not listen, and why.
     struct Refused {
         bool active = false;
@@ -383,7 +325,4 @@ private:
         QString logWhy;
     };
     std::array<Refused, kRowCount> refused_{};
-    // Why a row stored active that does not listen is not tried again, in French, as its reason
-    // ends; empty for the others. The user's change of the row or its listening clears it.
-    std::array<QString, kRowCount> notTriedAgain_{};
 };

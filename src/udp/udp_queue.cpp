@@ -1,242 +1,101 @@
-// The command queue's drain: one tick of the queue timer runs the waiting commands one at a time,
-// oldest first, each that did work followed by a pause from the event loop (datagrams keep
-// arriving, checks keep being answered), until the queue is empty or the program closes. A command
-// refused at once has the next one start at the event loop's next turn, and the lines of its run,
-// held until then, go under the receive rows' budget: anyone may send such commands as fast as they
-// like. A command queued before the base could be asked is asked before it runs: one that cannot
-// work leaves without a run, many in a turn.
-#include <QTimer>
+// The command queue of udp_queue.h.
+#include "udp/udp_queue.h"
+
 #include <utility>
 
-#include "core/error_reporter.h"
-#include "core/log_writer.h"
-#include "database/db_call.h"
-#include "state/program_state.h"
-#include "system/ticks.h"
-#include "udp/udp_hub.h"
+CommandQueue::CommandQueue(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-namespace {
-
-const QString kLabel = QStringLiteral("FrmSetup:TimerUDP_Timer");
-
-// The command whole, as far as the log shows outside text: a command's own line says what it was,
-// a "<SoundFile:" path and all.
-QString Processing(const QString& command, const char* step) {
-    return QStringLiteral("Processing: ") + UdpHub::Logged(command) + QLatin1String(step);
+CommandQueue::Admission CommandQueue::Offer(const QString& text, const CommandReading& reading,
+                                            int row) {
+    const QString work = WorkOf(text, reading);
+    // A program that repeats a command it thinks unanswered would fill the queue with copies, and
+    // the command would run as many times; so would texts that differ in what the command does
+    // not read (letter case, blanks, other tokens). The one running is not waiting: a copy of it
+    // is queued once, since what it publishes may have changed since it started.
+    if (const auto waiting = waiting_.constFind(work); waiting != waiting_.cend()) {
+        return {Admission::Outcome::Copy, *waiting, {}, false};
+    }
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    const bool mayWork = reading.outlook == CommandReading::Outlook::MayWork;
+    const auto full = [&] { return commands_.size() >= kBound || bytes_ + bytes > kBytesBound; };
+    if (mayWork && full()) RefuseThoseThatCannotWork();
+    if (full()) {
+        const QString bound = commands_.size() >= kBound
+                                  ? QStringLiteral("%1 commands").arg(kBound)
+                                  : QStringLiteral("%1 bytes").arg(kBytesBound);
+        return {Admission::Outcome::Full, {}, bound, !std::exchange(dropping_, true)};
+    }
+    const bool checked = reading.outlook != CommandReading::Outlook::Unchecked;
+    commands_.append(Command{text, row, work, checked});
+    waiting_.insert(work, text);
+    bytes_ += bytes;
+    if (!checked) ++unchecked_;
+    return {};
 }
 
-}  // namespace
-
-void UdpHub::TimerUDP_Timer() {
-    if (retired_) return;
-    const Running running(*this);
-    if (Program.ProgramClosing) {
-        timerUDP_->stop();
-        LogCommandsLeft();
-        return;
-    }
-    if (queueBusy_) return;
-    // A tick owed from before the queue emptied finds nothing to run.
-    if (queue_.isEmpty()) {
-        timerUDP_->stop();
-        return;
-    }
-    if (!MayRunCommand()) {
-        if (receiving_ > 0) heldStep_ = DrainStep::Start;
-        return;
-    }
-    // Commands wait until the main window has opened the station database.
-    if (!Program.FrmMainLoaded) return;
-
-    queueBusy_ = true;
-    timerUDP_->stop();
-    RunNextCommand();
+bool CommandQueue::NameDrop(const QString& work, qsizetype chars, int64_t now) {
+    const size_t hash = qHash(work);
+    if (namedDrops_.contains(hash) || !namingBudget_.Spend(now, chars)) return false;
+    // Past the names kept, a work may be named again in the same run: the budget still holds.
+    if (namedDrops_.size() < kNamedDropsKept) namedDrops_.insert(hash);
+    return true;
 }
 
-bool UdpHub::MayRunCommand() const {
-    // Inside the handling of a datagram (its reply or its error report lets events run), a
-    // command would hold up the reading of that socket.
-    if (receiving_ > 0) return false;
-    // A database call waiting for a lock lets events run: a command started there would have its
-    // own calls refused.
-    return !Lib_Data_BTrieve::CallInProgress();
-}
-
-QStringList UdpHub::UdpCommandQueue() const {
+QStringList CommandQueue::Texts() const {
     QStringList texts;
-    texts.reserve(queue_.size());
-    for (const QueuedCommand& command : queue_) texts.append(command.text);
+    texts.reserve(commands_.size());
+    for (const Command& command : commands_) texts.append(command.text);
     return texts;
 }
 
-UdpHub::QueuedCommand UdpHub::TakeCommand(qsizetype index) {
-    QueuedCommand command = queue_.takeAt(index);
+CommandQueue::Command CommandQueue::Take(qsizetype index) {
+    Command command = commands_.takeAt(index);
     waiting_.remove(command.work);
-    queueBytes_ -= command.text.size() * qsizetype(sizeof(QChar));
+    bytes_ -= command.text.size() * qsizetype(sizeof(QChar));
     if (!command.checked) --unchecked_;
     // A queue that keeps at its bound, one command leaving as another comes, is one run of drops.
-    if (queue_.size() <= kQueueBound / 2 && queueBytes_ <= kQueueBytesBound / 2) {
+    if (commands_.size() <= kBound / 2 && bytes_ <= kBytesBound / 2) {
         dropping_ = false;
         namedDrops_.clear();
     }
-    Lib_Public::TrapStep(kLabel, [&] { emit CommandTaken(int(index)); });
+    if (hooks_.left) hooks_.left(index);
     return command;
 }
 
-void UdpHub::ClearQueue() {
-    queue_.clear();
+void CommandQueue::Clear() {
+    commands_.clear();
     waiting_.clear();
-    queueBytes_ = 0;
+    bytes_ = 0;
     unchecked_ = 0;
     dropping_ = false;
     namedDrops_.clear();
 }
 
-void UdpHub::RefuseQueuedThatCannotWork() {
-    for (qsizetype index = 0; unchecked_ > 0 && index < queue_.size();) {
-        if (queue_[index].checked || !AskAgain(index)) ++index;
+void CommandQueue::RefuseThoseThatCannotWork() {
+    for (qsizetype index = 0; unchecked_ > 0 && index < commands_.size();) {
+        if (commands_[index].checked || !AskAgain(index)) ++index;
     }
 }
 
-bool UdpHub::AskAgain(qsizetype index) {
-    const QString text = queue_[index].text;
-    CommandReading reading = CommandReading::ByText(text);
-    Lib_Public::TrapStep(kLabel, [&] {
-        if (readCommand_) reading = readCommand_(text);
-    });
-    // A failure's report may have let events run: the command may be gone, or the hub.
-    if (retired_ || index >= queue_.size() || queue_[index].text != text) return false;
+bool CommandQueue::AskAgain(qsizetype index) {
+    const QString text = commands_[index].text;
+    const CommandReading reading = hooks_.ask ? hooks_.ask(text) : CommandReading::ByText(text);
+    // The reading may have let events run: the command may be gone.
+    if (index >= commands_.size() || commands_[index].text != text) return false;
     switch (reading.outlook) {
         case CommandReading::Outlook::Unchecked: return false;
         case CommandReading::Outlook::MayWork:
-            queue_[index].checked = true;
+            commands_[index].checked = true;
             --unchecked_;
             return false;
         case CommandReading::Outlook::NotACommand:
         case CommandReading::Outlook::CannotWork: break;
     }
-    const QueuedCommand refused = TakeCommand(index);
-    const QString why = reading.outlook == CommandReading::Outlook::CannotWork
-                            ? reading.why
-                            : QStringLiteral("not a command of this program");
-    DropDatagram(refused.text, why, datagramLog_.Begin(refused.row, GetTickCountMs()),
-                 DatagramLog::Kind::Refused);
+    const Command refused = Take(index);
+    if (hooks_.refused) {
+        hooks_.refused(refused, reading.outlook == CommandReading::Outlook::CannotWork
+                                    ? reading.why
+                                    : QStringLiteral("not a command of this program"));
+    }
     return true;
-}
-
-void UdpHub::RunNextCommand() {
-    // Commands read before the base could be asked are asked now, many in a turn: those that
-    // cannot work leave without a run, and without taking a turn of the event loop each.
-    for (int asked = 0; !queue_.isEmpty() && !queue_.first().checked; ++asked) {
-        if (asked == kAskedPerTurn) {
-            pauseTimer_->start(0);
-            return;
-        }
-        if (!AskAgain(0) && (queue_.isEmpty() || !queue_.first().checked)) break;
-    }
-    if (retired_) {
-        queueBusy_ = false;
-        return;
-    }
-    if (queue_.isEmpty()) {
-        EndDrain();
-        return;
-    }
-    const QueuedCommand command = TakeCommand();
-    // A command whose run failed may have done part of its work: it is paused after, and its lines
-    // are written whole.
-    bool worked = true;
-    {
-        Lib_Public::HeldRun run;
-        Lib_Public::TrapStep(kLabel, [&] {
-            Lib_Public::TraceLogEncadre(-1, -1, -1, Processing(command.text, ": Start"));
-        });
-        Lib_Public::TrapStep(kLabel, [&] { worked = runCommand_(command.text); });
-        // A run that sent nothing says that it takes no pause: the next command starts at once.
-        Lib_Public::TrapStep(kLabel, [&] {
-            Lib_Public::TraceLogEncadre(
-                -1, -1, -1,
-                Processing(command.text, worked ? ": End" : ": End: nothing sent, no pause"));
-        });
-        // A run that the program's close or the dialog's unload came into is written whole, as
-        // the run ends.
-        if (!worked && !retired_ && !Program.ProgramClosing) {
-            Lib_Public::TrapStep(kLabel, [&] { LogRefusedRun(command, run.Take()); });
-        }
-    }
-    // The command let events run: the dialog may have unloaded meanwhile, and the hub's Retire
-    // has then logged the commands left.
-    if (retired_) {
-        queueBusy_ = false;
-        return;
-    }
-    if (Program.ProgramClosing) {
-        EndDrain();
-        return;
-    }
-    // The pause runs from the event loop, not in a wait of its own: a box whose loop the drain
-    // started in (the quit question, say) takes its answer there, before the next command. Without
-    // a pause the next command still waits for the loop's next turn, which reads the datagrams
-    // that came meanwhile.
-    pauseTimer_->start(worked ? commandPauseMs_ : 0);
-}
-
-// The run's lines are written whole while the rows' budget allows, like a datagram's; past it, the
-// run is counted under its row in the count line of refused commands, named by its command.
-void UdpHub::LogRefusedRun(const QueuedCommand& command, const QStringList& lines) {
-    const DatagramLog::Datagram log = datagramLog_.Begin(command.row, GetTickCountMs());
-    datagramLog_.Stamped(log, lines);
-    CountDatagram(log, DatagramLog::Kind::Refused, command.text);
-}
-
-void UdpHub::CommandPauseOver() {
-    if (retired_) return;
-    const Running running(*this);
-    if (!queue_.isEmpty() && !Program.ProgramClosing) {
-        if (receiving_ > 0) {
-            heldStep_ = DrainStep::PauseEnd;
-            return;
-        }
-        if (!MayRunCommand()) {
-            pauseTimer_->start(kPauseRetryMs);
-            return;
-        }
-        RunNextCommand();
-        return;
-    }
-    EndDrain();
-}
-
-void UdpHub::PostHeldStep() {
-    if (receiving_ > 0 || heldStep_ == DrainStep::None) return;
-    // Posted events go before the sockets' notices at each turn of the loop. A second post finds
-    // the step taken.
-    QTimer::singleShot(0, this, [this] {
-        switch (std::exchange(heldStep_, DrainStep::None)) {
-            case DrainStep::None: break;
-            // The tick is owed only while commands wait for one.
-            case DrainStep::Start:
-                if (timerUDP_->isActive()) TimerUDP_Timer();
-                break;
-            case DrainStep::PauseEnd: CommandPauseOver(); break;
-        }
-    });
-}
-
-void UdpHub::EndDrain() {
-    timerUDP_->stop();
-    queueBusy_ = false;
-    if (Program.ProgramClosing) LogCommandsLeft();
-}
-
-void UdpHub::LogCommandsLeft() {
-    // They will not run: the log keeps them, so that none is lost without a trace.
-    for (const QueuedCommand& command : std::as_const(queue_)) {
-        Lib_Public::TrapStep(kLabel, [&] {
-            Lib_Public::TraceLog(QStringLiteral("UDP: Not processed, the program is closing: ") +
-                                 Named(command.text));
-        });
-    }
-    ClearQueue();
-    emit QueueCleared();
 }

@@ -7,7 +7,9 @@
 // loop's turn, and nothing on the way of a datagram takes one of its own. A slice answers its
 // checks before it reads its commands, whose reading may look into the base, a base on a server
 // that may be slow to answer. What the rows log of their datagrams shares one budget for all the
-// rows (datagram_log.h), and so do the lines of the commands refused at once when they run.
+// rows (datagram_log.h), and so do the lines of the commands refused at once when they run. The
+// dialog's SocketUDP_DataArrival is here; CheckUDPInActif_Click and SocketUDP_Error are in
+// udp_listening.cpp, TimerUDP_Timer in udp_drain.cpp, SendMessageUDP in udp_sending.cpp.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -94,8 +96,8 @@ QString AnnounceRefusal(const QString& text, const Sender& from, bool rowOnLoopb
     const int32_t port =
         UdpValues::LongOf(Lib_Public::ExtraireBalise(text, QStringLiteral("<Port:")));
     if (!SameAddress(address, sender) || port != from.port) {
-        return QStringLiteral("it names ") + UdpHub::Named(address) + u':' + QString::number(port) +
-               QStringLiteral(", not its sender ") + SenderText(from);
+        return QStringLiteral("it names ") + OutsideLine::Named(address) + u':' +
+               QString::number(port) + QStringLiteral(", not its sender ") + SenderText(from);
     }
     if (!Lib_Systeme::UdpSocketOwnedBy(sender, from.port, MontageLink.MontageProcessId)) {
         return QStringLiteral("sender ") + SenderText(from) +
@@ -270,40 +272,6 @@ void UdpHub::SocketUDP_DataArrival(int16_t index, const QString& text, const Sen
     }
 }
 
-// A datagram that nobody gets: logged with the reason, and never queued. Its arrival line just
-// showed it whole; a flood of junk must not have the log take each one twice.
-void UdpHub::DropDatagram(const QString& text, const QString& refusal,
-                          const DatagramLog::Datagram& log, DatagramLog::Kind kind) {
-    Lib_Public::TrapStep(kLabel, [&] {
-        if (log.writes) {
-            datagramLog_.Line(log, QStringLiteral("UDP: Dropped: ") + Named(text) +
-                                       QStringLiteral(" |") + refusal);
-        }
-        CountDatagram(log, kind, text, refusal);
-    });
-}
-
-void UdpHub::CountDatagram(const DatagramLog::Datagram& log, DatagramLog::Kind kind,
-                           const QString& text, const QString& refusal, bool couldWork) {
-    if (log.writes) return;
-    datagramLog_.Counted(
-        log, kind,
-        [&] {
-            return refusal.isEmpty() ? Named(text) : Named(text) + QStringLiteral(" |") + refusal;
-        },
-        couldWork);
-    if (!countTimer_->isActive()) countTimer_->start(int(DatagramLog::kSecondMs));
-}
-
-// The counts of the seconds over are written; the timer looks again when the next one ends.
-void UdpHub::WriteDatagramCounts() {
-    if (retired_) return;
-    const Running running(*this);
-    int64_t next = -1;
-    Lib_Public::TrapStep(kLabel, [&] { next = datagramLog_.WriteOver(GetTickCountMs()); });
-    if (next >= 0) countTimer_->start(int(std::max<int64_t>(next, 1)));
-}
-
 void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
                          const DatagramLog::Datagram& log) {
     QString address;
@@ -352,39 +320,21 @@ void UdpHub::AnswerCheck(const QString& text, const Sender& sender,
 void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
                            const DatagramLog::Datagram& log) {
     if (retired_) return;
-    const QString work = reading.work.isEmpty() ? text : reading.work;
-    // A program that repeats a command it thinks unanswered would fill the queue with copies, and
-    // the command would run as many times; so would texts that differ in what the command does
-    // not read (letter case, blanks, other tokens). The one running is not waiting: a copy of it
-    // is queued once, since what it publishes may have changed since it started.
-    if (const auto waiting = waiting_.constFind(work); waiting != waiting_.cend()) {
-        DropDatagram(text,
-                     QStringLiteral("a copy of a command waiting in the queue: ") + Named(*waiting),
-                     log, DatagramLog::Kind::Copy);
-        return;
-    }
-    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
-    const bool mayWork = reading.outlook == CommandReading::Outlook::MayWork;
-    const auto full = [&] {
-        return queue_.size() >= kQueueBound || queueBytes_ + bytes > kQueueBytesBound;
-    };
-    // A command that can work takes the place of those queued before the base could be asked
-    // that, asked now, cannot.
-    if (mayWork && full()) RefuseQueuedThatCannotWork();
-    if (queue_.size() >= kQueueBound) {
-        RefuseCommand(text, work, mayWork, QStringLiteral("%1 commands").arg(kQueueBound), log);
-        return;
-    }
-    if (queueBytes_ + bytes > kQueueBytesBound) {
-        RefuseCommand(text, work, mayWork, QStringLiteral("%1 bytes").arg(kQueueBytesBound), log);
-        return;
+    const CommandQueue::Admission admission = queue_.Offer(text, reading, log.row);
+    switch (admission.outcome) {
+        case CommandQueue::Admission::Outcome::Copy:
+            DropDatagram(text,
+                         QStringLiteral("a copy of a command waiting in the queue: ") +
+                             Named(admission.waiting),
+                         log, DatagramLog::Kind::Copy);
+            return;
+        case CommandQueue::Admission::Outcome::Full:
+            RefuseCommand(text, CommandQueue::WorkOf(text, reading),
+                          reading.outlook == CommandReading::Outlook::MayWork, admission, log);
+            return;
+        case CommandQueue::Admission::Outcome::Queued: break;
     }
     CountDatagram(log, DatagramLog::Kind::Command, text);
-    const bool checked = reading.outlook != CommandReading::Outlook::Unchecked;
-    queue_.append(QueuedCommand{text, log.row, work, checked});
-    waiting_.insert(work, text);
-    queueBytes_ += bytes;
-    if (!checked) ++unchecked_;
     emit CommandQueued(text);
     // Started only when off: restarting it at every command would put its tick off for ever
     // while commands keep coming.
@@ -398,17 +348,18 @@ void UdpHub::AppendCommand(const QString& text, const CommandReading& reading,
 // can say so. Past that budget it is written by its start or counted as any other drop is, and
 // the count line says how many could have worked.
 void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWork,
-                           const QString& bound, const DatagramLog::Datagram& log) {
+                           const CommandQueue::Admission& admission,
+                           const DatagramLog::Datagram& log) {
     const auto line = [&](const QString& shown) {
-        return QStringLiteral("UDP: Queue full (") + bound + QStringLiteral("): dropped: ") + shown;
+        return QStringLiteral("UDP: Queue full (") + admission.bound +
+               QStringLiteral("): dropped: ") + shown;
     };
-    const size_t hash = qHash(work);
     QString whole;
-    if (mayWork && !namedDrops_.contains(hash)) {
+    if (mayWork) {
         whole = line(Logged(text));
-        if (!namingBudget_.Spend(GetTickCountMs(), whole.size())) whole.clear();
+        if (!queue_.NameDrop(work, whole.size(), GetTickCountMs())) whole.clear();
     }
-    if (!dropping_) {
+    if (admission.firstDrop) {
         datagramLog_.Line(log, whole.isEmpty() ? line(Named(text)) : whole,
                           DatagramLog::Past::Incident);
     } else if (!whole.isEmpty()) {
@@ -417,6 +368,4 @@ void UdpHub::RefuseCommand(const QString& text, const QString& work, bool mayWor
         if (log.writes) datagramLog_.Line(log, line(Named(text)));
         CountDatagram(log, DatagramLog::Kind::QueueFull, text, {}, mayWork);
     }
-    if (!whole.isEmpty() && namedDrops_.size() < kNamedDropsKept) namedDrops_.insert(hash);
-    dropping_ = true;
 }

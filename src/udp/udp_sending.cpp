@@ -1,6 +1,8 @@
 // Sending from the options dialog: a text to a send row's first and second port, the rows' test
 // button, and the one way out of the hub, socket 0 (also the sender of the checks' replies). A
-// send row may name a computer rather than give its address: the name is looked up.
+// send row may name a computer rather than give its address: the name is looked up. The dialog's
+// SendMessageUDP and BtnUDPSend_Click are here (FrmSetup::SendMessageUDP, frm_setup.cpp, hands
+// over to the first); the hub's other procedures are named in udp_hub.h.
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QObject>
@@ -71,7 +73,7 @@ QString AddressOf(const QString& address) {
     QHostAddress literal;
     if (literal.setAddress(address) || BlankText::IsBlank(address)) return address;
     const int32_t notFound = UdpErrors::NumberOf(QAbstractSocket::HostNotFoundError);
-    const QString named = QStringLiteral("Host not found: ") + UdpHub::Named(address);
+    const QString named = QStringLiteral("Host not found: ") + OutsideLine::Named(address);
     // An answer that comes after the wait is given up on finds neither the context nor the wait.
     QObject context;
     auto found = std::make_shared<std::optional<QHostInfo>>();

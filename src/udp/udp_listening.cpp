@@ -1,8 +1,10 @@
-// The UDP hub of udp_hub.h: its receive sockets and queue timer, the "Activer" box of a receive
-// row binding or closing the row's socket, what a row that cannot listen shows and logs (the box
-// is unticked: it says whether the row listens), and the socket error event.
-#include "udp/udp_hub.h"
-
+// The UDP hub of udp_hub.h, built: its receive sockets, the queue and its timers, its end; the
+// "Activer" box of a receive row binding or closing the row's socket; what a row that cannot
+// listen shows and logs (the box is unticked: it says whether the row listens); the binding of the
+// rows tried again on their own (RowRetries keeps their schedule); and the socket error event.
+// The dialog's CheckUDPInActif_Click, SocketUDP_Error and LibSockectErr are here;
+// SocketUDP_DataArrival is in udp_reception.cpp, TimerUDP_Timer in udp_drain.cpp, SendMessageUDP
+// and BtnUDPSend_Click in udp_sending.cpp.
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
@@ -19,6 +21,7 @@
 #include "state/program_state.h"
 #include "state/settings_state.h"
 #include "system/ticks.h"
+#include "udp/udp_hub.h"
 #include "udp/udp_values.h"
 
 namespace {
@@ -45,7 +48,7 @@ const NoRows kNoRows;
 
 // A row's address and port as the log shows them: they may come from a file anyone wrote.
 QString Endpoint(const QString& address, const QString& port) {
-    return UdpHub::Named(address) + u':' + UdpHub::Named(port);
+    return OutsideLine::Named(address) + u':' + OutsideLine::Named(port);
 }
 
 // What the user reads when a receive row does not listen, why being the reason in French.
@@ -59,21 +62,15 @@ QString NotListening(int16_t index, const QString& address, const QString& port,
 
 }  // namespace
 
-QString UdpHub::Logged(const QString& text) {
-    return Lib_Public::OutsideText(text, kLoggedChars);
-}
-
-QString UdpHub::Named(const QString& text) {
-    return Lib_Public::OutsideText(text, kNamedChars);
-}
-
 UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> runCommand,
                CommandReader readCommand, QObject* parent)
     : QObject(parent),
       rows_(&rows),
       runCommand_(std::move(runCommand)),
       readCommand_(std::move(readCommand)),
-      readBuffer_(kReadBufferSize, Qt::Uninitialized) {
+      queue_(QueueHooks()),
+      readBuffer_(kReadBufferSize, Qt::Uninitialized),
+      retries_(*this, [this](int16_t index) { TryAgain(index); }) {
     setObjectName(QStringLiteral("UdpHub"));
     for (int i = 0; i < kRowCount; ++i) {
         const auto index = int16_t(i);
@@ -104,10 +101,6 @@ UdpHub::UdpHub(const UdpRowSettings& rows, std::function<bool(const QString&)> r
     connect(countTimer_, &QTimer::timeout, this, [this] { WriteDatagramCounts(); });
 }
 
-UdpHub::Running::~Running() {
-    if (--hub_.running_ == 0 && hub_.retired_) hub_.Close();
-}
-
 void UdpHub::Retire() {
     if (retired_) return;
     retired_ = true;
@@ -116,7 +109,7 @@ void UdpHub::Retire() {
     timerUDP_->stop();
     pauseTimer_->stop();
     countTimer_->stop();
-    for (int i = 0; i < kRowCount; ++i) StopTrying(int16_t(i));
+    retries_.StopAll();
     // No datagram comes any more: what was only counted of them, and the repeats of the faults
     // they caused, go into the log now.
     Lib_Public::TrapStep(QStringLiteral("FrmSetup:SocketUDP_DataArrival"),
@@ -126,25 +119,14 @@ void UdpHub::Retire() {
     if (running_ == 0) Close();
 }
 
-void UdpHub::Close() {
-    for (QUdpSocket* socket : sockets_) socket->close();
-    // Posted from the outermost handler or from no handler at all: the event loop that runs it
-    // has no frame of the hub left to return to.
-    deleteLater();
-}
-
-void UdpHub::MarkChanged() {
-    if (!Settings.SetupLoading) Settings.SettingsDirtyFlags.Udp = true;
-}
-
 void UdpHub::CheckUDPInActif_Click(int16_t index) {
     if (retired_) return;
     const Running running(*this);
     // The user's tick is the setting of the row, and of its port, from now on: no row tried
     // again on that port takes it behind the user's back. The load's own ticks change nothing.
     if (!Settings.SetupLoading) EndTriesOnPortOf(index);
-    StopTrying(index);
-    notTriedAgain_[size_t(index)].clear();
+    retries_.Stop(index);
+    retries_.ClearClause(index);
     Lib_Public::TrapStep(kClickLabel, [&] {
         const UdpRowSettings::Receive row = rows_->ReceiveRow(index);
         if (row.active != 1) {
@@ -167,7 +149,7 @@ void UdpHub::CheckUDPInActif_Click(int16_t index) {
             Listen(index, row.address, row.port);
         }
     });
-    MarkChanged();
+    UdpRowSettings::MarkChanged();
 }
 
 void UdpHub::Listen(int16_t index, const QString& address, const QString& port) {
@@ -219,8 +201,80 @@ void UdpHub::Listen(int16_t index, const QString& address, const QString& port) 
         return;
     }
     NoteListens(index);
-    notTriedAgain_[size_t(index)].clear();
+    retries_.ClearClause(index);
     emit ListenLocked(index, true);
+}
+
+void UdpHub::RowEdited(int16_t index) {
+    if (retired_) return;
+    EndTriesOnPortOf(index);
+    retries_.Stop(index);
+    retries_.ClearClause(index);
+}
+
+bool UdpHub::TimeMayCure(int16_t index, const SocketFailure& failure, const QString& address,
+                         const QString& port) const {
+    return RowRetries::TimeMayCure(failure, address, RowHolding(index, port));
+}
+
+void UdpHub::KeepTrying(int16_t index, const QString& address, const QString& port,
+                        const SocketFailure& failure) {
+    NoteRefused(index, address, port, WhyNotListening(index, failure, address, port),
+                QString::number(failure.number) + u' ' + failure.description);
+    retries_.KeepTrying(index, address, port, failure);
+}
+
+void UdpHub::LeaveUntried(int16_t index, const QString& address, const QString& port,
+                          const SocketFailure& failure, bool wasTried, int changedRow) {
+    retries_.LeaveUntried(index, address, port, failure,
+                          {wasTried, changedRow, RowHolding(index, port)});
+    // The reception's account says by itself that the row is not tried again.
+    NoteRefused(index, address, port, WhyNotListening(index, failure, address, port),
+                QString::number(failure.number) + u' ' + failure.description);
+}
+
+void UdpHub::EndTriesOnPortOf(int16_t index) {
+    QList<quint16> ports{RowRetries::PortNumber(rows_->ReceiveRow(index).port)};
+    if (retries_.Retrying(index)) ports << RowRetries::PortNumber(retries_.Row(index).port);
+    const QUdpSocket* own = sockets_[size_t(index)];
+    if (own->state() == QAbstractSocket::BoundState) ports << own->localPort();
+    retries_.EndOnPorts(index, ports, [&](int16_t row, const RowRetries::Tried& tried) {
+        LeaveUntried(row, tried.address, tried.port, tried.failure, true, index);
+        emit ListenRefused(row, Refusal(row, tried.failure, tried.address, tried.port));
+    });
+}
+
+void UdpHub::TryAgain(int16_t index) {
+    if (retired_ || !retries_.Retrying(index)) return;
+    if (Program.ProgramClosing) {
+        retries_.Stop(index);
+        return;
+    }
+    const Running running(*this);
+    // Copies: the row's tries may end below.
+    const RowRetries::Tried tried = retries_.Row(index);
+    retries_.Try(index);
+    sockets_[size_t(index)]->close();
+    try {
+        BindRow(index, tried.address, tried.port);
+    } catch (const SocketFailure& failure) {
+        if (!TimeMayCure(index, failure, tried.address, tried.port)) {
+            LeaveUntried(index, tried.address, tried.port, failure, true);
+            emit ListenRefused(index, Refusal(index, failure, tried.address, tried.port));
+            return;
+        }
+        KeepTrying(index, tried.address, tried.port, failure);
+        // The row's tick says the new reason.
+        if (failure.number != tried.failure.number ||
+            failure.description != tried.failure.description) {
+            emit ListenRefused(index, Refusal(index, failure, tried.address, tried.port));
+        }
+        return;
+    }
+    retries_.Listens(index);
+    NoteListens(index);
+    emit ListenLocked(index, true);
+    emit ListensAgain(index);
 }
 
 int UdpHub::RowHolding(int16_t index, const QString& port) const {
@@ -270,7 +324,7 @@ QString UdpHub::Refusal(int16_t index, const SocketFailure& failure, const QStri
                         const QString& port) const {
     return NotListening(
         index, address, port,
-        WhyNotListening(index, failure, address, port) + notTriedAgain_[size_t(index)]);
+        WhyNotListening(index, failure, address, port) + retries_.UntriedClause(index));
 }
 
 void UdpHub::RefuseListening(int16_t index, const QString& refusal, bool tell) {
