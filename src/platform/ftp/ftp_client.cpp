@@ -147,12 +147,7 @@ FtpLogin FtpClient::Login() const {
 }
 
 void FtpClient::Prepare(FtpSession& s, const FtpLogin& login) {
-    s.server = login.server;
-    s.port = login.port;
-    s.timeout = login.timeout;
-    s.user = login.user.toUtf8();
-    s.password = login.password.toUtf8();
-    s.passive = login.passive;
+    s.login = login;
     s.journal = journal_;
     s.serverKey = login.Key();
     s.cancel = false;
