@@ -20,7 +20,6 @@
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
-#include "platform/ftp/ftp_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/one_file_name.h"
@@ -143,7 +142,7 @@ std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port,
                                 record.Text(E::FtpPassiveMode) == QLatin1String("O"),
                                 Whole(record.Text(E::SecondFtpNumber))};
             if (login.server != server || login.port != port || login.user != user) return true;
-            if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
+            login.timeout = Lib_UL::TimeoutSecondsUL(login.timeout);
             Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key() +
                                          QLatin1Char(' ') +
                                          BlankText::Trim(record.Text(E::EmissionCode)),
@@ -266,7 +265,8 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     });
 
     const int64_t start = GetTickCountMs();
-    const int32_t result = Program.DevEnvironmentRun ? 0 : Lib_UL::StageUL(slot_, local, remotePath);
+    const int32_t result =
+        Program.DevEnvironmentRun ? 0 : Lib_UL::StageUL(slot_, local, remotePath);
     const int64_t duration = GetTickCountMs() - start;
     if (result > 0) {
         TransferFailed(result,
@@ -440,7 +440,8 @@ bool FtpPublication::Finish() {
         // The panel keeps a failure after the disconnect: a publication that failed must not
         // pass unseen, nor read as the disconnect's own outcome.
         QString kept;
-        if (failed_) kept = failure_.isEmpty() ? QStringLiteral("Echec de la publication") : failure_;
+        if (failed_)
+            kept = failure_.isEmpty() ? QStringLiteral("Echec de la publication") : failure_;
         Lib_UL::ShowIdleUL(slot_, kept);
     });
     return !failed_;

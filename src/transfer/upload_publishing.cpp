@@ -18,6 +18,10 @@ Net::FtpClient& Ftp(int16_t noUL) {
 
 }  // namespace
 
+int32_t TimeoutSecondsUL(int32_t timeout) {
+    return timeout > 0 ? timeout : Net::FtpClient::kDefaultTimeoutSeconds;
+}
+
 void SetPublishes(int16_t noUL, const QString& what) {
     Ftp(noUL).Publishes = what;
 }

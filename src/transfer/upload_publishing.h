@@ -3,6 +3,7 @@
 // placed together or discarded, the repairs of what earlier runs left on the servers, and the
 // panel's words for the publication's state. A publication reaches the component through these
 // alone. Each takes the slot's number (0 to 4); a slot without a panel throws std::runtime_error.
+// All are in upload_publishing.cpp; the slots' other procedures: upload_slot.h.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,9 @@
 namespace Lib_UL {
 
 // --- The account and the component's words ---
+// The time-out a slot's component works with for an account's timeout (seconds; 0 or less: the
+// usual bound).
+int32_t TimeoutSecondsUL(int32_t timeout);
 // What the sets sent from now on publish, in the caller's words (FtpClient::Publishes).
 void SetPublishes(int16_t noUL, const QString& what);
 QString ServerOf(int16_t noUL);

@@ -130,7 +130,7 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                         SeenText(e.aside, aside) + QStringLiteral(": ") + Holds(e.final, final),
                     {}};
         }
-        if (e.step == FtpStep::SettingAside && final.Holds(e.earlierSize) &&
+        if (e.step == FtpState::SettingAside && final.Holds(e.earlierSize) &&
             aside.kind != FtpSeen::File) {
             return {true,
                     FtpLeft::Earlier,
@@ -141,8 +141,8 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
     // The new file of a set that failed may hold the name, whole or as the server cut it: the
     // earlier one takes it back.
     const bool ours =
-        e.step != FtpStep::SettingAside &&
-        (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
+        e.step != FtpState::SettingAside && e.step != FtpState::SetAside &&
+        (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpState::Placed));
     // The earlier file set aside (by the server's word) can only have left its aside name by a
     // put-back: where nothing stands there any more and the name holds a file of its size, that
     // put-back was done, though its answer never came (the program stopped during it), even where
@@ -230,16 +230,19 @@ FtpLeft LeftOf(const FtpJournalEntry& e) {
     FtpLeft left{FtpLeft::Unknown, e.final, {}};
     if (e.PutsBack()) {
         left.aside = e.aside;
-        if (e.step == FtpStep::SettingAside && e.asideDone) left.live = FtpLeft::Nothing;
-        if (e.step == FtpStep::Placed) left.live = FtpLeft::New;
+        if (e.step == FtpState::SetAside) left.live = FtpLeft::Nothing;
+        if (e.step == FtpState::Placed) left.live = FtpLeft::New;
         return left;
     }
     switch (e.step) {
-        case FtpStep::Sending:
-        case FtpStep::SettingAside: left.live = FtpLeft::Earlier; break;
-        case FtpStep::Placed:
-        case FtpStep::Kept: left.live = FtpLeft::New; break;
-        case FtpStep::Placing: break;
+        case FtpState::Sending:
+        case FtpState::Staged:
+        case FtpState::SettingAside:
+        case FtpState::SetAside: left.live = FtpLeft::Earlier; break;
+        case FtpState::Placed:
+        case FtpState::Kept: left.live = FtpLeft::New; break;
+        case FtpState::Placing:
+        case FtpState::Gone: break;
     }
     return left;
 }
@@ -284,7 +287,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     bool settled = true;
     // The line that lets the entry go, where nothing done has said what the server holds.
     QString line;
-    if (e.step == FtpStep::Kept) {
+    if (e.step == FtpState::Kept) {
         // The set is in place: an aside copy left of it is no use any more, once a look shows the
         // new file whole under its name. One that an earlier version of this program wrote down
         // unanswered is this program's only with its size.
@@ -324,7 +327,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         } else {
             TellAside(s, {e}, end.reason);
         }
-    } else if (e.step == FtpStep::Placing || e.step == FtpStep::Placed) {
+    } else if (e.step == FtpState::Placing || e.step == FtpState::Placed) {
         // A set that failed had put this file under a name that was free: the name is freed
         // again, once; a file of another size there is not this one.
         left.live = HoldsNew(e, final) ? FtpLeft::New : FtpLeft::Unknown;
@@ -355,7 +358,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     }
     if (settled && e.temporary.isEmpty() && e.moving.isEmpty()) {
         if (!line.isEmpty()) Recovered(s, line);
-        s.Forget(e);
+        Enter(s, e, FtpState::Gone);
         return Repair::Done;
     }
     s.Note({e});
@@ -366,7 +369,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
 QString LeftoverOf(const FtpJournalEntry& e) {
     if (!e.temporary.isEmpty()) return e.temporary;
     if (!e.moving.isEmpty()) return e.moving;
-    return e.step == FtpStep::Kept ? e.aside : QString();
+    return e.step == FtpState::Kept ? e.aside : QString();
 }
 
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
@@ -464,7 +467,7 @@ std::vector<std::vector<FtpJournalEntry>> SetsOf(const std::vector<FtpJournalEnt
 // Whether the set's last file took its place whole: then every file of it did.
 bool InPlace(const std::vector<FtpJournalEntry>& set) {
     return std::any_of(set.begin(), set.end(), [](const FtpJournalEntry& e) {
-        return e.closesSet && (e.step == FtpStep::Placed || e.step == FtpStep::Kept) &&
+        return e.closesSet && (e.step == FtpState::Placed || e.step == FtpState::Kept) &&
                e.cutSize < 0;
     });
 }
@@ -477,7 +480,7 @@ bool InPlace(const std::vector<FtpJournalEntry>& set) {
 // answers leaves the whole set for a later try. False when the server could not be reached.
 bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when) {
     for (FtpJournalEntry& e : set) {
-        if (e.step != FtpStep::Placing || e.temporary.isEmpty()) continue;
+        if (e.step != FtpState::Placing || e.temporary.isEmpty()) continue;
         switch (WasRenamed(s, e)) {
             case Renamed::No: break;
             case Renamed::Unknown:
@@ -487,9 +490,7 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
                               nullptr);
                 return true;
             case Renamed::Yes:
-                e.step = FtpStep::Placed;
-                e.temporary.clear();
-                s.Note({e});
+                Enter(s, e, FtpState::Placed);
                 Recovered(s, QStringLiteral("The rename onto ") + e.final +
                                  QStringLiteral(" was done, though its answer never came"));
                 break;
@@ -501,14 +502,14 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         std::find_if(set.begin(), set.end(), [](const auto& e) { return e.closesSet; });
     const bool replacedAtOnce =
         closing != set.end() && closing->earlierSize == kEarlierReplaced &&
-        (closing->step == FtpStep::Placed || closing->step == FtpStep::Kept);
+        (closing->step == FtpState::Placed || closing->step == FtpState::Kept);
     bool damaged = replacedAtOnce && closing->cutSize >= 0;
     bool forward = InPlace(set) || damaged;
     if (forward) {
         // Each file placed is looked at under its name first, as the placement does: cut, it
         // sends the set back.
         for (FtpJournalEntry& e : set) {
-            if (e.step != FtpStep::Placed) continue;
+            if (e.step != FtpState::Placed) continue;
             FtpOutcome failure;
             const FtpSeen placed = Look(s, FolderOf(e.final), {e.final}, &failure).front();
             if (failure.code != FtpResult::Ok) {
@@ -532,10 +533,7 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         }
     }
     if (forward) {
-        for (FtpJournalEntry& e : set) {
-            if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
-        }
-        s.Note(set);
+        Enter(s, set, FtpState::Kept, FtpState::Placed);
         if (damaged) {
             // Someone has to publish it again: nothing here has the file to send.
             s.Post(

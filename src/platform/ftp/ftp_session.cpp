@@ -79,9 +79,8 @@ void FtpSession::Abandon() {
 }
 
 QByteArray FtpSession::Url(const QString& absolutePath, bool folder) const {
-    QByteArray url =
-        "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
-        QByteArray::number(login.port) + "/%2F";
+    QByteArray url = "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
+                     QByteArray::number(login.port) + "/%2F";
     const QStringList parts = PathSegments(absolutePath);
     QList<QByteArray> encoded;
     for (const QString& part : parts) encoded << QUrl::toPercentEncoding(part);
@@ -499,9 +498,8 @@ const FtpExchange* FtpSession::ExchangeOf(const QByteArray& command) const {
 }
 
 FtpOutcome FtpSession::LogIn(QString& entry) {
-    const QByteArray url =
-        "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
-        QByteArray::number(login.port) + '/';
+    const QByteArray url = "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
+                           QByteArray::number(login.port) + '/';
     const FtpOutcome result =
         Perform(url, [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
     if (result.code == FtpResult::Ok) {

@@ -183,7 +183,6 @@ struct FtpSession {
     // later put-back is taken only then.
     bool Note(const std::vector<FtpJournalEntry>& put,
               const std::vector<FtpJournalEntry>& drop = {});
-    void Forget(const FtpJournalEntry& entry) { Note({}, {entry}); }
 
     // Raises the error event of a failed outcome.
     void Report(const FtpOutcome& outcome);
