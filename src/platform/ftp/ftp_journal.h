@@ -30,6 +30,8 @@ enum class FtpState {
     Placed,        // the new file holds the final name, the earlier one waits aside
     Kept,          // the whole set is in place: the aside copy and the temporary file only go
     Gone,          // the entry leaves the journal (put back, removed, or settled): never stored
+    PuttingBack,   // a repair's rename of the earlier file back onto its name, which the entry's
+                   // own state awaits meanwhile: never stored
 };
 
 // The earlier file's size in an entry when there is none to put back: nothing stood under the

@@ -174,8 +174,8 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                 QStringLiteral("what stands under ") + e.final + QStringLiteral(" cannot be told")};
     }
     FtpOutcome back;
-    Answer answer = Rename(s, e.aside, e.final, back);
-    if (answer == Answer::Missing && aside.kind == FtpSeen::File) {
+    Turn turn = TurnOf(FtpState::PuttingBack, Rename(s, e.aside, e.final, back));
+    if (turn.then == Then::NotThere && aside.kind == FtpSeen::File) {
         // The look a moment before saw the file there: the two answers disagree, and the entry
         // stays for a later try rather than be forgotten on either's word.
         return {false,
@@ -185,7 +185,7 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                     QString::fromUtf8(s.ExchangeOf(Command("RNFR", e.aside))->reply) +
                     QStringLiteral(", though its look shows ") + SeenText(e.aside, aside)};
     }
-    if (answer == Answer::Missing) {
+    if (turn.then == Then::NotThere) {
         // The server's own word that nothing stands under the aside name any more.
         const FtpLeft::Live live = final.kind == FtpSeen::Absent ? FtpLeft::Nothing
                                    : ours                        ? FtpLeft::New
@@ -198,15 +198,15 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                     QStringLiteral("): ") + Holds(e.final, final),
                 {}};
     }
-    if (answer == Answer::Refused && ours) {
+    if (turn.then == Then::NameRefused && ours) {
         // A server that will not rename onto a file: the new one goes first.
         FtpOutcome removed;
         if (Delete(s, e.final, removed) != Answer::Done) {
             return {false, FtpLeft::New, {}, ReplyOf(s, removed)};
         }
-        answer = Rename(s, e.aside, e.final, back);
+        turn = TurnOf(FtpState::PuttingBack, Rename(s, e.aside, e.final, back));
     }
-    if (answer == Answer::Unknown) {
+    if (turn.then == Then::Ask) {
         // RNFR of the aside name tells whether the earlier file left it, where a look cannot.
         s.Drop();
         const std::vector<FtpSeen> seen = Look(s, FolderOf(e.final), {e.final, e.aside});
@@ -216,10 +216,10 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
         if (seen[1].kind == FtpSeen::Unknown) left = Probe(s, e.aside);
         if (left == Presence::Missing && seen[0].kind != FtpSeen::Absent &&
             seen[0].kind != FtpSeen::Folder) {
-            answer = Answer::Done;
+            turn = TurnOf(FtpState::PuttingBack, Answer::Done);
         }
     }
-    if (answer != Answer::Done) return {false, before, {}, ReplyOf(s, back)};
+    if (turn.then != Then::GoOn) return {false, before, {}, ReplyOf(s, back)};
     Recovered(s, PutBackLine(e, when));
     return {true, FtpLeft::Earlier, {}, {}};
 }
@@ -242,7 +242,8 @@ FtpLeft LeftOf(const FtpJournalEntry& e) {
         case FtpState::Placed:
         case FtpState::Kept: left.live = FtpLeft::New; break;
         case FtpState::Placing:
-        case FtpState::Gone: break;
+        case FtpState::Gone:
+        case FtpState::PuttingBack: break;
     }
     return left;
 }

@@ -85,6 +85,15 @@ constexpr Turn kTurns[] = {
     {FtpState::Placed, Answer::SourceRefused, FtpState::Placed, Then::Fails},
     {FtpState::Placed, Answer::Refused, FtpState::Placed, Then::Fails},
     {FtpState::Placed, Answer::NotDone, FtpState::Placed, Then::Fails},
+    // A repair's put-back of the earlier file: done, the entry goes; not there, it goes too,
+    // unless the repair's own look saw the file; refused onto the name, the new file there goes
+    // first; otherwise the entry stays, for a later try.
+    {FtpState::PuttingBack, Answer::Done, FtpState::Gone, Then::GoOn},
+    {FtpState::PuttingBack, Answer::Unknown, FtpState::PuttingBack, Then::Ask},
+    {FtpState::PuttingBack, Answer::Missing, FtpState::Gone, Then::NotThere},
+    {FtpState::PuttingBack, Answer::SourceRefused, FtpState::PuttingBack, Then::Unrenamable},
+    {FtpState::PuttingBack, Answer::Refused, FtpState::PuttingBack, Then::NameRefused},
+    {FtpState::PuttingBack, Answer::NotDone, FtpState::PuttingBack, Then::Stays},
 };
 
 }  // namespace
@@ -133,7 +142,8 @@ void Apply(FtpJournalEntry& e, FtpState state) {
             break;
         case FtpState::Placed: e.temporary.clear(); break;
         case FtpState::Kept:
-        case FtpState::Gone: break;
+        case FtpState::Gone:
+        case FtpState::PuttingBack: break;
     }
     e.step = state;
 }

@@ -54,7 +54,8 @@ struct Turn {
 // The row of the road's table for a reply to the rename that awaiting was sent in: Sending (the
 // file just sent onto the temporary name without a dot), Staged (onto a free aside name, to learn
 // whether the server renames at all), SettingAside (the live file onto the aside name), Placing
-// (the temporary file onto the final name), Placed (the set's last file sent again onto it).
+// (the temporary file onto the final name), Placed (the set's last file sent again onto it),
+// PuttingBack (a repair's rename of the earlier file back onto its name).
 // Placing not done goes back to SetAside where the live file went aside (asided), to Staged
 // otherwise.
 Turn TurnOf(FtpState awaiting, Answer answer, bool asided = false);
