@@ -5,10 +5,7 @@
 // the server's own for a sound that did not arrive, and the server's feed never announces it.
 #include "podcast/ftp_publication.h"
 
-#include <QLabel>
 #include <QLocale>
-#include <QPushButton>
-#include <QTreeWidget>
 
 #include "core/blank_text.h"
 #include "core/error_reporter.h"
@@ -23,7 +20,6 @@
 #include "database/key_walk.h"
 #include "database/record_image.h"
 #include "database/records_sound.h"
-#include "platform/ftp/ftp_client.h"
 #include "platform/paths/path_mapper.h"
 #include "platform/recordmanager/btrcall.h"
 #include "podcast/one_file_name.h"
@@ -34,7 +30,7 @@
 #include "system/files.h"
 #include "system/ticks.h"
 #include "transfer/upload_failures.h"
-#include "transfer/upload_panel.h"
+#include "transfer/upload_publishing.h"
 #include "transfer/upload_slot.h"
 
 namespace Podcast {
@@ -146,7 +142,7 @@ std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port,
                                 record.Text(E::FtpPassiveMode) == QLatin1String("O"),
                                 Whole(record.Text(E::SecondFtpNumber))};
             if (login.server != server || login.port != port || login.user != user) return true;
-            if (login.timeout <= 0) login.timeout = Net::FtpClient::kDefaultTimeoutSeconds;
+            login.timeout = Lib_UL::TimeoutSecondsUL(login.timeout);
             Lib_Public::SetLogSecret(QStringLiteral("FTP repairs ") + login.Key() +
                                          QLatin1Char(' ') +
                                          BlankText::Trim(record.Text(E::EmissionCode)),
@@ -160,19 +156,14 @@ std::vector<Net::FtpLogin> EmissionLogins(const QString& server, int32_t port,
 
 void StartFtpRepairs(int16_t slot) {
     Lib_Public::TrapStep(QStringLiteral("Lib_UL:StartFtpRepairs"), [&] {
-        Net::FtpClient& ftp = *Lib_UL::Panel(slot).FileTransferUL;
-        ftp.SetLoginFinder(&EmissionLogins);
         // What a later repair finds damaged is no publication's failure: it is told here.
-        QObject::connect(&ftp, &Net::FtpClient::OnLiveFileDamaged, &ftp,
-                         [](const QString& path, const QString& text) {
-                             Lib_Public::TraceLog(
-                                 -1, -1, -1,
+        Lib_UL::StartRepairsUL(slot, &EmissionLogins, [](const QString& path, const QString& text) {
+            Lib_Public::TraceLog(-1, -1, -1,
                                  QStringLiteral("Err: UL: FTP: The live file on the server is "
                                                 "damaged, publish it again: ") +
                                      path + QStringLiteral(" (") + text + QLatin1Char(')'),
                                  true);
-                         });
-        ftp.RepairAtStart();
+        });
     });
 }
 
@@ -195,30 +186,30 @@ void FtpPublication::Connect(const QByteArray& emission) {
     // The upload begins: whatever comes of the connection, the server was asked.
     Lib_Public::SendBegins();
     Lib_Public::TrapStep(label_, [&] {
-        Lib_UL::Panel(slot_).LabelULId->setText(N(slot_));
+        Lib_UL::ShowBusyUL(slot_);
         Lib_UL::LaunchUploadPopup(QStringLiteral("Upload lancé"), noticeTitle_, false);
         QByteArray bytes = emission;
         const RecordImage record(E::Layout, bytes);
         // Said by a later repair that puts the files in place after this publication failed.
-        Lib_UL::Panel(slot_).FileTransferUL->Publishes =
-            QStringLiteral("the article ") + BlankText::Trim(articleId_) +
-            QStringLiteral(" of the emission ") + BlankText::Trim(record.Text(E::EmissionCode));
+        Lib_UL::SetPublishes(slot_, QStringLiteral("the article ") + BlankText::Trim(articleId_) +
+                                        QStringLiteral(" of the emission ") +
+                                        BlankText::Trim(record.Text(E::EmissionCode)));
         const int32_t result = Lib_UL::ConnexionUL(
             slot_, false, BlankText::Trim(record.Text(E::FtpServer)),
             Whole(record.Text(E::FtpPort)), Whole(record.Text(E::SecondFtpNumber)),
             BlankText::Trim(record.Text(E::FtpUserName)),
             BlankText::Trim(record.Text(E::FtpPassword)), record.Text(E::FtpPassiveMode),
             BlankText::Trim(record.Text(E::FtpRemoteFolder)));
-        const Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
         if (result != 0) {
             // The slot has said why the connection failed.
-            Fail(Lib_UL::Panel(slot_).LabelULStatus->text());
+            Fail(Lib_UL::StatusOf(slot_));
             unconnected_ = true;
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to connect: ") + N(result) +
-                                 QStringLiteral(": ") + ftp.LastErrorDescription() +
-                                 QStringLiteral(" |Server: ") + ftp.ServerName);
+                                 QStringLiteral(": ") + Lib_UL::LastErrorOf(slot_) +
+                                 QStringLiteral(" |Server: ") + Lib_UL::ServerOf(slot_));
         } else {
-            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Connect: Server: ") + ftp.ServerName);
+            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Connect: Server: ") +
+                                 Lib_UL::ServerOf(slot_));
         }
     });
 }
@@ -256,12 +247,11 @@ void FtpPublication::Send(const QString& local, const QString& remotePath, bool 
 }
 
 void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
-    Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
     const auto log = [this](const QString& text) { Lib_Public::TraceLog(base_, -1, -1, text); };
     log(QStringLiteral("Try to Upload: FTP: ") + remotePath + QStringLiteral(" from Local: ") +
         local);
     log(kIndent + QStringLiteral("FTP: Passive mode: ") +
-        (ftp.Passive ? QStringLiteral("True") : QStringLiteral("False")));
+        (Lib_UL::PassiveOf(slot_) ? QStringLiteral("True") : QStringLiteral("False")));
     log(kIndent + QStringLiteral("FTP: FileType: ") + N(kBinaryFileType));
     // A file that cannot be opened here is reported; its upload is still tried, and fails with
     // its own reason.
@@ -275,7 +265,8 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     });
 
     const int64_t start = GetTickCountMs();
-    const int32_t result = Program.DevEnvironmentRun ? 0 : ftp.StageFile(local, remotePath);
+    const int32_t result =
+        Program.DevEnvironmentRun ? 0 : Lib_UL::StageUL(slot_, local, remotePath);
     const int64_t duration = GetTickCountMs() - start;
     if (result > 0) {
         TransferFailed(result,
@@ -298,7 +289,7 @@ void FtpPublication::Transfer(const QString& local, const QString& remotePath) {
     // development environment sends nothing.
     QString size = N(details.Size);
     if (!Program.DevEnvironmentRun) {
-        const qint64 held = ftp.SizeOnServer();
+        const qint64 held = Lib_UL::SizeOnServerUL(slot_);
         size = held >= 0 ? N(held)
                          : QStringLiteral("not told by the server (") + N(details.Size) +
                                QStringLiteral(" bytes sent)");
@@ -314,10 +305,9 @@ void FtpPublication::Fail(const QString& status) {
 
 void FtpPublication::TransferFailed(int32_t result, const QString& what,
                                     const QString& remotePath) {
-    const Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
     Lib_Public::TraceLog(
         base_, -1, -1,
-        QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") + ftp.LastErrorDescription());
+        QStringLiteral("Err: ") + N(result) + QStringLiteral(": ") + Lib_UL::LastErrorOf(slot_));
     if (result == Net::FtpResult::LiveFileDamaged) {
         // The server's file under this name is cut, and what announces it points at it:
         // someone has to see it before the next publication mends it.
@@ -328,22 +318,23 @@ void FtpPublication::TransferFailed(int32_t result, const QString& what,
                              true);
     }
     const QString status = QStringLiteral("Echec de ") + what + QStringLiteral(": Err: ") +
-                           Lib_UL::FailureText(result, ftp.LastServerReply());
+                           Lib_UL::FailureText(result, Lib_UL::LastReplyOf(slot_));
     Fail(status);
-    Lib_UL::Panel(slot_).LabelULStatus->setText(status);
+    Lib_UL::SetStatusUL(slot_, status);
 }
 
 namespace {
 
 // What the server holds of a set that did not take its place, as the component last saw it; sent:
 // the files of the set, whose live names nothing touched when the component tells nothing.
-QString NotPlacedLine(const Net::FtpClient& ftp, const QStringList& sent) {
+QString NotPlacedLine(int16_t slot, const QStringList& sent) {
+    const std::vector<Net::FtpLeft> leftOnServer = Lib_UL::LeftOnServerUL(slot);
     const QString head = QStringLiteral("Err: UL: FTP: Not put in place, ");
     QStringList earlier;
     QStringList free;
     QStringList holds;
-    if (ftp.LeftOnServer().empty()) earlier = sent;
-    for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
+    if (leftOnServer.empty()) earlier = sent;
+    for (const Net::FtpLeft& left : leftOnServer) {
         QString text;
         switch (left.live) {
             case Net::FtpLeft::Earlier: earlier << left.final; continue;
@@ -363,7 +354,7 @@ QString NotPlacedLine(const Net::FtpClient& ftp, const QStringList& sent) {
         }
         if (!left.aside.isEmpty()) {
             text += QStringLiteral(", its earlier file under ") + left.aside +
-                    QStringLiteral(" until ") + ftp.PutBackWhen();
+                    QStringLiteral(" until ") + Lib_UL::PutBackWhenUL(slot);
         }
         holds << text;
     }
@@ -397,12 +388,11 @@ bool FtpPublication::Place() {
             placed_ = true;
             return;
         }
-        Net::FtpClient& ftp = *Lib_UL::Panel(slot_).FileTransferUL;
-        const int32_t result = ftp.PlaceStaged();
+        const int32_t result = Lib_UL::PlaceUL(slot_);
         if (result > 0) {
             // A live file damaged is named alone: the others are whole.
             QStringList damaged;
-            for (const Net::FtpLeft& left : ftp.LeftOnServer()) {
+            for (const Net::FtpLeft& left : Lib_UL::LeftOnServerUL(slot_)) {
                 if (left.live != Net::FtpLeft::Cut) continue;
                 damaged << left.final + QStringLiteral(" (the server holds ") +
                                (left.held >= 0 ? N(left.held)
@@ -412,7 +402,7 @@ bool FtpPublication::Place() {
             }
             TransferFailed(result, QStringLiteral("la mise en place des fichiers"),
                            (damaged.isEmpty() ? sent_ : damaged).join(QStringLiteral(", ")));
-            Lib_Public::TraceLog(base_, -1, -1, NotPlacedLine(ftp, sent_));
+            Lib_Public::TraceLog(base_, -1, -1, NotPlacedLine(slot_, sent_));
             return;
         }
         placed_ = true;
@@ -432,33 +422,27 @@ bool FtpPublication::Finish() {
             noticeTitle_, failed_);
     });
     Lib_Public::TrapStep(label_, [&] {
-        UploadPanel& panel = Lib_UL::Panel(slot_);
-        Net::FtpClient& ftp = *panel.FileTransferUL;
         // What was sent for a publication that does not take its place goes: the server's live
         // files never saw it.
-        if (ftp.HasStaged()) ftp.DiscardStaged();
+        Lib_UL::DiscardUL(slot_);
         Lib_Public::TraceLog(QStringLiteral("UL: Disconnect |NoUL: ") + N(slot_));
-        const int32_t code = ftp.Disconnect();
+        const int32_t code = Lib_UL::DisconnectUL(slot_);
         if (code != 0) {
             Lib_Public::TraceLog(QStringLiteral("Err: UL: FTP: Fail to disconnect: ") + N(code) +
-                                 QStringLiteral(": ") + ftp.LastErrorDescription() +
-                                 QStringLiteral(" |Server: ") + ftp.ServerName);
-            panel.LabelULStatus->setText(QStringLiteral("Echec de la déconnexion: Err: ") +
-                                         Lib_UL::FailureText(code, ftp.LastServerReply()));
+                                 QStringLiteral(": ") + Lib_UL::LastErrorOf(slot_) +
+                                 QStringLiteral(" |Server: ") + Lib_UL::ServerOf(slot_));
+            Lib_UL::SetStatusUL(slot_, QStringLiteral("Echec de la déconnexion: Err: ") +
+                                           Lib_UL::FailureText(code, Lib_UL::LastReplyOf(slot_)));
         } else {
-            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Disconnect: Server: ") + ftp.ServerName);
+            Lib_Public::TraceLog(QStringLiteral("UL: FTP: Disconnect: Server: ") +
+                                 Lib_UL::ServerOf(slot_));
         }
-        panel.CommandULFTPConnect->setText(Lib_UL::kCaptionConnect);
-        Lib_UL::CaptionLine(Lib_UL::kCaptionConnect, slot_, QStringLiteral("D"));
-        panel.ListeULFTPFiles->clear();
-        panel.CommandULFTPUp->setEnabled(false);
-        panel.LabelULId->clear();
-        // The panel keeps it after the disconnect: a publication that failed must not pass
-        // unseen, nor read as the disconnect's own outcome.
-        if (failed_) {
-            panel.LabelULStatus->setText(
-                failure_.isEmpty() ? QStringLiteral("Echec de la publication") : failure_);
-        }
+        // The panel keeps a failure after the disconnect: a publication that failed must not
+        // pass unseen, nor read as the disconnect's own outcome.
+        QString kept;
+        if (failed_)
+            kept = failure_.isEmpty() ? QStringLiteral("Echec de la publication") : failure_;
+        Lib_UL::ShowIdleUL(slot_, kept);
     });
     return !failed_;
 }

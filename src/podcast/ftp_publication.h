@@ -2,7 +2,9 @@
 // the emission's account, the files sent one by one with their log lines under their temporary
 // names, their placing together once all are whole on the server, and the end that disconnects and
 // gives the slot's panel back in its idle state. Both the standard and the iTunes publications
-// send their three files through it.
+// send their three files through it. Everything here is in ftp_publication.cpp; StartFtpRepairs
+// keeps the trap label "Lib_UL:StartFtpRepairs", and the slot operations it calls are
+// transfer/upload_publishing.h's.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ftp/ftp_client.h"
+#include "platform/ftp/ftp_outcome.h"
 #include "podcast/name_parts.h"
 
 namespace Podcast {

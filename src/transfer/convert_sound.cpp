@@ -1,6 +1,7 @@
 // The conversion entry of mp3_conversion.h for a station sound: its file found from its track
 // record (file 26), copied under a dated name into the podcast work folder's "Convert\" folder,
-// and converted beside the copy, which is then deleted.
+// and converted beside the copy, which is then deleted. Here: ConvertirSonMP3; the conversion
+// itself (ConvertSonMP3, ConvertSonV1314MP3) is converter_run.cpp's.
 #include <cmath>
 
 #include "core/blank_text.h"

@@ -3,7 +3,8 @@
 // each run with the event loop going and stopped at the wait limit. A run that does not end well,
 // or whose file is not whole, leaves no target: a partly written or empty MP3 would otherwise go
 // out as a podcast. Each failure logs one line that says why, then the free space of the work
-// folder's own file system.
+// folder's own file system. Here: ConvertSonMP3, ConvertSonV1314MP3 and SetConvertWaitLimit;
+// ConvertirSonMP3 is convert_sound.cpp's.
 #include <QFile>
 #include <QProcess>
 #include <algorithm>

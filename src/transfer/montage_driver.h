@@ -1,6 +1,8 @@
 // The montage driver: makes one sound file out of up to four station sounds by starting the
 // montage program, speaking the montage dialogue with it over UDP from the options dialog's first
-// active receive row, and checking the file it saved.
+// active receive row, and checking the file it saved. MonterSonMP3 and the timings are in
+// montage_driver.cpp; the program's start and stop (Kill_Application among them),
+// montage_program.h.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,8 @@
 // The montage program as the driver knows it: the one copy it started, kept by its process and
 // named in a PID file of ours while it runs, so that a copy left running (even by a run of the main
 // program that was killed) is stopped through its process (SIGTERM, then SIGKILL), never looked
-// for by its window's title, and never a process that merely took over its id.
+// for by its window's title, and never a process that merely took over its id. All of it, and
+// Kill_Application, is in montage_program.cpp; MonterSonMP3 is montage_driver.h's.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,8 @@
 // The MP3 conversion of a podcast's sound: a station sound copied into the podcast work folder
 // and turned into an MP3 file by the outside converter (the "ffmpeg" program), with the
-// silence-cut and normalisation effects of the options dialog.
+// silence-cut and normalisation effects of the options dialog. ConvertirSonMP3 is in
+// convert_sound.cpp; ConvertSonMP3, ConvertSonV1314MP3 and SetConvertWaitLimit in
+// converter_run.cpp; the converter's arguments in convert_arguments.h.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The GIE page of the main window's podcast tab and the post of a podcast's sound to the radio
 // group's podcast server (the "GIE"). It lives below the main window so that the podcast publisher
 // can post through it; its controls stand in the frame and on the tab control of the main window's
-// "GIE" tab.
+// "GIE" tab. PodcastGIESend and clHttpPodcastGIE_OnSendProgress are in podcast_gie_page.cpp.
 #pragma once
 
 #include <QPointer>

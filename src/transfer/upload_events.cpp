@@ -2,7 +2,8 @@
 // a server's refusal to rename and the repairs of its files go to the log; the size reply (to
 // SIZE, a look at what the server holds) or the start of an upload starts the speed measure;
 // progress shows size, speed and bar. Nothing here is waited on: the operations learn their
-// outcome from their own results.
+// outcome from their own results. Here: UploadPanel's FileTransferUL_On... handlers; its other
+// procedures are in upload_panel.cpp (upload_slot.h tells where each of the slots' is).
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>

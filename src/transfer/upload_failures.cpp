@@ -1,4 +1,5 @@
-// The French sentences of upload_failures.h, one for each kind of failure of the FTP component.
+// The French sentences of upload_failures.h, one for each kind of failure of the FTP component:
+// Lib_UL's FailureText (upload_slot.h tells where the slots' other procedures are).
 #include "transfer/upload_failures.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 // The upload panel of upload_panel.h: its controls at their places in the main window's frame,
 // its folder change and its stop command. The list's columns are set by the slots' set-up at start.
+// Here: ULDbleClick and CommandULFTPConnect_Click; the FileTransferUL_On... handlers are in
+// upload_events.cpp (upload_slot.h tells where each of the slots' procedures is).
 #include "transfer/upload_panel.h"
 
 #include <QCheckBox>

@@ -1,6 +1,8 @@
 // The panel of an FTP upload slot: the slot's FTP component, its remote file list, folder box,
 // buttons, status label and progress bar, which stand in the main window's podcast frame. Its stop
 // command is the only action it offers the user; the component's events land in its handlers.
+// ULDbleClick and CommandULFTPConnect_Click are in upload_panel.cpp, the FileTransferUL_On...
+// handlers in upload_events.cpp; the slots' own procedures: upload_slot.h.
 #pragma once
 
 #include <QPointer>

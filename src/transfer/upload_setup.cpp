@@ -1,5 +1,6 @@
 // The upload slots' set-up at start: each slot's remote file list gets its columns, which then
-// widen to what they show; each slot's component gets its journal.
+// widen to what they show; each slot's component gets its journal. Here: InitGeneralUL and
+// FitListColumns (upload_slot.h tells where the slots' other procedures are).
 #include "transfer/upload_setup.h"
 
 #include <QHeaderView>

@@ -1,6 +1,8 @@
 // The slot operations of upload_slot.h. The connect button's caption is the only record of a
 // slot's connection state, so every call reads it first: a call made while another waits in its
-// connect cancels that connect, a call made while connected disconnects.
+// connect cancels that connect, a call made while connected disconnects. Here: ConnexionUL,
+// CancelTransfers, ListDir, the list's text helpers, LaunchUploadPopup and CaptionLine
+// (upload_slot.h tells where the others are).
 #include "transfer/upload_slot.h"
 
 #include <QDateTime>

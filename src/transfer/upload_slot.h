@@ -1,6 +1,13 @@
 // The FTP upload slots: per-slot transfer values, the panel that stands for each slot, and the
 // operations the main window and the podcast publisher call on a slot (connect, cancel or
 // disconnect; remote listing; path joining; the upload notice), with the list's text helpers.
+// Where each of the slots' procedures is: Lib_UL's ConnexionUL, CancelTransfers, ListDir, LeftPad,
+// LibFilePerms, ConcateneDossierEtFichier, FormatListingDate, LaunchUploadPopup and CaptionLine in
+// upload_slot.cpp; InitGeneralUL and FitListColumns in upload_setup.cpp; FailureText in
+// upload_failures.cpp; what a publication does on a slot (StageUL, PlaceUL, DiscardUL,
+// StartRepairsUL...) in upload_publishing.cpp; UploadPanel's ULDbleClick and
+// CommandULFTPConnect_Click in upload_panel.cpp, its FileTransferUL_On... handlers in
+// upload_events.cpp.
 #pragma once
 
 #include <QPointer>

@@ -29,7 +29,7 @@ TEST(FtpJournalEntry, TheAnsweredSetAsideIsKeptAndAnEarlierJournalStillLoads) {
         std::vector<Net::FtpJournalEntry> entries = journal->Entries();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].aside, QStringLiteral("/podcast/.a.mp3.old"));
-        EXPECT_EQ(entries[0].step, Net::FtpStep::Placing);
+        EXPECT_EQ(entries[0].step, Net::FtpState::Placing);
         EXPECT_FALSE(entries[0].asideDone);
         entries[0].asideDone = true;
         ASSERT_TRUE(journal->Change(entries, {}, fault)) << fault.toStdString();

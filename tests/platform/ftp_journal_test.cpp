@@ -35,7 +35,7 @@ Net::FtpJournalEntry WaitingPutBack(const QString& server) {
     e.aside = QStringLiteral("/podcast/.a.mp3.old");
     e.earlierSize = 7;
     e.newSize = 9;
-    e.step = Net::FtpStep::Placed;
+    e.step = Net::FtpState::Placed;
     return e;
 }
 
@@ -102,7 +102,7 @@ TEST(FtpJournal, ADamagedOrMissingFileIsReadFromItsLastWholeCopyAndWrittenBack) 
     };
     Net::FtpJournalEntry other = WaitingPutBack(QStringLiteral("podcaster@127.0.0.1:21"));
     other.final = QStringLiteral("/podcast/b.mp3");
-    other.step = Net::FtpStep::Sending;
+    other.step = Net::FtpState::Sending;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
@@ -145,7 +145,7 @@ TEST(FtpJournal, ADamagedOrMissingFileIsReadFromItsLastWholeCopyAndWrittenBack) 
         EXPECT_TRUE(entries[0].PutsBack());
         EXPECT_EQ(entries[0].aside, QStringLiteral("/podcast/.a.mp3.old"));
         EXPECT_EQ(entries[1].final, other.final);
-        EXPECT_EQ(entries[1].step, Net::FtpStep::Sending);
+        EXPECT_EQ(entries[1].step, Net::FtpState::Sending);
         // The next run finds it whole.
         journal.reset();
         QString again;

@@ -25,7 +25,7 @@ const QByteArray kEarlierFeed = "<rss>earlier</rss>";
 const QByteArray kNewFeed = "<rss>the new feed, with the new item</rss>";
 
 // The sound goes first and aside; the feed, the set's last, takes its live name at once.
-Net::FtpJournalEntry Sound(const QString& server, Net::FtpStep step) {
+Net::FtpJournalEntry Sound(const QString& server, Net::FtpState step) {
     Net::FtpJournalEntry e;
     e.server = server;
     e.set = 7;
@@ -39,12 +39,12 @@ Net::FtpJournalEntry Sound(const QString& server, Net::FtpStep step) {
     return e;
 }
 
-Net::FtpJournalEntry Feed(const QString& server, Net::FtpStep step) {
+Net::FtpJournalEntry Feed(const QString& server, Net::FtpState step) {
     Net::FtpJournalEntry e;
     e.server = server;
     e.set = 7;
     e.final = QStringLiteral("/podcast/f.xml");
-    if (step == Net::FtpStep::Placing) e.temporary = QStringLiteral("/podcast/.f.xml.part");
+    if (step == Net::FtpState::Placing) e.temporary = QStringLiteral("/podcast/.f.xml.part");
     e.earlierSize = Net::kEarlierReplaced;
     e.newSize = kNewFeed.size();
     e.seenWhole = true;
@@ -59,7 +59,7 @@ TEST(FtpSetRepair, ASetFoundHalfWayGoesOnOrBackAsAWhole) {
         const char* name;
         std::map<QString, QByteArray> holds;  // the server's folder before the connection
         bool feedInJournal;                   // the set's last file is still in the journal
-        Net::FtpStep feedStep;
+        Net::FtpState feedStep;
         Ends ends;
         const char* line;  // a line the repair writes
     };
@@ -67,7 +67,7 @@ TEST(FtpSetRepair, ASetFoundHalfWayGoesOnOrBackAsAWhole) {
         {"the feed's rename done, its answer lost",
          {{"a.mp3", kNewSound}, {".a.mp3.old", kEarlierSound}, {"f.xml", kNewFeed}},
          true,
-         Net::FtpStep::Placing,
+         Net::FtpState::Placing,
          Ends::New,
          "The rename onto /podcast/f.xml was done, though its answer never came"},
         {"the feed's rename not done",
@@ -76,20 +76,20 @@ TEST(FtpSetRepair, ASetFoundHalfWayGoesOnOrBackAsAWhole) {
           {"f.xml", kEarlierFeed},
           {".f.xml.part", kNewFeed}},
          true,
-         Net::FtpStep::Placing,
+         Net::FtpState::Placing,
          Ends::Earlier,
          "Put back at the start of this session: /podcast/.a.mp3.old is again /podcast/a.mp3"},
         {"stopped once every file was in place",
          {{"a.mp3", kNewSound}, {".a.mp3.old", kEarlierSound}, {"f.xml", kNewFeed}},
          true,
-         Net::FtpStep::Placed,
+         Net::FtpState::Placed,
          Ends::New,
          "Every file of the set that ends with /podcast/f.xml took its place"},
         // What went back of the set already left the journal: the rest goes back too.
         {"the set's last file no longer in the journal",
          {{"a.mp3", kNewSound}, {".a.mp3.old", kEarlierSound}, {"f.xml", kEarlierFeed}},
          false,
-         Net::FtpStep::Sending,
+         Net::FtpState::Sending,
          Ends::Earlier,
          "Put back at the start of this session: /podcast/.a.mp3.old is again /podcast/a.mp3"},
     };
@@ -118,7 +118,7 @@ TEST(FtpSetRepair, ASetFoundHalfWayGoesOnOrBackAsAWhole) {
                 QString fault;
                 const std::shared_ptr<Net::FtpJournal> earlier =
                     Net::FtpJournal::Open(journal, fault);
-                std::vector<Net::FtpJournalEntry> entries{Sound(key, Net::FtpStep::Placed)};
+                std::vector<Net::FtpJournalEntry> entries{Sound(key, Net::FtpState::Placed)};
                 if (c.feedInJournal) entries.push_back(Feed(key, c.feedStep));
                 ASSERT_TRUE(earlier->Change(entries, {}, fault)) << fault.toStdString();
             }
@@ -167,13 +167,13 @@ TEST(FtpSetRepair, AFeedCutByItsRenameAndNotSentAgainIsToldDamaged) {
     const QString journal = settings.filePath(QStringLiteral("journal.json"));
     const QString key = QStringLiteral("%1@127.0.0.1:%2").arg(FtpServer::kUser).arg(server.Port());
     {
-        Net::FtpJournalEntry feed = Feed(key, Net::FtpStep::Placed);
+        Net::FtpJournalEntry feed = Feed(key, Net::FtpState::Placed);
         feed.cutSize = cut.size();
         feed.temporary = QStringLiteral("/podcast/.f.xml.part");
         feed.publishes = QStringLiteral("the article A of the emission E");
         QString fault;
         ASSERT_TRUE(Net::FtpJournal::Open(journal, fault)
-                        ->Change({Sound(key, Net::FtpStep::Placed), feed}, {}, fault))
+                        ->Change({Sound(key, Net::FtpState::Placed), feed}, {}, fault))
             << fault.toStdString();
     }
     Net::FtpClient ftp;

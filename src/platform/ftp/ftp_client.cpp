@@ -1,9 +1,10 @@
-// The FTP component of ftp_client.h on libcurl. One easy handle and one multi handle per component
-// keep the control connection between operations (ftp_session.h); each operation performs its
-// requests on it from a worker thread (never two at once), while the calling thread runs a local
-// event loop that delivers the worker's events in order and ends when the worker has. The session
-// is shared between the component and the operation under way: a component destroyed during an
-// operation stops its worker and leaves the session to it.
+// The FTP component of ftp_client.h on libcurl (its own tries are ftp_client_retries.cpp's). One
+// easy handle and one multi handle per component keep the control connection between operations
+// (ftp_session.h); each operation performs its requests on it from a worker thread (never two at
+// once), while the calling thread runs a local event loop that delivers the worker's events in
+// order and ends when the worker has. The session is shared between the component and the operation
+// under way: a component destroyed during an operation stops its worker and leaves the session to
+// it.
 #include "platform/ftp/ftp_client.h"
 
 #include <curl/curl.h>
@@ -147,12 +148,7 @@ FtpLogin FtpClient::Login() const {
 }
 
 void FtpClient::Prepare(FtpSession& s, const FtpLogin& login) {
-    s.server = login.server;
-    s.port = login.port;
-    s.timeout = login.timeout;
-    s.user = login.user.toUtf8();
-    s.password = login.password.toUtf8();
-    s.passive = login.passive;
+    s.login = login;
     s.journal = journal_;
     s.serverKey = login.Key();
     s.cancel = false;

@@ -8,7 +8,9 @@
 // renames: then files go up under their final names, and a failure says that the live file is
 // damaged. What a failure leaves half done on a server is written down in a journal
 // (ftp_journal.h) and put right at once, or later by tries of the component's own in this run, at
-// the start of the next and at each connection to that server.
+// the start of the next and at each connection to that server. The component's methods are in
+// ftp_client.cpp, but for its own tries (FoundLogins, RepairAtStart, PutBackWhen, the retry
+// schedule and its ticks), which are in ftp_client_retries.cpp.
 #pragma once
 
 #include <QObject>

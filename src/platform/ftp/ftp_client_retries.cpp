@@ -71,13 +71,6 @@ void AddLogin(std::vector<FtpLogin>& logins, const FtpLogin& login) {
     }
 }
 
-// The next login of a try, for the same server, port and user.
-void UseLogin(FtpSession& s, const FtpLogin& login) {
-    s.timeout = login.timeout;
-    s.password = login.password.toUtf8();
-    s.passive = login.passive;
-}
-
 }  // namespace
 
 RetryClock SetRetryClock(RetryClock clock) {
@@ -268,7 +261,7 @@ void FtpClient::StartRetry(const QString& server) {
                 Recovered(s, QStringLiteral("The server refused the login to ") + server +
                                  QStringLiteral(" (") + in.description +
                                  QStringLiteral("): the next one this site holds is tried"));
-                UseLogin(s, logins[i]);
+                s.login = logins[i];  // the same server, port and user
             }
             QString entry;
             in = s.LogIn(entry);

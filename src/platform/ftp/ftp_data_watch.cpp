@@ -149,7 +149,7 @@ curl_socket_t FtpSession::OnOpenSocket(void* user, curlsocktype, curl_sockaddr* 
     }
     // The control connection goes to the server's port; an upload's data connection, or in
     // active mode the socket that waits for it, elsewhere.
-    const bool control = PortOf(address) == s->port;
+    const bool control = PortOf(address) == s->login.port;
     if (s->source != nullptr && !control) {
         s->dataSocket = fd;
         s->dataShut = false;
@@ -297,7 +297,7 @@ CURLcode FtpSession::SettleUpload() {
             acked = view.acked;
             Stir();
         }
-        if (unacked > 0 && NowMs() - lastSignMs >= int64_t(timeout) * 1000) {
+        if (unacked > 0 && NowMs() - lastSignMs >= int64_t(login.timeout) * 1000) {
             dataFault = QStringLiteral("The server answered the end of the transfer while ") +
                         QString::number(unacked) + QStringLiteral(" of ") +
                         QString::number(transferTotal) +

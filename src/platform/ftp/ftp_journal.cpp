@@ -27,25 +27,36 @@ namespace {
 
 constexpr int kVersion = 1;
 
-constexpr std::array<std::pair<FtpStep, const char*>, 5> kSteps{{
-    {FtpStep::Sending, "sending"},
-    {FtpStep::SettingAside, "setting-aside"},
-    {FtpStep::Placing, "placing"},
-    {FtpStep::Placed, "placed"},
-    {FtpStep::Kept, "kept"},
+// Each state by its name in the file, and by the step that the journals of earlier versions
+// wrote for it (with the flags asideDone and seenWhole, which tell the states apart there); both
+// are written, so that an earlier version still reads the journal.
+struct StateName {
+    FtpState state;
+    const char* name;
+    const char* step;
+};
+constexpr std::array<StateName, 7> kStates{{
+    {FtpState::Sending, "sending", "sending"},
+    {FtpState::Staged, "staged", "sending"},
+    {FtpState::SettingAside, "setting-aside", "setting-aside"},
+    {FtpState::SetAside, "set-aside", "setting-aside"},
+    {FtpState::Placing, "placing", "placing"},
+    {FtpState::Placed, "placed", "placed"},
+    {FtpState::Kept, "kept", "kept"},
 }};
 
-QString StepName(FtpStep step) {
-    for (const auto& [value, name] : kSteps) {
-        if (value == step) return QString::fromLatin1(name);
+const StateName* NameOf(FtpState state) {
+    for (const StateName& known : kStates) {
+        if (known.state == state) return &known;
     }
-    return {};
+    return nullptr;
 }
 
-bool StepOf(const QString& name, FtpStep& step) {
-    for (const auto& [value, text] : kSteps) {
-        if (name == QLatin1String(text)) {
-            step = value;
+// The state of a name in the file; step: the name is an earlier version's step.
+bool StateOf(const QString& name, bool step, FtpState& state) {
+    for (const StateName& known : kStates) {
+        if (name == QLatin1String(step ? known.step : known.name)) {
+            state = known.state;
             return true;
         }
     }
@@ -63,7 +74,8 @@ QJsonObject ToJson(const FtpJournalEntry& e) {
             {QStringLiteral("earlierSize"), QString::number(e.earlierSize)},
             {QStringLiteral("newSize"), QString::number(e.newSize)},
             {QStringLiteral("newId"), e.newId},
-            {QStringLiteral("step"), StepName(e.step)},
+            {QStringLiteral("state"), QString::fromLatin1(NameOf(e.step)->name)},
+            {QStringLiteral("step"), QString::fromLatin1(NameOf(e.step)->step)},
             {QStringLiteral("asideDone"), e.asideDone},
             {QStringLiteral("seenWhole"), e.seenWhole},
             {QStringLiteral("closesSet"), e.closesSet},
@@ -92,9 +104,16 @@ bool FromJson(const QJsonObject& o, FtpJournalEntry& e) {
     bool cutOk = false;
     e.cutSize = o.value(QStringLiteral("cutSize")).toString().toLongLong(&cutOk);
     if (!cutOk) e.cutSize = -1;
-    return setOk && earlierOk && newOk && !e.server.isEmpty() &&
-           e.final.startsWith(QLatin1Char('/')) &&
-           StepOf(o.value(QStringLiteral("step")).toString(), e.step);
+    // The state where it is written; in the journals of earlier versions, the step and its flags.
+    bool stateOk = false;
+    if (o.contains(QStringLiteral("state"))) {
+        stateOk = StateOf(o.value(QStringLiteral("state")).toString(), false, e.step);
+    } else {
+        stateOk = StateOf(o.value(QStringLiteral("step")).toString(), true, e.step);
+    }
+    e = Settled(e);
+    return stateOk && setOk && earlierOk && newOk && !e.server.isEmpty() &&
+           e.final.startsWith(QLatin1Char('/'));
 }
 
 const QString kUnreadable =
@@ -187,6 +206,14 @@ QString MarkOf(const QString& nativePath) {
 }
 
 }  // namespace
+
+FtpJournalEntry Settled(FtpJournalEntry e) {
+    if (e.step == FtpState::Sending && e.seenWhole) e.step = FtpState::Staged;
+    if (e.step == FtpState::SettingAside && e.asideDone) e.step = FtpState::SetAside;
+    if (e.step == FtpState::Staged) e.seenWhole = true;
+    if (e.step == FtpState::SetAside) e.asideDone = true;
+    return e;
+}
 
 FtpJournal::FtpJournal(const QString& nativePath) : path_(nativePath), mark_(MarkOf(nativePath)) {}
 
@@ -298,9 +325,9 @@ bool FtpJournal::Change(const std::vector<FtpJournalEntry>& put,
             std::find_if(entries_.begin(), entries_.end(),
                          [&entry](const FtpJournalEntry& e) { return e.SameFile(entry); });
         if (at != entries_.end()) {
-            *at = entry;
+            *at = Settled(entry);
         } else {
-            entries_.push_back(entry);
+            entries_.push_back(Settled(entry));
         }
         lastSet_ = std::max(lastSet_, entry.set);
     }

@@ -16,15 +16,22 @@
 
 namespace Net {
 
-// Where one file of a replacement stands, as written down before its next step.
-enum class FtpStep {
-    Sending,       // its temporary file is being sent, or was: the live file is untouched
-    SettingAside,  // the live file is being renamed to the aside name; with asideDone, it went
-                   // there, and the temporary file did not take its name (that rename answered
-                   // as not done)
-    Placing,       // the live file is aside (or there was none): the temporary file takes its name
+// Where one file of a set stands on the FTP road (README.md): its one state, changed only by
+// Enter (ftp_steps.h), which writes it down before the step that follows it is sent.
+enum class FtpState {
+    Sending,       // its temporary file is being sent, or was, and is not yet seen whole there:
+                   // the live file is untouched
+    Staged,        // a look showed it whole under its temporary name: the live file is untouched
+    SettingAside,  // the rename of the live file to the aside name is sent, its answer not read
+    SetAside,      // the server said the live file went aside, and that the temporary file did
+                   // not take its name: the final name holds nothing until the earlier file is back
+    Placing,       // the rename of the temporary file onto the final name is sent: the live file
+                   // is aside by the server's word, or there was none, or the rename replaces it
     Placed,        // the new file holds the final name, the earlier one waits aside
     Kept,          // the whole set is in place: the aside copy and the temporary file only go
+    Gone,          // the entry leaves the journal (put back, removed, or settled): never stored
+    PuttingBack,   // a repair's rename of the earlier file back onto its name, which the entry's
+                   // own state awaits meanwhile: never stored
 };
 
 // The earlier file's size in an entry when there is none to put back: nothing stood under the
@@ -53,13 +60,15 @@ struct FtpJournalEntry {
     // unique fact), which a rename keeps: the file under the final name is known as this upload
     // by it, not by its size alone, where the server tells it. Empty where it does not.
     QString newId;
-    FtpStep step = FtpStep::Sending;
-    // The server said the live file went aside (its rename answered 250, or a look after an
-    // unanswered one saw it there): the earlier file stands under aside by the server's word,
-    // whatever a later look can see of a name starting with a dot.
+    // The file's state on the road.
+    FtpState step = FtpState::Sending;
+    // Facts a state keeps once it is left, which Enter sets with it. asideDone: the server said
+    // the live file went aside (its rename answered 250, or a look after an unanswered one saw it
+    // there), so the earlier file stands under aside by the server's word, whatever a later look
+    // can see of a name starting with a dot (SetAside, and Placing, Placed and Kept after it).
+    // seenWhole: a look showed the upload whole under its temporary name (Staged and every state
+    // after it), so that the set's last file may take the live name at once.
     bool asideDone = false;
-    // A look showed the upload whole under its temporary name: the set's last file may then take
-    // the live name at once, without its earlier file set aside.
     bool seenWhole = false;
     // The set's last file, written down as its placement starts: once it took its place, every
     // file of the set did before it, and the set is in place.
@@ -72,12 +81,18 @@ struct FtpJournalEntry {
     // An earlier file that a failure must put back under its name: nothing else replaces that
     // name on the server until it has been.
     bool PutsBack() const {
-        return !aside.isEmpty() && step != FtpStep::Sending && step != FtpStep::Kept;
+        return !aside.isEmpty() && step != FtpState::Sending && step != FtpState::Staged &&
+               step != FtpState::Kept;
     }
     bool SameFile(const FtpJournalEntry& other) const {
         return server == other.server && set == other.set && final == other.final;
     }
 };
+
+// The entry with its state as its flags tell it, where it was made the way earlier versions made
+// it, a step beside the flags (Sending seen whole is Staged, SettingAside answered is SetAside),
+// and the flags that its state implies.
+FtpJournalEntry Settled(FtpJournalEntry e);
 
 class FtpJournal {
 public:

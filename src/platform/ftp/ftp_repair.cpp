@@ -130,7 +130,7 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                         SeenText(e.aside, aside) + QStringLiteral(": ") + Holds(e.final, final),
                     {}};
         }
-        if (e.step == FtpStep::SettingAside && final.Holds(e.earlierSize) &&
+        if (e.step == FtpState::SettingAside && final.Holds(e.earlierSize) &&
             aside.kind != FtpSeen::File) {
             return {true,
                     FtpLeft::Earlier,
@@ -141,8 +141,8 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
     // The new file of a set that failed may hold the name, whole or as the server cut it: the
     // earlier one takes it back.
     const bool ours =
-        e.step != FtpStep::SettingAside &&
-        (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpStep::Placed));
+        e.step != FtpState::SettingAside && e.step != FtpState::SetAside &&
+        (HoldsNew(e, final) || (final.kind == FtpSeen::Unknown && e.step == FtpState::Placed));
     // The earlier file set aside (by the server's word) can only have left its aside name by a
     // put-back: where nothing stands there any more and the name holds a file of its size, that
     // put-back was done, though its answer never came (the program stopped during it), even where
@@ -174,8 +174,8 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                 QStringLiteral("what stands under ") + e.final + QStringLiteral(" cannot be told")};
     }
     FtpOutcome back;
-    Answer answer = Rename(s, e.aside, e.final, back);
-    if (answer == Answer::Missing && aside.kind == FtpSeen::File) {
+    Turn turn = TurnOf(FtpState::PuttingBack, Rename(s, e.aside, e.final, back));
+    if (turn.then == Then::NotThere && aside.kind == FtpSeen::File) {
         // The look a moment before saw the file there: the two answers disagree, and the entry
         // stays for a later try rather than be forgotten on either's word.
         return {false,
@@ -185,7 +185,7 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                     QString::fromUtf8(s.ExchangeOf(Command("RNFR", e.aside))->reply) +
                     QStringLiteral(", though its look shows ") + SeenText(e.aside, aside)};
     }
-    if (answer == Answer::Missing) {
+    if (turn.then == Then::NotThere) {
         // The server's own word that nothing stands under the aside name any more.
         const FtpLeft::Live live = final.kind == FtpSeen::Absent ? FtpLeft::Nothing
                                    : ours                        ? FtpLeft::New
@@ -198,15 +198,15 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
                     QStringLiteral("): ") + Holds(e.final, final),
                 {}};
     }
-    if (answer == Answer::Refused && ours) {
+    if (turn.then == Then::NameRefused && ours) {
         // A server that will not rename onto a file: the new one goes first.
         FtpOutcome removed;
         if (Delete(s, e.final, removed) != Answer::Done) {
             return {false, FtpLeft::New, {}, ReplyOf(s, removed)};
         }
-        answer = Rename(s, e.aside, e.final, back);
+        turn = TurnOf(FtpState::PuttingBack, Rename(s, e.aside, e.final, back));
     }
-    if (answer == Answer::Unknown) {
+    if (turn.then == Then::Ask) {
         // RNFR of the aside name tells whether the earlier file left it, where a look cannot.
         s.Drop();
         const std::vector<FtpSeen> seen = Look(s, FolderOf(e.final), {e.final, e.aside});
@@ -216,10 +216,10 @@ PutBackEnd PutBack(FtpSession& s, const FtpJournalEntry& e, const FtpSeen& aside
         if (seen[1].kind == FtpSeen::Unknown) left = Probe(s, e.aside);
         if (left == Presence::Missing && seen[0].kind != FtpSeen::Absent &&
             seen[0].kind != FtpSeen::Folder) {
-            answer = Answer::Done;
+            turn = TurnOf(FtpState::PuttingBack, Answer::Done);
         }
     }
-    if (answer != Answer::Done) return {false, before, {}, ReplyOf(s, back)};
+    if (turn.then != Then::GoOn) return {false, before, {}, ReplyOf(s, back)};
     Recovered(s, PutBackLine(e, when));
     return {true, FtpLeft::Earlier, {}, {}};
 }
@@ -230,16 +230,20 @@ FtpLeft LeftOf(const FtpJournalEntry& e) {
     FtpLeft left{FtpLeft::Unknown, e.final, {}};
     if (e.PutsBack()) {
         left.aside = e.aside;
-        if (e.step == FtpStep::SettingAside && e.asideDone) left.live = FtpLeft::Nothing;
-        if (e.step == FtpStep::Placed) left.live = FtpLeft::New;
+        if (e.step == FtpState::SetAside) left.live = FtpLeft::Nothing;
+        if (e.step == FtpState::Placed) left.live = FtpLeft::New;
         return left;
     }
     switch (e.step) {
-        case FtpStep::Sending:
-        case FtpStep::SettingAside: left.live = FtpLeft::Earlier; break;
-        case FtpStep::Placed:
-        case FtpStep::Kept: left.live = FtpLeft::New; break;
-        case FtpStep::Placing: break;
+        case FtpState::Sending:
+        case FtpState::Staged:
+        case FtpState::SettingAside:
+        case FtpState::SetAside: left.live = FtpLeft::Earlier; break;
+        case FtpState::Placed:
+        case FtpState::Kept: left.live = FtpLeft::New; break;
+        case FtpState::Placing:
+        case FtpState::Gone:
+        case FtpState::PuttingBack: break;
     }
     return left;
 }
@@ -284,7 +288,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     bool settled = true;
     // The line that lets the entry go, where nothing done has said what the server holds.
     QString line;
-    if (e.step == FtpStep::Kept) {
+    if (e.step == FtpState::Kept) {
         // The set is in place: an aside copy left of it is no use any more, once a look shows the
         // new file whole under its name. One that an earlier version of this program wrote down
         // unanswered is this program's only with its size.
@@ -324,7 +328,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
         } else {
             TellAside(s, {e}, end.reason);
         }
-    } else if (e.step == FtpStep::Placing || e.step == FtpStep::Placed) {
+    } else if (e.step == FtpState::Placing || e.step == FtpState::Placed) {
         // A set that failed had put this file under a name that was free: the name is freed
         // again, once; a file of another size there is not this one.
         left.live = HoldsNew(e, final) ? FtpLeft::New : FtpLeft::Unknown;
@@ -355,7 +359,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
     }
     if (settled && e.temporary.isEmpty() && e.moving.isEmpty()) {
         if (!line.isEmpty()) Recovered(s, line);
-        s.Forget(e);
+        Enter(s, e, FtpState::Gone);
         return Repair::Done;
     }
     s.Note({e});
@@ -366,7 +370,7 @@ Repair RepairEntry(FtpSession& s, FtpJournalEntry e, RepairTime when, QString& u
 QString LeftoverOf(const FtpJournalEntry& e) {
     if (!e.temporary.isEmpty()) return e.temporary;
     if (!e.moving.isEmpty()) return e.moving;
-    return e.step == FtpStep::Kept ? e.aside : QString();
+    return e.step == FtpState::Kept ? e.aside : QString();
 }
 
 void TellLeftover(FtpSession& s, const FtpJournalEntry& e, const QString& reason) {
@@ -464,7 +468,7 @@ std::vector<std::vector<FtpJournalEntry>> SetsOf(const std::vector<FtpJournalEnt
 // Whether the set's last file took its place whole: then every file of it did.
 bool InPlace(const std::vector<FtpJournalEntry>& set) {
     return std::any_of(set.begin(), set.end(), [](const FtpJournalEntry& e) {
-        return e.closesSet && (e.step == FtpStep::Placed || e.step == FtpStep::Kept) &&
+        return e.closesSet && (e.step == FtpState::Placed || e.step == FtpState::Kept) &&
                e.cutSize < 0;
     });
 }
@@ -477,7 +481,7 @@ bool InPlace(const std::vector<FtpJournalEntry>& set) {
 // answers leaves the whole set for a later try. False when the server could not be reached.
 bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when) {
     for (FtpJournalEntry& e : set) {
-        if (e.step != FtpStep::Placing || e.temporary.isEmpty()) continue;
+        if (e.step != FtpState::Placing || e.temporary.isEmpty()) continue;
         switch (WasRenamed(s, e)) {
             case Renamed::No: break;
             case Renamed::Unknown:
@@ -487,9 +491,7 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
                               nullptr);
                 return true;
             case Renamed::Yes:
-                e.step = FtpStep::Placed;
-                e.temporary.clear();
-                s.Note({e});
+                Enter(s, e, FtpState::Placed);
                 Recovered(s, QStringLiteral("The rename onto ") + e.final +
                                  QStringLiteral(" was done, though its answer never came"));
                 break;
@@ -501,14 +503,14 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         std::find_if(set.begin(), set.end(), [](const auto& e) { return e.closesSet; });
     const bool replacedAtOnce =
         closing != set.end() && closing->earlierSize == kEarlierReplaced &&
-        (closing->step == FtpStep::Placed || closing->step == FtpStep::Kept);
+        (closing->step == FtpState::Placed || closing->step == FtpState::Kept);
     bool damaged = replacedAtOnce && closing->cutSize >= 0;
     bool forward = InPlace(set) || damaged;
     if (forward) {
         // Each file placed is looked at under its name first, as the placement does: cut, it
         // sends the set back.
         for (FtpJournalEntry& e : set) {
-            if (e.step != FtpStep::Placed) continue;
+            if (e.step != FtpState::Placed) continue;
             FtpOutcome failure;
             const FtpSeen placed = Look(s, FolderOf(e.final), {e.final}, &failure).front();
             if (failure.code != FtpResult::Ok) {
@@ -532,10 +534,7 @@ bool RepairSet(FtpSession& s, std::vector<FtpJournalEntry> set, RepairTime when)
         }
     }
     if (forward) {
-        for (FtpJournalEntry& e : set) {
-            if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
-        }
-        s.Note(set);
+        Enter(s, set, FtpState::Kept, FtpState::Placed);
         if (damaged) {
             // Someone has to publish it again: nothing here has the file to send.
             s.Post(

@@ -153,7 +153,8 @@ void DropStaged(FtpSession& s, const FtpJournalEntry& entry) {
     if (StoreOpened(s, entry.temporary)) {
         RemoveStaged(s, entry);
     } else {
-        s.Forget(entry);
+        FtpJournalEntry gone = entry;
+        Enter(s, gone, FtpState::Gone);
     }
 }
 
@@ -169,27 +170,27 @@ FtpOutcome Describable(FtpSession& s, const FtpUpload& upload, FtpManners& manne
     entry.moving = plain;
     s.Note({entry});
     FtpOutcome moved;
-    Answer answer = Rename(s, entry.temporary, plain, moved);
-    if (answer == Answer::Unknown) {
+    Turn turn = TurnOf(entry.step, Rename(s, entry.temporary, plain, moved));
+    if (turn.then == Then::Ask) {
         // RNFR of the name it was under tells whether it moved.
         const TidyScope tidy(s);
         s.Drop();
         switch (Probe(s, entry.temporary)) {
-            case Presence::Missing: answer = Answer::Done; break;
-            case Presence::There: answer = Answer::NotDone; break;
+            case Presence::Missing: turn = TurnOf(entry.step, Answer::Done); break;
+            case Presence::There: turn = TurnOf(entry.step, Answer::NotDone); break;
             case Presence::Unknown: return moved;
         }
     }
-    if (answer == Answer::Done) entry.temporary = plain;
+    if (turn.then == Then::GoOn) entry.temporary = plain;
     entry.moving.clear();
     s.Note({entry});
-    if (answer == Answer::Missing) {
+    if (turn.then == Then::NotThere) {
         return {FtpResult::UploadMissing,
                 QStringLiteral("The file sent is missing on the server, by its answer to RNFR ") +
                     entry.temporary + QStringLiteral(": ") +
                     ReplyTo(s, Command("RNFR", entry.temporary))};
     }
-    if (answer != Answer::Done) return {};
+    if (turn.then != Then::GoOn) return {};
     if (!manners.plainTemporary) {
         manners.plainTemporary = true;
         Recovered(s, QStringLiteral("The server does not tell what it holds under a name starting "
@@ -262,18 +263,16 @@ private:
     Result Direct(qint64 earlier) {
         directTried_ = true;
         e_.earlierSize = earlier;
-        e_.step = FtpStep::Placing;
-        s_.Note({e_});
+        Enter(s_, e_, FtpState::Placing);
         FtpOutcome renamed;
         answer_ = Rename(s_, e_.temporary, e_.final, renamed);
         reply_ = QString::fromUtf8(s_.lastReply);
-        if (answer_ == Answer::Done) return Done();
-        if (answer_ == Answer::Unknown) return Unanswered(renamed);
+        const Turn turn = TurnOf(FtpState::Placing, answer_);
+        if (turn.then == Then::GoOn) return Done();
+        if (turn.then == Then::Ask) return Unanswered(renamed);
         // Not done: the entry keeps no earlier file, which the look that follows may find.
-        e_.earlierSize = kNoEarlierFile;
-        e_.step = FtpStep::Sending;
-        s_.Note({e_});
-        if (answer_ == Answer::Missing || answer_ == Answer::SourceRefused) {
+        Enter(s_, e_, turn.next);
+        if (turn.then == Then::NotThere || turn.then == Then::Unrenamable) {
             return NotRenamable(answer_);
         }
         return Fail(renamed);
@@ -284,9 +283,7 @@ private:
     // (a copy onto a disk that fills up). Where no look tells, the rename's answer stands: the
     // file was seen whole under its temporary name.
     Result Done() {
-        e_.step = FtpStep::Placed;
-        e_.temporary.clear();
-        s_.Note({e_});
+        Enter(s_, e_, FtpState::Placed);
         FtpOutcome failure;
         const FtpSeen placed = Look(s_, folder_, {e_.final}, &failure).front();
         if (failure.code == FtpResult::Cancelled) return Fail(failure);
@@ -354,11 +351,12 @@ private:
         if (again.code == FtpResult::Ok) {
             FtpOutcome renamed;
             answer_ = Rename(s_, e_.temporary, e_.final, renamed);
-            if (answer_ == Answer::Done) {
+            const Then then = TurnOf(FtpState::Placed, answer_).then;
+            if (then == Then::GoOn) {
                 e_.cutSize = -1;
                 return Done();
             }
-            if (answer_ == Answer::Unknown) {
+            if (then == Then::Ask) {
                 // RNFR of the temporary name tells whether it took the name; either way nothing
                 // brings back the file it replaced.
                 Renamed done = Renamed::Unknown;
@@ -407,13 +405,10 @@ private:
                                   QStringLiteral(" was done, though its answer never came"));
                 return Done();
             case Renamed::No:
-                if (e_.aside.isEmpty()) {
-                    // Not done: what stood under the final name before the rename still does.
-                    e_.earlierSize = kNoEarlierFile;
-                    e_.step = FtpStep::Sending;
-                    s_.Note({e_});
-                } else if (e_.asideDone) {
-                    NotPlacedAfterSetAside();
+                // Not done: what stood under the final name before the rename still does, or
+                // the name is empty until the earlier file is back.
+                if (e_.aside.isEmpty() || e_.asideDone) {
+                    Enter(s_, e_, TurnOf(FtpState::Placing, Answer::NotDone, e_.asideDone).next);
                 }
                 return Fail(renamed);
             case Renamed::Unknown: break;
@@ -532,15 +527,13 @@ private:
             }
             e_.aside = name;
             e_.earlierSize = live.kind == FtpSeen::File ? live.size : kEarlierSizeUnknown;
-            e_.asideDone = false;
-            e_.step = FtpStep::SettingAside;
-            if (!s_.Note({e_})) return WithoutJournal();
+            if (!Enter(s_, e_, FtpState::SettingAside)) return WithoutJournal();
             FtpOutcome moved;
             const Answer answer = Rename(s_, e_.final, name, moved);
-            switch (answer) {
-                case Answer::Done: return PlaceAfterSetAside();
-                case Answer::Missing:
-                case Answer::SourceRefused: {
+            switch (TurnOf(FtpState::SettingAside, answer).then) {
+                case Then::GoOn: return PlaceAfterSetAside();
+                case Then::NotThere:
+                case Then::Unrenamable: {
                     const QString reply = ReplyTo(s_, Command("RNFR", e_.final));
                     NotSetAside();
                     // A 550 is the server's word that nothing stands under the final name, where
@@ -556,7 +549,7 @@ private:
                                                 "RNFR ") +
                                      e_.final + QStringLiteral(" was answered ") + reply});
                 }
-                case Answer::Refused: {
+                case Then::NameRefused: {
                     const QString refused = NameRefusal(s_, Command("RNTO", name));
                     const QString reply = ReplyTo(s_, Command("RNTO", name));
                     NotSetAside();
@@ -566,8 +559,9 @@ private:
                     refusals = reply;
                     continue;
                 }
-                case Answer::NotDone: NotSetAside(); return Fail(moved);
-                case Answer::Unknown: return SetAsideUnanswered(moved);
+                case Then::Stays:
+                case Then::Fails: NotSetAside(); return Fail(moved);
+                case Then::Ask: return SetAsideUnanswered(moved);
             }
         }
         return Fail(
@@ -613,37 +607,23 @@ private:
 
     // The live file is aside, by the server's word: the temporary file takes its name.
     Result PlaceAfterSetAside() {
-        e_.asideDone = true;
-        e_.step = FtpStep::Placing;
-        s_.Note({e_});
+        Enter(s_, e_, FtpState::Placing);
         FtpOutcome renamed;
         const Answer answer = Rename(s_, e_.temporary, e_.final, renamed);
-        switch (answer) {
-            case Answer::Done: return Done();
-            case Answer::Unknown: return Unanswered(renamed);
-            case Answer::Missing:
-            case Answer::SourceRefused: NotPlacedAfterSetAside(); return NotRenamable(answer);
-            case Answer::Refused:
-            case Answer::NotDone: break;
+        const Turn turn = TurnOf(FtpState::Placing, answer, true);
+        if (turn.then == Then::GoOn) return Done();
+        if (turn.then == Then::Ask) return Unanswered(renamed);
+        // The live file is aside, and the server said that the temporary file did not take its
+        // name: the name holds nothing until the earlier file is back.
+        Enter(s_, e_, turn.next);
+        if (turn.then == Then::NotThere || turn.then == Then::Unrenamable) {
+            return NotRenamable(answer);
         }
-        NotPlacedAfterSetAside();
         return Fail(renamed);
     }
 
-    // The live file is aside, and the server said that the temporary file did not take its name:
-    // the name holds nothing until the earlier file is back.
-    void NotPlacedAfterSetAside() {
-        e_.step = FtpStep::SettingAside;
-        s_.Note({e_});
-    }
-
-    void NotSetAside() {
-        e_.aside.clear();
-        e_.earlierSize = kNoEarlierFile;
-        e_.asideDone = false;
-        e_.step = FtpStep::Sending;
-        s_.Note({e_});
-    }
+    // The live file did not go aside: it stands as it stood.
+    void NotSetAside() { Enter(s_, e_, FtpState::Staged); }
 
     // The server refused the aside name as a name starting with a dot: the names without it.
     Result PlainAsides(const QString& refused) {
@@ -668,22 +648,23 @@ private:
             e_.moving.clear();
             s_.Note({e_});
         }
-        switch (answer) {
-            case Answer::Refused:
+        switch (TurnOf(FtpState::Staged, answer).then) {
+            case Then::NameRefused:
                 if (!first_) return Fail(moved);
                 refusal_ = QString::fromUtf8(s_.lastReply);
                 return RenamesRefused;
-            case Answer::Done:
+            case Then::GoOn:
                 // The upload now stands under the aside name, where it is removed.
                 e_.temporary = name;
                 s_.Note({e_});
                 return Fail({kPlacementRefused,
                              QStringLiteral("The server refused to set the live file aside: ") +
                                  e_.final + QStringLiteral(" (") + reply + QLatin1Char(')')});
-            case Answer::Missing:
-            case Answer::SourceRefused: return NotRenamable(answer);
-            case Answer::NotDone:
-            case Answer::Unknown: break;
+            case Then::NotThere:
+            case Then::Unrenamable: return NotRenamable(answer);
+            case Then::Ask:
+            case Then::Stays:
+            case Then::Fails: break;
         }
         return Fail(probed);
     }
@@ -744,12 +725,6 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
     held = -1;
     entry.final = upload.final;
     entry.newSize = upload.size;
-    entry.aside.clear();
-    entry.earlierSize = kNoEarlierFile;
-    entry.asideDone = false;
-    entry.seenWhole = false;
-    entry.cutSize = -1;
-    entry.step = FtpStep::Sending;
     entry.temporary =
         TemporaryPath(upload.final, manners.plainNames || manners.plainTemporary, manners.mark);
     // What earlier sets left of this name under its temporary name, or a new file of theirs under
@@ -758,7 +733,7 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
     std::vector<FtpJournalEntry> superseded;
     if (s.journal != nullptr) {
         for (const FtpJournalEntry& e : s.journal->Entries(s.serverKey)) {
-            if (e.final == entry.final && !e.PutsBack() && e.step != FtpStep::Kept &&
+            if (e.final == entry.final && !e.PutsBack() && e.step != FtpState::Kept &&
                 (e.temporary.isEmpty() || e.temporary == entry.temporary)) {
                 superseded.push_back(e);
                 Recovered(s, QStringLiteral("The new upload of ") + entry.final +
@@ -767,7 +742,7 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
             }
         }
     }
-    s.Note({entry}, superseded);
+    Enter(s, entry, FtpState::Sending, superseded);
     const FtpOutcome stored = upload.store(entry.temporary);
     if (stored.code != FtpResult::Ok) {
         // The library stores from within the file's folder, under its bare name.
@@ -799,11 +774,10 @@ FtpOutcome Stage(FtpSession& s, const FtpUpload& upload, FtpManners& manners,
         checked = Judged(s, entry.temporary, upload.size, seen,
                          QStringLiteral("under its temporary name"), held);
     }
-    entry.seenWhole = checked.code == FtpResult::Ok && held == upload.size;
     if (checked.code != FtpResult::Ok) {
         RemoveStaged(s, entry);
-    } else if (entry.seenWhole) {
-        s.Note({entry});
+    } else if (held == upload.size) {
+        Enter(s, entry, FtpState::Staged);
     }
     return checked;
 }
@@ -821,10 +795,7 @@ FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
         if (result == Placement::Damaged) {
             // Nothing brings back the live file that the set's last file replaced: the set stays,
             // the files before it that it names among them, and what it set aside goes.
-            for (FtpJournalEntry& e : staged) {
-                if (e.step == FtpStep::Placed) e.step = FtpStep::Kept;
-            }
-            s.Note(staged);
+            Enter(s, staged, FtpState::Kept, FtpState::Placed);
             const TidyScope tidy(s);
             RepairEntries(s, staged, RepairTime::AtOnce, &left);
             return placement.Outcome();
@@ -868,8 +839,7 @@ FtpOutcome PlaceSet(FtpSession& s, std::vector<FtpJournalEntry>& staged,
         if (left.size() == back.size()) std::reverse(left.begin(), left.begin() + qsizetype(k) + 1);
         return placement.Outcome();
     }
-    for (FtpJournalEntry& e : staged) e.step = FtpStep::Kept;
-    s.Note(staged);
+    Enter(s, staged, FtpState::Kept);
     const TidyScope tidy(s);
     RepairEntries(s, staged, RepairTime::AtOnce);
     return {};

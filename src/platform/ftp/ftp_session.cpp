@@ -79,8 +79,8 @@ void FtpSession::Abandon() {
 }
 
 QByteArray FtpSession::Url(const QString& absolutePath, bool folder) const {
-    QByteArray url =
-        "ftp://" + QUrl::toPercentEncoding(server, ":[]") + ':' + QByteArray::number(port) + "/%2F";
+    QByteArray url = "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
+                     QByteArray::number(login.port) + "/%2F";
     const QStringList parts = PathSegments(absolutePath);
     QList<QByteArray> encoded;
     for (const QString& part : parts) encoded << QUrl::toPercentEncoding(part);
@@ -108,7 +108,7 @@ void FtpSession::WatchSending() {
 }
 
 int64_t FtpSession::SilenceBoundMs() const {
-    int64_t bound = int64_t(timeout) * 1000;
+    int64_t bound = int64_t(login.timeout) * 1000;
     if (wholeAcked) {
         bound += std::min(transferTotal, kSlowReadersBuffer) * 1000 / kSlowestReadingPace;
     }
@@ -282,6 +282,9 @@ bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptio
     discarding = false;
     Stir();
     errorBuffer[0] = '\0';
+    // The library keeps its own copies of the strings it is given.
+    const QByteArray user = login.user.toUtf8();
+    const QByteArray password = login.password.toUtf8();
     CurlOptions options(curl);
     options.Set(CURLOPT_URL, url.constData())
         .Set(CURLOPT_USERNAME, user.constData())
@@ -300,11 +303,11 @@ bool FtpSession::Begin(const QByteArray& url, const std::function<void(CurlOptio
         .Set(CURLOPT_NOPROGRESS, 0L)
         .Set(CURLOPT_XFERINFOFUNCTION, &FtpSession::OnProgress)
         .Set(CURLOPT_XFERINFODATA, this);
-    if (!passive) options.Set(CURLOPT_FTPPORT, "-");
+    if (!login.passive) options.Set(CURLOPT_FTPPORT, "-");
     // Nothing comes back while a connection is being opened: that wait is silence whole. The
     // replies are bounded by the silence watch, which the library's own bound must not undercut:
     // the end of a slow upload is answered only once its last bytes are through.
-    options.Set(CURLOPT_CONNECTTIMEOUT, long(timeout))
+    options.Set(CURLOPT_CONNECTTIMEOUT, long(login.timeout))
         .Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplyBackstopSeconds);
     setup(options);
     // A request the library would not take whole is not sent at all.
@@ -495,8 +498,8 @@ const FtpExchange* FtpSession::ExchangeOf(const QByteArray& command) const {
 }
 
 FtpOutcome FtpSession::LogIn(QString& entry) {
-    const QByteArray url =
-        "ftp://" + QUrl::toPercentEncoding(server, ":[]") + ':' + QByteArray::number(port) + '/';
+    const QByteArray url = "ftp://" + QUrl::toPercentEncoding(login.server, ":[]") + ':' +
+                           QByteArray::number(login.port) + '/';
     const FtpOutcome result =
         Perform(url, [](CurlOptions& options) { options.Set(CURLOPT_NOBODY, 1L); });
     if (result.code == FtpResult::Ok) {

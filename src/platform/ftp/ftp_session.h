@@ -61,13 +61,9 @@ struct FtpSession {
 
     // --- The settings a request is made with: copied on the calling thread before a worker starts
     // (and changed by a try's worker between its logins); read by the worker alone meanwhile. ---
-    QString server;
-    int32_t port = 21;
-    // Seconds without a reply and without a byte moved after which a request ends.
-    int32_t timeout = 60;
-    QByteArray user;
-    QByteArray password;
-    bool passive = false;
+    // The component's connection settings, copied whole (FtpLogin); the time-out there: seconds
+    // without a reply and without a byte moved after which a request ends.
+    FtpLogin login;
     // Where the operation writes down each step that changes the server's files, and the server's
     // key there ("user@host:port").
     std::shared_ptr<FtpJournal> journal;
@@ -187,7 +183,6 @@ struct FtpSession {
     // later put-back is taken only then.
     bool Note(const std::vector<FtpJournalEntry>& put,
               const std::vector<FtpJournalEntry>& drop = {});
-    void Forget(const FtpJournalEntry& entry) { Note({}, {entry}); }
 
     // Raises the error event of a failed outcome.
     void Report(const FtpOutcome& outcome);

@@ -39,6 +39,132 @@ Answer Reading(const QByteArray& verb, int code) {
     return Answer::Unknown;
 }
 
+namespace {
+
+// The road's table (README.md), row by row. Where a Placing rename is not done, the file goes
+// back to Staged, or to SetAside where its live file went aside: TurnOf picks the row.
+constexpr Turn kTurns[] = {
+    {FtpState::SettingAside, Answer::Done, FtpState::Placing, Then::GoOn},
+    {FtpState::SettingAside, Answer::Unknown, FtpState::SettingAside, Then::Ask},
+    {FtpState::SettingAside, Answer::Missing, FtpState::Staged, Then::NotThere},
+    {FtpState::SettingAside, Answer::SourceRefused, FtpState::Staged, Then::Unrenamable},
+    {FtpState::SettingAside, Answer::Refused, FtpState::Staged, Then::NameRefused},
+    {FtpState::SettingAside, Answer::NotDone, FtpState::Staged, Then::Fails},
+    {FtpState::Placing, Answer::Done, FtpState::Placed, Then::GoOn},
+    {FtpState::Placing, Answer::Unknown, FtpState::Placing, Then::Ask},
+    {FtpState::Placing, Answer::Missing, FtpState::Staged, Then::NotThere},
+    {FtpState::Placing, Answer::SourceRefused, FtpState::Staged, Then::Unrenamable},
+    {FtpState::Placing, Answer::Refused, FtpState::Staged, Then::NameRefused},
+    {FtpState::Placing, Answer::NotDone, FtpState::Staged, Then::Fails},
+    {FtpState::SetAside, Answer::Missing, FtpState::SetAside, Then::NotThere},
+    {FtpState::SetAside, Answer::SourceRefused, FtpState::SetAside, Then::Unrenamable},
+    {FtpState::SetAside, Answer::Refused, FtpState::SetAside, Then::Fails},
+    {FtpState::SetAside, Answer::NotDone, FtpState::SetAside, Then::Fails},
+    // The move of a file just sent to the temporary name without a dot, where the server does
+    // not describe names starting with one: not done, it stays where it is, to be read back.
+    {FtpState::Sending, Answer::Done, FtpState::Sending, Then::GoOn},
+    {FtpState::Sending, Answer::Unknown, FtpState::Sending, Then::Ask},
+    {FtpState::Sending, Answer::Missing, FtpState::Sending, Then::NotThere},
+    {FtpState::Sending, Answer::SourceRefused, FtpState::Sending, Then::Stays},
+    {FtpState::Sending, Answer::Refused, FtpState::Sending, Then::Stays},
+    {FtpState::Sending, Answer::NotDone, FtpState::Sending, Then::Stays},
+    // The rename of a staged file onto the free aside name its live file would not go to: would
+    // the server rename it at all? Done, it stands there, to be removed; unanswered, the journal
+    // names both places for the repair that follows the failure.
+    {FtpState::Staged, Answer::Done, FtpState::Staged, Then::GoOn},
+    {FtpState::Staged, Answer::Unknown, FtpState::Staged, Then::Fails},
+    {FtpState::Staged, Answer::Missing, FtpState::Staged, Then::NotThere},
+    {FtpState::Staged, Answer::SourceRefused, FtpState::Staged, Then::Unrenamable},
+    {FtpState::Staged, Answer::Refused, FtpState::Staged, Then::NameRefused},
+    {FtpState::Staged, Answer::NotDone, FtpState::Staged, Then::Fails},
+    // The set's last file, cut as it replaced its live file at once and sent again: its rename
+    // onto its name once more; not done, the live file stays damaged.
+    {FtpState::Placed, Answer::Done, FtpState::Placed, Then::GoOn},
+    {FtpState::Placed, Answer::Unknown, FtpState::Placed, Then::Ask},
+    {FtpState::Placed, Answer::Missing, FtpState::Placed, Then::Fails},
+    {FtpState::Placed, Answer::SourceRefused, FtpState::Placed, Then::Fails},
+    {FtpState::Placed, Answer::Refused, FtpState::Placed, Then::Fails},
+    {FtpState::Placed, Answer::NotDone, FtpState::Placed, Then::Fails},
+    // A repair's put-back of the earlier file: done, the entry goes; not there, it goes too,
+    // unless the repair's own look saw the file; refused onto the name, the new file there goes
+    // first; otherwise the entry stays, for a later try.
+    {FtpState::PuttingBack, Answer::Done, FtpState::Gone, Then::GoOn},
+    {FtpState::PuttingBack, Answer::Unknown, FtpState::PuttingBack, Then::Ask},
+    {FtpState::PuttingBack, Answer::Missing, FtpState::Gone, Then::NotThere},
+    {FtpState::PuttingBack, Answer::SourceRefused, FtpState::PuttingBack, Then::Unrenamable},
+    {FtpState::PuttingBack, Answer::Refused, FtpState::PuttingBack, Then::NameRefused},
+    {FtpState::PuttingBack, Answer::NotDone, FtpState::PuttingBack, Then::Stays},
+};
+
+}  // namespace
+
+Turn TurnOf(FtpState awaiting, Answer answer, bool asided) {
+    // A Placing rename after a set-aside, not done, is read by the rows of the state it goes back
+    // to.
+    const bool back = awaiting == FtpState::Placing && asided && answer != Answer::Done &&
+                      answer != Answer::Unknown;
+    const FtpState row = back ? FtpState::SetAside : awaiting;
+    for (const Turn& turn : kTurns) {
+        if (turn.awaiting == row && turn.answer == answer) {
+            return {awaiting, answer, turn.next, turn.then};
+        }
+    }
+    return {awaiting, answer, awaiting, Then::Fails};
+}
+
+namespace {
+
+// The facts of e as it enters state (FtpState), and the state itself: the only place that changes
+// a file's state.
+void Apply(FtpJournalEntry& e, FtpState state) {
+    switch (state) {
+        case FtpState::Sending:
+            e.aside.clear();
+            e.earlierSize = kNoEarlierFile;
+            e.asideDone = false;
+            e.seenWhole = false;
+            e.cutSize = -1;
+            break;
+        case FtpState::Staged:
+            if (e.step != FtpState::Sending) {
+                // Back from a step that was not done: the live file stands as it stood.
+                e.aside.clear();
+                e.earlierSize = kNoEarlierFile;
+                e.asideDone = false;
+            }
+            e.seenWhole = true;
+            break;
+        case FtpState::SettingAside: e.asideDone = false; break;
+        case FtpState::SetAside: e.asideDone = true; break;
+        case FtpState::Placing:
+            // Only once the server said the live file went aside, or there is none.
+            if (!e.aside.isEmpty()) e.asideDone = true;
+            break;
+        case FtpState::Placed: e.temporary.clear(); break;
+        case FtpState::Kept:
+        case FtpState::Gone:
+        case FtpState::PuttingBack: break;
+    }
+    e.step = state;
+}
+
+}  // namespace
+
+bool Enter(FtpSession& s, FtpJournalEntry& e, FtpState state,
+           const std::vector<FtpJournalEntry>& replaced) {
+    Apply(e, state);
+    if (state == FtpState::Gone) return s.Note({}, {e});
+    return s.Note({e}, replaced);
+}
+
+bool Enter(FtpSession& s, std::vector<FtpJournalEntry>& set, FtpState state,
+           std::optional<FtpState> from) {
+    for (FtpJournalEntry& e : set) {
+        if (!from || e.step == *from) Apply(e, state);
+    }
+    return s.Note(set);
+}
+
 Answer AnswerTo(const FtpSession& s, const QByteArray& command) {
     const FtpExchange* exchange = s.ExchangeOf(command);
     if (exchange == nullptr) return Answer::NotDone;
