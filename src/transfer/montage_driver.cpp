@@ -211,11 +211,11 @@ public:
                 if (warnAtLimit) Framed(kWarningLimit);
                 return Verdict::None;
             }
-            Log(QStringLiteral("UDP: Receipted string: ") + UdpHub::Logged(answer));
+            Log(QStringLiteral("UDP: Receipted string: ") + OutsideLine::Logged(answer));
             const QString stray = StrayReply(answer, prefix, track);
             if (!stray.isEmpty()) {
                 // A late reply to an earlier command, or another one: not this command's.
-                Log(QStringLiteral("UDP: Dropped: ") + UdpHub::Logged(answer) +
+                Log(QStringLiteral("UDP: Dropped: ") + OutsideLine::Logged(answer) +
                     QStringLiteral(" |") + stray);
                 MontageLink.MontageAnswer.clear();
                 continue;
@@ -475,7 +475,7 @@ QString MonterSonMP3(const QString& song, const QString& opening, const QString&
                 montage.Framed(QStringLiteral("UDP: Err: File not created: ") + target +
                                (reason.isEmpty()
                                     ? QString()
-                                    : QStringLiteral(" (") + UdpHub::Logged(reason) + u')'));
+                                    : QStringLiteral(" (") + OutsideLine::Logged(reason) + u')'));
             } else if (saved != Verdict::Positive) {
                 montage.Framed(QStringLiteral("UDP: Err: File not confirmed: ") + target);
             } else {

@@ -68,7 +68,7 @@ public:
     // Datagrams are outside text, logged as core/text_cleaning.h's OutsideLine logs it: whole
     // up to kLoggedChars in their first line, named by their first kNamedChars in the later ones.
     // A queued command's run is framed by its whole text, up to kLoggedChars too. The hub's names
-    // for them serve those who log what its datagrams carried (the montage driver).
+    // for them serve those who read its lines back.
     static constexpr qsizetype kLoggedChars = OutsideLine::kLoggedChars;
     static constexpr qsizetype kNamedChars = OutsideLine::kNamedChars;
     static QString Logged(const QString& text) { return OutsideLine::Logged(text); }
